@@ -1,4 +1,6 @@
-# korvan_layer(NAME DIR [DEPS ...]): a static library of every .cpp in DIR (not recursive).
+# korvan_layer(NAME [DEPS ...]): a static library of every .cpp in the calling folder (not
+# recursive). DEPS names outside libraries only: layer libraries are linked together as one
+# group through korvan_all.
 function(korvan_layer name)
   cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -7,7 +9,7 @@ function(korvan_layer name)
   target_link_libraries(${name} PUBLIC ${K_DEPS})
 endfunction()
 
-# korvan_tests(DIR LIBS...): every tests/DIR/*_test.cpp becomes one test program, its cases
+# korvan_tests(DIR [LIBS...]): every tests/DIR/*_test.cpp becomes one test program, its cases
 # registered with CTest. One program per file keeps a half-finished file from blocking the rest.
 function(korvan_tests dir)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
@@ -15,7 +17,7 @@ function(korvan_tests dir)
     get_filename_component(stem ${src} NAME_WE)
     set(target ${dir}_${stem})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target} PRIVATE korvan_all ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE
       KORVAN_ARTIFACTS_DIR="${KORVAN_ARTIFACTS_DIR}"
@@ -27,13 +29,20 @@ function(korvan_tests dir)
   endforeach()
 endfunction()
 
-# korvan_fuzzer(NAME SOURCE CORPUS_DIR LIBS...): a libFuzzer target and a CTest test that runs
+# korvan_fuzzer(NAME SOURCE CORPUS_DIR [LIBS...]): a libFuzzer target and a CTest test that runs
 # it once over its seed corpus, so a reader that crashes on a known input fails the build.
 function(korvan_fuzzer name source corpus)
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_libraries(${name} PRIVATE korvan_all ${ARGN})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${corpus})
   set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
+endfunction()
+
+# korvan_bench(NAME SOURCE [LIBS...]): a Google Benchmark program (built, never run by CI).
+function(korvan_bench name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE korvan_all ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
