@@ -1,0 +1,31 @@
+// The game's sounds: WAVE resources of the program, played synchronously after stopping the
+// current one, or asynchronously for effects during combat, with the two preferences that
+// replace sounds.
+#pragma once
+#include <cstdint>
+
+// The sounds named by the game.
+enum : int {
+  kSoundClick = 3009,
+  kSoundAltClick = 3016,
+  kSoundEffect4901 = 4901,  // plays asynchronously even with the click-sound option
+  kSoundSilence = 11000,
+  kSoundRefusal = 13071,
+  kSoundAlert = 13616,
+  kSoundCommsClose = 18199,
+  kSoundBugle = 26041,
+};
+
+// Options "Use Click Sound": game sounds are replaced by the click sound.
+extern std::int16_t g_clickSoundOnly;
+// Set by callers that start an asynchronous effect; cleared by WaitForSoundEnd.
+extern std::int16_t g_asyncSoundPlaying;
+
+void PlayResourceSound(int id);
+void PlaySoundWithPrefs(int id);
+// 0 when the sound started, 1 otherwise.
+int PlaySoundAsync(int id);
+void WaitForSoundEnd();
+void PlayClickSound();
+void PlayAltClickSound();
+void SystemBeep();
