@@ -1,0 +1,8 @@
+// The terrain cells a smoke or dust cloud covers.
+#pragma once
+
+struct SmokeCloud;
+
+// Marks the cloud's cells on the grid as smoke, and as smoke that blocks thermal sights when the
+// cloud is thermally opaque (marking never clears that bit).
+void MarkSmokeCells(const SmokeCloud& cloud);

@@ -1,0 +1,6 @@
+#include "gamedata/terrain_map.h"
+
+// Not yet built: the map surface needs the toolbox's offscreen ports.
+int NewMapSurface() {
+  return 0;
+}

@@ -1,0 +1,132 @@
+#include "gamedata/terrain_grid.h"
+
+#include <algorithm>
+#include <new>
+
+#include "shell/alerts.h"
+
+int g_mapColumns = 0;
+int g_mapRows = 0;
+int g_cellSize = 10;
+ShortRect g_mapRect;
+ShortRect g_mapInnerRect;
+TerrainCell* g_terrainGrid = nullptr;
+
+namespace {
+
+// The storage behind g_terrainGrid.
+std::vector<TerrainCell>& GridStore() {
+  static std::vector<TerrainCell> store;
+  return store;
+}
+
+uint16_t LittleWord(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+
+}  // namespace
+
+const TerrainCell* CellAtPoint(PackedPoint p) {
+  if (g_terrainGrid == nullptr || g_cellSize <= 0 || p.h < 0 || p.v < 0) return nullptr;
+  int column = p.h / g_cellSize;
+  int row = p.v / g_cellSize;
+  if (column >= g_mapColumns || row >= g_mapRows) return nullptr;
+  return &g_terrainGrid[column + row * g_mapColumns];
+}
+
+int MapCellBits(int column, int row, int kind) {
+  if (g_terrainGrid == nullptr || column < 0 || row < 0 || column >= g_mapColumns ||
+      row >= g_mapRows)
+    return 0;
+  TerrainCell cell = g_terrainGrid[column + row * g_mapColumns];
+  switch (kind) {
+    case MAP_CELL_TOWN:
+      return (cell & CELL_TOWN) != 0;
+    case MAP_CELL_WOODS:
+      return (cell & CELL_WOODS) != 0;
+    case MAP_CELL_ROAD:
+      return (cell & CELL_ROAD) != 0;
+    case MAP_CELL_SMOKE:
+      return (cell & CELL_SMOKE) != 0;
+    case MAP_CELL_HIGH_GROUND:
+      return (cell & CELL_HIGH_GROUND) != 0;
+    case MAP_CELL_TERRAIN_CLASS:
+      return cell >> CELL_MOVE_COST_SHIFT;
+    case MAP_CELL_NO_GO_CLASS:
+      return (cell & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
+    default:
+      return 0;
+  }
+}
+
+int NewTerrainGrid() {
+  std::vector<TerrainCell> grid;
+  try {
+    grid.assign(size_t(std::max(g_mapRows, 0) + 1) * size_t(std::max(g_mapColumns, 0) + 1), 0);
+  } catch (const std::bad_alloc&) {
+    MemoryErrorAlert();
+    return 1;
+  }
+  GridStore().swap(grid);
+  g_terrainGrid = GridStore().data();
+  return 0;
+}
+
+void DisposeTerrainGrid() {
+  std::vector<TerrainCell>().swap(GridStore());
+  g_terrainGrid = nullptr;
+}
+
+int DecodeTerrainCells(std::span<const uint8_t> bytes, int columns, int rows, TerrainCell* grid,
+                       std::string* error) {
+  if (columns <= 0 || rows <= 0) {
+    if (error) *error = "The map has no cells.";
+    return 1;
+  }
+  size_t count = size_t(columns) * size_t(rows);
+  // Deliberately stricter than zero-filling a short file: a map with missing cells would play
+  // as open ground where the picture shows rivers and towns.
+  if (bytes.size() / 2 < count) {
+    if (error) *error = "The map file ends before its last terrain cell.";
+    return 1;
+  }
+  for (size_t i = 0; i < count; ++i) grid[i] = LittleWord(&bytes[2 * i]);
+  return 0;
+}
+
+bool DecodeTerrainChange(std::span<const uint8_t> data, TerrainChange* out) {
+  if (data.size() < TERRAIN_CHANGE_SIZE) return false;
+  auto word = [&](int i) { return int16_t(LittleWord(&data[2 * size_t(i)])); };
+  TerrainChange c;
+  c.rect.left = word(0);
+  c.rect.top = word(1);
+  c.rect.right = word(2);
+  c.rect.bottom = word(3);
+  c.terrainClass = word(4);
+  c.road = word(9);
+  c.woods = word(10);
+  c.town = word(11);
+  *out = c;
+  return true;
+}
+
+void ApplyTerrainChanges(const std::vector<TerrainChange>& changes) {
+  if (g_terrainGrid == nullptr || g_cellSize <= 0) return;
+  for (const TerrainChange& c : changes) {
+    int firstColumn = std::max(0, c.rect.left / g_cellSize);
+    int endColumn = std::min(g_mapColumns, c.rect.right / g_cellSize);
+    int firstRow = std::max(0, c.rect.top / g_cellSize);
+    int endRow = std::min(g_mapRows, c.rect.bottom / g_cellSize);
+    const uint16_t classBits = uint16_t((c.terrainClass & 0x1F) << CELL_MOVE_COST_SHIFT);
+    for (int row = firstRow; row < endRow; ++row)
+      for (int column = firstColumn; column < endColumn; ++column) {
+        TerrainCell& cell = g_terrainGrid[column + row * g_mapColumns];
+        TerrainCell v =
+            TerrainCell(cell & ~(CELL_TERRAIN_CLASS_MASK | CELL_ROAD | CELL_WOODS | CELL_TOWN));
+        if (c.road) v |= CELL_ROAD;
+        if (c.woods) v |= CELL_WOODS;
+        if (c.town) v |= CELL_TOWN;
+        cell = TerrainCell(v | classBits);
+      }
+  }
+}

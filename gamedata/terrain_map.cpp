@@ -1,0 +1,456 @@
+#include "gamedata/terrain_map.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "combat/smoke_cells.h"
+#include "combat/wreck_markers.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/support_records.h"
+#include "shell/map_scale.h"
+#include "shell/message_window.h"
+#include "toolbox/file_dialogs.h"
+#include "toolbox/resources.h"
+#include "toolbox/texts.h"
+
+int g_mapNumber = 0;
+int g_mapFormat = MAP_FORMAT_DAT;
+pf::FileHandle g_mapFile = nullptr;
+int g_utmOriginEasting = 0;
+int g_utmOriginNorthing = 0;
+int g_mapVersion = 0;
+int g_mapLargerThanScreen = 0;
+FileSpec g_mapFileSpec;
+FileSpec g_mapPictureSpec;
+std::string g_mapRefusal;
+
+namespace {
+
+// Reads the header's fields one by one, little-endian and checked, the way the typed record
+// reader will (16-bit words and a NUL-terminated name), so that it can take its place later.
+class MapFieldReader {
+ public:
+  explicit MapFieldReader(std::span<const uint8_t> data) : data_(data) {}
+
+  bool Word(int16_t* out) {
+    if (data_.size() - at_ < 2) return false;
+    *out = int16_t(uint16_t(data_[at_] | (data_[at_ + 1] << 8)));
+    at_ += 2;
+    return true;
+  }
+  bool Rect(ShortRect* r) {  // stored left, top, right, bottom
+    return Word(&r->left) && Word(&r->top) && Word(&r->right) && Word(&r->bottom);
+  }
+  // The name up to its NUL; longer names are read whole and cut to MAP_MAX_NAME_LENGTH.
+  bool CString(std::string* out) {
+    for (size_t i = at_; i < data_.size(); ++i) {
+      if (data_[i] != 0) continue;
+      size_t length = std::min(i - at_, size_t(MAP_MAX_NAME_LENGTH));
+      out->assign(reinterpret_cast<const char*>(&data_[at_]), length);
+      at_ = i + 1;
+      return true;
+    }
+    return false;
+  }
+  size_t Offset() const { return at_; }
+
+ private:
+  std::span<const uint8_t> data_;
+  size_t at_ = 0;
+};
+
+int Refuse(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return 1;
+}
+
+// Cells needed to cover `extent` map units.
+int CellsFor(int extent, int cellSize) {
+  return (extent + cellSize - 1) / cellSize;
+}
+
+// The checks both formats share, after the fields are read.
+int CheckMapHeader(const MapFileHeader& h, std::string* error, int64_t fileSize) {
+  if (h.metersPerUnit <= 0) return Refuse(error, "The map's scale (metres per map unit) is 0.");
+  if (h.cellSize <= 0) return Refuse(error, "The map's terrain cell size is 0.");
+  if (h.columns <= 0 || h.rows <= 0)
+    return Refuse(error, "The map has no terrain cells (" + std::to_string(h.columns) +
+                             " columns, " + std::to_string(h.rows) + " rows).");
+  if (h.columns > MAP_MAX_CELLS_PER_SIDE || h.rows > MAP_MAX_CELLS_PER_SIDE)
+    return Refuse(error, "The map has more than " + std::to_string(MAP_MAX_CELLS_PER_SIDE) +
+                             " columns or rows of terrain cells.");
+  const ShortRect& r = h.mapRect;
+  if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top)
+    return Refuse(error, "The map's rectangle is empty or lies outside the map.");
+  // The grid covers the map from (0, 0): just enough cells for the rectangle's right and bottom
+  // edges, as the map editor makes it.
+  if (CellsFor(r.right, h.cellSize) != h.columns || CellsFor(r.bottom, h.cellSize) != h.rows)
+    return Refuse(error, "The map's rectangle (" + std::to_string(r.right) + " x " +
+                             std::to_string(r.bottom) + " map units) does not match its grid of " +
+                             std::to_string(h.columns) + " x " + std::to_string(h.rows) +
+                             " cells.");
+  if (fileSize >= 0 &&
+      uint64_t(fileSize) < h.cellsOffset + 2 * uint64_t(h.columns) * uint64_t(h.rows))
+    return Refuse(error, "The map file ends before its last terrain cell.");
+  return 0;
+}
+
+}  // namespace
+
+int ParseDatMapHeader(std::span<const uint8_t> data, int metersPerUnit, int cellSize,
+                      MapFileHeader* out, std::string* error, int64_t fileSize) {
+  MapFieldReader in(data);
+  MapFileHeader h;
+  h.format = MAP_FORMAT_DAT;
+  h.metersPerUnit = metersPerUnit;
+  h.cellSize = cellSize;
+  bool ok = in.Word(&h.mapId) && in.Word(&h.pointH) && in.Word(&h.pointV) && in.Word(&h.columns) &&
+            in.Word(&h.rows) && in.Rect(&h.mapRect);
+  if (!ok) return Refuse(error, "The map file is too short for its header.");
+  // The size limit comes first, as the map editor's own maps always pass it.
+  const int64_t wide = int64_t(h.mapRect.right - h.mapRect.left) * metersPerUnit;
+  const int64_t high = int64_t(h.mapRect.bottom - h.mapRect.top) * metersPerUnit;
+  if (wide > MAP_MAX_WIDTH_METERS || high > MAP_MAX_HEIGHT_METERS)
+    return Refuse(error,
+                  "A Korvan map can not be wider than 31 kilometers or taller than 32 kilometers.");
+  for (int i = 0; i < 3 && ok; ++i) ok = in.Word(&h.auxFlag[i]) && in.Rect(&h.auxRect[i]);
+  ok = ok && in.Word(&h.largerThanScreen) && in.Word(&h.utmEasting) && in.Word(&h.utmNorthing) &&
+       in.Word(&h.mapVersion) && in.CString(&h.mapName);
+  if (!ok) return Refuse(error, "The map file is too short for its header.");
+  h.cellsOffset = in.Offset();
+  if (CheckMapHeader(h, error, fileSize)) return 1;
+  *out = h;
+  return 0;
+}
+
+int ParseT3MapHeader(std::span<const uint8_t> data, MapFileHeader* out, std::string* error,
+                     int64_t fileSize) {
+  MapFieldReader in(data);
+  int16_t words[MAP_T3_HEADER_WORDS];
+  for (int16_t& w : words)
+    if (!in.Word(&w)) return Refuse(error, "The map file is too short for its header.");
+  MapFileHeader h;
+  h.format = MAP_FORMAT_T3;
+  if (!in.CString(&h.mapName)) return Refuse(error, "The map file is too short for its header.");
+  h.cellsOffset = in.Offset();
+  h.mapId = words[1];
+  h.metersPerUnit = words[3];
+  h.cellSize = words[4];
+  const int width = words[5], height = words[6];
+  h.utmEasting = words[7];
+  h.utmNorthing = words[8];
+  h.mapVersion = words[22];
+  if (width <= 0 || height <= 0) return Refuse(error, "The map's width or height is 0.");
+  if (h.cellSize > 0) {
+    h.columns = int16_t(std::min(CellsFor(width, h.cellSize), 32767));
+    h.rows = int16_t(std::min(CellsFor(height, h.cellSize), 32767));
+  }
+  h.mapRect = {0, 0, int16_t(height), int16_t(width)};
+  // The older header has no point and no flag rectangles: they read as the map editor's
+  // defaults for a new map.
+  h.auxFlag[0] = 1;
+  h.auxRect[0] = h.mapRect;
+  if (CheckMapHeader(h, error, fileSize)) return 1;
+  *out = h;
+  return 0;
+}
+
+int MapLargerThanScreen(const ShortRect& mapRect, const pf::Rect& workArea) {
+  return workArea.Width() < mapRect.right - mapRect.left ||
+         workArea.Height() < mapRect.bottom - mapRect.top;
+}
+
+void CommitMapHeader(const MapFileHeader& h, const pf::Rect& workArea) {
+  g_mapFormat = h.format;
+  g_mapNumber = h.mapId;
+  g_mapColumns = h.columns;
+  g_mapRows = h.rows;
+  g_mapRect = h.mapRect;
+  g_mapInnerRect = h.mapRect;
+  GrowRect(&g_mapInnerRect, -MAP_INNER_MARGIN, -MAP_INNER_MARGIN);
+  g_utmOriginEasting = h.utmEasting;
+  g_utmOriginNorthing = h.utmNorthing;
+  g_mapVersion = h.mapVersion;
+  if (h.format == MAP_FORMAT_T3) {
+    // The older format brings its own scale, taken at once.
+    g_metersPerUnit = h.metersPerUnit;
+    g_cellSize = h.cellSize;
+  }
+  g_mapLargerThanScreen = MapLargerThanScreen(h.mapRect, workArea);
+  g_mapRefusal.clear();
+}
+
+namespace {
+
+// The start of a grid file: the longest header, a name of any reasonable length and its NUL.
+constexpr size_t kHeaderReadSize = 2 * MAP_DAT_HEADER_WORDS + 65536;
+
+// Reads and checks the header of an open grid file into `header` and leaves the file at the
+// cells; nothing else changes. 0 ok, 1 refused with the reason in *why.
+int ReadStagedHeader(pf::FileHandle file, int format, MapFileHeader* header, std::string* why) {
+  *why = "The map file cannot be read.";
+  const int64_t size = file ? pf::FileSize(file) : -1;
+  if (size < 0 || !pf::SeekFile(file, 0)) return 1;
+  std::vector<uint8_t> start(size_t(std::min<int64_t>(size, kHeaderReadSize)));
+  if (pf::ReadFile(file, start.data(), start.size()) != long(start.size())) return 1;
+  MapFileHeader h;
+  int refused = format == MAP_FORMAT_T3
+                    ? ParseT3MapHeader(start, &h, why, size)
+                    : ParseDatMapHeader(start, g_metersPerUnit, g_cellSize, &h, why, size);
+  if (refused) return 1;
+  if (!pf::SeekFile(file, int64_t(h.cellsOffset))) {
+    *why = "The map file cannot be read.";
+    return 1;
+  }
+  *header = h;
+  return 0;
+}
+
+int ReadMapHeader(pf::FileHandle file, int format, const pf::Rect& workArea) {
+  MapFileHeader header;
+  std::string why;
+  if (ReadStagedHeader(file, format, &header, &why)) {
+    g_mapRefusal = why;
+    return 1;
+  }
+  if (g_mapFile != file) CloseMapFile();
+  CommitMapHeader(header, workArea);
+  g_mapFile = file;
+  return 0;
+}
+
+}  // namespace
+
+int ReadDatMapHeader(pf::FileHandle file, const pf::Rect& workArea) {
+  return ReadMapHeader(file, MAP_FORMAT_DAT, workArea);
+}
+
+int ReadT3MapHeader(pf::FileHandle file, const pf::Rect& workArea) {
+  return ReadMapHeader(file, MAP_FORMAT_T3, workArea);
+}
+
+int ReadTerrainGrid() {
+  if (g_terrainGrid == nullptr || g_mapFile == nullptr) {
+    g_mapRefusal = "There is no map file to read the terrain from.";
+    return 1;
+  }
+  std::vector<uint8_t> bytes(2 * size_t(g_mapColumns) * size_t(g_mapRows));
+  long got = pf::ReadFile(g_mapFile, bytes.data(), bytes.size());
+  std::string why;
+  if (got < 0) {
+    why = "The map file cannot be read.";
+  } else if (DecodeTerrainCells(std::span(bytes).first(size_t(got)), g_mapColumns, g_mapRows,
+                                g_terrainGrid, &why) == 0) {
+    return 0;
+  }
+  CloseMapFile();
+  g_mapRefusal = why;
+  return 1;
+}
+
+int ReadTerrainCells() {
+  if (ReadTerrainGrid() != 0) return 1;
+  ApplyTerrainChanges(ScenarioTerrainChanges());
+  for (const WreckMarker* w = g_wrecks; w; w = w->next) DrawWreckMarker(w->wreckKind, w->point);
+  for (const SmokeCloud* c = g_smokeClouds; c; c = c->next) MarkSmokeCells(*c);
+  return 0;
+}
+
+void CloseMapFile() {
+  if (g_mapFile) pf::CloseGameFile(g_mapFile);
+  g_mapFile = nullptr;
+}
+
+std::vector<TerrainChange> ScenarioTerrainChanges() {
+  std::vector<TerrainChange> changes;
+  const int count = CountResources(g_scenarioModule, "TCHG");
+  for (int i = 1; i <= count; ++i) {
+    int id = 0;
+    ResourceData data = GetIndResource(g_scenarioModule, "TCHG", i, &id);
+    TerrainChange change;
+    if (data && DecodeTerrainChange({data.data, data.size}, &change)) changes.push_back(change);
+  }
+  return changes;
+}
+
+std::string MapFileName(int mapNumber, int format) {
+  if (mapNumber < 1 || mapNumber > 999) return {};
+  char prefix[kMaxTextLength + 1] = "Map";
+  LoadTextAt(prefix, 7531, 0);
+  char digits[4];
+  std::snprintf(digits, sizeof digits, "%03d", mapNumber);
+  return std::string(prefix) + digits + (format == MAP_FORMAT_T3 ? "c_T3.dat" : "c.dat");
+}
+
+std::string MapSideFileName(std::string_view gridFileName, std::string_view extension) {
+  std::string name(
+      gridFileName.substr(0, gridFileName.size() - std::min<size_t>(3, gridFileName.size())));
+  return name + std::string(extension);
+}
+
+int MapFormatOfFileName(std::string_view fileName) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  std::string_view tail = "3.dat";
+  if (fileName.size() < tail.size()) return MAP_FORMAT_DAT;
+  std::string_view end = fileName.substr(fileName.size() - tail.size());
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (lower(end[i]) != tail[i]) return MAP_FORMAT_DAT;
+  return MAP_FORMAT_T3;
+}
+
+std::vector<std::string> MapLookupFolders(int gameSource, std::string_view savedGameFolder,
+                                          std::string_view scenarioFolder,
+                                          std::string_view programFolder) {
+  std::vector<std::string> folders;
+  auto add = [&](std::string_view folder, std::string_view below) {
+    if (!folder.empty()) folders.push_back(std::string(folder) + std::string(below));
+  };
+  if (gameSource == 2) add(savedGameFolder, "");
+  add(scenarioFolder, "");
+  add(programFolder, "_Battles\\");
+  add(programFolder, "Maps\\");
+  add(programFolder, "");
+  return folders;
+}
+
+std::vector<std::string> MapSearchFolders(const std::vector<std::string>& folders,
+                                          std::string_view fileName) {
+  std::vector<std::string> out;
+  const std::string sub = std::string(fileName.substr(0, 7)) + "\\";
+  for (const std::string& folder : folders) {
+    out.push_back(folder);
+    out.push_back(folder + sub);
+  }
+  return out;
+}
+
+bool FindMapFile(const std::vector<std::string>& folders, std::string_view fileName,
+                 std::string* path, const std::function<bool(const std::string&)>& exists) {
+  for (const std::string& folder : MapSearchFolders(folders, fileName)) {
+    std::string candidate = folder + std::string(fileName);
+    if (exists ? exists(candidate) : pf::FileExists(candidate)) {
+      *path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+int MakeFileSpec(int volume, std::string_view folder, std::string_view name, FileSpec* out) {
+  if (folder.size() >= size_t(kFileSpecFieldSize) || name.size() >= size_t(kFileSpecFieldSize) ||
+      folder.size() + name.size() > size_t(kMaxPathLength))
+    return -43;
+  FileSpec spec;
+  spec.volume = volume;
+  folder.copy(spec.folder, folder.size());
+  name.copy(spec.name, name.size());
+  *out = spec;
+  return pf::FileExists(std::string(folder) + std::string(name)) ? 0 : -43;
+}
+
+int OpenMapFileSpec(std::string_view folder, const char* subFolder, std::string_view fileName,
+                    pf::FileHandle* handle) {
+  *handle = nullptr;
+  FileSpec spec;
+  std::string where(folder);
+  if (subFolder) where += subFolder;
+  int result = MakeFileSpec(0, where, fileName, &spec);
+  if (result != 0) return result;
+  return OpenFileSpec(spec, pf::kFileRead, handle);
+}
+
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The grid file the user points at when it was not found: asked again until the file has the
+// wanted name and opens. False when the user gives up.
+bool AskWhereMapIs(const std::string& wanted, FileSpec* spec, pf::FileHandle* file) {
+  for (;;) {
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_WHERE_IS_MAP, wanted.c_str(), &choice);
+    if (!choice.chosen) return false;
+    if (!SameNameIgnoringCase(choice.spec.name, wanted)) {
+      std::string looking = "Am looking for file " + wanted + ".";
+      std::string selected = std::string("You selected the file ") + choice.spec.name + ".";
+      ShowMessageWindow(1, 0, 0, 13071, "Incorrect file selection.", looking.c_str(),
+                        selected.c_str());
+      continue;
+    }
+    if (OpenFileSpec(choice.spec, pf::kFileRead, file) == 0) {
+      *spec = choice.spec;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>& folders,
+                       const pf::Rect& workArea) {
+  FileSpec gridSpec;
+  pf::FileHandle file = nullptr;
+  if (mapNumber == 0) {
+    // No number given: the user picks a grid file, and its name says its format.
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_TERRAIN_MAP, "", &choice);
+    if (!choice.chosen) {
+      g_mapRefusal = "No map was chosen.";
+      return 3;
+    }
+    gridSpec = choice.spec;
+    format = MapFormatOfFileName(gridSpec.name);
+    if (OpenFileSpec(gridSpec, pf::kFileRead, &file) != 0) {
+      g_mapRefusal = std::string("The map file ") + gridSpec.name + " cannot be opened.";
+      return 2;
+    }
+  } else {
+    std::string name = MapFileName(mapNumber, format);
+    if (name.empty()) {
+      g_mapRefusal = "The map number " + std::to_string(mapNumber) + " is not 1 to 999.";
+      return 2;
+    }
+    std::string path;
+    bool opened =
+        FindMapFile(folders, name, &path) &&
+        OpenMapFileSpec(path.substr(0, path.size() - name.size()), nullptr, name, &file) == 0;
+    if (opened) {
+      MakeFileSpec(0, path.substr(0, path.size() - name.size()), name, &gridSpec);
+    } else if (!AskWhereMapIs(name, &gridSpec, &file)) {
+      g_mapRefusal = "The map file " + name + " was not found.";
+      return 2;
+    }
+  }
+  // The picture must lie beside the grid file; it is not looked for elsewhere.
+  FileSpec pictureSpec;
+  int result =
+      MakeFileSpec(0, gridSpec.folder, MapSideFileName(gridSpec.name, "bmp"), &pictureSpec);
+  if (result != 0) {
+    pf::CloseGameFile(file);
+    g_mapRefusal = "Unable to load map bmp file.";
+    return result;
+  }
+  // Read into staging first: nothing of the current map changes unless the new one is whole.
+  MapFileHeader header;
+  std::string why;
+  if (ReadStagedHeader(file, format, &header, &why)) {
+    pf::CloseGameFile(file);
+    g_mapRefusal = why;
+    return 1;
+  }
+  CloseMapFile();
+  CommitMapHeader(header, workArea);
+  g_mapFile = file;
+  g_mapFileSpec = gridSpec;
+  g_mapPictureSpec = pictureSpec;
+  if (NewTerrainGrid() != 0) return 1;
+  return NewMapSurface();
+}
+
+int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& workArea) {
+  return LoadTerrainMapFrom(g_mapNumber, g_mapFormat, folders, workArea);
+}
