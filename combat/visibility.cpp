@@ -1,0 +1,4 @@
+#include "combat/visibility.h"
+
+// Not yet built: the combat visibility ranges.
+void UpdateUnitVisibility(UnitRecord*) {}

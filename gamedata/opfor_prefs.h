@@ -1,0 +1,6 @@
+// The OPFOR preference rules applied to each new unit.
+#pragma once
+
+struct UnitRecord;
+
+void ApplyOpforPrefsToUnit(UnitRecord* unit);

@@ -1,0 +1,3 @@
+#include "gamedata/scenario_markers.h"
+
+int g_markersToConvert = 0;

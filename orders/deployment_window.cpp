@@ -1,0 +1,3 @@
+#include "orders/deployment_window.h"
+
+PortRecord* g_deploymentWindow = nullptr;

@@ -1,0 +1,7 @@
+// The deployment (set-up) window.
+#pragma once
+
+struct PortRecord;
+
+// The open deployment window, or null; its owner draws it.
+extern PortRecord* g_deploymentWindow;

@@ -1,0 +1,6 @@
+#include "orders/orders_time_limit.h"
+
+std::uint32_t g_ordersTimeLimit = 0;
+
+// Not yet built: the countdown box.
+void UpdateOrdersTimeLimitBox(int) {}

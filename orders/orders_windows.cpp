@@ -1,0 +1,4 @@
+#include "orders/orders_windows.h"
+
+PortRecord* g_ordersWindow = nullptr;
+PortRecord* g_supportWindow = nullptr;

@@ -1,0 +1,7 @@
+// The replay window of the orders phase.
+#pragma once
+
+struct PortRecord;
+
+// The replay window's port (window kind 402), or null.
+extern PortRecord* g_replayWindow;

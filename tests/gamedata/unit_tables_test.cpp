@@ -1,0 +1,258 @@
+// The unit-type, weapon and air-defence tables loaded from the program's module, the data rules
+// the game relies on, and the loaders' handling of short resources.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "game_fixture.h"
+#include "gamedata/le_bytes.h"
+#include "orders/artillery_weapon_data.h"
+
+namespace {
+
+using UnitTables = GameFixture;
+
+TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
+  ASSERT_EQ(g_unitTypeCount, 1028);
+  ASSERT_EQ(g_weaponCount, 310);
+  EXPECT_EQ(g_quitRequested, 0);
+  for (int i = 1; i <= 36; ++i) EXPECT_EQ(g_aawpTable[i].id, 1000 + i);
+  int authoredTypes = 0, authoredWeapons = 0;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    SCOPED_TRACE(testing::Message() << "type " << 1000 + i);
+    ASSERT_EQ(t.typeId, 1000 + i);
+    if (!t.provisional) ++authoredTypes;
+    bool air = (t.classFlags & CLASS_AIRCRAFT) != 0;
+    if (t.classFlags & (CLASS_HELICOPTER | CLASS_UAV)) {
+      EXPECT_TRUE(air);
+    }
+    if (!air) {
+      EXPECT_TRUE(t.classFlags & CLASS_GROUND);
+    }
+    EXPECT_EQ(t.personnelType == 1, (t.classFlags & CLASS_INFANTRY) != 0);
+    EXPECT_TRUE((t.vehicleClass >= 0 && t.vehicleClass <= 5) || t.vehicleClass == 99);
+    bool armed = false;
+    for (const WeaponSlotData& slot : t.slots) {
+      if (slot.weaponIndex == 0) continue;
+      armed = true;
+      ASSERT_GE(slot.weaponIndex, 1);
+      ASSERT_LE(slot.weaponIndex, g_weaponCount);
+      EXPECT_FALSE(g_weapons[slot.weaponIndex].provisional) << "slot names a reserved weapon";
+    }
+    if (armed) {
+      EXPECT_TRUE(t.typeFlags7 & TYPE7_FIRES_OR_OBSERVES);
+    }
+    if (t.classFlags & CLASS_INDIRECT_FIRE) {
+      EXPECT_GE(t.artilleryWeaponKey, 1002);
+      EXPECT_LE(t.artilleryWeaponKey, 1027);
+      ResourceData awpn = LoadProgramResource("AWPN", t.artilleryWeaponKey);
+      EXPECT_EQ(awpn.size, 68u);
+    }
+  }
+  for (int i = 1; i <= g_weaponCount; ++i) {
+    const WeaponRecord& w = g_weapons[i];
+    if (!w.provisional) ++authoredWeapons;
+    if (w.weaponFlags & WEAPON_AIR_DEFENCE) {
+      ASSERT_NE(w.aawp, nullptr) << "weapon " << 1000 + i;
+      EXPECT_GT(w.aawp->maxRangeSq, 0.0);
+    }
+  }
+  EXPECT_GE(authoredTypes, 60);
+  EXPECT_GE(authoredWeapons, 40);
+  for (int key = 1001; key <= 1027; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
+}
+
+TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
+  for (int id : {1455, 1456, 1548}) EXPECT_TRUE(UnitTypeOf(id)->classFlags & CLASS_ITEM) << id;
+  for (int id : {1153, 1154, 1233, 1529, 1533}) {
+    EXPECT_TRUE(UnitTypeOf(id)->classFlags2 & CLASS2_CLEARS_MINES) << id;
+  }
+  for (int id : {1507, 1508}) EXPECT_TRUE(UnitTypeOf(id)->classFlags2 & CLASS2_DISARMS_BOMBS) << id;
+  struct {
+    int id;
+    float speed;
+  } speeds[] = {{1256, 3.34f},  {1333, 3.34f}, {1632, 3.34f}, {1257, 1.34f},
+                {1538, 1.34f},  {1258, 1.67f}, {1487, 1.67f}, {1533, 0.11f},
+                {1001, 0.055f}, {1016, 0.0f},  {1222, 0.0f},  {1455, 0.0f}};
+  for (auto& s : speeds) EXPECT_FLOAT_EQ(UnitTypeOf(s.id)->minefieldSpeed, s.speed) << s.id;
+  // A slot without a weapon keeps 0, never -1000.
+  EXPECT_EQ(UnitTypeOf(1010)->slots[0].weaponIndex, 0);
+  EXPECT_EQ(UnitTypeOf(1001)->slots[0].weaponIndex, 2);
+  EXPECT_EQ(UnitTypeOf(1001)->photoNumber, 1001);
+  EXPECT_EQ(std::string(UnitTypeOf(1001)->nation, 2), "US");
+  EXPECT_FLOAT_EQ(UnitTypeOf(1001)->speed, 67 * 0.278f);
+}
+
+TEST_F(UnitTables, DisplayOrderNamesEveryIdOnceWithItsNation) {
+  std::ifstream in(std::string(KORVAN_SOURCE_DIR) + "/resources/data/display_order.txt");
+  ASSERT_TRUE(in);
+  std::map<int, std::string> units, weapons;
+  std::map<int, std::string>* table = nullptr;
+  std::string line, nation;
+  while (std::getline(in, line)) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "units") table = &units;
+    if (first == "weapons") table = &weapons;
+    if (first == "group") words >> nation;
+    if (first == "units" || first == "weapons" || first == "group") continue;
+    for (char& c : line) c = c == ',' ? ' ' : c;
+    std::istringstream items(line);
+    std::string item;
+    while (items >> item) {
+      int a = std::stoi(item), b = a;
+      if (auto dash = item.find('-'); dash != std::string::npos)
+        b = std::stoi(item.substr(dash + 1));
+      for (int id = a;; id += b >= a ? 1 : -1) {
+        EXPECT_TRUE(table->emplace(id, nation).second) << "listed twice: " << id;
+        if (id == b) break;
+      }
+    }
+  }
+  ASSERT_EQ(units.size(), 1028u);
+  ASSERT_EQ(weapons.size(), 310u);
+  for (auto& [id, group] : units) {
+    ASSERT_TRUE(id >= 1001 && id <= 2028) << id;
+    if (group == "PSEUDO") continue;
+    EXPECT_EQ(std::string(g_unitTypes[id - 1000].nation, 2), group) << "type " << id;
+  }
+  for (auto& [id, group] : weapons) {
+    ASSERT_TRUE(id >= 1001 && id <= 1310) << id;
+    EXPECT_EQ(std::string(g_weapons[id - 1000].nation, 2), group) << "weapon " << id;
+  }
+}
+
+TEST_F(UnitTables, NamesAndPalette) {
+  std::string name;
+  ASSERT_TRUE(g_programModule->LoadString(1000 + UnitTypeOf(1546)->nameIndex, &name));
+  EXPECT_EQ(name, "Inf Casualty");
+  ASSERT_TRUE(g_programModule->LoadString(4000 + g_weapons[21].nameIndex, &name));
+  EXPECT_EQ(name, "ATGM AT4 Spigot");
+  std::set<int> fixed = {36, 47, 51, 64, 65, 693, 799};
+  for (int i = 1; i <= g_unitTypeCount; ++i) EXPECT_FALSE(fixed.count(g_unitTypes[i].nameIndex));
+  ASSERT_TRUE(g_programModule->LoadString(1047, &name));
+  EXPECT_EQ(name, "Flag");
+
+  LoadGamePalette();
+  ASSERT_EQ(g_gamePalette.size(), 256u);
+  EXPECT_EQ(g_gamePalette[0], pf::MakeColorRef(0, 0, 0));
+  EXPECT_EQ(g_gamePalette[3], pf::MakeColorRef(89, 122, 25));
+  EXPECT_EQ(g_gamePalette[22], pf::MakeColorRef(255, 255, 255));
+  ResourceData sheet = g_programModule->Bitmap(GAME_PALETTE_BITMAP);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(GetI32(sheet.data + 4), 683);
+  EXPECT_EQ(GetI32(sheet.data + 8), 595);
+  EXPECT_EQ(GetU16(sheet.data + 14), 8);
+}
+
+TEST_F(UnitTables, TypeIdsFromOutsideAreRangeChecked) {
+  struct {
+    int id;
+    bool valid;
+  } cases[] = {{-1, false},  {0, true},    {26, true},    {27, false},   {1000, false},
+               {1001, true}, {2028, true}, {2029, false}, {32767, false}};
+  for (auto& c : cases) {
+    EXPECT_EQ(IsValidUnitTypeId(c.id), c.valid) << c.id;
+    EXPECT_EQ(UnitTypeOf(c.id) != nullptr, c.valid && c.id > 26) << c.id;
+  }
+  EXPECT_EQ(UnitTypeValue(2029), 0);
+  EXPECT_EQ(UnitTypeValue(1001), UnitTypeOf(1001)->valuePerElement);
+}
+
+// Range words: below 100 counts kilometres; negative table ranges reach 32500 m; squared ranges
+// are taken at 10 m per map unit.
+TEST(WeaponRanges, RangeWordsAndRows) {
+  struct {
+    int minWord, maxWord, row0;
+    int32_t minSq;
+    double maxSq;
+    int16_t row0Range;
+  } cases[] = {{50, 25, 500, 25, 6250000.0, 500},
+               {0, 2500, -1, 0, 62500.0, 32500},
+               {95, 99, 100, 81, 98010000.0, 100},
+               {0, 105, 0, 0, 110.0, 0},  // 10.5 units squared, truncated
+               {0, 65535, 0, 0, 42948362.0, 0}};
+  for (auto& c : cases) {
+    uint8_t data[130] = {};
+    PutI16(data + 4, static_cast<int16_t>(c.minWord));
+    PutU16(data + 6, static_cast<uint16_t>(c.maxWord));
+    PutI16(data + 8, static_cast<int16_t>(c.row0));
+    WeaponRecord w{};
+    ASSERT_TRUE(BuildWeapon(data, sizeof data, 5, &w));
+    EXPECT_EQ(w.minRangeSq, c.minSq) << c.maxWord;
+    EXPECT_DOUBLE_EQ(w.maxRangeSq, c.maxSq) << c.maxWord;
+    EXPECT_EQ(w.rangeTable[0].range, c.row0Range);
+    EXPECT_EQ(w.id, 1005);
+  }
+  WeaponRecord w{};
+  uint8_t shortData[129] = {};
+  EXPECT_FALSE(BuildWeapon(shortData, sizeof shortData, 1, &w));
+}
+
+// The loaders against a module whose resources are shorter than their layouts.
+TEST(UnitTableLoading, ShortResourcesCountAsMissing) {
+  std::string error;
+  ASSERT_TRUE(OpenProgramModule(
+      &error, std::string(KORVAN_BINARY_DIR) + "/test/modules/unit_tables_test.sce"))
+      << error;
+  g_quitRequested = 0;
+  LoadUnitTypes();
+  EXPECT_EQ(g_unitTypeCount, 2);
+  EXPECT_EQ(g_quitRequested, 1);        // 'UNIT' 1001 is short: the program must quit
+  EXPECT_EQ(g_unitTypes[1].typeId, 0);  // ... its entry stays zero
+  EXPECT_EQ(g_unitTypes[2].typeId, 0);  // ... and loading stops there
+  LoadWeaponTables();
+  EXPECT_EQ(g_weaponCount, 2);
+  EXPECT_EQ(g_aawpTable[1].id, 0);
+  EXPECT_EQ(g_aawpTable[2].id, 1002);
+  EXPECT_DOUBLE_EQ(g_aawpTable[2].maxRangeSq, 360000.0);
+  EXPECT_EQ(g_aawpTable[2].minRangeSq, 900);
+  EXPECT_EQ(g_weapons[1].id, 0);
+  EXPECT_EQ(g_weapons[1].maxRangeSq, 0.0);
+  EXPECT_EQ(g_weapons[2].id, 1002);
+  EXPECT_DOUBLE_EQ(g_weapons[2].maxRangeSq, 6250000.0);
+  EXPECT_EQ(g_weapons[2].rangeTable[2].range, 32500);
+  EXPECT_EQ(g_weapons[2].aawp, &g_aawpTable[2]);
+  EXPECT_EQ(g_weapons[2].vintageYear, 1943);
+  EXPECT_EQ(g_weapons[2].word64, 55);
+  EXPECT_EQ(g_weapons[2].weaponFlags,
+            0x8000 | WEAPON_GUIDED_MISSILE | WEAPON_SINGLE_SHOT);  // words 31, 37, 38
+
+  ArtilleryRecord battery{};
+  battery.weaponKey = 1001;
+  battery.weaponData[1] = 77;
+  LoadArtilleryWeaponData(&battery, nullptr);
+  EXPECT_EQ(battery.weaponData[1], 77);  // short: nothing copied
+  FreeUnitTypeTables();
+  CloseProgramModule();
+  g_quitRequested = 0;
+}
+
+TEST(ArtilleryWeaponData, CopiesWordsIntoTheRecordAndSummary) {
+  uint8_t data[68];
+  for (int w = 0; w < 34; ++w) PutI16(data + 2 * w, static_cast<int16_t>(100 + w));
+  ArtilleryRecord r{};
+  r.weaponKey = 1012;
+  ArtilleryTypeSummary summary{};
+  summary.words[0] = 9;
+  ASSERT_TRUE(CopyArtilleryWeaponData(data, sizeof data, &r, &summary));
+  uint8_t image[ARTILLERY_RECORD_SIZE];
+  EncodeArtilleryRecord(r, image);
+  EXPECT_EQ(GetI16(image + 20), 100);
+  EXPECT_EQ(GetI16(image + 22), 101);
+  EXPECT_EQ(GetI16(image + 100), 102);
+  for (int w = 3; w <= 27; ++w) EXPECT_EQ(GetI16(image + 24 + 2 * w), 100 + w) << w;
+  EXPECT_EQ(summary.words[0], 9);
+  EXPECT_EQ(summary.words[1], 1012);
+  EXPECT_EQ(summary.words[2], 100);
+  for (int w = 28; w <= 33; ++w) EXPECT_EQ(summary.words[w - 25], 100 + w);
+  EXPECT_FALSE(CopyArtilleryWeaponData(data, 67, &r, nullptr));
+}
+
+}  // namespace

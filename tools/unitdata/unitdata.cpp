@@ -1,0 +1,644 @@
+// Build-time generator of the program's unit and weapon data.
+//
+// Reads the tables of resources/data/ (display_order.txt, unit_types.txt, weapons.txt,
+// aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
+// type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
+// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, and the string table
+// of their names. Ids a table does not author become provisional "(reserved)" entries of the
+// nation their display-order group gives. Every rule the game relies on is checked here; a
+// violation stops the build with a message naming the row.
+//
+// Usage: korvan_unitdata <data folder> <output .rc>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUnitFirst = 1001, kUnitLast = 2028;
+constexpr int kWeaponFirst = 1001, kWeaponLast = 1310;
+constexpr int kAawpFirst = 1001, kAawpLast = 1036;
+constexpr int kAwpnFirst = 1001, kAwpnLast = 1027;
+constexpr int kUnitWords = 114, kWeaponWords = 65, kAawpWords = 16, kAwpnWords = 34;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  std::fprintf(stderr, "unitdata: %s: %s\n", where.c_str(), what.c_str());
+  std::exit(1);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path, "cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int ToInt(const std::string& where, const std::string& text) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') Fail(where, "not a number: '" + text + "'");
+  if (v < -32768 || v > 2147483647L) Fail(where, "out of range: " + text);
+  return static_cast<int>(v);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+// ---- Display order: the nation of every id ----------------------------------------------------
+
+struct DisplayOrder {
+  std::map<int, std::string> unitNation, weaponNation;
+};
+
+DisplayOrder ReadDisplayOrder(const std::string& path) {
+  DisplayOrder d;
+  std::istringstream in(ReadFile(path));
+  std::string line, table, nation;
+  int left = 0, lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string where = path + ":" + std::to_string(lineNo);
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    if (first == "units" || first == "weapons") {
+      if (left != 0) Fail(where, "previous group is short");
+      table = first;
+      continue;
+    }
+    if (first == "group") {
+      if (left != 0) Fail(where, "previous group is short");
+      std::string count;
+      words >> nation >> count;
+      left = ToInt(where, count);
+      if (nation == "PSEUDO") nation = "XX";
+      continue;
+    }
+    auto& map = table == "units" ? d.unitNation : d.weaponNation;
+    for (std::string item : Split(line, ',')) {
+      std::istringstream t(item);
+      std::string tok;
+      if (!(t >> tok)) continue;
+      int a, b;
+      if (auto dash = tok.find('-'); dash != std::string::npos) {
+        a = ToInt(where, tok.substr(0, dash));
+        b = ToInt(where, tok.substr(dash + 1));
+      } else {
+        a = b = ToInt(where, tok);
+      }
+      int step = b >= a ? 1 : -1;
+      for (int id = a;; id += step) {
+        if (left-- <= 0) Fail(where, "group holds more ids than its count");
+        if (!map.emplace(id, nation).second) Fail(where, "id listed twice: " + std::to_string(id));
+        if (id == b) break;
+      }
+    }
+  }
+  if (left != 0) Fail(path, "last group is short");
+  for (int id = kUnitFirst; id <= kUnitLast; ++id) {
+    if (!d.unitNation.count(id)) Fail(path, "unit id missing: " + std::to_string(id));
+  }
+  for (int id = kWeaponFirst; id <= kWeaponLast; ++id) {
+    if (!d.weaponNation.count(id)) Fail(path, "weapon id missing: " + std::to_string(id));
+  }
+  if (d.unitNation.size() != kUnitLast - kUnitFirst + 1 ||
+      d.weaponNation.size() != kWeaponLast - kWeaponFirst + 1) {
+    Fail(path, "ids outside the ranges");
+  }
+  return d;
+}
+
+// ---- Rows: `id NATION "name" key=value ...`; an indented line continues the row ------------
+
+struct Row {
+  std::string where;
+  int id = 0;
+  std::string nation;
+  std::string name;
+  std::string name2;
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::set<std::string> used;
+
+  const std::string* Get(const std::string& key) {
+    for (auto& [k, v] : fields) {
+      if (k == key) {
+        used.insert(k);
+        return &v;
+      }
+    }
+    return nullptr;
+  }
+  int Int(const std::string& key, int fallback = 0) {
+    const std::string* v = Get(key);
+    return v ? ToInt(where + " " + key, *v) : fallback;
+  }
+  std::vector<int> Ints(const std::string& key, char sep) {
+    std::vector<int> out;
+    if (const std::string* v = Get(key)) {
+      for (const std::string& p : Split(*v, sep)) out.push_back(ToInt(where + " " + key, p));
+    }
+    return out;
+  }
+  std::set<std::string> Tokens(const std::string& key) {
+    std::set<std::string> out;
+    if (const std::string* v = Get(key)) {
+      for (const std::string& p : Split(*v, ',')) out.insert(p);
+    }
+    return out;
+  }
+  void CheckAllUsed() {
+    for (auto& [k, v] : fields) {
+      if (!used.count(k)) Fail(where, "unknown field '" + k + "'");
+    }
+  }
+};
+
+std::string Quoted(std::istringstream& in, const std::string& where) {
+  char c;
+  in >> std::ws;
+  if (!in.get(c) || c != '"') Fail(where, "a quoted name is expected");
+  std::string out;
+  while (in.get(c) && c != '"') out += c;
+  if (c != '"') Fail(where, "unterminated name");
+  return out;
+}
+
+std::vector<Row> ReadRows(const std::string& path, int names) {
+  std::vector<std::string> logical;
+  std::vector<int> lineNos;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if ((line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
+      // A list broken after a comma goes on without a blank.
+      std::string rest = line.substr(line.find_first_not_of(" \t"));
+      while (!logical.back().empty() &&
+             (logical.back().back() == ' ' || logical.back().back() == '\r')) {
+        logical.back().pop_back();
+      }
+      logical.back() += (logical.back().back() == ',' ? "" : " ") + rest;
+    } else {
+      logical.push_back(line);
+      lineNos.push_back(lineNo);
+    }
+  }
+  std::vector<Row> rows;
+  for (size_t i = 0; i < logical.size(); ++i) {
+    Row r;
+    r.where = path + ":" + std::to_string(lineNos[i]);
+    std::istringstream s(logical[i]);
+    std::string id;
+    s >> id >> r.nation;
+    r.id = ToInt(r.where, id);
+    r.where += " (id " + id + ")";
+    r.name = Quoted(s, r.where);
+    if (names == 2) r.name2 = Quoted(s, r.where);
+    std::string kv;
+    while (s >> kv) {
+      auto eq = kv.find('=');
+      if (eq == std::string::npos) Fail(r.where, "expected key=value, got '" + kv + "'");
+      r.fields.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+int NationCode(const std::string& where, const std::string& n) {
+  if (n.size() != 2 || n[0] < 'A' || n[0] > 'Z' || n[1] < 'A' || n[1] > 'Z') {
+    Fail(where, "bad nation '" + n + "'");
+  }
+  return (n[0] - 64) * 100 + (n[1] - 64);
+}
+
+// ---- Name texts ----------------------------------------------------------------------------
+
+// Texts 1000 + n name unit types and 4000 + n weapons and batteries. The unit range also holds
+// fixed texts (map markers and the generic aircraft of air sorties), which no type name may take.
+struct NameTable {
+  NameTable(int textBase, std::set<int> fixedIndexes) : base(textBase), fixed(fixedIndexes) {}
+  int base;
+  std::set<int> fixed;
+  std::map<std::string, int> byName;
+  std::map<int, std::string> texts;
+  int next = 1;
+
+  int IndexOf(const std::string& name) {
+    if (auto it = byName.find(name); it != byName.end()) return it->second;
+    while (fixed.count(next)) ++next;
+    int index = next++;
+    byName[name] = index;
+    texts[base + index] = name;
+    return index;
+  }
+};
+
+// ---- Unit types ----------------------------------------------------------------------------
+
+struct ClassWord {
+  const char* token;
+  int word;
+};
+constexpr ClassWord kClassWords[] = {
+    {"tracked", 6},     {"wheeled", 7},     {"infantry", 8},    {"indirect", 9},
+    {"tank", 10},       {"smoke", 11},      {"heli", 12},       {"uav", 13},
+    {"ground", 14},     {"air", 15},        {"armourpref", 16}, {"fires", 17},
+    {"atgm", 18},       {"carrier", 19},    {"support", 20},    {"recon", 21},
+    {"team", 22},       {"artydir", 24},    {"laser", 25},      {"opfor", 26},
+    {"ad", 27},         {"amphib", 28},     {"water", 29},      {"nearwater", 30},
+    {"thermal", 40},    {"thermalair", 41}, {"adsystem", 79},   {"needstower", 101},
+    {"transport", 103}, {"mineclear", 111}, {"nothostile", 112}};
+
+struct UnitType {
+  int id;
+  bool authored;
+  std::vector<int> w;  // the 114 words
+};
+
+void PutSlot(Row& r, std::vector<int>& w, int s) {
+  const std::string key = "s" + std::to_string(s);
+  const std::string* v = r.Get(key);
+  if (v == nullptr) return;
+  std::vector<std::string> parts = Split(*v, '/');
+  if (parts.size() < 3 || parts.size() > 4) Fail(r.where, key + " is weapon/rounds/reload[/pt]");
+  const int base = 42 + 5 * s;
+  w[base] = ToInt(r.where, parts[0]);
+  w[base + 1] = ToInt(r.where, parts[1]);
+  w[base + 3] = ToInt(r.where, parts[2]);
+  if (parts.size() == 4) {
+    for (char c : parts[3]) {
+      if (c == 'p')
+        w[base + 2] = 1;  // may not fire while pinned
+      else if (c == 't')
+        w[base + 4] = 1;  // uses the thermal sight
+      else
+        Fail(r.where, key + ": unknown slot flag");
+    }
+  }
+}
+
+UnitType BuildUnit(Row& r, NameTable& names) {
+  UnitType t{r.id, true, std::vector<int>(kUnitWords, 0)};
+  std::vector<int>& w = t.w;
+  w[0] = r.Int("prov");
+  w[1] = NationCode(r.where, r.nation);
+  w[2] = names.IndexOf(r.name);
+  w[3] = r.Int("value");
+  w[4] = r.Int("crew");
+  w[5] = r.Int("carry");
+  for (const std::string& tok : r.Tokens("class")) {
+    bool known = false;
+    for (const ClassWord& c : kClassWords) {
+      if (tok == c.token) {
+        w[c.word] = 1;
+        known = true;
+      }
+    }
+    if (!known) Fail(r.where, "unknown class token '" + tok + "'");
+  }
+  w[31] = r.Int("wspeed");
+  w[32] = r.Int("wreck");
+  w[33] = r.Int("adexp");
+  w[34] = r.Int("vclass");
+  std::vector<int> sym = r.Ints("sym", '/');
+  if (sym.size() == 2) {
+    w[35] = sym[0];
+    w[36] = sym[1];
+  } else if (!sym.empty()) {
+    Fail(r.where, "sym is a/b");
+  }
+  w[37] = r.Int("halted");
+  w[38] = r.Int("pinfire");
+  w[39] = r.Int("speed");
+  for (int s = 0; s < 5; ++s) PutSlot(r, w, s);
+  std::vector<int> armour = r.Ints("armour", '/');
+  if (!armour.empty() && armour.size() != 6)
+    Fail(r.where, "armour is six values kf/ks/kr/cf/cs/cr");
+  for (size_t a = 0; a < armour.size(); ++a) w[67 + a] = armour[a];
+  w[73] = r.Int("size");
+  w[74] = r.Int("split");
+  w[75] = r.Int("photo");
+  w[76] = r.Int("mag");
+  w[77] = r.Int("awpn");
+  w[78] = r.Int("related");
+  std::vector<int> lock = r.Ints("lock", ',');  // interlock words 80..99 set, by word number
+  for (int word : lock) {
+    if (word < 80 || word > 99) Fail(r.where, "lock names words 80..99");
+    w[word] = 1;
+  }
+  w[100] = r.Int("towable");
+  w[102] = r.Int("cantow");
+  w[104] = r.Int("len", 9999);
+  w[105] = r.Int("wid", 9999);
+  int kg = r.Int("kg", 999999);
+  w[106] = kg & 0xFFFF;
+  w[107] = (kg >> 16) & 0xFFFF;
+  int tow = r.Int("tow");
+  w[108] = tow & 0xFFFF;
+  w[109] = (tow >> 16) & 0xFFFF;
+  w[110] = r.Int("blade");
+  w[113] = r.Int("year");
+  r.CheckAllUsed();
+  return t;
+}
+
+UnitType ReservedUnit(int id, const std::string& nation, NameTable& names) {
+  UnitType t{id, false, std::vector<int>(kUnitWords, 0)};
+  t.w[0] = 1;
+  t.w[1] = NationCode("reserved", nation);
+  t.w[2] = names.IndexOf("(reserved)");
+  t.w[4] = 1;
+  t.w[14] = 1;  // ground class
+  t.w[104] = t.w[105] = 9999;
+  t.w[106] = 999999 & 0xFFFF;
+  t.w[107] = 999999 >> 16;
+  return t;
+}
+
+// ---- Weapons -------------------------------------------------------------------------------
+
+constexpr ClassWord kWeaponFlags[] = {{"f4", 26},     {"f3", 27},    {"f2", 28},  {"f1", 29},
+                                      {"f0", 30},     {"f15", 31},   {"f14", 32}, {"area", 33},
+                                      {"nomove", 34}, {"fixed", 35}, {"ad", 36},  {"guided", 37},
+                                      {"single", 38}};
+
+struct Weapon {
+  int id;
+  bool authored;
+  std::vector<int> w;
+};
+
+Weapon BuildWeapon(Row& r, NameTable& names) {
+  Weapon x{r.id, true, std::vector<int>(kWeaponWords, 0)};
+  std::vector<int>& w = x.w;
+  w[0] = r.Int("prov");
+  w[1] = names.IndexOf(r.name);
+  w[2] = r.Int("min");
+  w[3] = r.Int("max");
+  if (const std::string* rows = r.Get("rows")) {
+    std::vector<std::string> list = Split(*rows, ',');
+    if (list.size() > 6) Fail(r.where, "at most six range rows");
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::vector<std::string> t = Split(list[i], '/');
+      if (t.size() != 3) Fail(r.where, "a range row is range/hit/penetration");
+      for (int k = 0; k < 3; ++k) w[4 + 3 * i + k] = ToInt(r.where, t[k]);
+    }
+  }
+  w[22] = r.Int("w22");
+  w[23] = NationCode(r.where, r.nation);
+  w[24] = r.Int("mspeed");
+  w[25] = r.Int("maxcas");
+  for (const std::string& tok : r.Tokens("flags")) {
+    bool known = false;
+    for (const ClassWord& c : kWeaponFlags) {
+      if (tok == c.token) {
+        w[c.word] = 1;
+        known = true;
+      }
+    }
+    if (!known) Fail(r.where, "unknown weapon flag '" + tok + "'");
+  }
+  w[39] = r.Int("w39");
+  w[41] = r.Int("w41");
+  w[43] = r.Int("aawp");
+  w[44] = r.Int("ce");
+  w[45] = r.Int("cover");
+  w[46] = r.Int("town");
+  w[47] = r.Int("same");
+  w[48] = r.Int("fmove");
+  w[49] = r.Int("tmove");
+  w[50] = r.Int("w50");
+  w[51] = r.Int("inf");
+  w[52] = r.Int("rps", 1);
+  w[53] = r.Int("sound");
+  std::vector<int> cas = r.Ints("cas", ',');
+  if (cas.size() > 9) Fail(r.where, "at most nine casualty thresholds");
+  for (size_t i = 0; i < cas.size(); ++i) w[54 + i] = cas[i];
+  w[63] = r.Int("year");
+  w[64] = r.Int("price");  // resupply price per 100 rounds
+  r.CheckAllUsed();
+  return x;
+}
+
+// ---- Output --------------------------------------------------------------------------------
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out;
+}
+
+void WriteResource(std::ostream& out, int id, const char* type, const std::vector<int>& words) {
+  out << id << " " << type << " {";
+  for (size_t i = 0; i < words.size(); ++i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(words[i]) & 0xFFFFu);
+    out << (i % 12 == 0 ? "\n  " : " ") << buf << (i + 1 < words.size() ? "," : "");
+  }
+  out << "\n}\n";
+}
+
+bool IsIn(int id, std::initializer_list<int> ids) {
+  for (int x : ids) {
+    if (x == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: korvan_unitdata <data folder> <output .rc>\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  DisplayOrder order = ReadDisplayOrder(dir + "/display_order.txt");
+
+  NameTable unitNames(1000, {36, 47, 51, 64, 65, 693, 799});
+  NameTable weaponNames(4000, {});
+
+  // Weapons first: unit rows are checked against them.
+  std::map<int, Weapon> weapons;
+  for (Row& r : ReadRows(dir + "/weapons.txt", 1)) {
+    if (r.id < kWeaponFirst || r.id > kWeaponLast) Fail(r.where, "weapon id out of range");
+    if (weapons.count(r.id)) Fail(r.where, "weapon defined twice");
+    if (order.weaponNation.at(r.id) != r.nation) {
+      Fail(r.where, "nation must be " + order.weaponNation.at(r.id) + " (display order)");
+    }
+    weapons.emplace(r.id, BuildWeapon(r, weaponNames));
+  }
+  for (int id = kWeaponFirst; id <= kWeaponLast; ++id) {
+    if (weapons.count(id)) continue;
+    Weapon x{id, false, std::vector<int>(kWeaponWords, 0)};
+    x.w[0] = 1;
+    x.w[1] = weaponNames.IndexOf("(reserved)");
+    x.w[23] = NationCode("reserved", order.weaponNation.at(id));
+    x.w[52] = 1;
+    weapons.emplace(id, x);
+  }
+
+  // Air-defence profiles: all 36 are authored.
+  std::map<int, std::vector<int>> aawp;
+  for (Row& r : ReadRows(dir + "/aawp.txt", 1)) {
+    if (r.id < kAawpFirst || r.id > kAawpLast || aawp.count(r.id))
+      Fail(r.where, "bad or repeated id");
+    std::vector<int> w(kAawpWords, 0);
+    w[0] = r.id;
+    w[1] = r.Int("min");
+    w[2] = r.Int("max");
+    std::vector<int> bands = r.Ints("bands", '/');
+    if (bands.size() != 8) Fail(r.where, "bands is eight hit percentages");
+    for (int b = 0; b < 8; ++b) w[3 + b] = bands[b];
+    w[11] = r.Int("vsfixed");
+    w[12] = r.Int("kill");
+    w[13] = r.Int("w13");
+    w[14] = r.Int("guided");
+    w[15] = r.Int("w15");
+    if (w[14] != 0 && w[14] != 1) Fail(r.where, "guided is 1 for a missile, 0 for a gun");
+    r.CheckAllUsed();
+    aawp[r.id] = w;
+  }
+  for (int id = kAawpFirst; id <= kAawpLast; ++id) {
+    if (!aawp.count(id)) Fail("aawp.txt", "profile missing: " + std::to_string(id));
+  }
+
+  // Artillery weapons: words 2..33 as given, the two names as texts.
+  std::map<int, std::vector<int>> awpn;
+  for (Row& r : ReadRows(dir + "/awpn.txt", 2)) {
+    if (r.id < kAwpnFirst || r.id > kAwpnLast || awpn.count(r.id))
+      Fail(r.where, "bad or repeated id");
+    std::vector<int> w(kAwpnWords, 0);
+    w[0] = weaponNames.IndexOf(r.name);
+    w[1] = weaponNames.IndexOf(r.name2);
+    std::vector<int> words = r.Ints("words", ',');
+    if (words.size() != kAwpnWords - 2) Fail(r.where, "words holds words 2..33");
+    for (int i = 0; i < kAwpnWords - 2; ++i) w[2 + i] = words[i];
+    r.CheckAllUsed();
+    awpn[r.id] = w;
+  }
+  for (int id = kAwpnFirst; id <= kAwpnLast; ++id) {
+    if (!awpn.count(id)) Fail("awpn.txt", "artillery weapon missing: " + std::to_string(id));
+  }
+
+  // Unit types.
+  std::map<int, UnitType> units;
+  for (Row& r : ReadRows(dir + "/unit_types.txt", 1)) {
+    if (r.id < kUnitFirst || r.id > kUnitLast) Fail(r.where, "unit id out of range");
+    if (units.count(r.id)) Fail(r.where, "unit type defined twice");
+    if (order.unitNation.at(r.id) != r.nation) {
+      Fail(r.where, "nation must be " + order.unitNation.at(r.id) + " (display order)");
+    }
+    UnitType t = BuildUnit(r, unitNames);
+    const std::vector<int>& w = t.w;
+    // Cross-references and the rules the simulation relies on.
+    bool fires = false;
+    for (int s = 0; s < 5; ++s) {
+      int weapon = w[42 + 5 * s];
+      if (weapon == 0) continue;
+      fires = true;
+      auto it = weapons.find(weapon);
+      if (it == weapons.end() || !it->second.authored) {
+        Fail(r.where, "slot " + std::to_string(s) + " names no authored weapon");
+      }
+    }
+    bool air = w[15] != 0;
+    if ((w[12] || w[13]) && !air) Fail(r.where, "helicopters and UAVs carry the air class");
+    if (!air && !w[14]) Fail(r.where, "ground types carry the ground class");
+    if (fires && !w[17]) Fail(r.where, "a type with weapons fires or observes (class 'fires')");
+    if ((w[22] != 0) != (w[8] != 0)) Fail(r.where, "'team' goes exactly with 'infantry'");
+    if (!((w[34] >= 0 && w[34] <= 5) || w[34] == 99)) Fail(r.where, "vclass is 0..5 or 99");
+    if (w[9]) {
+      if (w[77] < 1002 || w[77] > 1027) Fail(r.where, "indirect fire names an awpn 1002..1027");
+    } else if (w[77] != 0) {
+      Fail(r.where, "only indirect-fire types name an awpn");
+    }
+    units.emplace(r.id, t);
+  }
+  for (int id = kUnitFirst; id <= kUnitLast; ++id) {
+    if (!units.count(id)) units.emplace(id, ReservedUnit(id, order.unitNation.at(id), unitNames));
+  }
+
+  // Weapons' own references.
+  for (auto& [id, x] : weapons) {
+    int a = x.w[43];
+    if (a < 0 || a > 36) Fail("weapons.txt", "weapon " + std::to_string(id) + ": aawp is 0..36");
+    bool adWeapon = x.w[36] != 0;
+    if (adWeapon != (a != 0)) {
+      Fail("weapons.txt", "weapon " + std::to_string(id) + ": 'ad' goes with an aawp profile");
+    }
+  }
+
+  // Every id the game treats specially must be authored.
+  const std::initializer_list<int> specialUnits = {
+      1001, 1222, 1226, 1246, 1256, 1257, 1258, 1277, 1280, 1333, 1335, 1363,
+      1364, 1365, 1366, 1369, 1371, 1372, 1396, 1397, 1398, 1455, 1456, 1485,
+      1486, 1487, 1489, 1490, 1491, 1492, 1493, 1507, 1508, 1524, 1529, 1533,
+      1538, 1546, 1548, 1632, 1724, 1993, 2000, 2016, 1153, 1154, 1233};
+  for (int id : specialUnits) {
+    if (!units.at(id).authored)
+      Fail("unit_types.txt", "type " + std::to_string(id) + " must be authored");
+  }
+  const std::initializer_list<int> specialWeapons = {
+      1001, 1012, 1013, 1015, 1016, 1017, 1020, 1021, 1026, 1027, 1032, 1042,
+      1046, 1047, 1048, 1049, 1050, 1058, 1059, 1060, 1061, 1063, 1064, 1069,
+      1075, 1079, 1080, 1100, 1107, 1113, 1125, 1126, 1135, 1138, 1158, 1159,
+      1160, 1161, 1162, 1163, 1167, 1170, 1175, 1176, 1182, 1184, 1186, 1197};
+  for (int id : specialWeapons) {
+    if (!weapons.at(id).authored)
+      Fail("weapons.txt", "weapon " + std::to_string(id) + " must be authored");
+  }
+  for (int id : {1371, 1372, 1398, 1485, 1489, 1490}) {
+    bool dispenses = false;
+    for (int s = 0; s < 5; ++s) dispenses |= IsIn(units.at(id).w[42 + 5 * s], {1162, 1163});
+    if (!dispenses)
+      Fail("unit_types.txt", "mine dispenser " + std::to_string(id) + " carries 1162 or 1163");
+  }
+
+  std::ofstream out(argv[2], std::ios::binary);
+  if (!out) Fail(argv[2], "cannot be written");
+  out << "#pragma code_page(65001)\n// Generated from resources/data by the unit data generator. "
+         "Do not edit.\n\n";
+  out << "STRINGTABLE\nBEGIN\n";
+  std::map<int, std::string> texts = unitNames.texts;
+  // Fixed texts of the unit name range.
+  texts[1036] = "Minefield";
+  texts[1047] = "Flag";
+  texts[1051] = "Entrenchment";
+  texts[1064] = "Target Registration Point";
+  texts[1065] = "Aircraft";
+  texts[1693] = "Aircraft";
+  texts[1799] = "Aircraft WW2";
+  for (auto& [id, text] : weaponNames.texts) texts[id] = text;
+  for (auto& [id, text] : texts) out << "  " << id << " \"" << Escaped(text) << "\"\n";
+  out << "END\n\n";
+  for (auto& [id, t] : units) WriteResource(out, id, "UNIT", t.w);
+  for (auto& [id, x] : weapons) WriteResource(out, id, "WPNN", x.w);
+  for (auto& [id, w] : aawp) WriteResource(out, id, "AAWP", w);
+  for (auto& [id, w] : awpn) WriteResource(out, id, "AWPN", w);
+  if (!out) Fail(argv[2], "write failed");
+  return 0;
+}
