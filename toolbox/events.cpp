@@ -166,6 +166,14 @@ std::intptr_t EventMessage(const EventRecord* event) {
 }
 
 int LeftButtonDown() {
+  // The window system's button state follows the input it has turned into messages. Waits
+  // that poll this without fetching events would never see the release behind a queued mouse
+  // move, so pending moves (which only say where the cursor went) are taken in and dropped.
+  pf::Message m;
+  while (pf::PeekMessage(&m, false)) {
+    if (m.kind != pf::kMsgMouseMove && m.kind != pf::kMsgNcMouseMove) break;
+    pf::PeekMessage(&m, true);
+  }
   return pf::LeftButtonIsDown() ? 1 : 0;
 }
 

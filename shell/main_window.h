@@ -1,0 +1,17 @@
+// The main window: its port and device context, the map's two scroll-bar windows and its place
+// in the z-order.
+#pragma once
+#include "platform/message.h"
+#include "toolbox/ports.h"
+
+// The main window's port, or null before it is made.
+extern PortRecord* g_mainWindow;
+// Its device context: every logical/device conversion of the map uses it.
+extern DeviceContext g_mainWindowDC;
+// The map's scroll-bar windows while they are shown, else null.
+extern pf::Window g_horizontalScrollBar;
+extern pf::Window g_verticalScrollBar;
+
+// Puts the main window in the non-topmost band without moving or sizing it, then redraws its
+// menu bar.
+void ClearMainWindowTopmost();
