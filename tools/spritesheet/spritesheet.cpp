@@ -1,7 +1,7 @@
 // Build-time generator of the sprite sheet, bitmap resource 24965: 683 x 595 pixels, 8 bits per
 // pixel. Its colour table is the program's palette: the 23 program colours first, then a
-// 6 x 6 x 6 colour cube and a ramp of greys. The cells are plain (a light ground with a grid of
-// 10-pixel cells) until the sprites are drawn into them.
+// 6 x 6 x 6 colour cube and a ramp of greys. Cells not yet drawn are plain (a light ground with
+// a grid of 10-pixel cells).
 //
 // Usage: korvan_spritesheet <output folder>   (writes spritesheet.bmp and spritesheet.rc)
 #include <cstdint>
@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+
 namespace {
 
 constexpr int kWidth = 683;
 constexpr int kHeight = 595;
 constexpr int kBitmapId = 24965;
-
-struct Rgb {
-  uint8_t r, g, b;
-};
 
 // The program colours, in the order the program defines them.
 constexpr Rgb kProgramColours[23] = {
@@ -90,11 +88,16 @@ int main(int argc, char** argv) {
   }
   const uint8_t ground = 16;  // light grey (238)
   const uint8_t line = 14;    // grey (192)
+  Canvas canvas(kWidth, kHeight, palette);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      canvas.PutIndex(x, y, (x % 10 == 0 || y % 10 == 0) ? line : ground);
+    }
+  }
+  DrawDialogCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
-      uint8_t index = 0;
-      if (x < kWidth) index = (x % 10 == 0 || row % 10 == 0) ? line : ground;
-      out.push_back(index);
+      out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
     }
   }
   const std::string bmp = dir + "/spritesheet.bmp";

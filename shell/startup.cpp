@@ -1,0 +1,3 @@
+#include "shell/startup.h"
+
+ShortRect g_screenRect;
