@@ -1,0 +1,16 @@
+// The names of the automatic saves and of the emergency low-memory save, all in the program
+// folder.
+#pragma once
+
+#include "platform/clock.h"
+
+constexpr int AUTOSAVE_LAST_TURN = 5;  // one file, overwritten each combat minute
+constexpr int AUTOSAVE_ALL_TURNS = 6;  // one file per turn, named by turn and date stamp
+
+// The game path, below the program folder, of the automatic save of the mode for the turn that
+// ends (`turn` + 1 is written) at the given time; false for any other mode.
+bool AutoSaveNameAt(int mode, int turn, const pf::LocalDateTime& when, char* out, int size);
+// The same for g_autoSaveMode, g_turn and now.
+bool AutoSaveName(char* out, int size);
+// "SavedGameLowMemory.kvn".
+const char* LowMemorySaveName();

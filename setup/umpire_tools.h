@@ -1,0 +1,6 @@
+// The umpire tools.
+#pragma once
+
+// With 1 asks the passwords of all eight forces and switches the umpire tools on; 0 when a
+// password was refused. With 0 switches them off.
+int SetUmpireTools(int on);

@@ -1,0 +1,372 @@
+#include "gamedata/saved_games.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "gamedata/auto_saves.h"
+#include "gamedata/le_bytes.h"
+#include "gamedata/passwords.h"
+#include "gamedata/record_io.h"
+#include "saved_game_builder.h"
+#include "shell/force_passwords.h"
+
+namespace saves_test {
+namespace {
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class SavedGames : public SavedGameFixture {};
+
+TEST_F(SavedGames, RoundTripKeepsEveryListCompressedAndPlain) {
+  for (int16_t compress : {1, 0}) {
+    SCOPED_TRACE(compress);
+    ResetGame();
+    BuildSituation();
+    g_compressSaves = compress;
+    ASSERT_EQ(SaveNamed("game.kvn"), 0);
+    g_compressSaves = 1;
+    const std::string before = DumpGame();
+    const std::vector<uint8_t> file = ReadBytes(root_ / "game.kvn");
+    ASSERT_GE(file.size(), 2u + SITUATION_HEADER_SIZE);
+    EXPECT_EQ(GetI16(file.data()), compress ? SAVE_MAGIC_COMPRESSED : SAVE_MAGIC_PLAIN);
+    EXPECT_EQ(GetI16(file.data() + file.size() - 2), SECTION_END);
+
+    ResetGame();
+    ASSERT_EQ(Load("game.kvn"), 1);
+    EXPECT_EQ(DumpGame(), before);
+    EXPECT_EQ(g_compressSaves, 1);
+    // Links come back as links.
+    UnitRecord* first = g_forces[FORCE_BLUE].units;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->target, g_forces[FORCE_RED].units);
+    EXPECT_EQ(first->priorityTarget, g_forces[FORCE_RED].units->next);
+    EXPECT_EQ(first->group, g_forces[FORCE_BLUE].groups);
+    EXPECT_EQ(g_missilesInFlight->firer, first);
+    ArtilleryRecord* battery = g_forces[FORCE_BLUE].artillery;
+    ASSERT_NE(battery, nullptr);
+    ASSERT_NE(battery->unit, nullptr);
+    EXPECT_EQ(battery->unit->artilleryRecord, battery);
+    EXPECT_STREQ(g_forces[FORCE_BLUE].name, "Blue Team");
+  }
+}
+
+TEST_F(SavedGames, SaveChangesTheRunningGameByDesign) {
+  BuildSituation();
+  UnitRecord* waiting = Place(FORCE_BLUE, 1001, 1, 300, 300, UNIT_AWAITING_SETUP);
+  g_forces[FORCE_BLUE].units->flags1 |= FLAGS1_SELECTED;
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  EXPECT_EQ(waiting->state, UNIT_ON_MAP);
+  EXPECT_EQ(g_forces[FORCE_BLUE].units->flags1 & FLAGS1_SELECTED, 0);
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+}
+
+// Offsets of the sections in a plain save, for cutting it.
+TEST_F(SavedGames, DamagedFilesAreRefusedAndChangeNothing) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  g_compressSaves = 0;
+  ASSERT_EQ(SaveNamed("plain.kvn"), 0);
+  g_compressSaves = 1;
+  const std::vector<uint8_t> good = ReadBytes(root_ / "good.kvn");
+  const std::vector<uint8_t> plain = ReadBytes(root_ / "plain.kvn");
+  const size_t afterHeader = 2 + SITUATION_HEADER_SIZE;
+  // The first section (Blue's units) starts after the strings block and the symbol-size short.
+  const size_t stringsSize = 360 + 9 + 9 + 8 + 1 + 9 + 2 + 1 + 4 + 300;  // names: 9 + 8 + 8 chars
+  (void)stringsSize;
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int message;
+  };
+  std::vector<Case> cases;
+  auto cut = [](std::vector<uint8_t> b, size_t n) {
+    b.resize(n);
+    return b;
+  };
+  auto patch16 = [](std::vector<uint8_t> b, size_t at, int16_t v) {
+    PutI16(b.data() + at, v);
+    return b;
+  };
+  auto patch32 = [](std::vector<uint8_t> b, size_t at, int32_t v) {
+    PutI32(b.data() + at, v);
+    return b;
+  };
+  cases.push_back({"empty file", {}, 11046});
+  cases.push_back({"magic 5003", patch16(good, 0, 5003), 11046});
+  cases.push_back({"header cut", cut(good, 100), 5618});
+  cases.push_back({"version 399", patch16(good, 2 + 8, 399), 6545});
+  cases.push_back({"version 416", patch16(good, 2 + 8, 416), 6545});
+  cases.push_back({"strings cut", cut(good, afterHeader + 200), 5618});
+  for (size_t n = afterHeader + 400; n < good.size(); n += (good.size() - afterHeader) / 9) {
+    cases.push_back({"compressed cut", cut(good, n), 5618});
+  }
+  cases.push_back({"no end marker", cut(good, good.size() - 2), 5618});
+  for (size_t n = afterHeader + 400; n < plain.size(); n += (plain.size() - afterHeader) / 9) {
+    cases.push_back({"plain cut", cut(plain, n), 5618});
+  }
+  // Blue's unit section: compressed size and raw size right after the symbol-size short.
+  size_t section = 0;
+  for (size_t at = afterHeader; at + 8 < good.size(); ++at) {
+    if (GetI32(good.data() + at + 4) == int32_t(4 * UNIT_RECORD_SIZE)) {
+      section = at;
+      break;
+    }
+  }
+  ASSERT_NE(section, 0u);
+  cases.push_back({"raw size not whole records", patch32(good, section + 4, 4 * 832 + 1), 5618});
+  cases.push_back({"raw size huge", patch32(good, section + 4, 0x7FFFFFF0), 5618});
+  cases.push_back({"compressed size negative", patch32(good, section, -5), 5618});
+  cases.push_back({"compressed size past the end", patch32(good, section, 1 << 30), 5618});
+  {
+    std::vector<uint8_t> bad = good;
+    bad[section + 8] ^= 0xFF;  // the zlib header
+    bad[section + 9] ^= 0xFF;
+    cases.push_back({"bad zlib stream", bad, 5618});
+  }
+  {
+    std::vector<uint8_t> bad = good;
+    bad[section + 20] ^= 0x55;  // inside the deflate data
+    bad[section + 21] ^= 0x55;
+    cases.push_back({"corrupt deflate data", bad, 5618});
+  }
+
+  const std::string before = DumpGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(root_ / "bad.kvn", c.bytes);
+    EXPECT_EQ(Load("bad.kvn"), 0);
+    EXPECT_EQ(g_savedGameMessage, c.message);
+    EXPECT_EQ(DumpGame(), before);
+    EXPECT_EQ(g_compressSaves, 1);
+    EXPECT_EQ(g_refState, REFS_POINTERS);
+    EXPECT_EQ(g_forces[FORCE_BLUE].units->target, g_forces[FORCE_RED].units);
+  }
+}
+
+TEST_F(SavedGames, DeploymentAreaCountAboveTenIsDamage) {
+  BuildSituation();
+  g_compressSaves = 0;
+  ASSERT_EQ(SaveNamed("plain.kvn"), 0);
+  g_compressSaves = 1;
+  std::vector<uint8_t> bytes = ReadBytes(root_ / "plain.kvn");
+  // Tail: Blue's count 2 and its two areas, seven more counts, four plot shorts, end marker.
+  const size_t tail = 2 * 9 + 16 + 8 + 2;
+  const size_t blueCount = bytes.size() - tail + 2;
+  ASSERT_EQ(GetI16(bytes.data() + blueCount), 2);
+  PutI16(bytes.data() + blueCount, 11);
+  WriteBytes(root_ / "bad.kvn", bytes);
+  EXPECT_EQ(Load("bad.kvn"), 0);
+}
+
+TEST_F(SavedGames, MissingScenarioIsRefusedAndChangesNothing) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  fs::remove(root_ / "Hill 112.sce");
+  const std::string before = DumpGame();
+  EXPECT_EQ(Load("game.kvn"), 0);
+  EXPECT_EQ(g_savedGameMessage, 15029);
+  EXPECT_EQ(DumpGame(), before);
+}
+
+TEST_F(SavedGames, ScenarioFoundInItsOwnFolderBelowBattles) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  fs::create_directories(root_ / "_Battles" / "_US" / "Hill 1");
+  fs::rename(root_ / "Hill 112.sce", root_ / "_Battles" / "_US" / "Hill 1" / "Hill 112.sce");
+  ResetGame();
+  EXPECT_EQ(Load("game.kvn"), 1);
+}
+
+TEST_F(SavedGames, FailedWriteKeepsTheOldFile) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  fs::copy_file(root_ / "game.kvn", root_ / "SavedGameLowMemory.kvn");
+  const std::vector<uint8_t> old = ReadBytes(root_ / "SavedGameLowMemory.kvn");
+
+  // The disk fills up half way.
+  g_recordWriteBudget = 3000;
+  EXPECT_NE(SaveGame(SAVE_LOW_MEMORY), 0);
+  g_recordWriteBudget = -1;
+  EXPECT_EQ(ReadBytes(root_ / "SavedGameLowMemory.kvn"), old);
+  EXPECT_FALSE(fs::exists(root_ / "SavedGameLowMemory.kvn.tmp"));
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+
+  // No file can be made where the save goes: a folder stands in the temporary file's place.
+  fs::create_directories(root_ / "SavedGameLowMemory.kvn.tmp");
+  EXPECT_EQ(SaveGame(SAVE_LOW_MEMORY), 1);
+  EXPECT_EQ(g_savedGameMessage, 15030);
+  EXPECT_EQ(ReadBytes(root_ / "SavedGameLowMemory.kvn"), old);
+}
+
+TEST_F(SavedGames, AutomaticSaveNames) {
+  pf::LocalDateTime when{};
+  when.year = 2026;
+  when.month = 3;
+  when.day = 14;
+  when.hour = 9;
+  when.minute = 5;
+  char name[260];
+  ASSERT_TRUE(AutoSaveNameAt(AUTOSAVE_ALL_TURNS, 11, when, name, sizeof name));
+  EXPECT_STREQ(name, "Auto Saves\\AutoSave0012 260314_0905.kvn");
+  ASSERT_TRUE(AutoSaveNameAt(AUTOSAVE_ALL_TURNS, 0, when, name, sizeof name));
+  EXPECT_STREQ(name, "Auto Saves\\AutoSave0001 260314_0905.kvn");
+  ASSERT_TRUE(AutoSaveNameAt(AUTOSAVE_LAST_TURN, 11, when, name, sizeof name));
+  EXPECT_STREQ(name, "Auto Saves\\AutoSave.kvn");
+  EXPECT_FALSE(AutoSaveNameAt(0, 11, when, name, sizeof name));
+  when.year = 1999;
+  when.month = 1;
+  when.day = 1;
+  when.hour = 0;
+  ASSERT_TRUE(AutoSaveNameAt(AUTOSAVE_ALL_TURNS, 0, when, name, sizeof name));
+  EXPECT_STREQ(name, "Auto Saves\\AutoSave0001 990101_0005.kvn");
+}
+
+TEST_F(SavedGames, AutomaticSavesInBothModes) {
+  BuildSituation();
+  g_autoSaveMode = AUTOSAVE_LAST_TURN;
+  ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
+  g_turn = 5;
+  ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(root_ / "Auto Saves")) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename(), "AutoSave.kvn");
+
+  g_autoSaveMode = AUTOSAVE_ALL_TURNS;
+  ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
+  g_turn = 6;
+  ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
+  files.clear();
+  for (const auto& e : fs::directory_iterator(root_ / "Auto Saves")) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 3u);
+  int perTurn = 0;
+  for (const fs::path& p : files) {
+    const std::string n = p.filename().string();
+    if (n.rfind("AutoSave0006 ", 0) == 0 || n.rfind("AutoSave0007 ", 0) == 0) ++perTurn;
+  }
+  EXPECT_EQ(perTurn, 2);
+
+  g_autoSaveMode = 0;
+  EXPECT_EQ(SaveGame(SAVE_AUTOMATIC), 1);
+}
+
+TEST_F(SavedGames, RefusedWhileReplayingOrOnATeamsClient) {
+  BuildSituation();
+  g_replayState = 2;
+  EXPECT_EQ(SaveGame(SAVE_LOW_MEMORY), 1);
+  g_replayState = 0;
+  g_gameMode = MODE_TEAMS_NETWORK;
+  g_isHost = 0;
+  EXPECT_EQ(SaveGame(SAVE_LOW_MEMORY), 1);
+  EXPECT_FALSE(fs::exists(root_ / "SavedGameLowMemory.kvn"));
+}
+
+// Writes a file whose Blue password field holds `clear` in the clear and version `version`.
+void StorePasswordInClear(const fs::path& path, const char* clear, int16_t version) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  const size_t field = 2 + 152 + FORCE_RECORD_SIZE * FORCE_BLUE + 120;
+  std::memset(bytes.data() + field, 0, 16);
+  std::memcpy(bytes.data() + field, clear, std::strlen(clear));
+  PutI16(bytes.data() + 2 + 8, version);
+  WriteBytes(path, bytes);
+}
+
+TEST_F(SavedGames, PasswordsHashedOnSaveAndClearOnesStillCheck) {
+  BuildSituation();
+  SetForcePassword(g_forces[FORCE_BLUE].password, "Eagle");
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  std::vector<uint8_t> bytes = ReadBytes(root_ / "game.kvn");
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.find("Eagle"), std::string::npos);
+  EXPECT_EQ(text.find("EAGLE"), std::string::npos);
+
+  // A file that keeps the password in the clear, loaded in a mode the game was not saved in.
+  StorePasswordInClear(root_ / "game.kvn", "Eagle", 406);
+  ResetGame();
+  g_gameMode = MODE_SOLITAIRE;
+  std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  EXPECT_EQ(Load("game.kvn"), 0);
+  EXPECT_EQ(g_savedGameMessage, 5729);
+  std::strcpy(g_enteredPasswords[FORCE_BLUE], "eagle");
+  EXPECT_EQ(Load("game.kvn"), 1);
+
+  // Below version 403 the passwords are dropped.
+  ASSERT_EQ(SaveNamed("old.kvn"), 0);
+  StorePasswordInClear(root_ / "old.kvn", "Eagle", 402);
+  ResetGame();
+  g_gameMode = MODE_SOLITAIRE;
+  std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  EXPECT_EQ(Load("old.kvn"), 1);
+  EXPECT_FALSE(PasswordIsSet(g_forces[FORCE_BLUE].password));
+  std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+}
+
+TEST_F(SavedGames, LoadSettlesSeatsAndOldFlags) {
+  BuildSituation();
+  g_gameMode = MODE_SOLITAIRE;
+  g_fogChosenForces = 0x3;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) u->flags4 = 0xF800;
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  StorePasswordInClear(root_ / "game.kvn", "", 404);
+  ResetGame();
+  g_gameMode = MODE_SOLITAIRE;
+  ASSERT_EQ(Load("game.kvn"), 1);
+  EXPECT_EQ(g_ownForce, FORCE_BLUE);
+  EXPECT_EQ(g_orderingForce, FORCE_BLUE);
+  EXPECT_EQ(g_fogForces, 0x2);
+  // Red is under fog and Blue spotted nothing: Red's units are hidden.
+  EXPECT_EQ(g_forces[FORCE_RED].units->flags2 & FLAGS2_VISIBLE, 0);
+  EXPECT_NE(g_forces[FORCE_BLUE].units->flags2 & FLAGS2_VISIBLE, 0);
+  // Written before version 405: flags4 bits 11..15 come from the type's typeFlags6 bits 3..7.
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    const UnitTypeRecord* type = UnitTypeOf(u->typeId);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(u->flags4 & 0xF800, (type->typeFlags6 & 0x00F8) << 8);
+  }
+}
+
+TEST_F(SavedGames, TaskGroupRoutesAreStoredAsIdsAndEndMarker) {
+  BuildSituation();
+  g_compressSaves = 0;
+  ASSERT_EQ(SaveNamed("plain.kvn"), 0);
+  g_compressSaves = 1;
+  const std::vector<uint8_t> bytes = ReadBytes(root_ / "plain.kvn");
+  uint8_t group[TASK_GROUP_SIZE];
+  EncodeTaskGroup(*g_forces[FORCE_BLUE].groups, group);
+  auto at = std::search(bytes.begin(), bytes.end(), group + 46, group + 112);
+  ASSERT_NE(at, bytes.end());
+  const size_t start = size_t(at - bytes.begin()) - 46;
+  EXPECT_EQ(GetI16(bytes.data() + start + 112), 3);
+  EXPECT_EQ(GetI16(bytes.data() + start + 114), 7);
+  EXPECT_EQ(GetI16(bytes.data() + start + 116), SECTION_END);
+  // The group without routes follows at once.
+  EXPECT_EQ(GetI16(bytes.data() + start + 118 + 24), 6);
+  EXPECT_EQ(std::memcmp(bytes.data() + start, group, TASK_GROUP_SIZE), 0);
+}
+
+TEST_F(SavedGames, CheckSavedGameFileLeavesTheGameAsItWas) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  const std::string before = DumpGame();
+  EXPECT_EQ(CheckSavedGameFile(Spec("game.kvn")), 1);
+  EXPECT_EQ(DumpGame(), before);
+  WriteBytes(root_ / "bad.kvn", {0x8C, 0x13});
+  EXPECT_EQ(CheckSavedGameFile(Spec("bad.kvn")), 0);
+  EXPECT_EQ(DumpGame(), before);
+}
+
+}  // namespace
+}  // namespace saves_test
