@@ -206,9 +206,13 @@ bool PeModule::Parse(std::string* error) {
       std::size_t ie = base + idTable + 16 + i * 8;
       std::uint32_t idName = r.U32(ie), idTarget = r.U32(ie + 4);
       if (++visited > kMaxEntriesVisited) return Fail(error, "resource directory too large");
-      if (idName & 0x80000000u) continue;  // resources named by text are not used by the program
       Entry e;
-      e.id = int(idName & 0xFFFF);
+      std::string name;
+      if (idName & 0x80000000u) {
+        if (!readName(idName & 0x7FFFFFFFu, &name)) return Fail(error, "bad resource name");
+      } else {
+        e.id = int(idName & 0xFFFF);
+      }
       std::size_t target = idTarget & 0x7FFFFFFFu;
       if (idTarget & 0x80000000u) {
         // The language level: the first language stands for the resource.
@@ -220,7 +224,11 @@ bool PeModule::Parse(std::string* error) {
         target = langTarget;
       }
       if (!dataEntry(target, &e)) return Fail(error, "resource data outside the file");
-      entries.push_back(e);
+      if (name.empty()) {
+        entries.push_back(e);
+      } else {
+        named_.emplace(std::make_pair(type, name), e);  // the first of a repeated name stands
+      }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.id < b.id; });
@@ -243,6 +251,12 @@ ResourceData PeModule::Find(const ResourceType& type, int id) const {
                              [](const Entry& e, int v) { return e.id < v; });
   if (it == entries->end() || it->id != id) return {};
   return {bytes_.data() + it->offset, it->size};
+}
+
+ResourceData PeModule::FindNamed(const ResourceType& type, std::string_view name) const {
+  auto it = named_.find(std::make_pair(type, UpperAscii(name)));
+  if (it == named_.end()) return {};
+  return {bytes_.data() + it->second.offset, it->second.size};
 }
 
 int PeModule::Count(const ResourceType& type) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -54,6 +55,8 @@ class PeModule {
 
   // The resource of that type and numeric id (its first language).
   ResourceData Find(const ResourceType& type, int id) const;
+  // The resource of that type named by text (as resource scripts name menus), ignoring case.
+  ResourceData FindNamed(const ResourceType& type, std::string_view name) const;
   // How many resources with numeric ids the type has.
   int Count(const ResourceType& type) const;
   // The index-th resource of the type (0-based) in ascending id order, and its id; null data and
@@ -77,6 +80,7 @@ class PeModule {
 
   std::vector<std::uint8_t> bytes_;
   std::map<ResourceType, std::vector<Entry>> types_;  // entries sorted by id
+  std::map<std::pair<ResourceType, std::string>, Entry> named_;  // names in upper case
 };
 
 }  // namespace pf

@@ -237,10 +237,15 @@ bool ParseMenuResource(const std::uint8_t* data, std::size_t size,
   return ok;
 }
 
-MenuHandle LoadMenuResource(const pf::PeModule* module, int id, std::string* error) {
-  pf::ResourceData data = LoadModuleResource(module, pf::ResourceType(4), id);
+namespace {
+constexpr int kMenuResourceType = 4;  // the resource type number of menus
+}  // namespace
+
+MenuHandle LoadMenuResource(const pf::PeModule* module, const char* name, std::string* error) {
+  pf::ResourceData data = module ? module->FindNamed(pf::ResourceType(kMenuResourceType), name)
+                                 : pf::ResourceData{};
   if (!data) {
-    if (error) *error = "menu resource " + std::to_string(id) + " not found";
+    if (error) *error = std::string("menu resource ") + name + " not found";
     return nullptr;
   }
   std::vector<pf::MenuItemSpec> items;

@@ -24,9 +24,9 @@ constexpr int MENU_PLOTTING = 250;
 constexpr int MENU_PLOTTING_FRENCH = 251;
 constexpr int MENU_FRENCH_OFFSET = 100;
 
-// The menu bar resources (E_WKorvanMainMenu and F_WKorvanMainMenu) by number.
-constexpr int MENU_RESOURCE_ENGLISH = 1;
-constexpr int MENU_RESOURCE_FRENCH = 2;
+// The menu bar resources, named as the resource script names them.
+inline constexpr const char* MENU_RESOURCE_ENGLISH = "E_WKorvanMainMenu";
+inline constexpr const char* MENU_RESOURCE_FRENCH = "F_WKorvanMainMenu";
 // Position of the Plotting Options submenu in the Map menu (0-based).
 constexpr int PLOTTING_MENU_POSITION = 20;
 
@@ -60,7 +60,7 @@ void SetMenuItemText(MenuHandle menu, int item, const char* text);
 bool ParseMenuResource(const std::uint8_t* data, std::size_t size,
                        std::vector<pf::MenuItemSpec>* out, std::string* error);
 // The menu bar of the module's menu resource, or null (error says why).
-MenuHandle LoadMenuResource(const pf::PeModule* module, int id, std::string* error);
+MenuHandle LoadMenuResource(const pf::PeModule* module, const char* name, std::string* error);
 // The program's menu bar for the language (1 English, 2 French), or null.
 MenuHandle LoadMenuBar(int language, std::string* error);
 // Keeps the handles of the bar's menus in g_fileMenu .. g_helpMenu (and the Plotting Options

@@ -98,6 +98,19 @@ TEST_P(PeModuleTest, TypedResourcesCountInAscendingIdOrder) {
   EXPECT_FALSE(module_->Find("XXXX", 10));
 }
 
+// Resources named by text (as menus are) are found by name, ignoring case, and do not count
+// among the numbered ones.
+TEST_P(PeModuleTest, NamedResourcesAreFoundByName) {
+  pf::ResourceData named = module_->FindNamed("UNIT", "named_blob");
+  ASSERT_TRUE(named);
+  ASSERT_EQ(named.size, 4u);
+  EXPECT_EQ(named.data[0], 7);
+  EXPECT_EQ(named.data[2], 8);
+  EXPECT_TRUE(module_->FindNamed("unit", "NAMED_BLOB"));
+  EXPECT_FALSE(module_->FindNamed("UNIT", "OTHER"));
+  EXPECT_FALSE(module_->FindNamed("WPNN", "NAMED_BLOB"));
+}
+
 TEST_P(PeModuleTest, StringTablesGiveWindows1252) {
   struct Case {
     int id;

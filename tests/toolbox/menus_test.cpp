@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kItemCounts[8] = {14, 4, 25, 27, 12, 16, 28, 3};
 
-std::vector<pf::MenuItemSpec> ReadBar(int id) {
-  pf::ResourceData data = LoadProgramResource(pf::ResourceType(4), id);
+std::vector<pf::MenuItemSpec> ReadBar(const char* name) {
+  pf::ResourceData data = g_programModule->FindNamed(pf::ResourceType(4), name);
   std::vector<pf::MenuItemSpec> bar;
   std::string error;
   EXPECT_TRUE(data);
@@ -86,9 +86,9 @@ std::int32_t Result(int menu, int item) {
 }
 
 TEST_F(MenusTest, EveryPositionCarriesItsCommandId) {
-  for (int id : {MENU_RESOURCE_ENGLISH, MENU_RESOURCE_FRENCH}) {
-    SCOPED_TRACE(id);
-    std::vector<pf::MenuItemSpec> bar = ReadBar(id);
+  for (const char* name : {MENU_RESOURCE_ENGLISH, MENU_RESOURCE_FRENCH}) {
+    SCOPED_TRACE(name);
+    std::vector<pf::MenuItemSpec> bar = ReadBar(name);
     ASSERT_EQ(bar.size(), 8u);
     for (int m = 0; m < 8; ++m) {
       ASSERT_EQ(int(bar[m].items.size()), kItemCounts[m]) << bar[m].text;
