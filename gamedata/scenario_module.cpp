@@ -1,4 +1,786 @@
 #include "gamedata/scenario_module.h"
 
-// Not yet built: the scenario loader opens and releases the module.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "combat/unit_tallies.h"
+#include "combat/unit_transport.h"
+#include "gamedata/compressed_sections.h"
+#include "gamedata/le_bytes.h"
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "opponent/task_routes.h"
+#include "orders/artillery_weapon_data.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "shell/alerts.h"
+#include "shell/game_globals.h"
+#include "shell/map_scale.h"
+#include "toolbox/file_dialogs.h"
+#include "toolbox/files.h"
+#include "toolbox/random.h"
+#include "toolbox/resources.h"
+
 const pf::PeModule* g_scenarioModule = nullptr;
+
+namespace {
+
+constexpr const char* kNotCompatible =
+    "This scenario is not compatible with this version of Korvan";
+constexpr const char* kCannotLoad = "Unable to load the scenario file.";
+constexpr int kNotCompatibleSound = 13071;
+constexpr int kSolitaireSound = 3016;
+constexpr int kMaxMapNumber = 999;
+constexpr int kNoGoalsTimeLimit = 10080;
+
+// The module of the loaded scenario; g_scenarioModule points at it.
+std::unique_ptr<pf::PeModule> s_scenarioModule;
+
+// A bounded reader of a resource's 16-bit words: every read checks the size first, and a
+// failed read leaves the reader failed.
+class WordReader {
+ public:
+  WordReader(ResourceData res, const char* what) : data_(res.data), size_(res.size), what_(what) {}
+
+  bool Word(int16_t* out) {
+    if (!Have(2)) return false;
+    *out = GetI16(data_ + at_);
+    at_ += 2;
+    return true;
+  }
+  bool Words(int16_t* out, int n) {
+    if (!Have(2 * static_cast<size_t>(n))) return false;
+    for (int i = 0; i < n; ++i) Word(&out[i]);
+    return true;
+  }
+  bool Skip(size_t words) {
+    if (!Have(2 * words)) return false;
+    at_ += 2 * words;
+    return true;
+  }
+  // A length-prefixed name padded to an even number of bytes.
+  bool Name(std::string* out) {
+    if (!Have(1)) return false;
+    const size_t n = data_[at_];
+    const size_t padded = (1 + n + 1) & ~static_cast<size_t>(1);
+    if (!Have(padded)) return false;
+    out->assign(reinterpret_cast<const char*>(data_ + at_ + 1), n);
+    at_ += padded;
+    return true;
+  }
+  // A count of records of `words` words each, checked against what remains.
+  bool Count(int* out, size_t words, const char* of) {
+    int16_t n = 0;
+    if (!Word(&n)) return false;
+    if (n < 0) return Fail(std::string("a negative count of ") + of);
+    if (static_cast<size_t>(n) * words * 2 > size_ - at_) {
+      return Fail(std::string("more ") + of + " than the resource holds");
+    }
+    *out = n;
+    return true;
+  }
+  bool Fail(const std::string& why) {
+    if (error_.empty()) error_ = std::string(what_) + ": " + why;
+    return false;
+  }
+  const std::string& Error() {
+    if (error_.empty()) error_ = std::string(what_) + ": the resource is too short";
+    return error_;
+  }
+
+ private:
+  bool Have(size_t bytes) const { return data_ != nullptr && bytes <= size_ - at_; }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+  const char* what_;
+  std::string error_;
+};
+
+bool ReadSideAreas(WordReader* r, ScenarioSideSettings* side, std::vector<std::string>* notes,
+                   const char* sideName) {
+  if (!r->Word(&side->statedAreaCount)) return false;
+  const int n = side->statedAreaCount;
+  if (n < 0) return r->Fail(std::string("a negative deployment area count for ") + sideName);
+  for (int a = 0; a < n; ++a) {
+    int16_t w[4];
+    if (!r->Words(w, 4)) return false;
+    if (a >= MAX_DEPLOYMENT_AREAS) continue;  // stepped over: the words after still count
+    DeploymentArea area;
+    area.topLeft = PackedPoint{w[1], w[0]};
+    area.bottomRight = PackedPoint{w[3], w[2]};
+    side->areas.push_back(area);
+  }
+  if (n > MAX_DEPLOYMENT_AREAS) {
+    notes->push_back(std::string(sideName) + " has " + std::to_string(n) +
+                     " deployment areas; the first " + std::to_string(MAX_DEPLOYMENT_AREAS) +
+                     " are kept");
+  }
+  return true;
+}
+
+bool ReadSettings(ResourceData res, ScenarioSettings* s, std::vector<std::string>* notes,
+                  std::string* error, bool* notCompatible) {
+  WordReader r(res, "'SCN1' 1000");
+  int16_t w[31] = {};
+  if (!r.Words(w, 31)) {
+    *error = r.Error();
+    return false;
+  }
+  s->formatWord = w[4];
+  if (w[4] != SCENARIO_FORMAT) {
+    *notCompatible = true;
+    *error =
+        "'SCN1' 1000: format " + std::to_string(w[4]) + ", not " + std::to_string(SCENARIO_FORMAT);
+    return false;
+  }
+  s->randomSeed = w[0];
+  s->timeLimit = w[1];
+  s->side[0].objectiveMinutesNeeded = w[2];
+  for (int i = 0; i < 4; ++i) s->flagWords[i] = w[14 + i];
+  s->solitaire = w[18];
+  s->mapNumber = w[19];
+  if (s->mapNumber < 0 || s->mapNumber > kMaxMapNumber) {
+    *notCompatible = true;
+    *error = "'SCN1' 1000: map number " + std::to_string(s->mapNumber) + " is not 1..999";
+    return false;
+  }
+  for (int side = 0; side < 2; ++side) {
+    ScenarioSideSettings& d = s->side[side];
+    d.missionType = w[20 + side];
+    d.exitSideRule = w[22 + side];
+    d.randomSortieChanceA = w[24 + 2 * side];
+    d.resupplyChance = w[25 + 2 * side];
+    d.exitPercent = w[28 + side];
+  }
+  s->startHour = w[30];
+  if (!ReadSideAreas(&r, &s->side[0], notes, "Blue")) {
+    *error = r.Error();
+    return false;
+  }
+  if (!ReadSideAreas(&r, &s->side[1], notes, "Red")) {
+    *error = r.Error();
+    return false;
+  }
+  // The words after the areas: flag bit 10, Red's minutes, exit sides, supply levels, four
+  // words not read, then five goals a side.
+  int16_t t[10 + 4 * MISSION_GOALS];
+  if (!r.Words(t, 10 + 4 * MISSION_GOALS)) {
+    *error = r.Error();
+    return false;
+  }
+  s->flag10Word = t[0];
+  s->side[1].objectiveMinutesNeeded = t[1];
+  s->side[0].exitSide = t[2];
+  s->side[1].exitSide = t[3];
+  s->side[0].supplyLevel = t[4];
+  s->side[1].supplyLevel = t[5];
+  for (int side = 0; side < 2; ++side) {
+    for (int g = 0; g < MISSION_GOALS; ++g) {
+      const int16_t* goal = &t[10 + 2 * (side * MISSION_GOALS + g)];
+      MissionGoal& m = s->side[side].goals[g];
+      m.code = static_cast<uint8_t>(goal[0] & 0xFF);
+      m.polygonId = goal[1];
+      m.achieved = 0;
+    }
+  }
+  return true;
+}
+
+bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle* oob,
+                       std::string* error) {
+  WordReader r(res, what);
+  int groups = 0;
+  int units = 0;
+  bool ok = r.Name(&oob->name) && r.Skip(10) && r.Count(&groups, 1 + OOB_GROUP_WORDS, "groups");
+  for (int g = 0; ok && g < groups; ++g) {
+    ScenarioGroupRecord group;
+    ok = r.Name(&group.name) && r.Words(group.words, OOB_GROUP_WORDS);
+    if (ok) oob->groups.push_back(std::move(group));
+  }
+  ok = ok && r.Count(&units, OOB_UNIT_WORDS, "units");
+  for (int u = 0; ok && u < units; ++u) {
+    ScenarioUnitRecord unit;
+    ok = r.Words(unit.words, OOB_UNIT_WORDS);
+    if (ok) oob->units.push_back(unit);
+  }
+  for (size_t u = 0; ok && u < oob->units.size(); ++u) {
+    const int16_t* w = oob->units[u].words;
+    const bool marker = w[0] >= 0 && w[0] <= LAST_MARKER_KIND;
+    std::string bad;
+    if (w[1] < UNIT_OFF_MAP || w[1] > UNIT_AWAITING_SETUP) bad = "set-up state";
+    if (w[4] < 0 || w[4] > 7) bad = "facing";
+    if (!marker && (w[9] < 1 || w[9] > MAX_ELEMENTS)) bad = "element count";
+    if (!bad.empty()) {
+      ok = r.Fail("unit " + std::to_string(u + 1) + " has a " + bad + " out of range");
+    }
+  }
+  if (!ok) *error = r.Error();
+  return ok;
+}
+
+bool ReadSupport(ResourceData res, const char* what, ScenarioSupport* support, std::string* error) {
+  if (!res) return true;  // optional
+  WordReader r(res, what);
+  int batteries = 0;
+  int sorties = 0;
+  bool ok = r.Count(&batteries, BATTERY_WORDS, "batteries");
+  for (int b = 0; ok && b < batteries; ++b) {
+    ScenarioBattery battery;
+    ok = r.Words(battery.words, BATTERY_WORDS);
+    if (ok) support->batteries.push_back(battery);
+  }
+  ok = ok && r.Count(&sorties, SORTIE_WORDS, "air sorties");
+  for (int s = 0; ok && s < sorties; ++s) {
+    ScenarioSortie sortie;
+    ok = r.Words(sortie.words, SORTIE_WORDS);
+    if (ok) support->sorties.push_back(sortie);
+  }
+  if (!ok) *error = r.Error();
+  return ok;
+}
+
+bool ReadRestrictedAreas(ResourceData res, std::vector<ScenarioRestrictedArea>* areas,
+                         std::string* error) {
+  if (!res) return true;  // optional
+  WordReader r(res, "'NOFA' 1000");
+  int n = 0;
+  bool ok = r.Count(&n, RESTRICTED_AREA_WORDS, "restricted areas");
+  for (int a = 0; ok && a < n; ++a) {
+    ScenarioRestrictedArea area;
+    ok = r.Words(area.words, RESTRICTED_AREA_WORDS);
+    if (ok) areas->push_back(area);
+  }
+  if (!ok) *error = r.Error();
+  return ok;
+}
+
+bool ComputerPlays(int force) {
+  return g_computerOpponent != 0 && g_computerForce == force;
+}
+
+int16_t CountObjectivePolygons(const pf::PeModule& module) {
+  int n = 0;
+  const int count = CountResources(&module, "POLY");
+  for (int i = 1; i <= count; ++i) {
+    int id = 0;
+    ResourceData poly = GetIndResource(&module, "POLY", i, &id);
+    if (poly.size >= 2 && (GetI16(poly.data) == 1 || GetI16(poly.data) == 3)) ++n;
+  }
+  return static_cast<int16_t>(n);
+}
+
+// ---- Applying a checked scenario -----------------------------------------------------------
+
+void ApplyFog() {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    g_fogForces |= g_forceBits[f];
+    g_fogChosenForces |= g_forceBits[f];
+  }
+  const bool ownIsForce = g_ownForce == FORCE_BLUE || g_ownForce == FORCE_RED;
+  if ((g_gameMode & MODE_SOLITAIRE) != 0) {
+    g_fogForces &= static_cast<uint16_t>(~g_forceBits[FORCE_BLUE]);
+  } else if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && (g_ownForce < 1 || g_ownForce > 8)) {
+    g_fogForces = 0;  // the umpire's seat sees everything
+  } else if (ownIsForce) {
+    g_fogForces &= static_cast<uint16_t>(~g_forceBits[g_ownForce]);
+  }
+}
+
+void ApplySettings(const ScenarioSettings& s) {
+  int32_t seed = s.randomSeed;
+  if (seed == 0) seed = static_cast<int32_t>(pf::Milliseconds() & 0x7FFFFFFF);
+  g_pendingRandomSeed = seed;
+  SeedGameRandom(seed);
+  g_timeLimit = s.timeLimit;
+  g_forces[FORCE_BLUE].objectiveMinutesNeeded = s.side[0].objectiveMinutesNeeded;
+  const uint16_t bits[4] = {1u << 12, 1u << 11, 1u << 8, 1u << 9};
+  for (int i = 0; i < 4; ++i) {
+    if (s.flagWords[i] != 0) {
+      g_scenarioFlags |= bits[i];
+    } else {
+      g_scenarioFlags &= static_cast<uint16_t>(~bits[i]);
+    }
+  }
+  g_solitaireAllowed = s.solitaire == 1 ? 1 : 0;
+}
+
+// When the scenario may not be played by the computer and a solitaire game is starting, the
+// game becomes a two-player hot-seat game.
+void ApplySolitaireLimit(const ScenarioSettings& s) {
+  if (s.solitaire == 1 || (g_gameMode & MODE_SOLITAIRE) == 0 || g_replayState != 0) return;
+  pf::SetCursor(pf::ArrowCursor());
+  ShowAlert(0, 0, 0, 0, kSolitaireSound, 0, 0,
+            s.solitaire == 99 ? "This scenario is under development and can not currently be "
+                                "played in the automated solitaire mode."
+                              : "This scenario can not be played in the automated solitaire "
+                                "mode.");
+  g_gameMode = MODE_HOT_SEAT;
+  g_computerOpponent = 0;
+}
+
+void ApplySides(const ScenarioSettings& s) {
+  const bool noGoals = s.side[0].missionType == 0 && s.side[1].missionType == 0;
+  const bool bothGoals = s.side[0].missionType != 0 && s.side[1].missionType != 0;
+  g_mapNumber = noGoals ? 0 : s.mapNumber;
+  if (noGoals) g_timeLimit = kNoGoalsTimeLimit;
+  if (s.side[0].missionType == 3 || s.side[1].missionType == 3) g_scenarioDisplayFlags |= 0x80;
+  g_clockHour = s.startHour;
+  g_startHour = s.startHour;
+  g_elapsedMinutes = 0;
+  for (int side = 0; side < 2; ++side) {
+    const ScenarioSideSettings& d = s.side[side];
+    ForceRecord& f = g_forces[side + 1];
+    f.missionType = d.missionType;
+    f.exitSideRule = d.exitSideRule;
+    f.randomSortieChanceA = d.randomSortieChanceA;
+    f.resupplyChance = d.resupplyChance;
+    f.exitPercent = d.exitPercent;
+    f.deploymentAreaCount = static_cast<int16_t>(d.areas.size());
+    for (size_t a = 0; a < d.areas.size(); ++a) f.deploymentAreas[a] = d.areas[a];
+    if (d.areas.empty() && bothGoals) {
+      f.deploymentAreaCount = 1;
+      f.deploymentAreas[0] = DeploymentArea{PackedPoint{0, 0}, PackedPoint{1, 1}};
+    }
+    if (side == 1) f.objectiveMinutesNeeded = d.objectiveMinutesNeeded;
+    f.exitSide = static_cast<int16_t>(d.exitSide - 1);
+    f.supplyLevel = noGoals ? 0.0 : static_cast<double>(d.supplyLevel);
+    for (int g = 0; g < MISSION_GOALS; ++g) f.missionGoals[g] = d.goals[g];
+  }
+  if (s.flag10Word != 0) {
+    g_scenarioFlags |= 1u << 10;
+  } else {
+    g_scenarioFlags &= static_cast<uint16_t>(~(1u << 10));
+  }
+}
+
+void ApplyOptions(bool hasOptions, const ScenarioOptions& o) {
+  if (hasOptions) {
+    const int16_t* w = o.words;
+    g_perGamePrefs.maxNormalVisibility = w[1];
+    g_perGamePrefs.maxThermalVisibility = w[2];
+    g_perGamePrefs.artySmokeDefeatsThermal = w[3];
+    g_perGamePrefs.vehicleSmokeDefeatsThermal = w[4];
+    g_perGamePrefs.opforTanksThermal = w[5];
+    g_perGamePrefs.opforAtgmsThermal = w[6];
+    g_perGamePrefs.improvedOpforAtgm = w[7];
+    g_perGamePrefs.firingUnitsAlwaysSpotted = w[8];
+    g_perGamePrefs.noEnemyOobReports = w[9];
+  } else {
+    g_perGamePrefs.maxNormalVisibility = 4000;
+    g_perGamePrefs.maxThermalVisibility = 4000;
+  }
+  const int32_t scale = g_metersPerUnit > 0 ? g_metersPerUnit : 1;
+  const int32_t visual = g_perGamePrefs.maxNormalVisibility / scale;
+  const int32_t thermal = g_perGamePrefs.maxThermalVisibility / scale;
+  g_maxVisualRange = visual * visual;
+  g_maxThermalRange = thermal * thermal;
+}
+
+void ApplyRestrictedAreas(const std::vector<ScenarioRestrictedArea>& areas) {
+  RestrictedArea** link = &g_restrictedAreas;
+  while (*link != nullptr) link = &(*link)->next;
+  for (const ScenarioRestrictedArea& a : areas) {
+    RestrictedArea* r = new (std::nothrow) RestrictedArea{};
+    if (r == nullptr) {
+      MemoryErrorAlert();
+      return;
+    }
+    const int16_t* w = a.words;
+    r->owner = static_cast<uint8_t>(w[0] & 0xFF);
+    r->centre = PackedPoint{w[2], w[1]};
+    r->radius = w[3];
+    r->value = w[5];
+    for (int i = 0; i < 8; ++i) {
+      if (w[6 + i] != 0) r->flags |= static_cast<uint16_t>(0x80 >> i);
+    }
+    *link = r;
+    link = &r->next;
+  }
+}
+
+// Entry time in seconds from HHMMSS; a negative time is a random entry for the computer's
+// force within the first two thirds of the game.
+int EntrySeconds(int force, int stored) {
+  if (stored < 0 && ComputerPlays(force)) {
+    const int length = g_timeLimit * 60;
+    const int span = length - length / 3;
+    return span > 0 ? Random(span) : 0;
+  }
+  const int t = stored < 0 ? -stored : stored;
+  return (t / 10000) * 3600 + (t / 100 % 100) * 60 + t % 100;
+}
+
+void ApplySupport(int force, const ScenarioSupport& support, std::vector<std::string>* notes) {
+  ForceRecord& f = g_forces[force];
+  const uint8_t pin = (g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0 ? static_cast<uint8_t>(force) : 0;
+  ArtilleryRecord** batteryLink = &f.artillery;
+  while (*batteryLink != nullptr) batteryLink = &(*batteryLink)->next;
+  int number = 0;
+  for (const ScenarioBattery& b : support.batteries) {
+    ++number;
+    ArtilleryRecord* r = new (std::nothrow) ArtilleryRecord{};
+    if (r == nullptr) {
+      RequestQuit();
+      continue;
+    }
+    ++f.artilleryCounter;
+    r->id = static_cast<int32_t>(f.artilleryCounter | (static_cast<uint32_t>(g_ownPin) << 16));
+    r->weaponKey = static_cast<int16_t>(ScenarioWeaponKey(b.words[0]));
+    r->planSlot = -1;
+    r->heRounds = b.words[3];
+    r->smokeRounds = b.words[4];
+    r->icmRounds = b.words[6];
+    r->salvosLeft = 99;
+    r->force = static_cast<uint8_t>(force);
+    r->pin = pin;
+    r->number = static_cast<int16_t>(number);
+    *batteryLink = r;
+    batteryLink = &r->next;
+    ResourceData awpn = LoadProgramResource("AWPN", r->weaponKey);
+    if (!CopyArtilleryWeaponData(awpn.data, awpn.size, r, nullptr)) {
+      notes->push_back("battery " + std::to_string(number) + " of force " + std::to_string(force) +
+                       ": no weapon data for key " + std::to_string(r->weaponKey));
+    }
+  }
+  AirSortieRecord** sortieLink = &f.airSorties;
+  while (*sortieLink != nullptr) sortieLink = &(*sortieLink)->next;
+  number = 0;
+  for (const ScenarioSortie& s : support.sorties) {
+    ++number;
+    AirSortieRecord* r = new (std::nothrow) AirSortieRecord;
+    if (r == nullptr) continue;
+    ClearAirSortie(r);
+    const int type = s.words[0];
+    r->aircraftType = static_cast<int16_t>(type >= 32 && type <= 34 ? 693 : type);
+    r->alertState = s.words[1];
+    r->initialAlertState = s.words[1];
+    r->groundAlertMinutes = s.words[2];
+    r->airAlertMinutes = s.words[3];
+    r->restrictedAreaCode = s.words[4];
+    r->force = static_cast<uint8_t>(force);
+    r->number = static_cast<int16_t>(number);
+    r->pin = pin;
+    *sortieLink = r;
+    sortieLink = &r->next;
+  }
+}
+
+int ChooseRedCandidate(size_t candidates) {
+  if (candidates <= 1) return 0;
+  // Any order of battle but the first; the draw is bounded so that a table that never gives
+  // another index still ends.
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int index = Random(static_cast<int>(candidates)) + 1;
+    if (index != 1) return index - 1;
+  }
+  return 1;
+}
+
+void ApplyScenario(const ScenarioContents& c, std::vector<std::string>* notes) {
+  std::snprintf(g_scenarioName, sizeof g_scenarioName, "%s", c.name.c_str());
+  g_scenarioNumber = c.number;
+  ApplySettings(c.settings);
+  ApplySolitaireLimit(c.settings);
+  ApplyFog();
+  ApplySides(c.settings);
+  ApplyOptions(c.hasOptions, c.options);
+  if (c.settings.side[0].missionType == 0 && c.settings.side[1].missionType == 0) {
+    for (int f = 1; f < FORCE_SLOTS; ++f) {
+      g_forces[f].deploymentAreaCount = 1;
+      g_forces[f].deploymentAreas[0] =
+          DeploymentArea{PackedPoint{g_mapRect.top, g_mapRect.left},
+                         PackedPoint{g_mapRect.bottom, g_mapRect.right}};
+    }
+  }
+  ApplyRestrictedAreas(c.restrictedAreas);
+  g_objectivePolygonCount = c.objectivePolygonCount;
+  if (g_objectivePolygonCount > 0) g_plotObjectives = 1;
+  g_scenarioArtCount = c.artCount;
+  ReadTaskGroups(FORCE_BLUE, c.blue.groups);
+  ReadOobUnits(FORCE_BLUE, c.blue.units);
+  if (!c.redCandidates.empty()) {
+    const ScenarioOrderOfBattle& red = c.redCandidates[ChooseRedCandidate(c.redCandidates.size())];
+    ReadTaskGroups(FORCE_RED, red.groups);
+    ReadOobUnits(FORCE_RED, red.units);
+  }
+  ApplySupport(FORCE_BLUE, c.support[0], notes);
+  ApplySupport(FORCE_RED, c.support[1], notes);
+}
+
+}  // namespace
+
+int ScenarioWeaponKey(int key) {
+  static const int kKeys[][2] = {{7125, 1002},  {7896, 1003},  {7897, 1004},  {7898, 1005},
+                                 {11950, 1006}, {14343, 1007}, {14384, 1009}, {17530, 1010},
+                                 {17682, 1011}, {17683, 1012}, {31158, 1014}, {32050, 1015}};
+  for (const auto& k : kKeys) {
+    if (k[0] == key) return k[1];
+  }
+  return key;
+}
+
+bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::string* error,
+                          bool* notCompatible) {
+  bool incompatible = false;
+  bool ok = true;
+  if (!module.LoadString(SCENARIO_NAME_STRING, &c->name)) {
+    incompatible = true;
+    *error = "the scenario has no name (string 9951)";
+    ok = false;
+  }
+  if (ok) {
+    std::string number;
+    if (module.LoadString(SCENARIO_NUMBER_STRING, &number)) {
+      c->number = static_cast<int16_t>(std::strtol(number.c_str(), nullptr, 10));
+    }
+    if (c->name.size() > 255) c->name.resize(255);
+    ResourceData scn1 = LoadModuleResource(&module, "SCN1", SCN_SETTINGS_ID);
+    if (!scn1) {
+      incompatible = true;
+      *error = "the scenario has no settings ('SCN1' 1000)";
+      ok = false;
+    } else {
+      ok = ReadSettings(scn1, &c->settings, &c->notes, error, &incompatible);
+    }
+  }
+  if (ok) {
+    ResourceData scn2 = LoadModuleResource(&module, "SCN2", SCN_SETTINGS_ID);
+    if (scn2) {
+      WordReader r(scn2, "'SCN2' 1000");
+      ok = r.Words(c->options.words, 10);
+      if (!ok) *error = r.Error();
+      c->hasOptions = ok;
+    }
+  }
+  ok = ok &&
+       ReadRestrictedAreas(LoadModuleResource(&module, "NOFA", 1000), &c->restrictedAreas, error);
+  if (ok) {
+    c->objectivePolygonCount = CountObjectivePolygons(module);
+    c->artCount = static_cast<int16_t>(CountResources(&module, "ARTI"));
+    ResourceData blue = LoadModuleResource(&module, "OOBB", OOB_RESOURCE_ID);
+    if (!blue) {
+      *error = "the scenario has no Blue order of battle ('OOBB' 1001)";
+      ok = false;
+    } else {
+      ok = ReadOrderOfBattle(blue, "'OOBB' 1001", &c->blue, error);
+    }
+  }
+  if (ok) {
+    const int count = CountResources(&module, "OOBR");
+    if (g_computerOpponent != 0 && count > 1) {
+      // Every order of battle the computer may be given must be sound.
+      for (int i = 1; ok && i <= count; ++i) {
+        int id = 0;
+        ResourceData res = GetIndResource(&module, "OOBR", i, &id);
+        ScenarioOrderOfBattle oob;
+        const std::string what = "'OOBR' " + std::to_string(id);
+        ok = ReadOrderOfBattle(res, what.c_str(), &oob, error);
+        c->redCandidates.push_back(std::move(oob));
+      }
+    } else {
+      int id = 0;
+      ResourceData res = g_computerOpponent != 0
+                             ? GetIndResource(&module, "OOBR", 1, &id)
+                             : LoadModuleResource(&module, "OOBR", OOB_RESOURCE_ID);
+      if (!res) {
+        *error = "the scenario has no Red order of battle ('OOBR' 1001)";
+        ok = false;
+      } else {
+        ScenarioOrderOfBattle oob;
+        ok = ReadOrderOfBattle(res, "'OOBR'", &oob, error);
+        c->redCandidates.push_back(std::move(oob));
+      }
+    }
+  }
+  ok = ok &&
+       ReadSupport(LoadModuleResource(&module, "SCN3", 1000), "'SCN3' 1000", &c->support[0], error);
+  ok = ok &&
+       ReadSupport(LoadModuleResource(&module, "SCN3", 1001), "'SCN3' 1001", &c->support[1], error);
+  if (notCompatible != nullptr) *notCompatible = incompatible;
+  return ok;
+}
+
+int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
+                           const std::vector<std::string>& mapFolders, const pf::Rect& workArea,
+                           std::string* error, std::vector<std::string>* notes, int* mapCode) {
+  std::string why;
+  if (mapCode != nullptr) *mapCode = 0;
+  if (!module) {
+    if (error != nullptr) *error = kCannotLoad;
+    return 1;
+  }
+  ScenarioContents contents;
+  if (!ReadScenarioContents(*module, &contents, &why)) {
+    if (error != nullptr) *error = why;
+    return 1;
+  }
+  const ScenarioSettings& s = contents.settings;
+  const bool noGoals = s.side[0].missionType == 0 && s.side[1].missionType == 0;
+  // The map before anything of the scenario is taken: a map that fails leaves the game as it
+  // was, with its own reason.
+  const int mapResult =
+      LoadTerrainMapFrom(noGoals ? 0 : s.mapNumber, MAP_FORMAT_DAT, mapFolders, workArea);
+  if (mapResult != 0) {
+    if (mapCode != nullptr) *mapCode = mapResult;
+    if (error != nullptr) {
+      *error = "Unable to load terrain map." + (g_mapRefusal.empty() ? "" : " " + g_mapRefusal);
+    }
+    return 1;
+  }
+  ReleaseScenarioModule();
+  s_scenarioModule = std::move(module);
+  g_scenarioModule = s_scenarioModule.get();
+  ApplyScenario(contents, &contents.notes);
+  if (notes != nullptr) *notes = contents.notes;
+  if (error != nullptr) error->clear();
+  return 0;
+}
+
+void LoadScenario(int useLast) {
+  if (useLast == 0) {
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_SCENARIO, nullptr, &choice);
+    if (choice.chosen == 0) return;
+    g_scenarioFileSpec = choice.spec;
+  }
+  char path[kMaxPathLength + 1];
+  std::string why;
+  std::unique_ptr<pf::PeModule> module;
+  if (FileSpecPath(g_scenarioFileSpec, path)) {
+    pf::SetCursor(pf::WaitCursor());
+    module = pf::PeModule::FromFile(pf::HostPath(path), &why);
+  }
+  if (!module) {
+    pf::SetCursor(pf::ArrowCursor());
+    pf::MessageBox(nullptr, kCannotLoad, "", pf::kBoxOk | pf::kBoxIconError);
+    return;
+  }
+  ScenarioContents check;
+  bool notCompatible = false;
+  if (!ReadScenarioContents(*module, &check, &why, &notCompatible)) {
+    pf::SetCursor(pf::ArrowCursor());
+    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0,
+              notCompatible ? kNotCompatible : (std::string(kNotCompatible) + ". " + why).c_str());
+    return;
+  }
+  char program[kMaxPathLength + 1] = {};
+  GetProgramFolder(nullptr, program, sizeof program);
+  const std::string scenarioFolder(g_scenarioFileSpec.folder,
+                                   strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
+  const std::string savedFolder(g_savedGameSpec.folder,
+                                strnlen(g_savedGameSpec.folder, kFileSpecFieldSize));
+  const std::vector<std::string> folders =
+      MapLookupFolders(g_gameSource, savedFolder, scenarioFolder, program);
+  int mapCode = 0;
+  if (LoadScenarioFromModule(std::move(module), folders, pf::Rect{0, 0, 1024, 768}, &why, nullptr,
+                             &mapCode) != 0) {
+    pf::SetCursor(pf::ArrowCursor());
+    if (mapCode != 2) ShowAlert(0, 1, 0, 0, 0, 0, 0, "Unable to load terrain map.");
+    return;
+  }
+  pf::SetCursor(pf::ArrowCursor());
+}
+
+void ReleaseScenarioModule() {
+  if (g_scenarioModule == s_scenarioModule.get()) g_scenarioModule = nullptr;
+  s_scenarioModule.reset();
+}
+
+TaskGroup* NewTaskGroup(int force) {
+  if (force < 0 || force >= FORCE_SLOTS) return nullptr;
+  TaskGroup* group = new (std::nothrow) TaskGroup{};
+  if (group == nullptr) {
+    MemoryErrorAlert();
+    return nullptr;
+  }
+  TaskGroup** link = &g_forces[force].groups;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = group;
+  return group;
+}
+
+int TaskGroupExists(int force, int key) {
+  if (key == 99) return 99;
+  if (key == 0) return 1;
+  if (force < 0 || force >= FORCE_SLOTS) return 0;
+  for (const TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
+    if (g->groupKey == key) return 1;
+  }
+  return 0;
+}
+
+void ReadTaskGroups(int force, const std::vector<ScenarioGroupRecord>& groups) {
+  for (const ScenarioGroupRecord& record : groups) {
+    const int16_t* w = record.words;
+    if (TaskGroupExists(force, w[0]) != 0) continue;
+    TaskGroup* g = NewTaskGroup(force);
+    if (g == nullptr) return;
+    g->groupKey = w[0];
+    g->routeCode = w[1];
+    if (w[1] != 0) g->flags2 |= GROUP2_HAS_ROUTE_CODE;
+    g->groupType = w[2];
+    g->taskValue1 = w[3];
+    g->taskValue2 = w[4];
+    g->taskValue3 = w[5];
+    g->taskValue4 = w[6];
+    if (w[6] != 0) g->flags |= GROUP_TASK_VALUE4_SET;
+    g->objective = PackedPoint{w[9], w[8]};
+    std::snprintf(g->name, sizeof g->name, "%s", record.name.c_str());
+  }
+}
+
+int ReadOobUnits(int force, const std::vector<ScenarioUnitRecord>& units) {
+  int created = 0;
+  UnitRecord* carrier = nullptr;
+  for (const ScenarioUnitRecord& record : units) {
+    const int16_t* w = record.words;
+    UnitPlacement p{};
+    p.force = force;
+    p.typeId = w[0];
+    p.setupState = w[1];
+    if (ComputerPlays(force) &&
+        (p.setupState == UNIT_FIXED_POSITION || p.setupState == UNIT_AWAITING_SETUP)) {
+      p.setupState = UNIT_ON_MAP;
+    }
+    p.groupKey = w[2];
+    p.facing = w[4];
+    p.posture = w[5] == 0 ? POSTURE_MOVING : w[5];
+    p.taskCode = w[6];
+    p.h = w[7];
+    p.v = w[8];
+    p.elements = w[9];
+    p.entryTime = EntrySeconds(force, w[10]);
+    UnitRecord* unit = CreateUnit(p);
+    if (unit == nullptr) break;
+    ++created;
+    if (p.typeId == 1) g_entrenchmentMarkersExist = 1;
+    bool carried = false;
+    if (w[3] == OOB_CARRIES_OTHERS) {
+      carrier = unit;
+    } else if (w[3] == OOB_CARRIED && carrier != nullptr) {
+      carried = LoadUnitIntoTransport(carrier, unit, 1, 0) == 0;
+    }
+    if (unit->state == UNIT_OFF_MAP && !carried) TakeUnitOffMap(unit, 1, 0);
+    if (g_turn > 0) {
+      TallyUnitType(unit->typeId, unit);
+      g_forces[force].forceValue += unit->elements * UnitTypeValue(unit->typeId);
+    }
+  }
+  return created;
+}
+
+void ClearAirSortie(AirSortieRecord* record) {
+  if (record != nullptr) *record = AirSortieRecord{};
+}

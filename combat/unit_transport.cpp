@@ -1,0 +1,9 @@
+#include "combat/unit_transport.h"
+
+// Not yet built: the load rules of transports.
+int LoadUnitIntoTransport(UnitRecord*, UnitRecord*, int, int) {
+  return 1;
+}
+
+// Not yet built: taking a unit off the map.
+void TakeUnitOffMap(UnitRecord*, int, int) {}

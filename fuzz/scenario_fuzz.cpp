@@ -1,0 +1,40 @@
+// The scenario loader's reading of a scenario module: any bytes, read as a module, are checked
+// whole without a read past a resource; the route plans of a module are read within bounds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamedata/scenario_module.h"
+#include "gamedata/units.h"
+#include "opponent/task_routes.h"
+#include "toolbox/resources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string error;
+  auto module = pf::PeModule::FromBytes(std::vector<uint8_t>(data, data + size), &error);
+  if (!module) return 0;
+  ScenarioContents contents;
+  bool notCompatible = false;
+  if (ReadScenarioContents(*module, &contents, &error, &notCompatible)) {
+    for (const ScenarioSideSettings& side : contents.settings.side) {
+      if (side.areas.size() > MAX_DEPLOYMENT_AREAS) __builtin_trap();
+    }
+    for (const ScenarioUnitRecord& u : contents.blue.units) {
+      if (u.words[4] < 0 || u.words[4] > 7) __builtin_trap();
+    }
+  }
+  g_scenarioModule = module.get();
+  const int plans = CountResources(module.get(), "RTPT");
+  for (int i = 1; i <= plans; ++i) {
+    int id = 0;
+    GetIndResource(module.get(), "RTPT", i, &id);
+    RoutePlan plan;
+    if (ReadRoutePlan(id, &plan)) {
+      ResourceData raw = GetScenarioResource("RTPT", id);
+      if (4 + 4 * plan.entries.size() > raw.size) __builtin_trap();
+    }
+  }
+  g_scenarioModule = nullptr;
+  return 0;
+}

@@ -1,0 +1,206 @@
+// The sample scenario made by the build loads cleanly with the sample map, and its resources
+// for the other parts of the game (objectives, route plans, target lists, mission notes) have
+// the layouts those parts read.
+#include <set>
+
+#include "combat/minefields.h"
+#include "gamedata/le_bytes.h"
+#include "scenario_fixture.h"
+
+namespace {
+
+const std::string kSampleScenario = (scntest::Samples() / "_Battles" / "Sample.sce").string();
+
+class ScenarioSampleTest : public ScenarioFixture {
+ protected:
+  void LoadSample() {
+    std::string why;
+    auto module = pf::PeModule::FromFile(kSampleScenario, &why);
+    ASSERT_NE(module, nullptr) << why;
+    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
+                                     {0, 0, 1024, 768}, &error_, &notes_),
+              0)
+        << error_;
+  }
+  static int CountSorties(int force) {
+    int n = 0;
+    for (AirSortieRecord* s = g_forces[force].airSorties; s != nullptr; s = s->next) ++n;
+    return n;
+  }
+  // Off-map batteries (on-map indirect-fire units have records of their own).
+  static int CountBatteries(int force) {
+    int n = 0;
+    for (ArtilleryRecord* a = g_forces[force].artillery; a != nullptr; a = a->next) {
+      if (a->unit != nullptr) continue;
+      EXPECT_NE(a->nameIndex, 0) << "no weapon data for " << a->weaponKey;
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
+  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  EXPECT_TRUE(notes_.empty()) << notes_.front();
+  EXPECT_STREQ(g_scenarioName, "Sample: Ridge Crossing");
+  EXPECT_EQ(g_scenarioNumber, 9001);
+  EXPECT_EQ(g_mapNumber, scntest::kSampleMap);
+  EXPECT_EQ(g_solitaireAllowed, 1);
+  EXPECT_EQ(g_objectivePolygonCount, 2);
+  EXPECT_EQ(g_plotObjectives, 1);
+  EXPECT_NE(g_restrictedAreas, nullptr);
+  EXPECT_EQ(CountGroups(FORCE_BLUE), 3);
+  EXPECT_EQ(CountGroups(FORCE_RED), 3);
+  EXPECT_EQ(CountUnits(FORCE_BLUE), 13);
+  EXPECT_EQ(CountUnits(FORCE_RED), 16);
+  EXPECT_EQ(CountBatteries(FORCE_BLUE), 2);
+  EXPECT_EQ(CountBatteries(FORCE_RED), 2);
+  EXPECT_EQ(CountSorties(FORCE_BLUE), 1);
+  EXPECT_EQ(CountSorties(FORCE_RED), 1);
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    const ForceRecord& force = g_forces[f];
+    ASSERT_GE(force.deploymentAreaCount, 1);
+    for (int a = 0; a < force.deploymentAreaCount; ++a) {
+      const DeploymentArea& area = force.deploymentAreas[a];
+      EXPECT_GE(area.topLeft.h, g_mapRect.left);
+      EXPECT_LE(area.bottomRight.h, g_mapRect.right);
+      EXPECT_LE(area.bottomRight.v, g_mapRect.bottom);
+    }
+    // Every real unit is of a type of the program's tables and sits on the map.
+    for (UnitRecord* u = force.units; u != nullptr; u = u->next) {
+      if (u->typeId <= LAST_MARKER_KIND) continue;
+      EXPECT_NE(UnitTypeOf(u->typeId), nullptr) << u->typeId;
+      EXPECT_GE(u->position.h, 0);
+      EXPECT_LT(u->position.h, g_mapRect.right);
+      EXPECT_LT(u->position.v, g_mapRect.bottom);
+    }
+  }
+  // The cells and the scenario's terrain changes read as the game start reads them.
+  EXPECT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
+}
+
+TEST_F(ScenarioSampleTest, FollowOnGroupsWaitOffTheMapUntilTheirEntryTime) {
+  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    int followOn = 0;
+    for (TaskGroup* g = g_forces[f].groups; g != nullptr; g = g->next) {
+      if (g->taskValue4 == 0) continue;
+      ++followOn;
+      EXPECT_NE(g->flags & GROUP_TASK_VALUE4_SET, 0);
+      EXPECT_TRUE(g->taskValue4 == 1 || g->taskValue4 == 3 || g->taskValue4 == 5 ||
+                  g->taskValue4 == 7);
+      int units = 0;
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        if (u->group != g) continue;
+        ++units;
+        EXPECT_EQ(u->state, UNIT_OFF_MAP);
+        EXPECT_GT(u->nextActionTime, 0.0);
+      }
+      EXPECT_GT(units, 0);
+    }
+    EXPECT_EQ(followOn, 1) << "force " << f;
+  }
+}
+
+TEST_F(ScenarioSampleTest, ComputerRedGetsItsRoutesAndConvertsItsMarkers) {
+  g_computerOpponent = 1;
+  g_computerForce = FORCE_RED;
+  g_gameMode = MODE_SOLITAIRE;
+  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    EXPECT_NE(u->state, UNIT_FIXED_POSITION);
+  }
+  EXPECT_EQ(g_markersToConvert, 1);
+  ConvertMarkerUnits(FORCE_RED);
+  EXPECT_NE(g_minefields, nullptr);
+  EXPECT_NE(g_entrenchments, nullptr);
+  EXPECT_NE(g_trps, nullptr);
+
+  AssignRoutePlans(FORCE_RED);
+  for (TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next) {
+    int32_t plan = 0;
+    ASSERT_TRUE(GroupLastRoute(g, &plan)) << g->name;
+    for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+      if (u->group != g || (u->carryState & CARRY_CARRIED) != 0) continue;
+      EXPECT_EQ(u->routePlanId, plan) << g->name;
+      EXPECT_GT(u->orderCount, 0) << g->name;
+    }
+  }
+}
+
+TEST_F(ScenarioSampleTest, ResourcesForTheOtherPartsHaveTheirLayouts) {
+  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  const pf::PeModule* m = g_scenarioModule;
+  // Objectives: a polygon id and its vertices inside the map.
+  for (int i = 1; i <= CountResources(m, "POLY"); ++i) {
+    int id = 0;
+    ResourceData poly = GetIndResource(m, "POLY", i, &id);
+    ASSERT_GE(poly.size, 20u);
+    const int n = GetI16(poly.data + 18);
+    ASSERT_EQ(poly.size, 20u + 4u * n) << "POLY " << id;
+    for (int k = 0; k < n; ++k) {
+      EXPECT_LE(GetI16(poly.data + 20 + 4 * k), g_mapRect.bottom);
+      EXPECT_LE(GetI16(poly.data + 22 + 4 * k), g_mapRect.right);
+    }
+  }
+  // Route plans: counts that fit, waypoints on the map, branches to plans that exist.
+  std::set<int> plans;
+  for (int i = 1; i <= CountResources(m, "RTPT"); ++i) {
+    int id = 0;
+    GetIndResource(m, "RTPT", i, &id);
+    plans.insert(id);
+  }
+  EXPECT_GE(plans.size(), 3u);
+  for (int id : plans) {
+    ResourceData raw = GetScenarioResource("RTPT", id);
+    RoutePlan plan;
+    ASSERT_TRUE(ReadRoutePlan(id, &plan));
+    EXPECT_EQ(raw.size, 4 + 4 * plan.entries.size()) << "RTPT " << id;
+    for (size_t k = 0; k < plan.entries.size(); ++k) {
+      const int32_t e = plan.entries[k];
+      if (IsSpecialRouteEntry(e)) {
+        ASSERT_LT(k + 1, plan.entries.size());
+        if (-e == ORDER_ROUTE_BRANCH) {
+          const int32_t to = plan.entries[k + 1];
+          EXPECT_TRUE(plans.count(to >> 16)) << "RTPT " << id;
+          EXPECT_TRUE((to & 0xFFFF) == 0 || plans.count(to & 0xFFFF));
+        }
+        ++k;
+        continue;
+      }
+      EXPECT_LE(e >> 16, g_mapRect.right);
+      EXPECT_LE(e & 0xFFFF, g_mapRect.bottom);
+    }
+  }
+  // Target lists: one per kilometre square of Red's leading units, counts that fit.
+  for (TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next) {
+    if (g->taskValue4 != 0) continue;  // follow-on: no targets before it arrives
+    UnitRecord* lead = nullptr;
+    for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr && lead == nullptr; u = u->next) {
+      if (u->group == g) lead = u;
+    }
+    ASSERT_NE(lead, nullptr);
+    const int e = lead->position.h * g_metersPerUnit / 1000;
+    const int n = (g_mapRect.bottom - lead->position.v) * g_metersPerUnit / 1000;
+    ResourceData trgt = GetScenarioResource("TRGT", 1000 + 100 * e + n);
+    ASSERT_TRUE(trgt) << g->name;
+    ASSERT_GE(trgt.size, 2u);
+    const int count = GetI16(trgt.data);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(trgt.size, 2u + 4u * count);
+  }
+  // Mission notes in both languages: text lines ending in CR LF.
+  for (int id : {1000, 2000}) {
+    ResourceData notes = GetScenarioResource("MSNT", id);
+    ASSERT_TRUE(notes) << id;
+    const std::string text(reinterpret_cast<const char*>(notes.data), notes.size);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.find("\r\n"), text.find('\r'));
+  }
+  const ResourceData french = GetScenarioResource("MSNT", 2000);
+  const std::string fr(reinterpret_cast<const char*>(french.data), french.size);
+  EXPECT_NE(fr.find("cr\xeate"), std::string::npos);  // single-byte text
+}
+
+}  // namespace
