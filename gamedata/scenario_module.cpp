@@ -114,7 +114,7 @@ bool ReadSideAreas(WordReader* r, ScenarioSideSettings* side, std::vector<std::s
   const int n = side->statedAreaCount;
   if (n < 0) return r->Fail(std::string("a negative deployment area count for ") + sideName);
   for (int a = 0; a < n; ++a) {
-    int16_t w[4];
+    int16_t w[4] = {};
     if (!r->Words(w, 4)) return false;
     if (a >= MAX_DEPLOYMENT_AREAS) continue;  // stepped over: the words after still count
     DeploymentArea area;
