@@ -67,9 +67,11 @@ bool PasswordIsHashed(const char* field) {
   return field[at + 1 + kSaltChars + kDigestChars] == '\0';
 }
 
-void SetForcePassword(char* field, const char* clear) {
-  std::memset(field, 0, PASSWORD_FIELD_SIZE);
-  if (clear == nullptr || clear[0] == '\0') return;
+bool SetForcePassword(char* field, const char* clear) {
+  if (clear == nullptr || clear[0] == '\0') {
+    std::memset(field, 0, PASSWORD_FIELD_SIZE);
+    return true;
+  }
   char upper[PASSWORD_MAX_LENGTH + 1];
   Upper(clear, upper, PASSWORD_MAX_LENGTH);
   const int at = upper[0] == '*' ? 1 : 0;
@@ -77,13 +79,17 @@ void SetForcePassword(char* field, const char* clear) {
   if (at) stored[0] = '*';
   stored[at] = kMark;
   unsigned char salt[3];
-  if (sodium_init() < 0) return;
-  randombytes_buf(salt, sizeof salt);
-  const uint32_t s = (salt[0] << 16) | (salt[1] << 8) | salt[2];
-  for (int i = 0; i < kSaltChars; ++i) stored[at + 1 + i] = kAlphabet[(s >> (18 - 6 * i)) & 63];
-  if (!Digest(upper, stored + at + 1, stored + at + 1 + kSaltChars)) return;
-  std::memcpy(field, stored, PASSWORD_FIELD_SIZE);
+  bool made = sodium_init() >= 0;
+  if (made) {
+    randombytes_buf(salt, sizeof salt);
+    const uint32_t s = (salt[0] << 16) | (salt[1] << 8) | salt[2];
+    for (int i = 0; i < kSaltChars; ++i) stored[at + 1 + i] = kAlphabet[(s >> (18 - 6 * i)) & 63];
+    made = Digest(upper, stored + at + 1, stored + at + 1 + kSaltChars);
+  }
   sodium_memzero(upper, sizeof upper);
+  // A failure keeps the old password rather than leaving the force unguarded.
+  if (made) std::memcpy(field, stored, PASSWORD_FIELD_SIZE);
+  return made;
 }
 
 bool PasswordMatches(const char* field, const char* entered) {

@@ -9,7 +9,8 @@ constexpr int PASSWORD_FIELD_SIZE = 16;
 constexpr int PASSWORD_MAX_LENGTH = 15;
 
 // Stores the safe form of `clear` (at most 15 characters are taken); an empty text clears it.
-void SetForcePassword(char* field, const char* clear);
+// False, with the field unchanged, when the hash could not be made.
+bool SetForcePassword(char* field, const char* clear);
 // True when `entered` is the field's password, letter case aside. An empty field matches only
 // an empty entry; an entry of 16 characters or more never matches.
 bool PasswordMatches(const char* field, const char* entered);

@@ -116,19 +116,20 @@ void LoadAlert(int id) {
 
 // ---- The running game set aside during a load ----------------------------------------------
 
-#define KORVAN_LOADED_SCALARS(X)                                                                 \
-  X(g_mapFormat)                                                                                 \
-  X(g_mapNumber)                                                                                 \
-  X(g_pbmGameId) X(g_startHour) X(g_turn) X(g_fogChosenForces) X(g_opponentState)                \
-      X(g_sharedRoutePlan) X(g_elapsedMinutes) X(g_clockHour) X(g_clockMinute) X(g_clockSecond)  \
-          X(g_gameClock) X(g_solitaireAllowed) X(g_timeLimit) X(g_scenarioArtCount)              \
-              X(g_pendingRandomSeed) X(g_scenarioFlags) X(g_maxVisualRange) X(g_maxThermalRange) \
-                  X(g_friendlyFog) X(g_gameOver) X(g_fogForces) X(g_objectivePolygonCount)       \
-                      X(g_perGamePrefs) X(g_scenarioDisplayFlags) X(g_plotObjectives)            \
-                          X(g_pbmOrdersSent) X(g_pbmOrdersReceived) X(g_plotFireSupport)         \
-                              X(g_plotUnitNames) X(g_plotTrps) X(g_plotMinefieldLanes)           \
-                                  X(g_gameSource) X(g_entrenchmentMarkersExist)                  \
-                                      X(g_scenarioNumber) X(g_scenarioModule) X(g_refState)
+#define KORVAN_LOADED_SCALARS(X)                                                            \
+  X(g_mapFormat)                                                                            \
+  X(g_mapNumber)                                                                            \
+  X(g_pbmGameId)                                                                            \
+  X(g_startHour) X(g_turn) X(g_fogChosenForces) X(g_opponentState) X(g_sharedRoutePlan)     \
+      X(g_elapsedMinutes) X(g_clockHour) X(g_clockMinute) X(g_clockSecond) X(g_gameClock)   \
+          X(g_solitaireAllowed) X(g_timeLimit) X(g_scenarioArtCount) X(g_pendingRandomSeed) \
+              X(g_scenarioFlags) X(g_maxVisualRange) X(g_maxThermalRange) X(g_friendlyFog)  \
+                  X(g_gameOver) X(g_fogForces) X(g_objectivePolygonCount) X(g_perGamePrefs) \
+                      X(g_scenarioDisplayFlags) X(g_plotObjectives) X(g_pbmOrdersSent)      \
+                          X(g_pbmOrdersReceived) X(g_plotFireSupport) X(g_plotUnitNames)    \
+                              X(g_plotTrps) X(g_plotMinefieldLanes) X(g_gameSource)         \
+                                  X(g_entrenchmentMarkersExist) X(g_scenarioNumber)         \
+                                      X(g_scenarioModule) X(g_refState)
 
 struct GameStash {
 #define KORVAN_STASH_FIELD(name) std::remove_cv_t<decltype(::name)> name##_;

@@ -14,9 +14,15 @@ using Pixel = std::uint32_t;
 constexpr ColorRef MakeColorRef(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return 0x02000000u | (std::uint32_t(b) << 16) | (std::uint32_t(g) << 8) | r;
 }
-constexpr std::uint8_t RedOf(ColorRef c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(ColorRef c) {
+  return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(ColorRef c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(ColorRef c) {
+  return (c >> 16) & 0xFF;
+}
 
 // The one conversion from a game colour to a surface pixel (and back, flag byte cleared).
 constexpr Pixel ToPixel(ColorRef c) {

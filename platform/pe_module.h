@@ -79,7 +79,7 @@ class PeModule {
   const std::vector<Entry>* Entries(const ResourceType& type) const;
 
   std::vector<std::uint8_t> bytes_;
-  std::map<ResourceType, std::vector<Entry>> types_;  // entries sorted by id
+  std::map<ResourceType, std::vector<Entry>> types_;             // entries sorted by id
   std::map<std::pair<ResourceType, std::string>, Entry> named_;  // names in upper case
 };
 

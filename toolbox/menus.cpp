@@ -242,8 +242,8 @@ constexpr int kMenuResourceType = 4;  // the resource type number of menus
 }  // namespace
 
 MenuHandle LoadMenuResource(const pf::PeModule* module, const char* name, std::string* error) {
-  pf::ResourceData data = module ? module->FindNamed(pf::ResourceType(kMenuResourceType), name)
-                                 : pf::ResourceData{};
+  pf::ResourceData data =
+      module ? module->FindNamed(pf::ResourceType(kMenuResourceType), name) : pf::ResourceData{};
   if (!data) {
     if (error) *error = std::string("menu resource ") + name + " not found";
     return nullptr;

@@ -86,7 +86,7 @@ TEST_F(ReferenceFixups, ResolvedLinksSurviveARoundTrip) {
 
 TEST(Passwords, SafeFormMatchesCaseInsensitivelyAndKeepsTheStar) {
   char field[PASSWORD_FIELD_SIZE];
-  SetForcePassword(field, "Eagle7");
+  ASSERT_TRUE(SetForcePassword(field, "Eagle7"));
   EXPECT_TRUE(PasswordIsHashed(field));
   EXPECT_TRUE(PasswordIsSet(field));
   EXPECT_FALSE(PasswordStartsWithStar(field));
