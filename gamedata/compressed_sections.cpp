@@ -251,6 +251,21 @@ int WriteListSection(int listCode, FileHandle file) {
                               : WritePlainList(listCode, file);
 }
 
+int WriteBattlefieldListSections(FileHandle file) {
+  const struct {
+    int code;
+    const void* head;
+  } lists[] = {{LIST_SMOKE_CLOUDS, g_smokeClouds},    {LIST_WRECKS, g_wrecks},
+               {LIST_UNIT_TALLIES, g_unitTallies},    {LIST_MINEFIELDS, g_minefields},
+               {LIST_ENTRENCHMENTS, g_entrenchments}, {LIST_BRIDGES, g_bridges},
+               {LIST_OBSTACLES, g_obstacles},         {LIST_LANDING_ZONES, g_landingZones}};
+  int result = 0;
+  for (const auto& list : lists) {
+    if (result == 0 && list.head != nullptr) result = WriteListSection(list.code, file);
+  }
+  return result;
+}
+
 int ReadListSection(int listCode, FileHandle file) {
   return g_compressSaves == 1 ? ReadCompressedList(listCode, file) : ReadPlainList(listCode, file);
 }

@@ -51,6 +51,11 @@ int ReadAirSortieList(int force, FileHandle file);
 int WriteListSection(int listCode, FileHandle file);
 int ReadListSection(int listCode, FileHandle file);
 
+// The sections of the battlefield lists that hold records (smoke clouds, wrecks, unit tallies,
+// minefields, entrenchments, bridges, obstacles, landing zones), in that order, as saved games
+// and the network situation file both store them.
+int WriteBattlefieldListSections(FileHandle file);
+
 // Frees every node of a global list.
 void FreeGlobalList(int listCode);
 

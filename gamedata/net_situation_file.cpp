@@ -50,16 +50,7 @@ int WriteRows(FileHandle file) {
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
     if (g_forces[f].artillery != nullptr) result = WriteArtillerySection(f, file);
   }
-  const struct {
-    int code;
-    const void* head;
-  } lists[] = {{LIST_SMOKE_CLOUDS, g_smokeClouds},    {LIST_WRECKS, g_wrecks},
-               {LIST_UNIT_TALLIES, g_unitTallies},    {LIST_MINEFIELDS, g_minefields},
-               {LIST_ENTRENCHMENTS, g_entrenchments}, {LIST_BRIDGES, g_bridges},
-               {LIST_OBSTACLES, g_obstacles},         {LIST_LANDING_ZONES, g_landingZones}};
-  for (const auto& list : lists) {
-    if (result == 0 && list.head != nullptr) result = WriteListSection(list.code, file);
-  }
+  if (result == 0) result = WriteBattlefieldListSections(file);
   if (result == 0) result = WriteShort(file, SECTION_END);
   return result;
 }

@@ -345,16 +345,7 @@ int WriteSections(FileHandle file) {
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
     if (g_forces[f].groups != nullptr) result = WriteTaskGroupSection(f, file);
   }
-  const struct {
-    int code;
-    const void* head;
-  } lists[] = {{LIST_SMOKE_CLOUDS, g_smokeClouds},    {LIST_WRECKS, g_wrecks},
-               {LIST_UNIT_TALLIES, g_unitTallies},    {LIST_MINEFIELDS, g_minefields},
-               {LIST_ENTRENCHMENTS, g_entrenchments}, {LIST_BRIDGES, g_bridges},
-               {LIST_OBSTACLES, g_obstacles},         {LIST_LANDING_ZONES, g_landingZones}};
-  for (const auto& list : lists) {
-    if (result == 0 && list.head != nullptr) result = WriteListSection(list.code, file);
-  }
+  if (result == 0) result = WriteBattlefieldListSections(file);
   if (result == 0 && g_restrictedAreas != nullptr) result = WriteRestrictedAreas(file);
   if (result == 0 && g_optionalGroupsUsed != nullptr) result = WriteOptionalGroupUses(file);
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
