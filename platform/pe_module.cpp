@@ -148,9 +148,15 @@ bool PeModule::Parse(std::string* error) {
   // The resource directory and everything its offsets reach lie in the section holding it.
   std::size_t base = 0;
   if (!r.RvaToOffset(resRva, 16, &base)) return Fail(error, "resource directory outside the file");
-  std::size_t limit = 0;  // bytes of the section from the directory on
-  for (const Section& s : r.sections)
-    if (resRva >= s.rva && resRva - s.rva <= s.rawSize) limit = s.rawSize - (resRva - s.rva);
+  // Bytes of the section from the directory on. Hostile images may give sections overlapping
+  // RVAs: take the same section the directory's offset came from, and never pass the file's end.
+  std::size_t limit = 0;
+  for (const Section& s : r.sections) {
+    if (resRva < s.rva || resRva - s.rva > s.rawSize || s.rawSize - (resRva - s.rva) < 16) continue;
+    limit = s.rawSize - (resRva - s.rva);
+    break;
+  }
+  limit = std::min(limit, bytes_.size() - base);
 
   std::size_t visited = 0;
   std::string why;

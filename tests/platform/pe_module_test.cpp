@@ -200,3 +200,17 @@ TEST(PeModule, SelfReferencingDirectoryIsBounded) {
 }
 
 }  // namespace
+
+// A section whose address range overlaps the resource section's (a fuzzer found it): the walk
+// must stay within the section the directory lies in and within the file.
+TEST(PeModule, OverlappingSectionsStayInsideTheFile) {
+  auto bytes =
+      ReadAll(std::string(KORVAN_SOURCE_DIR) + "/tests/platform/data/overlapping_sections.dll");
+  ASSERT_FALSE(bytes.empty());
+  auto m = pf::PeModule::FromBytes(bytes, nullptr);
+  if (m) {
+    std::string s;
+    m->LoadString(9951, &s);
+    for (int i = 0; i < m->Count("OOBB"); ++i) m->Nth("OOBB", i, nullptr);
+  }
+}
