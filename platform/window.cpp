@@ -524,6 +524,9 @@ bool SetWindowPos(Window window, Window insertAfter, int x, int y, int width, in
   }
   if (flags & kPosShow) ShowWindow(window, kShowNoActivate);
   if (flags & kPosHide) ShowWindow(window, kShowHide);
+  // Hiding sends activation messages, and a procedure may end its window on them.
+  d = Find(window);
+  if (!d) return true;
   if (!(flags & kPosNoActivate) && IsTopLevel(*d) && d->visible) SetActiveWindow(window);
   SendMessage(window, kMsgWindowPosChanged, 0, reinterpret_cast<LParam>(&pos));
   if (moved && IsWindow(window)) {

@@ -122,6 +122,34 @@ TEST_F(WindowTest, DestroyReachesChildrenAndOwnedWindows) {
   EXPECT_FALSE(PostMessage(p, kMsgUser, 0, 0));
 }
 
+// A window may end itself when it loses activation; hiding it through SetWindowPos must not
+// touch it afterwards.
+LResult ClosesWhenDeactivated(Window w, unsigned kind, WParam wp, LParam lp) {
+  if (kind == kMsgActivate && wp == 0) {
+    DestroyWindow(w);
+    return 0;
+  }
+  return DefWindowProc(w, kind, wp, lp);
+}
+
+TEST_F(WindowTest, HidingAWindowThatDestroysItselfOnDeactivation) {
+  WindowClass cls;
+  cls.name = "ClosesWhenDeactivated";
+  cls.procedure = &ClosesWhenDeactivated;
+  ASSERT_TRUE(RegisterWindowClass(cls));
+  Window back = MakeWindow({0, 0, 200, 200});
+  WindowSpec spec;
+  spec.className = cls.name;
+  spec.style = kStyleOverlapped | kStyleVisible;
+  spec.frame = {20, 20, 120, 120};
+  Window w = CreateWindow(spec);
+  ASSERT_EQ(GetActiveWindow(), w);
+  EXPECT_TRUE(
+      SetWindowPos(w, nullptr, 0, 0, 0, 0, kPosNoMove | kPosNoSize | kPosNoZOrder | kPosHide));
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(GetActiveWindow(), back);
+}
+
 TEST_F(WindowTest, InvalidationYieldsExactlyOnePaint) {
   Window w = MakeWindow({0, 0, 200, 200});
   Drain();
