@@ -64,6 +64,8 @@ int NewTerrainGrid() {
   try {
     grid.assign(size_t(std::max(g_mapRows, 0) + 1) * size_t(std::max(g_mapColumns, 0) + 1), 0);
   } catch (const std::bad_alloc&) {
+    // The old grid no longer matches the map's size: drop it rather than index past it.
+    DisposeTerrainGrid();
     MemoryErrorAlert();
     return 1;
   }
