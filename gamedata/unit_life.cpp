@@ -88,6 +88,8 @@ bool IsLineChargeWeapon(int weaponId) {
   return IdIn(weaponId, {1135, 1138, 1175, 1176});
 }
 
+// Targets and carriers are looked up by id among the other forces, so an id must not repeat in
+// any force: take the next value above every force's counter (the PIN stays in the high half).
 uint32_t NextUnitId(int force) {
   uint16_t highest = 0;
   for (const ForceRecord& f : g_forces) {
