@@ -5,10 +5,12 @@
 #include <memory>
 #include <new>
 
+#include "combat/known_minefields.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/situation_header.h"
 #include "shell/alerts.h"
 
 int16_t g_compressSaves = 1;
@@ -249,6 +251,24 @@ int ReadPlainList(int listCode, FileHandle file) {
 int WriteListSection(int listCode, FileHandle file) {
   return g_compressSaves == 1 ? WriteCompressedList(listCode, file)
                               : WritePlainList(listCode, file);
+}
+
+int ReadBattlefieldListSections(const SituationHeader& h, FileHandle file) {
+  int result = 0;
+  const struct {
+    int code;
+    uint8_t present;
+  } lists[] = {
+      {LIST_SMOKE_CLOUDS, h.smokePresent},          {LIST_WRECKS, h.wrecksPresent},
+      {LIST_UNIT_TALLIES, h.talliesPresent},        {LIST_MINEFIELDS, h.minefieldsPresent},
+      {LIST_ENTRENCHMENTS, h.entrenchmentsPresent}, {LIST_BRIDGES, h.bridgesPresent},
+      {LIST_OBSTACLES, h.obstaclesPresent},         {LIST_LANDING_ZONES, h.landingZonesPresent}};
+  for (const auto& list : lists) {
+    if (result != 0 || !list.present) continue;
+    result = ReadListSection(list.code, file);
+    if (result == 0 && list.code == LIST_MINEFIELDS) RebuildKnownMinefieldRegions();
+  }
+  return result;
 }
 
 int WriteBattlefieldListSections(FileHandle file) {

@@ -7,6 +7,8 @@
 
 #include "gamedata/record_io.h"
 
+struct SituationHeader;
+
 // The global lists by their codes ('8' .. 'E').
 enum ListCode {
   LIST_TRPS = 56,
@@ -55,6 +57,9 @@ int ReadListSection(int listCode, FileHandle file);
 // minefields, entrenchments, bridges, obstacles, landing zones), in that order, as saved games
 // and the network situation file both store them.
 int WriteBattlefieldListSections(FileHandle file);
+// Reads the battlefield list sections the header says are present, in the same order; the
+// known minefield regions are rebuilt once the minefields are in.
+int ReadBattlefieldListSections(const SituationHeader& h, FileHandle file);
 
 // Frees every node of a global list.
 void FreeGlobalList(int listCode);

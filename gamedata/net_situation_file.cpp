@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "combat/known_minefields.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
@@ -140,19 +139,7 @@ int ReadRows(FileHandle file) {
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
     if (h.artilleryPresent[f]) result = ReadArtillerySection(f, file);
   }
-  const struct {
-    int code;
-    uint8_t present;
-  } lists[] = {
-      {LIST_SMOKE_CLOUDS, h.smokePresent},          {LIST_WRECKS, h.wrecksPresent},
-      {LIST_UNIT_TALLIES, h.talliesPresent},        {LIST_MINEFIELDS, h.minefieldsPresent},
-      {LIST_ENTRENCHMENTS, h.entrenchmentsPresent}, {LIST_BRIDGES, h.bridgesPresent},
-      {LIST_OBSTACLES, h.obstaclesPresent},         {LIST_LANDING_ZONES, h.landingZonesPresent}};
-  for (const auto& list : lists) {
-    if (result != 0 || !list.present) continue;
-    result = ReadListSection(list.code, file);
-    if (result == 0 && list.code == LIST_MINEFIELDS) RebuildKnownMinefieldRegions();
-  }
+  if (result == 0) result = ReadBattlefieldListSections(h, file);
   int16_t endMarker = 0;
   if (result == 0) result = ReadShort(file, &endMarker);  // present, not compared
   return result;

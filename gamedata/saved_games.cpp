@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "combat/known_minefields.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/le_bytes.h"
@@ -395,19 +394,7 @@ int ReadSections(FileHandle file, const SituationHeader& h) {
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
     if (h.groupsPresent[f]) result = ReadTaskGroupSection(f, file);
   }
-  const struct {
-    int code;
-    uint8_t present;
-  } lists[] = {
-      {LIST_SMOKE_CLOUDS, h.smokePresent},          {LIST_WRECKS, h.wrecksPresent},
-      {LIST_UNIT_TALLIES, h.talliesPresent},        {LIST_MINEFIELDS, h.minefieldsPresent},
-      {LIST_ENTRENCHMENTS, h.entrenchmentsPresent}, {LIST_BRIDGES, h.bridgesPresent},
-      {LIST_OBSTACLES, h.obstaclesPresent},         {LIST_LANDING_ZONES, h.landingZonesPresent}};
-  for (const auto& list : lists) {
-    if (result != 0 || !list.present) continue;
-    result = ReadListSection(list.code, file);
-    if (result == 0 && list.code == LIST_MINEFIELDS) RebuildKnownMinefieldRegions();
-  }
+  if (result == 0) result = ReadBattlefieldListSections(h, file);
   if (result == 0 && h.restrictedAreasPresent) result = ReadRestrictedAreas(file);
   if (result == 0 && h.optionalGroupsPresent) result = ReadOptionalGroupUses(file);
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
