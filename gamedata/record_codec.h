@@ -7,6 +7,15 @@
 #include "gamedata/le_bytes.h"
 #include "toolbox/geometry.h"
 
+struct UnitRecord;
+
+// The key a `next` link is written as: non-zero exactly when another record follows.
+inline uint32_t NextKey(const void* next) {
+  return next != nullptr ? 1u : 0u;
+}
+// The key a link to a unit is written as: its id, or 0 for none.
+uint32_t UnitKey(const UnitRecord* unit);
+
 template <class C>
 void CodePoint(C& c, size_t at, PackedPoint& p) {
   c.I16(at, p.v);

@@ -31,13 +31,6 @@ namespace {
 
 struct NoKeys {};
 
-uint32_t NextKey(const void* next) {
-  return next != nullptr ? 1u : 0u;
-}
-uint32_t UnitKey(const UnitRecord* unit) {
-  return unit != nullptr ? unit->unitId : 0u;
-}
-
 }  // namespace
 
 template <class C>

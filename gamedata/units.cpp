@@ -19,16 +19,9 @@ void ResetForces() {
   g_forces[FORCE_RED].defaultRoeMask = g_forceBits[FORCE_BLUE];
 }
 
-namespace {
-
-uint32_t Present(const void* p) {
-  return p != nullptr ? 1u : 0u;
-}
 uint32_t UnitKey(const UnitRecord* unit) {
   return unit != nullptr ? unit->unitId : 0u;
 }
-
-}  // namespace
 
 template <class C>
 void CodeFields(C& c, UnitRecord& u, UnitLinkKeys& k) {
@@ -197,7 +190,7 @@ void CodeFields(C& c, ForceRecord& r, ForceLinkKeys& k) {
 
 UnitLinkKeys UnitLinksOf(const UnitRecord& u) {
   UnitLinkKeys k{};
-  k.next = Present(u.next);
+  k.next = NextKey(u.next);
   k.target = UnitKey(u.target);
   k.priorityTarget = UnitKey(u.priorityTarget);
   k.carrier = UnitKey(u.carrier);
@@ -217,15 +210,15 @@ bool DecodeUnitRecord(const uint8_t* data, size_t size, UnitRecord* unit, UnitLi
 }
 
 void EncodeForceRecord(const ForceRecord& r, uint8_t out[FORCE_RECORD_SIZE]) {
-  ForceLinkKeys k{Present(r.units),
-                  Present(r.artillery),
-                  Present(r.airSorties),
-                  Present(r.knownMinefieldRegion),
-                  Present(r.receivedUnits),
-                  Present(r.receivedArtillery),
-                  Present(r.receivedAirSorties),
-                  Present(r.groups),
-                  Present(r.removals)};
+  ForceLinkKeys k{NextKey(r.units),
+                  NextKey(r.artillery),
+                  NextKey(r.airSorties),
+                  NextKey(r.knownMinefieldRegion),
+                  NextKey(r.receivedUnits),
+                  NextKey(r.receivedArtillery),
+                  NextKey(r.receivedAirSorties),
+                  NextKey(r.groups),
+                  NextKey(r.removals)};
   EncodeRecord(r, out, FORCE_RECORD_SIZE, k);
 }
 
