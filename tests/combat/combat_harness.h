@@ -17,18 +17,26 @@ class ScriptedHost : public CombatHost {
   // Called for every event dispatched; may set the quit or replay-step request.
   std::function<void(const EventRecord&)> onDispatch;
   std::deque<EventRecord> events;
+  // One key press waits at every point the phase serves events.
+  bool keyAtEveryServe = false;
   std::int32_t tickCount = 424242;
   int dispatched = 0;
   int autoSaves = 0;
   int drawsDuringDispatch = 0;  // random draws any handler took; must stay 0
 
   bool NextEvent(EventRecord* event) override {
-    if (events.empty()) return false;
+    if (keyAtEveryServe && events.empty() && !servedThisPump_) {
+      servedThisPump_ = true;
+      QueueKeys(1);
+    } else if (events.empty()) {
+      servedThisPump_ = false;
+      return false;
+    }
     *event = events.front();
     events.pop_front();
     return true;
   }
-  bool EventWaiting() override { return !events.empty(); }
+  bool EventWaiting() override { return keyAtEveryServe || !events.empty(); }
   void DispatchMouseDown(const EventRecord& e) override { Dispatch(e); }
   void DispatchKeyDown(const EventRecord& e) override { Dispatch(e); }
   void DispatchUpdate(const EventRecord& e) override { Dispatch(e); }
@@ -54,6 +62,7 @@ class ScriptedHost : public CombatHost {
   }
 
  private:
+  bool servedThisPump_ = false;
   void Dispatch(const EventRecord& e) {
     const std::int16_t before = g_gameRandomIndex;
     ++dispatched;
