@@ -33,6 +33,7 @@
 #include "shell/map_scale.h"
 #include "tests/combat/combat_dump.h"
 #include "tests/combat/combat_harness.h"
+#include "tools/combatrun/battle.h"
 #include "toolbox/resources.h"
 
 namespace fs = std::filesystem;
@@ -74,10 +75,6 @@ bool ReadGrid() {
   return true;
 }
 
-bool IsWater(int h, int v) {
-  return MapCellBits(h / g_cellSize, v / g_cellSize, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER;
-}
-
 // Two forces of `units` units in all on the sample map, in ranks at its west and east edges,
 // each ordered across to the other's side.
 int MakeBattle(int units, const fs::path& out) {
@@ -98,34 +95,7 @@ int MakeBattle(int units, const fs::path& out) {
   g_clockHour = 6;
   SeedGameRandom(400);
   g_pendingRandomSeed = 400;
-  static const int kTypes[] = {1001, 1002, 1004, 1011};
-  const ShortRect& area = g_mapInnerRect;
-  const int perForce = units / 2;
-  const int ranks = 4;
-  const int files = (perForce + ranks - 1) / ranks;
-  for (int force : {FORCE_BLUE, FORCE_RED}) {
-    for (int i = 0; i < perForce; ++i) {
-      const int rank = i % ranks;
-      const int file = i / ranks;
-      const int depth = 40 + 25 * rank;
-      int h = force == FORCE_BLUE ? area.left + depth : area.right - depth;
-      int v = area.top + 30 + (area.bottom - area.top - 60) * file / std::max(1, files - 1);
-      for (int tries = 0; tries < 40 && IsWater(h, v); ++tries) h += force == FORCE_BLUE ? 7 : -7;
-      UnitPlacement p{};
-      p.force = force;
-      p.typeId = kTypes[i % 4];
-      p.setupState = UNIT_ON_MAP;
-      p.posture = POSTURE_MOVING;
-      p.facing = force == FORCE_BLUE ? 2 : 6;
-      p.h = h;
-      p.v = v;
-      p.elements = 3;
-      UnitRecord* u = CreateUnit(p);
-      if (u == nullptr) continue;
-      const int goal = force == FORCE_BLUE ? area.right - 60 : area.left + 60;
-      AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{int16_t(v), int16_t(goal)}, 0);
-    }
-  }
+  PlaceBattle(units);
   if (SaveGame(SAVE_LOW_MEMORY) != 0) {
     std::fprintf(stderr, "combatrun: the battle could not be saved\n");
     return 1;
