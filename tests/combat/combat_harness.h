@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "combat/combat_presenter.h"
+#include "shell/game_globals.h"
 #include "toolbox/random.h"
 
 namespace combat_harness {
@@ -41,7 +42,13 @@ class ScriptedHost : public CombatHost {
   void DispatchKeyDown(const EventRecord& e) override { Dispatch(e); }
   void DispatchUpdate(const EventRecord& e) override { Dispatch(e); }
   void NetworkIdle() override {}
-  void WaitForEvent() override {}
+  // Called while a paused replay waits; a test must let something happen here.
+  std::function<void()> onWait = [] { g_quitRequested = 1; };
+  int waits = 0;
+  void WaitForEvent() override {
+    ++waits;
+    onWait();
+  }
   void AutoSave() override { ++autoSaves; }
   void SendCombatDone() override {}
   int ShowGameStatusReport(int) override { return 0; }
