@@ -11,6 +11,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/menus.h"
+#include "toolbox/ports.h"
 #include "toolbox/sounds.h"
 
 namespace {
@@ -53,6 +54,20 @@ class ShellPresenter : public CombatPresenter {
     ComputeUnitSymbolRect(unit, unit->position);
     DrawUnitOnMap(unit);
   }
+
+  void RestoreCursor() override { InitCursor(); }
+  // Not yet built
+  void SetWaitCursor() override {}
+  // Not yet built
+  void RebuildMapPicture() override {}
+  // Not yet built
+  void DrawSituationMap() override {}
+  // Not yet built
+  void ShowReplayTimeAndTurn() override {}
+  // Not yet built
+  void ShowShotAt(PackedPoint) override {}
+  // Not yet built
+  void DrawEntrenchmentMarker(const EntrenchmentRecord&) override {}
 
   void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
     InvalidateMapRect(&unit->frameRect);
