@@ -364,19 +364,6 @@ UnitType BuildUnit(Row& r, NameTable& names) {
   return t;
 }
 
-UnitType ReservedUnit(int id, const std::string& nation, NameTable& names) {
-  UnitType t{id, false, std::vector<int>(kUnitWords, 0)};
-  t.w[0] = 1;
-  t.w[1] = NationCode("reserved", nation);
-  t.w[2] = names.IndexOf("(reserved)");
-  t.w[4] = 1;
-  t.w[14] = 1;  // ground class
-  t.w[104] = t.w[105] = 9999;
-  t.w[106] = 999999 & 0xFFFF;
-  t.w[107] = 999999 >> 16;
-  return t;
-}
-
 // ---- Weapons -------------------------------------------------------------------------------
 
 constexpr ClassWord kWeaponFlags[] = {{"f4", 26},     {"f3", 27},    {"f2", 28},  {"f1", 29},
@@ -661,7 +648,7 @@ int main(int argc, char** argv) {
     units.emplace(r.id, t);
   }
   for (int id = kUnitFirst; id <= kUnitLast; ++id) {
-    if (!units.count(id)) units.emplace(id, ReservedUnit(id, order.unitNation.at(id), unitNames));
+    if (!units.count(id)) Fail("unit_types.txt", "unit type " + std::to_string(id) + " is missing");
   }
 
   // Weapons' own references.
@@ -685,7 +672,9 @@ int main(int argc, char** argv) {
       1001, 1222, 1226, 1246, 1256, 1257, 1258, 1277, 1280, 1333, 1335, 1363,
       1364, 1365, 1366, 1369, 1371, 1372, 1396, 1397, 1398, 1455, 1456, 1485,
       1486, 1487, 1489, 1490, 1491, 1492, 1493, 1507, 1508, 1524, 1529, 1533,
-      1538, 1546, 1548, 1632, 1724, 1993, 2000, 2016, 1153, 1154, 1233};
+      1538, 1546, 1548, 1632, 1724, 1993, 2000, 2016, 1153, 1154, 1233, 1539, 1540,
+      1541, 1542, 1543, 1544, 1545, 1549, 1550, 1551, 1552, 1553, 1289, 1523, 1359,
+      1056, 1134, 1600, 1674, 1675, 1100, 1401, 1417, 1432};
   for (int id : specialUnits) {
     if (!units.at(id).authored)
       Fail("unit_types.txt", "type " + std::to_string(id) + " must be authored");
@@ -698,6 +687,28 @@ int main(int argc, char** argv) {
   for (int id : specialWeapons) {
     if (!weapons.at(id).authored)
       Fail("weapons.txt", "weapon " + std::to_string(id) + " must be authored");
+  }
+  for (int id = 1539; id <= 1545; ++id) {
+    if (!units.at(id).w[29]) Fail("unit_types.txt", "ship " + std::to_string(id) + " is watercraft");
+  }
+  for (int id = 1549; id <= 1553; ++id) {
+    if (units.at(id).w[32] != 99) {
+      Fail("unit_types.txt", "aircraft wreck " + std::to_string(id) + " has wreck kind 99");
+    }
+  }
+  for (auto& [id, t] : units) {
+    if (t.w[32] == 99 && (id < 1549 || id > 1553)) {
+      Fail("unit_types.txt", "wreck kind 99 marks the aircraft wrecks only: " + std::to_string(id));
+    }
+  }
+  // The radar sights and the ground radar are shown through the thermal-sight line.
+  for (int id : {1056, 1134, 1600, 1674, 1675, 1100}) {
+    if (!units.at(id).w[40]) Fail("unit_types.txt", "radar type " + std::to_string(id) + " needs 'thermal'");
+  }
+  for (int id : {1222, 1226}) {
+    if (!units.at(id).w[29] && !units.at(id).w[28]) {
+      Fail("unit_types.txt", "air-cushion craft " + std::to_string(id) + " is amphibious");
+    }
   }
   for (int id : {1371, 1372, 1398, 1485, 1489, 1490}) {
     bool dispenses = false;
