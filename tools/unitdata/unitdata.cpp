@@ -465,6 +465,16 @@ void CheckSymbolCode(const std::string& where, int code, bool attachment) {
   }
 }
 
+// The reference lists show a record as one line of at most 63 characters: the nation prefix, the
+// name, " P" and the persons of a foot unit, and " [year]" for a year before 1946.
+void CheckListLine(const std::string& where, const std::string& nation, const std::string& name,
+                   int persons, int year, bool pseudo) {
+  size_t length = (pseudo ? 2 : nation == "AU" || nation == "NZ" ? 6 : 3) + name.size();
+  if (persons >= 0) length += 2 + std::to_string(persons).size();
+  if (year > 0 && year < 1946) length += 2 + std::to_string(year).size() + 1;
+  if (length > 63) Fail(where, "the list line of this row is longer than 63 characters");
+}
+
 // A weapon's range rows rise, stay within one signed word (-1 reaches 32500 m) and give hit
 // percentages a roll can meet.
 void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
@@ -514,8 +524,8 @@ int main(int argc, char** argv) {
     if (order.weaponNation.at(r.id) != r.nation) {
       Fail(r.where, "nation must be " + order.weaponNation.at(r.id) + " (display order)");
     }
-    if (r.name.size() > 40) Fail(r.where, "names fit a list line: at most 40 characters");
     Weapon x = BuildWeapon(r, weaponNames);
+    CheckListLine(r.where, r.nation, r.name, -1, x.w[63], false);
     CheckRangeRows(r.where, x.w);
     const int maxMetres = x.w[3] < 100 ? x.w[3] * 1000 : x.w[3];
     if (x.w[3] <= 0 || x.w[2] < 0 || x.w[2] >= maxMetres) Fail(r.where, "min and max range");
@@ -594,9 +604,10 @@ int main(int argc, char** argv) {
     if (order.unitNation.at(r.id) != r.nation) {
       Fail(r.where, "nation must be " + order.unitNation.at(r.id) + " (display order)");
     }
-    if (r.name.size() > 40) Fail(r.where, "names fit a list line: at most 40 characters");
     UnitType t = BuildUnit(r, unitNames);
     const std::vector<int>& w = t.w;
+    CheckListLine(r.where, r.nation, r.name, w[22] ? w[4] : -1, w[113],
+                  IsIn(r.id, {1256, 1257, 1258, 1491}));
     const bool attachment = IsIn(r.id, {1256, 1257, 1258, 1277, 1280, 1487});
     CheckSymbolCode(r.where, w[35], attachment);
     CheckSymbolCode(r.where, w[36], attachment);
