@@ -103,6 +103,7 @@ TEST_F(UnitTables, IdsWithFixedRolesCarryThem) {
   EXPECT_NE(g_weapons[80].chemicalEnergy, 0);
   EXPECT_TRUE(g_weapons[158].weaponFlags & WEAPON_GUIDED_MISSILE);
   bool launcherCarried = false;
+  std::set<int> rocketsFired;
   for (int i = 1; i <= g_unitTypeCount; ++i) {
     const UnitTypeRecord& t = g_unitTypes[i];
     SCOPED_TRACE(testing::Message() << "type " << 1000 + i);
@@ -111,6 +112,7 @@ TEST_F(UnitTables, IdsWithFixedRolesCarryThem) {
       if (id == 1042 || id == 1161 || id == 1159 || id == 1160) {
         EXPECT_EQ(s, 0);
         EXPECT_TRUE(t.classFlags & CLASS_INDIRECT_FIRE);
+        rocketsFired.insert(id);
       }
       if (id == 0) continue;
       if (g_weapons[id - 1000].weaponFlags & WEAPON_SINGLE_SHOT) {
@@ -123,6 +125,7 @@ TEST_F(UnitTables, IdsWithFixedRolesCarryThem) {
     }
   }
   EXPECT_TRUE(launcherCarried);
+  EXPECT_EQ(rocketsFired, (std::set<int>{1042, 1159, 1160, 1161}));
   std::string name;
   for (int i = 1; i <= g_weaponCount; ++i) {
     ASSERT_TRUE(g_programModule->LoadString(4000 + g_weapons[i].nameIndex, &name));

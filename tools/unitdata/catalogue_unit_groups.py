@@ -195,6 +195,7 @@ def op_vehicles(k, W):
         ("BMP-3 Recon (BRM-3K)", F.recon(k, 1018, 22, 70, (40, 22, 15, 60, 35, 22), 19000, 1995, 6, True, amphib=True, length=715, width=330)),
         ("BRM-1K Recon", F.recon(k, 1023, 16, 65, (30, 18, 12, 40, 25, 15), 13300, 1972, 6, True, False, amphib=True, length=674, width=294)),
         ("Tigr Armoured Car", F.recon(k, 1022, 10, 125, (10, 8, 6, 15, 10, 8), 7200, 2006, 2, False, False, carry=7, length=570, width=240)),
+        ("BM-27 MRL 220mm", F.row("rocket launcher", "wheeled,indirect,ground,support,fires,opfor", value=35, crew=4, speed=65, wreck=1, vclass=1, s0=_slot(1161, 16, 480), awpn=1014, len=940, wid=280, kg=20000, year=1975)),
         ("2S19 Howitzer 152mm", F.sp_gun(k, 1006, 30, 60, (25, 15, 10, 35, 20, 15), 42000, 1989, 5, length=1190, width=358)),
         ("2S9 Mortar 120mm", F.sp_gun(k, 1010, 16, 60, (15, 10, 8, 15, 10, 8), 8700, 1981, 4, length=610, width=263)),
         ("2S23 Mortar 120mm", F.sp_gun(k, 1010, 18, 80, (20, 12, 10, 30, 20, 15), 14500, 1990, 4, False, 740, 290)),
