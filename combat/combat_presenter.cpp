@@ -23,6 +23,7 @@ class ShellPresenter : public CombatPresenter {
   void BeginCombatDisplay(int replaying) override {
     SuspendPlottingOptions(replaying);
     if (AnyUnitSelected()) DeselectAllUnits();
+    CollapseStack();
   }
 
   void EndCombatDisplay(int replaying) override {
@@ -78,6 +79,8 @@ class ShellPresenter : public CombatPresenter {
  private:
   // Not yet built
   void SuspendPlottingOptions(int) {}
+  // Not yet built
+  void CollapseStack() {}
   // Not yet built
   void RestorePlottingOptions(int) {}
   // Not yet built
