@@ -32,7 +32,8 @@ bool LoadSampleMapOnce() {
     LoadUnitTypes();
     LoadWeaponTables();
     const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
-    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0) return false;
+    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
+      return false;
     if (ReadTerrainGrid() != 0) return false;
     SetMapScale(g_metersPerUnit, g_cellSize);
     return true;

@@ -221,8 +221,8 @@ void RunCombatMinute() {
   CountMinefieldTimers();
   RebuildChangedMapPicture();
   const int start = g_gameClock;
-  for (int step = 0; step < kStepsPerMinute && g_gameClock < start + kStepsPerMinute * kSecondsPerStep &&
-                     !PhaseInterrupted();
+  for (int step = 0; step < kStepsPerMinute &&
+                     g_gameClock < start + kStepsPerMinute * kSecondsPerStep && !PhaseInterrupted();
        ++step)
     RunCombatStep();
   if (g_obstacles != nullptr) EngineerWork();

@@ -161,8 +161,7 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
   if (observer == nullptr || target == nullptr) return 0;
   const int thermal = ThermalAgainst(observer, target);
-  if (g_cellSize <= 0 || !InGrid(CellOf(observer->position)) ||
-      !InGrid(CellOf(target->position)))
+  if (g_cellSize <= 0 || !InGrid(CellOf(observer->position)) || !InGrid(CellOf(target->position)))
     return 0;
   const bool observerAir = observer->sightElevation >= 2;
   const bool targetAir = target->sightElevation >= 2;

@@ -8,8 +8,7 @@ void SweepMissilesInFlight() {
   MissileInFlight* m = g_missilesInFlight;
   while (m != nullptr) {
     MissileInFlight* next = m->next;
-    if (m->weaponIndex == 0 || m->firer == nullptr || m->target == nullptr)
-      FreeMissileInFlight(m);
+    if (m->weaponIndex == 0 || m->firer == nullptr || m->target == nullptr) FreeMissileInFlight(m);
     m = next;
   }
 }

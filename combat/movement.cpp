@@ -100,12 +100,18 @@ void DropQueue(UnitRecord* u) {
 // have no name and move as the unnamed class 5.
 float TerrainFactor(int terrainClass, bool foot) {
   switch (terrainClass) {
-    case TERRAIN_CLASS_CLEAR: return 0.75f;
-    case TERRAIN_CLASS_ROUGH1: return foot ? 0.75f : 0.5f;
-    case TERRAIN_CLASS_ROUGH2: return foot ? 0.5f : 0.25f;
-    case TERRAIN_CLASS_ROUGH3: return foot ? 0.5f : 0.125f;
-    case TERRAIN_CLASS_ROUGH4: return foot ? 0.25f : 0.06f;
-    default: return 1.0f;
+    case TERRAIN_CLASS_CLEAR:
+      return 0.75f;
+    case TERRAIN_CLASS_ROUGH1:
+      return foot ? 0.75f : 0.5f;
+    case TERRAIN_CLASS_ROUGH2:
+      return foot ? 0.5f : 0.25f;
+    case TERRAIN_CLASS_ROUGH3:
+      return foot ? 0.5f : 0.125f;
+    case TERRAIN_CLASS_ROUGH4:
+      return foot ? 0.25f : 0.06f;
+    default:
+      return 1.0f;
   }
 }
 
@@ -346,7 +352,8 @@ void AdvanceUnit(UnitRecord* unit) {
     DropQueue(unit);
     return;
   }
-  if (Has(unit->flags4, FLAGS4_NEAR_WATER) && TerrainClassAt(unit->position) != TERRAIN_CLASS_WATER &&
+  if (Has(unit->flags4, FLAGS4_NEAR_WATER) &&
+      TerrainClassAt(unit->position) != TERRAIN_CLASS_WATER &&
       !IsNearWater(unit->position, kWaterBoundMetres)) {
     const PackedPoint inland = unit->position;
     unit->position = old;
@@ -416,7 +423,8 @@ void DoUnitSpecialAction(UnitRecord* unit) {
       if (unit->altitude == ALTITUDE_LANDED || unit->altitude == ALTITUDE_NOE) {
         SetAltitudeState(unit, unit->altitude + 1);
         // A pop-up from a hide counts as a fresh concealed firing position.
-        if (!Has(unit->flags1, FLAGS1_SPOTTED) && !PointsEqual(unit->position, unit->firingPosition)) {
+        if (!Has(unit->flags1, FLAGS1_SPOTTED) &&
+            !PointsEqual(unit->position, unit->firingPosition)) {
           unit->flags1 |= FLAGS1_CONCEALED;
           unit->firingPosition = unit->position;
         }
@@ -462,11 +470,17 @@ void SetActionDuration(UnitRecord* unit, int kind, int parameter) {
   const bool foot = Has(unit->classFlags, CLASS_INFANTRY);
   int seconds = 1;
   switch (kind) {
-    case ORDER_WAIT: seconds = parameter; break;
+    case ORDER_WAIT:
+      seconds = parameter;
+      break;
     case ORDER_TURN_LEFT:
     case ORDER_TURN_RIGHT:
-    case ORDER_POSTURE_MOVING: seconds = foot ? 1 : 5; break;
-    case ORDER_PAUSE: seconds = 15; break;
+    case ORDER_POSTURE_MOVING:
+      seconds = foot ? 1 : 5;
+      break;
+    case ORDER_PAUSE:
+      seconds = 15;
+      break;
     case ORDER_UNLOAD:
     case ORDER_LOAD:
       if (Has(unit->classFlags, CLASS_HELICOPTER)) {
@@ -476,21 +490,29 @@ void SetActionDuration(UnitRecord* unit, int kind, int parameter) {
         seconds = 15;
       }
       break;
-    case ORDER_HALT: seconds = foot ? 1 : 15; break;
+    case ORDER_HALT:
+      seconds = foot ? 1 : 15;
+      break;
     case ORDER_BUILD_MINEFIELD:
     case ORDER_LINE_CHARGE:
-    case ORDER_BREACH_OBSTACLE: seconds = 15; break;
+    case ORDER_BREACH_OBSTACLE:
+      seconds = 15;
+      break;
     case ORDER_DEPLOY_BRIDGE:
-    case ORDER_RECOVER_BRIDGE: seconds = 120; break;
-    case ORDER_DISARM_BOMB: seconds = 301 + Random(300); break;
-    default: break;
+    case ORDER_RECOVER_BRIDGE:
+      seconds = 120;
+      break;
+    case ORDER_DISARM_BOMB:
+      seconds = 301 + Random(300);
+      break;
+    default:
+      break;
   }
   unit->nextActionTime = double(g_gameClock) + seconds;
 }
 
 void UpdateUnitElevation(UnitRecord* unit) {
-  if (unit == nullptr || unit->state == UNIT_OFF_MAP || g_terrainGrid == nullptr ||
-      g_cellSize <= 0)
+  if (unit == nullptr || unit->state == UNIT_OFF_MAP || g_terrainGrid == nullptr || g_cellSize <= 0)
     return;
   const int column = unit->position.h / g_cellSize, row = unit->position.v / g_cellSize;
   if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return;

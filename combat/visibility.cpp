@@ -22,19 +22,32 @@ constexpr int kObserverPin = 201;
 // The squared-range global for a round distance of the range tables.
 std::int32_t SqRange(int meters) {
   switch (meters) {
-    case 50: return g_sqRange50;
-    case 75: return g_sqRange75;
-    case 100: return g_sqRange100;
-    case 125: return g_sqRange125;
-    case 200: return g_sqRange200;
-    case 300: return g_sqRange300;
-    case 400: return g_sqRange400;
-    case 500: return g_sqRange500;
-    case 1000: return g_sqRange1000;
-    case 1500: return g_sqRange1500;
-    case 2000: return g_sqRange2000;
-    case 3000: return g_sqRange3000;
-    default: return g_sqRange6000;
+    case 50:
+      return g_sqRange50;
+    case 75:
+      return g_sqRange75;
+    case 100:
+      return g_sqRange100;
+    case 125:
+      return g_sqRange125;
+    case 200:
+      return g_sqRange200;
+    case 300:
+      return g_sqRange300;
+    case 400:
+      return g_sqRange400;
+    case 500:
+      return g_sqRange500;
+    case 1000:
+      return g_sqRange1000;
+    case 1500:
+      return g_sqRange1500;
+    case 2000:
+      return g_sqRange2000;
+    case 3000:
+      return g_sqRange3000;
+    default:
+      return g_sqRange6000;
   }
 }
 
@@ -49,7 +62,7 @@ constexpr RangeRow kFootRanges[6] = {{100, 100, 2000, 1000}, {100, 75, 300, 100}
                                      {100, 75, 300, 100},    {100, 75, 200, 100},
                                      {100, 75, 1000, 500},   {100, 75, 300, 100}};
 // Reconnaissance units moving: under way, not under way.
-constexpr short kReconMoving[6][2] = {{400, 200}, {75, 50}, {75, 50},
+constexpr short kReconMoving[6][2] = {{400, 200}, {75, 50},   {75, 50},
                                       {75, 50},   {200, 125}, {75, 50}};
 
 bool InPlay(const UnitRecord* u) {
@@ -128,8 +141,9 @@ bool SpotObjects(Record* head, RangeOf rangeOf, bool useThermal, bool skipKnownT
     for (Record* r = head; r != nullptr; r = r->next) {
       if (skipKnownToAll && r->knownMask == 255) continue;
       if (r->owner == force || (r->knownMask & bit) != 0) continue;
-      if (!ForceSeesPoint(force, ObjectPoint(*r), [&](const UnitRecord* u) { return rangeOf(*r, u); },
-                          useThermal))
+      if (!ForceSeesPoint(
+              force, ObjectPoint(*r), [&](const UnitRecord* u) { return rangeOf(*r, u); },
+              useThermal))
         continue;
       r->knownMask = uint16_t(r->knownMask | bit);
       if (force == g_ownForce || (g_gameMode & MODE_HOT_SEAT) != 0) r->drawn = 1;
@@ -179,7 +193,8 @@ void UpdateUnitVisibility(UnitRecord* unit) {
   if (unit->firingSignatureTimer != 0) {
     SetBoth(unit, g_sqRange6000);
   } else {
-    const RangeRow& table = (IsFoot(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
+    const RangeRow& table =
+        (IsFoot(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
     SetBoth(unit, SqRange(TableRange(table, unit)));
   }
   if (MapCellBits(column, row, MAP_CELL_SMOKE) != 0) SmokeVisibility(unit);

@@ -5,9 +5,9 @@
 std::int32_t g_metersPerUnit = 10;
 std::int32_t g_sqRange20 = 4, g_sqRange50 = 25, g_sqRange75 = 49, g_sqRange100 = 100,
              g_sqRange125 = 144, g_sqRange150 = 225, g_sqRange200 = 400, g_sqRange300 = 900,
-             g_sqRange400 = 1600, g_sqRange500 = 2500, g_sqRange1000 = 10000,
-             g_sqRange1500 = 22500, g_sqRange2000 = 40000, g_sqRange3000 = 90000,
-             g_sqRange4000 = 160000, g_sqRange6000 = 360000, g_sqRange9000 = 810000;
+             g_sqRange400 = 1600, g_sqRange500 = 2500, g_sqRange1000 = 10000, g_sqRange1500 = 22500,
+             g_sqRange2000 = 40000, g_sqRange3000 = 90000, g_sqRange4000 = 160000,
+             g_sqRange6000 = 360000, g_sqRange9000 = 810000;
 
 // Not yet built
 void SetMapScale(int metersPerUnit, int cellSize) {

@@ -66,8 +66,8 @@ inline unsigned IdOf(const UnitRecord* u) {
 }
 
 inline void DumpUnit(std::string& out, const UnitRecord& u) {
-  Line(out, "unit %u type %d force %d state %d pos %d,%d step %d,%d elements %d facing %d", u.unitId,
-       u.typeId, u.force, u.state, u.position.h, u.position.v, u.nextStepPoint.h,
+  Line(out, "unit %u type %d force %d state %d pos %d,%d step %d,%d elements %d facing %d",
+       u.unitId, u.typeId, u.force, u.state, u.position.h, u.position.v, u.nextStepPoint.h,
        u.nextStepPoint.v, u.elements, u.facing);
   Line(out, "  posture %d altitude %d sight %d ranges %d/%d spotted %u/%u next %.6f", u.posture,
        u.altitude, u.sightElevation, u.visibleRange, u.thermalVisibleRange, u.spottedByMask,
@@ -105,12 +105,12 @@ inline std::string DumpCombatState() {
     Line(out, "missile %u -> %u weapon %d seconds %d", IdOf(m->firer), IdOf(m->target),
          m->weaponIndex, m->secondsToImpact);
   for (const MinefieldRecord* m = g_minefields; m != nullptr; m = m->next)
-    Line(out, "minefield %d,%d owner %d known %04x active %d arming %d destruct %d",
-         m->location.h, m->location.v, m->owner, m->knownMask, m->active, m->armingMinutes,
+    Line(out, "minefield %d,%d owner %d known %04x active %d arming %d destruct %d", m->location.h,
+         m->location.v, m->owner, m->knownMask, m->active, m->armingMinutes,
          m->selfDestructMinutes);
   for (const ObstacleRecord* o = g_obstacles; o != nullptr; o = o->next)
-    Line(out, "obstacle %d,%d owner %d known %04x state %d", o->location.h, o->location.v,
-         o->owner, o->knownMask, o->state);
+    Line(out, "obstacle %d,%d owner %d known %04x state %d", o->location.h, o->location.v, o->owner,
+         o->knownMask, o->state);
   for (const BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
     Line(out, "bridge %d,%d owner %d known %04x capacity %d", b->point.h, b->point.v, b->owner,
          b->knownMask, b->capacity);

@@ -50,7 +50,8 @@ class CombatGolden : public SavedGameFixture {
 
   // Builds the situation, saves it, loads it back into a fresh game and plays one phase on the
   // seat the caller set up; returns the dump.
-  std::string Play(const Situation& s, const std::function<void()>& seat = [] {}) {
+  std::string Play(
+      const Situation& s, const std::function<void()>& seat = [] {}) {
     ResetGame();
     // Every situation is made and saved on the same plain seat; only the play differs.
     g_ownPin = 0;
@@ -106,7 +107,6 @@ class CombatGolden : public SavedGameFixture {
     golden << in.rdbuf();
     EXPECT_EQ(dump, golden.str()) << "golden " << name;
   }
-
 };
 
 // The fixture's unit placement, for the situation builders below.
@@ -127,8 +127,9 @@ UnitRecord* Mover(int force, int typeId, int elements, PackedPoint at, PackedPoi
 }
 
 // A tank drives east down a road for a minute: about 0.54 s a map unit at 67 km/h.
-const Situation kRoad{{std::string(40, '.'), std::string(40, '='), std::string(40, '.')},
-                      [] { Mover(FORCE_BLUE, kTank, 1, {15, 5}, {15, 390}); }};
+const Situation kRoad{{std::string(40, '.'), std::string(40, '='), std::string(40, '.')}, [] {
+                        Mover(FORCE_BLUE, kTank, 1, {15, 5}, {15, 390});
+                      }};
 
 // A tank crosses a belt of woods on rough ground: 0.125 of its speed there, and its ranges
 // drop to the woods' values; a squad walks beside it in the open.
@@ -140,13 +141,13 @@ const Situation kWoods{{std::string(6, '.') + "####" + std::string(10, '.'), std
 
 // A column of three trucks on a road runs into a river whose bridge is gone: the first loses
 // its orders at the bank and holds the others for that tick; each stops at the water in turn.
-const Situation kBlownBridge{{std::string(30, '.'), std::string(12, '=') + "~~" + std::string(16, '='),
-                              std::string(30, '.')},
-                             [] {
-                               for (int i = 0; i < 3; ++i)
-                                 Mover(FORCE_BLUE, kTruck, 1,
-                                                     {15, int16_t(95 - 10 * i)}, {15, 290});
-                             }};
+const Situation kBlownBridge{
+    {std::string(30, '.'), std::string(12, '=') + "~~" + std::string(16, '='),
+     std::string(30, '.')},
+    [] {
+      for (int i = 0; i < 3; ++i)
+        Mover(FORCE_BLUE, kTruck, 1, {15, int16_t(95 - 10 * i)}, {15, 290});
+    }};
 
 // Smoke over a road that has outlived its expiry, a Red minefield and an obstacle ahead of a
 // Blue tank, a Red squad watching: two minutes of spotting and dissipation.

@@ -51,10 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"no town beside the high observer", {"H..........."}, 0, 0, 10, 0, 0, 0, 1},
         PointCase{"woods next to the target end", {"....W."}, 0, 0, 5, 0, 0, 0, 0},
         PointCase{"the target's own woods do not block", {".....W"}, 0, 0, 5, 0, 0, 0, 1},
-        PointCase{"diagonal past woods beside the line", {"...", ".W.", "..."}, 0, 0, 2, 2, 0,
-                  0, 0},
-        PointCase{"steep line misses woods off it", {"...W", "....", "...."}, 0, 2, 3, 0, 0, 0,
-                  1},
+        PointCase{
+            "diagonal past woods beside the line", {"...", ".W.", "..."}, 0, 0, 2, 2, 0, 0, 0},
+        PointCase{"steep line misses woods off it", {"...W", "....", "...."}, 0, 2, 3, 0, 0, 0, 1},
         PointCase{"ordinary smoke between, no thermal", {"..s.."}, 0, 0, 4, 0, 0, 0, 0},
         PointCase{"ordinary smoke between, thermal", {"..s.."}, 0, 0, 4, 0, 0, 1, 1},
         PointCase{"thermal smoke between, thermal", {"..x.."}, 0, 0, 4, 0, 0, 1, 0},
@@ -106,17 +105,19 @@ TEST_P(UnitCoverTest, Sees) {
 
 INSTANTIATE_TEST_SUITE_P(
     WoodsAndTown, UnitCoverTest,
-    testing::Values(CoverCase{"two woods cells deep, 5-unit cells", {"WWW..."}, 5, 0, 5, 1},
-                    CoverCase{"three woods cells deep, 5-unit cells", {"WWWW.."}, 5, 0, 5, 0},
-                    CoverCase{"two woods cells deep, 10-unit cells", {"WWW..."}, 10, 0, 5, 0},
-                    CoverCase{"woods far from a woods end", {"W...W."}, 5, 0, 5, 0},
-                    CoverCase{"town two cells deep", {"TTT..."}, 5, 0, 5, 1},
-                    CoverCase{"town in front of a woods end", {"WT...."}, 5, 0, 5, 0},
-                    CoverCase{"both ends in one wood", {"WWWWWW"}, 5, 0, 5, 0},
-                    CoverCase{"woods at both ends: only the target's wood is seen through", {"WW..WW"}, 5, 0, 5, 0},
-                    CoverCase{"woods at both ends, close to the target", {"W.....WW"}, 5, 0, 7, 1},
-                    CoverCase{"the same, seen from the other end", {"W.....WW"}, 5, 7, 0, 0},
-                    CoverCase{"looking out of a wood", {"...WWW"}, 5, 5, 0, 1}));
+    testing::Values(
+        CoverCase{"two woods cells deep, 5-unit cells", {"WWW..."}, 5, 0, 5, 1},
+        CoverCase{"three woods cells deep, 5-unit cells", {"WWWW.."}, 5, 0, 5, 0},
+        CoverCase{"two woods cells deep, 10-unit cells", {"WWW..."}, 10, 0, 5, 0},
+        CoverCase{"woods far from a woods end", {"W...W."}, 5, 0, 5, 0},
+        CoverCase{"town two cells deep", {"TTT..."}, 5, 0, 5, 1},
+        CoverCase{"town in front of a woods end", {"WT...."}, 5, 0, 5, 0},
+        CoverCase{"both ends in one wood", {"WWWWWW"}, 5, 0, 5, 0},
+        CoverCase{
+            "woods at both ends: only the target's wood is seen through", {"WW..WW"}, 5, 0, 5, 0},
+        CoverCase{"woods at both ends, close to the target", {"W.....WW"}, 5, 0, 7, 1},
+        CoverCase{"the same, seen from the other end", {"W.....WW"}, 5, 7, 0, 0},
+        CoverCase{"looking out of a wood", {"...WWW"}, 5, 5, 0, 1}));
 
 TEST(UnitLineOfSight, AirborneEnds) {
   DrawTerrain({"......", "......"});

@@ -31,7 +31,8 @@ TEST_P(StepTime, IsTheMapUnitOverTheScaledSpeed) {
   DrawTerrain({std::string(20, c.terrain), std::string(20, c.terrain), std::string(20, c.terrain)});
   UnitRecord* u = Unit(FORCE_BLUE, c.typeId, CellCentre(5, 1));
   if (c.typeId == AMPHIBIAN) u->flags4 |= FLAGS4_AMPHIBIOUS;
-  Order(u, ORDER_MOVE, PackedPoint{int16_t(u->position.v + 8 * c.dv), int16_t(u->position.h + 8 * c.dh)});
+  Order(u, ORDER_MOVE,
+        PackedPoint{int16_t(u->position.v + 8 * c.dv), int16_t(u->position.h + 8 * c.dh)});
   u->nextActionTime = 100.0;
   EXPECT_EQ(MoveUnitOneStep(u), 0) << c.what;
   EXPECT_NEAR(u->nextActionTime - 100.0, c.seconds, 2e-3) << c.what;
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"smoke doubles the time", 's', TANK, 1, 0, 2 * 10 / (5 * 0.75)},
                     StepCase{"amphibian swims at its water speed", '~', AMPHIBIAN, 1, 0, 5.0},
                     StepCase{"helicopter over water", '~', HELICOPTER, 1, 0, 0.2},
-                    StepCase{"helicopter over rough 4", '4', HELICOPTER, 1, -1, 10 / (50 * 0.707)}));
+                    StepCase{"helicopter over rough 4", '4', HELICOPTER, 1, -1,
+                             10 / (50 * 0.707)}));
 
 TEST_F(Movement, ANearWaypointIsSteppedOntoWithoutTheDiagonalPenalty) {
   DrawTerrain({"....", "....", "...."});
@@ -313,19 +315,18 @@ TEST_P(ActionDuration, CountsFromTheClock) {
   EXPECT_DOUBLE_EQ(u->nextActionTime, 100 + c.seconds) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ActionDuration,
-    testing::Values(ActionCase{"wait", 20, 45, CLASS_TRACKED, 45},
-                    ActionCase{"turn, vehicle", 22, 0, CLASS_TRACKED, 5},
-                    ActionCase{"turn, foot", 23, 0, CLASS_INFANTRY, 1},
-                    ActionCase{"pause", 24, 0, CLASS_TRACKED, 15},
-                    ActionCase{"load, vehicle", 26, 0, CLASS_TRACKED, 15},
-                    ActionCase{"halt, vehicle", 29, 0, CLASS_TRACKED, 15},
-                    ActionCase{"halt, foot", 29, 0, CLASS_INFANTRY, 1},
-                    ActionCase{"build minefield", 39, 0, CLASS_TRACKED, 15},
-                    ActionCase{"deploy bridge", 40, 0, CLASS_TRACKED, 120},
-                    ActionCase{"face", 103, 0, CLASS_TRACKED, 1},
-                    ActionCase{"face direction", 21, 103, CLASS_TRACKED, 1}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ActionDuration,
+                         testing::Values(ActionCase{"wait", 20, 45, CLASS_TRACKED, 45},
+                                         ActionCase{"turn, vehicle", 22, 0, CLASS_TRACKED, 5},
+                                         ActionCase{"turn, foot", 23, 0, CLASS_INFANTRY, 1},
+                                         ActionCase{"pause", 24, 0, CLASS_TRACKED, 15},
+                                         ActionCase{"load, vehicle", 26, 0, CLASS_TRACKED, 15},
+                                         ActionCase{"halt, vehicle", 29, 0, CLASS_TRACKED, 15},
+                                         ActionCase{"halt, foot", 29, 0, CLASS_INFANTRY, 1},
+                                         ActionCase{"build minefield", 39, 0, CLASS_TRACKED, 15},
+                                         ActionCase{"deploy bridge", 40, 0, CLASS_TRACKED, 120},
+                                         ActionCase{"face", 103, 0, CLASS_TRACKED, 1},
+                                         ActionCase{"face direction", 21, 103, CLASS_TRACKED, 1}));
 
 TEST_F(Movement, DisarmingABombTakesFiveToTenMinutes) {
   DrawTerrain({"...."});
@@ -348,9 +349,9 @@ TEST_F(Movement, SpecialActionsTurnChangePostureAndAreRemoved) {
     int facing;
     int posture;
   };
-  const Step steps[] = {{22, 0, 7, POSTURE_HALTED},  {23, 0, 0, POSTURE_HALTED},
+  const Step steps[] = {{22, 0, 7, POSTURE_HALTED},   {23, 0, 0, POSTURE_HALTED},
                         {21, 105, 5, POSTURE_HALTED}, {102, 0, 2, POSTURE_HALTED},
-                        {28, 0, 2, POSTURE_MOVING},  {29, 0, 2, POSTURE_DUG_IN},
+                        {28, 0, 2, POSTURE_MOVING},   {29, 0, 2, POSTURE_DUG_IN},
                         {20, 45, 2, POSTURE_DUG_IN}};
   for (const Step& s : steps) Order(u, s.kind, PackedPoint{int16_t(s.v), 0});
   for (const Step& s : steps) {

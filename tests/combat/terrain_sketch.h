@@ -23,25 +23,49 @@ inline TerrainCell CellFor(char c) {
   auto cls = [](int k) { return TerrainCell(k << CELL_MOVE_COST_SHIFT); };
   auto nogo = [](int k) { return TerrainCell(k << CELL_NO_GO_SHIFT); };
   switch (c) {
-    case 'W': return CELL_WOODS;
-    case 'T': return CELL_TOWN;
-    case 'B': return CELL_LOS_BLOCK;
-    case 'H': return CELL_HIGH_GROUND;
-    case 'w': return CELL_HIGH_GROUND | CELL_WOODS;
-    case 't': return CELL_HIGH_GROUND | CELL_TOWN;
-    case 's': return CELL_SMOKE;
-    case 'x': return CELL_SMOKE | CELL_THERMAL_SMOKE;
-    case '=': return CELL_ROAD;
-    case '+': return CELL_ROAD | CELL_TOWN;
-    case '~': return cls(TERRAIN_CLASS_WATER);
-    case '1': case '2': case '3': case '4': case '5': case '7': return cls(c - '0');
-    case 'r': return cls(1);
-    case '#': return TerrainCell(cls(3) | CELL_WOODS);
-    case 'n': return nogo(NO_GO_WHEELED);
-    case 'N': return nogo(NO_GO_WHEELED_AND_TRACKED);
-    case 'A': return nogo(NO_GO_ALL_GROUND);
-    case 'z': return nogo(5);
-    default: return 0;
+    case 'W':
+      return CELL_WOODS;
+    case 'T':
+      return CELL_TOWN;
+    case 'B':
+      return CELL_LOS_BLOCK;
+    case 'H':
+      return CELL_HIGH_GROUND;
+    case 'w':
+      return CELL_HIGH_GROUND | CELL_WOODS;
+    case 't':
+      return CELL_HIGH_GROUND | CELL_TOWN;
+    case 's':
+      return CELL_SMOKE;
+    case 'x':
+      return CELL_SMOKE | CELL_THERMAL_SMOKE;
+    case '=':
+      return CELL_ROAD;
+    case '+':
+      return CELL_ROAD | CELL_TOWN;
+    case '~':
+      return cls(TERRAIN_CLASS_WATER);
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '7':
+      return cls(c - '0');
+    case 'r':
+      return cls(1);
+    case '#':
+      return TerrainCell(cls(3) | CELL_WOODS);
+    case 'n':
+      return nogo(NO_GO_WHEELED);
+    case 'N':
+      return nogo(NO_GO_WHEELED_AND_TRACKED);
+    case 'A':
+      return nogo(NO_GO_ALL_GROUND);
+    case 'z':
+      return nogo(5);
+    default:
+      return 0;
   }
 }
 

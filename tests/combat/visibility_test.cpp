@@ -2,8 +2,8 @@
 // state at phase start; map objects spotted and smoke dissipating; teammates under fog.
 #include "combat/visibility.h"
 
-#include "combat_fixture.h"
 #include "combat/smoke_cells.h"
+#include "combat_fixture.h"
 #include "shell/map_scale.h"
 
 using namespace combat_test;
@@ -61,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     Ground, RangeTable,
     testing::Values(
         RangeCase{"tank halted in the open", '.', VEHICLE, POSTURE_HALTED, false, 400, 400},
-        RangeCase{"tank moving in the open (caps 3000/4000)", '.', VEHICLE, POSTURE_MOVING, true, 3000, 4000},
-        RangeCase{"tank with the moving posture, stopped", '.', VEHICLE, POSTURE_MOVING, false, 3000, 3000},
+        RangeCase{"tank moving in the open (caps 3000/4000)", '.', VEHICLE, POSTURE_MOVING, true,
+                  3000, 4000},
+        RangeCase{"tank with the moving posture, stopped", '.', VEHICLE, POSTURE_MOVING, false,
+                  3000, 3000},
         RangeCase{"tank moving through woods", 'W', VEHICLE, POSTURE_MOVING, true, 1000, 1000},
         RangeCase{"tank moving through town", 'T', VEHICLE, POSTURE_MOVING, false, 400, 400},
         RangeCase{"tank dug in, woods on rough 3", '#', VEHICLE, POSTURE_DUG_IN, false, 200, 200},
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"infantry dug in inside woods", 'W', FOOT, POSTURE_DUG_IN, false, 70, 70},
         RangeCase{"infantry halted in woods", 'W', FOOT, POSTURE_HALTED, false, 100, 100},
         RangeCase{"infantry moving in the open", '.', FOOT, POSTURE_MOVING, true, 2000, 2000},
-        RangeCase{"infantry moving on rough 1, stopped", 'r', FOOT, POSTURE_MOVING, false, 500, 500},
+        RangeCase{"infantry moving on rough 1, stopped", 'r', FOOT, POSTURE_MOVING, false, 500,
+                  500},
         RangeCase{"halted tank in smoke", 's', VEHICLE, POSTURE_HALTED, false, 100, 400},
         RangeCase{"moving tank in smoke", 's', VEHICLE, POSTURE_MOVING, true, 120, 4000},
         RangeCase{"infantry moving in smoke", 's', FOOT, POSTURE_MOVING, true, 100, 2000},
@@ -204,7 +207,7 @@ TEST_F(Visibility, ExpiredSmokeDissipatesOnADrawAboveFifty) {
   UpdateUnitVisibility(tank);
   EXPECT_EQ(tank->visibleRange, g_sqRange100);
   g_gameClock = 30;
-  g_gameRandomTable[1] = 50;  // stays
+  g_gameRandomTable[1] = 50;   // stays
   g_gameRandomTable[2] = 151;  // 51: dissipates
   g_gameRandomIndex = 0;
   SpotMapObjects();

@@ -33,8 +33,8 @@
 #include "shell/map_scale.h"
 #include "tests/combat/combat_dump.h"
 #include "tests/combat/combat_harness.h"
-#include "tools/combatrun/battle.h"
 #include "toolbox/resources.h"
+#include "tools/combatrun/battle.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +82,8 @@ int MakeBattle(int units, const fs::path& out) {
   if (!StartTables()) return 1;
   UseFolderOf(out);
   const std::string maps = pf::GamePath((fs::absolute(out).parent_path() / "Maps").string()) + "\\";
-  if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0 || !ReadGrid()) {
+  if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0 ||
+      !ReadGrid()) {
     std::fprintf(stderr, "combatrun: the sample map does not load: %s\n", g_mapRefusal.c_str());
     return 1;
   }
@@ -134,11 +135,16 @@ int Run(int argc, char** argv) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
-    if (arg == "--seat") seat = value;
-    else if (arg == "--seed") seed = std::strtol(value, nullptr, 10);
-    else if (arg == "--phases") phases = std::strtol(value, nullptr, 10);
-    else if (arg == "--dump") dumpFile = value;
-    else return Usage();
+    if (arg == "--seat")
+      seat = value;
+    else if (arg == "--seed")
+      seed = std::strtol(value, nullptr, 10);
+    else if (arg == "--phases")
+      phases = std::strtol(value, nullptr, 10);
+    else if (arg == "--dump")
+      dumpFile = value;
+    else
+      return Usage();
   }
   save = argv[1];
   if (phases < 1 || phases > 10000) return Usage();
