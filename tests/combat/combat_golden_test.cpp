@@ -126,13 +126,17 @@ UnitRecord* Mover(int force, int typeId, int elements, PackedPoint at, PackedPoi
   return u;
 }
 
-// A tank drives east down a road for a minute: about 0.54 s a map unit at 67 km/h.
+// A tank drives east down a road for a minute: 10 m / (67 x 0.278 m/s) = 0.537 s a map unit, so
+// 111 steps from h 5 to 116 by 60 s, the next due at 112 x 0.537 = 60.13; moving and under way
+// in the open its ranges are the caps, 3000 m (90000) and 4000 m (160000).
 const Situation kRoad{{std::string(40, '.'), std::string(40, '='), std::string(40, '.')}, [] {
                         Mover(FORCE_BLUE, kTank, 1, {15, 5}, {15, 390});
                       }};
 
-// A tank crosses a belt of woods on rough ground: 0.125 of its speed there, and its ranges
-// drop to the woods' values; a squad walks beside it in the open.
+// A tank crosses a belt of woods on rough ground: 14 open steps of 0.716 s bring it to h 59 at
+// 10.0 s, then steps of 10 / (18.6 x 0.125) = 4.295 s: h 70 by 60 s, next at 61.56, its ranges
+// the 500 m (2500) of woods on rough ground. A squad at 4 km/h walks beside it in the open:
+// 12.0 s a step, h 45 to 50, ranges 2000 m (40000).
 const Situation kWoods{{std::string(6, '.') + "####" + std::string(10, '.'), std::string(20, '.')},
                        [] {
                          Mover(FORCE_BLUE, kTank, 1, {5, 45}, {5, 190});
@@ -141,6 +145,8 @@ const Situation kWoods{{std::string(6, '.') + "####" + std::string(10, '.'), std
 
 // A column of three trucks on a road runs into a river whose bridge is gone: the first loses
 // its orders at the bank and holds the others for that tick; each stops at the water in turn.
+// At 105 km/h a road step is 0.343 s: the trucks reach h 119 after 24, 34 and 44 steps (8.22,
+// 11.65 and 15.07 s) and keep those times, their queues empty.
 const Situation kBlownBridge{
     {std::string(30, '.'), std::string(12, '=') + "~~" + std::string(16, '='),
      std::string(30, '.')},
