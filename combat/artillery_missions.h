@@ -1,7 +1,13 @@
 // Artillery fire missions.
 #pragma once
 
+#include "toolbox/geometry.h"
+
 struct ArtilleryRecord;
 
 // Ends the battery's fire mission (null: nothing).
 void EndArtilleryMission(ArtilleryRecord* record);
+// The force's batteries fire their salvos due in this tick.
+void ProcessArtilleryTick(int force);
+// 1 when no unit of the force stands dangerously close to the point.
+int DangerCloseClear(int force, PackedPoint point, int mode);

@@ -46,3 +46,27 @@ MinefieldRecord* NewMinefieldFromScenario(const UnitRecord* marker) {
   *link = field;
   return field;
 }
+
+// Not yet built
+void DeleteMinefield(MinefieldRecord**) {}
+
+// Not yet built
+int PointInActiveMinefield(PackedPoint) {
+  return 0;
+}
+
+// Not yet built
+int HasKnownMinefieldAt(int, PackedPoint) {
+  return 0;
+}
+
+// Not yet built
+int MineStrikeCheck(UnitRecord*) {
+  return 0;
+}
+
+// Not yet built
+void LayMinefield(UnitRecord*, int) {}
+
+// Not yet built
+void FireLineCharge(UnitRecord*, PackedPoint) {}

@@ -1,0 +1,7 @@
+#include "combat/air_strikes.h"
+
+// Not yet built
+void RunAirStrike(int, AirSortieRecord*) {}
+
+// Not yet built
+void EndAirMission(AirSortieRecord*) {}

@@ -1,0 +1,4 @@
+#include "combat/direct_fire.h"
+
+// Not yet built
+void RunFireSegment() {}

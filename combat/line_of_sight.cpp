@@ -1,0 +1,204 @@
+#include "combat/line_of_sight.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "shell/map_scale.h"
+
+UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
+
+namespace {
+
+struct CellPos {
+  int column;
+  int row;
+};
+
+CellPos CellOf(PackedPoint p) {
+  return {p.h / g_cellSize, p.v / g_cellSize};
+}
+
+bool InGrid(CellPos c) {
+  return g_terrainGrid != nullptr && c.column >= 0 && c.row >= 0 && c.column < g_mapColumns &&
+         c.row < g_mapRows;
+}
+
+// Callers check InGrid first.
+TerrainCell CellAt(CellPos c) {
+  return g_terrainGrid[c.column + c.row * g_mapColumns];
+}
+
+bool SameCell(CellPos a, CellPos b) {
+  return a.column == b.column && a.row == b.row;
+}
+
+bool OpaqueSmoke(TerrainCell cell, int thermal) {
+  return (cell & CELL_SMOKE) != 0 && (thermal == 0 || (cell & CELL_THERMAL_SMOKE) != 0);
+}
+
+int EndHeight(TerrainCell cell) {
+  return (cell & CELL_HIGH_GROUND) != 0 ? 2 : 1;
+}
+
+int ObstacleHeight(TerrainCell cell, int thermal) {
+  const int base = EndHeight(cell);
+  if ((cell & (CELL_WOODS | CELL_LOS_BLOCK)) != 0) return base + 1;
+  if ((cell & CELL_TOWN) != 0) return base + 1;
+  if (OpaqueSmoke(cell, thermal)) return base + 2;
+  return base;
+}
+
+bool WithinRange125(PackedPoint a, PackedPoint b) {
+  return SquaredDistance(a, b) <= double(g_sqRange125);
+}
+
+int SquaredCellDistance(CellPos a, CellPos b) {
+  const int dc = a.column - b.column, dr = a.row - b.row;
+  return dc * dc + dr * dr;
+}
+
+// Woods and towns are not solid: a sight from inside one sees a short way through it.
+bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, CellPos c,
+                   TerrainCell cellC) {
+  constexpr int kNearSquared = 9;
+  if (g_cellSize != 5) return false;
+  const bool woodsA = (cellA & CELL_WOODS) != 0, woodsB = (cellB & CELL_WOODS) != 0;
+  if (woodsA || woodsB) {
+    if ((cellC & CELL_WOODS) == 0) return false;
+    const CellPos end = woodsB ? b : a;
+    return SquaredCellDistance(end, c) < kNearSquared;
+  }
+  const bool townA = (cellA & CELL_TOWN) != 0, townB = (cellB & CELL_TOWN) != 0;
+  if ((townA || townB) && (cellC & CELL_TOWN) != 0) {
+    const CellPos end = townB ? b : a;
+    return SquaredCellDistance(end, c) < kNearSquared;
+  }
+  return false;
+}
+
+// The ground walk from A to B (both in the grid). `throughCover` lets a sight between units
+// pass the woods or town cells next to a woods or town end.
+int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, bool throughCover) {
+  const CellPos a = CellOf(pa), b = CellOf(pb);
+  const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
+  if ((cellA & CELL_SMOKE) != 0 || (cellB & CELL_SMOKE) != 0) {
+    if (WithinRange125(pa, pb)) return 1;
+    if (thermal == 0 || (cellA & CELL_THERMAL_SMOKE) != 0 || (cellB & CELL_THERMAL_SMOKE) != 0)
+      return 0;
+  }
+  const int dc = b.column - a.column, dr = b.row - a.row;
+  const bool columnMajor = std::abs(dc) >= std::abs(dr);
+  const int major = columnMajor ? std::abs(dc) : std::abs(dr);
+  const int minor = columnMajor ? std::abs(dr) : std::abs(dc);
+  const float start = float(EndHeight(cellA));
+  float sight = start;
+  const float step = major == 0 ? 0.0f : (float(EndHeight(cellB)) - start) / float(major);
+  if (SameCell(a, b)) return 1;
+  const int stepColumn = dc >= 0 ? 1 : -1, stepRow = dr >= 0 ? 1 : -1;
+  int error = 2 * minor - major;
+  CellPos c = a;
+  sight += step;
+  // A Bresenham line reaches B after `major` steps.
+  for (int i = 0; i < major; ++i) {
+    if (columnMajor) {
+      c.column += stepColumn;
+      if (error >= 0) {
+        c.row += stepRow;
+        error -= 2 * major;
+      }
+    } else {
+      c.row += stepRow;
+      if (error >= 0) {
+        c.column += stepColumn;
+        error -= 2 * major;
+      }
+    }
+    error += 2 * minor;
+    if (SameCell(c, b)) return 1;
+    const TerrainCell cellC = CellAt(c);
+    if (float(ObstacleHeight(cellC, thermal)) > sight &&
+        !(throughCover && PassesNearEnd(a, cellA, b, cellB, c, cellC)))
+      return 0;
+    sight += step;
+  }
+  return 1;
+}
+
+int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
+  if (observer->thermalSight == 0) return 0;
+  const UnitTypeRecord* type = UnitTypeOf(observer->typeId);
+  if (type != nullptr && (type->typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0)
+    return (target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0;
+  return 1;
+}
+
+}  // namespace
+
+int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high) {
+  if (WithinRange125(low, high)) return 1;
+  static constexpr int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                         {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
+  const CellPos l = CellOf(low);
+  CellPos n = l;
+  const int sector = DirectionSector(5, low, high);
+  if (sector >= 0 && sector < 8) n = {l.column + kOffsets[sector][0], l.row + kOffsets[sector][1]};
+  if (!InGrid(n) || !InGrid(l)) return 0;
+  if (OpaqueSmoke(CellAt(l), thermal)) return 0;
+  const TerrainCell cellN = CellAt(n);
+  if (OpaqueSmoke(cellN, thermal) || (cellN & (CELL_WOODS | CELL_TOWN)) != 0) return 0;
+  return 1;
+}
+
+int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPoint to) {
+  if (g_cellSize <= 0 || !InGrid(CellOf(from)) || !InGrid(CellOf(to))) return 0;
+  if (elevationLevel >= 2) return AirLineOfSight(thermal, to, from);
+  return WalkLineOfSight(thermal, from, to, false);
+}
+
+int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
+  if (observer == nullptr || target == nullptr) return 0;
+  const int thermal = ThermalAgainst(observer, target);
+  if (g_cellSize <= 0 || !InGrid(CellOf(observer->position)) || !InGrid(CellOf(target->position)))
+    return 0;
+  const bool observerAir = observer->sightElevation >= 2;
+  const bool targetAir = target->sightElevation >= 2;
+  if (observerAir && targetAir) return 1;
+  if (observerAir) return AirLineOfSight(thermal, target->position, observer->position);
+  if (targetAir) return AirLineOfSight(thermal, observer->position, target->position);
+  return WalkLineOfSight(thermal, observer->position, target->position, true);
+}
+
+int CompareSortDistance(const UnitRecord* a, const UnitRecord* b) {
+  if (a->sortDistance < b->sortDistance) return -1;
+  if (a->sortDistance > b->sortDistance) return 1;
+  return 0;
+}
+
+void SortCandidatesByDistance(int start, int end) {
+  if (start < 0) start = 0;
+  if (end > MAX_FIRE_CANDIDATES) end = MAX_FIRE_CANDIDATES;
+  UnitRecord** a = g_fireCandidates;
+  while (end - start > 1) {
+    int i = start, j = end;
+    const UnitRecord* pivot = a[start];
+    for (;;) {
+      do ++i;
+      while (i < end && CompareSortDistance(a[i], pivot) < 0);
+      do --j;
+      while (j > start && CompareSortDistance(a[j], pivot) > 0);
+      if (i >= j) break;
+      std::swap(a[i], a[j]);
+    }
+    std::swap(a[start], a[j]);
+    if (j - start < end - (j + 1)) {
+      SortCandidatesByDistance(start, j);
+      start = j + 1;
+    } else {
+      SortCandidatesByDistance(j + 1, end);
+      end = j;
+    }
+  }
+}

@@ -1,0 +1,27 @@
+// Line of sight over the terrain grid: a straight sight line between two map points compared
+// with the obstacle height of every cell between them, a short masking test for air observers
+// and air targets, and the sort that orders a unit's candidate targets by distance.
+#pragma once
+
+#include "toolbox/geometry.h"
+
+struct UnitRecord;
+
+constexpr int MAX_FIRE_CANDIDATES = 100;
+
+// Candidate targets of the firing unit, sorted by their `sortDistance`.
+extern UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
+
+// 1 when a sight at the elevation level (2 or more: airborne), thermal or not, sees from one
+// point to the other; 0 when blocked or when either end is off the grid.
+int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPoint to);
+// 1 when the observer sees the target: both positions and sight elevations, and the observer's
+// thermal sight where it works against this target.
+int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target);
+// Masking test at the low end of a sight line between the ground and the air.
+int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
+// -1, 0 or 1 as a's `sortDistance` is smaller than, equal to or larger than b's.
+int CompareSortDistance(const UnitRecord* a, const UnitRecord* b);
+// Sorts g_fireCandidates[start .. end-1] nearest first; peers must get the same order from the
+// same list, so the procedure (not just the result) is fixed.
+void SortCandidatesByDistance(int start, int end);

@@ -1,0 +1,4 @@
+#include "combat/missile_flight.h"
+
+// Not yet built
+void ResolveMissileArrival(MissileInFlight*) {}

@@ -1,0 +1,7 @@
+// Standing-procedure reactions of units.
+#pragma once
+
+struct UnitRecord;
+
+// The unit fires its smoke dischargers.
+void PopSmoke(UnitRecord* unit);

@@ -1,0 +1,210 @@
+// Line of sight over text-drawn terrain: the ground walk, smoke, the woods and town allowance
+// between units, the air masking test, and the candidate sort.
+#include "combat/line_of_sight.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "terrain_sketch.h"
+
+using sketch::CellCentre;
+using sketch::DrawTerrain;
+
+namespace {
+
+struct PointCase {
+  const char* what;
+  std::vector<std::string> map;
+  int fromColumn, fromRow, toColumn, toRow;
+  int elevation;
+  int thermal;
+  int expected;
+};
+
+class PointLineOfSightTest : public testing::TestWithParam<PointCase> {};
+
+TEST_P(PointLineOfSightTest, Sees) {
+  const PointCase& c = GetParam();
+  DrawTerrain(c.map);
+  EXPECT_EQ(PointLineOfSight(c.elevation, c.thermal, CellCentre(c.fromColumn, c.fromRow),
+                             CellCentre(c.toColumn, c.toRow)),
+            c.expected)
+      << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, PointLineOfSightTest,
+    testing::Values(
+        PointCase{"same cell", {"W"}, 0, 0, 0, 0, 0, 0, 1},
+        PointCase{"open ground", {"....."}, 0, 0, 4, 0, 0, 0, 1},
+        PointCase{"one woods cell between ground units", {"..W.."}, 0, 0, 4, 0, 0, 0, 0},
+        PointCase{"line-of-sight block counts as woods", {"..B.."}, 0, 0, 4, 0, 0, 0, 0},
+        PointCase{"town between ground units", {"..T.."}, 0, 0, 4, 0, 0, 0, 0},
+        PointCase{"high ends over flat woods", {"H.W.H"}, 0, 0, 4, 0, 0, 0, 1},
+        PointCase{"high ends over woods on high ground", {"H.w.H"}, 0, 0, 4, 0, 0, 0, 0},
+        PointCase{"town beside a high observer, line 1.9", {"HT.........."}, 0, 0, 10, 0, 0, 0, 0},
+        PointCase{"no town beside the high observer", {"H..........."}, 0, 0, 10, 0, 0, 0, 1},
+        PointCase{"woods next to the target end", {"....W."}, 0, 0, 5, 0, 0, 0, 0},
+        PointCase{"the target's own woods do not block", {".....W"}, 0, 0, 5, 0, 0, 0, 1},
+        PointCase{
+            "diagonal past woods beside the line", {"...", ".W.", "..."}, 0, 0, 2, 2, 0, 0, 0},
+        PointCase{"steep line misses woods off it", {"...W", "....", "...."}, 0, 2, 3, 0, 0, 0, 1},
+        PointCase{"ordinary smoke between, no thermal", {"..s.."}, 0, 0, 4, 0, 0, 0, 0},
+        PointCase{"ordinary smoke between, thermal", {"..s.."}, 0, 0, 4, 0, 0, 1, 1},
+        PointCase{"thermal smoke between, thermal", {"..x.."}, 0, 0, 4, 0, 0, 1, 0},
+        PointCase{"smoke at the observer, 100 m", {"s.."}, 0, 0, 1, 0, 0, 0, 1},
+        PointCase{"smoke at the observer, 200 m, no thermal", {"s.."}, 0, 0, 2, 0, 0, 0, 0},
+        PointCase{"smoke at the observer, 200 m, thermal", {"s.."}, 0, 0, 2, 0, 0, 1, 1},
+        PointCase{"thermal smoke at the target, 200 m", {"..x"}, 0, 0, 2, 0, 0, 1, 0},
+        PointCase{"airborne observer, woods beside the target", {"...W."}, 0, 0, 4, 0, 3, 0, 0},
+        PointCase{"airborne observer, target inside woods", {"....W"}, 0, 0, 4, 0, 3, 0, 1}));
+
+TEST(PointLineOfSight, EndsOffTheGridSeeNothing) {
+  DrawTerrain({"...", "..."});
+  const PackedPoint inside = CellCentre(1, 1);
+  for (PackedPoint off : {CellCentre(3, 0), CellCentre(0, 2), PackedPoint{-20, 5}}) {
+    EXPECT_EQ(PointLineOfSight(0, 0, inside, off), 0);
+    EXPECT_EQ(PointLineOfSight(0, 0, off, inside), 0);
+    EXPECT_EQ(PointLineOfSight(3, 0, off, inside), 0);
+  }
+}
+
+// Units for the unit-to-unit tests; their type ids name no unit type unless a test installs one.
+UnitRecord UnitAt(PackedPoint p, int sightElevation = 0, uint16_t classFlags = 0,
+                  uint8_t thermal = 0) {
+  UnitRecord u{};
+  u.position = p;
+  u.sightElevation = int16_t(sightElevation);
+  u.classFlags = classFlags;
+  u.thermalSight = thermal;
+  return u;
+}
+
+struct CoverCase {
+  const char* what;
+  std::vector<std::string> map;
+  int cellSize;
+  int fromColumn, toColumn;
+  int expected;
+};
+
+class UnitCoverTest : public testing::TestWithParam<CoverCase> {};
+
+TEST_P(UnitCoverTest, Sees) {
+  const CoverCase& c = GetParam();
+  DrawTerrain(c.map, c.cellSize);
+  UnitRecord observer = UnitAt(CellCentre(c.fromColumn, 0));
+  UnitRecord target = UnitAt(CellCentre(c.toColumn, 0));
+  EXPECT_EQ(UnitLineOfSight(&observer, &target), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WoodsAndTown, UnitCoverTest,
+    testing::Values(
+        CoverCase{"two woods cells deep, 5-unit cells", {"WWW..."}, 5, 0, 5, 1},
+        CoverCase{"three woods cells deep, 5-unit cells", {"WWWW.."}, 5, 0, 5, 0},
+        CoverCase{"two woods cells deep, 10-unit cells", {"WWW..."}, 10, 0, 5, 0},
+        CoverCase{"woods far from a woods end", {"W...W."}, 5, 0, 5, 0},
+        CoverCase{"town two cells deep", {"TTT..."}, 5, 0, 5, 1},
+        CoverCase{"town in front of a woods end", {"WT...."}, 5, 0, 5, 0},
+        CoverCase{"both ends in one wood", {"WWWWWW"}, 5, 0, 5, 0},
+        CoverCase{
+            "woods at both ends: only the target's wood is seen through", {"WW..WW"}, 5, 0, 5, 0},
+        CoverCase{"woods at both ends, close to the target", {"W.....WW"}, 5, 0, 7, 1},
+        CoverCase{"the same, seen from the other end", {"W.....WW"}, 5, 7, 0, 0},
+        CoverCase{"looking out of a wood", {"...WWW"}, 5, 5, 0, 1}));
+
+TEST(UnitLineOfSight, AirborneEnds) {
+  DrawTerrain({"......", "......"});
+  UnitRecord heli = UnitAt(CellCentre(0, 0), 3, CLASS_AIRCRAFT | CLASS_HELICOPTER);
+  UnitRecord heli2 = UnitAt(CellCentre(5, 1), 3, CLASS_AIRCRAFT | CLASS_HELICOPTER);
+  UnitRecord ground = UnitAt(CellCentre(5, 0));
+  EXPECT_EQ(UnitLineOfSight(&heli, &heli2), 1);
+  EXPECT_EQ(UnitLineOfSight(&heli, &ground), 1);
+  EXPECT_EQ(UnitLineOfSight(&ground, &heli), 1);
+  // Woods on the helicopter's side of the ground unit mask both ways.
+  DrawTerrain({"....W.", "......"});
+  EXPECT_EQ(UnitLineOfSight(&heli, &ground), 0);
+  EXPECT_EQ(UnitLineOfSight(&ground, &heli), 0);
+  // Inside the woods with open ground toward the helicopter: seen.
+  DrawTerrain({".....W", "......"});
+  EXPECT_EQ(UnitLineOfSight(&heli, &ground), 1);
+  // Close in, masking plays no part.
+  DrawTerrain({"W.....", "......"});
+  ground.position = CellCentre(1, 0);
+  EXPECT_EQ(UnitLineOfSight(&heli, &ground), 1);
+}
+
+TEST(UnitLineOfSight, ThermalSightOnlyAgainstAircraftSeesGroundAsPlainSight) {
+  DrawTerrain({"..s..", "....."});
+  UnitTypeRecord types[3]{};
+  types[1].typeId = 1001;
+  types[1].typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
+  UnitTypeRecord* savedTypes = g_unitTypes;
+  const int savedCount = g_unitTypeCount;
+  g_unitTypes = types;
+  g_unitTypeCount = 1;
+  UnitRecord observer = UnitAt(CellCentre(0, 0), 0, 0, 1);
+  UnitRecord ground = UnitAt(CellCentre(4, 0));
+  EXPECT_EQ(UnitLineOfSight(&observer, &ground), 1);  // no type: the sight works on all
+  observer.typeId = 1001;
+  EXPECT_EQ(UnitLineOfSight(&observer, &ground), 0);
+  UnitRecord lowAircraft = UnitAt(CellCentre(4, 0), 0, CLASS_AIRCRAFT);
+  EXPECT_EQ(UnitLineOfSight(&observer, &lowAircraft), 1);
+  g_unitTypes = savedTypes;
+  g_unitTypeCount = savedCount;
+}
+
+TEST(UnitLineOfSight, OffGridUnitsSeeNothing) {
+  DrawTerrain({"..."});
+  UnitRecord a = UnitAt(CellCentre(0, 0), 3);
+  UnitRecord b = UnitAt(CellCentre(0, 4), 3);
+  EXPECT_EQ(UnitLineOfSight(&a, &b), 0);
+  EXPECT_EQ(UnitLineOfSight(&b, &a), 0);
+}
+
+TEST(SortCandidatesByDistance, SortsAnyRangeAscendingWithoutLeavingIt) {
+  static UnitRecord units[MAX_FIRE_CANDIDATES];
+  std::mt19937 rng(7);
+  for (int size : {0, 1, 2, 3, 10, 57, MAX_FIRE_CANDIDATES}) {
+    for (int round = 0; round < 5; ++round) {
+      const int start = size == MAX_FIRE_CANDIDATES ? 0 : int(rng() % (MAX_FIRE_CANDIDATES - size));
+      std::vector<double> keys;
+      for (int i = 0; i < MAX_FIRE_CANDIDATES; ++i) {
+        units[i].sortDistance = double(rng() % (round == 0 ? 3 : 1000));
+        g_fireCandidates[i] = &units[i];
+      }
+      std::vector<UnitRecord*> outside(g_fireCandidates, g_fireCandidates + MAX_FIRE_CANDIDATES);
+      for (int i = start; i < start + size; ++i) keys.push_back(units[i].sortDistance);
+      SortCandidatesByDistance(start, start + size);
+      std::sort(keys.begin(), keys.end());
+      for (int i = 0; i < size; ++i)
+        ASSERT_EQ(g_fireCandidates[start + i]->sortDistance, keys[size_t(i)]) << size;
+      for (int i = 0; i < MAX_FIRE_CANDIDATES; ++i)
+        if (i < start || i >= start + size) {
+          ASSERT_EQ(g_fireCandidates[i], outside[size_t(i)]);
+        }
+    }
+  }
+}
+
+TEST(SortCandidatesByDistance, EqualDistancesGetTheProceduresFixedOrder) {
+  // Peers compare orders, not just keys: pin the order of ties for one list.
+  static UnitRecord units[6];
+  const double keys[6] = {5, 1, 5, 1, 5, 0};
+  for (int i = 0; i < 6; ++i) {
+    units[i].sortDistance = keys[i];
+    g_fireCandidates[i] = &units[i];
+  }
+  SortCandidatesByDistance(0, 6);
+  std::vector<int> order;
+  for (int i = 0; i < 6; ++i) order.push_back(int(g_fireCandidates[i] - units));
+  EXPECT_EQ(order, (std::vector<int>{5, 3, 1, 4, 0, 2}));
+}
+
+}  // namespace
