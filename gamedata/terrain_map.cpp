@@ -173,8 +173,7 @@ void CommitMapHeader(const MapFileHeader& h, const pf::Rect& workArea) {
   g_mapVersion = h.mapVersion;
   if (h.format == MAP_FORMAT_T3) {
     // The older format brings its own scale, taken at once.
-    g_metersPerUnit = h.metersPerUnit;
-    g_cellSize = h.cellSize;
+    SetMapScale(h.metersPerUnit, h.cellSize);
   }
   g_mapLargerThanScreen = MapLargerThanScreen(h.mapRect, workArea);
   g_mapRefusal.clear();
