@@ -2,3 +2,6 @@
 
 // Not yet built: the combat visibility ranges.
 void UpdateUnitVisibility(UnitRecord*) {}
+
+// Not yet built
+void UpdateTeammateVisibility() {}
