@@ -92,6 +92,14 @@ void DrawMapOverlays() {
 }
 
 void DrawGridLabel(const char* text) {
+  // Opaque: the label's box is filled with the back colour under the text.
+  pf::DrawContext& dc = *g_currentPort->dc;
+  FontInfo info;
+  GetFontInfo(&info);
+  ShortRect box = {std::int16_t(dc.penPos.y), std::int16_t(dc.penPos.x),
+                   std::int16_t(dc.penPos.y + info.ascent + info.descent),
+                   std::int16_t(dc.penPos.x + StringWidth(text))};
+  FillRectColor(box, dc.backColor);
   DrawCString(text);
 }
 
