@@ -9,9 +9,3 @@
 // their resource script (symbols.rc) into the folder. False when a file cannot be written.
 bool DrawMapArt(Canvas& sheet, const std::string& folder);
 
-// Symbol-sheet layout shared by the drawing and its tests.
-namespace symbol_layout {
-// Glyph family of a symbol cell column and variant of a row (rows from 3 up hold symbols).
-inline int Family(int column) { return column <= 0 ? 0 : ((column - 1) / 2) % 10; }
-inline int Variant(int row) { return ((row - 3) / 2) % 10; }
-}  // namespace symbol_layout

@@ -5,13 +5,13 @@
 //   clockwise);
 // - row 0, columns 8-11: order status (other force, checked, with orders, both);
 // - rows 0-2 from the force-colour column (13): the colour of forces 1-8 in variants 0-2;
-// - every cell from row 3 down: a unit symbol. Symbol code = column x 1000 + row. The column
-//   chooses the glyph family (columns 1-2 infantry, 3-4 armour, 5-6 reconnaissance, 7-8
-//   artillery, 9-10 anti-tank, 11-12 air defence, 13-14 engineers, 15-16 helicopters, 17-18
-//   supply and transport, 19-20 special kinds), the row pair (3-4, 5-6, ... 21-22) a variant.
-//   In the style-1 sheets the odd column of a pair faces west and the even one east, and the
-//   even row of a pair carries the attachment mark; so style-1 codes use odd columns and odd
-//   rows. The other style draws the same glyphs without facing or attachment marks.
+// - every cell from row 3 down: a unit symbol. Symbol code = column x 1000 + row. The unit kinds
+//   are numbered (tank, IFV, tracked APC, ... as the unit data list them): kind k lies at
+//   column 2 (k mod 11), row 3 + k / 11 of the style-1 sheets, whose odd column beside it is the
+//   same symbol facing east, and at column k mod 21, row 3 + k / 21 of the other sheets. The
+//   attachments (dozer blade, mine plow, mine roller) lie on row 20 at columns 2, 4 and 6; in
+//   the style-1 sheets the vehicle carrying one is on row 21 below it. Cells of kinds the data do
+//   not use yet hold a plain frame with a dot.
 // The symbol is drawn black on white (white is transparent) inside a frame; the force colour
 // fills the frame through the mask, and the size-class mark sits above it.
 #include <cstdio>
@@ -77,139 +77,229 @@ void Dot(Canvas& c, const Frame& f, double u, double v, bool big) {
   }
 }
 
-void Family(Canvas& c, const Frame& f, int family, int variant, bool big) {
-  switch (family) {
-    case 0:  // infantry: the cross
-      L(c, f, 0, 0, 1, 1);
-      L(c, f, 0, 1, 1, 0);
-      break;
-    case 1:  // armour: the track
-      art::Ellipse(c, f.X(0.12), f.Y(0.18), f.X(0.88) + 1, f.Y(0.82) + 1, kBlack);
-      break;
-    case 2:  // reconnaissance: one diagonal
-      L(c, f, 0, 1, 1, 0);
-      break;
-    case 3:  // artillery: the round
-      art::Disc(c, (f.X(0.5) + f.X(0.5) + 1) / 2.0, (f.Y(0.5) + f.Y(0.5) + 1) / 2.0,
-                big ? 2.6 : 1.8, kBlack);
-      break;
-    case 4:  // anti-tank: the inverted vee
-      L(c, f, 0, 1, 0.5, 0);
-      L(c, f, 0.5, 0, 1, 1);
-      break;
-    case 5:  // air defence: the dome
-      art::Ellipse(c, f.X(0.05), f.Y(0.55), f.X(0.95) + 1, f.Y(1.45), kBlack, f.y1 - 1);
-      break;
-    case 6:  // engineers: the bridge comb
-      L(c, f, 0.15, 0.35, 0.85, 0.35);
-      L(c, f, 0.15, 0.35, 0.15, 0.75);
-      L(c, f, 0.5, 0.35, 0.5, 0.75);
-      L(c, f, 0.85, 0.35, 0.85, 0.75);
-      break;
-    case 7:  // helicopters: the bow tie
-      L(c, f, 0.1, 0.15, 0.9, 0.85);
-      L(c, f, 0.1, 0.85, 0.9, 0.15);
-      L(c, f, 0.1, 0.15, 0.1, 0.85);
-      L(c, f, 0.9, 0.15, 0.9, 0.85);
-      break;
-    case 8:  // supply and transport: the bar below the middle
-      L(c, f, 0, 0.7, 1, 0.7);
-      break;
-    default:  // special kinds, one glyph per variant
-      switch (variant) {
-        case 0:  // mortar: round and arrow
-          Dot(c, f, 0.5, 0.8, big);
-          L(c, f, 0.5, 0.75, 0.5, 0.1);
-          L(c, f, 0.5, 0.1, 0.3, 0.35);
-          L(c, f, 0.5, 0.1, 0.7, 0.35);
-          break;
-        case 1:  // guided anti-tank missile: vee with a shaft
-          L(c, f, 0.1, 1, 0.5, 0.3);
-          L(c, f, 0.5, 0.3, 0.9, 1);
-          L(c, f, 0.5, 0.3, 0.5, 0);
-          break;
-        case 2:  // drone: the wide chevron
-          L(c, f, 0.05, 0.2, 0.5, 0.7);
-          L(c, f, 0.5, 0.7, 0.95, 0.2);
-          break;
-        case 3:  // boat: the hull
-          L(c, f, 0.05, 0.4, 0.95, 0.4);
-          L(c, f, 0.05, 0.4, 0.25, 0.85);
-          L(c, f, 0.95, 0.4, 0.75, 0.85);
-          L(c, f, 0.25, 0.85, 0.75, 0.85);
-          break;
-        case 4:  // mine clearing: the vee over dots
-          L(c, f, 0.2, 0.1, 0.5, 0.55);
-          L(c, f, 0.5, 0.55, 0.8, 0.1);
-          Dot(c, f, 0.2, 0.85, big);
-          Dot(c, f, 0.5, 0.85, big);
-          Dot(c, f, 0.8, 0.85, big);
-          break;
-        case 5:  // dozer: the blade
-          L(c, f, 0.1, 0.75, 0.9, 0.75);
-          L(c, f, 0.1, 0.75, 0.1, 0.45);
-          L(c, f, 0.9, 0.75, 0.9, 0.45);
-          break;
-        case 6:  // bridge layer: the span
-          art::Ellipse(c, f.X(0.05), f.Y(0.3), f.X(0.95) + 1, f.Y(1.3), kBlack, f.y1 - 1);
-          L(c, f, 0, 0.8, 1, 0.8);
-          break;
-        case 7:  // fixed wing: the wings
-          L(c, f, 0.05, 0.5, 0.95, 0.5);
-          L(c, f, 0.5, 0.15, 0.5, 0.9);
-          L(c, f, 0.35, 0.85, 0.65, 0.85);
-          break;
-        case 8:  // signals: the flash
-          L(c, f, 0.1, 0.2, 0.45, 0.65);
-          L(c, f, 0.45, 0.65, 0.55, 0.35);
-          L(c, f, 0.55, 0.35, 0.9, 0.8);
-          break;
-        default:  // medical: the cross
-          L(c, f, 0.5, 0.1, 0.5, 0.9);
-          L(c, f, 0.2, 0.5, 0.8, 0.5);
-          break;
-      }
-      return;
+// Glyph pieces, drawn inside the frame on the unit square.
+void Cross(Canvas& c, const Frame& f) {
+  L(c, f, 0, 0, 1, 1);
+  L(c, f, 0, 1, 1, 0);
+}
+void Track(Canvas& c, const Frame& f) {
+  art::Ellipse(c, f.X(0.1), f.Y(0.15), f.X(0.9) + 1, f.Y(0.85) + 1, kBlack);
+}
+void SmallTrack(Canvas& c, const Frame& f) {  // tracked mobility, along the bottom
+  art::Ellipse(c, f.X(0.28), f.Y(0.78), f.X(0.72) + 1, f.Y(1.0) + 1, kBlack);
+}
+void Wheels(Canvas& c, const Frame& f, bool big) {
+  Dot(c, f, 0.3, 0.95, big);
+  Dot(c, f, 0.7, 0.95, big);
+}
+void Diagonal(Canvas& c, const Frame& f) { L(c, f, 0, 1, 1, 0); }
+void Round(Canvas& c, const Frame& f, bool big, double v = 0.45) {
+  double cx = f.X(0.5) + 0.5, cy = f.Y(v) + 0.5;
+  art::Disc(c, cx, cy, big ? 2.2 : 1.5, kBlack);
+}
+void AntiTank(Canvas& c, const Frame& f) {
+  L(c, f, 0, 1, 0.5, 0);
+  L(c, f, 0.5, 0, 1, 1);
+}
+void Dome(Canvas& c, const Frame& f) {
+  art::Ellipse(c, f.X(0.05), f.Y(0.55), f.X(0.95) + 1, f.Y(1.45), kBlack, f.y1 - 1);
+}
+void Shaft(Canvas& c, const Frame& f) {  // a missile pointing up
+  L(c, f, 0.5, 0.9, 0.5, 0.05);
+  L(c, f, 0.5, 0.05, 0.38, 0.3);
+  L(c, f, 0.5, 0.05, 0.62, 0.3);
+}
+void Comb(Canvas& c, const Frame& f) {  // engineers
+  L(c, f, 0.15, 0.3, 0.85, 0.3);
+  L(c, f, 0.15, 0.3, 0.15, 0.7);
+  L(c, f, 0.5, 0.3, 0.5, 0.7);
+  L(c, f, 0.85, 0.3, 0.85, 0.7);
+}
+void BowTie(Canvas& c, const Frame& f, double h) {
+  double t = 0.5 - h / 2, b = 0.5 + h / 2;
+  L(c, f, 0.1, t, 0.9, b);
+  L(c, f, 0.1, b, 0.9, t);
+  L(c, f, 0.1, t, 0.1, b);
+  L(c, f, 0.9, t, 0.9, b);
+}
+void Bar(Canvas& c, const Frame& f) { L(c, f, 0, 0.6, 1, 0.6); }
+void Flag(Canvas& c, const Frame& f) { c.Fill(f.X(0), f.Y(0), f.X(0.22) + 1, f.Y(0.25) + 1, kBlack); }
+void Hull(Canvas& c, const Frame& f, double top) {
+  L(c, f, 0.05, top, 0.95, top);
+  L(c, f, 0.05, top, 0.25, 0.9);
+  L(c, f, 0.95, top, 0.75, 0.9);
+  L(c, f, 0.25, 0.9, 0.75, 0.9);
+}
+void Wings(Canvas& c, const Frame& f) {
+  L(c, f, 0.05, 0.45, 0.95, 0.45);
+  L(c, f, 0.5, 0.1, 0.5, 0.9);
+  L(c, f, 0.35, 0.85, 0.65, 0.85);
+}
+void Blade(Canvas& c, const Frame& f) {
+  L(c, f, 0.1, 0.75, 0.9, 0.75);
+  L(c, f, 0.1, 0.75, 0.1, 0.4);
+  L(c, f, 0.9, 0.75, 0.9, 0.4);
+}
+void Plow(Canvas& c, const Frame& f) {
+  for (double u : {0.15, 0.4, 0.65}) {
+    L(c, f, u, 0.45, u + 0.1, 0.85);
+    L(c, f, u + 0.1, 0.85, u + 0.2, 0.45);
   }
-  // Families 0..8: the variant adds a mark of the kind of unit.
-  switch (variant) {
-    case 1:  // tracked
-      art::Ellipse(c, f.X(0.3), f.Y(0.8), f.X(0.7) + 1, f.Y(1.0) + 1, kBlack);
+}
+void Roller(Canvas& c, const Frame& f) {
+  art::Ellipse(c, f.X(0.1), f.Y(0.35), f.X(0.45) + 1, f.Y(0.95) + 1, kBlack);
+  art::Ellipse(c, f.X(0.55), f.Y(0.35), f.X(0.9) + 1, f.Y(0.95) + 1, kBlack);
+}
+
+// The unit kinds in the order the unit data number them (kind k has style-1 code
+// 2 (k mod 11) x 1000 + 3 + k / 11 and other-style code (k mod 21) x 1000 + 3 + k / 21).
+enum Kind {
+  kTank, kIfv, kApcTracked, kApcWheeled, kReconTracked, kReconWheeled, kInfantry, kAtgmTeam,
+  kMortarTeam, kMortarVehicle, kSpArtillery, kTowedArtillery, kRocketLauncher, kAirDefenceGun,
+  kSamVehicle, kManpadsTeam, kTruck, kLightVehicle, kAtgmVehicle, kAttackHelicopter,
+  kTransportHelicopter, kLightHelicopter, kAircraft, kUav, kEngineerTeam, kEngineerVehicle,
+  kBridgeLayer, kMineClearing, kMinelayer, kBoat, kShip, kLandingCraft, kSniperTeam,
+  kCommandVehicle, kRadar, kLogistics, kCivilianPerson, kCivilianVehicle, kExplosiveItem,
+  kAircraftWreck, kMedical, kAssaultGun, kHeavyTransporter, kMgTeam, kRecoveryVehicle,
+  kCasualty, kAmphibiousTractor, kHeadquartersTeam, kObserverTeam, kLightTank, kCivilBuilding,
+  kKindCount,
+  // The attachments (on row 20; the vehicle carrying one on row 21).
+  kBlade = 100, kPlow, kRoller,
+};
+
+void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
+  switch (kind) {
+    case kTank: Track(c, f); break;
+    case kIfv: Cross(c, f); Track(c, f); break;
+    case kApcTracked: Cross(c, f); SmallTrack(c, f); break;
+    case kApcWheeled: Cross(c, f); Wheels(c, f, big); break;
+    case kReconTracked: Diagonal(c, f); SmallTrack(c, f); break;
+    case kReconWheeled: Diagonal(c, f); Wheels(c, f, big); break;
+    case kInfantry: Cross(c, f); break;
+    case kAtgmTeam: AntiTank(c, f); L(c, f, 0.5, 0, 0.5, 0.6); break;
+    case kMortarTeam: Shaft(c, f); Dot(c, f, 0.5, 0.95, big); break;
+    case kMortarVehicle: Shaft(c, f); SmallTrack(c, f); break;
+    case kSpArtillery: Round(c, f, big, 0.4); SmallTrack(c, f); break;
+    case kTowedArtillery:
+      Round(c, f, big, 0.4);
+      Wheels(c, f, big);
+      L(c, f, 0.3, 0.95, 0.7, 0.95);
       break;
-    case 2:  // wheeled
-      Dot(c, f, 0.3, 1.0, false);
-      Dot(c, f, 0.7, 1.0, false);
+    case kRocketLauncher:
+      Round(c, f, big, 0.55);
+      L(c, f, 0.3, 0.35, 0.5, 0.1);
+      L(c, f, 0.5, 0.1, 0.7, 0.35);
+      SmallTrack(c, f);
       break;
-    case 3:  // wheeled cross-country
-      Dot(c, f, 0.2, 1.0, false);
-      Dot(c, f, 0.5, 1.0, false);
-      Dot(c, f, 0.8, 1.0, false);
+    case kAirDefenceGun: Dome(c, f); Round(c, f, big, 0.35); break;
+    case kSamVehicle: Dome(c, f); Shaft(c, f); break;
+    case kManpadsTeam: Dome(c, f); L(c, f, 0.5, 0.75, 0.5, 0.1); break;
+    case kTruck: Bar(c, f); Wheels(c, f, big); break;
+    case kLightVehicle: L(c, f, 0.25, 0.45, 0.75, 0.45); Wheels(c, f, big); break;
+    case kAtgmVehicle: AntiTank(c, f); L(c, f, 0.5, 0, 0.5, 0.6); SmallTrack(c, f); break;
+    case kAttackHelicopter: BowTie(c, f, 0.7); L(c, f, 0.5, 0.0, 0.5, 1.0); break;
+    case kTransportHelicopter: BowTie(c, f, 0.7); break;
+    case kLightHelicopter: BowTie(c, f, 0.4); break;
+    case kAircraft: Wings(c, f); break;
+    case kUav: L(c, f, 0.05, 0.2, 0.5, 0.7); L(c, f, 0.5, 0.7, 0.95, 0.2); break;
+    case kEngineerTeam: Comb(c, f); break;
+    case kEngineerVehicle: Comb(c, f); SmallTrack(c, f); break;
+    case kBridgeLayer:
+      art::Ellipse(c, f.X(0.05), f.Y(0.3), f.X(0.95) + 1, f.Y(1.3), kBlack, f.Y(0.75));
+      L(c, f, 0, 0.7, 1, 0.7);
+      SmallTrack(c, f);
       break;
-    case 4:  // airborne
-      art::Ellipse(c, f.X(0.3), f.Y(0.8), f.X(0.5) + 1, f.Y(1.1), kBlack, f.y1 - 1);
-      art::Ellipse(c, f.X(0.5), f.Y(0.8), f.X(0.7) + 1, f.Y(1.1), kBlack, f.y1 - 1);
+    case kMineClearing:
+      L(c, f, 0.2, 0.1, 0.5, 0.55);
+      L(c, f, 0.5, 0.55, 0.8, 0.1);
+      Dot(c, f, 0.2, 0.85, big);
+      Dot(c, f, 0.5, 0.85, big);
+      Dot(c, f, 0.8, 0.85, big);
       break;
-    case 5:  // amphibious: a wave
-      L(c, f, 0.2, 1.0, 0.35, 0.85);
-      L(c, f, 0.35, 0.85, 0.5, 1.0);
-      L(c, f, 0.5, 1.0, 0.65, 0.85);
-      L(c, f, 0.65, 0.85, 0.8, 1.0);
+    case kMinelayer:
+      Dot(c, f, 0.2, 0.5, big);
+      Dot(c, f, 0.5, 0.5, big);
+      Dot(c, f, 0.8, 0.5, big);
+      L(c, f, 0.1, 0.8, 0.9, 0.8);
       break;
-    case 6:  // headquarters: the staff corner
-      c.Fill(f.X(0), f.Y(0), f.X(0.2) + 1, f.Y(0.2) + 1, kBlack);
+    case kBoat: Hull(c, f, 0.45); break;
+    case kShip: Hull(c, f, 0.5); L(c, f, 0.5, 0.5, 0.5, 0.05); L(c, f, 0.3, 0.25, 0.7, 0.25); break;
+    case kLandingCraft: Hull(c, f, 0.45); L(c, f, 0.95, 0.45, 1.0, 0.1); break;
+    case kSniperTeam: Diagonal(c, f); Dot(c, f, 0.5, 0.5, big); break;
+    case kCommandVehicle: Flag(c, f); SmallTrack(c, f); L(c, f, 0.3, 0.4, 0.7, 0.4); break;
+    case kRadar:
+      art::Ellipse(c, f.X(0.15), f.Y(-0.3), f.X(0.85) + 1, f.Y(0.6), kBlack, f.Y(0.6));
+      L(c, f, 0.5, 0.3, 0.5, 0.9);
       break;
-    case 7:  // towed
-      Dot(c, f, 0.25, 1.0, false);
-      Dot(c, f, 0.75, 1.0, false);
-      L(c, f, 0.25, 1.0, 0.75, 1.0);
+    case kLogistics: Bar(c, f); break;
+    case kCivilianPerson:
+      art::Ellipse(c, f.X(0.38), f.Y(0.0), f.X(0.62) + 1, f.Y(0.3) + 1, kBlack);
+      L(c, f, 0.5, 0.3, 0.5, 0.75);
+      L(c, f, 0.5, 0.75, 0.3, 1.0);
+      L(c, f, 0.5, 0.75, 0.7, 1.0);
+      L(c, f, 0.25, 0.5, 0.75, 0.5);
       break;
-    case 8:  // heavy: a second top line
-      L(c, f, 0, 0, 1, 0);
+    case kCivilianVehicle:
+      c.Frame(f.X(0.25), f.Y(0.3), f.X(0.75) + 1, f.Y(0.75) + 1, kBlack);
+      Wheels(c, f, big);
       break;
-    case 9:  // light: a tick on top
-      L(c, f, 0.5, 0, 0.5, 0.15);
+    case kExplosiveItem:
+      L(c, f, 0.5, 0.0, 0.5, 1.0);
+      L(c, f, 0.1, 0.5, 0.9, 0.5);
+      L(c, f, 0.2, 0.1, 0.8, 0.9);
+      L(c, f, 0.2, 0.9, 0.8, 0.1);
       break;
-    default:
+    case kAircraftWreck: Wings(c, f); L(c, f, 0.15, 0.9, 0.85, 0.1); break;
+    case kMedical:
+      c.Fill(f.X(0.42), f.Y(0.1), f.X(0.58) + 1, f.Y(0.9) + 1, kBlack);
+      c.Fill(f.X(0.2), f.Y(0.4), f.X(0.8) + 1, f.Y(0.6) + 1, kBlack);
+      break;
+    case kAssaultGun: Track(c, f); Round(c, f, big, 0.5); break;
+    case kHeavyTransporter:
+      Bar(c, f);
+      Dot(c, f, 0.15, 0.95, false);
+      Dot(c, f, 0.35, 0.95, false);
+      Dot(c, f, 0.65, 0.95, false);
+      Dot(c, f, 0.85, 0.95, false);
+      break;
+    case kMgTeam: Cross(c, f); L(c, f, 0.5, 0.0, 0.5, 0.3); break;
+    case kRecoveryVehicle:
+      L(c, f, 0.6, 0.05, 0.6, 0.55);
+      L(c, f, 0.6, 0.55, 0.35, 0.55);
+      L(c, f, 0.35, 0.55, 0.35, 0.4);
+      SmallTrack(c, f);
+      break;
+    case kCasualty:
+      art::Ellipse(c, f.X(0.2), f.Y(0.05), f.X(0.8) + 1, f.Y(0.95) + 1, kBlack);
+      L(c, f, 0.5, 0.25, 0.5, 0.75);
+      L(c, f, 0.3, 0.5, 0.7, 0.5);
+      break;
+    case kAmphibiousTractor:
+      Track(c, f);
+      L(c, f, 0.3, 0.5, 0.4, 0.4);
+      L(c, f, 0.4, 0.4, 0.6, 0.6);
+      L(c, f, 0.6, 0.6, 0.7, 0.5);
+      break;
+    case kHeadquartersTeam: Flag(c, f); Cross(c, f); break;
+    case kObserverTeam:
+      L(c, f, 0.2, 0.9, 0.5, 0.15);
+      L(c, f, 0.5, 0.15, 0.8, 0.9);
+      L(c, f, 0.2, 0.9, 0.8, 0.9);
+      Dot(c, f, 0.5, 0.65, false);
+      break;
+    case kLightTank:
+      art::Ellipse(c, f.X(0.25), f.Y(0.25), f.X(0.75) + 1, f.Y(0.75) + 1, kBlack);
+      break;
+    case kCivilBuilding:
+      L(c, f, 0.2, 0.4, 0.5, 0.05);
+      L(c, f, 0.5, 0.05, 0.8, 0.4);
+      c.Frame(f.X(0.25), f.Y(0.4), f.X(0.75) + 1, f.Y(0.95) + 1, kBlack);
+      break;
+    case kBlade: Blade(c, f); break;
+    case kPlow: Plow(c, f); break;
+    case kRoller: Roller(c, f); break;
+    default:  // a kind the unit data do not use yet: a plain mark in the frame
+      Dot(c, f, 0.5, 0.5, big);
       break;
   }
 }
@@ -270,28 +360,50 @@ void StatusCell(Canvas& c, const SheetSize& s, int column) {
   }
 }
 
+// The kind a cell shows: the attachments on row 20 (and the vehicles carrying them on row 21
+// of the style-1 sheets), else by the numbering of the kinds.
+int CellKind(int column, int row, bool style1, bool* carrying) {
+  *carrying = false;
+  int base = style1 ? column - column % 2 : column;
+  if (row == 20 || (style1 && row == 21)) {
+    if (base == 2 || base == 4 || base == 6) {
+      *carrying = row == 21;
+      return kBlade + (base - 2) / 2;
+    }
+  }
+  return style1 ? (row - 3) * 11 + base / 2 : (row - 3) * 21 + column;
+}
+
 void SymbolCell(Canvas& c, const SheetSize& s, int column, int row, bool style1) {
   Frame f = CellFrame(s, column, row);
   FrameOutline(c, f);
   bool big = s.cell > 15;
-  Family(c, f, symbol_layout::Family(column), symbol_layout::Variant(row), big);
+  bool carrying = false;
+  int kind = CellKind(column, row, style1, &carrying);
+  if (carrying) {
+    // A vehicle carrying the attachment: the armour track above the attachment.
+    art::Ellipse(c, f.X(0.25), f.Y(0.05), f.X(0.75) + 1, f.Y(0.45) + 1, kBlack);
+    Frame lower = f;
+    lower.y0 = f.y0 + (f.y1 - f.y0) / 3;
+    DrawKind(c, lower, kind, big);
+  } else {
+    DrawKind(c, f, kind, big);
+  }
   if (!style1) return;
-  // Facing: a notch inside the frame on the side the unit faces.
-  bool east = column >= 2 && column % 2 == 0;
+  // Facing: the odd column of a pair faces east, the even one west; a notch inside the frame.
+  bool east = column % 2 == 1;
   int my = (f.y0 + f.y1 - 1) / 2;
   int edge = east ? f.x1 - 2 : f.x0 + 1;
   int step = east ? -1 : 1;
   c.Put(edge, my, kBlack);
-  c.Put(edge + step, my - 1, kBlack);
-  c.Put(edge + step, my + 1, kBlack);
+  c.Put(edge, my - 1, kBlack);
+  c.Put(edge, my + 1, kBlack);
+  c.Put(edge + step, my, kBlack);
   if (big) {
-    c.Put(edge + 2 * step, my - 2, kBlack);
-    c.Put(edge + 2 * step, my + 2, kBlack);
-  }
-  // Attachment rows: a filled corner at the top right.
-  if (row % 2 == 0) {
-    int n = big ? 4 : 3;
-    for (int i = 0; i < n; ++i) c.Fill(f.x1 - 1 - n + i, f.y0, f.x1 - 1, f.y0 + 1 + i, kBlack);
+    c.Put(edge, my - 2, kBlack);
+    c.Put(edge, my + 2, kBlack);
+    c.Put(edge + step, my - 1, kBlack);
+    c.Put(edge + step, my + 1, kBlack);
   }
 }
 
