@@ -4,6 +4,7 @@
 
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
 #include "map_fixture.h"
 #include "shell/game_globals.h"
 
@@ -168,6 +169,18 @@ TEST_F(MapWindowTest, BlankWindowIsBlackWithTheNoMapSignWhenAsked) {
   EXPECT_EQ(Window(5, 5), 0u);
   g_showNoMapSign = 0;
   g_mapBlanked = 0;
+}
+
+TEST_F(MapWindowTest, AMapPictureLostAfterTheLoadKeepsTheSurfaceAndTheMap) {
+  g_mapFormat = MAP_FORMAT_DAT;
+  std::snprintf(g_mapPictureSpec.folder, sizeof g_mapPictureSpec.folder, "%s", "Z:\\nowhere\\");
+  std::snprintf(g_mapPictureSpec.name, sizeof g_mapPictureSpec.name, "%s", "Map999c.bmp");
+  g_mapLoaded = 0;
+  LoadMapPicture();
+  LoadMapPicture();
+  EXPECT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(Surface(10, 10), Colour(kGround));
+  g_mapPictureSpec = FileSpec{};
 }
 
 TEST_F(MapWindowTest, TerrainAnalysisPaintsCellsByTheirTerrain) {
