@@ -48,7 +48,8 @@ bool SetUpMap() {
   g_mainWindowDC = g_mainWindow->dc;
   const fs::path samples = fs::path(KORVAN_PROGRAM_MODULE).parent_path().parent_path() / "samples";
   const std::string program = pf::GamePath(samples.string()) + "\\";
-  if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, MapLookupFolders(0, "", program + "_Battles\\", program),
+  if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT,
+                         MapLookupFolders(0, "", program + "_Battles\\", program),
                          {0, 0, 1024, 768}) != 0) {
     return false;
   }

@@ -51,7 +51,12 @@ int BridgeMarkerKind(int typeId) {
 
 bool IsBridgeLayer(int typeId) {
   switch (typeId) {
-    case 1363: case 1993: case 2000: case 1366: case 1724: case 1396:
+    case 1363:
+    case 1993:
+    case 2000:
+    case 1366:
+    case 1724:
+    case 1396:
       return true;
     default:
       return false;

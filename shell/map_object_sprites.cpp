@@ -14,17 +14,16 @@ struct MarkerCell {
 };
 
 constexpr MarkerCell kMarkerCells[MARKER_KIND_COUNT] = {
-    {142, 210, 15}, {144, 170, 11}, {142, 225, 11}, {142, 182, 15}, {144, 282, 11},
-    {142, 225, 11}, {142, 196, 15}, {142, 238, 11}, {33, 24, 15},   {47, 24, 15},
-    {47, 38, 15},   {61, 24, 15},   {75, 24, 15},   {61, 38, 15},   {75, 38, 15},
-    {33, 38, 15},   {33, 54, 15},   {49, 54, 15},   {65, 54, 15},   {81, 54, 15},
-    {97, 54, 15},   {33, 70, 15},   {49, 70, 15},   {65, 70, 15},   {81, 70, 15},
-    {97, 70, 15},   {113, 70, 15}};
+    {142, 210, 15}, {144, 170, 11}, {142, 225, 11}, {142, 182, 15}, {144, 282, 11}, {142, 225, 11},
+    {142, 196, 15}, {142, 238, 11}, {33, 24, 15},   {47, 24, 15},   {47, 38, 15},   {61, 24, 15},
+    {75, 24, 15},   {61, 38, 15},   {75, 38, 15},   {33, 38, 15},   {33, 54, 15},   {49, 54, 15},
+    {65, 54, 15},   {81, 54, 15},   {97, 54, 15},   {33, 70, 15},   {49, 70, 15},   {65, 70, 15},
+    {81, 70, 15},   {97, 70, 15},   {113, 70, 15}};
 
 ShortRect Centred(PackedPoint c, int w, int h) {
   // Odd sizes put the extra pixel right of and below the centre.
-  return {std::int16_t(c.v - h / 2), std::int16_t(c.h - w / 2),
-          std::int16_t(c.v + h / 2 + (h % 2)), std::int16_t(c.h + w / 2 + (w % 2))};
+  return {std::int16_t(c.v - h / 2), std::int16_t(c.h - w / 2), std::int16_t(c.v + h / 2 + (h % 2)),
+          std::int16_t(c.h + w / 2 + (w % 2))};
 }
 
 ShortRect Square(PackedPoint c, int below, int above) {
@@ -44,8 +43,8 @@ void AndMask(pf::DrawContext& dst, const pf::Rect& r, const pf::DrawContext& mas
   dst.backColor = back;
 }
 
-void SpriteInto(pf::DrawContext& dst, const ShortRect& cell, const ShortRect& dest,
-                pf::RasterOp op, const PackedPoint* maskAt, int cornerW, int cornerH) {
+void SpriteInto(pf::DrawContext& dst, const ShortRect& cell, const ShortRect& dest, pf::RasterOp op,
+                const PackedPoint* maskAt, int cornerW, int cornerH) {
   pf::Rect r = ToPfRect(dest);
   if (maskAt && g_symbolMaskDC) {
     AndMask(dst, r, *g_symbolMaskDC, {maskAt->h, maskAt->v});

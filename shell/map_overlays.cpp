@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kGridStep = 100;      // map units between grid lines (1 km at 10 m a unit)
-constexpr int kLabelEvery = 5;      // a label at every fifth place along a line
-constexpr int kPolyHidden = 9999;   // a polygon id that is never drawn
+constexpr int kGridStep = 100;     // map units between grid lines (1 km at 10 m a unit)
+constexpr int kLabelEvery = 5;     // a label at every fifth place along a line
+constexpr int kPolyHidden = 9999;  // a polygon id that is never drawn
 constexpr PackedPoint kWorkMaskAt = {88, 62};
 constexpr int kEntrenchmentKind = 1;
 constexpr int kLandingZoneKind = 26;
@@ -72,8 +72,8 @@ void BlitWork(int kind, PackedPoint point, int shiftLeft, int shiftDown, const P
   ShortRect cell;
   MarkerSpriteRect(kind, &cell);
   MoveRect(&cell, -shiftLeft, shiftDown);
-  BlitSpriteAt(cell, point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE, pf::RasterOp::kCopy, mask,
-               0, 0);
+  BlitSpriteAt(cell, point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE, pf::RasterOp::kCopy, mask, 0,
+               0);
 }
 
 }  // namespace

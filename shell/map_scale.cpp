@@ -31,12 +31,11 @@ struct Threshold {
 };
 
 constexpr Threshold kThresholds[] = {
-    {20, &g_sqRange20},     {50, &g_sqRange50},     {75, &g_sqRange75},
-    {100, &g_sqRange100},   {125, &g_sqRange125},   {150, &g_sqRange150},
-    {200, &g_sqRange200},   {300, &g_sqRange300},   {400, &g_sqRange400},
-    {500, &g_sqRange500},   {1000, &g_sqRange1000}, {1500, &g_sqRange1500},
-    {2000, &g_sqRange2000}, {3000, &g_sqRange3000}, {4000, &g_sqRange4000},
-    {6000, &g_sqRange6000}, {9000, &g_sqRange9000}};
+    {20, &g_sqRange20},     {50, &g_sqRange50},     {75, &g_sqRange75},     {100, &g_sqRange100},
+    {125, &g_sqRange125},   {150, &g_sqRange150},   {200, &g_sqRange200},   {300, &g_sqRange300},
+    {400, &g_sqRange400},   {500, &g_sqRange500},   {1000, &g_sqRange1000}, {1500, &g_sqRange1500},
+    {2000, &g_sqRange2000}, {3000, &g_sqRange3000}, {4000, &g_sqRange4000}, {6000, &g_sqRange6000},
+    {9000, &g_sqRange9000}};
 
 }  // namespace
 

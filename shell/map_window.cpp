@@ -15,10 +15,12 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
+#include "network/comms_window.h"
+#include "network/comms_window_actions.h"
 #include "orders/highlight_rect.h"
 #include "orders/order_path_drawing.h"
-#include "orders/orders_windows.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_windows.h"
 #include "orders/support_markers.h"
 #include "platform/blit.h"
 #include "platform/window.h"
@@ -99,7 +101,8 @@ void DrawLabel(const UnitRecord* u, int layer) {
   if (IsMarker(u) && layer != 1) return;
   char text[256] = {};
   if (g_unitLabelMode == 2) {
-    bool allowed = layer == 1 ? MaySeeOwnDetails(u, 1) : (u->force == g_orderingForce || g_umpireSeat);
+    bool allowed =
+        layer == 1 ? MaySeeOwnDetails(u, 1) : (u->force == g_orderingForce || g_umpireSeat);
     if (!allowed) return;
     std::snprintf(text, sizeof text, "%d", u->pin);
   } else {
@@ -140,7 +143,8 @@ void DrawUnitLayers(PortRecord* buffer) {
   // Layer 1: every visible unit of every force.
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     for (UnitRecord* u = g_forces[f].units; u; u = u->next) {
-      if (!Placed(u) || !(u->flags2 & FLAGS2_VISIBLE) || !Meets(u->symbolRect, g_viewRect)) continue;
+      if (!Placed(u) || !(u->flags2 & FLAGS2_VISIBLE) || !Meets(u->symbolRect, g_viewRect))
+        continue;
       DrawUnitOrMarker(dc, u);
       DrawLabel(u, 1);
       FrameOwnUnit(u);
@@ -227,7 +231,8 @@ void LoadMapPicture() {
     } else if (!g_pictureFailureReported) {
       // The picture was readable when the map was taken; say so once, keep playing.
       g_pictureFailureReported = true;
-      std::string text = std::string(g_mapPictureSpec.name) + ".   The map picture can no longer be read.";
+      std::string text =
+          std::string(g_mapPictureSpec.name) + ".   The map picture can no longer be read.";
       ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, text.c_str());
     }
   }
@@ -382,6 +387,7 @@ void RedrawMapWindow() {
   }
   SetPortFont(font, size, style);
   SetCurrentPort(saved);
+  if (g_commsWindow) RedrawCommsWindow();
 }
 
 void DrawNoMapSign() {

@@ -66,8 +66,10 @@ int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
       continue;
     }
     if (IsTerminator(b)) {
-      if (first) std::strcpy(out, "0");
-      else out[length] = '\0';
+      if (first)
+        std::strcpy(out, "0");
+      else
+        out[length] = '\0';
       *terminator = char(b);
       return 0;
     }
@@ -92,8 +94,8 @@ bool GridReferenceToMapPoint(const char* text, int* h, int* v) {
   if (northing < g_utmOriginNorthing) northing += 100;
   *h = g_mapInnerRect.left + ((easting - g_utmOriginEasting) * 1000) / g_metersPerUnit +
        (d[2] * 100) / g_metersPerUnit;
-  *v = g_mapInnerRect.bottom -
-       (((northing - g_utmOriginNorthing) * 1000) / g_metersPerUnit + (d[5] * 100) / g_metersPerUnit);
+  *v = g_mapInnerRect.bottom - (((northing - g_utmOriginNorthing) * 1000) / g_metersPerUnit +
+                                (d[5] * 100) / g_metersPerUnit);
   return true;
 }
 
@@ -128,8 +130,8 @@ int DrawPlaceNames(int draw) {
         // A reference that is not six digits names no place: its name is skipped.
         havePoint = GridReferenceToMapPoint(field, &h, &v);
       } else if (field[0] != '0' && havePoint) {
-        ShortRect box = {std::int16_t(v - 15), std::int16_t(h),
-                         std::int16_t(v), std::int16_t(h + 5 + StringWidth(field))};
+        ShortRect box = {std::int16_t(v - 15), std::int16_t(h), std::int16_t(v),
+                         std::int16_t(h + 5 + StringWidth(field))};
         FillRectColor(box, pf::MakeColorRef(255, 255, 102));
         DrawTextBox(field, box, 0);
       }

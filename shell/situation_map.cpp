@@ -48,7 +48,7 @@ constexpr std::size_t kMaxRow = 255;
 constexpr int kMenuBarHeight = 20;
 
 // Situation Map marks of forces 1..8 in the sprite sheet (left, top), 7 x 7.
-constexpr int kMarks[8][2] = {{64, 8}, {72, 8}, {72, 16}, {80, 8},
+constexpr int kMarks[8][2] = {{64, 8}, {72, 8},  {72, 16}, {80, 8},
                               {88, 8}, {88, 16}, {80, 16}, {64, 16}};
 
 void CheckMapItem(int flag) {

@@ -41,8 +41,20 @@ struct SizeGeometry {
 // (top, left, bottom, right) order for ShortRect.
 constexpr SizeGeometry kGeometry[3] = {
     {7, 3, 4, 8, 104, {80, 62, 87, 69}, {}},
-    {15, 7, 8, 16, 208, {0, 61, 15, 76}, {{311, 42, 312, 45}, {311, 42, 312, 47}, {311, 41, 313, 42}}},
-    {21, 10, 11, 22, 286, {162, 0, 183, 21}, {{306, 41, 308, 47}, {306, 41, 308, 51}, {306, 39, 310, 41}}},
+    {15,
+     7,
+     8,
+     16,
+     208,
+     {0, 61, 15, 76},
+     {{311, 42, 312, 45}, {311, 42, 312, 47}, {311, 41, 313, 42}}},
+    {21,
+     10,
+     11,
+     22,
+     286,
+     {162, 0, 183, 21},
+     {{306, 41, 308, 47}, {306, 41, 308, 51}, {306, 39, 310, 41}}},
 };
 
 BitmapHandle g_symbolSheetBitmap = nullptr;
@@ -59,10 +71,22 @@ struct SymbolSettings {
 };
 
 SymbolSettings Keep() {
-  SymbolSettings s{g_symbolSizeMode, g_symbolInfoMode, g_symbolStyle, g_symbolWidth,
-                   g_symbolHeight, g_symbolHalfLeft, g_symbolHalfUp, g_symbolHalfRight,
-                   g_symbolHalfDown, g_symbolColumnPitch, g_symbolRowPitch, {}, {}, {},
-                   g_prefs.symbolStyle, g_prefs.symbolSizeMode};
+  SymbolSettings s{g_symbolSizeMode,
+                   g_symbolInfoMode,
+                   g_symbolStyle,
+                   g_symbolWidth,
+                   g_symbolHeight,
+                   g_symbolHalfLeft,
+                   g_symbolHalfUp,
+                   g_symbolHalfRight,
+                   g_symbolHalfDown,
+                   g_symbolColumnPitch,
+                   g_symbolRowPitch,
+                   {},
+                   {},
+                   {},
+                   g_prefs.symbolStyle,
+                   g_prefs.symbolSizeMode};
   std::copy(g_sizeMarkCells, g_sizeMarkCells + 3, s.marks);
   for (int f = 0; f < FORCE_SLOTS; ++f) {
     s.colourCells[f] = g_forces[f].symbolColourCell;
@@ -140,8 +164,8 @@ int SymbolSheetId(int sizeMode, int style) {
 int ReloadUnitSymbolBitmaps() {
   bool ok = LoadSpriteSheet();
   // The new sheet is read before the old one goes, so a failure leaves the sheet in use.
-  BitmapHandle sheet = ok ? LoadProgramBitmap(SymbolSheetId(g_symbolSizeMode, g_symbolStyle))
-                          : nullptr;
+  BitmapHandle sheet =
+      ok ? LoadProgramBitmap(SymbolSheetId(g_symbolSizeMode, g_symbolStyle)) : nullptr;
   if (sheet) {
     FreeSymbolSheet();
     g_symbolSheetBitmap = sheet;

@@ -86,9 +86,9 @@ void ComputeUnitSymbolRect(UnitRecord* unit, PackedPoint point) {
     MarkerSymbolRect(unit->typeId, point, &unit->symbolRect);
     unit->frameRect = unit->symbolRect;
   } else {
-    unit->symbolRect = {std::int16_t(point.v - g_symbolHalfUp), std::int16_t(point.h - g_symbolHalfLeft),
-                        std::int16_t(point.v + g_symbolHalfDown),
-                        std::int16_t(point.h + g_symbolHalfRight)};
+    unit->symbolRect = {
+        std::int16_t(point.v - g_symbolHalfUp), std::int16_t(point.h - g_symbolHalfLeft),
+        std::int16_t(point.v + g_symbolHalfDown), std::int16_t(point.h + g_symbolHalfRight)};
     unit->frameRect = unit->symbolRect;
     GrowRect(&unit->frameRect, 2, 2);
   }
@@ -136,8 +136,8 @@ void ChooseUnitSymbolImage(UnitRecord* unit) {
     code = SizeMarkCode(unit);
   }
   // Only the type symbols of sizes 2 and 3 carry the size-class mark.
-  bool typeMode = g_symbolSizeMode != SYMBOL_SIZE_SMALL && g_symbolInfoMode != SYMBOL_INFO_POSTURE &&
-                  g_symbolInfoMode != SYMBOL_INFO_STATUS;
+  bool typeMode = g_symbolSizeMode != SYMBOL_SIZE_SMALL &&
+                  g_symbolInfoMode != SYMBOL_INFO_POSTURE && g_symbolInfoMode != SYMBOL_INFO_STATUS;
   unit->sizeMarkCode = std::uint8_t(typeMode ? code : 0);
   if (!typeMode) unit->sizeMarkCell = {};
   UpdateOverlayRect(unit);
@@ -180,8 +180,7 @@ void DrawUnitSymbol(DeviceContext dc, const UnitRecord* unit, const ShortRect& s
   if (w <= 0 || h <= 0) return;
   if (IsMarker(unit)) {
     if (!LoadSpriteSheet()) return;
-    pf::Blit(*dc, ToPfRect(dest), *g_spriteSheetDC, {source.left, source.top},
-             pf::RasterOp::kCopy);
+    pf::Blit(*dc, ToPfRect(dest), *g_spriteSheetDC, {source.left, source.top}, pf::RasterOp::kCopy);
     return;
   }
   if (!g_symbolSheetDC || !g_symbolMaskDC) return;

@@ -27,7 +27,8 @@ class MapMarkersTest : public MapFixture {
     int checked = 0;
     for (int dy = 0; dy < 10; ++dy) {
       for (int dx = 0; dx < 10; ++dx) {
-        if ((pf::GetPixelAt(*g_symbolMaskDC, mask.left + dx, mask.top + dy) & 0xFFFFFF) != 0) continue;
+        if ((pf::GetPixelAt(*g_symbolMaskDC, mask.left + dx, mask.top + dy) & 0xFFFFFF) != 0)
+          continue;
         ++checked;
         if (Window(p.h - 5 + dx, p.v - 5 + dy) !=
             (pf::GetPixelAt(*g_spriteSheetDC, cell.left + dx, cell.top + dy) & 0xFFFFFF))

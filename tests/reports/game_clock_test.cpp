@@ -15,8 +15,8 @@ TEST(GameClock, FormatsByFlagsAndAppends) {
   struct Case {
     int colons, seconds;
     const char* text;
-  } cases[] = {{0, 0, "Blue 0705"}, {1, 0, "Blue 07:05"}, {1, 1, "Blue 07:05:30"},
-               {0, 1, "Blue 070530"}};
+  } cases[] = {
+      {0, 0, "Blue 0705"}, {1, 0, "Blue 07:05"}, {1, 1, "Blue 07:05:30"}, {0, 1, "Blue 070530"}};
   for (const Case& c : cases) {
     char text[256] = "Blue ";
     FormatGameClock(text, c.colons, c.seconds);

@@ -24,8 +24,9 @@ class DeploymentFrames : public testing::Test {
   }
   static void AddArea(int force, int left, int top, int right, int bottom) {
     ForceRecord& f = g_forces[force];
-    f.deploymentAreas[f.deploymentAreaCount++] = {PackedPoint{std::int16_t(top), std::int16_t(left)},
-                                                  PackedPoint{std::int16_t(bottom), std::int16_t(right)}};
+    f.deploymentAreas[f.deploymentAreaCount++] = {
+        PackedPoint{std::int16_t(top), std::int16_t(left)},
+        PackedPoint{std::int16_t(bottom), std::int16_t(right)}};
   }
   static pf::ColorRef At(int x, int y) { return pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF; }
 };
@@ -41,10 +42,10 @@ TEST_F(DeploymentFrames, UnionsAreFramedFourPixelsInsideByForce) {
     int x, y;
     pf::ColorRef want;
   } probes[] = {
-      {10, 30, g_black},       {13, 30, g_black},  {14, 30, white},  // left edge, 4 wide
-      {45, 30, white},                                              // the overlap has no line
-      {45, 10, g_black},       {89, 49, g_black},  {90, 30, white},
-      {120, 60, g_gray80},     {150, 94, g_gray80}, {150, 70, white},
+      {10, 30, g_black},   {13, 30, g_black},   {14, 30, white},  // left edge, 4 wide
+      {45, 30, white},                                            // the overlap has no line
+      {45, 10, g_black},   {89, 49, g_black},   {90, 30, white},
+      {120, 60, g_gray80}, {150, 94, g_gray80}, {150, 70, white},
   };
   for (const Probe& p : probes) EXPECT_EQ(At(p.x, p.y), p.want & 0xFFFFFF) << p.x << "," << p.y;
 }

@@ -38,8 +38,8 @@ class MapFixture : public ScenarioFixture {
     cls.procedure = &pf::DefWindowProc;
     ASSERT_TRUE(pf::RegisterWindowClass(cls));
     g_screenRect = {0, 0, 768, 1024};
-    g_mainWindow = NewProgramWindow(kMainWindowClass, nullptr, ShortRect{0, 0, 300, 400}, "Map",
-                                    1, STYLE_ID_OVERLAPPED, nullptr);
+    g_mainWindow = NewProgramWindow(kMainWindowClass, nullptr, ShortRect{0, 0, 300, 400}, "Map", 1,
+                                    STYLE_ID_OVERLAPPED, nullptr);
     ASSERT_NE(g_mainWindow, nullptr);
     g_mainWindowDC = g_mainWindow->dc;
     SetView(0, 0);
@@ -102,8 +102,12 @@ class MapFixture : public ScenarioFixture {
     return u;
   }
 
-  static pf::ColorRef Window(int x, int y) { return pf::GetPixelAt(*g_mainWindowDC, x, y) & 0xFFFFFF; }
-  static pf::ColorRef Surface(int x, int y) { return pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF; }
+  static pf::ColorRef Window(int x, int y) {
+    return pf::GetPixelAt(*g_mainWindowDC, x, y) & 0xFFFFFF;
+  }
+  static pf::ColorRef Surface(int x, int y) {
+    return pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF;
+  }
   static pf::ColorRef Colour(pf::ColorRef c) { return c & 0xFFFFFF; }
   // The force colour at medium size, read from the symbol sheet.
   static pf::ColorRef ForceColour(int force) {

@@ -62,8 +62,11 @@ TEST_F(MapOverlaysTest, PlaceNameFieldsSkipCommentsAndControlCharacters) {
     int result;
     std::string text;
     char terminator;
-  } expected[] = {{0, "123456", '\t'}, {0, "Hill One", '\r'}, {0, "0", '\t'},
-                  {0, "0", '\r'},      {0, "Long" + std::string(251, 'x'), '\r'}};
+  } expected[] = {{0, "123456", '\t'},
+                  {0, "Hill One", '\r'},
+                  {0, "0", '\t'},
+                  {0, "0", '\r'},
+                  {0, "Long" + std::string(251, 'x'), '\r'}};
   char text[256];
   char terminator = 0;
   for (const Field& f : expected) {
@@ -129,7 +132,8 @@ TEST_F(MapOverlaysTest, PolygonObjectivesFollowTheirDrawingRules) {
   // A square polygon from (v, h) pairs; id, vertex count and the resource length vary.
   auto Poly = [](int id, int top, int left, int claimed, int given) {
     std::vector<int> words = {1, 0, id, 0, 0, 0, 0, 0, 0, claimed};
-    const int corners[4][2] = {{top, left}, {top, left + 40}, {top + 40, left + 40}, {top + 40, left}};
+    const int corners[4][2] = {
+        {top, left}, {top, left + 40}, {top + 40, left + 40}, {top + 40, left}};
     for (int k = 0; k < given; ++k) {
       words.push_back(corners[k][0]);
       words.push_back(corners[k][1]);
@@ -138,9 +142,9 @@ TEST_F(MapOverlaysTest, PolygonObjectivesFollowTheirDrawingRules) {
   };
   scntest::ModuleBuilder builder;
   builder.Add("POLY", 1, Poly(1, 100, 100, 4, 4))
-      .Add("POLY", 2, Poly(1, 100, 200, 4, 4))      // same id as the one before: not drawn
-      .Add("POLY", 3, Poly(9999, 100, 300, 4, 4))   // never drawn
-      .Add("POLY", 4, Poly(2, 200, 100, 9, 4))      // claims more vertices than it holds
+      .Add("POLY", 2, Poly(1, 100, 200, 4, 4))     // same id as the one before: not drawn
+      .Add("POLY", 3, Poly(9999, 100, 300, 4, 4))  // never drawn
+      .Add("POLY", 4, Poly(2, 200, 100, 9, 4))     // claims more vertices than it holds
       .Add("POLY", 5, Poly(3, 200, 200, 4, 4));
   auto module = builder.Build();
   ASSERT_NE(module, nullptr);

@@ -15,8 +15,8 @@ class MapShowcase : public MapFixture {
   void LoadSample() {
     DisposeMapSurface();
     std::string why;
-    auto module = pf::PeModule::FromFile(
-        (scntest::Samples() / "_Battles" / "Sample.sce").string(), &why);
+    auto module =
+        pf::PeModule::FromFile((scntest::Samples() / "_Battles" / "Sample.sce").string(), &why);
     ASSERT_NE(module, nullptr) << why;
     ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
                                      {0, 0, 1024, 768}, &error_, &notes_),
@@ -77,7 +77,8 @@ TEST_F(MapShowcase, SampleScenarioAtTurnZero) {
   RefreshPlayerView();
   int drawn = 0;
   for (int f : {FORCE_BLUE, FORCE_RED})
-    for (UnitRecord* u = g_forces[f].units; u; u = u->next) drawn += (u->flags2 & FLAGS2_VISIBLE) != 0;
+    for (UnitRecord* u = g_forces[f].units; u; u = u->next)
+      drawn += (u->flags2 & FLAGS2_VISIBLE) != 0;
   EXPECT_GT(drawn, 0);
   SavePng(Shot(), "map.png");
 

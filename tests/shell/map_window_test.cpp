@@ -79,7 +79,8 @@ TEST_F(MapWindowTest, UnitsAreDrawnInTheWindowNeverInTheSurface) {
   const ShortRect& r = blue->symbolRect;
   int blueInside = 0;
   for (int y = r.top + 5; y < r.bottom - 1; ++y)
-    for (int x = r.left + 1; x < r.right - 1; ++x) blueInside += Window(x, y) == ForceColour(FORCE_BLUE);
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      blueInside += Window(x, y) == ForceColour(FORCE_BLUE);
   EXPECT_GT(blueInside, 20);
   EXPECT_EQ(Surface(100, 82), Colour(kGround));
   EXPECT_EQ(Window(200, 200), Colour(kGround)) << "the map around the unit is the surface";
@@ -126,8 +127,9 @@ TEST_F(MapWindowTest, LabelsFollowModeLayerAndSeat) {
   UnitRecord* own = AddUnit(FORCE_BLUE, 1001, 100, 80);
   UnitRecord* enemy = AddUnit(FORCE_RED, 1001, 100, 180);
   auto LabelInk = [](const UnitRecord* u) {
-    ShortRect area = {std::int16_t(u->symbolRect.bottom - 16), std::int16_t(u->symbolRect.right + 3),
-                      std::int16_t(u->symbolRect.bottom), std::int16_t(u->symbolRect.right + 40)};
+    ShortRect area = {std::int16_t(u->symbolRect.bottom - 16),
+                      std::int16_t(u->symbolRect.right + 3), std::int16_t(u->symbolRect.bottom),
+                      std::int16_t(u->symbolRect.right + 40)};
     return CountNot(area, kGround);
   };
   struct Case {

@@ -22,10 +22,8 @@ TEST(ArrowSprites, EightDirectionsInTwoColumnsAndTheWaypointMark) {
     int index;
     ShortRect sprite, mask;  // top, left, bottom, right
   } cases[] = {
-      {0, {273, 1, 283, 11}, {104, 38, 114, 48}},
-      {1, {273, 12, 283, 22}, {104, 48, 114, 58}},
-      {6, {303, 1, 313, 11}, {134, 38, 144, 48}},
-      {7, {303, 12, 313, 22}, {134, 48, 144, 58}},
+      {0, {273, 1, 283, 11}, {104, 38, 114, 48}},  {1, {273, 12, 283, 22}, {104, 48, 114, 58}},
+      {6, {303, 1, 313, 11}, {134, 38, 144, 48}},  {7, {303, 12, 313, 22}, {134, 48, 144, 58}},
       {8, {306, 25, 313, 32}, {137, 31, 144, 38}},
   };
   for (const Case& c : cases) {
@@ -41,7 +39,8 @@ TEST_F(ListScrollTest, ArrowsAndWheelScrollOneRowOthersNothing) {
   DialogItem* item = Add(d, ITEM_LIST, R(10, 30, 210, 176), "", 201);
   ScrollingList* list = item->list;
   ASSERT_NE(list, nullptr);
-  for (int i = 0; i < 30; ++i) SetListRow(("Row " + std::to_string(i)).c_str(), i, list, nullptr, i, 0);
+  for (int i = 0; i < 30; ++i)
+    SetListRow(("Row " + std::to_string(i)).c_str(), i, list, nullptr, i, 0);
   SetListScrollRange(list, 30);
   struct Step {
     int hit;

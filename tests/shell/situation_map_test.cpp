@@ -108,12 +108,13 @@ TEST(MapLegend, RowsBreakAtReturnsAndAfterSixtyNineCharacters) {
     std::string text;
     std::vector<std::string> rows;
   } cases[] = {
-      {"returns end rows, a following line feed too", "One\r\nTwo\rThree",
-       {"One", "Two", "Three"}},
+      {"returns end rows, a following line feed too", "One\r\nTwo\rThree", {"One", "Two", "Three"}},
       {"a long row breaks at the next space, kept in the row",
-       std::string(69, 'a') + "bc def\r", {std::string(69, 'a') + "bc ", "def"}},
+       std::string(69, 'a') + "bc def\r",
+       {std::string(69, 'a') + "bc ", "def"}},
       {"or at a slash", std::string(70, 'a') + "/b\r", {std::string(70, 'a') + "/", "b"}},
-      {"100 characters without a break end at their return", std::string(100, 'x') + "\r",
+      {"100 characters without a break end at their return",
+       std::string(100, 'x') + "\r",
        {std::string(100, 'x')}},
       {"an unbroken run is cut at 255", std::string(300, 'y') + "\r", {std::string(255, 'y')}},
   };

@@ -54,9 +54,10 @@ TEST_F(UnitSymbolsTest, ImageByInfoModeStyleFacingAndForce) {
     u->flags1 = c.flags1;
     u->orderCount = std::uint8_t(c.orders);
     ChooseUnitSymbolImage(u);
-    EXPECT_TRUE(RectsEqual(u->symbolSourceCell, R(c.row * 16, c.column * 16, c.row * 16 + 15,
-                                                   c.column * 16 + 15)))
-        << c.what << ": got (" << u->symbolSourceCell.left << ", " << u->symbolSourceCell.top << ")";
+    EXPECT_TRUE(RectsEqual(u->symbolSourceCell,
+                           R(c.row * 16, c.column * 16, c.row * 16 + 15, c.column * 16 + 15)))
+        << c.what << ": got (" << u->symbolSourceCell.left << ", " << u->symbolSourceCell.top
+        << ")";
     EXPECT_EQ(u->sizeMarkCode, c.mark) << c.what;
   }
   // The umpire sees every force's status.
@@ -82,10 +83,14 @@ TEST_F(UnitSymbolsTest, SizeClassMarkByElementsAndPlacementBySize) {
     std::uint16_t sizeClass;  // flags2 bits 5-6
     std::uint16_t classFlags;
     int mark;
-  } cases[] = {{1, 0, 0, 0},    {2, 0, 0, 1},
-               {3, 0, 0, 2},    {6, 0, 0, 2},
-               {7, 0, 0, 2},    {7, 0x60, 0, 3},
-               {6, 0x60, 0, 2}, {5, 0x60, CLASS_INDIRECT_FIRE, 3},
+  } cases[] = {{1, 0, 0, 0},
+               {2, 0, 0, 1},
+               {3, 0, 0, 2},
+               {6, 0, 0, 2},
+               {7, 0, 0, 2},
+               {7, 0x60, 0, 3},
+               {6, 0x60, 0, 2},
+               {5, 0x60, CLASS_INDIRECT_FIRE, 3},
                {4, 0x60, CLASS_INDIRECT_FIRE, 2}};
   for (const Case& c : cases) {
     u->elements = std::uint8_t(c.elements);
@@ -179,7 +184,8 @@ TEST_F(UnitSymbolsTest, ColourKeyedSpritesLeaveTheKeyTransparent) {
   pf::FillRect(*g_mapSurfaceDC, {0, 0, 300, 300}, kGround);
   ShortRect cell;
   BlastSpriteRect(0, &cell, R(0, 0, 40, 40));
-  BlitSpriteAt(cell, PackedPoint{100, 100}, SPRITE_TO_MAP_SURFACE, pf::RasterOp::kOr, nullptr, 0, 0);
+  BlitSpriteAt(cell, PackedPoint{100, 100}, SPRITE_TO_MAP_SURFACE, pf::RasterOp::kOr, nullptr, 0,
+               0);
   int kept = 0, painted = 0;
   for (int y = 81; y < 119; ++y) {
     for (int x = 81; x < 119; ++x) {

@@ -46,10 +46,10 @@ inline void Ellipse(Canvas& c, int left, int top, int right, int bottom, Rgb col
     for (int x = left; x < right; ++x) {
       double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
       double d = dx * dx + dy * dy;
-      double inner = ((std::abs(x + 0.5 - cx) + 1.0) / rx) * ((std::abs(x + 0.5 - cx) + 1.0) / rx) +
-                     dy * dy;
-      double inner2 = dx * dx + ((std::abs(y + 0.5 - cy) + 1.0) / ry) *
-                                    ((std::abs(y + 0.5 - cy) + 1.0) / ry);
+      double inner =
+          ((std::abs(x + 0.5 - cx) + 1.0) / rx) * ((std::abs(x + 0.5 - cx) + 1.0) / rx) + dy * dy;
+      double inner2 =
+          dx * dx + ((std::abs(y + 0.5 - cy) + 1.0) / ry) * ((std::abs(y + 0.5 - cy) + 1.0) / ry);
       if (y < clipBottom && d <= 1.0 && (inner > 1.0 || inner2 > 1.0)) c.Put(x, y, col);
     }
   }

@@ -8,4 +8,3 @@
 // Draws the map cells into the sprite sheet, then writes the five symbol sheets, the mask and
 // their resource script (symbols.rc) into the folder. False when a file cannot be written.
 bool DrawMapArt(Canvas& sheet, const std::string& folder);
-

@@ -26,8 +26,8 @@ constexpr Rgb kYellow = {255, 204, 0};
 constexpr Rgb kBlue = {0, 51, 204};
 
 // The eight force colours as the palette holds them (Situation Map marks, aircraft).
-constexpr Rgb kForce[8] = {{51, 102, 255}, {255, 0, 0},     {0, 153, 51},   {153, 153, 153},
-                           {255, 255, 204}, {255, 153, 0}, {204, 153, 0},  {255, 255, 0}};
+constexpr Rgb kForce[8] = {{51, 102, 255},  {255, 0, 0},   {0, 153, 51},  {153, 153, 153},
+                           {255, 255, 204}, {255, 153, 0}, {204, 153, 0}, {255, 255, 0}};
 
 void Box(Canvas& c, int x, int y, int w, int h, Rgb face, Rgb edge) {
   c.Fill(x, y, x + w, y + h, face);
@@ -84,9 +84,9 @@ void Diamond(Canvas& c, int x, int y, int n, Rgb face) {
 // Markers 8..15: aircraft of forces 1..8.
 void Aircraft(Canvas& c, int x, int y, Rgb colour) {
   c.Fill(x, y, x + 15, y + 15, kWhite);
-  c.Fill(x + 7, y + 1, x + 8, y + 14, kBlack);   // fuselage
-  c.Fill(x + 1, y + 6, x + 14, y + 8, kBlack);   // wings
-  c.Fill(x + 4, y + 12, x + 11, y + 13, kBlack); // tail
+  c.Fill(x + 7, y + 1, x + 8, y + 14, kBlack);    // fuselage
+  c.Fill(x + 1, y + 6, x + 14, y + 8, kBlack);    // wings
+  c.Fill(x + 4, y + 12, x + 11, y + 13, kBlack);  // tail
   c.Fill(x + 2, y + 6, x + 13, y + 7, colour);
   c.Frame(x, y, x + 15, y + 15, kDarkGrey);
 }
@@ -168,7 +168,10 @@ void Smoke(Canvas& c) {
       n = (n ^ (n >> 13)) * 1274126177u;
       bool puff = ((x + y) % 2 == 0) || (n >> 28) < 5;
       if (!puff) continue;
-      c.Put(x0 + x, y0 + y, (n >> 24) % 3 == 0 ? kLightGrey : (n >> 24) % 3 == 1 ? Rgb{221, 221, 221} : kWhite);
+      c.Put(x0 + x, y0 + y,
+            (n >> 24) % 3 == 0   ? kLightGrey
+            : (n >> 24) % 3 == 1 ? Rgb{221, 221, 221}
+                                 : kWhite);
     }
   }
 }

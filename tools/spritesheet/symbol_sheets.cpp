@@ -28,14 +28,14 @@ constexpr Rgb kWhite = {255, 255, 255};
 
 // Force colours 1..8 in variants 0..2 (bright, pale, dark); forces 5 and 7 have one colour.
 constexpr Rgb kForceColours[8][3] = {
-    {{70, 130, 230}, {140, 185, 255}, {30, 70, 170}},    // Blue
-    {{225, 55, 45}, {255, 140, 125}, {150, 25, 25}},     // Red
-    {{60, 165, 70}, {150, 220, 140}, {25, 105, 40}},     // Green
-    {{150, 150, 150}, {200, 200, 200}, {100, 100, 100}}, // Gray
-    {{240, 234, 205}, {240, 234, 205}, {240, 234, 205}}, // Ivory
-    {{245, 140, 30}, {255, 190, 115}, {185, 90, 15}},    // Orange
-    {{215, 175, 40}, {215, 175, 40}, {215, 175, 40}},    // Gold
-    {{250, 228, 60}, {255, 244, 150}, {195, 175, 25}},   // Yellow
+    {{70, 130, 230}, {140, 185, 255}, {30, 70, 170}},     // Blue
+    {{225, 55, 45}, {255, 140, 125}, {150, 25, 25}},      // Red
+    {{60, 165, 70}, {150, 220, 140}, {25, 105, 40}},      // Green
+    {{150, 150, 150}, {200, 200, 200}, {100, 100, 100}},  // Gray
+    {{240, 234, 205}, {240, 234, 205}, {240, 234, 205}},  // Ivory
+    {{245, 140, 30}, {255, 190, 115}, {185, 90, 15}},     // Orange
+    {{215, 175, 40}, {215, 175, 40}, {215, 175, 40}},     // Gold
+    {{250, 228, 60}, {255, 244, 150}, {195, 175, 25}},    // Yellow
 };
 
 struct SheetSize {
@@ -92,7 +92,9 @@ void Wheels(Canvas& c, const Frame& f, bool big) {
   Dot(c, f, 0.3, 0.95, big);
   Dot(c, f, 0.7, 0.95, big);
 }
-void Diagonal(Canvas& c, const Frame& f) { L(c, f, 0, 1, 1, 0); }
+void Diagonal(Canvas& c, const Frame& f) {
+  L(c, f, 0, 1, 1, 0);
+}
 void Round(Canvas& c, const Frame& f, bool big, double v = 0.45) {
   double cx = f.X(0.5) + 0.5, cy = f.Y(v) + 0.5;
   art::Disc(c, cx, cy, big ? 2.2 : 1.5, kBlack);
@@ -122,8 +124,12 @@ void BowTie(Canvas& c, const Frame& f, double h) {
   L(c, f, 0.1, t, 0.1, b);
   L(c, f, 0.9, t, 0.9, b);
 }
-void Bar(Canvas& c, const Frame& f) { L(c, f, 0, 0.6, 1, 0.6); }
-void Flag(Canvas& c, const Frame& f) { c.Fill(f.X(0), f.Y(0), f.X(0.22) + 1, f.Y(0.25) + 1, kBlack); }
+void Bar(Canvas& c, const Frame& f) {
+  L(c, f, 0, 0.6, 1, 0.6);
+}
+void Flag(Canvas& c, const Frame& f) {
+  c.Fill(f.X(0), f.Y(0), f.X(0.22) + 1, f.Y(0.25) + 1, kBlack);
+}
 void Hull(Canvas& c, const Frame& f, double top) {
   L(c, f, 0.05, top, 0.95, top);
   L(c, f, 0.05, top, 0.25, 0.9);
@@ -154,32 +160,108 @@ void Roller(Canvas& c, const Frame& f) {
 // The unit kinds in the order the unit data number them (kind k has style-1 code
 // 2 (k mod 11) x 1000 + 3 + k / 11 and other-style code (k mod 21) x 1000 + 3 + k / 21).
 enum Kind {
-  kTank, kIfv, kApcTracked, kApcWheeled, kReconTracked, kReconWheeled, kInfantry, kAtgmTeam,
-  kMortarTeam, kMortarVehicle, kSpArtillery, kTowedArtillery, kRocketLauncher, kAirDefenceGun,
-  kSamVehicle, kManpadsTeam, kTruck, kLightVehicle, kAtgmVehicle, kAttackHelicopter,
-  kTransportHelicopter, kLightHelicopter, kAircraft, kUav, kEngineerTeam, kEngineerVehicle,
-  kBridgeLayer, kMineClearing, kMinelayer, kBoat, kShip, kLandingCraft, kSniperTeam,
-  kCommandVehicle, kRadar, kLogistics, kCivilianPerson, kCivilianVehicle, kExplosiveItem,
-  kAircraftWreck, kMedical, kAssaultGun, kHeavyTransporter, kMgTeam, kRecoveryVehicle,
-  kCasualty, kAmphibiousTractor, kHeadquartersTeam, kObserverTeam, kLightTank, kCivilBuilding,
+  kTank,
+  kIfv,
+  kApcTracked,
+  kApcWheeled,
+  kReconTracked,
+  kReconWheeled,
+  kInfantry,
+  kAtgmTeam,
+  kMortarTeam,
+  kMortarVehicle,
+  kSpArtillery,
+  kTowedArtillery,
+  kRocketLauncher,
+  kAirDefenceGun,
+  kSamVehicle,
+  kManpadsTeam,
+  kTruck,
+  kLightVehicle,
+  kAtgmVehicle,
+  kAttackHelicopter,
+  kTransportHelicopter,
+  kLightHelicopter,
+  kAircraft,
+  kUav,
+  kEngineerTeam,
+  kEngineerVehicle,
+  kBridgeLayer,
+  kMineClearing,
+  kMinelayer,
+  kBoat,
+  kShip,
+  kLandingCraft,
+  kSniperTeam,
+  kCommandVehicle,
+  kRadar,
+  kLogistics,
+  kCivilianPerson,
+  kCivilianVehicle,
+  kExplosiveItem,
+  kAircraftWreck,
+  kMedical,
+  kAssaultGun,
+  kHeavyTransporter,
+  kMgTeam,
+  kRecoveryVehicle,
+  kCasualty,
+  kAmphibiousTractor,
+  kHeadquartersTeam,
+  kObserverTeam,
+  kLightTank,
+  kCivilBuilding,
   kKindCount,
   // The attachments (on row 20; the vehicle carrying one on row 21).
-  kBlade = 100, kPlow, kRoller,
+  kBlade = 100,
+  kPlow,
+  kRoller,
 };
 
 void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
   switch (kind) {
-    case kTank: Track(c, f); break;
-    case kIfv: Cross(c, f); Track(c, f); break;
-    case kApcTracked: Cross(c, f); SmallTrack(c, f); break;
-    case kApcWheeled: Cross(c, f); Wheels(c, f, big); break;
-    case kReconTracked: Diagonal(c, f); SmallTrack(c, f); break;
-    case kReconWheeled: Diagonal(c, f); Wheels(c, f, big); break;
-    case kInfantry: Cross(c, f); break;
-    case kAtgmTeam: AntiTank(c, f); L(c, f, 0.5, 0, 0.5, 0.6); break;
-    case kMortarTeam: Shaft(c, f); Dot(c, f, 0.5, 0.95, big); break;
-    case kMortarVehicle: Shaft(c, f); SmallTrack(c, f); break;
-    case kSpArtillery: Round(c, f, big, 0.4); SmallTrack(c, f); break;
+    case kTank:
+      Track(c, f);
+      break;
+    case kIfv:
+      Cross(c, f);
+      Track(c, f);
+      break;
+    case kApcTracked:
+      Cross(c, f);
+      SmallTrack(c, f);
+      break;
+    case kApcWheeled:
+      Cross(c, f);
+      Wheels(c, f, big);
+      break;
+    case kReconTracked:
+      Diagonal(c, f);
+      SmallTrack(c, f);
+      break;
+    case kReconWheeled:
+      Diagonal(c, f);
+      Wheels(c, f, big);
+      break;
+    case kInfantry:
+      Cross(c, f);
+      break;
+    case kAtgmTeam:
+      AntiTank(c, f);
+      L(c, f, 0.5, 0, 0.5, 0.6);
+      break;
+    case kMortarTeam:
+      Shaft(c, f);
+      Dot(c, f, 0.5, 0.95, big);
+      break;
+    case kMortarVehicle:
+      Shaft(c, f);
+      SmallTrack(c, f);
+      break;
+    case kSpArtillery:
+      Round(c, f, big, 0.4);
+      SmallTrack(c, f);
+      break;
     case kTowedArtillery:
       Round(c, f, big, 0.4);
       Wheels(c, f, big);
@@ -191,19 +273,55 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       L(c, f, 0.5, 0.1, 0.7, 0.35);
       SmallTrack(c, f);
       break;
-    case kAirDefenceGun: Dome(c, f); Round(c, f, big, 0.35); break;
-    case kSamVehicle: Dome(c, f); Shaft(c, f); break;
-    case kManpadsTeam: Dome(c, f); L(c, f, 0.5, 0.75, 0.5, 0.1); break;
-    case kTruck: Bar(c, f); Wheels(c, f, big); break;
-    case kLightVehicle: L(c, f, 0.25, 0.45, 0.75, 0.45); Wheels(c, f, big); break;
-    case kAtgmVehicle: AntiTank(c, f); L(c, f, 0.5, 0, 0.5, 0.6); SmallTrack(c, f); break;
-    case kAttackHelicopter: BowTie(c, f, 0.7); L(c, f, 0.5, 0.0, 0.5, 1.0); break;
-    case kTransportHelicopter: BowTie(c, f, 0.7); break;
-    case kLightHelicopter: BowTie(c, f, 0.4); break;
-    case kAircraft: Wings(c, f); break;
-    case kUav: L(c, f, 0.05, 0.2, 0.5, 0.7); L(c, f, 0.5, 0.7, 0.95, 0.2); break;
-    case kEngineerTeam: Comb(c, f); break;
-    case kEngineerVehicle: Comb(c, f); SmallTrack(c, f); break;
+    case kAirDefenceGun:
+      Dome(c, f);
+      Round(c, f, big, 0.35);
+      break;
+    case kSamVehicle:
+      Dome(c, f);
+      Shaft(c, f);
+      break;
+    case kManpadsTeam:
+      Dome(c, f);
+      L(c, f, 0.5, 0.75, 0.5, 0.1);
+      break;
+    case kTruck:
+      Bar(c, f);
+      Wheels(c, f, big);
+      break;
+    case kLightVehicle:
+      L(c, f, 0.25, 0.45, 0.75, 0.45);
+      Wheels(c, f, big);
+      break;
+    case kAtgmVehicle:
+      AntiTank(c, f);
+      L(c, f, 0.5, 0, 0.5, 0.6);
+      SmallTrack(c, f);
+      break;
+    case kAttackHelicopter:
+      BowTie(c, f, 0.7);
+      L(c, f, 0.5, 0.0, 0.5, 1.0);
+      break;
+    case kTransportHelicopter:
+      BowTie(c, f, 0.7);
+      break;
+    case kLightHelicopter:
+      BowTie(c, f, 0.4);
+      break;
+    case kAircraft:
+      Wings(c, f);
+      break;
+    case kUav:
+      L(c, f, 0.05, 0.2, 0.5, 0.7);
+      L(c, f, 0.5, 0.7, 0.95, 0.2);
+      break;
+    case kEngineerTeam:
+      Comb(c, f);
+      break;
+    case kEngineerVehicle:
+      Comb(c, f);
+      SmallTrack(c, f);
+      break;
     case kBridgeLayer:
       art::Ellipse(c, f.X(0.05), f.Y(0.3), f.X(0.95) + 1, f.Y(1.3), kBlack, f.Y(0.75));
       L(c, f, 0, 0.7, 1, 0.7);
@@ -222,16 +340,34 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       Dot(c, f, 0.8, 0.5, big);
       L(c, f, 0.1, 0.8, 0.9, 0.8);
       break;
-    case kBoat: Hull(c, f, 0.45); break;
-    case kShip: Hull(c, f, 0.5); L(c, f, 0.5, 0.5, 0.5, 0.05); L(c, f, 0.3, 0.25, 0.7, 0.25); break;
-    case kLandingCraft: Hull(c, f, 0.45); L(c, f, 0.95, 0.45, 1.0, 0.1); break;
-    case kSniperTeam: Diagonal(c, f); Dot(c, f, 0.5, 0.5, big); break;
-    case kCommandVehicle: Flag(c, f); SmallTrack(c, f); L(c, f, 0.3, 0.4, 0.7, 0.4); break;
+    case kBoat:
+      Hull(c, f, 0.45);
+      break;
+    case kShip:
+      Hull(c, f, 0.5);
+      L(c, f, 0.5, 0.5, 0.5, 0.05);
+      L(c, f, 0.3, 0.25, 0.7, 0.25);
+      break;
+    case kLandingCraft:
+      Hull(c, f, 0.45);
+      L(c, f, 0.95, 0.45, 1.0, 0.1);
+      break;
+    case kSniperTeam:
+      Diagonal(c, f);
+      Dot(c, f, 0.5, 0.5, big);
+      break;
+    case kCommandVehicle:
+      Flag(c, f);
+      SmallTrack(c, f);
+      L(c, f, 0.3, 0.4, 0.7, 0.4);
+      break;
     case kRadar:
       art::Ellipse(c, f.X(0.15), f.Y(-0.3), f.X(0.85) + 1, f.Y(0.6), kBlack, f.Y(0.6));
       L(c, f, 0.5, 0.3, 0.5, 0.9);
       break;
-    case kLogistics: Bar(c, f); break;
+    case kLogistics:
+      Bar(c, f);
+      break;
     case kCivilianPerson:
       art::Ellipse(c, f.X(0.38), f.Y(0.0), f.X(0.62) + 1, f.Y(0.3) + 1, kBlack);
       L(c, f, 0.5, 0.3, 0.5, 0.75);
@@ -249,12 +385,18 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       L(c, f, 0.2, 0.1, 0.8, 0.9);
       L(c, f, 0.2, 0.9, 0.8, 0.1);
       break;
-    case kAircraftWreck: Wings(c, f); L(c, f, 0.15, 0.9, 0.85, 0.1); break;
+    case kAircraftWreck:
+      Wings(c, f);
+      L(c, f, 0.15, 0.9, 0.85, 0.1);
+      break;
     case kMedical:
       c.Fill(f.X(0.42), f.Y(0.1), f.X(0.58) + 1, f.Y(0.9) + 1, kBlack);
       c.Fill(f.X(0.2), f.Y(0.4), f.X(0.8) + 1, f.Y(0.6) + 1, kBlack);
       break;
-    case kAssaultGun: Track(c, f); Round(c, f, big, 0.5); break;
+    case kAssaultGun:
+      Track(c, f);
+      Round(c, f, big, 0.5);
+      break;
     case kHeavyTransporter:
       Bar(c, f);
       Dot(c, f, 0.15, 0.95, false);
@@ -262,7 +404,10 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       Dot(c, f, 0.65, 0.95, false);
       Dot(c, f, 0.85, 0.95, false);
       break;
-    case kMgTeam: Cross(c, f); L(c, f, 0.5, 0.0, 0.5, 0.3); break;
+    case kMgTeam:
+      Cross(c, f);
+      L(c, f, 0.5, 0.0, 0.5, 0.3);
+      break;
     case kRecoveryVehicle:
       L(c, f, 0.6, 0.05, 0.6, 0.55);
       L(c, f, 0.6, 0.55, 0.35, 0.55);
@@ -280,7 +425,10 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       L(c, f, 0.4, 0.4, 0.6, 0.6);
       L(c, f, 0.6, 0.6, 0.7, 0.5);
       break;
-    case kHeadquartersTeam: Flag(c, f); Cross(c, f); break;
+    case kHeadquartersTeam:
+      Flag(c, f);
+      Cross(c, f);
+      break;
     case kObserverTeam:
       L(c, f, 0.2, 0.9, 0.5, 0.15);
       L(c, f, 0.5, 0.15, 0.8, 0.9);
@@ -295,9 +443,15 @@ void DrawKind(Canvas& c, const Frame& f, int kind, bool big) {
       L(c, f, 0.5, 0.05, 0.8, 0.4);
       c.Frame(f.X(0.25), f.Y(0.4), f.X(0.75) + 1, f.Y(0.95) + 1, kBlack);
       break;
-    case kBlade: Blade(c, f); break;
-    case kPlow: Plow(c, f); break;
-    case kRoller: Roller(c, f); break;
+    case kBlade:
+      Blade(c, f);
+      break;
+    case kPlow:
+      Plow(c, f);
+      break;
+    case kRoller:
+      Roller(c, f);
+      break;
     default:  // a kind the unit data do not use yet: a plain mark in the frame
       Dot(c, f, 0.5, 0.5, big);
       break;
@@ -432,9 +586,9 @@ Canvas SymbolSheet(int size, bool style1) {
 Canvas SymbolMask() {
   Canvas m(200, 183, {kBlack, kWhite});
   m.Fill(0, 0, 200, 183, kWhite);
-  m.Fill(62, 80, 69, 87, kBlack);            // size 1: the whole square
-  m.Fill(61, 0 + 4, 76, 15, kBlack);         // size 2: the frame below the size mark
-  m.Fill(0, 162 + 6, 21, 183, kBlack);       // size 3
+  m.Fill(62, 80, 69, 87, kBlack);       // size 1: the whole square
+  m.Fill(61, 0 + 4, 76, 15, kBlack);    // size 2: the frame below the size mark
+  m.Fill(0, 162 + 6, 21, 183, kBlack);  // size 3
   // Bridges and landing zones (15 x 15 at 62, 88): the drawn shape, rounded off.
   art::FilledEllipse(m, 62, 88, 77, 103, kBlack);
   m.Fill(62, 92, 77, 99, kBlack);
@@ -507,8 +661,8 @@ bool WriteSymbolBitmaps(const std::string& folder) {
   struct Sheet {
     int id, size;
     bool style1;
-  } sheets[] = {{15339, 1, true}, {15340, 2, true}, {15341, 2, false}, {15342, 3, true},
-                {15343, 3, false}};
+  } sheets[] = {
+      {15339, 1, true}, {15340, 2, true}, {15341, 2, false}, {15342, 3, true}, {15343, 3, false}};
   std::string rc = "// Generated by the sprite sheet generator. Do not edit.\n";
   for (const Sheet& s : sheets) {
     std::string name = "symbols" + std::to_string(s.id) + ".bmp";
