@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gamedata/map_surface.h"
 #include "gamedata/preferences.h"
@@ -58,9 +59,8 @@ void CheckMapItem(int flag) {
 void Title(char* out) {
   std::snprintf(out, 256, "Situation Map - ");
   FormatGameClock(out, 0, 0);
-  char rest[256];
-  std::snprintf(rest, sizeof rest, " ( %d ) - %s", g_turn + 1, g_scenarioName);
-  std::strncat(out, rest, 255 - std::strlen(out));
+  std::string rest = " ( " + std::to_string(g_turn + 1) + " ) - " + g_scenarioName;
+  std::strncat(out, rest.c_str(), 255 - std::strlen(out));
 }
 
 void CloseSituationMap() {
