@@ -173,9 +173,9 @@ void DrawPolyObjectives() {
       int id = GetI16(poly.data + 4);
       int vertices = GetI16(poly.data + 18);
       if (id == kPolyHidden || id == previous) continue;
-      previous = id;
       // The vertex count must fit the resource; a polygon claiming more is not drawn.
       if (vertices < 1 || std::size_t(20 + 4 * vertices) > poly.size) continue;
+      previous = id;
       std::vector<pf::Point> points;
       ShortRect box = {32767, 32767, -32768, -32768};
       for (int k = 0; k < vertices; ++k) {
