@@ -6,8 +6,11 @@
 #include <fstream>
 
 #include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
 #include "map_fixture.h"
 #include "toolbox/dialog_event_step.h"
+#include "toolbox/dialog_items.h"
 #include "toolbox/dialogs.h"
 #include "toolbox/events.h"
 
@@ -49,10 +52,17 @@ class SituationMapTest : public MapFixture {
 
 TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
   UnitRecord* blue = AddUnit(FORCE_BLUE, 1001, 400, 300);
+  g_clockHour = 7;
+  g_clockMinute = 5;
+  g_turn = 2;
+  std::snprintf(g_scenarioName, sizeof g_scenarioName, "Ridge");
   ShowSituationMap();
   PortRecord* w = g_situationMapWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(GetWindowKind(w), WINDOW_KIND_SITUATION_MAP);
+  DialogItem* title = FindItemByIndex(w, 3);
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->text, "Situation Map - 0705 ( 3 ) - Ridge");
   // 800 x 600 map units into (1024 - 38) x (768 - 20 - 53): the height decides.
   EXPECT_FLOAT_EQ(g_situationMapScale, 695.0f / 600.0f);
   ShortRect client;
