@@ -9,6 +9,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "map_fixture.h"
+#include "shell/dialog_utilities.h"
 #include "toolbox/dialog_event_step.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialogs.h"
@@ -131,6 +132,27 @@ TEST(MapLegend, RowsBreakAtReturnsAndAfterSixtyNineCharacters) {
   for (const Case& c : cases) {
     EXPECT_EQ(WrapLegendText(c.text.data(), c.text.size()), c.rows) << c.what;
   }
+}
+
+TEST_F(SituationMapTest, LegendWindowTakesTheWheelAndClosesWithItsCloseBox) {
+  fs::path dir = maptest::TempFolder("legendwindow");
+  std::snprintf(g_mapFileSpec.folder, sizeof g_mapFileSpec.folder, "%s",
+                maptest::GameFolder(dir).c_str());
+  std::snprintf(g_mapFileSpec.name, sizeof g_mapFileSpec.name, "Map900c.dat");
+  g_mapFormat = MAP_FORMAT_DAT;
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "Legend row " + std::to_string(i) + "\r\n";
+  std::ofstream(dir / "Map900c.txt", std::ios::binary) << text;
+  // The window is centred on the screen (its client one pixel inside); the close box is at the
+  // client's top-left.
+  PackedPoint origin;
+  CenterDialogOrigin(&origin, 490, 420);
+  pf::Headless().MoveMouse(origin.h + 1 + 200, origin.v + 1 + 200);
+  pf::Headless().Wheel(-120);
+  pf::Headless().Click(origin.h + 1 + 8, origin.v + 1 + 8);
+  ShowMapLegend();
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+  fs::remove_all(dir);
 }
 
 TEST_F(SituationMapTest, LegendFilesAreCutAt20000Bytes) {
