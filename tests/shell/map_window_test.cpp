@@ -185,6 +185,52 @@ TEST_F(MapWindowTest, AMapPictureLostAfterTheLoadKeepsTheSurfaceAndTheMap) {
   g_mapPictureSpec = FileSpec{};
 }
 
+TEST_F(MapWindowTest, RenderMapOffscreenLayersWorksWrecksAndSmokeUnlessViewingTerrain) {
+  g_mapFormat = 0;  // no picture to read: the surface keeps its ground
+  auto* trench = new EntrenchmentRecord{};
+  trench->point = {100, 100};
+  trench->drawn = 1;
+  g_entrenchments = trench;
+  auto* wreck = new WreckMarker{};
+  wreck->point = {100, 200};
+  g_wrecks = wreck;
+  auto* smoke = new SmokeCloud{};
+  smoke->point = {100, 300};
+  smoke->rect = {80, 280, 120, 320};
+  g_smokeClouds = smoke;
+  struct Case {
+    int viewTerrain, plotWrecks;
+    bool works, wrecks;
+  } cases[] = {{0, 1, true, true}, {0, 0, true, false}, {1, 1, false, false}};
+  for (const Case& c : cases) {
+    pf::FillRect(*g_mapSurfaceDC, {0, 0, 800, 600}, kGround);
+    g_viewTerrain = c.viewTerrain;
+    g_plotWrecks = c.plotWrecks;
+    RenderMapOffscreen();
+    EXPECT_EQ(Surface(100, 100) != Colour(kGround), c.works) << c.viewTerrain;
+    EXPECT_EQ(Surface(200, 100) != Colour(kGround), c.wrecks) << c.plotWrecks;
+    int smoky = 0;
+    for (int x = 285; x < 315; ++x) smoky += Surface(x, 100) != Colour(kGround);
+    EXPECT_EQ(smoky > 0, c.works) << "smoke follows the works";
+  }
+  g_viewTerrain = 0;
+  g_plotWrecks = 1;
+  scntest::FreeList(&g_wrecks);
+  scntest::FreeList(&g_smokeClouds);
+}
+
+TEST_F(MapWindowTest, TransparentBlitKeepsTheKeyColoursDestination) {
+  pf::Surface source(2, 1);
+  source.At(0, 0) = 0xFFFFFF;
+  source.At(1, 0) = 0x112233;
+  pf::DrawContext sourceDC(&source);
+  pf::FillRect(*g_mapSurfaceDC, {0, 0, 10, 10}, kGround);
+  TransparentBlit(g_mapSurfaceDC, 4, 4, 2, 1, &sourceDC, 0, 0, 2, 1,
+                  pf::MakeColorRef(255, 255, 255));
+  EXPECT_EQ(Surface(4, 4), Colour(kGround));
+  EXPECT_EQ(Surface(5, 4), Colour(pf::FromPixel(0x112233)));
+}
+
 TEST_F(MapWindowTest, TerrainAnalysisPaintsCellsByTheirTerrain) {
   g_mapColumns = 4;
   g_mapRows = 1;
