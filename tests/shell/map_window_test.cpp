@@ -91,6 +91,19 @@ TEST_F(MapWindowTest, UnitsAreDrawnInTheWindowNeverInTheSurface) {
   EXPECT_EQ(CountNot(ShortRect{100, 200, 400, 600}, kGround), 0);
 }
 
+TEST_F(MapWindowTest, InsideAPaintOnlyThePaintRectangleIsCopiedAndValidated) {
+  pf::FillRect(*g_mainWindowDC, {0, 0, 400, 300}, pf::MakeColorRef(0, 0, 0));
+  ValidatePortRect(g_mainWindow, nullptr);
+  ShortRect dirty = {10, 10, 50, 60};
+  InvalidatePortRect(g_mainWindow, &dirty);
+  g_inPaintMessage = 1;
+  RedrawMapWindow();
+  g_inPaintMessage = 0;
+  EXPECT_EQ(Window(20, 20), Colour(kGround));
+  EXPECT_EQ(Window(200, 200), 0u) << "outside the paint rectangle the window is as it was";
+  EXPECT_FALSE(pf::GetUpdateRect(g_mainWindow->window, nullptr));
+}
+
 TEST_F(MapWindowTest, NoUnitLayersWhileReferencesAreIdentifiers) {
   UnitRecord* blue = AddUnit(FORCE_BLUE, 1001, 100, 80);
   g_refState = REFS_IDENTIFIERS;
