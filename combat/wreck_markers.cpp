@@ -1,4 +1,15 @@
 #include "combat/wreck_markers.h"
 
-// Not yet built: wreck markers are drawn once the map surface and the sprites exist.
-void DrawWreckMarker(int, PackedPoint) {}
+#include "gamedata/map_surface.h"
+#include "shell/map_window.h"
+#include "shell/sprite_sheet.h"
+#include "shell/unit_symbols.h"
+
+void DrawWreckMarker(int, PackedPoint point) {
+  if (!g_plotWrecks || !g_mapSurface || !LoadSpriteSheet()) return;
+  // The 7 x 7 wreck with its top-left 3 map units left of and above the point.
+  ShortRect dest = {std::int16_t(point.v - 3), std::int16_t(point.h - 3), std::int16_t(point.v + 4),
+                    std::int16_t(point.h + 4)};
+  BlitSheetCell(g_mapSurface, ShortRect{165, 16, 172, 23}, dest);
+  InvalidateMapRect(&dest);
+}

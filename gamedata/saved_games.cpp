@@ -814,7 +814,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   if (s_candidateModule) s_loadedModule = std::move(s_candidateModule);
   g_refState = REFS_IDENTIFIERS;
   UnitIdsToRefs();
-  SetUnitSymbolSet(g_symbolSizeMode, 0, 0);
+  SetUnitSymbolSet(g_symbolSizeMode, 0, g_symbolStyle);
   SettleLoadedGame(header.programVersion);
   return 1;
 }

@@ -74,6 +74,21 @@ int NewTerrainGrid() {
   return 0;
 }
 
+int MakeTerrainGrid(int columns, int rows, std::vector<TerrainCell>* out) {
+  try {
+    out->assign(size_t(std::max(rows, 0) + 1) * size_t(std::max(columns, 0) + 1), 0);
+  } catch (const std::bad_alloc&) {
+    MemoryErrorAlert();
+    return 1;
+  }
+  return 0;
+}
+
+void AdoptTerrainGrid(std::vector<TerrainCell>* grid) {
+  GridStore().swap(*grid);
+  g_terrainGrid = GridStore().data();
+}
+
 void DisposeTerrainGrid() {
   std::vector<TerrainCell>().swap(GridStore());
   g_terrainGrid = nullptr;

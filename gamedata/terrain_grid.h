@@ -67,6 +67,12 @@ int MapCellBits(int column, int row, int kind);
 // Makes a zeroed grid of (g_mapRows + 1) x (g_mapColumns + 1) cells in place of the old one.
 // 0 ok; 1 out of memory (after the memory alert), the old grid kept.
 int NewTerrainGrid();
+// Makes a zeroed grid for a map of the size without touching the current one: 0 ok; 1 out of
+// memory (after the memory alert).
+int MakeTerrainGrid(int columns, int rows, std::vector<TerrainCell>* out);
+// Puts a grid made by MakeTerrainGrid in place of the current one (the map's size must be
+// committed with it).
+void AdoptTerrainGrid(std::vector<TerrainCell>* grid);
 // Frees the grid (the game reset).
 void DisposeTerrainGrid();
 

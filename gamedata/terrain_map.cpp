@@ -5,6 +5,7 @@
 
 #include "combat/smoke_cells.h"
 #include "combat/wreck_markers.h"
+#include "gamedata/map_surface.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
 #include "shell/map_scale.h"
@@ -173,8 +174,7 @@ void CommitMapHeader(const MapFileHeader& h, const pf::Rect& workArea) {
   g_mapVersion = h.mapVersion;
   if (h.format == MAP_FORMAT_T3) {
     // The older format brings its own scale, taken at once.
-    g_metersPerUnit = h.metersPerUnit;
-    g_cellSize = h.cellSize;
+    SetMapScale(h.metersPerUnit, h.cellSize);
   }
   g_mapLargerThanScreen = MapLargerThanScreen(h.mapRect, workArea);
   g_mapRefusal.clear();
@@ -442,13 +442,36 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
     g_mapRefusal = why;
     return 1;
   }
+  // The picture must decode, and the new grid and surface must exist, before the running map is
+  // given up: a map refused here leaves the game's map as it was.
+  pf::BmpImage picture;
+  if (!ReadMapPicture(pictureSpec, &picture, &why)) {
+    pf::CloseGameFile(file);
+    g_mapRefusal = "Unable to load map bmp file.";
+    return 1;
+  }
+  picture = {};
+  PortRecord* surface = nullptr;
+  if (MakeMapSurface(header.mapRect, &surface) != 0) {
+    pf::CloseGameFile(file);
+    g_mapRefusal = "There is not enough memory for the map picture.";
+    return 1;
+  }
+  std::vector<TerrainCell> grid;
+  if (MakeTerrainGrid(header.columns, header.rows, &grid) != 0) {
+    DisposeOffscreen(surface);
+    pf::CloseGameFile(file);
+    g_mapRefusal = "There is not enough memory for the terrain grid.";
+    return 1;
+  }
   CloseMapFile();
   CommitMapHeader(header, workArea);
   g_mapFile = file;
   g_mapFileSpec = gridSpec;
   g_mapPictureSpec = pictureSpec;
-  if (NewTerrainGrid() != 0) return 1;
-  return NewMapSurface();
+  AdoptTerrainGrid(&grid);
+  AdoptMapSurface(surface);
+  return 0;
 }
 
 int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& workArea) {

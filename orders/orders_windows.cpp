@@ -2,3 +2,5 @@
 
 PortRecord* g_ordersWindow = nullptr;
 PortRecord* g_supportWindow = nullptr;
+UnitRecord* g_ordersWindowUnit = nullptr;
+ShortRect g_ordersHighlightRect;

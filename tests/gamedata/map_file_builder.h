@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "gamedata/map_surface.h"
 #include "gamedata/terrain_map.h"
 #include "shell/map_scale.h"
 
@@ -80,6 +81,14 @@ struct T3Map {
   }
 };
 
+// A real 1 x 1 picture (24 bits, white): the loader decodes the map picture before it takes a map.
+inline std::vector<uint8_t> TinyBmp() {
+  std::vector<uint8_t> b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+  return b;
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
@@ -104,6 +113,7 @@ inline std::string GameFolder(const std::filesystem::path& dir) {
 inline void ResetMapState() {
   CloseMapFile();
   DisposeTerrainGrid();
+  DisposeMapSurface();
   g_mapNumber = 0;
   g_mapFormat = MAP_FORMAT_DAT;
   g_mapColumns = g_mapRows = 0;

@@ -31,7 +31,7 @@ class MapFileTest : public ::testing::Test {
   // Writes the grid file (and its picture) into the test's folder.
   void Place(const std::string& name, const std::vector<uint8_t>& bytes) {
     WriteBytes(dir_ / name, bytes);
-    WriteBytes(dir_ / MapSideFileName(name, "bmp"), {'B', 'M'});
+    WriteBytes(dir_ / MapSideFileName(name, "bmp"), TinyBmp());
   }
   int Load(int number, int format) {
     return LoadTerrainMapFrom(number, format, {GameFolder(dir_)}, kScreen);
@@ -280,6 +280,26 @@ TEST_F(MapFileTest, GridFileCutAfterItsHeaderIsRefusedAndClosed) {
   EXPECT_NE(g_mapRefusal.find("ends before"), std::string::npos);
   EXPECT_EQ(g_mapFile, nullptr);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), g_terrainGrid));
+}
+
+TEST_F(MapFileTest, PictureThatCannotBeDecodedIsRefusedAndTheRunningMapStays) {
+  Place("Map101c.dat", DatMap{}.Bytes());
+  ASSERT_EQ(Load(101, MAP_FORMAT_DAT), 0) << g_mapRefusal;
+  const TerrainCell* grid = g_terrainGrid;
+  PortRecord* surface = g_mapSurface;
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->offscreenBitmap->width, g_mapRect.right - g_mapRect.left);
+  DatMap other;
+  other.mapId = 102;
+  WriteBytes(dir_ / "Map102c.dat", other.Bytes());
+  WriteBytes(dir_ / "Map102c.bmp", {'B', 'M'});
+
+  EXPECT_EQ(Load(102, MAP_FORMAT_DAT), 1);
+  EXPECT_EQ(g_mapRefusal, "Unable to load map bmp file.");
+  EXPECT_EQ(g_mapNumber, 101);
+  EXPECT_EQ(g_terrainGrid, grid);
+  EXPECT_EQ(g_mapSurface, surface);
+  EXPECT_NE(g_mapFile, nullptr);
 }
 
 TEST_F(MapFileTest, MissingPictureIsRefusedBeforeTheHeader) {

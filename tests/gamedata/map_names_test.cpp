@@ -67,7 +67,7 @@ TEST(MapNamesTest, FoundOnDiskWhateverTheLetterCase) {
   maptest::DatMap map;
   map.mapId = 7;
   maptest::WriteBytes(dir / "maps" / "MAP007C" / "map007c.DAT", map.Bytes());
-  maptest::WriteBytes(dir / "maps" / "MAP007C" / "Map007c.bmp", {'B', 'M'});
+  maptest::WriteBytes(dir / "maps" / "MAP007C" / "Map007c.bmp", maptest::TinyBmp());
   const std::string program = maptest::GameFolder(dir);
   ASSERT_EQ(LoadTerrainMapFrom(7, MAP_FORMAT_DAT, MapLookupFolders(1, "", "", program),
                                {0, 0, 1024, 768}),

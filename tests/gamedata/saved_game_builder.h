@@ -19,6 +19,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "orders/ordering_force.h"
+#include "shell/unit_symbol_sets.h"
 #include "platform/files.h"
 #include "toolbox/random.h"
 
@@ -155,7 +156,9 @@ class SavedGameFixture : public GameFixture {
     g_pbmOrdersSent = g_pbmOrdersReceived = 0;
     g_mapFormat = 302;
     g_mapNumber = 0;
-    g_symbolInfoMode = 0;
+    // A game as start-up leaves it: medium symbols showing the unit types.
+    g_symbolSizeMode = 2;
+    g_symbolInfoMode = 2;
     g_orderingForce = NO_FORCE;
     std::memset(g_gameRandomTable, 0, sizeof g_gameRandomTable);
   }
@@ -266,6 +269,8 @@ class SavedGameFixture : public GameFixture {
     AppendNew(g_unitTallies)->typeId = 1001;
     AppendNew(g_restrictedAreas)->radius = 500;
     AppendNew(g_optionalGroupsUsed)->resourceId = 9;
+    // Symbols as a running game has them; loading a game sets them the same way.
+    SetUnitSymbolSet(g_symbolSizeMode, 0, g_symbolStyle);
   }
 
   fs::path root_;

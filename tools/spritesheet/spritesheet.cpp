@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "map_art.h"
 
 namespace {
 
@@ -34,10 +35,11 @@ std::vector<Rgb> Palette() {
       }
     }
   }
-  while (p.size() < 256) {
-    int level = int(p.size() - 239) * 15;  // greys 0..240 fill the rest
+  while (p.size() < 255) {
+    int level = int(p.size() - 239) * 15;  // greys 0..225 fill the rest
     p.push_back({uint8_t(level), uint8_t(level), uint8_t(level)});
   }
+  p.push_back({122, 0, 122});  // the key colour: transparent in keyed transfers
   return p;
 }
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     }
   }
   DrawDialogCells(canvas);
+  if (!DrawMapArt(canvas, dir)) return 1;
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
       out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);

@@ -1,0 +1,150 @@
+#include "shell/place_names.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "gamedata/map_surface.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "shell/alerts.h"
+#include "shell/main_window.h"
+#include "shell/map_scale.h"
+#include "shell/port_font.h"
+#include "toolbox/colors.h"
+#include "toolbox/port_drawing.h"
+
+namespace {
+
+constexpr int kEndOfFile = -39;
+constexpr int kReadError = 93;
+constexpr int kNotFound = -43;
+constexpr int kAlertSound = 13071;
+constexpr std::size_t kMaxField = 255;
+
+void ReportMissing(const std::string& name) {
+  std::string text = name + ".   " +
+                     "Could not find or open the file.  The file may be missing or damaged." + " " +
+                     "Perhaps this map does not have a place names file.";
+  ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, text.c_str());
+}
+
+bool IsTerminator(std::uint8_t b) {
+  return b == '\t' || b == '\r';
+}
+
+}  // namespace
+
+int ReadFileByte(pf::FileHandle file, std::uint8_t* out) {
+  long got = pf::ReadFile(file, out, 1);
+  if (got == 1) return 0;
+  return got == 0 ? kEndOfFile : kReadError;
+}
+
+int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
+  std::size_t length = 0;
+  out[0] = '\0';
+  bool first = true;
+  for (;;) {
+    std::uint8_t b = 0;
+    int result = ReadFileByte(file, &b);
+    if (result != 0) {
+      out[length] = '\0';
+      return result;
+    }
+    if (b == ';') {
+      // A comment up to the next tab or carriage return; the next field follows it.
+      do {
+        result = ReadFileByte(file, &b);
+        if (result != 0) {
+          out[0] = '\0';
+          return result;
+        }
+      } while (!IsTerminator(b));
+      length = 0;
+      first = true;
+      continue;
+    }
+    if (IsTerminator(b)) {
+      if (first)
+        std::strcpy(out, "0");
+      else
+        out[length] = '\0';
+      *terminator = char(b);
+      return 0;
+    }
+    if (b >= 32) {
+      first = false;
+      if (length < kMaxField) out[length++] = char(b);  // longer names are cut
+    }
+  }
+}
+
+bool GridReferenceToMapPoint(const char* text, int* h, int* v) {
+  if (!text || std::strlen(text) != 6) return false;
+  int d[6];
+  for (int i = 0; i < 6; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    d[i] = text[i] - '0';
+  }
+  if (g_metersPerUnit == 0) return false;
+  int easting = d[0] * 10 + d[1];
+  if (easting < g_utmOriginEasting) easting += 100;
+  int northing = d[3] * 10 + d[4];
+  if (northing < g_utmOriginNorthing) northing += 100;
+  *h = g_mapInnerRect.left + ((easting - g_utmOriginEasting) * 1000) / g_metersPerUnit +
+       (d[2] * 100) / g_metersPerUnit;
+  *v = g_mapInnerRect.bottom - (((northing - g_utmOriginNorthing) * 1000) / g_metersPerUnit +
+                                (d[5] * 100) / g_metersPerUnit);
+  return true;
+}
+
+int DrawPlaceNames(int draw) {
+  const std::string name = MapSideFileName(g_mapFileSpec.name, "names");
+  pf::FileHandle file = pf::OpenGameFile(std::string(g_mapFileSpec.folder) + name, pf::kFileRead,
+                                         pf::FileCreation::kExisting);
+  if (!file) {
+    ReportMissing(name);
+    return kNotFound;
+  }
+  int result = 0;
+  if (draw && g_mapSurface) {
+    PortRecord* saved = g_currentPort;
+    SetCurrentPort(g_mapSurface);
+    int font, size, style;
+    GetPortFont(&font, &size, &style);
+    pf::DrawContext& dc = *g_mapSurface->dc;
+    const pf::ColorRef text = dc.textColor, back = dc.backColor;
+    const pf::ColorRef fore = g_mapSurface->foreColor, portBack = g_mapSurface->backColor;
+    SetPortFont(4, 10, 0);
+    ForeColor(g_black);
+    SetBackColor(pf::MakeColorRef(255, 255, 102));
+    SetTextForeColor(g_black);
+    SetTextBackColor(pf::MakeColorRef(255, 255, 102));
+    bool havePoint = false;
+    int h = 0, v = 0;
+    char field[kMaxField + 1];
+    char terminator = 0;
+    while ((result = ReadPlaceNameField(file, field, &terminator)) == 0) {
+      if (terminator == '\t') {
+        // A reference that is not six digits names no place: its name is skipped.
+        havePoint = GridReferenceToMapPoint(field, &h, &v);
+      } else if (field[0] != '0' && havePoint) {
+        ShortRect box = {std::int16_t(v - 15), std::int16_t(h), std::int16_t(v),
+                         std::int16_t(h + 5 + StringWidth(field))};
+        FillRectColor(box, pf::MakeColorRef(255, 255, 102));
+        DrawTextBox(field, box, 0);
+      }
+    }
+    if (result == kEndOfFile) result = 0;
+    SetPortFont(font, size, style);
+    dc.textColor = text;
+    dc.backColor = back;
+    g_mapSurface->foreColor = fore;
+    g_mapSurface->backColor = portBack;
+    SetCurrentPort(saved);
+    if (g_mainWindow) InvalidatePortRect(g_mainWindow, nullptr);
+  }
+  pf::CloseGameFile(file);
+  return result;
+}

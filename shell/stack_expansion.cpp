@@ -1,0 +1,42 @@
+#include "shell/stack_expansion.h"
+
+#include "gamedata/units.h"
+#include "orders/orders_windows.h"
+#include "shell/map_window.h"
+#include "shell/unit_symbols.h"
+
+int g_stackExpanded = 0;
+
+namespace {
+
+bool SameRect(const ShortRect& a, const ShortRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+void PutSymbolsBack() {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (UnitRecord* u = g_forces[f].units; u; u = u->next) {
+      if (u->state == UNIT_OFF_MAP) continue;
+      UnitRecord probe = *u;
+      ComputeUnitSymbolRect(&probe, u->position);
+      if (SameRect(probe.symbolRect, u->symbolRect)) continue;
+      InvalidateMapRect(&u->frameRect);
+      ComputeUnitSymbolRect(u, u->position);
+      InvalidateMapRect(&u->frameRect);
+      if (u == g_ordersWindowUnit) {
+        InvalidateMapRect(&g_ordersHighlightRect);
+        g_ordersHighlightRect = u->frameRect;
+        InvalidateMapRect(&g_ordersHighlightRect);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CollapseStackExpansion(int redraw) {
+  if (!g_stackExpanded) return;
+  g_stackExpanded = 0;
+  PutSymbolsBack();
+  if (redraw) RedrawMapWindow();
+}

@@ -1,0 +1,4 @@
+#include "shell/status_bar.h"
+
+// Not yet built
+void DrawStatusBar() {}

@@ -1,0 +1,270 @@
+// The map window: fog of war for each seat, the composite redraw (units over the map surface,
+// never in it), labels, selection and frames, the blank window and the terrain analysis view.
+#include "shell/map_window.h"
+
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "map_fixture.h"
+#include "shell/game_globals.h"
+
+namespace {
+
+class MapWindowTest : public MapFixture {};
+
+TEST_F(MapWindowTest, RefreshPlayerViewDecidesVisibilityBySeatFogAndMode) {
+  struct Case {
+    const char* what;
+    std::int16_t mode;
+    std::uint16_t fog;
+    std::int16_t own, ordering;
+    std::uint16_t spottedBy;
+    bool visible;
+  } cases[] = {
+      {"no fog on Red: seen", 0, 0x0001, 1, 1, 0, true},
+      {"fogged, spotted by own force", 0, 0x0002, 1, 1, 0x0001, true},
+      {"fogged, spotted by another force", 0, 0x0002, 1, 1, 0x0004, false},
+      {"fogged, no own force", 0, 0x0002, 0, 1, 0x0001, false},
+      {"hot seat: the ordering force's spotting counts", MODE_HOT_SEAT, 0x0002, 2, 1, 0x0001, true},
+      {"hot seat: own force does not", MODE_HOT_SEAT, 0x0002, 1, 2, 0x0001, false},
+      {"hot seat without an ordering force hides", MODE_HOT_SEAT, 0x0002, 1, NO_FORCE, 0x0001,
+       false},
+  };
+  UnitRecord* red = AddUnit(FORCE_RED, 1001, 100, 100);
+  UnitRecord* offMap = AddUnit(FORCE_RED, 1001, 120, 100);
+  offMap->state = UNIT_OFF_MAP;
+  offMap->flags2 = 0;
+  for (const Case& c : cases) {
+    g_gameMode = c.mode;
+    g_fogForces = c.fog;
+    g_ownForce = c.own;
+    g_orderingForce = c.ordering;
+    red->spottedByMask = c.spottedBy;
+    RefreshPlayerView();
+    EXPECT_EQ((red->flags2 & FLAGS2_VISIBLE) != 0, c.visible) << c.what;
+    EXPECT_EQ(offMap->flags2 & FLAGS2_VISIBLE, 0) << c.what << ": units off the map keep their bit";
+  }
+  g_gameMode = 0;
+  g_fogForces = 0;
+}
+
+TEST_F(MapWindowTest, WorksAreDrawnByTheSameRuleAndBridgesKnownToAllAlways) {
+  auto* bridge = new BridgeRecord{};
+  bridge->owner = FORCE_RED;
+  bridge->knownMask = 0x00FF;
+  bridge->sprite = 16;
+  auto* hidden = new BridgeRecord{};
+  hidden->owner = FORCE_RED;
+  hidden->knownMask = 0x0002;
+  bridge->next = hidden;
+  g_bridges = bridge;
+  auto* trench = new EntrenchmentRecord{};
+  trench->owner = FORCE_RED;
+  trench->knownMask = 0x0001;
+  g_entrenchments = trench;
+  g_fogForces = 0x0002;
+  g_ownForce = FORCE_BLUE;
+  RefreshPlayerView();
+  EXPECT_EQ(bridge->drawn, 1);
+  EXPECT_EQ(hidden->drawn, 0);
+  EXPECT_EQ(trench->drawn, 1);
+  g_fogForces = 0;
+  scntest::FreeList(&g_bridges);
+}
+
+TEST_F(MapWindowTest, UnitsAreDrawnInTheWindowNeverInTheSurface) {
+  UnitRecord* blue = AddUnit(FORCE_BLUE, 1001, 100, 80);
+  RedrawMapWindow();
+  // The frame's inside shows Blue's colour; the surface under it keeps the ground.
+  const ShortRect& r = blue->symbolRect;
+  int blueInside = 0;
+  for (int y = r.top + 5; y < r.bottom - 1; ++y)
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      blueInside += Window(x, y) == ForceColour(FORCE_BLUE);
+  EXPECT_GT(blueInside, 20);
+  EXPECT_EQ(Surface(100, 82), Colour(kGround));
+  EXPECT_EQ(Window(200, 200), Colour(kGround)) << "the map around the unit is the surface";
+
+  // Scrolled away, the unit is not drawn where the view now shows its map point.
+  SetView(200, 100);
+  RedrawMapWindow();
+  EXPECT_EQ(CountNot(ShortRect{100, 200, 400, 600}, kGround), 0);
+}
+
+TEST_F(MapWindowTest, InsideAPaintOnlyThePaintRectangleIsCopiedAndValidated) {
+  pf::FillRect(*g_mainWindowDC, {0, 0, 400, 300}, pf::MakeColorRef(0, 0, 0));
+  ValidatePortRect(g_mainWindow, nullptr);
+  ShortRect dirty = {10, 10, 50, 60};
+  InvalidatePortRect(g_mainWindow, &dirty);
+  g_inPaintMessage = 1;
+  RedrawMapWindow();
+  g_inPaintMessage = 0;
+  EXPECT_EQ(Window(20, 20), Colour(kGround));
+  EXPECT_EQ(Window(200, 200), 0u) << "outside the paint rectangle the window is as it was";
+  EXPECT_FALSE(pf::GetUpdateRect(g_mainWindow->window, nullptr));
+}
+
+TEST_F(MapWindowTest, NoUnitLayersWhileReferencesAreIdentifiers) {
+  UnitRecord* blue = AddUnit(FORCE_BLUE, 1001, 100, 80);
+  g_refState = REFS_IDENTIFIERS;
+  RedrawMapWindow();
+  EXPECT_EQ(CountNot(blue->symbolRect, kGround), 0);
+  g_refState = REFS_POINTERS;
+}
+
+TEST_F(MapWindowTest, SelectedUnitsOfTheOrderingForceAreInvertedOwnUnitsFramed) {
+  UnitRecord* selected = AddUnit(FORCE_BLUE, 1001, 100, 80);
+  UnitRecord* redSelected = AddUnit(FORCE_RED, 1001, 200, 80);
+  UnitRecord* own = AddUnit(FORCE_BLUE, 1001, 300, 80);
+  selected->flags1 |= FLAGS1_SELECTED;
+  redSelected->flags1 |= FLAGS1_SELECTED;
+  g_ownPin = own->pin;
+  selected->pin = 99;
+  redSelected->pin = 98;
+  g_frameOwnUnits = 1;
+  RedrawMapWindow();
+  const pf::ColorRef ground = Colour(kGround);
+  // Inverted: the corner above the frame (rows 0..3 show the map) reads as the inverted ground.
+  EXPECT_EQ(Window(selected->symbolRect.left, selected->symbolRect.top), ground ^ 0xFFFFFF);
+  EXPECT_EQ(Window(redSelected->symbolRect.left, redSelected->symbolRect.top), ground)
+      << "only the ordering force's selection is drawn inverted";
+  const pf::ColorRef green = Colour(pf::MakeColorRef(0, 255, 0));
+  EXPECT_EQ(Window(own->frameRect.left, own->frameRect.top + 8), green);
+  EXPECT_EQ(Window(own->frameRect.left - 1, own->frameRect.top + 8), green);
+  EXPECT_EQ(Window(selected->frameRect.left, selected->frameRect.top + 8), ground);
+  g_frameOwnUnits = 0;
+  g_ownPin = 0;
+}
+
+TEST_F(MapWindowTest, LabelsFollowModeLayerAndSeat) {
+  UnitRecord* own = AddUnit(FORCE_BLUE, 1001, 100, 80);
+  UnitRecord* enemy = AddUnit(FORCE_RED, 1001, 100, 180);
+  auto LabelInk = [](const UnitRecord* u) {
+    ShortRect area = {std::int16_t(u->symbolRect.bottom - 16),
+                      std::int16_t(u->symbolRect.right + 3), std::int16_t(u->symbolRect.bottom),
+                      std::int16_t(u->symbolRect.right + 40)};
+    return CountNot(area, kGround);
+  };
+  struct Case {
+    const char* what;
+    int mode;
+    std::uint8_t ownPin;
+    std::int16_t umpire;
+    bool ownLabel, enemyLabel;
+  } cases[] = {
+      {"labels off", 0, 10, 0, false, false},
+      {"PINs: the ordering force only", 2, 10, 0, true, false},
+      {"PINs: an observer sees all in the main layer", 2, 201, 0, true, true},
+      {"PINs: the umpire sees all", 2, 10, 1, true, true},
+      {"names: every unit shows its type name", 1, 10, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    g_unitLabelMode = c.mode;
+    g_ownPin = c.ownPin;
+    g_umpireSeat = c.umpire;
+    RedrawMapWindow();
+    EXPECT_EQ(LabelInk(own) > 0, c.ownLabel) << c.what;
+    EXPECT_EQ(LabelInk(enemy) > 0, c.enemyLabel) << c.what;
+  }
+  g_unitLabelMode = 0;
+  g_ownPin = 0;
+  g_umpireSeat = 0;
+}
+
+TEST_F(MapWindowTest, BlankWindowIsBlackWithTheNoMapSignWhenAsked) {
+  g_mapBlanked = 1;
+  RedrawMapWindow();
+  EXPECT_EQ(Window(200, 150), 0u);
+  g_showNoMapSign = 1;
+  RedrawMapWindow();
+  // The sign is centred: a red ring round the middle and the slash through it.
+  const pf::ColorRef red = Colour(pf::MakeColorRef(255, 0, 0));
+  EXPECT_EQ(Window(200, 150), red) << "the slash crosses the centre";
+  EXPECT_EQ(Window(200, 150 - 105 + 10), red) << "the ring's top";
+  EXPECT_EQ(Window(5, 5), 0u);
+  g_showNoMapSign = 0;
+  g_mapBlanked = 0;
+}
+
+TEST_F(MapWindowTest, AMapPictureLostAfterTheLoadKeepsTheSurfaceAndTheMap) {
+  g_mapFormat = MAP_FORMAT_DAT;
+  std::snprintf(g_mapPictureSpec.folder, sizeof g_mapPictureSpec.folder, "%s", "Z:\\nowhere\\");
+  std::snprintf(g_mapPictureSpec.name, sizeof g_mapPictureSpec.name, "%s", "Map999c.bmp");
+  g_mapLoaded = 0;
+  LoadMapPicture();
+  LoadMapPicture();
+  EXPECT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(Surface(10, 10), Colour(kGround));
+  g_mapPictureSpec = FileSpec{};
+}
+
+TEST_F(MapWindowTest, RenderMapOffscreenLayersWorksWrecksAndSmokeUnlessViewingTerrain) {
+  g_mapFormat = 0;  // no picture to read: the surface keeps its ground
+  auto* trench = new EntrenchmentRecord{};
+  trench->point = {100, 100};
+  trench->drawn = 1;
+  g_entrenchments = trench;
+  auto* wreck = new WreckMarker{};
+  wreck->point = {100, 200};
+  g_wrecks = wreck;
+  auto* smoke = new SmokeCloud{};
+  smoke->point = {100, 300};
+  smoke->rect = {80, 280, 120, 320};
+  g_smokeClouds = smoke;
+  struct Case {
+    int viewTerrain, plotWrecks;
+    bool works, wrecks;
+  } cases[] = {{0, 1, true, true}, {0, 0, true, false}, {1, 1, false, false}};
+  for (const Case& c : cases) {
+    pf::FillRect(*g_mapSurfaceDC, {0, 0, 800, 600}, kGround);
+    g_viewTerrain = c.viewTerrain;
+    g_plotWrecks = c.plotWrecks;
+    RenderMapOffscreen();
+    EXPECT_EQ(Surface(100, 100) != Colour(kGround), c.works) << c.viewTerrain;
+    EXPECT_EQ(Surface(200, 100) != Colour(kGround), c.wrecks) << c.plotWrecks;
+    int smoky = 0;
+    for (int x = 285; x < 315; ++x) smoky += Surface(x, 100) != Colour(kGround);
+    EXPECT_EQ(smoky > 0, c.works) << "smoke follows the works";
+  }
+  g_viewTerrain = 0;
+  g_plotWrecks = 1;
+  scntest::FreeList(&g_wrecks);
+  scntest::FreeList(&g_smokeClouds);
+}
+
+TEST_F(MapWindowTest, TransparentBlitKeepsTheKeyColoursDestination) {
+  pf::Surface source(2, 1);
+  source.At(0, 0) = 0xFFFFFF;
+  source.At(1, 0) = 0x112233;
+  pf::DrawContext sourceDC(&source);
+  pf::FillRect(*g_mapSurfaceDC, {0, 0, 10, 10}, kGround);
+  TransparentBlit(g_mapSurfaceDC, 4, 4, 2, 1, &sourceDC, 0, 0, 2, 1,
+                  pf::MakeColorRef(255, 255, 255));
+  EXPECT_EQ(Surface(4, 4), Colour(kGround));
+  EXPECT_EQ(Surface(5, 4), Colour(pf::FromPixel(0x112233)));
+}
+
+TEST_F(MapWindowTest, TerrainAnalysisPaintsCellsByTheirTerrain) {
+  g_mapColumns = 4;
+  g_mapRows = 1;
+  std::vector<TerrainCell> grid;
+  ASSERT_EQ(MakeTerrainGrid(4, 1, &grid), 0);
+  AdoptTerrainGrid(&grid);
+  g_terrainGrid[0] = CELL_ROAD | CELL_WOODS;
+  g_terrainGrid[1] = TerrainCell(5 << CELL_MOVE_COST_SHIFT);  // class 5 paints nothing
+  g_terrainGrid[2] = TerrainCell((6 << CELL_MOVE_COST_SHIFT) | CELL_HIGH_GROUND | CELL_TOWN);
+  g_terrainGrid[3] = TerrainCell(NO_GO_ALL_GROUND << CELL_NO_GO_SHIFT);
+  DrawTerrainAnalysis();
+  EXPECT_EQ(Surface(1, 1), 0xFFFFFFu) << "road";
+  EXPECT_EQ(Surface(5, 5), Colour(pf::MakeColorRef(102, 204, 102))) << "woods inside the road";
+  EXPECT_EQ(Surface(15, 5), Colour(kGround)) << "class 5 keeps what the surface held";
+  EXPECT_EQ(Surface(20, 0), Colour(pf::MakeColorRef(154, 104, 52))) << "high-ground frame";
+  EXPECT_EQ(Surface(21, 1), Colour(pf::MakeColorRef(166, 202, 240))) << "water";
+  EXPECT_EQ(Surface(25, 5), Colour(pf::MakeColorRef(153, 0, 51))) << "town inside water";
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(Surface(30 + x, y), pf::GetPixelAt(*g_spriteSheetDC, 76 + x, 289 + y) & 0xFFFFFF);
+  DisposeTerrainGrid();
+}
+
+}  // namespace
