@@ -2,3 +2,11 @@
 
 // Not yet built: the combat artillery missions.
 void EndArtilleryMission(ArtilleryRecord*) {}
+
+// Not yet built
+int DangerCloseClear(int, PackedPoint, int) {
+  return 1;
+}
+
+// Not yet built
+void FireArtillerySalvo(int, ArtilleryRecord*, int, int, int) {}

@@ -1,3 +1,4 @@
 #include "orders/replay_window.h"
 
 PortRecord* g_replayWindow = nullptr;  // Not yet built: the window comes with the orders phase.
+int16_t g_replayStep = 0;

@@ -1,0 +1,4 @@
+#include "combat/sop_reactions.h"
+
+// Not yet built
+void RunSopReactions() {}
