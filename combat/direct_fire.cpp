@@ -126,10 +126,16 @@ void RunFireRounds() {
   int order[8];
   int drawn = 0;
   order[drawn++] = RandomForce();
-  while (drawn < 8) {
+  // The game's table always completes the order within a few dozen draws; a table that cannot
+  // (it is loaded from files and the network) must not hold the segment, so after many draws
+  // the missing forces follow in their own order.
+  constexpr int kMaxOrderDraws = 10000;
+  for (int tries = 0; drawn < 8 && tries < kMaxOrderDraws; ++tries) {
     const int f = RandomForce();
     if (std::find(order, order + drawn, f) == order + drawn) order[drawn++] = f;
   }
+  for (int f = 1; drawn < 8 && f <= 8; ++f)
+    if (std::find(order, order + drawn, f) == order + drawn) order[drawn++] = f;
   UnitRecord* cursor[FORCE_SLOTS] = {};
   for (int i = 0; i < 8; ++i) cursor[order[i]] = g_forces[order[i]].units;
   auto anyLeft = [&] {
@@ -137,7 +143,10 @@ void RunFireRounds() {
       if (cursor[order[i]] != nullptr) return true;
     return false;
   };
-  while (anyLeft() && !FireRoundsInterrupted()) {
+  // Units without a target yield half of the time; the rounds are bounded so that an unlucky
+  // table cannot keep them yielding for ever.
+  constexpr int kMaxRounds = 1000;
+  for (int round = 0; round < kMaxRounds && anyLeft() && !FireRoundsInterrupted(); ++round) {
     for (int i = 0; i < 8 && !FireRoundsInterrupted(); ++i) {
       const int f = order[i];
       ServeWaitingEvent();
