@@ -211,7 +211,8 @@ TEST_F(DirectFireTest, InfantryFiresEveryReadySlotVehiclesOnlyTheBest) {
 TEST_F(DirectFireTest, UnitWithoutATargetYieldsOnHighDrawsAndTheRoundsEnd) {
   UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);  // 1000 m
   FixRandom(60);
-  for (int i = 0; i < 8; ++i) g_gameRandomTable[i + 1] = int16_t(100 * i);  // forces 1..8
+  // Forces 1..8 in order, and every draw of 100 is 50 or more.
+  for (int i = 0; i < 8; ++i) g_gameRandomTable[i + 1] = int16_t(100 * i + 50);
   RunFireRounds();
   EXPECT_EQ(tank->flags1 & FLAGS1_FIRED, 0);
   EXPECT_EQ(enemy->flags1 & FLAGS1_FIRED, 0);
