@@ -55,6 +55,21 @@ inline double Sq(int meters) {
   return u * u;
 }
 
+// Puts the passenger in the carrier as the transport code would.
+inline void Board(UnitRecord* p, UnitRecord* c) {
+  p->carrier = c;
+  p->carryState |= CARRY_CARRIED;
+  p->state = UNIT_OFF_MAP;
+  c->carryState |= CARRY_CARRYING;
+  c->load = int16_t(c->load + p->personnel);
+}
+inline void Hitch(UnitRecord* q, UnitRecord* t) {
+  q->tower = t;
+  q->carryState |= CARRY_TOWED;
+  q->state = UNIT_OFF_MAP;
+  t->carryState |= CARRY_TOWING;
+}
+
 class Recorder : public FirePresenter {
  public:
   std::vector<std::string> log;
@@ -294,20 +309,6 @@ class FireFixture : public testing::Test {
     return u;
   }
 
-  // Puts the passenger in the carrier as the transport code would.
-  static void Board(UnitRecord* p, UnitRecord* c) {
-    p->carrier = c;
-    p->carryState |= CARRY_CARRIED;
-    p->state = UNIT_OFF_MAP;
-    c->carryState |= CARRY_CARRYING;
-    c->load = int16_t(c->load + p->personnel);
-  }
-  static void Hitch(UnitRecord* q, UnitRecord* t) {
-    q->tower = t;
-    q->carryState |= CARRY_TOWED;
-    q->state = UNIT_OFF_MAP;
-    t->carryState |= CARRY_TOWING;
-  }
 
   // The random table is drawn from index 0 again, with a table where every entry gives `value`
   // for Random(100) (and for Random(n) with n dividing 100).
