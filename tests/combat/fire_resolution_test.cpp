@@ -7,6 +7,7 @@
 #include "combat/bursts.h"
 #include "combat/missile_flight.h"
 #include "fire_fixture.h"
+#include "toolbox/resources.h"
 
 using namespace fire;
 
@@ -98,12 +99,22 @@ TEST_F(FireWeaponTest, AirDefenceWeaponMayFailToGetItsShotOffAtAHelicopter) {
 }
 
 TEST_F(FireWeaponTest, ReportLineNamesTargetAspectAndRange) {
+  std::string error;
+  ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
   char line[256] = {};
+  // Unit and weapon names come with the content tables: point at texts no table holds.
+  tank->nameIndex = 31700;
+  enemy->nameIndex = 31701;
+  W(kTankGun).nameIndex = 28700;
   BuildFireReport(line, &W(kTankGun), tank, enemy, 1000, 2);
-  // The texts come from the program's string table, absent here: only the number shows.
-  EXPECT_NE(std::string(line).find("1000"), std::string::npos);
-  BuildFireReport(line, &W(kTankGun), tank, enemy, 20, 1);
-  EXPECT_EQ(std::string(line).find("20"), std::string::npos);
+  EXPECT_STREQ(line, "  vs  [SIDE] at 1000 meters.");
+  BuildFireReport(line, &W(kTankGun), tank, enemy, 24, 3);
+  EXPECT_STREQ(line, "  vs  [REAR] at  point blank range ");
+  BuildFireReport(line, &W(kTankGun), tank, enemy, 25, 0);
+  EXPECT_STREQ(line, "  vs  at 25 meters.");
+  BuildFireReport(line, &W(kTankGun), tank, nullptr, 25, 0);
+  EXPECT_STREQ(line, " ");
+  CloseProgramModule();
 }
 
 TEST_F(FireWeaponTest, MissileWithinFifteenSecondsHitsInTheStep) {
