@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "combat/direct_fire.h"
 #include "combat/fire_presenter.h"
 #include "combat/line_of_sight.h"
 #include "gamedata/support_records.h"
+#include "platform/headless.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
@@ -144,6 +146,8 @@ void FreeForces() {
 }
 
 void BM_CombatMinuteOfDirectFire(benchmark::State& state) {
+  // The segment polls for waiting events between shots; there are none here.
+  pf::Headless().SetIdlePollLimit(std::numeric_limits<int>::max());
   MakeTables();
   MakeMap();
   SeedGameRandom(4711);

@@ -227,6 +227,9 @@ TEST_F(LossesTest, WeaponsDamageSplitsOffTheDamagedElement) {
   EXPECT_EQ(damaged->weaponSlots[0], kTankGun);
   EXPECT_EQ(damaged->weaponSlots[1], -kMachineGun);
   EXPECT_EQ(tank->weaponSlots[1], kMachineGun);
+  // Drawing stops at the disabled weapon: the roll, two slot draws, then the pinning of the
+  // damaged element and of its fellow beside it.
+  EXPECT_EQ(g_gameRandomIndex, 5);
 }
 
 TEST_F(LossesTest, MobilityKillOnAOneElementUnitReleasesItsTow) {
