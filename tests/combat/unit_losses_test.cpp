@@ -217,7 +217,7 @@ TEST_F(LossesTest, TowLosingAnElementSetsTowedElementsDown) {
 
 TEST_F(LossesTest, WeaponsDamageSplitsOffTheDamagedElement) {
   UnitRecord* tank = Place(FORCE_RED, kTank, 2, 100, 100);
-  ScriptRandom({90, 10, 10, 90});  // damage roll, then the pass: slot 0 draws 10, slot 1 draws 90
+  ScriptRandom({90, 10, 90});  // damage roll, then the pass: slot 0 draws 10, slot 1 draws 90
   VehicleDamageRoll(tank);
   UnitRecord* damaged = tank->next;
   ASSERT_NE(damaged, nullptr);
