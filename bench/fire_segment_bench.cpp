@@ -29,7 +29,7 @@ std::int64_t g_sightWalks = 0;
 class ShotCounter : public FirePresenter {
  public:
   std::int64_t shots = 0;
-  void Sound(int id) override {
+  void PlaySound(int id) override {
     if (id >= 1001 && id <= 1003) ++shots;
   }
 };

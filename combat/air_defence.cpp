@@ -32,10 +32,6 @@ void MarkSpottedBy(UnitRecord* seen, const UnitRecord* by) {
   seen->flags1 |= FLAGS1_SPOTTED;
 }
 
-void ServeWaitingEvent() {
-  EventRecord event{};
-  if (EventAvailable(0, &event)) PumpCombatEvents();
-}
 
 }  // namespace
 
@@ -197,7 +193,7 @@ void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
         if (shownT) show.InvalidateFrame(t);
       }
       ApplyHit(c, t, w, hit, kill, 0);
-      ServeWaitingEvent();
+      ServeCombatEvents();
 
       const bool pair = w->id == kLauncherAirDefence || w->id == kLauncherAntiTank;
       const int spendSlot = pair ? 0 : b;

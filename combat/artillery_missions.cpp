@@ -4,6 +4,9 @@
 void EndArtilleryMission(ArtilleryRecord*) {}
 
 // Not yet built
+void ProcessArtilleryTick(int) {}
+
+// Not yet built
 int DangerCloseClear(int, PackedPoint, int) {
   return 1;
 }

@@ -1,14 +1,15 @@
 // Artillery fire missions.
 #pragma once
 
+#include "toolbox/geometry.h"
+
 struct ArtilleryRecord;
 
 // Ends the battery's fire mission (null: nothing).
 void EndArtilleryMission(ArtilleryRecord* record);
-
-#include "toolbox/geometry.h"
-
-// 1 when no unit of the force stands within the squared range of the target point (0: 100 m).
-int DangerCloseClear(int force, PackedPoint target, int squaredRange);
+// The force's batteries fire their salvos due in this tick.
+void ProcessArtilleryTick(int force);
+// 1 when no unit of the force stands dangerously close to the point.
+int DangerCloseClear(int force, PackedPoint point, int mode);
 // Fires one salvo of the record's mission.
 void FireArtillerySalvo(int force, ArtilleryRecord* record, int halved, int applyNow, int sounds);

@@ -226,3 +226,6 @@ int ReleaseTowedUnits(UnitRecord* t, int value) {
   t->carryState &= static_cast<uint16_t>(~CARRY_TOWING);
   return was ? 1 : 0;
 }
+
+// Not yet built
+void LoadNearbyUnits(UnitRecord*) {}

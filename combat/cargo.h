@@ -20,3 +20,5 @@ int UnloadAllCargo(UnitRecord* carrier, int mode);
 // Non-zero when the tower was towing; a non-zero value goes into each released unit's `mark2`
 // and spares it in water.
 int ReleaseTowedUnits(UnitRecord* tower, int value);
+// The unit boards or picks up the units near it.
+void LoadNearbyUnits(UnitRecord* unit);

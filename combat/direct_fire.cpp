@@ -13,7 +13,6 @@
 #include "combat/sop_reactions.h"
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
-#include "orders/replay_window.h"
 #include "shell/game_globals.h"
 #include "toolbox/events.h"
 #include "toolbox/random.h"
@@ -28,10 +27,6 @@ constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1
 // The no-fire-while-pinned bits of each slot: flags1 for slots 0..3, flags4 for slot 4.
 constexpr uint16_t kPinnedSlotBits[WEAPON_SLOTS] = {0x0008, 0x0004, 0x0002, 0x0001, 0x0040};
 
-void ServeWaitingEvent() {
-  EventRecord event{};
-  if (EventAvailable(0, &event)) PumpCombatEvents();
-}
 
 bool IsSpent(const UnitRecord* t) {
   return t->pendingLosses >= t->elements || t->suppression >= 2 * t->elements ||
@@ -60,7 +55,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
       if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
         t->flags2 |= FLAGS2_VISIBLE;
         Presenter().ScrollTo(t->position);
-        Presenter().Sound(kSoundClick);
+        Presenter().PlaySound(kSoundClick);
         Presenter().DrawUnit(t);
       }
       const uint16_t bit = ForceBit(u->force);
@@ -114,32 +109,21 @@ bool FireRoundsInterrupted() {
 
 void RunFireSegment() {
   RunFireRounds();
-  ServeWaitingEvent();
+  ServeCombatEvents();
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     ApplyStepLosses(f, 1);
-    ServeWaitingEvent();
+    ServeCombatEvents();
   }
   RunSopReactions();
 }
 
 void RunFireRounds() {
-  int order[8];
-  int drawn = 0;
-  order[drawn++] = RandomForce();
-  // The game's table always completes the order within a few dozen draws; a table that cannot
-  // (it is loaded from files and the network) must not hold the segment, so after many draws
-  // the missing forces follow in their own order.
-  constexpr int kMaxOrderDraws = 10000;
-  for (int tries = 0; drawn < 8 && tries < kMaxOrderDraws; ++tries) {
-    const int f = RandomForce();
-    if (std::find(order, order + drawn, f) == order + drawn) order[drawn++] = f;
-  }
-  for (int f = 1; drawn < 8 && f <= 8; ++f)
-    if (std::find(order, order + drawn, f) == order + drawn) order[drawn++] = f;
+  int order[COMBAT_FORCES];
+  DrawForceOrder(order);
   UnitRecord* cursor[FORCE_SLOTS] = {};
-  for (int i = 0; i < 8; ++i) cursor[order[i]] = g_forces[order[i]].units;
+  for (int i = 0; i < COMBAT_FORCES; ++i) cursor[order[i]] = g_forces[order[i]].units;
   auto anyLeft = [&] {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < COMBAT_FORCES; ++i)
       if (cursor[order[i]] != nullptr) return true;
     return false;
   };
@@ -147,9 +131,9 @@ void RunFireRounds() {
   // table cannot keep them yielding for ever.
   constexpr int kMaxRounds = 1000;
   for (int round = 0; round < kMaxRounds && anyLeft() && !FireRoundsInterrupted(); ++round) {
-    for (int i = 0; i < 8 && !FireRoundsInterrupted(); ++i) {
+    for (int i = 0; i < COMBAT_FORCES && !FireRoundsInterrupted(); ++i) {
       const int f = order[i];
-      ServeWaitingEvent();
+      ServeCombatEvents();
       UnitRecord* u = cursor[f];
       if (u == nullptr) continue;
       bool taken = true;
@@ -193,7 +177,7 @@ void FireUnit(UnitRecord* u) {
 
   u->mark2 = u->elements;
   while (u->mark2 > 0 && !FireRoundsInterrupted()) {
-    ServeWaitingEvent();
+    ServeCombatEvents();
     --u->mark2;
     const int e = u->mark2;
     if (e >= MAX_ELEMENTS) continue;

@@ -4,13 +4,15 @@ int g_combatDelay = 0;
 
 namespace {
 FirePresenter g_silentPresenter;
-FirePresenter* g_presenter = &g_silentPresenter;
+FirePresenter* g_presenter = nullptr;
 }  // namespace
 
 FirePresenter& Presenter() {
-  return *g_presenter;
+  if (g_presenter != nullptr) return *g_presenter;
+  if (g_combatPresenter == ShellCombatPresenter()) return ShellFirePresenter();
+  return g_silentPresenter;
 }
 
 void SetFirePresenter(FirePresenter* presenter) {
-  g_presenter = presenter != nullptr ? presenter : &g_silentPresenter;
+  g_presenter = presenter;
 }

@@ -3,13 +3,14 @@
 // nothing (tests, the headless harness) computes the same battle as one that shows everything.
 #pragma once
 
+#include "combat/combat_presenter.h"
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
 
-class FirePresenter {
+// The fire Parts' drawing on top of the phase's presenter (sounds, status lines, map redraws).
+class FirePresenter : public CombatPresenter {
  public:
-  virtual ~FirePresenter() = default;
   // Scrolls the map to the point when automatic scrolling is on.
   virtual void ScrollTo(PackedPoint) {}
   virtual void DrawUnit(UnitRecord*) {}
@@ -28,20 +29,19 @@ class FirePresenter {
   // The personnel hit marker (map marker kind 6) at the unit.
   virtual void HitMarker(UnitRecord*) {}
   virtual void InvalidateFrame(UnitRecord*) {}
-  virtual void RedrawMap() {}
   virtual void ReportLine(const char*) {}
-  // A string-table message line (text id).
-  virtual void MessageText(int /*textId*/) {}
-  virtual void Sound(int /*id*/) {}
   // An asynchronous effect sound and the wait for its end.
   virtual void SoundAsync(int /*id*/) {}
   virtual void WaitSound() {}
   virtual void Delay(int /*ticks*/) {}
 };
 
-// The presenter in use; never null (a presenter that shows nothing until one is installed).
+// The presenter in use; never null. An installed one; else the program's own while the phase
+// uses the program's presenter; else one that shows nothing.
 FirePresenter& Presenter();
-// Installs a presenter (null: back to the one that shows nothing). The caller keeps ownership.
+// The program's own: drawing on the main window.
+FirePresenter& ShellFirePresenter();
+// Installs a presenter (null: back to the default). The caller keeps ownership.
 void SetFirePresenter(FirePresenter* presenter);
 
 // Combat display delay in ticks after each shot (0 = none).

@@ -45,10 +45,6 @@ constexpr uint16_t kGroupAlternatePositions = 0x0080;  // state flags
 
 bool IsRocketPod(int id) { return id == 1032 || id == 1125 || id == 1126; }
 
-void ServeWaitingEvent() {
-  EventRecord event{};
-  if (EventAvailable(0, &event)) PumpCombatEvents();
-}
 
 void MarkSpottedByForce(UnitRecord* seen, int force) {
   const uint16_t bit = ForceBit(force);
@@ -186,7 +182,7 @@ void CountGuidedLaunch(const WeaponRecord* w, UnitRecord* t) {
 
 void ShowMuzzleFlash(const WeaponRecord*, PackedPoint point, const UnitRecord* t, int sound) {
   Presenter().MuzzleFlash(DirectionSector(ORDER_MOVE, point, t->position), point);
-  Presenter().Sound(sound);
+  Presenter().PlaySound(sound);
 }
 
 void FlashUnit(UnitRecord* u, int ticks) {
@@ -261,7 +257,7 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
   if (w == nullptr || f == nullptr || t == nullptr || s < 0 || s >= WEAPON_SLOTS || e < 0 ||
       e >= MAX_ELEMENTS)
     return;
-  ServeWaitingEvent();
+  ServeCombatEvents();
   if ((w->weaponFlags & WEAPON_AIR_DEFENCE) != 0 && adFlag != 0 && IsHelicopter(t) &&
       AirDefenceFireChance(f, t) < Random(100) + 1)
     return;
@@ -312,12 +308,12 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
   if (missile) {
     if (shownF) {
       ShowMuzzleFlash(w, f->position, t, w->soundId);
-      show.MessageText(6001);
+      show.ShowStatusLine(6001);
     }
     m = AddMissileInFlight(w->index, f, t);
     if (m == nullptr) {
       // Nothing left the launcher: no flight, no effect, no round spent.
-      ServeWaitingEvent();
+      ServeCombatEvents();
       CombatDelay();
       return;
     }
@@ -344,11 +340,11 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
     if (m->secondsToImpact > 0) {
       if (f->firingSignatureTimer < m->secondsToImpact + 60)
         f->firingSignatureTimer = static_cast<int16_t>(f->firingSignatureTimer + m->secondsToImpact);
-      ServeWaitingEvent();
+      ServeCombatEvents();
       OpponentMarks(f, t);
       SpendRounds(f, w, s);
       CombatDelay();
-      ServeWaitingEvent();
+      ServeCombatEvents();
       return;
     }
   }
@@ -379,12 +375,12 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
     }
     if (shown) ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), chance, aspect);
     if (missile) {
-      show.Sound(SOUND_MISSILE_HIT);
+      show.PlaySound(SOUND_MISSILE_HIT);
     } else if ((w->weaponFlags & WEAPON_AIR_DEFENCE) != 0) {
       CountGuidedLaunch(w, t);
       if (shownF) ShowMuzzleFlash(w, f->position, t, w->soundId);
     } else {
-      show.Sound(w->soundId);
+      show.PlaySound(w->soundId);
     }
     if (shown) show.FireLine(f->position, t->position);
     ApplyHit(f, t, w, hit, kill, 0);
@@ -394,11 +390,11 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
     DeactivateMissile(m, 1);
     SweepMissilesInFlight();
   }
-  ServeWaitingEvent();
+  ServeCombatEvents();
   OpponentMarks(f, t);
   SpendRounds(f, w, s);
   CombatDelay();
-  ServeWaitingEvent();
+  ServeCombatEvents();
 }
 
 void FireSniperWeapon(const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int s, int e) {
@@ -441,10 +437,10 @@ void FireSniperWeapon(const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int s
   const int aspect = TargetAspect(f, t);
   if (s == 0 && SquaredToMeters(d) > 100.0) f->reloadReadyAt[1][e] = f->reloadReadyAt[0][e];
   if (shown) ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), hit, aspect);
-  show.Sound(w->soundId);
+  show.PlaySound(w->soundId);
   if (lineShown) show.FireLine(f->position, t->position);
   ApplyHit(f, t, w, hit, hit, 1);
-  ServeWaitingEvent();
+  ServeCombatEvents();
   if (InPlay(t)) OpponentMarks(f, t);
   f->ammunition[s] = std::max<int32_t>(0, f->ammunition[s] - w->roundsPerShot);
   CombatDelay();
@@ -456,7 +452,7 @@ void FireAsArtilleryMission(UnitRecord* f, UnitRecord* t, int /*slot*/, int appl
   if (record == nullptr) return;
   const int key = std::abs(f->weaponSlots[0]) + 1000;
   const bool rocketBattery = key == 1042 || key == 1161 || key == 1159 || key == 1160;
-  if (!rocketBattery) Presenter().Sound(SOUND_DIRECT_ARTILLERY);
+  if (!rocketBattery) Presenter().PlaySound(SOUND_DIRECT_ARTILLERY);
   int level = 1;
   if (f->target == t) {
     level = record->adjustLevel + 1;
@@ -479,7 +475,7 @@ void FireRocketPodSalvo(UnitRecord* f, UnitRecord* t, const WeaponRecord* w) {
   record.weaponKey = 1001;
   LoadArtilleryWeaponData(&record, nullptr);
   const uint16_t carryBefore = f->carryState;
-  Presenter().Sound(w->soundId);
+  Presenter().PlaySound(w->soundId);
   ReportFire(w, f, nullptr, 0, 0, 0);
   ShowBurstAt(t->position, SOUND_ROCKET_POD_BURST);
   StartArtilleryMission(&record, ARTY_ICM, t->position, g_gameClock);

@@ -46,3 +46,32 @@ MinefieldRecord* NewMinefieldFromScenario(const UnitRecord* marker) {
   *link = field;
   return field;
 }
+
+// Not yet built
+void DeleteMinefield(MinefieldRecord**) {}
+
+// Not yet built
+int PointInActiveMinefield(PackedPoint) {
+  return 0;
+}
+
+int HasKnownMinefieldAt(int force, PackedPoint p) {
+  if (force < 1 || force >= FORCE_SLOTS) return 0;
+  for (const MinefieldRecord* m = g_minefields; m != nullptr; m = m->next) {
+    if (m->active == 0) continue;
+    if (m->owner != force && (m->knownMask & g_forceBits[force]) == 0) continue;
+    if (PointInRect(p, m->markerRect)) return 1;
+  }
+  return 0;
+}
+
+// Not yet built
+int MineStrikeCheck(UnitRecord*) {
+  return 0;
+}
+
+// Not yet built
+void LayMinefield(UnitRecord*, int) {}
+
+// Not yet built
+void FireLineCharge(UnitRecord*, PackedPoint) {}

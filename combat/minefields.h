@@ -17,3 +17,16 @@ int MinefieldVisibility(int kind, PackedPoint location);
 // by the marker's force, fully laid, armed at once. Null (after the memory alert) when it cannot
 // be allocated.
 MinefieldRecord* NewMinefieldFromScenario(const UnitRecord* marker);
+
+// Unlinks the minefield from g_minefields and frees it; *minefield becomes null.
+void DeleteMinefield(MinefieldRecord** minefield);
+// 1 when the point lies in an armed minefield.
+int PointInActiveMinefield(PackedPoint point);
+// 1 when an active minefield owned by or known to the force covers the point.
+int HasKnownMinefieldAt(int force, PackedPoint point);
+// The unit standing in a minefield may strike a mine; 1 on a strike.
+int MineStrikeCheck(UnitRecord* unit);
+// The unit lays a minefield that destroys itself after the minutes given.
+void LayMinefield(UnitRecord* unit, int selfDestructMinutes);
+// The unit fires a mine-clearing line charge toward the point.
+void FireLineCharge(UnitRecord* unit, PackedPoint point);

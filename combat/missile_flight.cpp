@@ -57,7 +57,7 @@ void ResolveMissileArrival(MissileInFlight* m) {
   // Learnt as the all-seeing seat learns it, so that every seat keeps the same state.
   if (IsDugIn(t) && EntrenchmentUnknownAt(f->force, t->position))
     LearnEntrenchmentsAt(f->force, t->position);
-  show.Sound(SOUND_MISSILE_HIT);
+  show.PlaySound(SOUND_MISSILE_HIT);
   const int hit = HitChance(0, w, f, t, d);
   ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), hit, TargetAspect(f, t));
   f->target = t;

@@ -1,9 +1,543 @@
 #include "combat/movement.h"
 
-// Not yet built: the combat order step.
-int StepUnitOrder(UnitRecord*) {
+#include "combat/blasts.h"
+#include "combat/cargo.h"
+#include "combat/combat_presenter.h"
+#include "combat/minefield_avoidance.h"
+#include "combat/minefields.h"
+#include "combat/obstacles.h"
+#include "combat/sop_reactions.h"
+#include "combat/visibility.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "network/transport.h"
+#include "opponent/unit_routes.h"
+#include "shell/game_globals.h"
+#include "shell/map_hit_tests.h"
+#include "shell/map_scale.h"
+#include "toolbox/random.h"
+
+namespace {
+
+// Order kinds carried out here.
+constexpr int ORDER_WAIT = 20;
+constexpr int ORDER_FACE_DIRECTION = 21;
+constexpr int ORDER_TURN_LEFT = 22;
+constexpr int ORDER_TURN_RIGHT = 23;
+constexpr int ORDER_PAUSE = 24;
+constexpr int ORDER_UNLOAD = 25;
+constexpr int ORDER_LOAD = 26;
+constexpr int ORDER_POSTURE_MOVING = 28;
+constexpr int ORDER_LAND = 32;
+constexpr int ORDER_DESCEND = 33;
+constexpr int ORDER_CLIMB = 34;
+constexpr int ORDER_CONTINUE_ROUTE = 36;
+constexpr int ORDER_COUNTERATTACK = 37;
+constexpr int ORDER_ROUTE_BRANCH = 38;
+constexpr int ORDER_FACE = 100;
+constexpr int kFacingDirections = 8;
+
+// Air-cushion landing craft may only cross clear ground, rough 1 and water.
+constexpr int kAirCushionTypes[] = {1222, 1226};
+// Type whose mine-crossing speed an installed attachment of class 7 uses.
+constexpr int kMinePlowTypeId = 1001;
+constexpr int kMinePlowAttachmentClass = 7;
+constexpr int kWaterBoundMetres = 50;
+constexpr float kDiagonalFactor = 0.707f;
+constexpr float kMinimumSpeed = 0.01f;
+
+int MoveKindIsMove(int kind) {
+  return kind <= ORDER_MOVE_REVERSE;
+}
+
+PackedPoint FirstOrderPoint(const UnitRecord* u) {
+  return PackedPoint{u->orders[1].v, u->orders[1].h};
+}
+
+int TerrainClassAt(PackedPoint p) {
+  return MapCellBits(p.h / g_cellSize, p.v / g_cellSize, MAP_CELL_TERRAIN_CLASS);
+}
+
+int CellBitsAt(PackedPoint p, int kind) {
+  return MapCellBits(p.h / g_cellSize, p.v / g_cellSize, kind);
+}
+
+bool Has(uint16_t flags, uint16_t bits) {
+  return (flags & bits) != 0;
+}
+
+float TypeSpeed(float speed) {
+  return speed > 0.0f ? speed : kMinimumSpeed;
+}
+
+int64_t TypeWeight(const UnitRecord* u) {
+  const UnitTypeRecord* type = UnitTypeOf(u->typeId);
+  return type != nullptr ? type->weightKg : 0;
+}
+
+BridgeRecord* BridgeAt(PackedPoint p) {
+  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
+    if (PointInRect(p, b->rect)) return b;
+  return nullptr;
+}
+
+ObstacleRecord* StandingObstacleAt(PackedPoint p) {
+  for (ObstacleRecord* o = g_obstacles; o != nullptr; o = o->next)
+    if (o->state == 0 && PointInRect(p, o->rect)) return o;
+  return nullptr;
+}
+
+void DropQueue(UnitRecord* u) {
+  u->orderCount = 0;
+}
+
+// Cross-country factor of a terrain class for foot units and for others. Classes 7 and above
+// have no name and move as the unnamed class 5.
+float TerrainFactor(int terrainClass, bool foot) {
+  switch (terrainClass) {
+    case TERRAIN_CLASS_CLEAR: return 0.75f;
+    case TERRAIN_CLASS_ROUGH1: return foot ? 0.75f : 0.5f;
+    case TERRAIN_CLASS_ROUGH2: return foot ? 0.5f : 0.25f;
+    case TERRAIN_CLASS_ROUGH3: return foot ? 0.5f : 0.125f;
+    case TERRAIN_CLASS_ROUGH4: return foot ? 0.25f : 0.06f;
+    default: return 1.0f;
+  }
+}
+
+// No-go classes stop by the unit's class: 4 all ground units, 2 all but foot units, 1 (and
+// any value the map editor does not make) all but foot and tracked units.
+bool NoGoStops(int noGo, uint16_t classFlags) {
+  if (noGo == 0) return false;
+  if (noGo == NO_GO_ALL_GROUND) return true;
+  if (Has(classFlags, CLASS_INFANTRY)) return false;
+  if (noGo == NO_GO_WHEELED_AND_TRACKED) return true;
+  return !Has(classFlags, CLASS_TRACKED);
+}
+
+int CrossingPercent(const ObstacleRecord& o, uint16_t classFlags) {
+  if (Has(classFlags, CLASS_TRACKED)) return o.crossingTracked;
+  if (Has(classFlags, CLASS_WHEELED)) return o.crossingWheeled;
+  if (Has(classFlags, CLASS_INFANTRY)) return o.crossingInfantry;
+  return -1;
+}
+
+float MineCrossingSpeed(const UnitRecord* u, const UnitTypeRecord* own) {
+  const UnitTypeRecord* type = own;
+  if (u->attachmentTypeId != 0)
+    type = UnitTypeOf(u->attachmentTypeId);
+  else if (((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) == kMinePlowAttachmentClass)
+    type = UnitTypeOf(kMinePlowTypeId);
+  return type != nullptr ? type->minefieldSpeed : 0.0f;
+}
+
+bool IsAirCushionType(int typeId) {
+  for (int t : kAirCushionTypes)
+    if (t == typeId) return true;
+  return false;
+}
+
+// A force's units in play, other than the unit, inside the bridge's rectangle push the load
+// past its capacity.
+bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_t weight) {
+  int64_t load = weight;
+  for (const UnitRecord* u = g_forces[unit->force].units; u != nullptr; u = u->next) {
+    if (u == unit || u->state == UNIT_OFF_MAP || !PointInRect(u->position, bridge.rect)) continue;
+    load += TypeWeight(u);
+    if (load > bridge.capacity) return true;
+  }
+  return load > bridge.capacity;
+}
+
+bool SeenOnThisSeat(const UnitRecord* u) {
+  const bool fogged = (g_fogForces & g_forceBits[u->force < FORCE_SLOTS ? u->force : 0]) != 0;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_isClient != 0 && g_friendlyFog != 0 &&
+      g_ownPin != 201)
+    return u->pin == g_ownPin && !fogged;
+  return !fogged;
+}
+
+void FaceTo(UnitRecord* u, int facing) {
+  if (facing < 0 || facing >= kFacingDirections) return;
+  u->facing = uint8_t(facing);
+  g_combatPresenter->RefreshUnitSymbol(u);
+}
+
+bool PassengerTooHeavy(const UnitRecord* carrier, const BridgeRecord& bridge) {
+  for (const UnitRecord* u = g_forces[carrier->force].units; u != nullptr; u = u->next)
+    if (u->carrier == carrier && TypeWeight(u) > bridge.capacity) return true;
+  return false;
+}
+
+}  // namespace
+
+PackedPoint StepPoint(PackedPoint p, int direction) {
+  static constexpr int kDh[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static constexpr int kDv[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  if (direction < 0 || direction >= 8) return p;
+  return PackedPoint{int16_t(p.v + kDv[direction]), int16_t(p.h + kDh[direction])};
+}
+
+int StepUnitOrder(UnitRecord* unit) {
+  if (unit == nullptr || unit->orderCount == 0) return 0;
+  const OrderEntry& first = unit->orders[1];
+  if (MoveKindIsMove(first.kind)) return MoveUnitOneStep(unit);
+  SetActionDuration(unit, first.kind, first.v);
   return 0;
 }
 
-// Not yet built: the combat sight elevation.
-void UpdateUnitElevation(UnitRecord*) {}
+int MoveUnitOneStep(UnitRecord* unit) {
+  if (unit == nullptr || unit->orderCount == 0 || g_cellSize <= 0) return 1;
+  unit->flags2 |= FLAGS2_MOVING;
+  const PackedPoint waypoint = FirstOrderPoint(unit);
+  PackedPoint step = waypoint;
+  float diagonal = 1.0f;
+  if (SquaredDistance(unit->position, waypoint) > 2.0) {
+    const int sector = DirectionSector(ORDER_MOVE, unit->position, waypoint);
+    step = StepPoint(unit->position, sector);
+    if (sector % 2 == 1) diagonal = kDiagonalFactor;
+  }
+  const PackedPoint oldStep = unit->nextStepPoint;
+  unit->nextStepPoint = step;
+  const int terrain = TerrainClassAt(step);
+  const uint16_t cls = unit->classFlags;
+  const bool air = Has(cls, CLASS_AIRCRAFT);
+  const bool foot = Has(cls, CLASS_INFANTRY);
+  ObstacleRecord* obstacle = (g_obstacles != nullptr && !air) ? StandingObstacleAt(step) : nullptr;
+  const bool road = !air && obstacle == nullptr && CellBitsAt(step, MAP_CELL_ROAD) != 0;
+  const bool crossCountry = !air && !road;
+
+  if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
+    unit->nextStepPoint = oldStep;
+    DropQueue(unit);
+    return 1;
+  }
+  const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
+  float terrainFactor = 1.0f;
+  if (road) {
+    terrainFactor = CellBitsAt(step, MAP_CELL_TOWN) != 0 ? 0.75f : 1.0f;
+  } else if (crossCountry) {
+    if (IsAirCushionType(unit->typeId) && terrain != TERRAIN_CLASS_CLEAR &&
+        terrain != TERRAIN_CLASS_ROUGH1 && terrain != TERRAIN_CLASS_WATER) {
+      DropQueue(unit);
+      return 1;
+    }
+    if (terrain == TERRAIN_CLASS_WATER) {
+      const BridgeRecord* bridge = nullptr;
+      if (!Has(cls, CLASS_WATERCRAFT)) {
+        const BridgeRecord* b = BridgeAt(step);
+        if (b != nullptr && b->capacity >= TypeWeight(unit)) bridge = b;
+      }
+      if (bridge != nullptr) {
+        terrainFactor = unit->elements <= 1 ? 0.75f : 0.75f / (2.0f * float(unit->elements));
+      } else if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
+        const float waterSpeed = TypeSpeed(type != nullptr ? type->waterSpeed : 0.0f);
+        unit->nextActionTime += double(g_metersPerUnit) / double(waterSpeed * diagonal);
+        return 0;
+      } else if (IsBridgeLayerType(unit->typeId)) {
+        // It waits at the bank with its queue kept, for its bridge to be laid.
+        unit->nextStepPoint = unit->position;
+        unit->orders[1].v = unit->position.v;
+        unit->orders[1].h = unit->position.h;
+        unit->nextActionTime += 5;
+        return 1;
+      } else {
+        DropQueue(unit);
+        return 1;
+      }
+    } else {
+      terrainFactor = TerrainFactor(terrain, foot);
+    }
+  }
+  const float speed = TypeSpeed(type != nullptr ? type->speed : 0.0f);
+  const double metres = double(g_metersPerUnit);
+  if (obstacle != nullptr) {
+    const int percent = CrossingPercent(*obstacle, cls);
+    if (percent >= 0) terrainFactor = terrainFactor * float(percent) / 100.0f;
+    if (terrainFactor > 0.0f) {
+      unit->nextActionTime += metres / double(speed * terrainFactor * diagonal);
+      return 0;
+    }
+    DropFirstOrder(unit);
+    if (unit->orderCount > 0 && !MoveKindIsMove(unit->orders[1].kind))
+      SetActionDuration(unit, unit->orders[1].kind, unit->orders[1].v);
+    return 1;
+  }
+  double t = metres / double(speed * terrainFactor * diagonal);
+  if (!Has(unit->flags1, FLAGS1_IN_KNOWN_MINEFIELD)) {
+    if (CellBitsAt(step, MAP_CELL_SMOKE) != 0)
+      t = metres / double(speed * terrainFactor * 0.5f * diagonal);
+  } else {
+    const float mineSpeed = MineCrossingSpeed(unit, type);
+    const bool breaching = Has(unit->sop.word1, SOP_CROSS_MINES_BREACHING_SPEED) && mineSpeed > 0;
+    const pf::Region* known =
+        unit->force < FORCE_SLOTS ? g_forces[unit->force].knownMinefieldRegion : nullptr;
+    const bool inKnown = known != nullptr && PointInRegion(step, known);
+    if (breaching)
+      t = metres / double(mineSpeed * diagonal);
+    else if (inKnown)
+      t = t / 2;
+  }
+  unit->nextActionTime += t;
+  return 0;
+}
+
+void AdvanceUnit(UnitRecord* unit) {
+  if (unit == nullptr) return;
+  const uint16_t cls = unit->classFlags;
+  const bool air = Has(cls, CLASS_AIRCRAFT);
+  if (unit->state == UNIT_OFF_MAP) {
+    unit->state = UNIT_ON_MAP;
+    unit->position = unit->nextStepPoint;
+    if (SeenOnThisSeat(unit)) {
+      unit->flags2 |= FLAGS2_VISIBLE;
+      g_combatPresenter->ShowUnitEntering(unit);
+    }
+  }
+  if (Has(cls, CLASS_HELICOPTER | CLASS_UAV) && unit->altitude == ALTITUDE_LANDED)
+    SetAltitudeState(unit, ALTITUDE_NOE);
+  const PackedPoint next = unit->nextStepPoint;
+  if (!air && !Has(cls, CLASS_WATERCRAFT)) {
+    if (const BridgeRecord* bridge = BridgeAt(next)) {
+      const int64_t weight = TypeWeight(unit);
+      if (bridge->capacity < weight) {
+        if (!Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
+          DropQueue(unit);
+          return;
+        }
+      } else if (BridgeOverloaded(unit, *bridge, weight)) {
+        unit->guidingTimer = int16_t(g_gameClock + 5 * unit->elements);
+        return;
+      }
+    }
+  }
+  if (!air) {
+    if (const ObstacleRecord* o = StandingObstacleAt(next)) {
+      if ((Has(cls, CLASS_TRACKED) && o->crossingTracked == 0) ||
+          (Has(cls, CLASS_WHEELED) && o->crossingWheeled == 0) ||
+          (Has(cls, CLASS_INFANTRY) && o->crossingInfantry == 0)) {
+        DropQueue(unit);
+        return;
+      }
+    }
+    if (PointInActiveMinefield(next)) {
+      bool outsideSomeKnown = false;
+      for (int f = 1; f <= 8 && !outsideSomeKnown; ++f) {
+        const pf::Region* known = g_forces[f].knownMinefieldRegion;
+        outsideSomeKnown = known == nullptr || !PointInRegion(next, known);
+      }
+      if (outsideSomeKnown) {
+        if (HasKnownMinefieldAt(unit->force, next))
+          ReactToKnownMinefield(unit);
+        else
+          EnterUnknownMinefield(unit);
+      }
+    }
+  }
+  const PackedPoint old = unit->position;
+  unit->position = next;
+  g_combatPresenter->MoveUnitSymbol(unit, old);
+  if (!PointInRect(unit->position, g_mapInnerRect)) {
+    // Off the playable area: the unit has left the map and is taken out after the phase.
+    DropQueue(unit);
+    return;
+  }
+  if (Has(unit->flags4, FLAGS4_NEAR_WATER) && TerrainClassAt(unit->position) != TERRAIN_CLASS_WATER &&
+      !IsNearWater(unit->position, kWaterBoundMetres)) {
+    const PackedPoint inland = unit->position;
+    unit->position = old;
+    g_combatPresenter->MoveUnitSymbol(unit, inland);
+    DropInlandWaypoints(unit);
+    UpdateUnitVisibility(unit);
+    UpdateUnitElevation(unit);
+    if (PointInActiveMinefield(unit->position)) MineStrikeCheck(unit);
+    return;
+  }
+  UpdateUnitVisibility(unit);
+  UpdateUnitElevation(unit);
+  if (unit->orderCount > 0 && MoveKindIsMove(unit->orders[1].kind) &&
+      PointsEqual(FirstOrderPoint(unit), next))
+    DropFirstOrder(unit);
+  if (!air && PointInActiveMinefield(unit->position) && MineStrikeCheck(unit) &&
+      unit->state != UNIT_OFF_MAP && !Has(unit->sop.word0, SOP_CROSS_MINES_NORMAL_SPEED) &&
+      !Has(unit->sop.word1, SOP_CROSS_MINES_BREACHING_SPEED))
+    ReactToKnownMinefield(unit);
+}
+
+void DoUnitSpecialAction(UnitRecord* unit) {
+  if (unit == nullptr || unit->orderCount == 0) return;
+  const OrderEntry order = unit->orders[1];
+  const PackedPoint point{order.v, order.h};
+  switch (order.kind) {
+    case ORDER_FACE_DIRECTION:
+      FaceTo(unit, order.v - ORDER_FACE);
+      break;
+    case ORDER_TURN_LEFT:
+      FaceTo(unit, unit->facing == 0 ? 7 : unit->facing - 1);
+      break;
+    case ORDER_TURN_RIGHT:
+      FaceTo(unit, unit->facing >= 7 ? 0 : unit->facing + 1);
+      break;
+    case ORDER_UNLOAD: {
+      if (unit->state == UNIT_OFF_MAP || UnitInWater(unit, 1, nullptr)) break;
+      const BridgeRecord* bridge = BridgeAt(unit->position);
+      if (bridge != nullptr && PassengerTooHeavy(unit, *bridge)) break;
+      UnloadAllCargo(unit, 0);
+      break;
+    }
+    case ORDER_LOAD:
+      LoadNearbyUnits(unit);
+      break;
+    case ORDER_POP_SMOKE:
+      if (unit->smokeCharges > 0 && unit->smokeCooldown == 0) PopSmoke(unit);
+      break;
+    case ORDER_POSTURE_MOVING:
+      unit->posture = POSTURE_MOVING;
+      UpdateUnitVisibility(unit);
+      g_combatPresenter->RefreshUnitSymbol(unit);
+      break;
+    case ORDER_HALT:
+      unit->posture = IsPointOnEntrenchment(unit->position) ? POSTURE_DUG_IN : POSTURE_HALTED;
+      UpdateUnitVisibility(unit);
+      g_combatPresenter->RefreshUnitSymbol(unit);
+      break;
+    case ORDER_LAND:
+      SetAltitudeState(unit, ALTITUDE_LANDED);
+      break;
+    case ORDER_DESCEND:
+      if (unit->altitude == ALTITUDE_MEDIUM || unit->altitude == ALTITUDE_NOE)
+        SetAltitudeState(unit, unit->altitude - 1);
+      break;
+    case ORDER_CLIMB:
+      if (unit->altitude == ALTITUDE_LANDED || unit->altitude == ALTITUDE_NOE) {
+        SetAltitudeState(unit, unit->altitude + 1);
+        // A pop-up from a hide counts as a fresh concealed firing position.
+        if (!Has(unit->flags1, FLAGS1_SPOTTED) && !PointsEqual(unit->position, unit->firingPosition)) {
+          unit->flags1 |= FLAGS1_CONCEALED;
+          unit->firingPosition = unit->position;
+        }
+      }
+      break;
+    case ORDER_CONTINUE_ROUTE:
+      ResumeUnitRoute(unit);
+      return;  // the route's new queue stands as it was loaded
+    case ORDER_COUNTERATTACK:
+      StartCounterattackTask(unit);
+      break;
+    case ORDER_ROUTE_BRANCH:
+      ChooseNextRoute(unit);
+      break;
+    case ORDER_BUILD_MINEFIELD:
+      LayMinefield(unit, order.param);
+      break;
+    case ORDER_DEPLOY_BRIDGE:
+      DeployBridge(unit, point);
+      break;
+    case ORDER_RECOVER_BRIDGE:
+      RecoverBridge(unit, point);
+      break;
+    case ORDER_LINE_CHARGE:
+      FireLineCharge(unit, point);
+      break;
+    case ORDER_BREACH_OBSTACLE:
+      StartBreaching(unit, point);
+      break;
+    case ORDER_DISARM_BOMB:
+      DisarmBombAt(unit, point);
+      break;
+    default:
+      if (order.kind >= ORDER_FACE && order.kind < ORDER_FACE + kFacingDirections)
+        FaceTo(unit, order.kind - ORDER_FACE);
+      break;
+  }
+  DropFirstOrder(unit);
+}
+
+void SetActionDuration(UnitRecord* unit, int kind, int parameter) {
+  if (unit == nullptr) return;
+  const bool foot = Has(unit->classFlags, CLASS_INFANTRY);
+  int seconds = 1;
+  switch (kind) {
+    case ORDER_WAIT: seconds = parameter; break;
+    case ORDER_TURN_LEFT:
+    case ORDER_TURN_RIGHT:
+    case ORDER_POSTURE_MOVING: seconds = foot ? 1 : 5; break;
+    case ORDER_PAUSE: seconds = 15; break;
+    case ORDER_UNLOAD:
+    case ORDER_LOAD:
+      if (Has(unit->classFlags, CLASS_HELICOPTER)) {
+        SetAltitudeState(unit, ALTITUDE_LANDED);
+        seconds = 30;
+      } else {
+        seconds = 15;
+      }
+      break;
+    case ORDER_HALT: seconds = foot ? 1 : 15; break;
+    case ORDER_BUILD_MINEFIELD:
+    case ORDER_LINE_CHARGE:
+    case ORDER_BREACH_OBSTACLE: seconds = 15; break;
+    case ORDER_DEPLOY_BRIDGE:
+    case ORDER_RECOVER_BRIDGE: seconds = 120; break;
+    case ORDER_DISARM_BOMB: seconds = 301 + Random(300); break;
+    default: break;
+  }
+  unit->nextActionTime = double(g_gameClock) + seconds;
+}
+
+void UpdateUnitElevation(UnitRecord* unit) {
+  if (unit == nullptr || unit->state == UNIT_OFF_MAP || g_terrainGrid == nullptr ||
+      g_cellSize <= 0)
+    return;
+  const int column = unit->position.h / g_cellSize, row = unit->position.v / g_cellSize;
+  if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return;
+  if (Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude == ALTITUDE_LANDED &&
+      CannotLandHere(unit, unit->position, 0))
+    unit->altitude = ALTITUDE_NOE;
+  const int high = MapCellBits(column, row, MAP_CELL_HIGH_GROUND);
+  const bool airborne = Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude != ALTITUDE_LANDED;
+  if (airborne && unit->altitude == ALTITUDE_NOE) {
+    const bool cover = MapCellBits(column, row, MAP_CELL_WOODS) != 0 ||
+                       MapCellBits(column, row, MAP_CELL_TOWN) != 0;
+    unit->sightElevation = int16_t(high + (cover ? 1 : 0));
+  } else if (airborne && unit->altitude == ALTITUDE_MEDIUM) {
+    unit->sightElevation = 3;
+  } else {
+    unit->sightElevation = int16_t(high);
+  }
+}
+
+int IsNearWater(PackedPoint p, int metres) {
+  if (g_metersPerUnit == 0 || g_cellSize <= 0) return 0;
+  const int d = metres / g_metersPerUnit;
+  PackedPoint probes[9] = {p};
+  for (int dir = 0; dir < 8; ++dir) {
+    PackedPoint q = p;
+    for (int i = 0; i < d; ++i) q = StepPoint(q, dir);
+    probes[dir + 1] = q;
+  }
+  for (const PackedPoint& q : probes) {
+    const int column = q.h / g_cellSize, row = q.v / g_cellSize;
+    if (g_terrainGrid == nullptr || column < 0 || row < 0 || column >= g_mapColumns ||
+        row >= g_mapRows)
+      return 0;
+    if (MapCellBits(column, row, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER) return 1;
+  }
+  return 0;
+}
+
+void DropInlandWaypoints(UnitRecord* unit) {
+  if (unit == nullptr) return;
+  int kept = 0;
+  const int count = unit->orderCount < MAX_ORDERS ? unit->orderCount : MAX_ORDERS;
+  for (int i = 1; i <= count; ++i) {
+    const OrderEntry& e = unit->orders[i];
+    const bool move = e.kind == ORDER_MOVE || e.kind == ORDER_MOVE_REVERSE;
+    if (move && !IsNearWater(PackedPoint{e.v, e.h}, kWaterBoundMetres)) continue;
+    unit->orders[++kept] = e;
+  }
+  unit->orderCount = uint8_t(kept);
+}

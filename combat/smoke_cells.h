@@ -6,3 +6,6 @@ struct SmokeCloud;
 // Marks the cloud's cells on the grid as smoke, and as smoke that blocks thermal sights when the
 // cloud is thermally opaque (marking never clears that bit).
 void MarkSmokeCells(const SmokeCloud& cloud);
+// Clears both smoke bits in the cloud's cells and has its rectangle redrawn. Overlapping clouds
+// are marked again by the caller.
+void ClearSmokeCells(const SmokeCloud& cloud);

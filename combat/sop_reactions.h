@@ -1,5 +1,9 @@
-// Reactions of units to being fired on, hit, firing and spotting, by their SOP.
+// Standing-procedure reactions of units.
 #pragma once
 
+struct UnitRecord;
+
+// The unit fires its smoke dischargers.
+void PopSmoke(UnitRecord* unit);
 // Runs the reaction of each unit to the marks the step left on it.
 void RunSopReactions();

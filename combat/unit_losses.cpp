@@ -10,7 +10,7 @@
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
-#include "combat/known_minefields.h"
+#include "combat/minefields.h"
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"

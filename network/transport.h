@@ -10,3 +10,6 @@ constexpr std::uint8_t MESSAGE_CHAT = 70;
 void TransportIdle();
 // Serves the deferred message and clears g_pendingMessageType.
 int HandlePendingMessage();
+
+// Non-zero on a computer that joined a network game (not the host).
+extern std::int16_t g_isClient;

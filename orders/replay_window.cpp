@@ -1,4 +1,3 @@
 #include "orders/replay_window.h"
 
 PortRecord* g_replayWindow = nullptr;  // Not yet built: the window comes with the orders phase.
-int16_t g_replayStep = 0;

@@ -3,6 +3,7 @@
 std::int16_t g_gameRandomTable[kGameRandomTableSize];
 std::int16_t g_gameRandomIndex = 0;
 std::int32_t g_gameRandomSeed = 0;
+void (*g_randomDrawObserver)(int index, int value) = nullptr;
 
 void SeedGameRandom(std::int32_t seed) {
   g_gameRandomSeed = seed;
@@ -22,6 +23,7 @@ int NextEntry() {
   int index = g_gameRandomIndex + 1;
   if (index >= kGameRandomTableSize || index < 0) index = 0;
   g_gameRandomIndex = std::int16_t(index);
+  if (g_randomDrawObserver != nullptr) g_randomDrawObserver(index, g_gameRandomTable[index]);
   return g_gameRandomTable[index];
 }
 }  // namespace

@@ -18,7 +18,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "shell/game_globals.h"
-#include "orders/replay_window.h"
+#include "combat/combat_phase.h"
 #include "terrain_sketch.h"
 #include "toolbox/random.h"
 
@@ -94,8 +94,8 @@ class Recorder : public FirePresenter {
   }
   void HitMarker(UnitRecord* u) override { Note("marker %d", u->unitId); }
   void ReportLine(const char* text) override { Note("report %s", text); }
-  void MessageText(int id) override { Note("text %d", id); }
-  void Sound(int id) override { Note("sound %d", id); }
+  void ShowStatusLine(int id) override { Note("text %d", id); }
+  void PlaySound(int id) override { Note("sound %d", id); }
   void SoundAsync(int id) override { Note("async %d", id); }
 };
 

@@ -122,8 +122,8 @@ TEST_F(FireWeaponTest, MissileWithinFifteenSecondsHitsInTheStep) {
   enemy->sortDistance = Sq(3000);  // 15 s at 200 m/s
   FixRandom(50);  // hits, kills, and the kill takes an element
   FireWeapon(0, &W(kAtgm), team, enemy, 0, 0);
-  ASSERT_NE(g_missilesInFlight, nullptr);
-  EXPECT_EQ(g_missilesInFlight->secondsToImpact, 0);
+  EXPECT_EQ(g_missilesInFlight, nullptr);  // spent at once and swept
+  EXPECT_EQ(enemy->inboundMissiles, 0);
   EXPECT_EQ(Count("sound 19011"), 1);
   EXPECT_EQ(Count("text 6001"), 1);
   EXPECT_EQ(enemy->pendingLosses, 1);

@@ -5,6 +5,7 @@
 //   =  road             +  road through town
 //   ~  water            1..5, 7  terrain class (rough 1..4, the unnamed 5, an undefined 7)
 //   n  no-go wheeled    N  no-go wheeled and tracked            A  no-go all ground units
+//   z  a no-go value (5) the map editor never writes
 //   #  woods on rough 3 (cover class 3)   r  rough 1 (cover class 4)
 #pragma once
 
@@ -39,6 +40,7 @@ inline TerrainCell CellFor(char c) {
     case 'n': return nogo(NO_GO_WHEELED);
     case 'N': return nogo(NO_GO_WHEELED_AND_TRACKED);
     case 'A': return nogo(NO_GO_ALL_GROUND);
+    case 'z': return nogo(5);
     default: return 0;
   }
 }

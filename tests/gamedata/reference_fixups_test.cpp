@@ -64,8 +64,8 @@ TEST_F(ReferenceFixups, LinksThatNoLongerResolveAreClearedInOrder) {
   EXPECT_EQ(shooter->target, nullptr);
   EXPECT_EQ(shooter->priorityTarget, nullptr);
   EXPECT_EQ(shooter->flags2 & FLAGS2_PRIORITY_TARGET, 0);
-  EXPECT_EQ(missile->firer, shooter);
-  EXPECT_EQ(missile->target, nullptr);
+  // The missile lost its target: spent and swept out of the list.
+  EXPECT_EQ(g_missilesInFlight, nullptr);
 }
 
 TEST_F(ReferenceFixups, ResolvedLinksSurviveARoundTrip) {

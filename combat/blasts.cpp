@@ -1,0 +1,4 @@
+#include "combat/blasts.h"
+
+// Not yet built
+void DisarmBombAt(UnitRecord*, PackedPoint) {}

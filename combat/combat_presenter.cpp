@@ -1,0 +1,118 @@
+#include "combat/combat_presenter.h"
+
+#include "gamedata/saved_games.h"
+#include "gamedata/units.h"
+#include "network/transport.h"
+#include "orders/run_out.h"
+#include "platform/message.h"
+#include "shell/main_window.h"
+#include "shell/map_window.h"
+#include "shell/message_lines.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/menus.h"
+#include "toolbox/sounds.h"
+
+namespace {
+
+class ShellPresenter : public CombatPresenter {
+ public:
+  void PlaySound(int waveId) override { PlayResourceSound(waveId); }
+
+  void BeginCombatDisplay(int replaying) override {
+    SuspendPlottingOptions(replaying);
+    if (AnyUnitSelected()) DeselectAllUnits();
+  }
+
+  void EndCombatDisplay(int replaying) override {
+    if (AnyUnitSelected()) DeselectAllUnits();
+    RestorePlottingOptions(replaying);
+    if (!replaying) {
+      InvalidateMapRect(nullptr);
+      RedrawMapWindow();
+    }
+  }
+
+  void SetCombatMenus(int replaying) override {
+    SetMenusCombatPhase();
+    if (replaying) ClearMainWindowTopmost();
+  }
+
+  void RedrawMenuBar() override { ::RedrawMenuBar(); }
+  void InvalidateMainWindow() override { InvalidateMapRect(nullptr); }
+  void InvalidateMap() override { InvalidateMapRect(nullptr); }
+  void InvalidateMapArea(const ShortRect& rect) override { InvalidateMapRect(&rect); }
+  void RedrawMap() override { RedrawMapWindow(); }
+  void ShowStatusLine(int textId) override {
+    SetMessageLines(1, textId, 0, 0, 0, nullptr, nullptr);
+  }
+  void ClearStatusLines() override { ClearMessageLines(); }
+  void RefreshUnitSymbol(UnitRecord* unit) override { ChooseUnitSymbolImage(unit); }
+
+  void ShowUnitEntering(UnitRecord* unit) override {
+    ComputeUnitSymbolRect(unit, unit->position);
+    DrawUnitOnMap(unit);
+  }
+
+  void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
+    InvalidateMapRect(&unit->frameRect);
+    ComputeUnitSymbolRect(unit, unit->position);
+    InvalidateMapRect(&unit->frameRect);
+  }
+
+ private:
+  // Not yet built
+  void SuspendPlottingOptions(int) {}
+  // Not yet built
+  void RestorePlottingOptions(int) {}
+  // Not yet built
+  void SetMenusCombatPhase() {}
+};
+
+class ProgramHost : public CombatHost {
+ public:
+  bool NextEvent(EventRecord* event) override {
+    return GetNextEvent(-1, event, 0, nullptr) != EVENT_NONE;
+  }
+  bool EventWaiting() override { return EventAvailable(-1, &g_event) != 0; }
+  // Not yet built
+  void DispatchMouseDown(const EventRecord&) override {}
+  // Not yet built
+  void DispatchKeyDown(const EventRecord&) override {}
+  // Not yet built
+  void DispatchUpdate(const EventRecord&) override {}
+
+  void NetworkIdle() override {
+    TransportIdle();
+    if (g_pendingMessageType != 0) HandlePendingMessage();
+  }
+  void WaitForEvent() override { pf::WaitMessage(); }
+  void AutoSave() override { SaveGame(2); }
+  // Not yet built
+  void SendCombatDone() override {}
+  // Not yet built
+  int ShowGameStatusReport(int) override { return 0; }
+  void StopGameRunOut() override { ::StopGameRunOut(0); }
+  // Not yet built
+  void ShowEnemyInReports() override {}
+  // Not yet built
+  void CheckSetupLimits() override {}
+  // Not yet built
+  void ResetTurnFlags() override {}
+  std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
+};
+
+}  // namespace
+
+CombatPresenter* ShellCombatPresenter() {
+  static ShellPresenter presenter;
+  return &presenter;
+}
+
+CombatHost* ProgramCombatHost() {
+  static ProgramHost host;
+  return &host;
+}
+
+CombatPresenter* g_combatPresenter = ShellCombatPresenter();
+CombatHost* g_combatHost = ProgramCombatHost();

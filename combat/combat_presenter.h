@@ -1,0 +1,84 @@
+// What the combat phase shows and what it asks of the world outside the simulation. Every
+// drawing, flash, sound, delay, scroll and redraw of the phase goes through the presenter; every
+// question to the outside (events, the network, dialogs, the automatic save, the clock) through
+// the host. Neither may change the simulation or draw from the game random table, so the same
+// situation plays the same on every seat, with a window or without.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/events.h"
+#include "toolbox/geometry.h"
+
+struct UnitRecord;
+struct EntrenchmentRecord;
+
+class CombatPresenter {
+ public:
+  virtual ~CombatPresenter() = default;
+  // The base class is the null presenter: it shows nothing.
+  virtual void PlaySound(int /*waveId*/) {}
+  // The phase switches the map read-out, the plotting options and the selection off while it
+  // runs, and gives the plotting options back at its end.
+  virtual void BeginCombatDisplay(int /*replaying*/) {}
+  virtual void EndCombatDisplay(int /*replaying*/) {}
+  virtual void SetCombatMenus(int /*replaying*/) {}
+  virtual void SetWaitCursor() {}
+  virtual void RestoreCursor() {}
+  virtual void RedrawMenuBar() {}
+  virtual void InvalidateMainWindow() {}
+  virtual void InvalidateMap() {}
+  virtual void InvalidateMapArea(const ShortRect& /*rect*/) {}
+  virtual void RedrawMap() {}
+  // The map picture with its overlays, after map objects, minefields or smoke changed.
+  virtual void RebuildMapPicture() {}
+  virtual void DrawSituationMap() {}
+  virtual void ShowStatusLine(int /*textId*/) {}
+  virtual void ClearStatusLines() {}
+  // The unit's symbol image for its facing, posture and state.
+  virtual void RefreshUnitSymbol(UnitRecord* /*unit*/) {}
+  // A unit that entered the map and is visible on this seat: scroll to it, draw it, click.
+  virtual void ShowUnitEntering(UnitRecord* /*unit*/) {}
+  // A unit's symbol moves with it.
+  virtual void MoveUnitSymbol(UnitRecord* /*unit*/, PackedPoint /*from*/) {}
+  virtual void ShowReplayTimeAndTurn() {}
+  // A shot revealed an entrenchment to this seat's force: scroll there and click.
+  virtual void ShowShotAt(PackedPoint /*point*/) {}
+  virtual void DrawEntrenchmentMarker(const EntrenchmentRecord& /*entrenchment*/) {}
+};
+
+class CombatHost {
+ public:
+  virtual ~CombatHost() = default;
+  // A waiting window event, copied into *event; false when none waits.
+  virtual bool NextEvent(EventRecord* event) = 0;
+  // True when an event waits (it stays queued).
+  virtual bool EventWaiting() = 0;
+  // The program's dispatchers of the events the phase serves.
+  virtual void DispatchMouseDown(const EventRecord& event) = 0;
+  virtual void DispatchKeyDown(const EventRecord& event) = 0;
+  virtual void DispatchUpdate(const EventRecord& event) = 0;
+  // Gives the network transport its time and serves a deferred message.
+  virtual void NetworkIdle() = 0;
+  // Blocks until something happens (used while a replay is paused).
+  virtual void WaitForEvent() = 0;
+  virtual void AutoSave() = 0;
+  virtual void SendCombatDone() = 0;
+  // The end-of-game status report; non-zero asks for it again.
+  virtual int ShowGameStatusReport(int mode) = 0;
+  virtual void StopGameRunOut() = 0;
+  // The end of a game lifts the "no enemy order of battle" restriction from the reports.
+  virtual void ShowEnemyInReports() = 0;
+  virtual void CheckSetupLimits() = 0;
+  // The per-turn flags of set-up, network play and play by mail start clear each phase.
+  virtual void ResetTurnFlags() = 0;
+  virtual std::int32_t TickCount() = 0;
+};
+
+// The presenter and host the phase uses; the program's own by default.
+extern CombatPresenter* g_combatPresenter;
+extern CombatHost* g_combatHost;
+
+// The program's presenter and host, over the shell, the toolbox and the network.
+CombatPresenter* ShellCombatPresenter();
+CombatHost* ProgramCombatHost();

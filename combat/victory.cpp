@@ -1,0 +1,9 @@
+#include "combat/victory.h"
+
+// Not yet built
+void CountObjectiveMinute(int) {}
+
+// Not yet built
+int ForceHasUnitInPolygon(int, int) {
+  return 0;
+}

@@ -1,0 +1,9 @@
+// The game run-out: minutes played on after the orders phase without new orders.
+#pragma once
+#include <cstdint>
+
+// Non-zero while a run-out plays.
+extern std::int16_t g_runOutActive;
+
+// Ends the run-out.
+void StopGameRunOut(int mode);

@@ -1,0 +1,215 @@
+// Whole combat phases played headless from saved situations and compared with golden dumps,
+// and the same situation played on every kind of seat. A golden file is rewritten, instead of
+// compared, when the environment variable KORVAN_UPDATE_GOLDENS is 1; review the difference
+// before committing it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "combat/combat_phase.h"
+#include "combat/smoke_cells.h"
+#include "combat_dump.h"
+#include "combat_harness.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/saved_game_builder.h"
+#include "network/transport.h"
+#include "terrain_sketch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using saves_test::SavedGameFixture;
+using sketch::CellCentre;
+
+constexpr int kTank = 1001;   // tracked, 67 km/h
+constexpr int kSquad = 1004;  // foot, 4 km/h
+constexpr int kTruck = 1011;  // wheeled, 105 km/h
+
+// A situation: its terrain and what stands on it.
+struct Situation {
+  std::vector<std::string> terrain;
+  std::function<void()> build;
+  int minutes = 1;
+};
+
+class CombatGolden : public SavedGameFixture {
+ protected:
+  void SetUp() override {
+    SavedGameFixture::SetUp();
+    std::strcpy(g_scenarioName, "Hill 112");
+    g_replayStep = 0;
+    g_autoSaveMode = 0;
+  }
+
+  void TearDown() override {
+    combat_dump::StopDrawTrace();
+    DisposeTerrainGrid();
+    SavedGameFixture::TearDown();
+  }
+
+  // Builds the situation, saves it, loads it back into a fresh game and plays one phase on the
+  // seat the caller set up; returns the dump.
+  std::string Play(const Situation& s, const std::function<void()>& seat = [] {}) {
+    ResetGame();
+    // Every situation is made and saved on the same plain seat; only the play differs.
+    g_ownPin = 0;
+    g_isClient = 0;
+    g_isHost = 0;
+    g_friendlyFog = 0;
+    std::strcpy(g_scenarioName, "Hill 112");
+    sketch::DrawTerrain(s.terrain);
+    SeedGameRandom(2026);
+    g_pendingRandomSeed = 2026;
+    g_maxVisualRange = g_sqRange3000;
+    g_maxThermalRange = g_sqRange4000;
+    g_minutesPerPhase = int16_t(s.minutes);
+    g_clockHour = 12;
+    g_clockMinute = 0;
+    g_clockSecond = 0;
+    g_elapsedMinutes = 0;
+    g_gameClock = 0;
+    g_turn = 0;
+    s.build();
+    if (HasFailure()) return {};
+    EXPECT_EQ(SaveNamed("golden.kvn"), 0);
+    ResetGame();
+    if (Load("golden.kvn") != 1) {
+      ADD_FAILURE() << "the saved situation does not load";
+      return {};
+    }
+    // The grid is the test's own drawing: the saved game names no real map here.
+    sketch::DrawTerrain(s.terrain);
+    for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
+    seat();
+    combat_harness::ScriptedHost host;
+    host.keyAtEveryServe = true;
+    CombatPresenter nullPresenter;
+    combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+    combat_dump::StartDrawTrace();
+    RunCombatPhase();
+    combat_dump::StopDrawTrace();
+    EXPECT_EQ(host.drawsDuringDispatch, 0) << "an event handler drew from the random table";
+    return combat_dump::DumpCombatState();
+  }
+
+  static void ExpectGolden(const std::string& name, const std::string& dump) {
+    const fs::path file = fs::path(KORVAN_SOURCE_DIR) / "tests/combat/golden" / (name + ".txt");
+    const char* update = std::getenv("KORVAN_UPDATE_GOLDENS");
+    if (update != nullptr && std::string(update) == "1") {
+      std::ofstream(file) << dump;
+      return;
+    }
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file << " is missing; run with KORVAN_UPDATE_GOLDENS=1 to make it";
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(dump, golden.str()) << "golden " << name;
+  }
+
+};
+
+// The fixture's unit placement, for the situation builders below.
+struct Placement : GameFixture {
+  using GameFixture::Place;
+};
+
+UnitRecord* Place(int force, int typeId, int elements, int h, int v) {
+  return Placement::Place(force, typeId, elements, h, v);
+}
+
+// A unit on the move toward the point (h, v order of the point: {v, h}).
+UnitRecord* Mover(int force, int typeId, int elements, PackedPoint at, PackedPoint to) {
+  UnitRecord* u = Place(force, typeId, elements, at.h, at.v);
+  u->posture = POSTURE_MOVING;
+  AddMoveOrder(1, u, ORDER_MOVE, to, 0);
+  return u;
+}
+
+// A tank drives east down a road for a minute: about 0.54 s a map unit at 67 km/h.
+const Situation kRoad{{std::string(40, '.'), std::string(40, '='), std::string(40, '.')},
+                      [] { Mover(FORCE_BLUE, kTank, 1, {15, 5}, {15, 390}); }};
+
+// A tank crosses a belt of woods on rough ground: 0.125 of its speed there, and its ranges
+// drop to the woods' values; a squad walks beside it in the open.
+const Situation kWoods{{std::string(6, '.') + "####" + std::string(10, '.'), std::string(20, '.')},
+                       [] {
+                         Mover(FORCE_BLUE, kTank, 1, {5, 45}, {5, 190});
+                         Mover(FORCE_BLUE, kSquad, 1, {15, 45}, {15, 190});
+                       }};
+
+// A column of three trucks on a road runs into a river whose bridge is gone: the first loses
+// its orders at the bank and holds the others for that tick; each stops at the water in turn.
+const Situation kBlownBridge{{std::string(30, '.'), std::string(12, '=') + "~~" + std::string(16, '='),
+                              std::string(30, '.')},
+                             [] {
+                               for (int i = 0; i < 3; ++i)
+                                 Mover(FORCE_BLUE, kTruck, 1,
+                                                     {15, int16_t(95 - 10 * i)}, {15, 290});
+                             }};
+
+// Smoke over a road that has outlived its expiry, a Red minefield and an obstacle ahead of a
+// Blue tank, a Red squad watching: two minutes of spotting and dissipation.
+const Situation kSmoke{
+    {std::string(40, '.'), std::string(40, '='), std::string(40, '.'), std::string(40, '.')},
+    [] {
+      Mover(FORCE_BLUE, kTank, 1, {15, 5}, {15, 390});
+      Place(FORCE_RED, kSquad, 1, 380, 35);
+      SmokeCloud* cloud = saves_test::AppendNew(g_smokeClouds);
+      cloud->rect = ShortRect{0, 100, 30, 160};
+      cloud->expiry = 10;
+      SmokeCloud* late = saves_test::AppendNew(g_smokeClouds);
+      late->rect = ShortRect{10, 200, 30, 230};
+      late->expiry = 600;
+      late->thermalOpaque = 1;
+      MinefieldRecord* field = saves_test::AppendNew(g_minefields);
+      field->owner = FORCE_RED;
+      field->knownMask = g_forceBits[FORCE_RED];
+      field->location = PackedPoint{35, 150};
+      field->spottingDistance = 200;
+      field->active = 1;
+      ObstacleRecord* wire = saves_test::AppendNew(g_obstacles);
+      wire->owner = FORCE_RED;
+      wire->location = PackedPoint{5, 300};
+      wire->rect = ShortRect{0, 295, 10, 305};
+      wire->crossingTracked = 100;
+    },
+    2};
+
+TEST_F(CombatGolden, MovementOnly) {
+  ExpectGolden("road", Play(kRoad));
+  ExpectGolden("woods", Play(kWoods));
+  ExpectGolden("blown_bridge", Play(kBlownBridge));
+}
+
+TEST_F(CombatGolden, SmokeAndMapObjects) {
+  ExpectGolden("smoke", Play(kSmoke));
+}
+
+TEST_F(CombatGolden, EverySeatPlaysTheSameCombat) {
+  const auto hotSeat = [](int force) {
+    return [force] {
+      g_gameMode = MODE_HOT_SEAT;
+      g_ownForce = int16_t(force);
+    };
+  };
+  const auto network = [](int pin, int force, int client) {
+    return [pin, force, client] {
+      g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+      g_ownPin = uint8_t(pin);
+      g_ownForce = int16_t(force);
+      g_isClient = int16_t(client);
+      g_isHost = int16_t(!client);
+      g_friendlyFog = 1;
+    };
+  };
+  const std::string blue = Play(kSmoke, hotSeat(FORCE_BLUE));
+  EXPECT_EQ(Play(kSmoke, hotSeat(FORCE_RED)), blue) << "Red's seat";
+  EXPECT_EQ(Play(kSmoke, hotSeat(0)), blue) << "the umpire's seat";
+  const std::string host = Play(kSmoke, network(1, FORCE_BLUE, 0));
+  EXPECT_EQ(Play(kSmoke, network(3, FORCE_BLUE, 1)), host) << "a team player under friendly fog";
+  EXPECT_EQ(Play(kSmoke, network(201, 0, 1)), host) << "an observer";
+  ResetGame();
+}
+
+}  // namespace

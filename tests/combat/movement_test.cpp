@@ -1,0 +1,403 @@
+// Movement over terrain: step times by terrain, road and unit class; no-go ground, water,
+// bridges and obstacles; the due step, leaving the map, water-bound units; the non-move orders.
+#include "combat/movement.h"
+
+#include "combat_fixture.h"
+#include "gamedata/order_queue.h"
+#include "shell/map_scale.h"
+
+using namespace combat_test;
+using sketch::CellCentre;
+using sketch::DrawTerrain;
+
+namespace {
+
+constexpr int ORDER_WAIT = 20;
+
+class Movement : public CombatFixture {};
+
+struct StepCase {
+  const char* what;
+  char terrain;
+  int typeId;
+  int dh, dv;  // direction of the waypoint from the unit
+  double seconds;
+};
+
+class StepTime : public Movement, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepTime, IsTheMapUnitOverTheScaledSpeed) {
+  const StepCase& c = GetParam();
+  DrawTerrain({std::string(20, c.terrain), std::string(20, c.terrain), std::string(20, c.terrain)});
+  UnitRecord* u = Unit(FORCE_BLUE, c.typeId, CellCentre(5, 1));
+  if (c.typeId == AMPHIBIAN) u->flags4 |= FLAGS4_AMPHIBIOUS;
+  Order(u, ORDER_MOVE, PackedPoint{int16_t(u->position.v + 8 * c.dv), int16_t(u->position.h + 8 * c.dh)});
+  u->nextActionTime = 100.0;
+  EXPECT_EQ(MoveUnitOneStep(u), 0) << c.what;
+  EXPECT_NEAR(u->nextActionTime - 100.0, c.seconds, 2e-3) << c.what;
+  EXPECT_EQ(u->nextStepPoint.h, u->position.h + c.dh) << c.what;
+  EXPECT_EQ(u->nextStepPoint.v, u->position.v + c.dv) << c.what;
+  EXPECT_NE(u->flags2 & FLAGS2_MOVING, 0);
+}
+
+// 10 metres per map unit, 5 m/s.
+INSTANTIATE_TEST_SUITE_P(
+    Terrain, StepTime,
+    testing::Values(StepCase{"clear, east", '.', TANK, 1, 0, 10 / (5 * 0.75)},
+                    StepCase{"clear, diagonal", '.', TANK, 1, 1, 10 / (5 * 0.75 * 0.707)},
+                    StepCase{"road", '=', TANK, 1, 0, 2.0},
+                    StepCase{"road through town", '+', TRUCK, -1, 0, 10 / (5 * 0.75)},
+                    StepCase{"rough 1, tank", '1', TANK, 0, 1, 4.0},
+                    StepCase{"rough 1, foot", '1', SQUAD, 0, 1, 10 / (5 * 0.75)},
+                    StepCase{"rough 2, tank", '2', TANK, 1, 0, 8.0},
+                    StepCase{"rough 2, foot", '2', SQUAD, 1, 0, 4.0},
+                    StepCase{"rough 3, tank", '3', TANK, 1, 0, 16.0},
+                    StepCase{"rough 3, foot", '3', SQUAD, 1, 0, 4.0},
+                    StepCase{"rough 4, tank", '4', TANK, 1, 0, 10 / (5 * 0.06)},
+                    StepCase{"rough 4, foot", '4', SQUAD, 1, 0, 8.0},
+                    StepCase{"class 5", '5', TANK, 1, 0, 2.0},
+                    StepCase{"class 7 moves as 5", '7', TANK, 1, 0, 2.0},
+                    StepCase{"smoke doubles the time", 's', TANK, 1, 0, 2 * 10 / (5 * 0.75)},
+                    StepCase{"amphibian swims at its water speed", '~', AMPHIBIAN, 1, 0, 5.0},
+                    StepCase{"helicopter over water", '~', HELICOPTER, 1, 0, 0.2},
+                    StepCase{"helicopter over rough 4", '4', HELICOPTER, 1, -1, 10 / (50 * 0.707)}));
+
+TEST_F(Movement, ANearWaypointIsSteppedOntoWithoutTheDiagonalPenalty) {
+  DrawTerrain({"....", "....", "...."});
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{15, 15});
+  Order(u, ORDER_MOVE, PackedPoint{16, 16});
+  EXPECT_EQ(MoveUnitOneStep(u), 0);
+  EXPECT_TRUE(PointsEqual(u->nextStepPoint, PackedPoint{16, 16}));
+  EXPECT_NEAR(u->nextActionTime, 10 / (5 * 0.75), 1e-3);
+}
+
+struct NoGoCase {
+  char terrain;
+  int typeId;
+  bool stops;
+};
+
+class NoGo : public Movement, public testing::WithParamInterface<NoGoCase> {};
+
+TEST_P(NoGo, StopsByClass) {
+  const NoGoCase& c = GetParam();
+  DrawTerrain({std::string("..") + c.terrain + ".."});
+  UnitRecord* u = Unit(FORCE_BLUE, c.typeId, PackedPoint{5, 19});
+  u->nextStepPoint = PackedPoint{5, 18};
+  Order(u, ORDER_MOVE, CellCentre(4, 0));
+  Order(u, ORDER_HALT, {});
+  EXPECT_EQ(MoveUnitOneStep(u), c.stops ? 1 : 0);
+  if (c.stops) {
+    EXPECT_EQ(u->orderCount, 0);
+    EXPECT_TRUE(PointsEqual(u->nextStepPoint, PackedPoint{5, 18}));  // the old step point
+  } else {
+    EXPECT_EQ(u->orderCount, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, NoGo,
+                         testing::Values(NoGoCase{'n', TRUCK, true}, NoGoCase{'n', TANK, false},
+                                         NoGoCase{'n', SQUAD, false}, NoGoCase{'N', TANK, true},
+                                         NoGoCase{'N', SQUAD, false}, NoGoCase{'A', SQUAD, true},
+                                         NoGoCase{'z', TRUCK, true}, NoGoCase{'z', TANK, false},
+                                         NoGoCase{'A', HELICOPTER, false}));
+
+TEST_F(Movement, WaterWithoutABridge) {
+  DrawTerrain({"..~~..", "......"});
+  const PackedPoint bank{5, 19};
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, bank);
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 1);
+  EXPECT_EQ(tank->orderCount, 0);
+
+  UnitRecord* layer = Unit(FORCE_BLUE, BRIDGE_LAYER, bank);
+  Order(layer, ORDER_MOVE, CellCentre(5, 0));
+  layer->nextActionTime = 30;
+  EXPECT_EQ(MoveUnitOneStep(layer), 1);
+  EXPECT_EQ(layer->orderCount, 1);
+  EXPECT_TRUE(PointsEqual(layer->nextStepPoint, bank));
+  EXPECT_TRUE(PointsEqual(PackedPoint{layer->orders[1].v, layer->orders[1].h}, bank));
+  EXPECT_DOUBLE_EQ(layer->nextActionTime, 35.0);
+
+  UnitRecord* hovercraft = Unit(FORCE_BLUE, AIR_CUSHION, bank);
+  Order(hovercraft, ORDER_MOVE, CellCentre(0, 1));  // down into clear ground: allowed
+  hovercraft->flags4 |= FLAGS4_AMPHIBIOUS;
+  EXPECT_EQ(MoveUnitOneStep(hovercraft), 0);
+  DrawTerrain({"..~22.", "......"});
+  Order(hovercraft, ORDER_MOVE, CellCentre(5, 0));
+  hovercraft->position = PackedPoint{5, 39};
+  hovercraft->orders[1] = hovercraft->orders[2];
+  hovercraft->orderCount = 1;
+  EXPECT_EQ(MoveUnitOneStep(hovercraft), 1);  // rough 2 is closed to it
+  EXPECT_EQ(hovercraft->orderCount, 0);
+}
+
+TEST_F(Movement, BridgesCarryUpToTheirCapacity) {
+  DrawTerrain({"..~~..", "......"});
+  BridgeRecord* bridge = Append(g_bridges);
+  bridge->rect = ShortRect{0, 20, 10, 40};
+  bridge->capacity = 30;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);
+  EXPECT_NEAR(tank->nextActionTime, 10 / (5 * 0.75), 1e-3);
+  UnitRecord* platoon = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20}, 3);
+  Order(platoon, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(platoon), 0);
+  EXPECT_NEAR(platoon->nextActionTime, 10 / (5 * 0.125), 1e-3);
+  bridge->capacity = 29;
+  UnitRecord* heavy = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20});
+  Order(heavy, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(heavy), 1);
+  EXPECT_EQ(heavy->orderCount, 0);
+}
+
+TEST_F(Movement, AFullBridgeMakesTheNextUnitWait) {
+  DrawTerrain({"..~~..", "......"});
+  BridgeRecord* bridge = Append(g_bridges);
+  bridge->rect = ShortRect{0, 20, 10, 40};
+  bridge->capacity = 50;
+  Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 25});
+  Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 30});
+  Unit(FORCE_RED, TANK, PackedPoint{5, 31});  // another force's load does not count
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19}, 2);
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  tank->nextStepPoint = PackedPoint{5, 20};
+  g_gameClock = 40;
+  AdvanceUnit(tank);  // 30 + 10 + 10 = 50: fits
+  EXPECT_EQ(tank->position.h, 20);
+  UnitRecord* third = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 19}, 2);
+  Order(third, ORDER_MOVE, CellCentre(5, 0));
+  third->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(third);  // 10 + 10 + 10 + 30 = 60: waits 5 s per element
+  EXPECT_EQ(third->position.h, 19);
+  EXPECT_EQ(third->guidingTimer, 50);
+  EXPECT_EQ(third->orderCount, 1);
+
+  bridge->capacity = 20;  // too weak for the tank: it gives up
+  UnitRecord* late = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  Order(late, ORDER_MOVE, CellCentre(5, 0));
+  late->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(late);
+  EXPECT_EQ(late->position.h, 19);
+  EXPECT_EQ(late->orderCount, 0);
+}
+
+TEST_F(Movement, ObstaclesSlowOrStopByClass) {
+  DrawTerrain({"======", "......"});
+  ObstacleRecord* wire = Append(g_obstacles);
+  wire->rect = ShortRect{0, 20, 20, 40};
+  wire->crossingTracked = 50;
+  wire->crossingWheeled = 0;
+  wire->crossingInfantry = 100;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);  // cross-country on the road: 0.75 x 50 %
+  EXPECT_NEAR(tank->nextActionTime, 10 / (5 * 0.75 * 0.5), 1e-3);
+
+  UnitRecord* truck = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 20});
+  Order(truck, ORDER_MOVE, CellCentre(5, 0));
+  Order(truck, ORDER_WAIT, PackedPoint{45, 0});
+  g_gameClock = 7;
+  EXPECT_EQ(MoveUnitOneStep(truck), 1);
+  EXPECT_EQ(truck->orderCount, 1);
+  EXPECT_EQ(truck->orders[1].kind, 20);
+  EXPECT_DOUBLE_EQ(truck->nextActionTime, 7 + 45);
+
+  // A due step into it: the wheeled unit stops there with its queue gone.
+  UnitRecord* jeep = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 19});
+  Order(jeep, ORDER_MOVE, CellCentre(5, 0));
+  jeep->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(jeep);
+  EXPECT_EQ(jeep->position.h, 19);
+  EXPECT_EQ(jeep->orderCount, 0);
+  wire->state = 1;  // cleared
+  Order(jeep, ORDER_MOVE, CellCentre(5, 0));
+  AdvanceUnit(jeep);
+  EXPECT_EQ(jeep->position.h, 20);
+}
+
+TEST_F(Movement, AStepPastThePlayableAreaLeavesTheMap) {
+  DrawTerrain({"....", "...."});
+  g_mapInnerRect = ShortRect{0, 0, 20, 40};
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{5, 39});
+  Order(u, ORDER_MOVE, PackedPoint{5, 45});
+  u->nextStepPoint = PackedPoint{5, 40};  // the right edge is not inside
+  AdvanceUnit(u);
+  EXPECT_EQ(u->position.h, 40);
+  EXPECT_EQ(u->orderCount, 0);
+  UnitRecord* inside = Unit(FORCE_BLUE, TANK, PackedPoint{5, 38});
+  Order(inside, ORDER_MOVE, PackedPoint{5, 45});
+  inside->nextStepPoint = PackedPoint{5, 39};
+  AdvanceUnit(inside);
+  EXPECT_EQ(inside->orderCount, 1);
+}
+
+TEST_F(Movement, ReachingAWaypointDropsItAndRefreshesSight) {
+  DrawTerrain({"..HH", "...."});
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  Order(u, ORDER_MOVE, PackedPoint{5, 20});
+  Order(u, ORDER_MOVE, PackedPoint{5, 30});
+  u->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(u);
+  EXPECT_EQ(u->orderCount, 1);
+  EXPECT_EQ(u->orders[1].h, 30);
+  EXPECT_EQ(u->sightElevation, 1);
+  EXPECT_EQ(u->visibleRange, g_sqRange400);
+}
+
+TEST_F(Movement, AnOffMapUnitEntersAtItsStepPoint) {
+  DrawTerrain({"....", "...."});
+  UnitRecord* seen = Unit(FORCE_BLUE, TANK, PackedPoint{-999, -999});
+  seen->state = UNIT_OFF_MAP;
+  seen->nextStepPoint = PackedPoint{5, 5};
+  Order(seen, ORDER_MOVE, PackedPoint{5, 30});
+  AdvanceUnit(seen);
+  EXPECT_EQ(seen->state, UNIT_ON_MAP);
+  EXPECT_TRUE(PointsEqual(seen->position, PackedPoint{5, 5}));
+  EXPECT_NE(seen->flags2 & FLAGS2_VISIBLE, 0);
+  g_fogForces = g_forceBits[FORCE_RED];
+  UnitRecord* fogged = Unit(FORCE_RED, TANK, PackedPoint{-999, -999});
+  fogged->state = UNIT_OFF_MAP;
+  fogged->nextStepPoint = PackedPoint{5, 5};
+  Order(fogged, ORDER_MOVE, PackedPoint{5, 30});
+  AdvanceUnit(fogged);
+  EXPECT_EQ(fogged->state, UNIT_ON_MAP);
+  EXPECT_EQ(fogged->flags2 & FLAGS2_VISIBLE, 0);
+}
+
+TEST_F(Movement, AWaterBoundUnitTurnsBackInlandAndForgetsInlandWaypoints) {
+  DrawTerrain({"~~..........", "~~..........", "~~..........", "~~.........."});
+  UnitRecord* boat = Unit(FORCE_BLUE, AMPHIBIAN, PackedPoint{5, 24});
+  boat->flags4 |= FLAGS4_NEAR_WATER;
+  Order(boat, ORDER_MOVE, PackedPoint{5, 100});  // far from water
+  Order(boat, ORDER_HALT, {});
+  Order(boat, ORDER_MOVE, PackedPoint{15, 22});  // within 50 m
+  boat->nextStepPoint = PackedPoint{5, 25};
+  EXPECT_EQ(IsNearWater(PackedPoint{5, 25}, 50), 0);  // 5 units west is still land
+  AdvanceUnit(boat);
+  EXPECT_EQ(boat->position.h, 24);
+  ASSERT_EQ(boat->orderCount, 2);
+  EXPECT_EQ(boat->orders[1].kind, ORDER_HALT);
+  EXPECT_EQ(boat->orders[2].h, 22);
+}
+
+TEST_F(Movement, NearWaterProbesInEightDirections) {
+  DrawTerrain({".......", ".......", ".......", ".......", ".......", ".....~.", "......."});
+  EXPECT_EQ(IsNearWater(CellCentre(5, 5), 0), 1);
+  EXPECT_EQ(IsNearWater(CellCentre(3, 3), 200), 1);  // 20 units south-east
+  EXPECT_EQ(IsNearWater(CellCentre(3, 3), 100), 0);  // 10 units falls short
+  // A probe off the grid ends the search before the south-east one is tried.
+  EXPECT_EQ(IsNearWater(CellCentre(3, 1), 400), 0);
+  EXPECT_EQ(IsNearWater(CellCentre(6, 6), 10), 0);
+}
+
+struct ActionCase {
+  const char* what;
+  int kind;
+  int v;
+  uint16_t classFlags;
+  double seconds;
+};
+
+class ActionDuration : public Movement, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionDuration, CountsFromTheClock) {
+  const ActionCase& c = GetParam();
+  DrawTerrain({"...."});
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, CellCentre(1, 0));
+  u->classFlags = c.classFlags;
+  u->nextActionTime = 5000;
+  g_gameClock = 100;
+  SetActionDuration(u, c.kind, c.v);
+  EXPECT_DOUBLE_EQ(u->nextActionTime, 100 + c.seconds) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ActionDuration,
+    testing::Values(ActionCase{"wait", 20, 45, CLASS_TRACKED, 45},
+                    ActionCase{"turn, vehicle", 22, 0, CLASS_TRACKED, 5},
+                    ActionCase{"turn, foot", 23, 0, CLASS_INFANTRY, 1},
+                    ActionCase{"pause", 24, 0, CLASS_TRACKED, 15},
+                    ActionCase{"load, vehicle", 26, 0, CLASS_TRACKED, 15},
+                    ActionCase{"halt, vehicle", 29, 0, CLASS_TRACKED, 15},
+                    ActionCase{"halt, foot", 29, 0, CLASS_INFANTRY, 1},
+                    ActionCase{"build minefield", 39, 0, CLASS_TRACKED, 15},
+                    ActionCase{"deploy bridge", 40, 0, CLASS_TRACKED, 120},
+                    ActionCase{"face", 103, 0, CLASS_TRACKED, 1},
+                    ActionCase{"face direction", 21, 103, CLASS_TRACKED, 1}));
+
+TEST_F(Movement, DisarmingABombTakesFiveToTenMinutes) {
+  DrawTerrain({"...."});
+  UnitRecord* u = Unit(FORCE_BLUE, SQUAD, CellCentre(1, 0));
+  for (int i = 0; i < 150; ++i) {
+    SetActionDuration(u, ORDER_DISARM_BOMB, 0);
+    EXPECT_GE(u->nextActionTime, 301);
+    EXPECT_LE(u->nextActionTime, 600);
+  }
+}
+
+TEST_F(Movement, SpecialActionsTurnChangePostureAndAreRemoved) {
+  DrawTerrain({"....", "...."});
+  EntrenchmentRecord* hole = Append(g_entrenchments);
+  hole->rect = ShortRect{0, 0, 10, 10};
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  struct Step {
+    int kind;
+    int v;
+    int facing;
+    int posture;
+  };
+  const Step steps[] = {{22, 0, 7, POSTURE_HALTED},  {23, 0, 0, POSTURE_HALTED},
+                        {21, 105, 5, POSTURE_HALTED}, {102, 0, 2, POSTURE_HALTED},
+                        {28, 0, 2, POSTURE_MOVING},  {29, 0, 2, POSTURE_DUG_IN},
+                        {20, 45, 2, POSTURE_DUG_IN}};
+  for (const Step& s : steps) Order(u, s.kind, PackedPoint{int16_t(s.v), 0});
+  for (const Step& s : steps) {
+    const int before = u->orderCount;
+    DoUnitSpecialAction(u);
+    EXPECT_EQ(u->orderCount, before - 1) << s.kind;
+    EXPECT_EQ(u->facing, s.facing) << s.kind;
+    EXPECT_EQ(u->posture, s.posture) << s.kind;
+  }
+  // Off the entrenchment a halt is a plain halt.
+  u->position = CellCentre(3, 1);
+  Order(u, 29, {});
+  DoUnitSpecialAction(u);
+  EXPECT_EQ(u->posture, POSTURE_HALTED);
+}
+
+TEST_F(Movement, AnUnspottedHelicopterClimbingAtItsHideBecomesAFreshConcealedFirer) {
+  DrawTerrain({"WW..", "...."});
+  UnitRecord* heli = Unit(FORCE_BLUE, HELICOPTER, CellCentre(0, 0));
+  heli->altitude = ALTITUDE_LANDED;
+  heli->firingPosition = CellCentre(3, 1);
+  Order(heli, 34, {});
+  DoUnitSpecialAction(heli);
+  EXPECT_EQ(heli->altitude, ALTITUDE_NOE);
+  EXPECT_EQ(heli->sightElevation, 1);  // nap of the earth over woods
+  EXPECT_NE(heli->flags1 & FLAGS1_CONCEALED, 0);
+  EXPECT_TRUE(PointsEqual(heli->firingPosition, heli->position));
+  EXPECT_EQ(heli->visibleRange, g_sqRange6000);
+  Order(heli, 34, {});
+  DoUnitSpecialAction(heli);
+  EXPECT_EQ(heli->sightElevation, 3);
+  Order(heli, 33, {});
+  DoUnitSpecialAction(heli);
+  EXPECT_EQ(heli->altitude, ALTITUDE_NOE);
+}
+
+TEST_F(Movement, StepUnitOrderPlansMovesAndTimesActions) {
+  DrawTerrain({"....", "...."});
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  Order(u, ORDER_WAIT, PackedPoint{30, 0});
+  g_gameClock = 10;
+  EXPECT_EQ(StepUnitOrder(u), 0);
+  EXPECT_DOUBLE_EQ(u->nextActionTime, 40);
+  DropFirstOrder(u);
+  Order(u, ORDER_MOVE, CellCentre(3, 0));
+  EXPECT_EQ(StepUnitOrder(u), 0);
+  EXPECT_EQ(u->nextStepPoint.h, u->position.h + 1);
+}
+
+}  // namespace

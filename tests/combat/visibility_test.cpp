@@ -1,0 +1,249 @@
+// Visibility ranges by cover, posture and motion; smoke and reconnaissance units; the spotted
+// state at phase start; map objects spotted and smoke dissipating; teammates under fog.
+#include "combat/visibility.h"
+
+#include "combat_fixture.h"
+#include "combat/smoke_cells.h"
+#include "shell/map_scale.h"
+
+using namespace combat_test;
+using sketch::CellCentre;
+using sketch::DrawTerrain;
+
+namespace {
+
+constexpr int FORCE_GREEN_FOR_TEST = 3;
+
+class Visibility : public CombatFixture {};
+
+void MarkSmokeCellsForTest() {
+  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
+}
+
+int Metres(std::int32_t squared) {
+  // Every range of the tables is a whole number of map units at 10 m per unit.
+  int units = 0;
+  while ((units + 1) * (units + 1) <= squared) ++units;
+  return units * 10;
+}
+
+struct RangeCase {
+  const char* what;
+  char cell;
+  uint16_t classFlags;
+  int posture;
+  bool underWay;
+  int normal;   // metres
+  int thermal;  // metres
+};
+
+class RangeTable : public Visibility, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RangeTable, ByCoverPostureAndMotion) {
+  const RangeCase& c = GetParam();
+  DrawTerrain({std::string(3, c.cell)});
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange4000;
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, CellCentre(1, 0));
+  u->classFlags = c.classFlags;
+  u->posture = int16_t(c.posture);
+  if (c.underWay) u->flags2 |= FLAGS2_MOVING;
+  UpdateUnitVisibility(u);
+  EXPECT_EQ(Metres(u->visibleRange), c.normal) << c.what;
+  EXPECT_EQ(Metres(u->thermalVisibleRange), c.thermal) << c.what;
+}
+
+constexpr uint16_t VEHICLE = CLASS_TRACKED;
+constexpr uint16_t FOOT = CLASS_INFANTRY;
+constexpr uint16_t RECON_FOOT = CLASS_INFANTRY | CLASS_RECON;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ground, RangeTable,
+    testing::Values(
+        RangeCase{"tank halted in the open", '.', VEHICLE, POSTURE_HALTED, false, 400, 400},
+        RangeCase{"tank moving in the open (caps 3000/4000)", '.', VEHICLE, POSTURE_MOVING, true, 3000, 4000},
+        RangeCase{"tank with the moving posture, stopped", '.', VEHICLE, POSTURE_MOVING, false, 3000, 3000},
+        RangeCase{"tank moving through woods", 'W', VEHICLE, POSTURE_MOVING, true, 1000, 1000},
+        RangeCase{"tank moving through town", 'T', VEHICLE, POSTURE_MOVING, false, 400, 400},
+        RangeCase{"tank dug in, woods on rough 3", '#', VEHICLE, POSTURE_DUG_IN, false, 200, 200},
+        RangeCase{"tank moving on rough 1", 'r', VEHICLE, POSTURE_MOVING, true, 2000, 2000},
+        RangeCase{"tank halted on rough 3", '3', VEHICLE, POSTURE_HALTED, false, 300, 300},
+        RangeCase{"infantry dug in inside woods", 'W', FOOT, POSTURE_DUG_IN, false, 70, 70},
+        RangeCase{"infantry halted in woods", 'W', FOOT, POSTURE_HALTED, false, 100, 100},
+        RangeCase{"infantry moving in the open", '.', FOOT, POSTURE_MOVING, true, 2000, 2000},
+        RangeCase{"infantry moving on rough 1, stopped", 'r', FOOT, POSTURE_MOVING, false, 500, 500},
+        RangeCase{"halted tank in smoke", 's', VEHICLE, POSTURE_HALTED, false, 100, 400},
+        RangeCase{"moving tank in smoke", 's', VEHICLE, POSTURE_MOVING, true, 120, 4000},
+        RangeCase{"infantry moving in smoke", 's', FOOT, POSTURE_MOVING, true, 100, 2000},
+        RangeCase{"recon moving in the open", '.', RECON_FOOT, POSTURE_MOVING, true, 400, 400},
+        RangeCase{"recon moving through smoke", 's', RECON_FOOT, POSTURE_MOVING, true, 100, 400},
+        RangeCase{"recon halted in smoke", 's', RECON_FOOT, POSTURE_HALTED, false, 50, 50},
+        RangeCase{"recon moving on rough 1", 'r', RECON_FOOT, POSTURE_MOVING, false, 120, 120}));
+
+TEST_F(Visibility, FiringSignatureAndAirUnits) {
+  DrawTerrain({"...", "..."});
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange6000;
+  UnitRecord* squad = Unit(FORCE_BLUE, SQUAD, CellCentre(0, 0));
+  squad->firingSignatureTimer = 60;
+  UpdateUnitVisibility(squad);
+  EXPECT_EQ(squad->visibleRange, g_sqRange3000);
+  EXPECT_EQ(squad->thermalVisibleRange, g_sqRange6000);
+
+  UnitRecord* heli = Unit(FORCE_BLUE, HELICOPTER, CellCentre(1, 0));
+  heli->altitude = ALTITUDE_LANDED;
+  UpdateUnitVisibility(heli);  // ground tables: halted in the open
+  EXPECT_EQ(heli->visibleRange, g_sqRange400);
+  heli->altitude = ALTITUDE_NOE;
+  UpdateUnitVisibility(heli);
+  EXPECT_EQ(heli->visibleRange, g_sqRange3000);
+  EXPECT_EQ(heli->thermalVisibleRange, g_sqRange6000);
+  heli->classFlags = CLASS_AIRCRAFT | CLASS_UAV;
+  UpdateUnitVisibility(heli);
+  EXPECT_EQ(heli->visibleRange, g_sqRange1500);
+
+  UnitRecord* item = Unit(FORCE_BLUE, TANK, CellCentre(2, 1));
+  item->classFlags = CLASS_ITEM;
+  g_maxVisualRange = 1;
+  UpdateUnitVisibility(item);  // no caps for items
+  EXPECT_EQ(item->visibleRange, g_sqRange50);
+
+  UnitRecord* off = Unit(FORCE_BLUE, TANK, CellCentre(2, 1));
+  off->state = UNIT_OFF_MAP;
+  off->visibleRange = 7;
+  UpdateUnitVisibility(off);
+  EXPECT_EQ(off->visibleRange, 7);
+  UnitRecord* outside = Unit(FORCE_BLUE, TANK, CellCentre(9, 9));
+  outside->visibleRange = 7;
+  UpdateUnitVisibility(outside);
+  EXPECT_EQ(outside->visibleRange, 7);
+}
+
+TEST_F(Visibility, InitialSpottingKeepsOnlyUnitsAnEnemyStillSees) {
+  DrawTerrain({"..........", "......WW..", ".........."});
+  UnitRecord* seen = Unit(FORCE_BLUE, TANK, CellCentre(8, 0));
+  UnitRecord* hidden = Unit(FORCE_BLUE, TANK, CellCentre(8, 1));
+  UnitRecord* unspotted = Unit(FORCE_BLUE, TANK, CellCentre(8, 2));
+  UnitRecord* far = Unit(FORCE_BLUE, SQUAD, CellCentre(9, 2));
+  for (UnitRecord* u : {seen, hidden, unspotted, far}) {
+    u->visibleRange = g_sqRange400;
+    u->thermalVisibleRange = g_sqRange400;
+    u->spottedByMask = g_forceBits[FORCE_RED];
+    u->flags1 |= FLAGS1_SPOTTED;
+  }
+  unspotted->spottedByMask = 0;
+  far->visibleRange = g_sqRange50;
+  far->thermalVisibleRange = g_sqRange100;
+  Unit(FORCE_RED, TANK, CellCentre(5, 0));
+  Unit(FORCE_RED, TANK, CellCentre(5, 1));
+  Unit(FORCE_RED, TANK, CellCentre(5, 2));
+  InitialSpotting(FORCE_BLUE);
+  EXPECT_NE(seen->flags1 & FLAGS1_SPOTTED, 0);
+  EXPECT_EQ(hidden->flags1 & FLAGS1_SPOTTED, 0);
+  EXPECT_EQ(unspotted->flags1 & FLAGS1_SPOTTED, 0);
+  EXPECT_EQ(far->flags1 & FLAGS1_SPOTTED, 0);
+  // A reconnaissance observer sees ordinary units out to 1500 m.
+  Unit(FORCE_GREEN_FOR_TEST, SCOUT, CellCentre(5, 2));
+  InitialSpotting(FORCE_BLUE);
+  EXPECT_NE(far->flags1 & FLAGS1_SPOTTED, 0);
+}
+
+TEST_F(Visibility, MinefieldsAreSpottedWithinTheirSightingDistance) {
+  DrawTerrain({std::string(80, '.'), std::string(80, '.')});
+  MinefieldRecord* field = Append(g_minefields);
+  field->owner = FORCE_RED;
+  field->location = PackedPoint{5, 100};
+  field->spottingDistance = 150;  // 15 units: 225
+  field->knownMask = g_forceBits[FORCE_RED];
+  UnitRecord* blue = Unit(FORCE_BLUE, TANK, PackedPoint{5, 116});
+  g_ownForce = FORCE_BLUE;
+  g_gameMode = 0;
+  SpotMapObjects();
+  EXPECT_EQ(field->knownMask & g_forceBits[FORCE_BLUE], 0);
+  blue->position.h = 115;
+  SpotMapObjects();
+  EXPECT_NE(field->knownMask & g_forceBits[FORCE_BLUE], 0);
+  EXPECT_EQ(field->drawn, 1);
+  // A reconnaissance observer adds 500 m squared: 2725, about 522 m.
+  UnitRecord* scout = Unit(FORCE_GREEN_FOR_TEST, SCOUT, PackedPoint{5, 153});
+  SpotMapObjects();
+  EXPECT_EQ(field->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
+  scout->position.h = 152;
+  SpotMapObjects();
+  EXPECT_NE(field->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
+  EXPECT_EQ(field->drawn, 1);
+}
+
+TEST_F(Visibility, ObstaclesNeedALineOfSightAndOwnersLearnNothing) {
+  DrawTerrain({"..........", "........W."});
+  ObstacleRecord* wire = Append(g_obstacles);
+  wire->owner = FORCE_RED;
+  wire->location = CellCentre(9, 1);
+  BridgeRecord* bridge = Append(g_bridges);
+  bridge->owner = FORCE_RED;
+  bridge->point = CellCentre(9, 0);
+  Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  Unit(FORCE_RED, TANK, CellCentre(8, 0));
+  SpotMapObjects();
+  EXPECT_EQ(wire->knownMask, 0);
+  EXPECT_EQ(bridge->knownMask, g_forceBits[FORCE_BLUE]);
+  EXPECT_EQ(wire->drawn, 0);  // not this seat's force
+}
+
+TEST_F(Visibility, ExpiredSmokeDissipatesOnADrawAboveFifty) {
+  DrawTerrain({"....", "...."});
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  SmokeCloud* old = Append(g_smokeClouds);
+  old->rect = ShortRect{0, 0, 10, 20};
+  old->expiry = 30;
+  SmokeCloud* fresh = Append(g_smokeClouds);
+  fresh->rect = ShortRect{0, 10, 10, 30};
+  fresh->expiry = 500;
+  fresh->thermalOpaque = 1;
+  MarkSmokeCellsForTest();
+  UpdateUnitVisibility(tank);
+  EXPECT_EQ(tank->visibleRange, g_sqRange100);
+  g_gameClock = 30;
+  g_gameRandomTable[1] = 50;  // stays
+  g_gameRandomTable[2] = 151;  // 51: dissipates
+  g_gameRandomIndex = 0;
+  SpotMapObjects();
+  EXPECT_EQ(g_smokeClouds, old);
+  EXPECT_EQ(g_gameRandomIndex, 1);  // the unexpired cloud draws nothing
+  SpotMapObjects();
+  ASSERT_EQ(g_smokeClouds, fresh);
+  EXPECT_EQ(fresh->next, nullptr);
+  EXPECT_EQ(g_terrainGrid[0], 0);
+  // The overlapping cell keeps the remaining cloud's smoke.
+  EXPECT_EQ(g_terrainGrid[1], CELL_SMOKE | CELL_THERMAL_SMOKE);
+  EXPECT_EQ(tank->visibleRange, g_sqRange400);  // recomputed for every unit
+}
+
+TEST_F(Visibility, TeammatesUnitsOnlyShowWhenThisPlayersUnitsSeeThem) {
+  DrawTerrain({"..........", "........W."});
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_ownForce = FORCE_BLUE;
+  g_ownPin = 3;
+  UnitRecord* mine = Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  mine->pin = 3;
+  UnitRecord* seenMate = Unit(FORCE_BLUE, TANK, CellCentre(9, 0));
+  seenMate->pin = 4;
+  UnitRecord* hiddenMate = Unit(FORCE_BLUE, TANK, CellCentre(9, 1));
+  hiddenMate->pin = 4;
+  hiddenMate->flags2 |= FLAGS2_VISIBLE;
+  UpdateTeammateVisibility();
+  EXPECT_NE(mine->flags2 & FLAGS2_VISIBLE, 0);
+  EXPECT_NE(seenMate->flags2 & FLAGS2_VISIBLE, 0);
+  EXPECT_EQ(hiddenMate->flags2 & FLAGS2_VISIBLE, 0);
+  hiddenMate->position = CellCentre(9, 0);
+  UpdateTeammateVisibility();
+  EXPECT_NE(hiddenMate->flags2 & FLAGS2_VISIBLE, 0);
+  EXPECT_EQ(hiddenMate->mark1, 0);
+  // Observers and umpires see everything as it is.
+  g_ownPin = 201;
+  hiddenMate->flags2 = 0;
+  UpdateTeammateVisibility();
+  EXPECT_EQ(hiddenMate->flags2 & FLAGS2_VISIBLE, 0);
+}
+
+}  // namespace
