@@ -55,7 +55,7 @@ void AirDefenceHitChance(const WeaponRecord* w, const UnitRecord* f, const UnitR
   const bool helicopter = IsHelicopter(t);
   if (helicopter && t->altitude == ALTITUDE_NOE && a->id == kAawpNoNapOfEarth) return done();
   if (d > a->maxRangeSq || (helicopter && d < a->minRangeSq)) return done();
-  hit = a->bandHitPercent[AirDefenceRangeBand(d)];
+  hit = static_cast<int8_t>(a->bandHitPercent[AirDefenceRangeBand(d)]);
   int killBase;
   if ((t->classFlags & CLASS_UAV) != 0) {
     if (!IsGuidedSam(a)) {

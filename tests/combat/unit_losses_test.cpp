@@ -197,6 +197,24 @@ TEST_F(LossesTest, HelicopterShotDownInTheAirTakesItsLoad) {
   EXPECT_EQ(squad->elements, 0);
 }
 
+TEST_F(LossesTest, HelicopterHitInTheAirKillsItsLoadUpToTheQuota) {
+  UnitRecord* heli = Place(FORCE_BLUE, kHelicopter, 2, 200, 200);
+  heli->altitude = ALTITUDE_NOE;
+  UnitRecord* gun = Place(FORCE_BLUE, kTowedGun, 1, 200, 200);
+  UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 200, 200);
+  Board(gun, heli);
+  Board(squad, heli);
+  ASSERT_EQ(heli->load, 13);
+  FixRandom(99);  // certainty: every roll kills however high it comes
+  CargoLossesFromCarrierLoss(heli, 1, 50);
+  // The quota is 13 / 2 = 6: the gun's element goes with its 4 persons, then 2 of the squad.
+  EXPECT_EQ(gun->elements, 0);
+  EXPECT_EQ(gun->state, UNIT_OFF_MAP);
+  EXPECT_EQ(squad->personnel, 7);
+  EXPECT_EQ(heli->load, 7);
+  EXPECT_NE(squad->carryState & CARRY_CARRIED, 0);  // 7 fit the room of 8 left
+}
+
 TEST_F(LossesTest, TowLosingAnElementSetsTowedElementsDown) {
   UnitRecord* truck = Place(FORCE_BLUE, kTruck, 2, 200, 200);
   UnitRecord* gun = Place(FORCE_BLUE, kTowedGun, 2, 200, 200);
