@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kGroupContact = 0x4000;  // turn flags
 constexpr uint16_t kHighPriorityBits =
     FLAGS2_TRP_PRIORITY | FLAGS2_PRIORITY_TARGET | FLAGS2_PRIORITY_TYPE;
 constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800};
@@ -68,7 +67,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
         continue;
       u->flags4 |= FLAGS4_CONTACT;
       if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)
-        u->group->flags2 |= kGroupContact;
+        u->group->flags2 |= GROUP2_ENEMY_SPOTTED;
       if (d <= u->maxEngagementRange && d <= u->engagementRange) {
         t->sortDistance = d;
         g_fireCandidates[count++] = t;

@@ -1,6 +1,7 @@
 // The program's own fire presenter: the shots drawn on the main window over the map, the
 // sprite-sheet flashes and bursts, the report line and the sounds.
 #include "combat/fire_presenter.h"
+#include "combat/wreck_markers.h"
 #include "gamedata/units.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
@@ -99,6 +100,8 @@ class ShellFireDisplay : public FirePresenter {
   // Not yet built
   void HitMarker(UnitRecord*) override {}
   void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
+  void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
+  void RefreshUnitSymbol(UnitRecord* u) override { ChooseUnitSymbolImage(u); }
   void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }
   void SoundAsync(int id) override {
     if (PlaySoundAsync(id) == 0) g_asyncSoundPlaying = 1;

@@ -29,6 +29,8 @@ class FirePresenter : public CombatPresenter {
   // The personnel hit marker (map marker kind 6) at the unit.
   virtual void HitMarker(UnitRecord*) {}
   virtual void InvalidateFrame(UnitRecord*) {}
+  // A wreck marker of the kind drawn into the map picture at the point.
+  virtual void DrawWreck(int /*kind*/, PackedPoint) {}
   virtual void ReportLine(const char*) {}
   // An asynchronous effect sound and the wait for its end.
   virtual void SoundAsync(int /*id*/) {}

@@ -26,7 +26,6 @@
 #include "orders/fire_missions.h"
 #include "shell/alerts.h"
 #include "shell/game_globals.h"
-#include "shell/unit_symbols.h"
 #include "toolbox/events.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
@@ -111,7 +110,7 @@ void OpponentMarks(UnitRecord* f, UnitRecord* t) {
     AddUnitOrder(t, ORDER_HALT, 0, 0, 0);
     AddUnitOrder(t, kOrderFaceToward, 100 + DirectionSector(ORDER_MOVE, t->position, f->position),
                  0, 0);
-    ChooseUnitSymbolImage(t);
+    Presenter().RefreshUnitSymbol(t);
   }
 }
 

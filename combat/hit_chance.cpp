@@ -12,7 +12,6 @@
 #include "combat/visibility.h"
 #include "gamedata/order_queue.h"
 #include "shell/game_globals.h"
-#include "shell/unit_symbols.h"
 #include "toolbox/random.h"
 
 namespace {
@@ -216,7 +215,7 @@ void SuppressUnit(UnitRecord* u, int spread) {
     u->orderCount = 0;
     if (InPlay(u) && u->posture == POSTURE_MOVING) {
       u->posture = POSTURE_HALTED;
-      ChooseUnitSymbolImage(u);
+      Presenter().RefreshUnitSymbol(u);
       Presenter().DrawUnit(u);
       UpdateUnitVisibility(u);
     }

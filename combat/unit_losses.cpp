@@ -14,7 +14,6 @@
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"
-#include "combat/wreck_markers.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "shell/game_globals.h"
@@ -163,7 +162,7 @@ void CargoCasualties(UnitRecord* c, int n, CargoRule rule) {
 
 void MarkWreck(UnitRecord* u) {
   int kind = 0;
-  if (TypeOfUnit(u).wreckKind != 0 && AddWreckMarker(u, &kind)) DrawWreckMarker(kind, u->position);
+  if (TypeOfUnit(u).wreckKind != 0 && AddWreckMarker(u, &kind)) Presenter().DrawWreck(kind, u->position);
 }
 
 }  // namespace
@@ -257,7 +256,7 @@ void LoseElements(UnitRecord* u, int n) {
   u->capacity = static_cast<int16_t>(u->capacity - (u->capacity / e) * n);
   for (int32_t& a : u->ammunition) a -= (a / e) * n;
   u->elements = static_cast<uint8_t>(std::max(0, u->elements - n));
-  ChooseUnitSymbolImage(u);
+  Presenter().RefreshUnitSymbol(u);
 }
 
 void DestroyUnit(UnitRecord* u) {
@@ -463,7 +462,7 @@ void PlaceBeside(UnitRecord* p, UnitRecord* c) {
   p->facing = c->facing;
   p->routePlanId = c->routePlanId;
   p->posture = c->posture;
-  ChooseUnitSymbolImage(p);
+  Presenter().RefreshUnitSymbol(p);
   if (p->state == UNIT_ON_MAP || p->state == UNIT_FIXED_POSITION) {
     UpdateUnitVisibility(p);
     UpdateUnitElevation(p);
