@@ -371,7 +371,10 @@ void ServeCombatEvents() {
 
 void PumpCombatEvents() {
   CombatHost& host = *g_combatHost;
-  for (int served = 0; served < kMaxEventsPerPump; ++served) {
+  for (int served = 0;; ++served) {
+    // A paused replay waits here as long as it takes; otherwise a flood of events cannot hold
+    // the phase forever.
+    if (served >= kMaxEventsPerPump && g_replayState != 2) return;
     const bool fetched = host.NextEvent(&g_event);
     if (NetworkGame()) host.NetworkIdle();
     if (!fetched) {

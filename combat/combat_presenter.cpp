@@ -11,6 +11,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/menus.h"
+#include "toolbox/ports.h"
 #include "toolbox/sounds.h"
 
 namespace {
@@ -22,6 +23,7 @@ class ShellPresenter : public CombatPresenter {
   void BeginCombatDisplay(int replaying) override {
     SuspendPlottingOptions(replaying);
     if (AnyUnitSelected()) DeselectAllUnits();
+    CollapseStack();
   }
 
   void EndCombatDisplay(int replaying) override {
@@ -54,6 +56,20 @@ class ShellPresenter : public CombatPresenter {
     DrawUnitOnMap(unit);
   }
 
+  void RestoreCursor() override { InitCursor(); }
+  // Not yet built
+  void SetWaitCursor() override {}
+  // Not yet built
+  void RebuildMapPicture() override {}
+  // Not yet built
+  void DrawSituationMap() override {}
+  // Not yet built
+  void ShowReplayTimeAndTurn() override {}
+  // Not yet built
+  void ShowShotAt(PackedPoint) override {}
+  // Not yet built
+  void DrawEntrenchmentMarker(const EntrenchmentRecord&) override {}
+
   void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
     InvalidateMapRect(&unit->frameRect);
     ComputeUnitSymbolRect(unit, unit->position);
@@ -63,6 +79,8 @@ class ShellPresenter : public CombatPresenter {
  private:
   // Not yet built
   void SuspendPlottingOptions(int) {}
+  // Not yet built
+  void CollapseStack() {}
   // Not yet built
   void RestorePlottingOptions(int) {}
   // Not yet built

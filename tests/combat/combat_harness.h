@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "combat/combat_presenter.h"
+#include "shell/game_globals.h"
 #include "toolbox/random.h"
 
 namespace combat_harness {
@@ -22,7 +23,7 @@ class ScriptedHost : public CombatHost {
   std::int32_t tickCount = 424242;
   int dispatched = 0;
   int autoSaves = 0;
-  int drawsDuringDispatch = 0;  // random draws any handler took; must stay 0
+  int drawsDuringDispatch = 0;  // pumps in which a handler drew from the random table; must stay 0
 
   bool NextEvent(EventRecord* event) override {
     if (keyAtEveryServe && events.empty() && !servedThisPump_) {
@@ -30,18 +31,30 @@ class ScriptedHost : public CombatHost {
       QueueKeys(1);
     } else if (events.empty()) {
       servedThisPump_ = false;
+      // The pump ends here: nothing it served may have drawn.
+      if (g_gameRandomIndex != pumpStartIndex_) ++drawsDuringDispatch;
       return false;
     }
     *event = events.front();
     events.pop_front();
     return true;
   }
-  bool EventWaiting() override { return keyAtEveryServe || !events.empty(); }
+  // The phase asks this just before each pump.
+  bool EventWaiting() override {
+    pumpStartIndex_ = g_gameRandomIndex;
+    return keyAtEveryServe || !events.empty();
+  }
   void DispatchMouseDown(const EventRecord& e) override { Dispatch(e); }
   void DispatchKeyDown(const EventRecord& e) override { Dispatch(e); }
   void DispatchUpdate(const EventRecord& e) override { Dispatch(e); }
   void NetworkIdle() override {}
-  void WaitForEvent() override {}
+  // Called while a paused replay waits; a test must let something happen here.
+  std::function<void()> onWait = [] { g_quitRequested = 1; };
+  int waits = 0;
+  void WaitForEvent() override {
+    ++waits;
+    onWait();
+  }
   void AutoSave() override { ++autoSaves; }
   void SendCombatDone() override {}
   int ShowGameStatusReport(int) override { return 0; }
@@ -63,6 +76,7 @@ class ScriptedHost : public CombatHost {
 
  private:
   bool servedThisPump_ = false;
+  std::int16_t pumpStartIndex_ = 0;
   void Dispatch(const EventRecord& e) {
     const std::int16_t before = g_gameRandomIndex;
     ++dispatched;

@@ -61,6 +61,21 @@ TEST_F(CombatPhase, AQuitInTheSecondTickEndsThePhaseAfterThatStep) {
   EXPECT_EQ(g_pendingRandomSeed, host_.tickCount);
 }
 
+TEST_F(CombatPhase, APausedReplayWaitsForEventsInsteadOfGoingOn) {
+  g_replayState = 2;
+  host_.onWait = [this] {
+    if (host_.waits == 3) host_.QueueKeys(1);
+  };
+  host_.onDispatch = [](const EventRecord&) { g_replayState = 1; };  // the player resumes
+  PumpCombatEvents();
+  EXPECT_EQ(host_.waits, 3);
+  EXPECT_EQ(host_.dispatched, 1);
+  // Not paused: an empty queue ends the pump at once.
+  PumpCombatEvents();
+  EXPECT_EQ(host_.waits, 3);
+  g_replayState = 0;
+}
+
 TEST_F(CombatPhase, TheForceOrderHoldsEveryForceOnce) {
   for (int seed : {1, 2, 3, 77, 4096}) {
     SeedGameRandom(seed);

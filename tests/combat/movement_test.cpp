@@ -401,3 +401,35 @@ TEST_F(Movement, StepUnitOrderPlansMovesAndTimesActions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Movement, SightElevationFollowsHighGroundCoverAndAltitude) {
+  DrawTerrain({"H.w.", "...."});
+  UnitRecord* ground = Unit(FORCE_BLUE, TANK, CellCentre(0, 0));
+  UpdateUnitElevation(ground);
+  EXPECT_EQ(ground->sightElevation, 1);
+  ground->position = CellCentre(1, 0);
+  UpdateUnitElevation(ground);
+  EXPECT_EQ(ground->sightElevation, 0);
+  UnitRecord* heli = Unit(FORCE_BLUE, HELICOPTER, CellCentre(2, 0));
+  heli->altitude = ALTITUDE_NOE;
+  UpdateUnitElevation(heli);
+  EXPECT_EQ(heli->sightElevation, 2);  // high ground and woods: counts as airborne
+  heli->altitude = ALTITUDE_MEDIUM;
+  UpdateUnitElevation(heli);
+  EXPECT_EQ(heli->sightElevation, 3);
+  // An aircraft standing where it may not land is lifted.
+  heli->altitude = ALTITUDE_LANDED;
+  g_landingZones = nullptr;
+  heli->position = CellCentre(2, 0);
+  UpdateUnitElevation(heli);
+  EXPECT_EQ(heli->altitude, ALTITUDE_NOE);
+  // Off the grid nothing changes.
+  ground->position = CellCentre(7, 0);
+  ground->sightElevation = 9;
+  UpdateUnitElevation(ground);
+  EXPECT_EQ(ground->sightElevation, 9);
+}
+
+}  // namespace

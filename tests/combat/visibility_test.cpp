@@ -247,3 +247,46 @@ TEST_F(Visibility, TeammatesUnitsOnlyShowWhenThisPlayersUnitsSeeThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Visibility, AShotRevealsTheEntrenchmentsItLandsIn) {
+  DrawTerrain({"....", "...."});
+  EntrenchmentRecord* theirs = Append(g_entrenchments);
+  theirs->owner = FORCE_RED;
+  theirs->rect = ShortRect{0, 0, 10, 10};
+  EntrenchmentRecord* own = Append(g_entrenchments);
+  own->owner = FORCE_BLUE;
+  own->rect = ShortRect{0, 0, 10, 10};
+  EntrenchmentRecord* elsewhere = Append(g_entrenchments);
+  elsewhere->owner = FORCE_RED;
+  elsewhere->rect = ShortRect{10, 10, 20, 20};
+  g_gameMode = 0;
+  g_ownForce = FORCE_RED;
+  RevealEntrenchmentAt(FORCE_BLUE, PackedPoint{5, 5});
+  EXPECT_EQ(theirs->knownMask, g_forceBits[FORCE_BLUE]);
+  EXPECT_EQ(theirs->drawn, 0);  // shown only to the force that learnt it
+  EXPECT_EQ(own->knownMask, 0);
+  EXPECT_EQ(elsewhere->knownMask, 0);
+  g_ownForce = FORCE_BLUE;
+  RevealEntrenchmentAt(FORCE_BLUE, PackedPoint{5, 5});
+  EXPECT_EQ(theirs->drawn, 1);
+}
+
+TEST_F(Visibility, EntrenchmentsAreSeenCloseAndByScoutsFarther) {
+  DrawTerrain({std::string(40, '.')});
+  EntrenchmentRecord* hole = Append(g_entrenchments);
+  hole->owner = FORCE_RED;
+  hole->point = PackedPoint{5, 5};
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 16});  // 11 units: beyond 100 m
+  SpotMapObjects();
+  EXPECT_EQ(hole->knownMask, 0);
+  tank->position.h = 15;
+  SpotMapObjects();
+  EXPECT_EQ(hole->knownMask, g_forceBits[FORCE_BLUE]);
+  Unit(FORCE_GREEN_FOR_TEST, SCOUT, PackedPoint{5, 105});  // 100 units: 1000 m
+  SpotMapObjects();
+  EXPECT_NE(hole->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
+}
+
+}  // namespace

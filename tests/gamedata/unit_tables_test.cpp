@@ -20,12 +20,10 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
   ASSERT_EQ(g_weaponCount, 310);
   EXPECT_EQ(g_quitRequested, 0);
   for (int i = 1; i <= 36; ++i) EXPECT_EQ(g_aawpTable[i].id, 1000 + i);
-  int authoredTypes = 0, authoredWeapons = 0;
   for (int i = 1; i <= g_unitTypeCount; ++i) {
     const UnitTypeRecord& t = g_unitTypes[i];
     SCOPED_TRACE(testing::Message() << "type " << 1000 + i);
     ASSERT_EQ(t.typeId, 1000 + i);
-    if (!t.provisional) ++authoredTypes;
     bool air = (t.classFlags & CLASS_AIRCRAFT) != 0;
     if (t.classFlags & (CLASS_HELICOPTER | CLASS_UAV)) {
       EXPECT_TRUE(air);
@@ -55,14 +53,19 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
   }
   for (int i = 1; i <= g_weaponCount; ++i) {
     const WeaponRecord& w = g_weapons[i];
-    if (!w.provisional) ++authoredWeapons;
     if (w.weaponFlags & WEAPON_AIR_DEFENCE) {
       ASSERT_NE(w.aawp, nullptr) << "weapon " << 1000 + i;
       EXPECT_GT(w.aawp->maxRangeSq, 0.0);
+      // A missile links a missile profile and a gun a gun profile.
+      EXPECT_EQ((w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0, w.aawp->modifiers[3] == 1)
+          << "weapon " << 1000 + i;
     }
   }
-  EXPECT_GE(authoredTypes, 60);
-  EXPECT_GE(authoredWeapons, 40);
+  // Word 13 picks one of the four rows of the aircraft hit thresholds.
+  for (int i = 1; i <= 36; ++i) {
+    EXPECT_GE(g_aawpTable[i].modifiers[2], 0) << i;
+    EXPECT_LE(g_aawpTable[i].modifiers[2], 3) << i;
+  }
   for (int key = 1001; key <= 1027; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
 }
 
@@ -87,6 +90,58 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
   EXPECT_FLOAT_EQ(UnitTypeOf(1001)->speed, 67 * 0.278f);
 }
 
+TEST_F(UnitTables, IdsWithFixedRolesCarryThem) {
+  // Rockets an artillery unit fires as a fire mission: area weapons in slot 0 of its types.
+  for (int id : {1042, 1161, 1159, 1160}) {
+    const WeaponRecord& w = g_weapons[id - 1000];
+    EXPECT_TRUE(w.weaponFlags & WEAPON_ARTILLERY_AREA) << id;
+    EXPECT_FALSE(w.weaponFlags & (WEAPON_GUIDED_MISSILE | WEAPON_AIR_DEFENCE)) << id;
+  }
+  // The shared launcher: an air-defence missile and an anti-tank missile.
+  EXPECT_TRUE(g_weapons[79].weaponFlags & WEAPON_AIR_DEFENCE);
+  EXPECT_TRUE(g_weapons[80].weaponFlags & WEAPON_GUIDED_MISSILE);
+  EXPECT_NE(g_weapons[80].chemicalEnergy, 0);
+  EXPECT_TRUE(g_weapons[158].weaponFlags & WEAPON_GUIDED_MISSILE);
+  bool launcherCarried = false;
+  std::set<int> rocketsFired;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    SCOPED_TRACE(testing::Message() << "type " << 1000 + i);
+    for (int s = 0; s < 5; ++s) {
+      const int id = t.slots[s].weaponIndex == 0 ? 0 : 1000 + t.slots[s].weaponIndex;
+      if (id == 1042 || id == 1161 || id == 1159 || id == 1160) {
+        EXPECT_EQ(s, 0);
+        EXPECT_TRUE(t.classFlags & CLASS_INDIRECT_FIRE);
+        rocketsFired.insert(id);
+      }
+      if (id == 0) continue;
+      if (g_weapons[id - 1000].weaponFlags & WEAPON_SINGLE_SHOT) {
+        EXPECT_TRUE(t.classFlags & CLASS_RECON) << "sniper rifles ride with recon types";
+      }
+    }
+    if (t.slots[0].weaponIndex == 79) {
+      EXPECT_EQ(t.slots[1].weaponIndex, 80);
+      launcherCarried = true;
+    }
+  }
+  EXPECT_TRUE(launcherCarried);
+  EXPECT_EQ(rocketsFired, (std::set<int>{1042, 1159, 1160, 1161}));
+  std::string name;
+  for (int i = 1; i <= g_weaponCount; ++i) {
+    ASSERT_TRUE(g_programModule->LoadString(4000 + g_weapons[i].nameIndex, &name));
+    EXPECT_EQ((g_weapons[i].weaponFlags & WEAPON_SINGLE_SHOT) != 0,
+              name.rfind("Sniper Rifle", 0) == 0)
+        << name;
+  }
+  for (int id = 1539; id <= 1545; ++id) EXPECT_TRUE(UnitTypeOf(id)->classFlags & CLASS_WATERCRAFT);
+  for (int id = 1549; id <= 1553; ++id) EXPECT_EQ(UnitTypeOf(id)->wreckKind, 99);
+  for (int id : {1056, 1134, 1600, 1674, 1675, 1100}) {
+    EXPECT_TRUE(UnitTypeOf(id)->typeFlags5 & TYPE5_THERMAL_SIGHT) << "radar sight shown: " << id;
+  }
+}
+
+// Both display orders name every id once, in the group of its nation, and every id has a real
+// row: a name of its own and no provisional mark.
 TEST_F(UnitTables, DisplayOrderNamesEveryIdOnceWithItsNation) {
   std::ifstream in(std::string(KORVAN_SOURCE_DIR) + "/resources/data/display_order.txt");
   ASSERT_TRUE(in);
@@ -117,14 +172,24 @@ TEST_F(UnitTables, DisplayOrderNamesEveryIdOnceWithItsNation) {
   }
   ASSERT_EQ(units.size(), 1028u);
   ASSERT_EQ(weapons.size(), 310u);
+  std::string name;
   for (auto& [id, group] : units) {
     ASSERT_TRUE(id >= 1001 && id <= 2028) << id;
-    if (group == "PSEUDO") continue;
-    EXPECT_EQ(std::string(g_unitTypes[id - 1000].nation, 2), group) << "type " << id;
+    const UnitTypeRecord& t = g_unitTypes[id - 1000];
+    EXPECT_EQ(std::string(t.nation, 2), group == "PSEUDO" ? "XX" : group) << "type " << id;
+    EXPECT_FALSE(t.provisional) << "type " << id;
+    ASSERT_TRUE(g_programModule->LoadString(1000 + t.nameIndex, &name)) << "type " << id;
+    EXPECT_FALSE(name.empty()) << "type " << id;
+    EXPECT_EQ(name.find("(reserved)"), std::string::npos) << "type " << id;
   }
   for (auto& [id, group] : weapons) {
     ASSERT_TRUE(id >= 1001 && id <= 1310) << id;
-    EXPECT_EQ(std::string(g_weapons[id - 1000].nation, 2), group) << "weapon " << id;
+    const WeaponRecord& w = g_weapons[id - 1000];
+    EXPECT_EQ(std::string(w.nation, 2), group) << "weapon " << id;
+    EXPECT_FALSE(w.provisional) << "weapon " << id;
+    ASSERT_TRUE(g_programModule->LoadString(4000 + w.nameIndex, &name)) << "weapon " << id;
+    EXPECT_FALSE(name.empty()) << "weapon " << id;
+    EXPECT_EQ(name.find("(reserved)"), std::string::npos) << "weapon " << id;
   }
 }
 

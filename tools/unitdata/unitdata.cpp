@@ -4,9 +4,8 @@
 // aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
 // type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
 // profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, and the string table
-// of their names. Ids a table does not author become provisional "(reserved)" entries of the
-// nation their display-order group gives. Every rule the game relies on is checked here; a
-// violation stops the build with a message naming the row.
+// of their names. Every id of the four ranges must have its row, and every rule the game relies
+// on is checked here; a missing row or a violation stops the build with a message naming it.
 //
 // Usage: korvan_unitdata <data folder> <output .rc>
 #include <cstdio>
@@ -365,19 +364,6 @@ UnitType BuildUnit(Row& r, NameTable& names) {
   return t;
 }
 
-UnitType ReservedUnit(int id, const std::string& nation, NameTable& names) {
-  UnitType t{id, false, std::vector<int>(kUnitWords, 0)};
-  t.w[0] = 1;
-  t.w[1] = NationCode("reserved", nation);
-  t.w[2] = names.IndexOf("(reserved)");
-  t.w[4] = 1;
-  t.w[14] = 1;  // ground class
-  t.w[104] = t.w[105] = 9999;
-  t.w[106] = 999999 & 0xFFFF;
-  t.w[107] = 999999 >> 16;
-  return t;
-}
-
 // ---- Weapons -------------------------------------------------------------------------------
 
 constexpr ClassWord kWeaponFlags[] = {{"f4", 26},     {"f3", 27},    {"f2", 28},  {"f1", 29},
@@ -468,6 +454,55 @@ bool IsIn(int id, std::initializer_list<int> ids) {
   return false;
 }
 
+// Symbol codes address the unit symbol sheets: thousands pick the column, the remainder the row.
+// Rows 0..2 hold the posture, status and force-colour cells, so type symbols use rows 3..22; the
+// first code's column is the left of a pair (the sheet shifts it one column with the facing), so
+// both codes keep within columns 0..20. An attachment is drawn one row below its own code.
+void CheckSymbolCode(const std::string& where, int code, bool attachment) {
+  const int column = code / 1000, row = code % 1000;
+  if (code < 0 || column > 20 || row < 3 || row > (attachment ? 21 : 22)) {
+    Fail(where, "symbol code " + std::to_string(code) + " lies outside the symbol sheet");
+  }
+}
+
+// The reference lists show a record as one line of at most 63 characters: the nation prefix, the
+// name, " P" and the persons of a foot unit, and " [year]" for a year before 1946.
+void CheckListLine(const std::string& where, const std::string& nation, const std::string& name,
+                   int persons, int year, bool pseudo) {
+  size_t length = (pseudo ? 2 : nation == "AU" || nation == "NZ" ? 6 : 3) + name.size();
+  if (persons >= 0) length += 2 + std::to_string(persons).size();
+  if (year > 0 && year < 1946) length += 2 + std::to_string(year).size() + 1;
+  if (length > 63) Fail(where, "the list line of this row is longer than 63 characters");
+}
+
+// A weapon's range rows rise, stay within one signed word (-1 reaches 32500 m) and give hit
+// percentages a roll can meet.
+void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
+  int last = 0;
+  for (int row = 0; row < 6; ++row) {
+    const int range = w[4 + 3 * row], hit = w[5 + 3 * row], pen = w[6 + 3 * row];
+    if (range == 0 && hit == 0 && pen == 0) continue;
+    const int metres = range < 0 ? 32500 : range;
+    if (range < -1 || range > 32767 || metres <= last) Fail(where, "range rows must rise");
+    if (hit < 0 || hit > 100 || pen < 0 || pen > 32767) Fail(where, "hit % or penetration");
+    last = metres;
+  }
+}
+
+// Rows that differ only by their name are a copy mistake.
+template <typename Map>
+void CheckNoNameOnlyCopies(const Map& rows, int nameWord, const char* what) {
+  std::map<std::vector<int>, int> seen;
+  for (auto& [id, row] : rows) {
+    if (!row.authored) continue;
+    std::vector<int> key = row.w;
+    key[nameWord] = 0;
+    if (auto [it, fresh] = seen.emplace(key, id); !fresh) {
+      Fail(what, std::to_string(id) + " repeats " + std::to_string(it->second) + " but for the name");
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -489,16 +524,20 @@ int main(int argc, char** argv) {
     if (order.weaponNation.at(r.id) != r.nation) {
       Fail(r.where, "nation must be " + order.weaponNation.at(r.id) + " (display order)");
     }
-    weapons.emplace(r.id, BuildWeapon(r, weaponNames));
+    Weapon x = BuildWeapon(r, weaponNames);
+    CheckListLine(r.where, r.nation, r.name, -1, x.w[63], false);
+    CheckRangeRows(r.where, x.w);
+    const int maxMetres = x.w[3] < 100 ? x.w[3] * 1000 : x.w[3];
+    if (x.w[3] <= 0 || x.w[2] < 0 || x.w[2] >= maxMetres) Fail(r.where, "min and max range");
+    // Single-shot fire is the sniper's aimed shot: only sniper rifles have it, and all of them.
+    const bool sniperRifle = r.name.rfind("Sniper Rifle", 0) == 0;
+    if ((x.w[38] != 0) != sniperRifle) Fail(r.where, "'single' goes exactly with sniper rifles");
+    if (x.w[37] && x.w[53] != 19005) Fail(r.where, "guided missiles use the missile sound 19005");
+    weapons.emplace(r.id, x);
   }
+  // The game lists and loads every id of the range: a missing row is an error, never a blank.
   for (int id = kWeaponFirst; id <= kWeaponLast; ++id) {
-    if (weapons.count(id)) continue;
-    Weapon x{id, false, std::vector<int>(kWeaponWords, 0)};
-    x.w[0] = 1;
-    x.w[1] = weaponNames.IndexOf("(reserved)");
-    x.w[23] = NationCode("reserved", order.weaponNation.at(id));
-    x.w[52] = 1;
-    weapons.emplace(id, x);
+    if (!weapons.count(id)) Fail("weapons.txt", "weapon " + std::to_string(id) + " is missing");
   }
 
   // Air-defence profiles: all 36 are authored.
@@ -519,11 +558,24 @@ int main(int argc, char** argv) {
     w[14] = r.Int("guided");
     w[15] = r.Int("w15");
     if (w[14] != 0 && w[14] != 1) Fail(r.where, "guided is 1 for a missile, 0 for a gun");
+    if (w[13] < 0 || w[13] > 3) Fail(r.where, "w13 is a row 0..3 of the aircraft hit thresholds");
+    for (int b = 0; b < 8; ++b) {
+      if (w[3 + b] < 0 || w[3 + b] > 100) Fail(r.where, "band hit % is 0..100");
+    }
     r.CheckAllUsed();
     aawp[r.id] = w;
   }
   for (int id = kAawpFirst; id <= kAawpLast; ++id) {
     if (!aawp.count(id)) Fail("aawp.txt", "profile missing: " + std::to_string(id));
+  }
+  {
+    std::map<std::vector<int>, int> seen;
+    for (auto& [id, w] : aawp) {
+      std::vector<int> key(w.begin() + 1, w.end());
+      if (auto [it, fresh] = seen.emplace(key, id); !fresh) {
+        Fail("aawp.txt", std::to_string(id) + " repeats " + std::to_string(it->second));
+      }
+    }
   }
 
   // Artillery weapons: words 2..33 as given, the two names as texts.
@@ -554,6 +606,18 @@ int main(int argc, char** argv) {
     }
     UnitType t = BuildUnit(r, unitNames);
     const std::vector<int>& w = t.w;
+    CheckListLine(r.where, r.nation, r.name, w[22] ? w[4] : -1, w[113],
+                  IsIn(r.id, {1256, 1257, 1258, 1491}));
+    const bool attachment = IsIn(r.id, {1256, 1257, 1258, 1277, 1280, 1487});
+    CheckSymbolCode(r.where, w[35], attachment);
+    CheckSymbolCode(r.where, w[36], attachment);
+    if (w[39] < 0 || w[39] > 1000 || w[31] < 0 || w[31] > 200) Fail(r.where, "speed in km/h");
+    if (w[4] < 0 || w[5] < 0 || w[3] < 0) Fail(r.where, "crew, carry and value are not negative");
+    if (w[33] < 0 || w[33] > 100) Fail(r.where, "adexp is a percentage");
+    if (w[113] != 0 && (w[113] < 1900 || w[113] > 2030)) Fail(r.where, "year is 0 or 1900..2030");
+    for (int a = 67; a <= 72; ++a) {
+      if (w[a] < 0) Fail(r.where, "armour is not negative");
+    }
     // Cross-references and the rules the simulation relies on.
     bool fires = false;
     for (int s = 0; s < 5; ++s) {
@@ -564,7 +628,23 @@ int main(int argc, char** argv) {
       if (it == weapons.end() || !it->second.authored) {
         Fail(r.where, "slot " + std::to_string(s) + " names no authored weapon");
       }
+      const std::vector<int>& x = it->second.w;
+      if (x[38] && !w[21]) Fail(r.where, "a sniper rifle's carrier is a recon type");
+      // The warhead swap of the opposing force looks at slot 0 of its anti-tank missile types.
+      if (IsIn(weapon, {1021, 1046, 1027, 1047, 1020, 1048, 1049, 1050, 1058, 1059, 1060, 1061}) &&
+          (s != 0 || !w[26] || !w[18])) {
+        Fail(r.where, "swappable missiles sit in slot 0 of OPFOR ATGM types");
+      }
+      // Rockets an artillery unit fires as a fire mission.
+      if (IsIn(weapon, {1042, 1161, 1159, 1160}) && (s != 0 || !w[9])) {
+        Fail(r.where, "fire-mission rockets sit in slot 0 of indirect-fire types");
+      }
+      if ((weapon == 1079 && s != 0) || (weapon == 1080 && s != 1)) {
+        Fail(r.where, "the shared launcher fires 1079 from slot 0 and 1080 from slot 1");
+      }
+      if (x[36] && !w[27]) Fail(r.where, "air-defence weapons need the 'ad' class");
     }
+    if ((w[42] == 1079) != (w[47] == 1080)) Fail(r.where, "1079 and 1080 come together");
     bool air = w[15] != 0;
     if ((w[12] || w[13]) && !air) Fail(r.where, "helicopters and UAVs carry the air class");
     if (!air && !w[14]) Fail(r.where, "ground types carry the ground class");
@@ -579,7 +659,7 @@ int main(int argc, char** argv) {
     units.emplace(r.id, t);
   }
   for (int id = kUnitFirst; id <= kUnitLast; ++id) {
-    if (!units.count(id)) units.emplace(id, ReservedUnit(id, order.unitNation.at(id), unitNames));
+    if (!units.count(id)) Fail("unit_types.txt", "unit type " + std::to_string(id) + " is missing");
   }
 
   // Weapons' own references.
@@ -590,14 +670,22 @@ int main(int argc, char** argv) {
     if (adWeapon != (a != 0)) {
       Fail("weapons.txt", "weapon " + std::to_string(id) + ": 'ad' goes with an aawp profile");
     }
+    // A missile links a missile profile and a gun a gun profile.
+    if (a != 0 && (x.w[37] != 0) != (aawp.at(1000 + a)[14] != 0)) {
+      Fail("weapons.txt", "weapon " + std::to_string(id) + ": guided goes with a guided profile");
+    }
   }
+  CheckNoNameOnlyCopies(weapons, 1, "weapons.txt");
+  CheckNoNameOnlyCopies(units, 2, "unit_types.txt");
 
   // Every id the game treats specially must be authored.
   const std::initializer_list<int> specialUnits = {
       1001, 1222, 1226, 1246, 1256, 1257, 1258, 1277, 1280, 1333, 1335, 1363,
       1364, 1365, 1366, 1369, 1371, 1372, 1396, 1397, 1398, 1455, 1456, 1485,
       1486, 1487, 1489, 1490, 1491, 1492, 1493, 1507, 1508, 1524, 1529, 1533,
-      1538, 1546, 1548, 1632, 1724, 1993, 2000, 2016, 1153, 1154, 1233};
+      1538, 1546, 1548, 1632, 1724, 1993, 2000, 2016, 1153, 1154, 1233, 1539, 1540,
+      1541, 1542, 1543, 1544, 1545, 1549, 1550, 1551, 1552, 1553, 1289, 1523, 1359,
+      1056, 1134, 1600, 1674, 1675, 1100, 1401, 1417, 1432};
   for (int id : specialUnits) {
     if (!units.at(id).authored)
       Fail("unit_types.txt", "type " + std::to_string(id) + " must be authored");
@@ -610,6 +698,28 @@ int main(int argc, char** argv) {
   for (int id : specialWeapons) {
     if (!weapons.at(id).authored)
       Fail("weapons.txt", "weapon " + std::to_string(id) + " must be authored");
+  }
+  for (int id = 1539; id <= 1545; ++id) {
+    if (!units.at(id).w[29]) Fail("unit_types.txt", "ship " + std::to_string(id) + " is watercraft");
+  }
+  for (int id = 1549; id <= 1553; ++id) {
+    if (units.at(id).w[32] != 99) {
+      Fail("unit_types.txt", "aircraft wreck " + std::to_string(id) + " has wreck kind 99");
+    }
+  }
+  for (auto& [id, t] : units) {
+    if (t.w[32] == 99 && (id < 1549 || id > 1553)) {
+      Fail("unit_types.txt", "wreck kind 99 marks the aircraft wrecks only: " + std::to_string(id));
+    }
+  }
+  // The radar sights and the ground radar are shown through the thermal-sight line.
+  for (int id : {1056, 1134, 1600, 1674, 1675, 1100}) {
+    if (!units.at(id).w[40]) Fail("unit_types.txt", "radar type " + std::to_string(id) + " needs 'thermal'");
+  }
+  for (int id : {1222, 1226}) {
+    if (!units.at(id).w[29] && !units.at(id).w[28]) {
+      Fail("unit_types.txt", "air-cushion craft " + std::to_string(id) + " is amphibious");
+    }
   }
   for (int id : {1371, 1372, 1398, 1485, 1489, 1490}) {
     bool dispenses = false;

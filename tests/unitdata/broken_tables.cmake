@@ -1,0 +1,58 @@
+# The unit data generator refuses tables that break a rule the game relies on. Each case copies
+# the real tables, breaks one of them in one place and expects the generator to stop with a
+# message naming the fault, leaving no output behind.
+#
+# cmake -DGENERATOR=<korvan_unitdata> -DDATA=<resources/data> -DWORK=<scratch folder> -P this
+set(cases
+  # file | text to find | replacement | expected message
+  "unit_types.txt|1002 US \"M2A3 IFV\"|1001 US \"M2A3 IFV\"|defined twice"
+  "weapons.txt|1010 US \"Sniper Rifle 7.62mm\"|1010 US \"Scoped Rifle 7.62mm\"|'single' goes exactly with sniper rifles"
+  "weapons.txt|flags=area,fixed ce=1 rps=7|flags=area,fixed,single ce=1 rps=7|'single' goes exactly with sniper rifles"
+  "aawp.txt|kill=20 w13=2 guided=1|kill=20 w13=4 guided=1|row 0..3"
+  "unit_types.txt|sym=3/3|sym=3/21003|outside the symbol sheet"
+  "unit_types.txt|sym=3/3|sym=2/3|outside the symbol sheet"
+  "unit_types.txt|s1=1038/4/30/p|s1=1047/4/30/p|slot 0 of OPFOR ATGM types"
+  "unit_types.txt|s0=1042/40/480|s1=1042/40/480|fire-mission rockets"
+  "unit_types.txt|value=11 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|value=10 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|but for the name"
+  "weapons.txt|rows=100/60/2,300/40/1,550/15/0|rows=300/60/2,100/40/1,550/15/0|range rows must rise"
+  "weapons.txt|aawp=28 inf=99|aawp=4 inf=99|guided goes with a guided profile"
+  "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
+)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 find)
+  list(GET parts 2 replace)
+  list(GET parts 3 expected)
+  file(REMOVE_RECURSE "${WORK}")
+  file(COPY "${DATA}/" DESTINATION "${WORK}")
+  file(READ "${WORK}/${file}" text)
+  string(FIND "${text}" "${find}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "case '${expected}': '${find}' is not in ${file}")
+  endif()
+  string(REPLACE "${find}" "${replace}" text "${text}")
+  file(WRITE "${WORK}/${file}" "${text}")
+  execute_process(COMMAND "${GENERATOR}" "${WORK}" "${WORK}/out.rc"
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "case '${expected}': the generator accepted the broken table")
+  endif()
+  string(FIND "${error}" "${expected}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "case '${expected}': unexpected message: ${error}")
+  endif()
+endforeach()
+# A table without one of its ids is refused, never filled with a placeholder.
+file(REMOVE_RECURSE "${WORK}")
+file(COPY "${DATA}/" DESTINATION "${WORK}")
+file(READ "${WORK}/weapons.txt" text)
+string(REGEX REPLACE "\n1003 US \"Autocannon 25mm\"[^\n]*\n[^\n]*\n" "\n" text "${text}")
+file(WRITE "${WORK}/weapons.txt" "${text}")
+execute_process(COMMAND "${GENERATOR}" "${WORK}" "${WORK}/out.rc"
+                RESULT_VARIABLE result ERROR_VARIABLE error)
+string(FIND "${error}" "weapon 1003 is missing" found)
+if(result EQUAL 0 OR found EQUAL -1)
+  message(FATAL_ERROR "a missing weapon id was not refused: ${error}")
+endif()
+file(REMOVE_RECURSE "${WORK}")

@@ -1,0 +1,161 @@
+"""Weapon families: each returns the fields of one 'WPNN' row from a few public figures
+(calibre class, effective range, penetration in mm of rolled steel)."""
+
+
+def _rows(points):
+    """Range rows must rise: a point that does not reach past the one before it is dropped,
+    except the last, the weapon's maximum range, which replaces it."""
+    kept = []
+    for i, (r, h, p) in enumerate(points):
+        reach = 32500 if r < 0 else r
+        while kept and (32500 if kept[-1][0] < 0 else kept[-1][0]) >= reach:
+            if i < len(points) - 1:
+                break
+            kept.pop()
+        else:
+            kept.append((r, h, p))
+    return ",".join(f"{r}/{h}/{p}" for r, h, p in kept)
+
+
+def rifle(maxr=500, hit=60, year=0, price=2):
+    return [("max", maxr), ("rows", _rows([(100, hit, 2), (300, hit - 20, 1), (maxr, 15, 0)])),
+            ("cover", -20), ("town", -15), ("fmove", -30), ("tmove", -10),
+            ("cas", "1,1,1,1,2,2,2,3"), ("year", year), ("price", price)]
+
+
+def smg(maxr=200, year=0):
+    return [("max", maxr), ("rows", _rows([(50, 60, 1), (100, 45, 1), (maxr, 20, 0)])),
+            ("cover", -20), ("town", -5), ("fmove", -20), ("tmove", -10),
+            ("cas", "1,1,1,1,1,2,2,2"), ("year", year), ("price", 2)]
+
+
+def pistol(maxr=50):
+    return [("max", maxr), ("rows", _rows([(25, 40, 1), (maxr, 20, 0)])), ("cover", -20),
+            ("fmove", -20), ("tmove", -15), ("cas", "1,1,1,1,1,1,1,2"), ("price", 1)]
+
+
+def lmg(maxr=800, rps=4, year=0):
+    return [("max", maxr), ("rows", _rows([(200, 55, 3), (500, 38, 2), (maxr, 15, 1)])),
+            ("rps", rps), ("cover", -20), ("town", -15), ("cas", "1,1,1,2,2,2,3,3"),
+            ("year", year), ("price", 4)]
+
+
+def mg(maxr=1100, rps=5, year=0, pen=6):
+    return [("max", maxr), ("rows", _rows([(200, 55, pen), (600, 35, pen // 2), (maxr, 15, 1)])),
+            ("rps", rps), ("cover", -20), ("town", -15), ("cas", "1,1,2,2,2,3,3,3"),
+            ("year", year), ("price", 5)]
+
+
+def hmg(maxr=1800, rps=3, pen=25, year=0):
+    return [("max", maxr),
+            ("rows", _rows([(300, 55, pen), (900, 40, pen * 7 // 10), (maxr, 18, pen * 4 // 10)])),
+            ("rps", rps), ("cover", -15), ("cas", "1,1,1,2,2,2,3,3"), ("year", year),
+            ("price", 10)]
+
+
+def autocannon(pen, maxr=2500, rps=3, year=0, price=40, hit=74):
+    return [("max", maxr),
+            ("rows", _rows([(300, hit, pen), (800, hit - 13, pen * 85 // 100),
+                            (1500, hit - 30, pen * 65 // 100), (maxr, hit - 50, pen * 45 // 100)])),
+            ("rps", rps), ("cover", -15), ("tmove", -10), ("fmove", -15),
+            ("cas", "1,1,2,2,2,3,3,4"), ("year", year), ("price", price)]
+
+
+def tank_gun(pen, maxr=3500, year=0, price=600, hit=85):
+    step = maxr // 4
+    return [("max", maxr),
+            ("rows", _rows([(500, hit, pen), (1000, hit - 9, pen * 96 // 100),
+                            (2 * step, hit - 22, pen * 9 // 10), (3 * step, hit - 38, pen * 84 // 100),
+                            (maxr, hit - 50, pen * 78 // 100)])),
+            ("same", 10), ("fmove", -15 if year == 0 or year >= 1980 else -30), ("tmove", -10),
+            ("inf", -30), ("cover", -15), ("town", -10), ("year", year), ("price", price)]
+
+
+def heat_gun(pen, maxr=1300, year=0, price=300):
+    """Low-velocity gun or recoilless rifle firing shaped charges."""
+    return [("max", maxr), ("rows", _rows([(300, 55, pen), (maxr * 6 // 10, 42, pen), (maxr, 25, pen)])),
+            ("ce", 1), ("tmove", -10), ("inf", -20), ("year", year), ("price", price)]
+
+
+def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000):
+    flags = ["guided"] + ([mount] if mount else [])
+    return [("max", maxr), ("min", minr), ("mspeed", mspeed),
+            ("rows", _rows([(maxr // 4, hit - 4, pen), (maxr * 6 // 10, hit, pen),
+                            (maxr, hit - 6, pen)])),
+            ("flags", ",".join(flags)), ("ce", 1), ("sound", 19005), ("inf", -40),
+            ("cover", -20), ("year", year), ("price", price)]
+
+
+def laaw(pen, maxr=300, year=0, price=600):
+    return [("max", maxr), ("rows", _rows([(100, 58, pen), (maxr * 2 // 3, 42, pen), (maxr, 28, pen)])),
+            ("ce", 1), ("tmove", -15), ("inf", -30), ("year", year), ("price", price)]
+
+
+def sam(aawp, maxr, minr=300, year=0, price=9000):
+    return [("max", maxr), ("min", minr), ("flags", "ad,guided"), ("aawp", aawp), ("inf", 99),
+            ("sound", 19005), ("year", year), ("price", price)]
+
+
+def aa_gun(aawp, pen, maxr=2500, rps=6, year=0, price=40):
+    return [("max", maxr),
+            ("rows", _rows([(500, 60, pen), (maxr * 6 // 10, 45, pen * 3 // 4), (maxr, 25, pen // 2)])),
+            ("flags", "ad"), ("aawp", aawp), ("rps", rps), ("cas", "1,1,2,2,3,3,3,4"),
+            ("year", year), ("price", price)]
+
+
+def sniper(maxr=800, pen=4, hit=78, year=0, price=8):
+    return [("max", maxr), ("rows", _rows([(300, hit, pen), (maxr * 3 // 4, hit - 20, pen // 2 or 1),
+                                           (maxr, hit - 38, 1)])),
+            ("flags", "single"), ("maxcas", 1), ("cover", -10), ("cas", "1,1,1,1,1,1,1,1"),
+            ("year", year), ("price", price)]
+
+
+def grenade_launcher(maxr=1500, rps=2, pen=50, year=0):
+    return [("max", maxr), ("rows", _rows([(300, 50, pen), (maxr // 2, 40, pen), (maxr, 25, pen)])),
+            ("ce", 1), ("rps", rps), ("inf", 10), ("cas", "1,1,2,2,3,3,3,4"), ("year", year),
+            ("price", 60)]
+
+
+def rocket_pod(maxr, pen=80, rps=7, year=0):
+    return [("max", maxr), ("min", 500),
+            ("rows", _rows([(maxr // 4, 40, pen), (maxr * 2 // 3, 30, pen), (maxr, 20, pen)])),
+            ("flags", "area,fixed"), ("ce", 1), ("rps", rps), ("cas", "1,2,2,3,3,4,4,5"),
+            ("year", year), ("price", 900)]
+
+
+def area_rocket(max_km, min_m, pen=60, rps=1, year=0, price=4000):
+    """A rocket an artillery unit fires as a fire mission (direct lay is not possible)."""
+    return [("max", max_km), ("min", min_m),
+            ("rows", _rows([(max(min_m, min(max_km * 300, 32000)), 35, pen), (min(max_km * 600, 32400), 30, pen),
+                            (max_km * 1000 if max_km * 1000 <= 32500 else -1, 22, pen)])),
+            ("flags", "area,nomove"), ("ce", 1), ("rps", rps), ("cas", "2,3,3,4,4,5,5,6"),
+            ("year", year), ("price", price)]
+
+
+def direct_howitzer(maxr=2000, pen=150, year=0):
+    return [("max", maxr), ("min", 100), ("rows", _rows([(maxr * 4 // 10, 45, pen), (maxr, 30, pen)])),
+            ("flags", "area"), ("ce", 1), ("cas", "2,3,3,4,4,5,5,6"), ("year", year), ("price", 500)]
+
+
+def aircraft_cannon(pen, maxr=2000, rps=10, year=0):
+    return [("max", maxr), ("rows", _rows([(600, 60, pen), (1200, 48, pen * 85 // 100),
+                                           (maxr, 30, pen * 65 // 100)])),
+            ("flags", "fixed"), ("rps", rps), ("cas", "1,2,2,3,3,4,4,5"), ("year", year),
+            ("price", 80)]
+
+
+def flamethrower(maxr=60, year=0):
+    return [("max", maxr), ("rows", _rows([(30, 70, 20), (maxr, 50, 10)])), ("ce", 1),
+            ("inf", 20), ("town", 10), ("cas", "2,2,3,3,4,4,5,5"), ("year", year), ("price", 50)]
+
+
+def thermobaric(maxr=600, year=0):
+    return [("max", maxr), ("rows", _rows([(200, 55, 40), (400, 42, 40), (maxr, 28, 40)])),
+            ("ce", 1), ("inf", 15), ("town", 10), ("cas", "2,2,3,3,4,4,5,5"), ("year", year),
+            ("price", 1500)]
+
+
+def bomb_release(year=0):
+    return [("max", 200), ("rows", _rows([(100, 60, 200), (200, 40, 200)])),
+            ("flags", "area,fixed"), ("ce", 1), ("cas", "3,3,4,4,5,5,6,6"), ("year", year),
+            ("price", 3000)]
