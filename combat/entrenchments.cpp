@@ -1,8 +1,6 @@
 #include "combat/entrenchments.h"
 
 #include "combat/fire_helpers.h"
-#include "combat/fire_presenter.h"
-#include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 
 namespace {
@@ -17,12 +15,3 @@ int EntrenchmentUnknownAt(int force, PackedPoint p) {
   return 0;
 }
 
-void LearnEntrenchmentsAt(int force, PackedPoint p) {
-  bool learnt = false;
-  for (EntrenchmentRecord* e = g_entrenchments; e != nullptr; e = e->next) {
-    if (!UnknownCovering(e, force, p)) continue;
-    e->knownMask |= ForceBit(force);
-    learnt = true;
-  }
-  if (learnt && force == g_ownForce) Presenter().RedrawAround(p, 50);
-}

@@ -5,5 +5,3 @@
 
 // 1 when an entrenchment of another force that the force does not know of covers the point.
 int EntrenchmentUnknownAt(int force, PackedPoint point);
-// The force learns of every entrenchment of another force covering the point.
-void LearnEntrenchmentsAt(int force, PackedPoint point);

@@ -131,7 +131,7 @@ void CombatDelay() {
 // must not depend on what this seat shows, so the force learns it as the all-seeing seat would.
 void LearnEntrenchment(const UnitRecord* dugIn, int learner) {
   if (EntrenchmentUnknownAt(learner, dugIn->position))
-    LearnEntrenchmentsAt(learner, dugIn->position);
+    RevealEntrenchmentAt(learner, dugIn->position);
 }
 
 bool IsAspectRear(const UnitRecord* f, const UnitRecord* t) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "combat/entrenchments.h"
+#include "combat/visibility.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
@@ -56,7 +57,7 @@ void ResolveMissileArrival(MissileInFlight* m) {
   if (shownT) FlashUnit(t, 2);
   // Learnt as the all-seeing seat learns it, so that every seat keeps the same state.
   if (IsDugIn(t) && EntrenchmentUnknownAt(f->force, t->position))
-    LearnEntrenchmentsAt(f->force, t->position);
+    RevealEntrenchmentAt(f->force, t->position);
   show.PlaySound(SOUND_MISSILE_HIT);
   const int hit = HitChance(0, w, f, t, d);
   ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), hit, TargetAspect(f, t));

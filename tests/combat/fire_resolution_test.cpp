@@ -184,6 +184,22 @@ TEST_F(FireWeaponTest, SniperKillsOnePersonAtOnceAndHidesWhenItMoved) {
   EXPECT_EQ(sniper->reloadReadyAt[1][0], sniper->reloadReadyAt[0][0]);
 }
 
+TEST_F(FireWeaponTest, FiringAtADugInUnitRevealsItsEntrenchmentOnEverySeat) {
+  EntrenchmentRecord hole{};
+  hole.rect = ShortRect{195, 95, 206, 106};
+  hole.owner = FORCE_RED;
+  hole.knownMask = g_forceBits[FORCE_RED];
+  g_entrenchments = &hole;
+  enemy->posture = POSTURE_DUG_IN;
+  g_ownForce = 3;  // a seat that is shown neither unit
+  g_fogForces = g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED];
+  FixRandom(99);
+  FireWeapon(0, &W(kTankGun), tank, enemy, 0, 0);
+  g_entrenchments = nullptr;
+  EXPECT_EQ(Count("line"), 0);
+  EXPECT_NE(hole.knownMask & g_forceBits[FORCE_BLUE], 0);
+}
+
 TEST_F(FireWeaponTest, ShownToTheSeatByForceAndFog) {
   g_ownForce = 3;  // a seat of neither side
   EXPECT_EQ(FiringShownToViewer(tank, enemy), 1);
