@@ -160,6 +160,15 @@ void CargoCasualties(UnitRecord* c, int n, CargoRule rule) {
   SurvivorsGetOff(c, n, e, rule);
 }
 
+// A unit made in combat takes the id's high half from the PIN of the unit it came from, not from
+// this computer's: every computer of a game computes the same combat and must name the new unit
+// the same way.
+UnitRecord* SameOnEverySeat(UnitRecord* made, const UnitRecord* from) {
+  if (made != nullptr && made != from)
+    made->unitId = (made->unitId & 0xFFFFu) | (static_cast<uint32_t>(from->pin) << 16);
+  return made;
+}
+
 void MarkWreck(UnitRecord* u) {
   int kind = 0;
   if (TypeOfUnit(u).wreckKind != 0 && AddWreckMarker(u, &kind)) Presenter().DrawWreck(kind, u->position);
@@ -355,7 +364,7 @@ void LoseTowedElements(UnitRecord* t, int n) {
   ForEachUnit([&](UnitRecord* q) {
     if (!TowedBy(q, t) || IsFootUnit(q)) return;
     while (losses < n && q->elements > 0) {
-      UnitRecord* part = DetachUnitElements(q, 1);
+      UnitRecord* part = SameOnEverySeat(DetachUnitElements(q, 1), q);
       if (part == nullptr) break;  // no memory: the rest stays hitched
       DetachTowedUnit(part, t);
       ++losses;
@@ -410,7 +419,7 @@ int DismountSurvivor(UnitRecord* p, UnitRecord* c, int* excess) {
   place.entryTime = 0;
   place.pin = p->pin;
   place.originPin = p->originPin;
-  UnitRecord* x = CreateUnit(place);
+  UnitRecord* x = SameOnEverySeat(CreateUnit(place), p);
   if (x == nullptr) return 0;
   CopyUnitState(p, x, 1, 1, 0);
   UnloadPassenger(x, c);
@@ -594,7 +603,7 @@ UnitRecord* SplitOffElement(UnitRecord* u) {
     unloaded = UnloadAllCargo(u, 2) != 0;
   }
   u->mark1 = 1;
-  UnitRecord* x = DetachUnitElements(u, 1);
+  UnitRecord* x = SameOnEverySeat(DetachUnitElements(u, 1), u);
   if (x == nullptr) return nullptr;
   if (unloaded) ReboardSplitPassengers(u->force);
   ClearForceUnitMarks(u->force);
@@ -607,7 +616,8 @@ UnitRecord* SplitOffElement(UnitRecord* u) {
       if (first == nullptr) first = q;
     });
     if (first != nullptr && u->elements < towedElements) {
-      UnitRecord* part = first->elements > 1 ? DetachUnitElements(first, 1) : first;
+      UnitRecord* part =
+          first->elements > 1 ? SameOnEverySeat(DetachUnitElements(first, 1), first) : first;
       if (part != nullptr) DetachTowedUnit(part, u);
       ClearCarry(x, CARRY_TOWING);
     }
@@ -619,7 +629,7 @@ void ReboardSplitPassengers(int force) {
   if (!ForceIndexValid(force)) return;
   auto splitAll = [](UnitRecord* p) {
     p->mark1 = 1;
-    while (p->elements > 1 && DetachUnitElements(p, 1) != nullptr) {
+    while (p->elements > 1 && SameOnEverySeat(DetachUnitElements(p, 1), p) != nullptr) {
     }
   };
   for (UnitRecord* c = g_forces[force].units; c != nullptr; c = c->next) {

@@ -250,6 +250,17 @@ TEST_F(LossesTest, WeaponsDamageSplitsOffTheDamagedElement) {
   EXPECT_EQ(g_gameRandomIndex, 5);
 }
 
+TEST_F(LossesTest, UnitsMadeInCombatAreNamedAlikeOnEverySeat) {
+  UnitRecord* tank = Place(FORCE_RED, kTank, 2, 100, 100);
+  tank->pin = 3;
+  g_ownPin = 201;  // this computer's PIN must not reach the new unit's id
+  FixRandom(20);   // a mobility kill: one element splits off
+  VehicleDamageRoll(tank);
+  ASSERT_NE(tank->next, nullptr);
+  EXPECT_EQ(tank->next->unitId >> 16, 3u);
+  EXPECT_EQ(tank->next->unitId & 0xFFFFu, (tank->unitId & 0xFFFFu) + 1);
+}
+
 TEST_F(LossesTest, MobilityKillOnAOneElementUnitReleasesItsTow) {
   UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1, 200, 200);
   UnitRecord* gun = Place(FORCE_BLUE, kTowedGun, 1, 200, 200);
