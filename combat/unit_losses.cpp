@@ -312,7 +312,8 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
   int killed = 0;
   // Pass 1: carried vehicles that neither carry nor tow.
   ForEachUnit([&](UnitRecord* v) {
-    if (!RidesIn(v, h) || IsFootUnit(v) || Carries(v) || Tows(v)) return;
+    if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || Carries(v) || Tows(v)) return;
+    if (v->elements == 0) return;
     while (losses < n && v->elements > 0) {
       killed += LoseOneCarriedElement(v);
       ++losses;
@@ -324,7 +325,7 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
     if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Tows(v)) return;
     bool lostAny = false;
     ForEachUnit([&](UnitRecord* q) {
-      if (!TowedBy(q, v)) return;
+      if (!TowedBy(q, v) || q->elements == 0 || losses >= n) return;
       while (losses < n && q->elements > 0) {
         killed += LoseOneCarriedElement(q);
         ++losses;
@@ -336,7 +337,8 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
   });
   // Pass 3: carried vehicles that carry others; an emptied one hands its load to the helicopter.
   ForEachUnit([&](UnitRecord* v) {
-    if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Carries(v)) return;
+    if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Carries(v) || v->elements == 0)
+      return;
     while (losses < n && v->elements > 0) {
       killed += LoseOneCarriedElement(v);
       ++losses;
