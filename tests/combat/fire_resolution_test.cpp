@@ -200,6 +200,36 @@ TEST_F(FireWeaponTest, FiringAtADugInUnitRevealsItsEntrenchmentOnEverySeat) {
   EXPECT_NE(hole.knownMask & g_forceBits[FORCE_BLUE], 0);
 }
 
+TEST_F(FireWeaponTest, RocketPodsFireASalvoWithItsBurstDraws) {
+  WeaponRecord pods = W(kTankGun);
+  pods.id = 1032;
+  const int16_t before = g_gameRandomIndex;
+  FireWeapon(0, &pods, tank, enemy, 0, 0);
+  EXPECT_EQ(g_gameRandomIndex - before, 12);  // the large burst's three moved showings
+  EXPECT_EQ(Count("async 29563"), 1);
+  EXPECT_EQ(Count("burst 1"), 18);
+  EXPECT_EQ(enemy->suppression, 0);  // the salvo's effects, not a direct hit
+  EXPECT_EQ(Count("line"), 2);
+}
+
+TEST_F(FireWeaponTest, ArtilleryUnitFiresItsAreaWeaponAsAMission) {
+  ArtilleryRecord record{};
+  tank->artilleryRecord = &record;
+  tank->classFlags |= CLASS_INDIRECT_FIRE;
+  tank->elements = 2;
+  WeaponRecord howitzer = W(kTankGun);
+  howitzer.weaponFlags = WEAPON_ARTILLERY_AREA;
+  FireWeapon(0, &howitzer, tank, enemy, 0, 0);
+  EXPECT_EQ(tank->target, enemy);
+  EXPECT_EQ(record.adjustLevel, 1);
+  EXPECT_EQ(tank->reloadReadyAt[0][0], g_gameClock + 30);
+  EXPECT_EQ(tank->reloadReadyAt[0][1], g_gameClock + 30);
+  EXPECT_EQ(Count("sound 31363"), 1);
+  FireWeapon(0, &howitzer, tank, enemy, 0, 0);
+  EXPECT_EQ(record.adjustLevel, 2);  // the same target again: one level further
+  tank->artilleryRecord = nullptr;
+}
+
 TEST_F(FireWeaponTest, ShownToTheSeatByForceAndFog) {
   g_ownForce = 3;  // a seat of neither side
   EXPECT_EQ(FiringShownToViewer(tank, enemy), 1);
