@@ -41,6 +41,30 @@ TEST_F(DirectFireTest, CandidatesNearestFirstAndSpottedMarks) {
   EXPECT_NE(tank->flags4 & FLAGS4_CONTACT, 0);
 }
 
+TEST_F(DirectFireTest, ReconSpotsPoorlyVisibleTargetsOutTo1500Metres) {
+  UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 300, 100);
+  sniper->maxEngagementRange = sniper->engagementRange = Sq(3000);
+  UnitRecord* near = Place(FORCE_RED, kTank, 1, 300, 240);  // 1400 m
+  UnitRecord* far = Place(FORCE_RED, kTank, 1, 300, 260);   // 1600 m
+  near->visibleRange = far->visibleRange = int32_t(Sq(500));
+  near->thermalVisibleRange = far->thermalVisibleRange = int32_t(Sq(500));
+  EXPECT_EQ(SpotTargets(sniper), 1);
+  EXPECT_EQ(g_fireCandidates[0], near);
+  g_maxThermalRange = int32_t(Sq(1000));  // the thermal cap holds even so
+  EXPECT_EQ(SpotTargets(sniper), 0);
+  EXPECT_EQ(SpotTargets(tank), 0);  // other units see only the target's own range
+}
+
+TEST_F(DirectFireTest, CandidateListStopsAtAHundred) {
+  for (int i = 0; i < 110; ++i) Place(FORCE_RED, kSquad, 1, 50 + (i % 11) * 10, 150 + (i / 11) * 5);
+  tank->maxEngagementRange = tank->engagementRange = Sq(6000);
+  EXPECT_EQ(SpotTargets(tank), MAX_FIRE_CANDIDATES);
+  int spotted = 0;
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+    spotted += (u->spottedByMask & g_forceBits[FORCE_BLUE]) != 0;
+  EXPECT_EQ(spotted, MAX_FIRE_CANDIDATES);  // the later ones are not even spotted this turn
+}
+
 TEST_F(DirectFireTest, SelfDefenceOnBothSidesSpotsButNeverEngages) {
   UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 150);
   tank->roeMask = 0;
