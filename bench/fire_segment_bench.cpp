@@ -12,11 +12,11 @@
 #include "combat/fire_presenter.h"
 #include "combat/line_of_sight.h"
 #include "gamedata/support_records.h"
-#include "platform/headless.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "platform/headless.h"
 #include "shell/game_globals.h"
 #include "shell/map_scale.h"
 #include "toolbox/random.h"
@@ -39,13 +39,13 @@ class ShotCounter : public FirePresenter {
 // The bench links with the two sight tests wrapped, to count them.
 extern "C" int __real__Z15UnitLineOfSightPK10UnitRecordS1_(const UnitRecord*, const UnitRecord*);
 extern "C" int __wrap__Z15UnitLineOfSightPK10UnitRecordS1_(const UnitRecord* a,
-                                                            const UnitRecord* b) {
+                                                           const UnitRecord* b) {
   ++g_sightWalks;
   return __real__Z15UnitLineOfSightPK10UnitRecordS1_(a, b);
 }
 extern "C" int __real__Z16PointLineOfSightii11PackedPointS_(int, int, PackedPoint, PackedPoint);
 extern "C" int __wrap__Z16PointLineOfSightii11PackedPointS_(int e, int t, PackedPoint a,
-                                                             PackedPoint b) {
+                                                            PackedPoint b) {
   ++g_sightWalks;
   return __real__Z16PointLineOfSightii11PackedPointS_(e, t, a, b);
 }
@@ -62,11 +62,11 @@ void MakeTables() {
   g_unitTypes = new UnitTypeRecord[4]{};
   g_weaponCount = 3;
   g_weapons = new WeaponRecord[5]{};
-  const RangeRow gun[6] = {{0, 95, 60},    {500, 90, 55},   {1000, 75, 50},
-                           {1500, 60, 45}, {2000, 45, 40},  {3000, 20, 30}};
-  const RangeRow mg[6] = {{0, 80, 3}, {200, 70, 2}, {400, 55, 1},
+  const RangeRow gun[6] = {{0, 95, 60},    {500, 90, 55},  {1000, 75, 50},
+                           {1500, 60, 45}, {2000, 45, 40}, {3000, 20, 30}};
+  const RangeRow mg[6] = {{0, 80, 3},   {200, 70, 2}, {400, 55, 1},
                           {600, 40, 1}, {800, 25, 0}, {1000, 10, 0}};
-  const RangeRow rifle[6] = {{0, 70, 1}, {100, 60, 1}, {200, 50, 0},
+  const RangeRow rifle[6] = {{0, 70, 1},   {100, 60, 1}, {200, 50, 0},
                              {300, 35, 0}, {400, 20, 0}, {500, 5, 0}};
   const RangeRow* tables[3] = {gun, mg, rifle};
   for (int i = 1; i <= 3; ++i) {

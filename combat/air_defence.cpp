@@ -32,7 +32,6 @@ void MarkSpottedBy(UnitRecord* seen, const UnitRecord* by) {
   seen->flags1 |= FLAGS1_SPOTTED;
 }
 
-
 }  // namespace
 
 int AirDefenceRangeBand(double d) {
@@ -42,8 +41,8 @@ int AirDefenceRangeBand(double d) {
   return band > 7 ? 7 : band;
 }
 
-void AirDefenceHitChance(const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t,
-                         double d, int* useTeam, int* hitOut, int* killOut) {
+void AirDefenceHitChance(const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t, double d,
+                         int* useTeam, int* hitOut, int* killOut) {
   int team = 0, hit = 0, kill = 0;
   const AawpRecord* a = w != nullptr ? w->aawp : nullptr;
   auto done = [&] {
@@ -155,8 +154,7 @@ void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
       if (p->reloadReadyAt[b][i] > g_gameClock) continue;
       --shots;
       if (Random(100) + 1 > AirDefenceFireChance(p, t)) continue;
-      p->reloadReadyAt[b][i] =
-          static_cast<int16_t>(g_gameClock + TypeOfUnit(p).reloadSeconds[b]);
+      p->reloadReadyAt[b][i] = static_cast<int16_t>(g_gameClock + TypeOfUnit(p).reloadSeconds[b]);
       c->firingSignatureTimer = 60;
       MarkSpottedBy(c, t);
       MarkSpottedBy(t, c);

@@ -33,7 +33,9 @@ bool TowedBy(const UnitRecord* p, const UnitRecord* t) {
 bool CarriesOrTows(const UnitRecord* u) {
   return (u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0;
 }
-bool IsBoat(const UnitRecord* u) { return u->typeId == kTypeBoatA || u->typeId == kTypeBoatB; }
+bool IsBoat(const UnitRecord* u) {
+  return u->typeId == kTypeBoatA || u->typeId == kTypeBoatB;
+}
 int64_t ElementsWeight(const UnitRecord* u) {
   return int64_t(u->elements) * TypeOfUnit(u).weightKg;
 }

@@ -26,7 +26,6 @@ constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1
 // The no-fire-while-pinned bits of each slot: flags1 for slots 0..3, flags4 for slot 4.
 constexpr uint16_t kPinnedSlotBits[WEAPON_SLOTS] = {0x0008, 0x0004, 0x0002, 0x0001, 0x0040};
 
-
 bool IsSpent(const UnitRecord* t) {
   return t->pendingLosses >= t->elements || t->suppression >= 2 * t->elements ||
          (IsPersonnelType(t) && t->personnel < 1);
@@ -202,8 +201,8 @@ void FireUnit(UnitRecord* u) {
     if (IsPersonnelType(u) || IsPersonnelType(x)) {
       for (int s = 0; s < WEAPON_SLOTS && InPlay(x); ++s) {
         if (choice.score[s] > 0 && u->reloadReadyAt[s][e] <= g_gameClock)
-          FireWeapon(choice.weapon[s]->weaponFlags & WEAPON_AIR_DEFENCE, choice.weapon[s], u, x,
-                     s, e);
+          FireWeapon(choice.weapon[s]->weaponFlags & WEAPON_AIR_DEFENCE, choice.weapon[s], u, x, s,
+                     e);
       }
     } else {
       const int s = BestWeaponSlot(u, &choice);
@@ -231,9 +230,8 @@ int SpottingShownToViewer(const UnitRecord* s, const UnitRecord* t) {
   const bool targetOpen = t->force != v && (g_fogForces & ForceBit(t->force)) == 0;
   if ((g_gameMode & MODE_TEAMS_NETWORK) == 0)
     return (g_gameMode & MODE_HOT_SEAT) != 0 || s->force == v || v == 0 || targetOpen ? 1 : 0;
-  return v == 0 || s->pin == g_ownPin || targetOpen || (g_friendlyFog == 0 && s->force == v)
-             ? 1
-             : 0;
+  return v == 0 || s->pin == g_ownPin || targetOpen || (g_friendlyFog == 0 && s->force == v) ? 1
+                                                                                             : 0;
 }
 
 UnitRecord* ChooseTargetBySop(UnitRecord* u, FireChoice* choice) {
@@ -253,21 +251,28 @@ UnitRecord* ChooseTargetBySop(UnitRecord* u, FireChoice* choice) {
   static constexpr int kT[] = {Ty};
   const int* passes;
   int count;
-  if (P && A && T) passes = kPAT, count = 5;
-  else if (P && A) passes = kPA, count = 2;
-  else if (P && T) passes = kPT, count = 2;
-  else if (A && T) passes = kAT, count = 3;
-  else if (P) passes = kP, count = 1;
-  else if (A) passes = kA, count = 1;
-  else passes = kT, count = 1;
+  if (P && A && T)
+    passes = kPAT, count = 5;
+  else if (P && A)
+    passes = kPA, count = 2;
+  else if (P && T)
+    passes = kPT, count = 2;
+  else if (A && T)
+    passes = kAT, count = 3;
+  else if (P)
+    passes = kP, count = 1;
+  else if (A)
+    passes = kA, count = 1;
+  else
+    passes = kT, count = 1;
 
   for (int pass = 0; pass < count; ++pass) {
     const int need = passes[pass];
     for (int i = 0; i < choice->candidateCount; ++i) {
       UnitRecord* c = g_fireCandidates[i];
       const bool m = !P || c == u->priorityTarget;
-      const bool r = !A || static_cast<int64_t>(SquaredDistance(u->dfTrpPoint, c->position)) <=
-                               u->dfTrpRadius;
+      const bool r =
+          !A || static_cast<int64_t>(SquaredDistance(u->dfTrpPoint, c->position)) <= u->dfTrpRadius;
       const bool t = !T || (c->classFlags & u->priorityTargetType) != 0;
       if ((P && (u->flags2 & FLAGS2_PRIORITY_TARGET) && !m) ||
           (A && (u->flags2 & FLAGS2_TRP_PRIORITY) && !r) ||
@@ -336,8 +341,7 @@ int BestWeaponSlot(const UnitRecord* u, const FireChoice* choice) {
   return best;
 }
 
-int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord* u,
-                      UnitRecord* c) {
+int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord* u, UnitRecord* c) {
   if (w == nullptr) return 0;
   if ((w->weaponFlags & WEAPON_GUIDED_MISSILE) != 0 && c->inboundMissiles >= 2 * c->elements)
     return 0;

@@ -14,4 +14,3 @@ int EntrenchmentUnknownAt(int force, PackedPoint p) {
     if (UnknownCovering(e, force, p)) return 1;
   return 0;
 }
-

@@ -23,25 +23,47 @@ inline const WeaponRecord* WeaponAt(int index) {
   return &g_weapons[index];
 }
 
-inline bool InPlay(const UnitRecord* u) { return u != nullptr && u->state != UNIT_OFF_MAP; }
-inline bool IsPersonnelType(const UnitRecord* u) { return TypeOfUnit(u).personnelType == 1; }
-inline bool IsFootUnit(const UnitRecord* u) { return (u->classFlags & CLASS_INFANTRY) != 0; }
-inline bool IsHelicopter(const UnitRecord* u) { return (u->classFlags & CLASS_HELICOPTER) != 0; }
+inline bool InPlay(const UnitRecord* u) {
+  return u != nullptr && u->state != UNIT_OFF_MAP;
+}
+inline bool IsPersonnelType(const UnitRecord* u) {
+  return TypeOfUnit(u).personnelType == 1;
+}
+inline bool IsFootUnit(const UnitRecord* u) {
+  return (u->classFlags & CLASS_INFANTRY) != 0;
+}
+inline bool IsHelicopter(const UnitRecord* u) {
+  return (u->classFlags & CLASS_HELICOPTER) != 0;
+}
 inline bool IsAirborne(const UnitRecord* u) {
   return (u->classFlags & CLASS_AIRCRAFT) != 0 && u->altitude != 0;
 }
-inline bool IsMoving(const UnitRecord* u) { return (u->flags2 & FLAGS2_MOVING) != 0; }
-inline bool IsPinned(const UnitRecord* u) { return u->pinnedTimer != 0; }
-inline bool IsDugIn(const UnitRecord* u) { return u->posture == POSTURE_DUG_IN; }
-inline bool ForceIndexValid(int f) { return f >= 1 && f <= 8; }
-inline uint16_t ForceBit(int f) { return ForceIndexValid(f) ? g_forceBits[f] : 0; }
+inline bool IsMoving(const UnitRecord* u) {
+  return (u->flags2 & FLAGS2_MOVING) != 0;
+}
+inline bool IsPinned(const UnitRecord* u) {
+  return u->pinnedTimer != 0;
+}
+inline bool IsDugIn(const UnitRecord* u) {
+  return u->posture == POSTURE_DUG_IN;
+}
+inline bool ForceIndexValid(int f) {
+  return f >= 1 && f <= 8;
+}
+inline uint16_t ForceBit(int f) {
+  return ForceIndexValid(f) ? g_forceBits[f] : 0;
+}
 
 // A count of losses or hits, which never passes 200.
-inline uint8_t CappedCount(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 200)); }
+inline uint8_t CappedCount(int value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 200));
+}
 
 // The terrain cell under a map point, or 0 off the grid.
 inline TerrainCell CellBitsAt(PackedPoint p) {
   const TerrainCell* cell = CellAtPoint(p);
   return cell != nullptr ? *cell : TerrainCell{0};
 }
-inline int TerrainClassOf(TerrainCell cell) { return cell >> CELL_MOVE_COST_SHIFT; }
+inline int TerrainClassOf(TerrainCell cell) {
+  return cell >> CELL_MOVE_COST_SHIFT;
+}

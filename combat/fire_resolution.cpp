@@ -38,12 +38,13 @@ constexpr int kLauncherAntiTank = 1080;
 constexpr int kTaskAlternatePositions = 12;
 constexpr int kTaskEngageVisible = 15;
 constexpr int kOrderFaceToward = 21;
-constexpr uint16_t kGroupFired = 0x2000;           // turn flags
-constexpr uint16_t kGroupFiredOn = 0x0001;         // turn flags
+constexpr uint16_t kGroupFired = 0x2000;               // turn flags
+constexpr uint16_t kGroupFiredOn = 0x0001;             // turn flags
 constexpr uint16_t kGroupAlternatePositions = 0x0080;  // state flags
 
-bool IsRocketPod(int id) { return id == 1032 || id == 1125 || id == 1126; }
-
+bool IsRocketPod(int id) {
+  return id == 1032 || id == 1125 || id == 1126;
+}
 
 void MarkSpottedByForce(UnitRecord* seen, int force) {
   const uint16_t bit = ForceBit(force);
@@ -80,10 +81,8 @@ struct MountBit {
   int bit;
 };
 constexpr MountBit kSharedMount[WEAPON_SLOTS][WEAPON_SLOTS] = {
-    {{0, -1}, {0, 8}, {0, 9}, {0, 10}, {1, 1}},
-    {{0, 11}, {0, -1}, {0, 12}, {0, 13}, {1, 2}},
-    {{0, 14}, {0, 15}, {0, -1}, {0, 0}, {1, 3}},
-    {{0, 1}, {0, 2}, {0, 3}, {0, -1}, {1, 4}},
+    {{0, -1}, {0, 8}, {0, 9}, {0, 10}, {1, 1}},  {{0, 11}, {0, -1}, {0, 12}, {0, 13}, {1, 2}},
+    {{0, 14}, {0, 15}, {0, -1}, {0, 0}, {1, 3}}, {{0, 1}, {0, 2}, {0, 3}, {0, -1}, {1, 4}},
     {{0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, -1}},
 };
 
@@ -264,8 +263,7 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
     FireSniperWeapon(w, f, t, s, e);
     return;
   }
-  if (IsRocketPod(w->id) && !DangerCloseClear(f->force, t->position, g_sqRange200))
-    return;
+  if (IsRocketPod(w->id) && !DangerCloseClear(f->force, t->position, g_sqRange200)) return;
   const double d = t->sortDistance;
   f->reloadReadyAt[s][e] = static_cast<int16_t>(g_gameClock + TypeOfUnit(f).reloadSeconds[s]);
   f->firingSignatureTimer = 60;
@@ -294,13 +292,11 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
   ApplySharedMountPauses(f, s, e);
 
   if (f->artilleryRecord != nullptr && (f->classFlags & CLASS_INDIRECT_FIRE) != 0 &&
-      (w->weaponFlags & WEAPON_ARTILLERY_AREA) != 0 &&
-      (w->chemicalEnergy == 0 || IsFootUnit(t))) {
+      (w->weaponFlags & WEAPON_ARTILLERY_AREA) != 0 && (w->chemicalEnergy == 0 || IsFootUnit(t))) {
     FireAsArtilleryMission(f, t, s, 0);
     return;
   }
-  if (f->artilleryRecord == nullptr && IsHelicopter(f) && f->altitude == 0)
-    SetAltitudeState(f, 1);
+  if (f->artilleryRecord == nullptr && IsHelicopter(f) && f->altitude == 0) SetAltitudeState(f, 1);
 
   const bool missile = w->soundId == MISSILE_SOUND_ID;
   MissileInFlight* m = nullptr;
@@ -338,7 +334,8 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
     }
     if (m->secondsToImpact > 0) {
       if (f->firingSignatureTimer < m->secondsToImpact + 60)
-        f->firingSignatureTimer = static_cast<int16_t>(f->firingSignatureTimer + m->secondsToImpact);
+        f->firingSignatureTimer =
+            static_cast<int16_t>(f->firingSignatureTimer + m->secondsToImpact);
       ServeCombatEvents();
       OpponentMarks(f, t);
       SpendRounds(f, w, s);

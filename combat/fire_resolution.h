@@ -17,8 +17,8 @@ constexpr int SOUND_DIRECT_ARTILLERY = 31363;
 // F fires slot s of element e at T. The first argument is the weapon's own air-defence flag.
 void FireWeapon(int airDefenceFlag, const WeaponRecord* weapon, UnitRecord* firer,
                 UnitRecord* target, int slot, int element);
-void FireSniperWeapon(const WeaponRecord* weapon, UnitRecord* firer, UnitRecord* target,
-                      int slot, int element);
+void FireSniperWeapon(const WeaponRecord* weapon, UnitRecord* firer, UnitRecord* target, int slot,
+                      int element);
 void FireAsArtilleryMission(UnitRecord* firer, UnitRecord* target, int slot, int applyNow);
 void FireRocketPodSalvo(UnitRecord* firer, UnitRecord* target, const WeaponRecord* weapon);
 // The combat report line; a null target names only the unit and the weapon.

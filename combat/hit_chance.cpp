@@ -36,8 +36,8 @@ int RangeTableValue(const WeaponRecord* w, double squaredRange, Column column) {
       const int high = RowValue(rows[i], column);
       // Two rows at one range would divide by zero; the later row stands.
       if (high == low || rows[i].range == rows[i - 1].range) return high;
-      const float q = static_cast<float>(high - low) /
-                      static_cast<float>(rows[i].range - rows[i - 1].range);
+      const float q =
+          static_cast<float>(high - low) / static_cast<float>(rows[i].range - rows[i - 1].range);
       return low + static_cast<int>(std::trunc(q * (r - rows[i - 1].range)));
     }
   }
@@ -46,8 +46,7 @@ int RangeTableValue(const WeaponRecord* w, double squaredRange, Column column) {
 
 }  // namespace
 
-int HitChance(int mode, const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t,
-              double d) {
+int HitChance(int mode, const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t, double d) {
   if (w == nullptr || f == nullptr || t == nullptr) return 0;
   if ((w->weaponFlags & WEAPON_NOT_WHILE_MOVING) != 0 && IsMoving(f)) return 0;
   if ((w->weaponFlags & WEAPON_FIXED_FORWARD) != 0 && !InFixedMountArc(f, t)) return 0;
@@ -141,10 +140,18 @@ void ApplyHit(UnitRecord* f, UnitRecord* t, const WeaponRecord* w, int hit, int 
         g_strikeDamage += 1;
       } else {
         switch (AircraftHitOutcome(w)) {
-          case 0: g_strikeDamage += 2; break;
-          case 1: g_strikeDamage += 3; break;
-          case 2: g_strikeDamage += 5; break;
-          default: killed = true; break;
+          case 0:
+            g_strikeDamage += 2;
+            break;
+          case 1:
+            g_strikeDamage += 3;
+            break;
+          case 2:
+            g_strikeDamage += 5;
+            break;
+          default:
+            killed = true;
+            break;
         }
       }
     }
@@ -176,8 +183,7 @@ void InflictCasualties(UnitRecord* f, UnitRecord* t, const WeaponRecord* w, int 
   if (IsDugIn(t)) p = static_cast<int>(p * 0.3);
   const float c = static_cast<float>(t->personnel) * static_cast<float>(p) / 100.0f;
   int count = (c > 0.0f && c < 1.0f) ? 1 : static_cast<int>(std::floor(c + 0.5f));
-  if (f != nullptr && w != nullptr && w->maxCasualtiesPerHit != 0 &&
-      w->maxCasualtiesPerHit < count)
+  if (f != nullptr && w != nullptr && w->maxCasualtiesPerHit != 0 && w->maxCasualtiesPerHit < count)
     count = w->maxCasualtiesPerHit;
   if (count < t->personnel) {
     t->personnel = static_cast<int16_t>(t->personnel - count);
@@ -208,8 +214,8 @@ void SuppressUnit(UnitRecord* u, int spread) {
     for (int e = 0; e < u->elements && e < MAX_ELEMENTS; ++e) {
       for (int s = 0; s < WEAPON_SLOTS; ++s) {
         int16_t& ready = u->reloadReadyAt[s][e];
-        ready = static_cast<int16_t>(ready > g_gameClock ? ready + kPushSeconds[s]
-                                                         : g_gameClock + 15);
+        ready =
+            static_cast<int16_t>(ready > g_gameClock ? ready + kPushSeconds[s] : g_gameClock + 15);
       }
     }
     u->orderCount = 0;
@@ -240,11 +246,11 @@ void HelicopterEvasion(UnitRecord* f, UnitRecord* h) {
   int h2 = h->position.h + kDh[s] * dist;
   int v2 = h->position.v + kDv[s] * dist;
   if (kDh[s] != 0)
-    h2 = std::clamp(h2, g_mapInnerRect.left + 1, std::max(g_mapInnerRect.left + 1,
-                                                          g_mapInnerRect.right - 1));
+    h2 = std::clamp(h2, g_mapInnerRect.left + 1,
+                    std::max(g_mapInnerRect.left + 1, g_mapInnerRect.right - 1));
   if (kDv[s] != 0)
-    v2 = std::clamp(v2, g_mapInnerRect.top + 1, std::max(g_mapInnerRect.top + 1,
-                                                         g_mapInnerRect.bottom - 1));
+    v2 = std::clamp(v2, g_mapInnerRect.top + 1,
+                    std::max(g_mapInnerRect.top + 1, g_mapInnerRect.bottom - 1));
   h->orderCount = 0;
   h->altitude = ALTITUDE_NOE;
   UpdateUnitElevation(h);

@@ -18,8 +18,8 @@ int TargetAspect(const UnitRecord* firer, const UnitRecord* target);
 int FacesTowardFirer(const UnitRecord* firer, const UnitRecord* target);
 // Rolls and applies one hit; `immediate` applies element kills at once rather than at the end
 // of the step.
-void ApplyHit(UnitRecord* firer, UnitRecord* target, const WeaponRecord* weapon, int hit,
-              int kill, int immediate);
+void ApplyHit(UnitRecord* firer, UnitRecord* target, const WeaponRecord* weapon, int hit, int kill,
+              int immediate);
 void InflictCasualties(UnitRecord* firer, UnitRecord* target, const WeaponRecord* weapon,
                        int percent);
 void InflictSingleCasualty(UnitRecord* target);

@@ -3,13 +3,13 @@
 #include <new>
 
 #include "combat/entrenchments.h"
-#include "combat/visibility.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
+#include "combat/visibility.h"
 #include "gamedata/support_records.h"
 #include "shell/alerts.h"
 

@@ -30,15 +30,21 @@ void ForEachUnit(Fn fn) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
 }
 
-bool Carries(const UnitRecord* u) { return (u->carryState & CARRY_CARRYING) != 0; }
-bool Tows(const UnitRecord* u) { return (u->carryState & CARRY_TOWING) != 0; }
+bool Carries(const UnitRecord* u) {
+  return (u->carryState & CARRY_CARRYING) != 0;
+}
+bool Tows(const UnitRecord* u) {
+  return (u->carryState & CARRY_TOWING) != 0;
+}
 bool RidesIn(const UnitRecord* p, const UnitRecord* c) {
   return p->carrier == c && (p->carryState & CARRY_CARRIED) != 0;
 }
 bool TowedBy(const UnitRecord* p, const UnitRecord* t) {
   return p->tower == t && (p->carryState & CARRY_TOWED) != 0;
 }
-void ClearCarry(UnitRecord* u, uint16_t bits) { u->carryState &= static_cast<uint16_t>(~bits); }
+void ClearCarry(UnitRecord* u, uint16_t bits) {
+  u->carryState &= static_cast<uint16_t>(~bits);
+}
 
 // One element of a carried vehicle (or a towed unit) goes: its ammunition and persons shrink by
 // one element's share. The persons it had count as killed.
@@ -149,8 +155,7 @@ void CargoCasualties(UnitRecord* c, int n, CargoRule rule) {
     OfferPersons(c, e, n, rule.helicopter, rule.helicopter, quota, rule);
     if (rule.helicopter && rule.killed < quota) {
       ForEachUnit([&](UnitRecord* v) {
-        if (RidesIn(v, c) && !IsFootUnit(v))
-          OfferPersons(v, e, n, true, true, quota, rule);
+        if (RidesIn(v, c) && !IsFootUnit(v)) OfferPersons(v, e, n, true, true, quota, rule);
       });
     }
   }
@@ -171,7 +176,8 @@ UnitRecord* SameOnEverySeat(UnitRecord* made, const UnitRecord* from) {
 
 void MarkWreck(UnitRecord* u) {
   int kind = 0;
-  if (TypeOfUnit(u).wreckKind != 0 && AddWreckMarker(u, &kind)) Presenter().DrawWreck(kind, u->position);
+  if (TypeOfUnit(u).wreckKind != 0 && AddWreckMarker(u, &kind))
+    Presenter().DrawWreck(kind, u->position);
 }
 
 }  // namespace
@@ -337,8 +343,7 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
   });
   // Pass 3: carried vehicles that carry others; an emptied one hands its load to the helicopter.
   ForEachUnit([&](UnitRecord* v) {
-    if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Carries(v) || v->elements == 0)
-      return;
+    if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Carries(v) || v->elements == 0) return;
     while (losses < n && v->elements > 0) {
       killed += LoseOneCarriedElement(v);
       ++losses;
@@ -636,9 +641,7 @@ void ReboardSplitPassengers(int force) {
   };
   for (UnitRecord* c = g_forces[force].units; c != nullptr; c = c->next) {
     if (c->mark2 != 3) continue;
-    auto roomOf = [c] {
-      return static_cast<int>(c->capacity - c->load + 0.1 * c->capacity + 0.9);
-    };
+    auto roomOf = [c] { return static_cast<int>(c->capacity - c->load + 0.1 * c->capacity + 0.9); };
     int room = roomOf();
     ForEachUnit([&](UnitRecord* p) {
       if (room <= 0 || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0 || p->personnel <= 0) return;

@@ -83,8 +83,7 @@ struct FireChanceCase {
   void (*arrange)(UnitRecord* team, UnitRecord* carrier);
   int expected;
 };
-class FireChanceTest : public AirDefenceTest,
-                       public testing::WithParamInterface<FireChanceCase> {};
+class FireChanceTest : public AirDefenceTest, public testing::WithParamInterface<FireChanceCase> {};
 TEST_P(FireChanceTest, Chance) {
   UnitRecord* team = Place(FORCE_BLUE, kSamTeam, 1, 300, 100);
   UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 1, 300, 100);
@@ -96,34 +95,33 @@ void SetCell(UnitRecord* u, TerrainCell bits) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Crews, FireChanceTest,
-    testing::Values(
-        FireChanceCase{"on foot, halted", [](UnitRecord*, UnitRecord*) {}, 85},
-        FireChanceCase{"on foot, moving, pinned",
-                       [](UnitRecord* t, UnitRecord*) {
-                         t->flags2 |= FLAGS2_MOVING;
-                         t->pinnedTimer = 1;
-                       },
-                       5},
-        FireChanceCase{"riding in a moving carrier",
-                       [](UnitRecord* t, UnitRecord* c) {
-                         Board(t, c);
-                         c->flags2 |= FLAGS2_MOVING;
-                       },
-                       15},
-        FireChanceCase{"riding in a halted carrier with hits",
-                       [](UnitRecord* t, UnitRecord* c) {
-                         Board(t, c);
-                         c->suppression = 1;
-                       },
-                       5},
-        FireChanceCase{"in smoke without a thermal sight",
-                       [](UnitRecord* t, UnitRecord*) { SetCell(t, CELL_SMOKE); }, 0},
-        FireChanceCase{"in smoke with a thermal sight, in woods",
-                       [](UnitRecord* t, UnitRecord*) {
-                         t->thermalSight = 1;
-                         SetCell(t, CELL_SMOKE | CELL_WOODS);
-                       },
-                       30}));
+    testing::Values(FireChanceCase{"on foot, halted", [](UnitRecord*, UnitRecord*) {}, 85},
+                    FireChanceCase{"on foot, moving, pinned",
+                                   [](UnitRecord* t, UnitRecord*) {
+                                     t->flags2 |= FLAGS2_MOVING;
+                                     t->pinnedTimer = 1;
+                                   },
+                                   5},
+                    FireChanceCase{"riding in a moving carrier",
+                                   [](UnitRecord* t, UnitRecord* c) {
+                                     Board(t, c);
+                                     c->flags2 |= FLAGS2_MOVING;
+                                   },
+                                   15},
+                    FireChanceCase{"riding in a halted carrier with hits",
+                                   [](UnitRecord* t, UnitRecord* c) {
+                                     Board(t, c);
+                                     c->suppression = 1;
+                                   },
+                                   5},
+                    FireChanceCase{"in smoke without a thermal sight",
+                                   [](UnitRecord* t, UnitRecord*) { SetCell(t, CELL_SMOKE); }, 0},
+                    FireChanceCase{"in smoke with a thermal sight, in woods",
+                                   [](UnitRecord* t, UnitRecord*) {
+                                     t->thermalSight = 1;
+                                     SetCell(t, CELL_SMOKE | CELL_WOODS);
+                                   },
+                                   30}));
 
 TEST_F(AirDefenceTest, CarrierWithTwoElementsLetsTwoTeamShotsGo) {
   UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 2, 300, 100);

@@ -114,26 +114,21 @@ TEST_P(EngageScoreTest, Engages) {
   enemy->sortDistance = Sq(1000);
   WeaponRecord w = g_weapons[kAtgm];
   GetParam().arrange(tank, enemy, &w);
-  EXPECT_EQ(WeaponEngageScore(0, 0, &w, tank, enemy) > 0, GetParam().engages)
-      << GetParam().what;
+  EXPECT_EQ(WeaponEngageScore(0, 0, &w, tank, enemy) > 0, GetParam().engages) << GetParam().what;
 }
 INSTANTIATE_TEST_SUITE_P(
     Rules, EngageScoreTest,
     testing::Values(
         ScoreCase{"plain", [](UnitRecord*, UnitRecord*, WeaponRecord*) {}, true},
         ScoreCase{"two inbound missiles per element",
-                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 4; },
-                  false},
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 4; }, false},
         ScoreCase{"one short of two per element",
-                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 3; },
-                  true},
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 3; }, true},
         ScoreCase{"inside the minimum range",
                   [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->sortDistance = Sq(50); },
                   false},
         ScoreCase{"infantry modifier 99 against infantry",
-                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) {
-                    t->classFlags = CLASS_INFANTRY;
-                  },
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->classFlags = CLASS_INFANTRY; },
                   false},
         ScoreCase{"single shot against armour 4",
                   [](UnitRecord*, UnitRecord* t, WeaponRecord* w) {
@@ -148,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false},
         ScoreCase{"thermal only without the slot's thermal bit",
-                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) { f->thermalSight = 1; },
-                  true}));
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) { f->thermalSight = 1; }, true}));
 
 TEST_F(DirectFireTest, ThermalOnlyNeedsTheSlotsThermalBit) {
   UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);
@@ -222,13 +216,14 @@ TEST_F(DirectFireTest, InfantryFiresEveryReadySlotVehiclesOnlyTheBest) {
   T(kSquad).slots[1] = WeaponSlotData{kMachineGun, 100};
   UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 300, 100);
   UnitRecord* enemy = Place(FORCE_RED, kSquad, 3, 300, 130);  // 300 m
-  FixRandom(99);  // every shot misses
+  FixRandom(99);                                              // every shot misses
   FireUnit(squad);
   EXPECT_GT(squad->reloadReadyAt[0][0], g_gameClock);
   EXPECT_GT(squad->reloadReadyAt[1][0], g_gameClock);
   EXPECT_EQ(squad->target, enemy);
   FireUnit(tank);  // the tank sees the squad at 360 m: gun or machine gun, one of them
-  const int fired = (tank->reloadReadyAt[0][0] > g_gameClock) + (tank->reloadReadyAt[1][0] > g_gameClock);
+  const int fired =
+      (tank->reloadReadyAt[0][0] > g_gameClock) + (tank->reloadReadyAt[1][0] > g_gameClock);
   EXPECT_EQ(fired, 1);
 }
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "combat/fire_presenter.h"
+#include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
+#include "combat/fire_presenter.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "shell/game_globals.h"
-#include "combat/combat_phase.h"
 #include "terrain_sketch.h"
 #include "toolbox/random.h"
 
@@ -170,11 +170,11 @@ class FireFixture : public testing::Test {
 
   static void MakeTables() {
     static AawpRecord aaGun{};
-    aaGun = AawpRecord{1001, int32_t(Sq(100)), Sq(3000), {60, 55, 45, 30, 20, 10, 0, 0},
-                       {-10, 0, 1, 0, 0}};
+    aaGun = AawpRecord{
+        1001, int32_t(Sq(100)), Sq(3000), {60, 55, 45, 30, 20, 10, 0, 0}, {-10, 0, 1, 0, 0}};
     static AawpRecord sam{};
-    sam = AawpRecord{1002, int32_t(Sq(500)), Sq(5000), {30, 70, 75, 75, 70, 60, 40, 0},
-                     {20, 10, 2, 1, 0}};
+    sam = AawpRecord{
+        1002, int32_t(Sq(500)), Sq(5000), {30, 70, 75, 75, 70, 60, 40, 0}, {20, 10, 2, 1, 0}};
     auto weapon = [](int index, uint16_t flags, int sound) -> WeaponRecord& {
       WeaponRecord& w = W(index);
       w.id = int16_t(1000 + index);
@@ -186,7 +186,11 @@ class FireFixture : public testing::Test {
       return w;
     };
     WeaponRecord& gun = weapon(kTankGun, 0, 19100);
-    Rows(gun, {{0, 95, 60}, {500, 90, 55}, {1000, 75, 50}, {1500, 60, 45}, {2000, 45, 40},
+    Rows(gun, {{0, 95, 60},
+               {500, 90, 55},
+               {1000, 75, 50},
+               {1500, 60, 45},
+               {2000, 45, 40},
                {3000, 20, 30}});
     gun.sameTargetBonus = 10;
     gun.coverModifier = -15;
@@ -201,27 +205,29 @@ class FireFixture : public testing::Test {
     for (int i = 0; i < 8; ++i) mg.casualtyThresholds[i] = uint8_t(3 + 12 * i);
     mg.maxCasualtiesPerHit = 3;
     WeaponRecord& rifle = weapon(kRifle, 0, 19102);
-    Rows(rifle, {{0, 70, 1}, {100, 60, 1}, {200, 50, 0}, {300, 35, 0}, {400, 20, 0},
-                 {500, 5, 0}});
+    Rows(rifle, {{0, 70, 1}, {100, 60, 1}, {200, 50, 0}, {300, 35, 0}, {400, 20, 0}, {500, 5, 0}});
     rifle.coverModifier = -20;
     for (int i = 0; i < 8; ++i) rifle.casualtyThresholds[i] = uint8_t(2 + 11 * i);
     WeaponRecord& atgm = weapon(kAtgm, WEAPON_GUIDED_MISSILE, 19005);
-    Rows(atgm, {{65, 90, 70}, {500, 92, 70}, {1000, 93, 70}, {2000, 90, 70}, {3000, 85, 70},
+    Rows(atgm, {{65, 90, 70},
+                {500, 92, 70},
+                {1000, 93, 70},
+                {2000, 90, 70},
+                {3000, 85, 70},
                 {3750, 75, 70}});
     atgm.minRangeSq = int32_t(Sq(65));
     atgm.missileSpeed = 200;
     atgm.chemicalEnergy = 1;
     atgm.infantryModifier = 99;
     WeaponRecord& aa = weapon(kAaGun, WEAPON_AIR_DEFENCE, 19103);
-    Rows(aa, {{0, 70, 8}, {500, 60, 6}, {1000, 45, 4}, {1500, 30, 3}, {2000, 20, 2},
-              {3000, 10, 1}});
+    Rows(aa,
+         {{0, 70, 8}, {500, 60, 6}, {1000, 45, 4}, {1500, 30, 3}, {2000, 20, 2}, {3000, 10, 1}});
     aa.aawp = &aaGun;
     WeaponRecord& sniper = weapon(kSniperRifle, WEAPON_SINGLE_SHOT, 19104);
-    Rows(sniper, {{0, 90, 1}, {200, 85, 1}, {400, 75, 1}, {600, 60, 0}, {800, 45, 0},
-                  {1000, 30, 0}});
+    Rows(sniper,
+         {{0, 90, 1}, {200, 85, 1}, {400, 75, 1}, {600, 60, 0}, {800, 45, 0}, {1000, 30, 0}});
     WeaponRecord& samW = weapon(kSam, WEAPON_AIR_DEFENCE | WEAPON_GUIDED_MISSILE, 19105);
-    Rows(samW, {{500, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {3000, 0, 0}, {4000, 0, 0},
-                {5000, 0, 0}});
+    Rows(samW, {{500, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {3000, 0, 0}, {4000, 0, 0}, {5000, 0, 0}});
     samW.aawp = &sam;
     samW.maxRangeSq = Sq(5000);
 
@@ -308,7 +314,6 @@ class FireFixture : public testing::Test {
     u->firingPosition = u->position;
     return u;
   }
-
 
   // The random table is drawn from index 0 again, with a table where every entry gives `value`
   // for Random(100) (and for Random(n) with n dividing 100).

@@ -25,9 +25,8 @@ class FireWeaponTest : public FireFixture {
     tank->firingPosition = PackedPoint{};
   }
   int Count(const std::string& prefix) const {
-    return int(std::count_if(shown.log.begin(), shown.log.end(), [&](const std::string& s) {
-      return s.rfind(prefix, 0) == 0;
-    }));
+    return int(std::count_if(shown.log.begin(), shown.log.end(),
+                             [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
   }
 };
 
@@ -120,7 +119,7 @@ TEST_F(FireWeaponTest, ReportLineNamesTargetAspectAndRange) {
 TEST_F(FireWeaponTest, MissileWithinFifteenSecondsHitsInTheStep) {
   UnitRecord* team = Place(FORCE_BLUE, kAtgmTeam, 1, 100, 100);
   enemy->sortDistance = Sq(3000);  // 15 s at 200 m/s
-  FixRandom(50);  // hits, kills, and the kill takes an element
+  FixRandom(50);                   // hits, kills, and the kill takes an element
   FireWeapon(0, &W(kAtgm), team, enemy, 0, 0);
   EXPECT_EQ(g_missilesInFlight, nullptr);  // spent at once and swept
   EXPECT_EQ(enemy->inboundMissiles, 0);

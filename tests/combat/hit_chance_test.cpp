@@ -17,7 +17,7 @@ class HitChanceTest : public FireFixture {
     FireFixture::SetUp();
     firer = Place(FORCE_BLUE, kTank, 1, 100, 100);
     target = Place(FORCE_RED, kTank, 1, 100, 300);  // 2000 m to the south... at 10 m a unit
-    target->facing = 0;                            // facing north, toward the firer
+    target->facing = 0;                             // facing north, toward the firer
   }
 };
 
@@ -31,8 +31,9 @@ class RangeTableTest : public HitChanceTest, public testing::WithParamInterface<
 TEST_P(RangeTableTest, InterpolatesAndTruncates) {
   WeaponRecord& w = W(kTankGun);
   // 95 % at 0, 80 % at 100 m: a fall of 0.15 per metre.
-  Rows(w, {{0, 95, 60}, {100, 80, 50}, {1000, 60, 40}, {1500, 60, 30}, {2000, 40, 20},
-           {3000, 20, 10}});
+  Rows(
+      w,
+      {{0, 95, 60}, {100, 80, 50}, {1000, 60, 40}, {1500, 60, 30}, {2000, 40, 20}, {3000, 20, 10}});
   w.sameTargetBonus = 0;
   // 1750 m: q = -0.04 in single precision is a little above -0.04, so 250 m of it truncate to
   // -9, not -10.
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modifiers, ModifierTest,
     testing::Values(
         ModifierCase{"none", [](UnitRecord*, UnitRecord*) {}, 75},
-        ModifierCase{"current target bonus",
-                     [](UnitRecord* f, UnitRecord* t) { f->target = t; }, 85},
+        ModifierCase{"current target bonus", [](UnitRecord* f, UnitRecord* t) { f->target = t; },
+                     85},
         ModifierCase{"halted facing the firer",
                      [](UnitRecord*, UnitRecord* t) { t->posture = POSTURE_HALTED; }, 70},
         ModifierCase{"halted facing away",
@@ -101,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](UnitRecord*, UnitRecord* t) { SetCell(t, TerrainCell(1 << 11)); }, 75},
         ModifierCase{"target moving",
                      [](UnitRecord*, UnitRecord* t) { t->flags2 |= FLAGS2_MOVING; }, 65},
-        ModifierCase{"firer moving",
-                     [](UnitRecord* f, UnitRecord*) { f->flags2 |= FLAGS2_MOVING; }, 45},
+        ModifierCase{"firer moving", [](UnitRecord* f, UnitRecord*) { f->flags2 |= FLAGS2_MOVING; },
+                     45},
         ModifierCase{"aircraft ignores the ground",
                      [](UnitRecord*, UnitRecord* t) {
                        t->classFlags |= CLASS_AIRCRAFT;

@@ -108,14 +108,13 @@ TEST_P(FadeTest, ChanceByGroundAndMotion) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Ground, FadeTest,
-    testing::Values(FadeCase{"clear, moving", '.', CLASS_TRACKED, POSTURE_MOVING, true, 95},
-                    FadeCase{"clear, halted", '.', CLASS_TRACKED, POSTURE_HALTED, false, 80},
-                    FadeCase{"woods, infantry dug in", 'W', CLASS_INFANTRY, POSTURE_DUG_IN, false,
-                             30},
-                    FadeCase{"rough 2, moving", '2', CLASS_TRACKED, POSTURE_MOVING, true, 70},
-                    FadeCase{"smoke on clear", 's', CLASS_TRACKED, POSTURE_MOVING, false, 80},
-                    FadeCase{"recon never fades", 'W', CLASS_INFANTRY | CLASS_RECON,
-                             POSTURE_MOVING, true, 0}));
+    testing::Values(
+        FadeCase{"clear, moving", '.', CLASS_TRACKED, POSTURE_MOVING, true, 95},
+        FadeCase{"clear, halted", '.', CLASS_TRACKED, POSTURE_HALTED, false, 80},
+        FadeCase{"woods, infantry dug in", 'W', CLASS_INFANTRY, POSTURE_DUG_IN, false, 30},
+        FadeCase{"rough 2, moving", '2', CLASS_TRACKED, POSTURE_MOVING, true, 70},
+        FadeCase{"smoke on clear", 's', CLASS_TRACKED, POSTURE_MOVING, false, 80},
+        FadeCase{"recon never fades", 'W', CLASS_INFANTRY | CLASS_RECON, POSTURE_MOVING, true, 0}));
 
 TEST_F(LossesTest, CarrierLossKillsPassengersByChanceAndSetsSurvivorsDown) {
   UnitRecord* apc = Place(FORCE_BLUE, kCarrier, 2, 200, 200);
@@ -292,8 +291,8 @@ TEST_P(BoardTest, ReasonCode) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, BoardTest,
     testing::Values(BoardCase{"four elements fill the bay", kTruck, 2, kTowedGun, 4, 0},
-                    BoardCase{"a fifth does not fit although the area does", kTruck, 3,
-                              kTowedGun, 5, 67},
+                    BoardCase{"a fifth does not fit although the area does", kTruck, 3, kTowedGun,
+                              5, 67},
                     BoardCase{"no vehicle carrier", kCarrier, 1, kTowedGun, 1, 69},
                     BoardCase{"longer than the cargo area", kTruck, 1, kTank, 1, 70}));
 

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "combat/direct_fire.h"
+#include "combat/fire_fixture.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/missile_flight.h"
 #include "combat/missiles.h"
-#include "combat/fire_fixture.h"
 
 using namespace fire;
 
@@ -58,8 +58,8 @@ std::string Dump(int step) {
                     u->load, u->pendingLosses, u->suppression, u->pinnedTimer,
                     u->target != nullptr ? u->target->unitId : 0u, u->ammunition[0],
                     u->ammunition[1], u->weaponSlots[0], u->weaponSlots[1], u->flags1,
-                    u->flags2 & ~FLAGS2_VISIBLE, u->flags3, u->flags4, u->carryState,
-                    u->position.h, u->position.v);
+                    u->flags2 & ~FLAGS2_VISIBLE, u->flags3, u->flags4, u->carryState, u->position.h,
+                    u->position.v);
       out << line;
     }
   }
@@ -90,7 +90,8 @@ class DuelTest : public FireFixture {
   }
 
   void Check(const std::string& name, const std::string& text) {
-    const std::string path = std::string(KORVAN_SOURCE_DIR) + "/tests/golden/duels/" + name + ".txt";
+    const std::string path =
+        std::string(KORVAN_SOURCE_DIR) + "/tests/golden/duels/" + name + ".txt";
     if (const char* update = std::getenv("KORVAN_UPDATE_GOLDENS"); update && *update == '1') {
       std::ofstream(path, std::ios::binary) << text;
       return;
@@ -138,26 +139,24 @@ TEST_F(DuelTest, AtgmTeamAgainstACarrierWithInfantry) {
 }
 
 TEST_F(DuelTest, InfantryAgainstInfantry) {
-  Check("infantry",
-        Run(
-            [] {
-              Place(FORCE_BLUE, kSquad, 3, 100, 30);
-              Place(FORCE_RED, kSquad, 3, 104, 60);
-            },
-            12));
+  Check("infantry", Run(
+                        [] {
+                          Place(FORCE_BLUE, kSquad, 3, 100, 30);
+                          Place(FORCE_RED, kSquad, 3, 104, 60);
+                        },
+                        12));
 }
 
 TEST_F(DuelTest, HelicopterAgainstAnAirDefenceGun) {
-  Check("helicopter_aa",
-        Run(
-            [] {
-              T(kHelicopter).slots[0] = WeaponSlotData{kTankGun, 40};
-              UnitRecord* heli = Place(FORCE_BLUE, kHelicopter, 2, 100, 30);
-              heli->altitude = ALTITUDE_NOE;
-              heli->facing = 4;
-              Place(FORCE_RED, kAaVehicle, 2, 100, 150);
-            },
-            12));
+  Check("helicopter_aa", Run(
+                             [] {
+                               T(kHelicopter).slots[0] = WeaponSlotData{kTankGun, 40};
+                               UnitRecord* heli = Place(FORCE_BLUE, kHelicopter, 2, 100, 30);
+                               heli->altitude = ALTITUDE_NOE;
+                               heli->facing = 4;
+                               Place(FORCE_RED, kAaVehicle, 2, 100, 150);
+                             },
+                             12));
 }
 
 // The simulation must come out the same whatever this seat is shown: observers, either side,

@@ -59,8 +59,8 @@ void DrawFireCells(Canvas& canvas) {
   for (int s = 0; s < 8; ++s)
     MuzzleFlash(canvas, kMuzzleFlashLeft, kMuzzleFlashRowStep * s, kMuzzleFlashMaskLeft, s);
   for (int f = 0; f < 6; ++f) {
-    BurstFrame(canvas, kSmallBurstLeft + f * (kSmallBurstSize + 1), kSmallBurstTop,
-               kSmallBurstSize, kSmallBurstSize, f);
+    BurstFrame(canvas, kSmallBurstLeft + f * (kSmallBurstSize + 1), kSmallBurstTop, kSmallBurstSize,
+               kSmallBurstSize, f);
     BurstFrame(canvas, kLargeBurstLeft + f * (kLargeBurstWidth + 1), kLargeBurstTop,
                kLargeBurstWidth, kLargeBurstHeight, f);
   }
