@@ -8,8 +8,6 @@
 #include "network/unit_mirror.h"
 #include "shell/game_globals.h"
 
-int16_t g_playerUnitOperation = 0;
-
 namespace {
 
 constexpr int kTypeSmallUav = 2016;
@@ -61,7 +59,7 @@ bool Overlaps(const ShortRect& a, const ShortRect& b) {
 void MirrorIfPlayers(int op, const UnitRecord* c, int otherPin) {
   if ((g_gameMode & MODE_TEAMS_NETWORK) == 0 || g_playerUnitOperation == 0) return;
   if (otherPin == c->pin) return;
-  MirrorUnitOperation(0, op, c->pin, otherPin, static_cast<int32_t>(c->unitId), 0);
+  MirrorUnitOperation(0, op, c->pin, otherPin, c->unitId, 0);
 }
 
 // Passengers and towed loads that cannot survive where they are set down.

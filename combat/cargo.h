@@ -1,12 +1,9 @@
 // Boarding checks and setting passengers and towed loads down.
 #pragma once
 
-#include <cstdint>
+#include "combat/unit_transport.h"
 
 struct UnitRecord;
-
-// Set by a caller whose operation comes from a player's command (mirrored in team network play).
-extern int16_t g_playerUnitOperation;
 
 // 0 when the unit may board the transport, else the reason code (text 8000 + code).
 int CanBoardTransport(UnitRecord* transport, UnitRecord* unit);

@@ -1,6 +1,6 @@
 #include "network/unit_mirror.h"
 
 // Not yet built
-int16_t MirrorUnitOperation(int, int, int, int, int32_t, int32_t) {
+std::int16_t MirrorUnitOperation(int, int, int, int, std::uint32_t, std::uint32_t) {
   return 0;
 }
