@@ -176,6 +176,20 @@ TEST_F(DirectFireTest, PriorityTargetFirstThenTheOthers) {
   EXPECT_EQ(ChooseTargetDefault(tank, &choice), near);
 }
 
+TEST_F(DirectFireTest, HighPriorityTargetThatCannotBeEngagedHoldsFire) {
+  UnitRecord* apc = Place(FORCE_RED, kCarrier, 1, 100, 150);
+  UnitRecord* heavy = Place(FORCE_RED, kTank, 1, 100, 340);  // 2400 m, front on: not pierced
+  heavy->facing = 0;
+  tank->priorityTarget = heavy;
+  tank->flags2 |= FLAGS2_PRIORITY_TARGET;
+  FixRandom(99);
+  FireUnit(tank);
+  EXPECT_EQ(tank->flags1 & FLAGS1_FIRED, 0);
+  tank->flags2 &= uint16_t(~FLAGS2_PRIORITY_TARGET);  // "Low Priority": the default choice
+  FireUnit(tank);
+  EXPECT_NE(apc->flags3 & FLAGS3_FIRED_ON, 0);
+}
+
 TEST_F(DirectFireTest, TrpAndTypePassesInOrder) {
   UnitRecord* inTrpWrongType = Place(FORCE_RED, kSquad, 1, 100, 150);
   UnitRecord* rightTypeAway = Place(FORCE_RED, kCarrier, 1, 100, 250);
