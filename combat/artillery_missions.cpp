@@ -10,3 +10,6 @@ void ProcessArtilleryTick(int) {}
 int DangerCloseClear(int, PackedPoint, int) {
   return 1;
 }
+
+// Not yet built
+void FireArtillerySalvo(int, ArtilleryRecord*, int, int, int) {}

@@ -11,3 +11,5 @@ void EndArtilleryMission(ArtilleryRecord* record);
 void ProcessArtilleryTick(int force);
 // 1 when no unit of the force stands dangerously close to the point.
 int DangerCloseClear(int force, PackedPoint point, int mode);
+// Fires one salvo of the record's mission.
+void FireArtillerySalvo(int force, ArtilleryRecord* record, int halved, int applyNow, int sounds);

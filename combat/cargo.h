@@ -1,9 +1,21 @@
-// Transport: loading and unloading passengers.
+// Boarding checks and setting passengers and towed loads down.
 #pragma once
+
+#include "combat/unit_transport.h"
 
 struct UnitRecord;
 
-// Puts every passenger of the carrier on the ground.
-void UnloadAllCargo(UnitRecord* carrier, int mode);
+// 0 when the unit may board the transport, else the reason code (text 8000 + code).
+int CanBoardTransport(UnitRecord* transport, UnitRecord* unit);
+// 0, 36 or 60.
+int VehicleSlotsCheck(UnitRecord* helicopter, UnitRecord* unit);
+// 0 or 67; records the unit's element placements in the cargo area.
+int CargoAreaFits(UnitRecord* transport, UnitRecord* unit);
+// Non-zero when the carrier was carrying. A non-zero mode marks the passengers to load again and
+// spares them in water.
+int UnloadAllCargo(UnitRecord* carrier, int mode);
+// Non-zero when the tower was towing; a non-zero value goes into each released unit's `mark2`
+// and spares it in water.
+int ReleaseTowedUnits(UnitRecord* tower, int value);
 // The unit boards or picks up the units near it.
 void LoadNearbyUnits(UnitRecord* unit);

@@ -1,4 +1,384 @@
 #include "combat/direct_fire.h"
 
-// Not yet built
-void RunFireSegment() {}
+#include <algorithm>
+#include <cstdlib>
+
+#include "combat/air_defence.h"
+#include "combat/combat_phase.h"
+#include "combat/fire_helpers.h"
+#include "combat/fire_presenter.h"
+#include "combat/fire_resolution.h"
+#include "combat/hit_chance.h"
+#include "combat/line_of_sight.h"
+#include "combat/sop_reactions.h"
+#include "combat/unit_losses.h"
+#include "gamedata/situation_header.h"
+#include "shell/game_globals.h"
+#include "toolbox/events.h"
+#include "toolbox/random.h"
+#include "toolbox/sounds.h"
+
+namespace {
+
+constexpr uint16_t kHighPriorityBits =
+    FLAGS2_TRP_PRIORITY | FLAGS2_PRIORITY_TARGET | FLAGS2_PRIORITY_TYPE;
+constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800};
+// The no-fire-while-pinned bits of each slot: flags1 for slots 0..3, flags4 for slot 4.
+constexpr uint16_t kPinnedSlotBits[WEAPON_SLOTS] = {0x0008, 0x0004, 0x0002, 0x0001, 0x0040};
+
+bool IsSpent(const UnitRecord* t) {
+  return t->pendingLosses >= t->elements || t->suppression >= 2 * t->elements ||
+         (IsPersonnelType(t) && t->personnel < 1);
+}
+
+// The squared range at which the unit sees the target, with the recon rule.
+double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
+  double range = u->thermalSight != 0 ? t->thermalVisibleRange : t->visibleRange;
+  if (reconRule && (t->classFlags & CLASS_RECON) == 0) {
+    if (t->visibleRange < g_sqRange1500) range = g_sqRange1500;
+    if (range > g_maxThermalRange) range = g_maxThermalRange;
+  }
+  return range;
+}
+
+int SpotInto(UnitRecord* u, bool sniper) {
+  int count = 0;
+  for (int f = 1; f < FORCE_SLOTS && count < MAX_FIRE_CANDIDATES; ++f) {
+    if (f == u->force) continue;
+    for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
+         t = t->next) {
+      if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) continue;
+      const double d = SquaredDistance(u->position, t->position);
+      if (d > SightRange(u, t, sniper) || !UnitLineOfSight(u, t)) continue;
+      if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
+        t->flags2 |= FLAGS2_VISIBLE;
+        Presenter().ScrollTo(t->position);
+        Presenter().PlaySound(kSoundClick);
+        Presenter().DrawUnit(t);
+      }
+      const uint16_t bit = ForceBit(u->force);
+      t->spottedByMask |= bit;
+      t->spottedByMask2 |= bit;
+      if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
+      t->flags1 |= FLAGS1_SPOTTED;
+      if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) continue;
+      if ((u->roeMask & ForceBit(t->force)) == 0 && (t->roeMask & ForceBit(u->force)) == 0)
+        continue;
+      u->flags4 |= FLAGS4_CONTACT;
+      if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)
+        u->group->flags2 |= GROUP2_ENEMY_SPOTTED;
+      if (d <= u->maxEngagementRange && d <= u->engagementRange) {
+        t->sortDistance = d;
+        g_fireCandidates[count++] = t;
+      }
+    }
+  }
+  if (count > 1) SortCandidatesByDistance(0, count);
+  return count;
+}
+
+// The five slot scores of a candidate for the element in hand.
+bool ScoreCandidate(UnitRecord* u, UnitRecord* c, FireChoice* choice) {
+  const int e = choice->element;
+  const bool thermalOnly = !PointLineOfSight(u->sightElevation, 0, u->position, c->position) &&
+                           PointLineOfSight(u->sightElevation, 1, u->position, c->position);
+  bool any = false;
+  for (int s = 0; s < WEAPON_SLOTS; ++s) {
+    const WeaponRecord* w = choice->weapon[s];
+    int score = 0;
+    if (w != nullptr && u->ammunition[s] != 0 && c->sortDistance <= w->maxRangeSq &&
+        u->reloadReadyAt[s][e] <= g_gameClock)
+      score = WeaponEngageScore(thermalOnly ? 1 : 0, s, w, u, c);
+    choice->score[s] = score;
+    any = any || score > 0;
+  }
+  return any;
+}
+
+void ClearScores(FireChoice* choice) {
+  for (int& s : choice->score) s = 0;
+}
+
+}  // namespace
+
+bool FireRoundsInterrupted() {
+  return g_quitRequested != 0 || g_replayStep != 0;
+}
+
+void RunFireSegment() {
+  RunFireRounds();
+  ServeCombatEvents();
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    ApplyStepLosses(f, 1);
+    ServeCombatEvents();
+  }
+  RunSopReactions();
+}
+
+void RunFireRounds() {
+  int order[COMBAT_FORCES];
+  DrawForceOrder(order);
+  UnitRecord* cursor[FORCE_SLOTS] = {};
+  for (int i = 0; i < COMBAT_FORCES; ++i) cursor[order[i]] = g_forces[order[i]].units;
+  auto anyLeft = [&] {
+    for (int i = 0; i < COMBAT_FORCES; ++i)
+      if (cursor[order[i]] != nullptr) return true;
+    return false;
+  };
+  // Units without a target yield half of the time; the rounds are bounded so that an unlucky
+  // table cannot keep them yielding for ever.
+  constexpr int kMaxRounds = 1000;
+  for (int round = 0; round < kMaxRounds && anyLeft() && !FireRoundsInterrupted(); ++round) {
+    for (int i = 0; i < COMBAT_FORCES && !FireRoundsInterrupted(); ++i) {
+      const int f = order[i];
+      ServeCombatEvents();
+      UnitRecord* u = cursor[f];
+      if (u == nullptr) continue;
+      bool taken = true;
+      if (InPlay(u) && (TypeOfUnit(u).typeFlags7 & TYPE7_FIRES_OR_OBSERVES) != 0) {
+        const int draw = Random(100);
+        if (u->target == nullptr && draw >= 50) {
+          taken = false;
+        } else {
+          bool mayFire = (u->carryState & CARRY_FIRING_ARTILLERY) == 0;
+          if (mayFire && IsPersonnelType(u) && IsPinned(u) && Random(100) < 50) mayFire = false;
+          if (mayFire) FireUnit(u);
+        }
+      }
+      // The list is walked as it changes: units split off or set down during the segment are
+      // linked after this one and take their turn.
+      if (taken) cursor[f] = u->next;
+    }
+  }
+}
+
+void FireUnit(UnitRecord* u) {
+  FireChoice choice{};
+  UnitRecord* lastTarget = nullptr;
+  if (UnitRecord* t = u->target; t != nullptr) {
+    const double sight = SightRange(u, t, (u->classFlags & CLASS_RECON) != 0);
+    const double d = SquaredDistance(u->position, t->position);
+    if (IsSpent(t) || d > u->engagementRange || d > sight || !UnitLineOfSight(u, t)) {
+      SpotTargets(u);
+      u->target = nullptr;
+      return;
+    }
+    choice.candidateCount = std::max(1, SpotTargets(u));
+    t->sortDistance = d;
+    g_fireCandidates[0] = t;
+  } else {
+    choice.candidateCount = SpotTargets(u);
+  }
+  if (choice.candidateCount == 0) return;
+  for (int s = 0; s < WEAPON_SLOTS; ++s) choice.weapon[s] = WeaponAt(u->weaponSlots[s]);
+  choice.useCarriedTeam = 0;
+
+  u->mark2 = u->elements;
+  while (u->mark2 > 0 && !FireRoundsInterrupted()) {
+    ServeCombatEvents();
+    --u->mark2;
+    const int e = u->mark2;
+    if (e >= MAX_ELEMENTS) continue;
+    choice.element = e;
+    if (u->magazineFitted != 0 && u->magazineReloadAt[e] != 0 &&
+        u->magazineReloadAt[e] <= g_gameClock) {
+      u->magazineShots[e] = 0;
+      u->magazineReloadAt[e] = 0;
+    }
+    UnitRecord* x = nullptr;
+    if (u->priorityTarget != nullptr || u->dfTrpRadius != 0 || u->priorityTargetType != 0)
+      x = ChooseTargetBySop(u, &choice);
+    if (x == nullptr) {
+      if ((u->flags2 & kHighPriorityBits) != 0) continue;
+      x = ChooseTargetDefault(u, &choice);
+    }
+    if (x == nullptr) continue;
+    if (choice.useCarriedTeam) {
+      CarriedTeamAirDefenceFire(u, x);
+      u->mark2 = 0;
+      break;
+    }
+    if (IsPersonnelType(u) || IsPersonnelType(x)) {
+      for (int s = 0; s < WEAPON_SLOTS && InPlay(x); ++s) {
+        if (choice.score[s] > 0 && u->reloadReadyAt[s][e] <= g_gameClock)
+          FireWeapon(choice.weapon[s]->weaponFlags & WEAPON_AIR_DEFENCE, choice.weapon[s], u, x, s,
+                     e);
+      }
+    } else {
+      const int s = BestWeaponSlot(u, &choice);
+      if (s >= 0)
+        FireWeapon(choice.weapon[s]->weaponFlags & WEAPON_AIR_DEFENCE, choice.weapon[s], u, x, s,
+                   e);
+    }
+    if (InPlay(x)) lastTarget = x;
+  }
+  u->mark2 = 0;
+  u->target = InPlay(lastTarget) ? lastTarget : nullptr;
+}
+
+int SpotTargets(UnitRecord* u) {
+  if ((u->classFlags & CLASS_RECON) != 0) return SpotTargetsSniper(u);
+  return SpotInto(u, false);
+}
+
+int SpotTargetsSniper(UnitRecord* u) {
+  return SpotInto(u, true);
+}
+
+int SpottingShownToViewer(const UnitRecord* s, const UnitRecord* t) {
+  const int v = g_ownForce;
+  const bool targetOpen = t->force != v && (g_fogForces & ForceBit(t->force)) == 0;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) == 0)
+    return (g_gameMode & MODE_HOT_SEAT) != 0 || s->force == v || v == 0 || targetOpen ? 1 : 0;
+  return v == 0 || s->pin == g_ownPin || targetOpen || (g_friendlyFog == 0 && s->force == v) ? 1
+                                                                                             : 0;
+}
+
+UnitRecord* ChooseTargetBySop(UnitRecord* u, FireChoice* choice) {
+  ClearScores(choice);
+  const bool P = u->priorityTarget != nullptr;
+  const bool A = u->dfTrpRadius != 0;
+  const bool T = u->priorityTargetType != 0;
+  if (!P && !A && !T) return nullptr;
+  // Each pass: a bit set of what a candidate must meet: 1 m, 2 r, 4 t; 8 marks "any of them".
+  enum { M = 1, R = 2, Ty = 4, ANY = 8 };
+  static constexpr int kPAT[] = {M, R | Ty, R, Ty, ANY | M | R | Ty};
+  static constexpr int kPA[] = {M, ANY | M | R};
+  static constexpr int kPT[] = {M, ANY | M | Ty};
+  static constexpr int kAT[] = {R | Ty, R, ANY | R | Ty};
+  static constexpr int kP[] = {M};
+  static constexpr int kA[] = {R};
+  static constexpr int kT[] = {Ty};
+  const int* passes;
+  int count;
+  if (P && A && T)
+    passes = kPAT, count = 5;
+  else if (P && A)
+    passes = kPA, count = 2;
+  else if (P && T)
+    passes = kPT, count = 2;
+  else if (A && T)
+    passes = kAT, count = 3;
+  else if (P)
+    passes = kP, count = 1;
+  else if (A)
+    passes = kA, count = 1;
+  else
+    passes = kT, count = 1;
+
+  for (int pass = 0; pass < count; ++pass) {
+    const int need = passes[pass];
+    for (int i = 0; i < choice->candidateCount; ++i) {
+      UnitRecord* c = g_fireCandidates[i];
+      const bool m = !P || c == u->priorityTarget;
+      const bool r =
+          !A || static_cast<int64_t>(SquaredDistance(u->dfTrpPoint, c->position)) <= u->dfTrpRadius;
+      const bool t = !T || (c->classFlags & u->priorityTargetType) != 0;
+      if ((P && (u->flags2 & FLAGS2_PRIORITY_TARGET) && !m) ||
+          (A && (u->flags2 & FLAGS2_TRP_PRIORITY) && !r) ||
+          (T && (u->flags2 & FLAGS2_PRIORITY_TYPE) && !t))
+        continue;
+      const int met = (m ? M : 0) | (r ? R : 0) | (t ? Ty : 0);
+      const int wanted = need & ~ANY;
+      const bool ok = (need & ANY) != 0 ? (met & wanted) != 0 : (met & wanted) == wanted;
+      if (!ok || IsSpent(c)) continue;
+      if (ScoreCandidate(u, c, choice)) return c;
+    }
+  }
+  ClearScores(choice);
+  return nullptr;
+}
+
+UnitRecord* ChooseTargetDefault(UnitRecord* u, FireChoice* choice) {
+  choice->useCarriedTeam = 0;
+  ClearScores(choice);
+  UnitRecord* fallback = nullptr;
+  int fallbackScores[WEAPON_SLOTS] = {};
+  for (int i = 0; i < choice->candidateCount; ++i) {
+    UnitRecord* c = g_fireCandidates[i];
+    if (IsSpent(c)) continue;
+    if (IsAirborne(c) && (c->classFlags & CLASS_UAV) == 0 &&
+        (u->flags1 & FLAGS1_RANGE_REDUCED) != 0) {
+      int slot = 0;
+      if (UnitRecord* team = FindCarriedSamTeam(u, 1, &slot); team != nullptr) {
+        int useTeam = 0, hit = 0, kill = 0;
+        AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), u, c, c->sortDistance, &useTeam,
+                            &hit, &kill);
+        choice->useCarriedTeam = useTeam;
+        if (hit * kill / 100 != 0) {
+          ClearScores(choice);
+          choice->score[slot] = hit * kill / 100;
+          return c;
+        }
+        // A team that would do nothing does not take the carrier's shot.
+        choice->useCarriedTeam = 0;
+      }
+    }
+    if (!ScoreCandidate(u, c, choice)) continue;
+    if ((u->flags2 & FLAGS2_PREFERS_ARMOUR) != 0 && IsFootUnit(c) &&
+        c->sortDistance > g_sqRange300) {
+      const WeaponRecord* first = WeaponAt(std::abs(c->weaponSlots[0]));
+      if (first == nullptr || first->soundId != MISSILE_SOUND_ID) {
+        if (fallback == nullptr) {
+          fallback = c;
+          std::copy(choice->score, choice->score + WEAPON_SLOTS, fallbackScores);
+        }
+        continue;
+      }
+    }
+    return c;
+  }
+  std::copy(fallbackScores, fallbackScores + WEAPON_SLOTS, choice->score);
+  return fallback;
+}
+
+int BestWeaponSlot(const UnitRecord* u, const FireChoice* choice) {
+  int best = -1;
+  for (int s = 0; s < WEAPON_SLOTS; ++s) {
+    if (choice->score[s] == 0 || u->reloadReadyAt[s][choice->element] > g_gameClock) continue;
+    if (best < 0 || choice->score[s] > choice->score[best]) best = s;
+  }
+  return best;
+}
+
+int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord* u, UnitRecord* c) {
+  if (w == nullptr) return 0;
+  if ((w->weaponFlags & WEAPON_GUIDED_MISSILE) != 0 && c->inboundMissiles >= 2 * c->elements)
+    return 0;
+  if ((w->weaponFlags & WEAPON_FIXED_FORWARD) != 0 && !InFixedMountArc(u, c)) return 0;
+  if (thermalOnly && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0)) return 0;
+  const double range = c->sortDistance;
+  if (IsAirborne(c)) {
+    int hit = 0, kill = 0;
+    AirDefenceHitChance(w, u, c, range, nullptr, &hit, &kill);
+    if (hit == 0 || kill == 0) return 0;
+    const int score = hit * kill / 100;
+    return score == 0 ? 1 : score;
+  }
+  if (IsFootUnit(c) && w->infantryModifier == 99) return 0;
+  if (range < w->minRangeSq) return 0;
+  if (IsPinned(u)) {
+    const uint16_t word = s == 4 ? u->flags4 : u->flags1;
+    if ((word & kPinnedSlotBits[s]) != 0) return 0;
+  }
+  const int h = HitChance(1, w, u, c, range);
+  if (h == 0) return 0;
+  int aspect = TargetAspect(u, c);
+  if (IsFootUnit(u) && (c->classFlags & (CLASS_TRACKED | CLASS_WHEELED)) != 0 &&
+      SquaredDistance(u->position, c->position) <= g_sqRange50)
+    aspect = 3;
+  const int column = (w->chemicalEnergy != 0 ? 3 : 0) + aspect - 1;
+  const int armour = TypeOfUnit(c).armour[column];
+  if ((w->weaponFlags & WEAPON_SINGLE_SHOT) != 0 && armour >= 4) return 0;
+  if (PenetrationAtRange(w, range) < armour) return 0;
+  return h;
+}
+
+int InFixedMountArc(const UnitRecord* u, const UnitRecord* c) {
+  const int b = Bearing(u->position, c->position);
+  const int f = u->facing & 7;
+  int low = 45 * f - 30;
+  int high = 45 * f + 30;
+  if (low < 0) return b >= low + 360 || b <= high ? 1 : 0;
+  return b >= low && b <= high ? 1 : 0;
+}

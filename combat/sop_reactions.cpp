@@ -2,3 +2,6 @@
 
 // Not yet built
 void PopSmoke(UnitRecord*) {}
+
+// Not yet built
+void RunSopReactions() {}

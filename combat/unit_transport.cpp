@@ -1,5 +1,7 @@
 #include "combat/unit_transport.h"
 
+std::int16_t g_playerUnitOperation = 0;
+
 // Not yet built: the load rules of transports.
 int LoadUnitIntoTransport(UnitRecord*, UnitRecord*, int, int) {
   return 1;

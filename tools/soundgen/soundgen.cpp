@@ -48,6 +48,25 @@ void AddClick(Samples& s, double lengthSec, double resonance, double volume) {
   }
 }
 
+// Deterministic noise through a one-pole low-pass filter, under a fast attack and an
+// exponential decay: shots, launches and explosions.
+void AddRumble(Samples& s, double startSec, double lengthSec, double smoothing, double decay,
+               double volume, std::uint32_t seed) {
+  std::size_t start = std::size_t(startSec * kRate);
+  std::size_t length = std::size_t(lengthSec * kRate);
+  if (s.size() < start + length) s.resize(start + length, 0.0);
+  std::uint32_t state = seed;
+  double low = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    state = state * 1103515245u + 12345u;
+    double noise = double((state >> 16) & 0x7FFF) / 16384.0 - 1.0;
+    low += (noise - low) * smoothing;
+    double t = double(i) / kRate;
+    double env = std::min(1.0, t / 0.004) * std::exp(-t * decay);
+    s[start + i] += low * env * volume;
+  }
+}
+
 bool WriteWave(const std::string& path, const Samples& s) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -130,6 +149,26 @@ int main(int argc, char** argv) {
                              {783.99, 0.6, 0.45}, {659.25, 1.1, 0.16}, {783.99, 1.3, 0.7}};
   for (const auto& n : notes) AddTone(bugle, n[1], n[2], n[0], brass, 0.12, 0.02, 0.05);
   sounds.push_back({26041, bugle});
+
+  // Combat: a guided missile's launch hiss, its impact, a small burst, a rocket-pod ripple and
+  // the report of a gun firing at a target it sees.
+  Samples launch;
+  AddRumble(launch, 0.0, 0.9, 0.6, 3.0, 0.7, 19005);
+  AddTone(launch, 0.0, 0.9, 180, {1.0, 0.4}, 0.08, 0.05, 0.4);
+  sounds.push_back({19005, launch});
+  Samples missileHit;
+  AddRumble(missileHit, 0.0, 0.8, 0.15, 5.0, 1.0, 19011);
+  sounds.push_back({19011, missileHit});
+  Samples smallBurst;
+  AddRumble(smallBurst, 0.0, 0.4, 0.25, 9.0, 0.9, 19014);
+  sounds.push_back({19014, smallBurst});
+  Samples ripple;
+  for (int i = 0; i < 6; ++i) AddRumble(ripple, i * 0.09, 0.45, 0.2, 8.0, 0.6, 29563u + i);
+  sounds.push_back({29563, ripple});
+  Samples gunReport;
+  AddRumble(gunReport, 0.0, 0.6, 0.1, 6.0, 1.0, 31363);
+  AddTone(gunReport, 0.0, 0.3, 55, {1.0, 0.5}, 0.3, 0.002, 0.2);
+  sounds.push_back({31363, gunReport});
 
   for (const Sound& s : sounds) {
     std::string path = dir + "/" + std::to_string(s.id) + ".wav";

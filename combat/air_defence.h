@@ -1,0 +1,21 @@
+// Fire at aircraft in the air: the range-band hit chance of air-defence weapons, the chance of
+// getting the shot off, and air-defence teams firing from the carrier they ride in.
+#pragma once
+
+struct UnitRecord;
+struct WeaponRecord;
+
+void AirDefenceHitChance(const WeaponRecord* weapon, const UnitRecord* firer,
+                         const UnitRecord* target, double squaredRange, int* useCarriedTeam,
+                         int* hit, int* kill);
+// Band 0..7 of a squared range.
+int AirDefenceRangeBand(double squaredRange);
+// % chance that the firer's crew gets its shot off (at least 5, or 0 when it cannot fire).
+int AirDefenceFireChance(const UnitRecord* firer, const UnitRecord* target);
+// 1 with the slot when a slot holds a working air-defence weapon.
+int FindAirDefenceSlot(const UnitRecord* unit, int* slot);
+// The first team riding in the carrier that may fire from it with ammunition left (and, with
+// needReady, an element ready to fire), with its air-defence slot; else null.
+UnitRecord* FindCarriedSamTeam(UnitRecord* carrier, int needReady, int* slot);
+// The teams riding in the carrier fire at the aircraft in its place.
+void CarriedTeamAirDefenceFire(UnitRecord* carrier, UnitRecord* target);

@@ -1,0 +1,118 @@
+// The program's own fire presenter: the shots drawn on the main window over the map, the
+// sprite-sheet flashes and bursts, the report line and the sounds.
+#include "combat/fire_presenter.h"
+#include "combat/wreck_markers.h"
+#include "gamedata/units.h"
+#include "platform/blit.h"
+#include "platform/draw.h"
+#include "shell/main_window.h"
+#include "shell/map_window.h"
+#include "shell/message_lines.h"
+#include "shell/sprite_sheet.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/events.h"
+#include "toolbox/port_drawing.h"
+#include "toolbox/sounds.h"
+
+namespace {
+
+// Where the fire pictures lie on the sprite sheet (drawn there by the sheet's generator).
+constexpr int kMuzzleFlashLeft = 136;
+constexpr int kMuzzleFlashMaskLeft = 84;
+constexpr int kMuzzleFlashRowStep = 21;
+constexpr int kMuzzleFlashSize = 20;
+constexpr int kSmallBurstLeft = 400;
+constexpr int kSmallBurstTop = 500;
+constexpr int kSmallBurstSize = 15;
+constexpr int kLargeBurstLeft = 400;
+constexpr int kLargeBurstTop = 520;
+constexpr int kLargeBurstWidth = 28;
+constexpr int kLargeBurstHeight = 26;
+// Half a unit symbol: the muzzle flash sits at the edge of the firer's symbol.
+constexpr int kHalfSymbolWidth = 8;
+constexpr int kHalfSymbolHeight = 6;
+
+void SheetToWindow(int cellLeft, int cellTop, int left, int top, int width, int height,
+                   pf::RasterOp op) {
+  if (g_mainWindowDC == nullptr || !LoadSpriteSheet()) return;
+  pf::Blit(*g_mainWindowDC, pf::Rect{left, top, left + width, top + height}, *g_spriteSheetDC,
+           pf::Point{cellLeft, cellTop}, op);
+}
+
+class ShellFireDisplay : public FirePresenter {
+ public:
+  void PlaySound(int id) override { PlaySoundWithPrefs(id); }
+  void ShowStatusLine(int textId) override {
+    SetMessageLines(1, textId, 0, 0, 0, nullptr, nullptr);
+  }
+  void RedrawMap() override { RedrawMapWindow(); }
+  // Not yet built
+  void ScrollTo(PackedPoint) override {}
+  void DrawUnit(UnitRecord* u) override { DrawUnitOnMap(u); }
+  void FlashUnit(UnitRecord* u, int ticks) override {
+    DrawUnitOnMap(u);
+    PortRecord* previous = g_currentPort;
+    SetCurrentPort(g_mainWindow);
+    for (int i = 0; i < 3; ++i) {
+      InvertRectangle(u->symbolRect);
+      ::Delay(ticks, nullptr);
+      InvertRectangle(u->symbolRect);
+      ::Delay(ticks, nullptr);
+    }
+    SetCurrentPort(previous);
+  }
+  void FlashLetter(char c, UnitRecord* u, int ticks) override { FlashUnitLetter(c, u, ticks); }
+  void FireLine(PackedPoint a, PackedPoint b) override {
+    if (g_mainWindowDC == nullptr) return;
+    pf::DrawContext& dc = *g_mainWindowDC;
+    const pf::MixMode mix = dc.mix;
+    const pf::Pen pen = dc.pen;
+    dc.mix = pf::MixMode::kInvert;
+    dc.pen = pf::Pen{};
+    pf::DrawLine(dc, pf::Point{a.h, a.v}, pf::Point{b.h, b.v});
+    dc.mix = mix;
+    dc.pen = pen;
+  }
+  void MuzzleFlash(int s, PackedPoint p) override {
+    static constexpr int kDh[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    static constexpr int kDv[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    const int h = p.h + kDh[s & 7] * kHalfSymbolWidth - kMuzzleFlashSize / 2;
+    const int v = p.v + kDv[s & 7] * kHalfSymbolHeight - kMuzzleFlashSize / 2;
+    const int top = kMuzzleFlashRowStep * (s & 7);
+    SheetToWindow(kMuzzleFlashMaskLeft, top, h, v, kMuzzleFlashSize, kMuzzleFlashSize,
+                  pf::RasterOp::kAnd);
+    SheetToWindow(kMuzzleFlashLeft, top, h, v, kMuzzleFlashSize, kMuzzleFlashSize,
+                  pf::RasterOp::kOr);
+  }
+  void BurstFrame(int large, int frame, PackedPoint p, int dh, int dv) override {
+    const int w = large ? kLargeBurstWidth : kSmallBurstSize;
+    const int h = large ? kLargeBurstHeight : kSmallBurstSize;
+    const int left = (large ? kLargeBurstLeft : kSmallBurstLeft) + frame * (w + 1);
+    const int top = large ? kLargeBurstTop : kSmallBurstTop;
+    SheetToWindow(left, top, p.h + dh - w / 2, p.v + dv - h / 2, w, h, pf::RasterOp::kOr);
+  }
+  void RedrawAround(PackedPoint p, int half) override {
+    const ShortRect r{int16_t(p.v - half), int16_t(p.h - half), int16_t(p.v + half),
+                      int16_t(p.h + half)};
+    InvalidateMapRect(&r);
+    RedrawMapWindow();
+  }
+  // Not yet built
+  void HitMarker(UnitRecord*) override {}
+  void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
+  void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
+  void RefreshUnitSymbol(UnitRecord* u) override { ChooseUnitSymbolImage(u); }
+  void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }
+  void SoundAsync(int id) override {
+    if (PlaySoundAsync(id) == 0) g_asyncSoundPlaying = 1;
+  }
+  void WaitSound() override { WaitForSoundEnd(); }
+  void Delay(int ticks) override { ::Delay(ticks, nullptr); }
+};
+
+}  // namespace
+
+FirePresenter& ShellFirePresenter() {
+  static ShellFireDisplay display;
+  return display;
+}

@@ -1,0 +1,69 @@
+// Small questions about units that the fire, missile and loss routines ask again and again.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "shell/map_scale.h"
+
+inline const UnitTypeRecord& TypeOfUnit(const UnitRecord* unit) {
+  static const UnitTypeRecord kNone{};
+  if (unit == nullptr || g_unitTypes == nullptr || unit->typeIndex < 0 ||
+      unit->typeIndex > g_unitTypeCount + 1)
+    return kNone;
+  return g_unitTypes[unit->typeIndex];
+}
+
+// The weapon of a table index; null for 0, a negative (disabled) index or one off the table.
+inline const WeaponRecord* WeaponAt(int index) {
+  if (g_weapons == nullptr || index <= 0 || index > g_weaponCount) return nullptr;
+  return &g_weapons[index];
+}
+
+inline bool InPlay(const UnitRecord* u) {
+  return u != nullptr && u->state != UNIT_OFF_MAP;
+}
+inline bool IsPersonnelType(const UnitRecord* u) {
+  return TypeOfUnit(u).personnelType == 1;
+}
+inline bool IsFootUnit(const UnitRecord* u) {
+  return (u->classFlags & CLASS_INFANTRY) != 0;
+}
+inline bool IsHelicopter(const UnitRecord* u) {
+  return (u->classFlags & CLASS_HELICOPTER) != 0;
+}
+inline bool IsAirborne(const UnitRecord* u) {
+  return (u->classFlags & CLASS_AIRCRAFT) != 0 && u->altitude != 0;
+}
+inline bool IsMoving(const UnitRecord* u) {
+  return (u->flags2 & FLAGS2_MOVING) != 0;
+}
+inline bool IsPinned(const UnitRecord* u) {
+  return u->pinnedTimer != 0;
+}
+inline bool IsDugIn(const UnitRecord* u) {
+  return u->posture == POSTURE_DUG_IN;
+}
+inline bool ForceIndexValid(int f) {
+  return f >= 1 && f <= 8;
+}
+inline uint16_t ForceBit(int f) {
+  return ForceIndexValid(f) ? g_forceBits[f] : 0;
+}
+
+// A count of losses or hits, which never passes 200.
+inline uint8_t CappedCount(int value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 200));
+}
+
+// The terrain cell under a map point, or 0 off the grid.
+inline TerrainCell CellBitsAt(PackedPoint p) {
+  const TerrainCell* cell = CellAtPoint(p);
+  return cell != nullptr ? *cell : TerrainCell{0};
+}
+inline int TerrainClassOf(TerrainCell cell) {
+  return cell >> CELL_MOVE_COST_SHIFT;
+}

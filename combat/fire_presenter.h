@@ -1,0 +1,50 @@
+// What the fire, missile, air-defence and loss routines show on this seat's map and play on its
+// speakers. The simulation decides everything before it asks for a picture, so a seat that shows
+// nothing (tests, the headless harness) computes the same battle as one that shows everything.
+#pragma once
+
+#include "combat/combat_presenter.h"
+#include "toolbox/geometry.h"
+
+struct UnitRecord;
+
+// The fire Parts' drawing on top of the phase's presenter (sounds, status lines, map redraws).
+class FirePresenter : public CombatPresenter {
+ public:
+  // Scrolls the map to the point when automatic scrolling is on.
+  virtual void ScrollTo(PackedPoint) {}
+  virtual void DrawUnit(UnitRecord*) {}
+  // Inverts the unit's symbol three times, `ticks` apart.
+  virtual void FlashUnit(UnitRecord*, int /*ticks*/) {}
+  virtual void FlashLetter(char, UnitRecord*, int /*ticks*/) {}
+  // An inverting line from one map point to another: drawing it twice erases it.
+  virtual void FireLine(PackedPoint, PackedPoint) {}
+  // The 20 x 20 muzzle-flash cell of the direction sector, at a map point.
+  virtual void MuzzleFlash(int /*sector*/, PackedPoint) {}
+  // One frame (0..5) of a burst; `large` picks the 28 x 26 burst over the 15 x 15 one. The
+  // offset is in pixels from the point.
+  virtual void BurstFrame(int /*large*/, int /*frame*/, PackedPoint, int /*dh*/, int /*dv*/) {}
+  // The map is drawn again over a square of map units round the point.
+  virtual void RedrawAround(PackedPoint, int /*halfSide*/) {}
+  // The personnel hit marker (map marker kind 6) at the unit.
+  virtual void HitMarker(UnitRecord*) {}
+  virtual void InvalidateFrame(UnitRecord*) {}
+  // A wreck marker of the kind drawn into the map picture at the point.
+  virtual void DrawWreck(int /*kind*/, PackedPoint) {}
+  virtual void ReportLine(const char*) {}
+  // An asynchronous effect sound and the wait for its end.
+  virtual void SoundAsync(int /*id*/) {}
+  virtual void WaitSound() {}
+  virtual void Delay(int /*ticks*/) {}
+};
+
+// The presenter in use; never null. An installed one; else the program's own while the phase
+// uses the program's presenter; else one that shows nothing.
+FirePresenter& Presenter();
+// The program's own: drawing on the main window.
+FirePresenter& ShellFirePresenter();
+// Installs a presenter (null: back to the default). The caller keeps ownership.
+void SetFirePresenter(FirePresenter* presenter);
+
+// Combat display delay in ticks after each shot (0 = none).
+extern int g_combatDelay;

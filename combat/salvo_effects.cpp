@@ -1,0 +1,4 @@
+#include "combat/salvo_effects.h"
+
+// Not yet built
+void ApplySalvoEffects(ArtilleryRecord*, int, int) {}

@@ -1,0 +1,272 @@
+// Target choice by priorities and by default, weapon choice by penetration, spotting and the
+// round robin of fire opportunities.
+#include "combat/direct_fire.h"
+
+#include "combat/hit_chance.h"
+#include "fire_fixture.h"
+
+using namespace fire;
+
+namespace {
+
+class DirectFireTest : public FireFixture {
+ protected:
+  UnitRecord* tank = nullptr;
+  FireChoice choice{};
+  void SetUp() override {
+    FireFixture::SetUp();
+    tank = Place(FORCE_BLUE, kTank, 1, 100, 100);
+    tank->facing = 4;  // south, toward the enemies below
+  }
+  // Spots for the tank and prepares its choice for element 0.
+  void Spot() {
+    choice = FireChoice{};
+    choice.candidateCount = SpotTargets(tank);
+    for (int s = 0; s < WEAPON_SLOTS; ++s) choice.weapon[s] = WeaponAt(tank->weaponSlots[s]);
+  }
+};
+
+TEST_F(DirectFireTest, CandidatesNearestFirstAndSpottedMarks) {
+  UnitRecord* far = Place(FORCE_RED, kTank, 1, 100, 250);
+  UnitRecord* near = Place(FORCE_RED, kTank, 1, 100, 150);
+  UnitRecord* hidden = Place(FORCE_RED, kTank, 1, 100, 200);
+  hidden->flags1 |= FLAGS1_CONCEALED;
+  Spot();
+  ASSERT_EQ(choice.candidateCount, 2);
+  EXPECT_EQ(g_fireCandidates[0], near);
+  EXPECT_EQ(g_fireCandidates[1], far);
+  EXPECT_NE(near->spottedByMask & g_forceBits[FORCE_BLUE], 0);
+  EXPECT_NE(near->flags1 & FLAGS1_SPOTTED, 0);
+  EXPECT_EQ(hidden->spottedByMask, 0);
+  EXPECT_NE(tank->flags4 & FLAGS4_CONTACT, 0);
+}
+
+TEST_F(DirectFireTest, ReconSpotsPoorlyVisibleTargetsOutTo1500Metres) {
+  UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 300, 100);
+  sniper->maxEngagementRange = sniper->engagementRange = Sq(3000);
+  UnitRecord* near = Place(FORCE_RED, kTank, 1, 300, 240);  // 1400 m
+  UnitRecord* far = Place(FORCE_RED, kTank, 1, 300, 260);   // 1600 m
+  near->visibleRange = far->visibleRange = int32_t(Sq(500));
+  near->thermalVisibleRange = far->thermalVisibleRange = int32_t(Sq(500));
+  EXPECT_EQ(SpotTargets(sniper), 1);
+  EXPECT_EQ(g_fireCandidates[0], near);
+  g_maxThermalRange = int32_t(Sq(1000));  // the thermal cap holds even so
+  EXPECT_EQ(SpotTargets(sniper), 0);
+  EXPECT_EQ(SpotTargets(tank), 0);  // other units see only the target's own range
+}
+
+TEST_F(DirectFireTest, CandidateListStopsAtAHundred) {
+  for (int i = 0; i < 110; ++i) Place(FORCE_RED, kSquad, 1, 50 + (i % 11) * 10, 150 + (i / 11) * 5);
+  tank->maxEngagementRange = tank->engagementRange = Sq(6000);
+  EXPECT_EQ(SpotTargets(tank), MAX_FIRE_CANDIDATES);
+  int spotted = 0;
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+    spotted += (u->spottedByMask & g_forceBits[FORCE_BLUE]) != 0;
+  EXPECT_EQ(spotted, MAX_FIRE_CANDIDATES);  // the later ones are not even spotted this turn
+}
+
+TEST_F(DirectFireTest, SelfDefenceOnBothSidesSpotsButNeverEngages) {
+  UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 150);
+  tank->roeMask = 0;
+  enemy->roeMask = 0;
+  Spot();
+  EXPECT_EQ(choice.candidateCount, 0);
+  EXPECT_NE(enemy->spottedByMask & g_forceBits[FORCE_BLUE], 0);
+  enemy->roeMask = g_forceBits[FORCE_BLUE];  // one side willing is enough
+  Spot();
+  EXPECT_EQ(choice.candidateCount, 1);
+}
+
+TEST_F(DirectFireTest, WeaponChoiceByPenetration) {
+  UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);  // 1000 m, seen from the front
+  enemy->facing = 0;
+  Spot();
+  ASSERT_EQ(ChooseTargetDefault(tank, &choice), enemy);
+  // The gun pierces 50 against front armour 50; the machine gun cannot.
+  EXPECT_GT(choice.score[0], 0);
+  EXPECT_EQ(choice.score[1], 0);
+  EXPECT_EQ(BestWeaponSlot(tank, &choice), 0);
+  T(kTank).armour[0] = 51;
+  Spot();
+  EXPECT_EQ(ChooseTargetDefault(tank, &choice), nullptr);
+  enemy->facing = 4;  // now its rear (20) faces the tank
+  Spot();
+  EXPECT_EQ(ChooseTargetDefault(tank, &choice), enemy);
+}
+
+TEST_F(DirectFireTest, BestSlotTiesGoToTheLowerSlot) {
+  choice.score[1] = 40;
+  choice.score[3] = 40;
+  choice.score[4] = 41;
+  EXPECT_EQ(BestWeaponSlot(tank, &choice), 4);
+  tank->reloadReadyAt[4][0] = int16_t(g_gameClock + 1);
+  EXPECT_EQ(BestWeaponSlot(tank, &choice), 1);
+}
+
+struct ScoreCase {
+  const char* what;
+  void (*arrange)(UnitRecord* firer, UnitRecord* target, WeaponRecord* w);
+  bool engages;
+};
+class EngageScoreTest : public DirectFireTest, public testing::WithParamInterface<ScoreCase> {};
+TEST_P(EngageScoreTest, Engages) {
+  UnitRecord* enemy = Place(FORCE_RED, kCarrier, 2, 100, 200);
+  enemy->sortDistance = Sq(1000);
+  WeaponRecord w = g_weapons[kAtgm];
+  GetParam().arrange(tank, enemy, &w);
+  EXPECT_EQ(WeaponEngageScore(0, 0, &w, tank, enemy) > 0, GetParam().engages) << GetParam().what;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EngageScoreTest,
+    testing::Values(
+        ScoreCase{"plain", [](UnitRecord*, UnitRecord*, WeaponRecord*) {}, true},
+        ScoreCase{"two inbound missiles per element",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 4; }, false},
+        ScoreCase{"one short of two per element",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->inboundMissiles = 3; }, true},
+        ScoreCase{"inside the minimum range",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->sortDistance = Sq(50); },
+                  false},
+        ScoreCase{"infantry modifier 99 against infantry",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) { t->classFlags = CLASS_INFANTRY; },
+                  false},
+        ScoreCase{"single shot against armour 4",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord* w) {
+                    w->weaponFlags |= WEAPON_SINGLE_SHOT;
+                    t->facing = 0;  // front chemical armour 4
+                  },
+                  false},
+        ScoreCase{"pinned with the slot's no-fire bit",
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) {
+                    f->pinnedTimer = 500;
+                    f->flags1 |= 0x0008;
+                  },
+                  false},
+        ScoreCase{"thermal only without the slot's thermal bit",
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) { f->thermalSight = 1; }, true}));
+
+TEST_F(DirectFireTest, ThermalOnlyNeedsTheSlotsThermalBit) {
+  UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);
+  enemy->sortDistance = Sq(1000);
+  tank->thermalSight = 1;
+  EXPECT_EQ(WeaponEngageScore(1, 0, &W(kTankGun), tank, enemy), 0);
+  tank->flags4 |= 0x8000;
+  EXPECT_GT(WeaponEngageScore(1, 0, &W(kTankGun), tank, enemy), 0);
+}
+
+TEST_F(DirectFireTest, ArmourPriorityDefersDistantInfantry) {
+  tank->flags2 |= FLAGS2_PREFERS_ARMOUR;
+  UnitRecord* squad = Place(FORCE_RED, kSquad, 1, 100, 150);  // 500 m
+  UnitRecord* apc = Place(FORCE_RED, kCarrier, 1, 100, 180);
+  Spot();
+  EXPECT_EQ(ChooseTargetDefault(tank, &choice), apc);
+  apc->state = UNIT_OFF_MAP;
+  Spot();
+  EXPECT_EQ(ChooseTargetDefault(tank, &choice), squad);  // the only one: still engaged
+}
+
+TEST_F(DirectFireTest, PriorityTargetFirstThenTheOthers) {
+  UnitRecord* near = Place(FORCE_RED, kCarrier, 1, 100, 150);
+  UnitRecord* far = Place(FORCE_RED, kCarrier, 1, 100, 200);
+  tank->priorityTarget = far;
+  Spot();
+  EXPECT_EQ(ChooseTargetBySop(tank, &choice), far);
+  far->pendingLosses = 1;  // spent: "low priority" falls through to nothing here
+  EXPECT_EQ(ChooseTargetBySop(tank, &choice), nullptr);
+  EXPECT_EQ(ChooseTargetDefault(tank, &choice), near);
+}
+
+TEST_F(DirectFireTest, HighPriorityTargetThatCannotBeEngagedHoldsFire) {
+  UnitRecord* apc = Place(FORCE_RED, kCarrier, 1, 100, 150);
+  UnitRecord* heavy = Place(FORCE_RED, kTank, 1, 100, 340);  // 2400 m, front on: not pierced
+  heavy->facing = 0;
+  tank->priorityTarget = heavy;
+  tank->flags2 |= FLAGS2_PRIORITY_TARGET;
+  FixRandom(99);
+  FireUnit(tank);
+  EXPECT_EQ(tank->flags1 & FLAGS1_FIRED, 0);
+  tank->flags2 &= uint16_t(~FLAGS2_PRIORITY_TARGET);  // "Low Priority": the default choice
+  FireUnit(tank);
+  EXPECT_NE(apc->flags3 & FLAGS3_FIRED_ON, 0);
+}
+
+TEST_F(DirectFireTest, TrpAndTypePassesInOrder) {
+  UnitRecord* inTrpWrongType = Place(FORCE_RED, kSquad, 1, 100, 150);
+  UnitRecord* rightTypeAway = Place(FORCE_RED, kCarrier, 1, 100, 250);
+  UnitRecord* both = Place(FORCE_RED, kCarrier, 1, 110, 160);
+  tank->dfTrpPoint = PackedPoint{155, 105};
+  tank->dfTrpRadius = 200;
+  tank->priorityTargetType = CLASS_CARRIER;
+  Spot();
+  EXPECT_EQ(ChooseTargetBySop(tank, &choice), both);
+  both->state = UNIT_OFF_MAP;
+  Spot();
+  EXPECT_EQ(ChooseTargetBySop(tank, &choice), inTrpWrongType);  // pass 2: in the TRP
+  tank->flags2 |= FLAGS2_PRIORITY_TYPE;  // "High Priority" type: the squad is excluded
+  EXPECT_EQ(ChooseTargetBySop(tank, &choice), rightTypeAway);
+}
+
+TEST_F(DirectFireTest, CurrentTargetComesFirstEvenWhenANearerEnemyExists) {
+  UnitRecord* near = Place(FORCE_RED, kCarrier, 1, 100, 150);
+  UnitRecord* current = Place(FORCE_RED, kCarrier, 1, 100, 200);
+  tank->target = current;
+  FixRandom(0);
+  FireUnit(tank);
+  EXPECT_NE(current->flags3 & FLAGS3_FIRED_ON, 0);
+  EXPECT_EQ(near->flags3 & FLAGS3_FIRED_ON, 0);
+}
+
+TEST_F(DirectFireTest, TargetOutOfEngagementRangeIsDroppedWithoutAShot) {
+  UnitRecord* current = Place(FORCE_RED, kCarrier, 1, 100, 200);
+  Place(FORCE_RED, kCarrier, 1, 100, 150);
+  tank->target = current;
+  tank->engagementRange = Sq(800);
+  FireUnit(tank);
+  EXPECT_EQ(tank->target, nullptr);
+  EXPECT_EQ(tank->flags1 & FLAGS1_FIRED, 0);
+}
+
+TEST_F(DirectFireTest, InfantryFiresEveryReadySlotVehiclesOnlyTheBest) {
+  T(kSquad).slots[1] = WeaponSlotData{kMachineGun, 100};
+  UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 300, 100);
+  UnitRecord* enemy = Place(FORCE_RED, kSquad, 3, 300, 130);  // 300 m
+  FixRandom(99);                                              // every shot misses
+  FireUnit(squad);
+  EXPECT_GT(squad->reloadReadyAt[0][0], g_gameClock);
+  EXPECT_GT(squad->reloadReadyAt[1][0], g_gameClock);
+  EXPECT_EQ(squad->target, enemy);
+  FireUnit(tank);  // the tank sees the squad at 360 m: gun or machine gun, one of them
+  const int fired =
+      (tank->reloadReadyAt[0][0] > g_gameClock) + (tank->reloadReadyAt[1][0] > g_gameClock);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(DirectFireTest, UnitWithoutATargetYieldsOnHighDrawsAndTheRoundsEnd) {
+  UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);  // 1000 m
+  FixRandom(60);
+  // Forces 1..8 in order, and every draw of 100 is 50 or more.
+  for (int i = 0; i < 8; ++i) g_gameRandomTable[i + 1] = int16_t(100 * i + 50);
+  RunFireRounds();
+  EXPECT_EQ(tank->flags1 & FLAGS1_FIRED, 0);
+  EXPECT_EQ(enemy->flags1 & FLAGS1_FIRED, 0);
+  tank->target = enemy;  // with a target the same draw fires
+  g_gameRandomIndex = 0;
+  RunFireRounds();
+  EXPECT_NE(tank->flags1 & FLAGS1_FIRED, 0);
+}
+
+TEST_F(DirectFireTest, FixedMountArcIncludesItsEnds) {
+  UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 100);
+  tank->position = PackedPoint{100, 100};
+  tank->facing = 0;
+  enemy->position = PackedPoint{0, 100};  // due north
+  EXPECT_EQ(InFixedMountArc(tank, enemy), 1);
+  enemy->position = PackedPoint{0, 158};  // about 30 degrees east of north
+  EXPECT_EQ(InFixedMountArc(tank, enemy), Bearing(tank->position, enemy->position) <= 30);
+  enemy->position = PackedPoint{100, 200};  // due east
+  EXPECT_EQ(InFixedMountArc(tank, enemy), 0);
+  tank->facing = 2;
+  EXPECT_EQ(InFixedMountArc(tank, enemy), 1);
+}
+
+}  // namespace
