@@ -91,8 +91,8 @@ TEST_F(ScenarioFixture, OptionsAndRestrictedAreas) {
   EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 3000);
   EXPECT_EQ(g_perGamePrefs.maxThermalVisibility, 2000);
   EXPECT_EQ(g_perGamePrefs.artySmokeDefeatsThermal, 1);
-  EXPECT_EQ(g_perGamePrefs.opforTanksThermal, 1);
-  EXPECT_EQ(g_perGamePrefs.improvedOpforAtgm, 1);
+  EXPECT_EQ(g_perGamePrefs.opforTankThermal, 1);
+  EXPECT_EQ(g_perGamePrefs.improvedOpforWarheads, 1);
   EXPECT_EQ(g_perGamePrefs.noEnemyOobReports, 1);
   EXPECT_EQ(g_maxVisualRange, 300 * 300);
   EXPECT_EQ(g_maxThermalRange, 200 * 200);
