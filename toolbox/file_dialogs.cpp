@@ -432,6 +432,8 @@ void ChooseFileToOpen(int kind, const char* name, FileChoice* choice) {
       return;
   }
   char path[kFileSpecFieldSize] = {};
+  // The scenario search proposes the name it looks for.
+  if (kind == OPEN_WHERE_IS_SCENARIO) std::snprintf(path, sizeof path, "%s", where);
   int chosen = ChooseOpenFile(nullptr, title.c_str(), filters, 1, path, nullptr,
                               changesFolder ? 1 : 0);
   RedrawMapWindow();
