@@ -129,11 +129,6 @@ void LoadMainMenu() {
 void SetCombatSpeedMenuText() {
   char text[256] = {};
   LoadText(text, 6038, 0);
-  // The resource text ends in "..." for the menu editor; the item shows the value instead.
-  size_t length = std::strlen(text);
-  while (length > 0 && text[length - 1] == '.') text[--length] = '\0';
-  if (length > 0 && text[length - 1] == '[') text[--length] = '\0';
-  AppendChar(text, '[');
   AppendNumber(text, g_combatDelay);
   AppendChar(text, ']');
   SetMenuItemText(g_optionsMenu, 5, text);
