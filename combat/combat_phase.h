@@ -5,6 +5,8 @@
 // Non-zero while the combat phase runs.
 extern std::int16_t g_combatRunning;
 
+// Runs one combat phase.
+void RunCombatPhase();
 // Serves waiting window events and the network transport between the phase's steps.
 void PumpCombatEvents();
 // Set when minefields or map works changed: the next combat minute rebuilds what depends on

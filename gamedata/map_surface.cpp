@@ -4,3 +4,6 @@
 int NewMapSurface() {
   return 0;
 }
+
+// Not yet built
+void DisposeMapSurface() {}

@@ -21,7 +21,6 @@
 #include "gamedata/units.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "setup/umpire_tools.h"
 #include "shell/alerts.h"
 #include "shell/error_number_message.h"
 #include "shell/game_globals.h"
@@ -482,7 +481,7 @@ int TakePbmReceipt(int opponent, PbmReceipt* r, std::string* prefsMessage, bool*
   slot.forceValue = r->force.forceValue;
   slot.enemyLossValue = r->force.enemyLossValue;
   slot.lossValue = r->force.lossValue;
-  if (g_umpireToolsOn == 0 && g_turn != 0) {
+  if (g_umpireTools == 0 && g_turn != 0) {
     for (int item : {11, 18, 14, 20}) DisableMenuItemAt(g_optionsMenu, item);
   }
 

@@ -2,6 +2,3 @@
 
 // Not yet built
 void RunOnMapSetup(int) {}
-
-// Not yet built
-void DrawDeploymentWindow() {}

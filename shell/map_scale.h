@@ -4,3 +4,6 @@
 
 // Metres per map unit; 10 until a map of another scale is loaded.
 extern std::int32_t g_metersPerUnit;
+
+// Stores the scale and the cell size and recomputes the squared range thresholds.
+void SetMapScale(int metersPerUnit, int cellSize);

@@ -3,7 +3,10 @@
 
 // Copies the map and everything on it into the main window.
 void RedrawMapWindow();
-// Rebuilds the offscreen map picture with the works on it and invalidates the map window.
+
+// Rebuilds the map surface (nothing without one).
 void RenderMapOffscreen();
-// Draws the overlay layer (grid, objectives, set-up areas, place names) of the map offscreen.
+// Draws the map objects and overlays into the map surface.
 void DrawMapOverlays();
+// Redraws the map after the viewer's view of the forces changed.
+void RefreshPlayerView();

@@ -182,6 +182,7 @@ TEST_F(SavedGames, MissingScenarioIsRefusedAndChangesNothing) {
   pf::Headless().Reset();
   pf::Headless().PressKey(pf::kVkEscape);
   pf::Headless().PressKey(pf::kVkReturn);
+  pf::Headless().PressKey(pf::kVkReturn);  // the alert that the scenario cannot be loaded
   EXPECT_EQ(Load("game.kvn"), 0);
   EXPECT_EQ(g_savedGameMessage, 15029);
   EXPECT_EQ(DumpGame(), before);

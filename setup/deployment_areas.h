@@ -1,0 +1,6 @@
+// The deployment areas of the forces during set-up.
+#pragma once
+#include "toolbox/geometry.h"
+
+// 1 when the map point lies inside one of the force's deployment areas.
+int PointInDeploymentArea(PackedPoint point, int force);
