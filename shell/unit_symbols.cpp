@@ -17,3 +17,6 @@ void DrawUnitOnMap(UnitRecord*) {}
 
 // Not yet built
 void UpdateForceSymbols(int) {}
+
+// Not yet built
+void DrawUnitSymbol(DeviceContext, const UnitRecord*, const ShortRect&, const ShortRect&) {}

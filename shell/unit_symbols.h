@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolbox/geometry.h"
+#include "toolbox/ports.h"
 
 struct UnitRecord;
 
@@ -17,3 +18,6 @@ void InvalidateMapRect(const ShortRect* rect);
 void DrawUnitOnMap(UnitRecord* unit);
 // Recomputes the symbol images of every unit of the force.
 void UpdateForceSymbols(int force);
+// Composes the unit's symbol from the source cell into the context at the destination.
+void DrawUnitSymbol(DeviceContext dc, const UnitRecord* unit, const ShortRect& source,
+                    const ShortRect& dest);

@@ -50,3 +50,5 @@ class Canvas {
 void DrawDialogCells(Canvas& canvas);
 // Draws the status bar's clock box, its right end and the network status lamps.
 void DrawStatusCells(Canvas& canvas);
+// Draws the check cells of the Preferences dialog.
+void DrawPreferenceCells(Canvas& canvas);

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   }
   DrawDialogCells(canvas);
   DrawStatusCells(canvas);
+  DrawPreferenceCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
       out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
