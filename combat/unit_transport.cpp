@@ -123,7 +123,8 @@ int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int red
   if ((u->carryState & CARRY_FIRING_ARTILLERY) != 0) EndArtilleryMission(u->artilleryRecord);
   for (int slot = 0; slot < WEAPON_SLOTS; ++slot) {
     const WeaponRecord* w = WeaponById(u->weaponSlots[slot]);
-    if (w != nullptr && (w->weaponFlags & kWeaponFiresFromCarrier) != 0 && u->ammunition[slot] > 0) {
+    if (w != nullptr && (w->weaponFlags & kWeaponFiresFromCarrier) != 0 &&
+        u->ammunition[slot] > 0) {
       SetEngagementRange(t, u->weaponEngagementRange, 1);
     }
   }

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f == nullptr) return 0;
   std::fwrite(data + 1, 1, size - 1, f);
   std::fclose(f);
-  FileHandle file = pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
+  FileHandle file =
+      pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
   if (file == nullptr) return 0;
   int force = 0;
   std::string error;

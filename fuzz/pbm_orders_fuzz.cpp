@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file == nullptr) return 0;
   g_ownForce = FORCE_RED;
   PbmReceipt receipt;
-  const int result =
-      ReadPbmOrders(file, FORCE_BLUE, [](const std::string&) { return true; }, &receipt);
+  const int result = ReadPbmOrders(
+      file, FORCE_BLUE, [](const std::string&) { return true; }, &receipt);
   pf::CloseGameFile(file);
   if (result != 0) {
     DiscardPbmReceipt(&receipt);

@@ -172,18 +172,30 @@ int ForceFromName(const char* name) {
   const char second = first ? name[1] : '\0';
   const char third = second ? name[2] : '\0';
   switch (first) {
-    case 'B': case 'b': return FORCE_BLUE;
-    case 'R': case 'r': return FORCE_RED;
-    case 'I': case 'i': return 5;
-    case 'O': case 'o': return 6;
-    case 'Y': case 'y': return 8;
-    case 'G': case 'g':
+    case 'B':
+    case 'b':
+      return FORCE_BLUE;
+    case 'R':
+    case 'r':
+      return FORCE_RED;
+    case 'I':
+    case 'i':
+      return 5;
+    case 'O':
+    case 'o':
+      return 6;
+    case 'Y':
+    case 'y':
+      return 8;
+    case 'G':
+    case 'g':
       // "Grey" is read as Green: the third letter decides before the second.
       if (third == 'e' || third == 'E') return 3;
       if (third == 'a' || third == 'A') return 4;
       if (second == 'o' || second == 'O') return 7;
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -216,8 +228,7 @@ bool EqualNoCase(const char* a, const char* b) {
 }
 
 // Reads the unit lines up to "end" or the end of the file. False at the first bad line.
-bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins,
-              std::vector<OobRow>* rows) {
+bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins, std::vector<OobRow>* rows) {
   char text[256];
   std::int32_t value = 0;
   bool transportSeen = false;
@@ -247,8 +258,8 @@ bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins,
     if (row.load == LOAD_TRANSPORT) transportSeen = true;
     // A load needs a transport line before it to join.
     if ((row.load == LOAD_CARGO || row.load == LOAD_TOWED) && !transportSeen) return false;
-    if (ReadNumberCell(file, text, &value) != IO_OK || !ParseNumber(text, &value) ||
-        value < 0 || value > 255) {
+    if (ReadNumberCell(file, text, &value) != IO_OK || !ParseNumber(text, &value) || value < 0 ||
+        value > 255) {
       return false;
     }
     row.pin = recoverPins ? value : 0;
@@ -428,9 +439,9 @@ int WriteOobFile(int force, FileHandle file) {
                               "or Yellow"});
   }
   if (result == 0) {
-    result = WriteLine(file, {";Code", ";Strength", ";Center_H", ";Center_V", ";Facing",
-                              ";Load_Status", ";PIN", ";Optional_Name", ";Comment_1",
-                              ";Comment_2"});
+    result =
+        WriteLine(file, {";Code", ";Strength", ";Center_H", ";Center_V", ";Facing", ";Load_Status",
+                         ";PIN", ";Optional_Name", ";Comment_1", ";Comment_2"});
   }
   if (result == 0) result = WriteForceOob(force, file);
   if (result == 0) result = WriteLine(file, {"end", ";last cell must be the word 'end'"});
@@ -646,8 +657,8 @@ int RunImportOptions(int* deploymentWindow, int* recoverPins) {
   auto radio = [&](ShortRect r, int textId, int id, int on) {
     ShortRect cells[5] = {r, rect(344, 225, 362, 239), rect(325, 238, 343, 252),
                           rect(325, 225, 343, 239), rect(344, 238, 362, 252)};
-    AddDialogItem(dialog, 5, cells, Text(textId).c_str(), 0, 0, 1, on, ITEM_PICTURE_TEXT_BUTTON,
-                  id, 0, 10);
+    AddDialogItem(dialog, 5, cells, Text(textId).c_str(), 0, 0, 1, on, ITEM_PICTURE_TEXT_BUTTON, id,
+                  0, 10);
   };
   text(rect(10, 25, 290, 45), 5624);
   radio(rect(20, 48, 38, 62), 5625, 201, 1);

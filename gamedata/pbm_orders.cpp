@@ -56,14 +56,17 @@ constexpr KnownText kTexts[] = {
     {15052, "File IO error."},
     {6095, "This file is either not a Korvan PBEM orders file or else it is damaged."},
     {6096, "Your opponent has selected the same side/force as you. Can not continue."},
-    {6092, "Your opponent is using a different scenario. Can not continue. Your opponent is using "},
+    {6092,
+     "Your opponent is using a different scenario. Can not continue. Your opponent is using "},
     {6093, " while you are using "},
     {6094, ". If names seem alike, check for extra spaces or chars."},
-    {6097, "Your opponent is using a different map. Can not continue loading. Your opponent is "
-           "using map "},
+    {6097,
+     "Your opponent is using a different map. Can not continue loading. Your opponent is "
+     "using map "},
     {6098, " while you are using map "},
-    {6516, "The enemy orders do not appear to be for this game. Someone may have selected the "
-           "wrong saved game or orders file. "},
+    {6516,
+     "The enemy orders do not appear to be for this game. Someone may have selected the "
+     "wrong saved game or orders file. "},
     {6517, "Do you still want to load it?"},
     {6513, "The program expected to receive enemy orders for turn "},
     {6514, ". Found orders for turn "},
@@ -71,18 +74,22 @@ constexpr KnownText kTexts[] = {
     {8003, "Enemy user preferences do not agree with yours. Item/s "},
     {8005, " differ. "},
     {8004, "Red preferences will now be changed to match those of the blue player."},
-    {8011, "Game time limit settings did not agree. Your time limit setting has been reset to "
-           "match that of your opponent."},
-    {19106, "There is a version number conflict with your opponent. Orders can not be exchanged "
-            "until your version numbers match."},
-    {19107, "Please coordinate with your opponent to get the App, Scenario, and Map file version "
-            "numbers to agree."},
+    {8011,
+     "Game time limit settings did not agree. Your time limit setting has been reset to "
+     "match that of your opponent."},
+    {19106,
+     "There is a version number conflict with your opponent. Orders can not be exchanged "
+     "until your version numbers match."},
+    {19107,
+     "Please coordinate with your opponent to get the App, Scenario, and Map file version "
+     "numbers to agree."},
     {19108, "Korvan:"},
     {19109, "Scenario:"},
     {19110, "Map:"},
     {19111, "Note:  You may not have to start your game over."},
-    {19112, "Once you have resolved the version number conflict, you may be able to reload a "
-            "saved game file and then merely redo or resend your last orders."},
+    {19112,
+     "Once you have resolved the version number conflict, you may be able to reload a "
+     "saved game file and then merely redo or resend your last orders."},
     {6114, "Bad. Yours "},
     {6115, " - Enemy's "},
     {6116, "OK"},
@@ -105,8 +112,8 @@ struct PrefsItem {
   int offset;
   const char* mark;
 };
-constexpr PrefsItem kPrefsItems[] = {{4, " [3]"},  {6, " [4]"},  {8, " [5]"},
-                                     {10, " [6]"}, {12, " [7]"}, {14, " [8]"},
+constexpr PrefsItem kPrefsItems[] = {{4, " [3]"},  {6, " [4]"},   {8, " [5]"},
+                                     {10, " [6]"}, {12, " [7]"},  {14, " [8]"},
                                      {24, " [9]"}, {20, " [10]"}, {22, " [11]"}};
 
 int16_t WordAt(const uint8_t* image, int offset) {
@@ -164,7 +171,8 @@ void HashClearPasswords(SituationHeader* header) {
     if (!PasswordIsSet(force.password) || PasswordIsHashed(force.password)) continue;
     char clear[PASSWORD_FIELD_SIZE + 1] = {};
     std::memcpy(clear, force.password, PASSWORD_FIELD_SIZE);
-    if (!SetForcePassword(force.password, clear)) std::memset(force.password, 0, PASSWORD_FIELD_SIZE);
+    if (!SetForcePassword(force.password, clear))
+      std::memset(force.password, 0, PASSWORD_FIELD_SIZE);
   }
 }
 
@@ -240,14 +248,15 @@ int PbmForceBlockIO(int direction, ForceRecord* force, FileHandle file) {
   rows.Long(direction, &force->exitedValue);
   // Fields 5 and 6 overlap by two bytes (the battery counter); read in this order they restore
   // the six bytes from the unit counter to the low half of the force value as they were written.
-  int32_t counters = static_cast<int32_t>(force->unitCounter | (uint32_t(force->artilleryCounter) << 16));
+  int32_t counters =
+      static_cast<int32_t>(force->unitCounter | (uint32_t(force->artilleryCounter) << 16));
   rows.Long(direction, &counters);
   if (direction == RECORD_READ && rows.result == 0) {
     force->unitCounter = static_cast<uint16_t>(counters & 0xFFFF);
     force->artilleryCounter = static_cast<uint16_t>(uint32_t(counters) >> 16);
   }
-  int32_t overlap = static_cast<int32_t>(force->artilleryCounter |
-                                         (uint32_t(force->forceValue) & 0xFFFF) << 16);
+  int32_t overlap =
+      static_cast<int32_t>(force->artilleryCounter | (uint32_t(force->forceValue) & 0xFFFF) << 16);
   rows.Long(direction, &overlap);
   if (direction == RECORD_READ && rows.result == 0) {
     force->artilleryCounter = static_cast<uint16_t>(overlap & 0xFFFF);
@@ -291,7 +300,8 @@ int WritePbmOrdersRows(FileHandle file) {
   const int16_t savedCompress = g_compressSaves;
   g_compressSaves = 1;
   if (rows.result == 0 && header.unitsPresent[own]) rows.result = WriteUnitSection(own, file);
-  if (rows.result == 0 && header.airSortiesPresent[own]) rows.result = WriteAirSortieList(own, file);
+  if (rows.result == 0 && header.airSortiesPresent[own])
+    rows.result = WriteAirSortieList(own, file);
   if (rows.result == 0 && header.artilleryPresent[own]) {
     rows.result = WriteArtillerySection(own, file);
   }
@@ -369,8 +379,8 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   rows.Short(RECORD_READ, &r->mapNumber);
   if (rows.result != 0) return rows.result;
   if (r->mapNumber != g_mapNumber) {
-    return Refuse(r, Text(6097) + std::to_string(r->mapNumber) + Text(6098) +
-                         std::to_string(g_mapNumber));
+    return Refuse(
+        r, Text(6097) + std::to_string(r->mapNumber) + Text(6098) + std::to_string(g_mapNumber));
   }
   int16_t unused = 0;
   rows.Short(RECORD_READ, &r->mapVersion);
@@ -388,9 +398,8 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   }
   rows.Short(RECORD_READ, &r->turn);
   if (rows.result != 0) return rows.result;
-  if (r->turn != g_turn + 1 &&
-      !ask(Text(6513) + std::to_string(g_turn + 1) + Text(6514) + std::to_string(r->turn) +
-           Text(6515))) {
+  if (r->turn != g_turn + 1 && !ask(Text(6513) + std::to_string(g_turn + 1) + Text(6514) +
+                                    std::to_string(r->turn) + Text(6515))) {
     return Refuse(r, "");
   }
   int16_t symbolSize = 0;

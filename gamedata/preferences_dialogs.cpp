@@ -12,6 +12,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "gamedata/window_positions.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/force_passwords.h"
 #include "shell/game_globals.h"
@@ -20,7 +21,6 @@
 #include "shell/menu_states.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
-#include "setup/seat.h"
 #include "toolbox/colors.h"
 #include "toolbox/dialog_event_step.h"
 #include "toolbox/dialogs.h"
@@ -49,7 +49,9 @@ constexpr KnownText kTexts[] = {
     {15087, "Preferences"},
     {15085, "Restore Factory Defaults"},
     {15070, "English"},
-    {15086, "Fran\xe7" "ais"},
+    {15086,
+     "Fran\xe7"
+     "ais"},
     {15071, "Permanent Settings:"},
     {15072, "1. Startup screens."},
     {15073, "2. Bugle Alert."},
@@ -131,12 +133,11 @@ void Build(PortRecord* d, bool limitsEditable) {
                 PREFS_RESTORE_DEFAULTS, 0, 10);
   AddCheck(d, 108, 15070, Rect(264, 46, 282, 60), g_language == 1 ? 1 : 0);
   AddCheck(d, 109, 15086, Rect(264, 65, 282, 79), g_language != 1 ? 1 : 0);
-  AddDialogItem(d, 0, nullptr, Text(15071).c_str(), 15, 35, 1, kLabelGreen, ITEM_LABEL, 104, 0,
-                12);
+  AddDialogItem(d, 0, nullptr, Text(15071).c_str(), 15, 35, 1, kLabelGreen, ITEM_LABEL, 104, 0, 12);
   AddCheck(d, PREFS_STARTUP_SCREENS, 15072, Rect(15, 45, 33, 59), g_prefs.startupScreens);
   AddCheck(d, PREFS_BUGLE_ALERT, 15073, Rect(15, 64, 33, 78), g_prefs.bugleAlert);
-  for (auto [id, textId, top] : {std::tuple{PREFS_RESET_WINDOWS, 8567, 83},
-                                 std::tuple{PREFS_SYMBOL_COLOURS, 8570, 102}}) {
+  for (auto [id, textId, top] :
+       {std::tuple{PREFS_RESET_WINDOWS, 8567, 83}, std::tuple{PREFS_SYMBOL_COLOURS, 8570, 102}}) {
     ShortRect r = Rect(15, top, 33, top + 14);
     ShortRect cells[5] = {r, Rect(344, 225, 362, 239), Rect(325, 238, 343, 252),
                           Rect(325, 225, 343, 239), Rect(344, 238, 362, 252)};
@@ -159,16 +160,16 @@ void Build(PortRecord* d, bool limitsEditable) {
     }
   };
   auto copy = [&](int id, ShortRect r, int value) {
-    AddDialogItem(d, 1, &r, std::to_string(value).c_str(), 0, 0, 1, g_lightYellow,
-                  ITEM_STATIC_TEXT, id, 0, 10);
+    AddDialogItem(d, 1, &r, std::to_string(value).c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT,
+                  id, 0, 10);
   };
   field(PREFS_NORMAL_FIELD, Rect(16, 303, 60, 318), g_perGamePrefs.maxNormalVisibility);
-  AddDialogItem(d, 0, nullptr, Text(15082).c_str(), 65, 314, 1, g_lightYellow, ITEM_LABEL, 120,
-                0, 10);
+  AddDialogItem(d, 0, nullptr, Text(15082).c_str(), 65, 314, 1, g_lightYellow, ITEM_LABEL, 120, 0,
+                10);
   copy(PREFS_NORMAL_STATIC, Rect(16, 303, 60, 318), g_perGamePrefs.maxNormalVisibility);
   field(PREFS_THERMAL_FIELD, Rect(16, 323, 60, 338), g_perGamePrefs.maxThermalVisibility);
-  AddDialogItem(d, 0, nullptr, Text(15083).c_str(), 65, 334, 1, g_lightYellow, ITEM_LABEL, 123,
-                0, 10);
+  AddDialogItem(d, 0, nullptr, Text(15083).c_str(), 65, 334, 1, g_lightYellow, ITEM_LABEL, 123, 0,
+                10);
   copy(PREFS_THERMAL_STATIC, Rect(16, 323, 60, 338), g_perGamePrefs.maxThermalVisibility);
 
   for (int id : {108, 109, 117}) HideDialogItem(d, id, 0);
@@ -300,7 +301,12 @@ int PreferencesDialog() {
     switch (id) {
       case PREFS_STARTUP_SCREENS:
       case PREFS_BUGLE_ALERT:
-      case 110: case 111: case 112: case 113: case 114: case 115:
+      case 110:
+      case 111:
+      case 112:
+      case 113:
+      case 114:
+      case 115:
         ToggleDialogItem(d, id);
         break;
       case PREFS_NO_ENEMY_OOB:

@@ -56,7 +56,10 @@ int ChooseFileToSave(int kind, int, FileSpec* out, const char* name) {
   switch (kind) {
     case SAVE_GAME:
       spec.title = LoadedText(7518, "Save game as:");
-      spec.filters = {Filter("Saved Game (*.kvn)", "Joute enregistr\xe9" "e (*.kvn)", "*.kvn")};
+      spec.filters = {Filter("Saved Game (*.kvn)",
+                             "Joute enregistr\xe9"
+                             "e (*.kvn)",
+                             "*.kvn")};
       spec.defaultExtension = "kvn";
       if (g_lastSaveName[0] == '\0') {
         std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "Saved Game %s.kvn",
@@ -67,9 +70,13 @@ int ChooseFileToSave(int kind, int, FileSpec* out, const char* name) {
     case SAVE_PBM_GAME:
       spec.title = LoadedText(7518, "Save game as:");
       spec.filters = {blue ? Filter("Saved Game PBM Blue (*.bms)",
-                                    "Joute enregistr\xe9" "e JPC Bleue (*.bms)", "*.bms")
+                                    "Joute enregistr\xe9"
+                                    "e JPC Bleue (*.bms)",
+                                    "*.bms")
                            : Filter("Saved Game PBM Red (*.rms)",
-                                    "Joute enregistr\xe9" "e JPC Rouge (*.rms)", "*.rms")};
+                                    "Joute enregistr\xe9"
+                                    "e JPC Rouge (*.rms)",
+                                    "*.rms")};
       spec.defaultExtension = blue ? "bms" : "rms";
       proposed = LoadedText(6085, "PBM Game ") + SideAndTurn() + " " + DateStamp() +
                  (blue ? ".bms" : ".rms");

@@ -21,8 +21,8 @@ void ShowMessageWindow(int greyMenus, int width, int height, int sound, const ch
   for (int i = 0; i < 3; ++i) {
     ShortRect r;
     MakeRect(&r, 10, 8 + i * band, width - 10, 8 + (i + 1) * band);
-    AddDialogItem(dialog, 1, &r, lines[i] ? lines[i] : "", 0, 0, 1, g_lightYellow,
-                  ITEM_STATIC_TEXT, 0, 0, 10);
+    AddDialogItem(dialog, 1, &r, lines[i] ? lines[i] : "", 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT,
+                  0, 0, 10);
   }
   dialog->defaultItem = AddOkButton(dialog, width - 60, height - 28, width - 10, height - 8);
   DialogShowHook(0);

@@ -73,7 +73,8 @@ bool HasExtension(const std::string& name) {
 class FileDialog {
  public:
   FileDialog(const FileDialogSpec& spec, const char* proposed) : spec_(spec) {
-    folder_ = spec.initialFolder.empty() ? pf::CurrentFolder() : WithBackslashes(spec.initialFolder);
+    folder_ =
+        spec.initialFolder.empty() ? pf::CurrentFolder() : WithBackslashes(spec.initialFolder);
     if (folder_.empty() || folder_.back() != '\\') folder_ += '\\';
     if (!pf::FolderExists(folder_)) folder_ = pf::CurrentFolder();
     filter_ = spec.filterIndex;
@@ -108,8 +109,7 @@ class FileDialog {
   }
 
   DialogItem* Text(ShortRect r, const char* text, int id = 0) {
-    return AddDialogItem(dialog_, 1, &r, text, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, id, 0,
-                         10);
+    return AddDialogItem(dialog_, 1, &r, text, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, id, 0, 10);
   }
 
   void Build() {
@@ -401,10 +401,15 @@ void ChooseFileToOpen(int kind, const char* name, FileChoice* choice) {
     case OPEN_SAVED_GAME:
       title = LoadedText(7527, "Select a saved game....");
       if (g_replayState != 0) {
-        filters = {Filter("Saved Game (*.kvn)", "Joute enregistr\xe9" "e (*.kvn)", "*.kvn")};
+        filters = {Filter("Saved Game (*.kvn)",
+                          "Joute enregistr\xe9"
+                          "e (*.kvn)",
+                          "*.kvn")};
       } else {
         filters = {Filter("Saved Game (*.kvn;*.bms;*.rms)",
-                          "Joute enregistr\xe9" "e (*.kvn;*.bms;*.rms)", "*.kvn;*.bms;*.rms")};
+                          "Joute enregistr\xe9"
+                          "e (*.kvn;*.bms;*.rms)",
+                          "*.kvn;*.bms;*.rms")};
       }
       changesFolder = true;
       break;
@@ -434,8 +439,8 @@ void ChooseFileToOpen(int kind, const char* name, FileChoice* choice) {
   char path[kFileSpecFieldSize] = {};
   // The scenario search proposes the name it looks for.
   if (kind == OPEN_WHERE_IS_SCENARIO) std::snprintf(path, sizeof path, "%s", where);
-  int chosen = ChooseOpenFile(nullptr, title.c_str(), filters, 1, path, nullptr,
-                              changesFolder ? 1 : 0);
+  int chosen =
+      ChooseOpenFile(nullptr, title.c_str(), filters, 1, path, nullptr, changesFolder ? 1 : 0);
   RedrawMapWindow();
   if (chosen != 1) return;
   choice->chosen = 1;

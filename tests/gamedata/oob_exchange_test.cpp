@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "combat/unit_transport.h"
 #include "game_fixture.h"
 #include "gamedata/record_io.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
-#include "platform/files.h"
-#include "combat/unit_transport.h"
 #include "orders/towing.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +40,7 @@ class OobTest : public GameFixture {
 
   // Writes the force's exchange file and returns its bytes.
   std::string Export(int force) {
-    FileHandle file =
-        pf::OpenGameFile(GamePathOf(), pf::kFileWrite, pf::FileCreation::kCreate);
+    FileHandle file = pf::OpenGameFile(GamePathOf(), pf::kFileWrite, pf::FileCreation::kCreate);
     EXPECT_NE(file, nullptr);
     EXPECT_EQ(WriteOobFile(force, file), 0);
     pf::CloseGameFile(file);
@@ -152,10 +151,17 @@ TEST_F(OobTest, ReaderRulesForForcesStrengthsNamesAndTheEnd) {
     int pin;
     const char* name;
   } cases[] = {
-      {"Grey reads as Green; strength capped", Lines({"Grey", ";c", "1001\t20\t50\t60\tS\t\t9\t0\t;x", "END"}), 0, 1, 3, 15, 50, UNIT_ON_MAP, 9, ""},
-      {"gold; zero PINs; name cut", Lines({"gold", ";c", "1001\t2\t50\t60\tS\t\t9\tA very long unit name\t;x", "end"}), 0, 0, 7, 2, 50, UNIT_ON_MAP, 0, "A very long uni"},
-      {"deployment window; quotes and LFs dropped", Lines({"\nRed", ";c", "\n1004\t1\t50\t60\tN\t\t3\t\"Bravo\"\t;x"}), 1, 1, 2, 1, 0, UNIT_AWAITING_SETUP, 3, "Bravo"},
-      {"markers are one strong", Lines({"Ivory", ";c", "5\t7\t50\t60\tE\t\t0\t0", "end"}), 0, 1, 5, 1, 50, UNIT_ON_MAP, 0, ""},
+      {"Grey reads as Green; strength capped",
+       Lines({"Grey", ";c", "1001\t20\t50\t60\tS\t\t9\t0\t;x", "END"}), 0, 1, 3, 15, 50,
+       UNIT_ON_MAP, 9, ""},
+      {"gold; zero PINs; name cut",
+       Lines({"gold", ";c", "1001\t2\t50\t60\tS\t\t9\tA very long unit name\t;x", "end"}), 0, 0, 7,
+       2, 50, UNIT_ON_MAP, 0, "A very long uni"},
+      {"deployment window; quotes and LFs dropped",
+       Lines({"\nRed", ";c", "\n1004\t1\t50\t60\tN\t\t3\t\"Bravo\"\t;x"}), 1, 1, 2, 1, 0,
+       UNIT_AWAITING_SETUP, 3, "Bravo"},
+      {"markers are one strong", Lines({"Ivory", ";c", "5\t7\t50\t60\tE\t\t0\t0", "end"}), 0, 1, 5,
+       1, 50, UNIT_ON_MAP, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,18 +189,23 @@ TEST_F(OobTest, BadRowsAreRefusedAndNoUnitIsMade) {
     std::string text;
   } cases[] = {
       {"unknown force", Lines({"Purple", ";c", good.c_str(), "end"})},
-      {"type between markers and units", Lines({"Blue", ";c", good.c_str(), "500\t1\t50\t60\tN\t\t1\t0", "end"})},
+      {"type between markers and units",
+       Lines({"Blue", ";c", good.c_str(), "500\t1\t50\t60\tN\t\t1\t0", "end"})},
       {"type past the table", Lines({"Blue", ";c", "9999\t1\t50\t60\tN\t\t1\t0", "end"})},
       {"negative type", Lines({"Blue", ";c", "-3\t1\t50\t60\tN\t\t1\t0", "end"})},
       {"strength not a number", Lines({"Blue", ";c", "1004\tmany\t50\t60\tN\t\t1\t0", "end"})},
       {"strength zero", Lines({"Blue", ";c", "1004\t0\t50\t60\tN\t\t1\t0", "end"})},
       {"PIN past a byte", Lines({"Blue", ";c", "1004\t1\t50\t60\tN\t\t300\t0", "end"})},
-      {"position off the map", Lines({"Blue", ";c", good.c_str(), "1004\t1\t50\t5000\tN\t\t1\t0", "end"})},
-      {"cargo with no transport before it", Lines({"Blue", ";c", "1004\t1\t0\t0\tN\tCARGO\t1\t0", "end"})},
-      {"towed with no transport before it", Lines({"Blue", ";c", "1010\t1\t0\t0\tN\tTOWED\t1\t0", "end"})},
+      {"position off the map",
+       Lines({"Blue", ";c", good.c_str(), "1004\t1\t50\t5000\tN\t\t1\t0", "end"})},
+      {"cargo with no transport before it",
+       Lines({"Blue", ";c", "1004\t1\t0\t0\tN\tCARGO\t1\t0", "end"})},
+      {"towed with no transport before it",
+       Lines({"Blue", ";c", "1010\t1\t0\t0\tN\tTOWED\t1\t0", "end"})},
       {"file cut inside a line", Lines({"Blue", ";c"}) + "1004\t1\t50"},
       {"cargo the transport has no room for",
-       Lines({"Blue", ";c", "1004\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1004\t1\t0\t0\tN\tCARGO\t1\t0", "end"})},
+       Lines({"Blue", ";c", "1004\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1004\t1\t0\t0\tN\tCARGO\t1\t0",
+              "end"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

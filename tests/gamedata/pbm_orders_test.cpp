@@ -73,8 +73,8 @@ class PbmTest : public GameFixture {
   // The own force's orders file as SendPbmOrders writes it, without the save dialog.
   void Send(int own) {
     g_ownForce = int16_t(own);
-    FileHandle file = pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileWrite,
-                                       pf::FileCreation::kCreate);
+    FileHandle file =
+        pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileWrite, pf::FileCreation::kCreate);
     ASSERT_NE(file, nullptr);
     UnitRefsToIds();
     EXPECT_EQ(WritePbmOrdersRows(file), 0);
@@ -84,8 +84,8 @@ class PbmTest : public GameFixture {
   // Reads the file on the computer of `own`; takes it when it passes.
   int Receive(int own, bool answer = true, PbmReceipt* keep = nullptr) {
     g_ownForce = int16_t(own);
-    FileHandle file = pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileRead,
-                                       pf::FileCreation::kExisting);
+    FileHandle file =
+        pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileRead, pf::FileCreation::kExisting);
     EXPECT_NE(file, nullptr);
     PbmReceipt receipt;
     questions_.clear();
@@ -158,7 +158,8 @@ TEST_F(PbmTest, BlueAndRedExchangeOrdersTurnByTurn) {
   g_pbmGameId = 0;
   ASSERT_EQ(Receive(FORCE_RED), 0) << refusal_;
   EXPECT_EQ(View(FORCE_BLUE), blueSent);
-  EXPECT_EQ(std::memcmp(g_gameRandomTable, blueTable, sizeof blueTable), 0) << "Red takes the table";
+  EXPECT_EQ(std::memcmp(g_gameRandomTable, blueTable, sizeof blueTable), 0)
+      << "Red takes the table";
   EXPECT_EQ(g_pbmGameId, 1234) << "Red adopts the game id on turn 0";
   EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, 77);
   ASSERT_NE(g_forces[FORCE_BLUE].removals, nullptr);
@@ -198,17 +199,30 @@ TEST_F(PbmTest, RefusedFilesChangeNothing) {
       {"own orders back", [] {}, FORCE_BLUE, true, "same side/force"},
       {"another scenario", [] { std::strcpy(g_scenarioName, "Valley"); }, FORCE_RED, true,
        "Your opponent is using Ridge Line while you are using Valley."},
-      {"another map", [] { g_mapNumber = 102; }, FORCE_RED, true, "using map 101 while you are using map 102"},
-      {"program 406 against 411", [] { g_programVersion = 411; }, FORCE_RED, true, "version number conflict"},
+      {"another map", [] { g_mapNumber = 102; }, FORCE_RED, true,
+       "using map 101 while you are using map 102"},
+      {"program 406 against 411", [] { g_programVersion = 411; }, FORCE_RED, true,
+       "version number conflict"},
       {"another map version", [] { g_mapVersion = 4; }, FORCE_RED, true, "version number conflict"},
-      {"orders of another turn, No", [] { g_turn = 3; g_pbmGameId = 0; }, FORCE_RED, false, ""},
-      {"another game after turn 1, No", [] { g_turn = 2; g_pbmGameId = 99; }, FORCE_RED, false, ""},
+      {"orders of another turn, No",
+       [] {
+         g_turn = 3;
+         g_pbmGameId = 0;
+       },
+       FORCE_RED, false, ""},
+      {"another game after turn 1, No",
+       [] {
+         g_turn = 2;
+         g_pbmGameId = 99;
+       },
+       FORCE_RED, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(good);
     const std::string name = g_scenarioName;
-    const int16_t map = int16_t(g_mapNumber), version = g_programVersion, mapVersion = int16_t(g_mapVersion);
+    const int16_t map = int16_t(g_mapNumber), version = g_programVersion,
+                  mapVersion = int16_t(g_mapVersion);
     const int16_t turn = g_turn, id = g_pbmGameId;
     c.change();
     UnitRecord* const blueHead = g_forces[FORCE_BLUE].units;
@@ -286,8 +300,8 @@ TEST_F(PbmTest, PreferenceDifferencesNameTheirItemsAndRedFollowsBlue) {
             "Enemy user preferences do not agree with yours. Item/s  [9] differ. Red preferences "
             "will now be changed to match those of the blue player.");
   EXPECT_EQ(g_perGamePrefs.noEnemyOobReports, 1);
-  EXPECT_EQ(g_maxVisualRange, (g_perGamePrefs.maxNormalVisibility / 10) *
-                                  (g_perGamePrefs.maxNormalVisibility / 10));
+  EXPECT_EQ(g_maxVisualRange,
+            (g_perGamePrefs.maxNormalVisibility / 10) * (g_perGamePrefs.maxNormalVisibility / 10));
 
   // Blue keeps its own.
   Send(FORCE_RED);
@@ -309,8 +323,8 @@ TEST_F(PbmTest, ForceBlockFieldsOverlapAsWritten) {
   sent.forceValue = 0x00053333;
   sent.enemyLossValue = 55;
   sent.lossValue = 66;
-  FileHandle file = pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileWrite,
-                                     pf::FileCreation::kCreate);
+  FileHandle file =
+      pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileWrite, pf::FileCreation::kCreate);
   ASSERT_EQ(PbmForceBlockIO(RECORD_WRITE, &sent, file), 0);
   pf::CloseGameFile(file);
   EXPECT_EQ(fs::file_size(path_), 1u + 1 + 2 + 4 + 4 + 4 + 4 + 4 + 2);

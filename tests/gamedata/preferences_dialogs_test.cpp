@@ -58,10 +58,10 @@ TEST_F(PreferencesDialogTest, ChecksLandInTheRecordsAndOkSetsEnglish) {
   g_language = 2;
   g_prefs.language = 2;
   const int16_t tank = g_perGamePrefs.opforTankThermal;
-  ClickCheck(64);             // bugle alert off
-  ClickCheck(151);            // item 3 on
-  ClickCheck(151 + 19 * 2);   // item 5 toggled
-  ClickCheck(151 + 19 * 6);   // item 9 toggled (before the game, no passwords asked)
+  ClickCheck(64);            // bugle alert off
+  ClickCheck(151);           // item 3 on
+  ClickCheck(151 + 19 * 2);  // item 5 toggled
+  ClickCheck(151 + 19 * 6);  // item 9 toggled (before the game, no passwords asked)
   script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/preferences_dialog.png");
   ClickOk();
   EXPECT_EQ(PreferencesDialog(), 0);

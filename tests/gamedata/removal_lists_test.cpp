@@ -86,9 +86,9 @@ TEST_F(RemovalListTest, EntrenchmentRemovalRevertsUnitsDugInThere) {
 TEST_F(RemovalListTest, RecordsThatMatchNothingChangeNothing) {
   Minefield(1, Rect(100, 100));
   Entrenchment(1, Rect(300, 300));
-  Removal(FORCE_BLUE, REMOVAL_MINEFIELD, 2, Rect(100, 100));       // other owner
-  Removal(FORCE_BLUE, REMOVAL_ENTRENCHMENT, 1, Rect(300, 301));    // other rectangle
-  Removal(FORCE_BLUE, 7, 1, Rect(100, 100));                        // not a kind carried
+  Removal(FORCE_BLUE, REMOVAL_MINEFIELD, 2, Rect(100, 100));     // other owner
+  Removal(FORCE_BLUE, REMOVAL_ENTRENCHMENT, 1, Rect(300, 301));  // other rectangle
+  Removal(FORCE_BLUE, 7, 1, Rect(100, 100));                     // not a kind carried
   ApplyRemovalList(FORCE_BLUE);
   EXPECT_EQ(Count(g_minefields), 1);
   EXPECT_EQ(Count(g_entrenchments), 1);

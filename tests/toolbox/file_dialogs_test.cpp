@@ -80,9 +80,12 @@ TEST(FileDialogPatterns, MatchesWildcardsWithoutCase) {
     const char* patterns;
     bool match;
   } cases[] = {
-      {"game.kvn", "*.kvn", true},          {"GAME.KVN", "*.kvn", true},
-      {"game.bms", "*.kvn;*.bms;*.rms", true}, {"game.kvnx", "*.kvn", false},
-      {"Map101c.dat", "Map???c.dat", true}, {"notes.txt", "*.kvn", false},
+      {"game.kvn", "*.kvn", true},
+      {"GAME.KVN", "*.kvn", true},
+      {"game.bms", "*.kvn;*.bms;*.rms", true},
+      {"game.kvnx", "*.kvn", false},
+      {"Map101c.dat", "Map???c.dat", true},
+      {"notes.txt", "*.kvn", false},
       {"anything", "", true},
   };
   for (const Case& c : cases) {
