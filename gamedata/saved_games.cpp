@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "gamedata/auto_saves.h"
+#include "toolbox/menus.h"
+#include "platform/desktop.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
@@ -813,6 +815,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
 
   // The file read cleanly; what it names must also be there before the game is committed.
   int refusal = 0;
+  int mapCode = 0;
   if (!PasswordsAccepted(header)) {
     refusal = g_replayState != 0 ? TEXT_CANNOT_READ : TEXT_PASSWORD_FAILURE;
   } else if (const pf::PeModule* module = FindScenarioModule()) {
@@ -824,8 +827,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     if (loadMap) {
       const std::string savedFolder(g_savedGameSpec.folder,
                                     strnlen(g_savedGameSpec.folder, sizeof g_savedGameSpec.folder));
-      const std::vector<std::string> folders = {savedFolder, ProgramFolder()};
-      if (LoadTerrainMap(folders, pf::Rect{0, 0, 1024, 768}) != 0) refusal = TEXT_NO_MAP;
+      const std::string scenarioFolder(
+          g_scenarioFileSpec.folder, strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
+      const std::vector<std::string> folders =
+          MapLookupFolders(2, savedFolder, scenarioFolder, ProgramFolder());
+      mapCode = LoadTerrainMap(folders, pf::GetWorkArea());
+      if (mapCode != 0) refusal = TEXT_NO_MAP;
     }
   } else {
     refusal = TEXT_NO_SCENARIO;
@@ -833,7 +840,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   if (refusal != 0) {
     s_candidateModule.reset();
     PutGameBack(stash);
-    LoadAlert(refusal);
+    if (refusal == TEXT_NO_MAP) {
+      if (g_savedGameMessage == 0) g_savedGameMessage = refusal;
+      ShowMapRefusal(mapCode);
+    } else {
+      LoadAlert(refusal);
+    }
     return 0;
   }
 
@@ -843,6 +855,10 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   UnitIdsToRefs();
   SetUnitSymbolSet(g_symbolSizeMode, 0, 0);
   SettleLoadedGame(header.programVersion);
+  // Items only set-up allows.
+  if (g_turn != 0) {
+    for (int item : {11, 14, 20, 15, 17}) DisableMenuItemAt(g_optionsMenu, item);
+  }
   return 1;
 }
 

@@ -146,15 +146,15 @@ TEST_F(Menus, TheSetsOfThePhasesAndWindows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
     c.state();
     UpdateMenusForState();
     for (const Probe& p : c.probes) {
       EXPECT_EQ(!Greyed(*p.menu, p.item), p.enabled) << "item " << p.item;
     }
+    // A fresh program for the next case.
     TearDown();
+    SetUp();
   }
-  SetUp();
 }
 
 TEST_F(Menus, RunOutRenamesItsItemAndObjectivesNeedSomethingToPlot) {
