@@ -17,6 +17,8 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 #include "shell/map_scale.h"
 #include "toolbox/random.h"
 
@@ -341,6 +343,57 @@ TEST_F(PbmTest, ForceBlockFieldsOverlapAsWritten) {
   EXPECT_EQ(got.forceValue, 0x00073333);
   EXPECT_EQ(got.enemyLossValue, 55);
   EXPECT_EQ(got.lossValue, 66);
+}
+
+TEST_F(PbmTest, SendChoosesTheFileDrawsTheGameIdOnceAndReseeds) {
+  MakeForces();
+  g_ownForce = FORCE_BLUE;
+  pf::Headless().Reset();
+  pf::Headless().PressKey(pf::kVkEscape);
+  EXPECT_EQ(SendPbmOrders(8), 1) << "cancelled in the save dialog";
+  EXPECT_FALSE(fs::exists(path_));
+
+  g_pbmGameId = -1;
+  int16_t before[kGameRandomTableSize];
+  std::memcpy(before, g_gameRandomTable, sizeof before);
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  ASSERT_EQ(SendPbmOrders(8), 0);
+  EXPECT_GE(g_pbmGameId, 0);
+  EXPECT_LT(g_pbmGameId, 5000);
+  EXPECT_NE(std::memcmp(before, g_gameRandomTable, sizeof before), 0) << "a new table is sent";
+  EXPECT_EQ(Bytes().substr(0, 2), std::string("\x94\x13", 2)) << "5012";
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+  EXPECT_EQ(blueTank_->target, redSquad_);
+
+  // After turn 0 the game id stays; the file is replaced (the dialog asks first).
+  const int16_t id = g_pbmGameId;
+  g_turn = 1;
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  pf::Headless().PressKey(pf::kVkReturn);  // Yes, replace it
+  ASSERT_EQ(SendPbmOrders(8), 0);
+  EXPECT_EQ(g_pbmGameId, id);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+}
+
+TEST_F(PbmTest, ReceiveFromTheFileMenu) {
+  MakeForces();
+  Send(FORCE_BLUE);
+  pf::Headless().Reset();
+  // Blue's own file back on Blue's computer: the system message box, and nothing taken.
+  g_ownForce = FORCE_BLUE;
+  UnitRecord* const redHead = g_forces[FORCE_RED].units;
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  pf::Headless().PressKey(pf::kVkReturn);
+  EXPECT_EQ(ReceivePbmOrders(), 1);
+  EXPECT_EQ(g_forces[FORCE_RED].units, redHead);
+  // On Red's computer it is taken.
+  g_ownForce = FORCE_RED;
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  EXPECT_EQ(ReceivePbmOrders(), 0);
+  EXPECT_NE(g_forces[FORCE_BLUE].units, blueTank_) << "Blue's units are the received ones";
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+  pf::Headless().PressKey(pf::kVkEscape);
+  EXPECT_EQ(ReceivePbmOrders(), 1) << "cancelled";
 }
 
 TEST_F(PbmTest, PasswordsLeaveOnlyHashed) {
