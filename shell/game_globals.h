@@ -11,7 +11,15 @@ constexpr int16_t MODE_NETWORK = 0x10;
 constexpr int16_t MODE_TWO_PLAYER_NETWORK = 0x20;
 constexpr int16_t MODE_TEAMS_NETWORK = 0x40;
 
+constexpr int16_t REPLAY_PAUSED = 2;
+constexpr int16_t REPLAY_PLAYING = 4;
+constexpr uint8_t PIN_OBSERVER_SEAT = 201;
+
+// Main-loop flags: the phases set and clear them, the main loop reads them after each phase.
 extern int g_quitRequested;
+extern int g_showStartScreen;
+extern int16_t g_runOutActive;
+extern int16_t g_replayStep;  // 202 step back, 204 step forward
 extern uint8_t g_ordersPhaseRunning;
 extern int16_t g_computerOpponent;
 extern int16_t g_computerForce;
@@ -20,5 +28,19 @@ extern uint8_t g_ownPin;
 extern uint16_t g_fogForces;
 extern int16_t g_gameClock;  // seconds
 
-// The only way the program asks itself to end.
+// 1 while the main window shows black instead of the map.
+extern int g_mapBlanked;
+// Map options that outlive a game.
+extern int g_showScrollBars;
+extern int16_t g_gridOption;  // 0 none, 1 lines, 2 lines with coordinates
+extern int16_t g_cursorReadout;
+extern int16_t g_autoScroll;
+// Options menu state.
+extern int16_t g_umpireTools;
+extern int16_t g_umpireMustStartCombat;
+extern int16_t g_ignoreSetupLimits;
+extern int g_combatDelay;
+
+// The only way the program asks itself to end: stops every sound, sets g_quitRequested and
+// posts a destroy message to the main window.
 void RequestQuit();

@@ -6,6 +6,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
+#include "shell/status_bar.h"
 #include "shell/game_globals.h"
 
 namespace {
@@ -88,7 +89,8 @@ TEST_F(MapWindowTest, UnitsAreDrawnInTheWindowNeverInTheSurface) {
   // Scrolled away, the unit is not drawn where the view now shows its map point.
   SetView(200, 100);
   RedrawMapWindow();
-  EXPECT_EQ(CountNot(ShortRect{100, 200, 400, 600}, kGround), 0);
+  // The status strip along the window's bottom edge is drawn over the map by design.
+  EXPECT_EQ(CountNot(ShortRect{100, 200, int16_t(400 - STATUS_STRIP_HEIGHT), 600}, kGround), 0);
 }
 
 TEST_F(MapWindowTest, InsideAPaintOnlyThePaintRectangleIsCopiedAndValidated) {

@@ -100,6 +100,8 @@ TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
 }
 
 TEST_F(SituationMapTest, CloseBoxAndTitleDragComeThroughTheDialogStep) {
+  // The clicks below must come first, before the fixture's queued answers to alerts.
+  pf::Headless().ClearScript();
   ShowSituationMap();
   PortRecord* w = g_situationMapWindow;
   ASSERT_NE(w, nullptr);
