@@ -10,6 +10,7 @@
 #include "shell/alerts.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
+#include "network/comms_window.h"
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
 #include "reports/oob_windows.h"
@@ -19,6 +20,8 @@
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
 #include "toolbox/sounds.h"
 
 namespace {
@@ -309,6 +312,54 @@ TEST_F(Menus, QuitOutsideTheOrdersPhaseAsksYesOrNo) {
   script().PressKey(pf::kVkReturn);  // Yes is the default
   HandleFileMenu(14);
   EXPECT_EQ(g_quitRequested, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A modal dialog's event step passes menu commands on only when asked to.
+TEST_F(Menus, DialogStepDispatchesMenusOnlyWithItsFlag) {
+  PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 200, 100, "", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindowNoActivate(dialog);
+  for (int flag : {0, 1}) {
+    g_autoSaveMode = AUTOSAVE_ALL_TURNS;
+    pf::ClearMessageQueue();
+    pf::PostMessage(g_mainWindow->window, pf::kMsgCommand, 106, 0);  // File > Auto Save All Turns
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, dialog, &index, &id, nullptr, flag);
+    EXPECT_EQ(g_autoSaveMode, flag ? 0 : AUTOSAVE_ALL_TURNS) << flag;
+  }
+  DisposeProgramWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+// A drag by the title moves the window with the mouse; the Communications window comes to the
+// top when it was behind.
+TEST_F(Menus, WindowDragMovesTheWindowAndRaisesTheCommunicationsWindow) {
+  PackedPoint at{80, 100};
+  PortRecord* comms = NewMockDialog(DIALOG_TITLED, 200, 100, "Comms", &at);
+  ASSERT_NE(comms, nullptr);
+  ShowWindowNoActivate(comms);
+  pf::SetActiveWindow(g_mainWindow->window);
+  g_commsWindow = comms;
+  const pf::Rect frame = pf::GetWindowRect(comms->window);
+  g_event = EventRecord{};
+  g_event.where = PackedPoint{std::int16_t(frame.top + 5), std::int16_t(frame.left + 40)};
+  script().MoveMouse(frame.left + 40, frame.top + 5);
+  script().MouseDown();
+  script().MoveMouse(frame.left + 70, frame.top + 45);
+  script().MouseUp();
+  HandleWindowDrag(comms);
+  EXPECT_EQ(pf::GetWindowRect(comms->window), frame.Offset(30, 40));
+  EXPECT_EQ(pf::TopLevelWindows().front(), comms->window);
+  g_commsWindow = nullptr;
+  DisposeProgramWindow(comms);
 }
 
 }  // namespace
