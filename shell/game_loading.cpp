@@ -21,6 +21,7 @@
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
+#include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/menus.h"

@@ -22,12 +22,9 @@ PortRecord* g_mainWindow = nullptr;
 DeviceContext g_mainWindowDC = nullptr;
 pf::Window g_horizontalScrollBar = nullptr;
 pf::Window g_verticalScrollBar = nullptr;
-ShortRect g_viewRect;
-int16_t g_mapLoaded = 0;
 int g_windowTopBorder = 0;
 int g_windowSideBorder = 0;
 int g_windowBottomBorder = 0;
-int g_inPaintMessage = 0;
 
 namespace {
 

@@ -1,0 +1,4 @@
+#include "shell/map_overlays.h"
+
+// Not yet built
+void DrawMapOverlays() {}
