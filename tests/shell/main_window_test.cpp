@@ -9,7 +9,9 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/cursor.h"
+#include "shell/alerts.h"
 #include "shell/cursors.h"
+#include "shell/message_lines.h"
 #include "shell/map_readouts.h"
 #include "shell/map_scale.h"
 #include "shell/map_scrolling.h"
@@ -189,6 +191,15 @@ TEST_F(ShellTest, CellTerrainWords) {
   char text[256] = {};
   DescribeCellTerrain(PackedPoint{5, 5}, 2, 0, text, nullptr);  // off the grid
   EXPECT_STREQ(text, "");
+  // The map-point read-out: UTM reference, high-ground bit, terrain words.
+  grid[0] = CELL_HIGH_GROUND | CELL_ROAD;
+  g_mapInnerRect = ShortRect{0, 0, 20, 20};
+  g_cellSize = 10;
+  g_utmOriginEasting = 3;
+  g_utmOriginNorthing = 10;
+  ShowPointReadout(PackedPoint{5, 5});
+  EXPECT_STREQ(g_messageLine1, "UTM 030101 E1  Road Clear");
+  EXPECT_EQ(g_readoutPoint.h, 5);
   g_bridges = nullptr;
   g_terrainGrid = saved;
   g_mapColumns = columns;
