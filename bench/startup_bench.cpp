@@ -24,7 +24,8 @@ namespace {
 
 // A program folder with the sample scenario and map, as the game finds them beside itself.
 fs::path MakeProgramFolder() {
-  const fs::path root = fs::temp_directory_path() / ("korvan_startup_bench_" + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("korvan_startup_bench_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "_Battles");
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";

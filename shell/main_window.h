@@ -2,8 +2,8 @@
 // map, the fitting of the window to the map and the screen, and its place in the z-order.
 #pragma once
 #include "platform/message.h"
-#include "toolbox/geometry.h"
 #include "shell/map_window.h"
+#include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
 struct UnitRecord;

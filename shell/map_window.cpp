@@ -15,7 +15,8 @@ int g_plotWrecks = 1;
 int g_frameOwnUnits = 0;
 
 // Not yet built
-// Meanwhile the main window's update is answered with a black map area and the status bar, so that it is not asked again.
+// Meanwhile the main window's update is answered with a black map area and the status bar, so that
+// it is not asked again.
 void RedrawMapWindow() {
   if (!g_mainWindow) return;
   PortRecord* saved = SetCurrentPort(g_mainWindow);

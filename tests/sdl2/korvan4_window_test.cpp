@@ -194,7 +194,8 @@ class Korvan4Window : public ::testing::Test {
     if (!png.empty() && !Run({"import", "-silent", "-window", windowId_, "png:" + png})) {
       return false;
     }
-    return Run({"import", "-silent", "-window", windowId_, "-depth", "8", "ppm:" + shot.string()}) &&
+    return Run({"import", "-silent", "-window", windowId_, "-depth", "8",
+                "ppm:" + shot.string()}) &&
            image->Load(shot);
   }
 
@@ -224,7 +225,8 @@ TEST_F(Korvan4Window, OpensOnTheSampleScenarioScrollsAndQuits) {
     if (!Run({"xdotool", "search", "--name", "^korvan4$"}, &ids) || ids.empty()) return false;
     windowId_ = ids.substr(0, ids.find('\n'));
     return true;
-  })) << "no window: " << ReadText(dir_ / "korvan4.out");
+  })) << "no window: "
+      << ReadText(dir_ / "korvan4.out");
 
   // The game is up when the clock box of the status bar shows at the bottom left.
   Image image;
@@ -234,7 +236,8 @@ TEST_F(Korvan4Window, OpensOnTheSampleScenarioScrollsAndQuits) {
       if (image.Is(30, y, 221, 221, 221)) return true;  // the clock's window
     }
     return false;
-  })) << "the status bar never showed: " << ReadText(dir_ / "korvan4.out");
+  })) << "the status bar never showed: "
+      << ReadText(dir_ / "korvan4.out");
   EXPECT_TRUE(fs::exists(dir_ / "zKorvan Prefs 406QX.kprf"));
   const int width = image.width, height = image.height;
 

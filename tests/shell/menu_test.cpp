@@ -7,7 +7,6 @@
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/saved_games.h"
-#include "shell/alerts.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
 #include "network/comms_window.h"
@@ -15,6 +14,7 @@
 #include "orders/ordering_force.h"
 #include "reports/oob_windows.h"
 #include "setup/seat.h"
+#include "shell/alerts.h"
 #include "shell/map_menu.h"
 #include "shell/menu_dispatch.h"
 #include "shell/message_lines.h"
@@ -91,8 +91,11 @@ TEST_F(Menus, WhoMayGiveOrdersByMode) {
   } cases[] = {
       {"solitaire", MODE_SOLITAIRE, 1, 0, {}, true},
       {"hot seat, Red giving orders", MODE_HOT_SEAT, 2, 0, {false, true}, false},
-      {"hot seat with umpire tools", MODE_HOT_SEAT, 2, 1, {true, true, true, true, true, true, true,
-                                                          true},
+      {"hot seat with umpire tools",
+       MODE_HOT_SEAT,
+       2,
+       1,
+       {true, true, true, true, true, true, true, true},
        false},
   };
   for (const Case& c : cases) {
@@ -124,28 +127,43 @@ TEST_F(Menus, TheSetsOfThePhasesAndWindows) {
          g_ordersPhaseRunning = 0;
          g_combatRunning = 1;
        },
-       {{&g_fileMenu, 14, true}, {&g_fileMenu, 1, false}, {&g_optionsMenu, 2, true},
-        {&g_optionsMenu, 5, true}, {&g_optionsMenu, 3, false}, {&g_ordersMenu, 0, false},
-        {&g_combatMenu, 0, false}, {&g_reportsMenu, 0, false}, {&g_mapMenu, 1, true},
+       {{&g_fileMenu, 14, true},
+        {&g_fileMenu, 1, false},
+        {&g_optionsMenu, 2, true},
+        {&g_optionsMenu, 5, true},
+        {&g_optionsMenu, 3, false},
+        {&g_ordersMenu, 0, false},
+        {&g_combatMenu, 0, false},
+        {&g_reportsMenu, 0, false},
+        {&g_mapMenu, 1, true},
         {&g_plottingMenu, 4, false}}},
       {"run-out",
        [] { g_runOutActive = 1; },
-       {{&g_combatMenu, 0, true}, {&g_combatMenu, 4, true}, {&g_combatMenu, 1, false},
-        {&g_reportsMenu, 0, true}, {&g_optionsMenu, 0, false}, {&g_fileMenu, 14, true}}},
+       {{&g_combatMenu, 0, true},
+        {&g_combatMenu, 4, true},
+        {&g_combatMenu, 1, false},
+        {&g_reportsMenu, 0, true},
+        {&g_optionsMenu, 0, false},
+        {&g_fileMenu, 14, true}}},
       {"paused network game on a joined computer",
        [] {
          g_gamePaused = 1;
          g_isClient = 1;
        },
-       {{&g_fileMenu, 0, true}, {&g_fileMenu, 14, true}, {&g_fileMenu, 4, false},
+       {{&g_fileMenu, 0, true},
+        {&g_fileMenu, 14, true},
+        {&g_fileMenu, 4, false},
         {&g_mapMenu, 0, false}}},
       {"order-of-battle windows open",
        [] { g_oobWindowsOpen = 1; },
        {{&g_fileMenu, 0, false}, {&g_mapMenu, 0, false}, {&g_helpMenu, 0, false}}},
       {"replay",
        [] { g_replayState = REPLAY_PAUSED; },
-       {{&g_fileMenu, 14, true}, {&g_fileMenu, 4, false}, {&g_reportsMenu, 8, true},
-        {&g_optionsMenu, 2, true}, {&g_ordersMenu, 0, false}}},
+       {{&g_fileMenu, 14, true},
+        {&g_fileMenu, 4, false},
+        {&g_reportsMenu, 8, true},
+        {&g_optionsMenu, 2, true},
+        {&g_ordersMenu, 0, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

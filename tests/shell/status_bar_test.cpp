@@ -13,9 +13,9 @@
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 #include "toolbox/colors.h"
+#include "toolbox/dialog_event_step.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialogs.h"
-#include "toolbox/dialog_event_step.h"
 #include "toolbox/scrolling_list.h"
 
 namespace {
@@ -84,7 +84,8 @@ TEST_F(StatusBar, StripPixelsAndLines) {
   // The first line is drawn in pale yellow from left + 78.
   bool yellow = false;
   for (int x = 78; x < 160 && !yellow; ++x) {
-    for (int y = top + 4; y < top + 15 && !yellow; ++y) yellow = PixelAt(x, y) == (g_lightYellow & 0xFFFFFF);
+    for (int y = top + 4; y < top + 15 && !yellow; ++y)
+      yellow = PixelAt(x, y) == (g_lightYellow & 0xFFFFFF);
   }
   EXPECT_TRUE(yellow);
   std::string error;
