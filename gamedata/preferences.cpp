@@ -41,9 +41,9 @@ void CodePermanent(C& c, PrefsRecord& p) {
   c.I16(30, p.symbolStyle);
   c.I16(32, p.symbolSizeMode);
   c.I16(34, p.reserved34);
-  PackedPoint* slots[] = {&p.infoWindowPos,     &p.supportWindowPos,  &p.deploymentWindowPos,
-                          &p.dialogWindowPos,   &p.adminWindowPos,    &p.situationMapPos,
-                          &p.dataBaseWindowPos, &p.spareWindowPos,    &p.floatingWindowPos};
+  PackedPoint* slots[] = {&p.infoWindowPos,     &p.supportWindowPos, &p.deploymentWindowPos,
+                          &p.dialogWindowPos,   &p.adminWindowPos,   &p.situationMapPos,
+                          &p.dataBaseWindowPos, &p.spareWindowPos,   &p.floatingWindowPos};
   for (size_t i = 0; i < sizeof slots / sizeof slots[0]; ++i) CodePoint(c, 36 + 4 * i, *slots[i]);
   for (size_t f = 0; f < PREFS_FORCE_SLOTS; ++f) CodePoint(c, 72 + 4 * f, p.oobWindowPos[f]);
   c.Bytes(108, p.netAddress, 4);

@@ -39,8 +39,8 @@ struct PrefsRecord {
                                                  {100, 75},  {125, 100}, {150, 125},
                                                  {175, 150}, {200, 175}, {225, 200}};
   uint8_t netAddress[4] = {};
-  uint8_t pinPreference = 0;    // PIN_OBSERVER = observer, 0 when hosting
-  uint8_t forcePreference = 0;  // 0 none or observer, 1..8
+  uint8_t pinPreference = 0;                      // PIN_OBSERVER = observer, 0 when hosting
+  uint8_t forcePreference = 0;                    // 0 none or observer, 1..8
   uint8_t colourVariant[PREFS_FORCE_SLOTS] = {};  // 0..2 per force
   char reservedText1[16] = {};
   char reservedText2[16] = {};

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "gamedata/auto_saves.h"
-#include "toolbox/menus.h"
-#include "platform/desktop.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
@@ -26,6 +24,7 @@
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
 #include "orders/ordering_force.h"
+#include "platform/desktop.h"
 #include "platform/pe_module.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"
@@ -40,6 +39,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/file_dialogs.h"
+#include "toolbox/menus.h"
 #include "toolbox/random.h"
 #include "toolbox/standard_dialogs.h"
 #include "toolbox/texts.h"

@@ -21,9 +21,9 @@
 #include "orders/artillery_weapon_data.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "platform/desktop.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/game_globals.h"
@@ -322,7 +322,7 @@ void ApplySettings(const ScenarioSettings& s) {
 // game becomes a two-player hot-seat game.
 void ApplySolitaireLimit(const ScenarioSettings& s) {
   if (s.solitaire == 1 || (g_gameMode & MODE_SOLITAIRE) == 0 || g_replayState != 0) return;
-  pf::SetCursor(pf::ArrowCursor());
+  SetCursorShape(CURSOR_ARROW);
   ShowAlert(0, 0, 0, 0, kSolitaireSound, 0, 0,
             s.solitaire == 99 ? "This scenario is under development and can not currently be "
                                 "played in the automated solitaire mode."

@@ -5,8 +5,8 @@
 struct NetPlayer {
   NetPlayer* next = nullptr;
   NetPlayer* prev = nullptr;
-  uint8_t pin = 0;           // 201: an observer
-  uint8_t joinPending = 0;   // 1 while the join waits for the host's answer
+  uint8_t pin = 0;                  // 201: an observer
+  uint8_t joinPending = 0;          // 1 while the join waits for the host's answer
   uint16_t settingsSerialSent = 0;  // the settings serial last sent to this participant
 };
 

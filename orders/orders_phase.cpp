@@ -3,11 +3,11 @@
 #include "combat/combat_phase.h"
 #include "gamedata/saved_games.h"
 #include "orders/replay_window.h"
+#include "platform/message.h"
 #include "shell/alerts.h"
 #include "shell/game_globals.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
-#include "platform/message.h"
 #include "toolbox/events.h"
 
 // Not yet built

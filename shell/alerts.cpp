@@ -14,12 +14,12 @@
 #include "shell/cursors.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
-#include "shell/port_font.h"
 #include "shell/map_readouts.h"
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "shell/port_font.h"
 #include "toolbox/colors.h"
 #include "toolbox/dialog_event_step.h"
 #include "toolbox/dialogs.h"
@@ -156,8 +156,8 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   const int width2 = StringWidth(button2 ? button2 : "") + 10;
   ShortRect rects[3] = {};
   MakeRect(&rects[0], width - 10 - width1, height - 32, width - 10, height - 12);
-  dialog->defaultItem =
-      AddDialogItem(dialog, 3, rects, button1 ? button1 : "", 0, 0, 1, 0, ITEM_PUSH_BUTTON, 1, 0, 10);
+  dialog->defaultItem = AddDialogItem(dialog, 3, rects, button1 ? button1 : "", 0, 0, 1, 0,
+                                      ITEM_PUSH_BUTTON, 1, 0, 10);
   const int right2 = width - 10 - width1 - 10;
   MakeRect(&rects[0], right2 - width2, height - 32, right2, height - 12);
   AddDialogItem(dialog, 3, rects, button2 ? button2 : "", 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 10);

@@ -6,7 +6,8 @@
 #include "shell/main_window.h"
 
 void ErrorNumberMessage(int number, const char* text, const char* caption) {
-  std::string message = std::string(text != nullptr ? text : "") + " Error #" + std::to_string(number);
+  std::string message =
+      std::string(text != nullptr ? text : "") + " Error #" + std::to_string(number);
   pf::MessageBox(g_mainWindow != nullptr ? g_mainWindow->window : nullptr, message,
                  caption != nullptr ? caption : "", pf::kBoxOk);
 }

@@ -17,11 +17,9 @@ uint8_t g_ownPin = 0;
 uint16_t g_fogForces = 0;
 int16_t g_gameClock = 0;
 
-int g_mapBlanked = 1;
 int g_showScrollBars = 0;
-int16_t g_gridOption = 0;
 int16_t g_cursorReadout = 0;
-int16_t g_autoScroll = 0;
+int g_autoScroll = 0;
 int16_t g_umpireTools = 0;
 int16_t g_umpireMustStartCombat = 1;
 int16_t g_ignoreSetupLimits = 0;

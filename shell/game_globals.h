@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/map_window.h"
+
 // Game modes (bits of `g_gameMode`).
 constexpr int16_t MODE_SOLITAIRE = 1;
 constexpr int16_t MODE_HOT_SEAT = 2;
@@ -28,13 +30,10 @@ extern uint8_t g_ownPin;
 extern uint16_t g_fogForces;
 extern int16_t g_gameClock;  // seconds
 
-// 1 while the main window shows black instead of the map.
-extern int g_mapBlanked;
-// Map options that outlive a game.
+// Map options that outlive a game (the map window's own are in shell/map_window.h).
 extern int g_showScrollBars;
-extern int16_t g_gridOption;  // 0 none, 1 lines, 2 lines with coordinates
 extern int16_t g_cursorReadout;
-extern int16_t g_autoScroll;
+extern int g_autoScroll;
 // Options menu state.
 extern int16_t g_umpireTools;
 extern int16_t g_umpireMustStartCombat;

@@ -64,8 +64,7 @@ void ForEachPlayingUnit(void (*f)(UnitRecord*)) {
 // Adds the force to the fog of war when the scenario held it back for set-up.
 bool FogAtSetupEnd(uint16_t flag, int force) {
   const uint16_t bit = g_forceBits[force];
-  if ((g_scenarioFlags & flag) == 0 || (g_fogChosenForces & bit) == 0 ||
-      (g_fogForces & bit) != 0) {
+  if ((g_scenarioFlags & flag) == 0 || (g_fogChosenForces & bit) == 0 || (g_fogForces & bit) != 0) {
     return false;
   }
   g_fogForces = uint16_t(g_fogForces | bit);

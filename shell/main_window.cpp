@@ -22,12 +22,9 @@ PortRecord* g_mainWindow = nullptr;
 DeviceContext g_mainWindowDC = nullptr;
 pf::Window g_horizontalScrollBar = nullptr;
 pf::Window g_verticalScrollBar = nullptr;
-ShortRect g_viewRect;
-int16_t g_mapLoaded = 0;
 int g_windowTopBorder = 0;
 int g_windowSideBorder = 0;
 int g_windowBottomBorder = 0;
-int g_inPaintMessage = 0;
 
 namespace {
 
@@ -102,9 +99,9 @@ void OnMinMaxInfo(pf::MinMaxInfo* info) {
   if (g_mapLoaded) {
     const pf::Rect screen = pf::GetDesktopRect();
     const int width = std::min(MapWidth() + 2 * g_windowSideBorder + BarExtra(), screen.Width());
-    const int height = std::min(MapHeight() + g_windowTopBorder + g_windowBottomBorder +
-                                    STATUS_STRIP_HEIGHT + BarExtra(),
-                                screen.Height());
+    const int height = std::min(
+        MapHeight() + g_windowTopBorder + g_windowBottomBorder + STATUS_STRIP_HEIGHT + BarExtra(),
+        screen.Height());
     info->minTrackSize = {MIN_TRACK_WIDTH, MIN_TRACK_HEIGHT};
     info->maxPosition = {0, 0};
     info->maxSize = info->maxTrackSize = {width, height};
@@ -114,8 +111,8 @@ void OnMinMaxInfo(pf::MinMaxInfo* info) {
 }
 
 void OnScroll(bool horizontal, pf::WParam wParam, pf::Window bar) {
-  const int page = horizontal ? g_viewRect.right - g_viewRect.left
-                              : g_viewRect.bottom - g_viewRect.top;
+  const int page =
+      horizontal ? g_viewRect.right - g_viewRect.left : g_viewRect.bottom - g_viewRect.top;
   int delta = 0;
   switch (pf::LowWord(wParam)) {
     case pf::kScrollLineUp:
@@ -165,8 +162,7 @@ bool QuitAvailable() {
 
 }  // namespace
 
-pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam,
-                           pf::LParam lParam) {
+pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, pf::LParam lParam) {
   switch (kind) {
     case pf::kMsgDestroy:
       g_quitRequested = 1;
@@ -245,8 +241,8 @@ void UpdateVisibleMapRect(const ShortRect* rect) {
 void SetScrollPage(int bar) {
   pf::Window w = bar == 0 ? g_horizontalScrollBar : g_verticalScrollBar;
   if (w == nullptr) return;
-  const int page = bar == 0 ? g_viewRect.right - g_viewRect.left
-                            : g_viewRect.bottom - g_viewRect.top;
+  const int page =
+      bar == 0 ? g_viewRect.right - g_viewRect.left : g_viewRect.bottom - g_viewRect.top;
   pf::SetScrollPage(w, pf::kBarControl, page);
   pf::InvalidateRect(w, nullptr, false);
 }
@@ -260,7 +256,8 @@ void MaxWindowRect(ShortRect* out) {
 
 void ClampSizingRect(int edge, pf::Rect* frame, const ShortRect& maxWindow) {
   if (frame == nullptr) return;
-  const bool leftMoves = edge == pf::kHitLeft || edge == pf::kHitTopLeft || edge == pf::kHitBottomLeft;
+  const bool leftMoves =
+      edge == pf::kHitLeft || edge == pf::kHitTopLeft || edge == pf::kHitBottomLeft;
   const bool rightMoves =
       edge == pf::kHitRight || edge == pf::kHitTopRight || edge == pf::kHitBottomRight;
   const bool topMoves = edge == pf::kHitTop || edge == pf::kHitTopLeft || edge == pf::kHitTopRight;

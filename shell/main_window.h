@@ -2,6 +2,7 @@
 // map, the fitting of the window to the map and the screen, and its place in the z-order.
 #pragma once
 #include "platform/message.h"
+#include "shell/map_window.h"
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
@@ -23,17 +24,10 @@ extern DeviceContext g_mainWindowDC;
 // The map's scroll-bar windows while they are shown, else null.
 extern pf::Window g_horizontalScrollBar;
 extern pf::Window g_verticalScrollBar;
-// The visible part of the map (map units): the port rectangle less the scroll bars and the
-// status strip.
-extern ShortRect g_viewRect;
-// A map picture is loaded.
-extern int16_t g_mapLoaded;
 // Frame sizes measured by LayoutMainWindow.
 extern int g_windowTopBorder;
 extern int g_windowSideBorder;
 extern int g_windowBottomBorder;
-// 1 while a paint request of the system is being served.
-extern int g_inPaintMessage;
 
 pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, pf::LParam lParam);
 

@@ -1,9 +1,6 @@
 #include "shell/map_menu.h"
 
-int16_t g_frameOwnUnits = 0;
 int16_t g_mapHideBits = 0;
-int16_t g_viewTerrain = 0;
-int16_t g_plotWrecks = 1;
 
 // Not yet built
 void HandleMapMenu(int) {}

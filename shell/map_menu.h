@@ -2,11 +2,10 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t g_frameOwnUnits;
+#include "shell/map_window.h"  // g_frameOwnUnits, g_viewTerrain, g_plotWrecks
+
 // Hide options: 2 units with orders, 4 units with checks, 8 units of teammates, 16 all units.
 extern int16_t g_mapHideBits;
-extern int16_t g_viewTerrain;
-extern int16_t g_plotWrecks;
 
 // The Map menu and the Plotting Options submenu (item 1-based).
 void HandleMapMenu(int item);

@@ -77,16 +77,17 @@ void ShowMapScrollBars(int on) {
     const ShortRect& v = g_viewRect;
     DestroyMapScrollBars();
     ShortRect vertical{int16_t(v.top - 1), v.right, v.bottom, int16_t(v.right + SCROLL_BAR_SIZE)};
-    g_verticalScrollBar = NewMapScrollBar(g_mainWindow->window, vertical, 1,
-                                          v.bottom - v.top, 0, g_mapRect.bottom, kScrollBarKind);
+    g_verticalScrollBar = NewMapScrollBar(g_mainWindow->window, vertical, 1, v.bottom - v.top, 0,
+                                          g_mapRect.bottom, kScrollBarKind);
     SetScrollBarPositionClamped(g_verticalScrollBar, v.top);
     ShortRect horizontal{v.bottom, int16_t(v.left - 1), int16_t(v.bottom + SCROLL_BAR_SIZE),
                          int16_t(v.right + SCROLL_BAR_SIZE)};
-    g_horizontalScrollBar = NewMapScrollBar(g_mainWindow->window, horizontal, 1,
-                                            v.right - v.left, 0, g_mapRect.right, kScrollBarKind);
+    g_horizontalScrollBar = NewMapScrollBar(g_mainWindow->window, horizontal, 1, v.right - v.left,
+                                            0, g_mapRect.right, kScrollBarKind);
     SetScrollBarPositionClamped(g_horizontalScrollBar, v.left);
     ShortRect corner{int16_t(v.bottom + 1), int16_t(v.right + 1),
-                     int16_t(v.bottom + SCROLL_BAR_SIZE + 1), int16_t(v.right + SCROLL_BAR_SIZE + 1)};
+                     int16_t(v.bottom + SCROLL_BAR_SIZE + 1),
+                     int16_t(v.right + SCROLL_BAR_SIZE + 1)};
     ClipRect(g_mainWindow->portRect);
     FillRectColor(corner, g_grayBB);
   } else {
@@ -133,19 +134,19 @@ void ScrollMapView(int updateBars, int dh, int dv) {
   if (g_showScrollBars && updateBars) {
     const int viewWidth = g_viewRect.right - g_viewRect.left;
     if (dh != 0 && g_horizontalScrollBar != nullptr) {
-      int position = g_viewRect.left < g_mapRect.right - viewWidth
-                         ? (g_viewRect.left > g_mapRect.left
-                                ? GetScrollBarPosition(g_horizontalScrollBar) + dh
-                                : g_mapRect.left)
-                         : g_mapRect.right - viewWidth;
+      int position =
+          g_viewRect.left < g_mapRect.right - viewWidth
+              ? (g_viewRect.left > g_mapRect.left ? GetScrollBarPosition(g_horizontalScrollBar) + dh
+                                                  : g_mapRect.left)
+              : g_mapRect.right - viewWidth;
       SetScrollBarPositionClamped(g_horizontalScrollBar, position);
     }
     if (dv != 0 && g_verticalScrollBar != nullptr) {
-      int position = g_viewRect.bottom < g_mapRect.bottom
-                         ? (g_viewRect.top > g_mapRect.top
-                                ? GetScrollBarPosition(g_verticalScrollBar) + dv
-                                : g_mapRect.top)
-                         : g_mapRect.bottom;
+      int position =
+          g_viewRect.bottom < g_mapRect.bottom
+              ? (g_viewRect.top > g_mapRect.top ? GetScrollBarPosition(g_verticalScrollBar) + dv
+                                                : g_mapRect.top)
+              : g_mapRect.bottom;
       SetScrollBarPositionClamped(g_verticalScrollBar, position);
     }
   }

@@ -41,12 +41,20 @@
 #include "toolbox/port_drawing.h"
 #include "toolbox/texts.h"
 
+ShortRect g_viewRect;
+std::int16_t g_mapLoaded = 0;
+int g_mapBlanked = 1;
 std::int16_t g_showNoMapSign = 0;
+int g_inPaintMessage = 0;
 int g_terrainAnalysisView = 0;
+int g_viewTerrain = 0;
 int g_overlayShown = 0;
 FileSpec g_overlayPictureSpec;
 int g_placeNamesShown = 0;
+int g_gridOption = 0;
+int g_plotWrecks = 1;
 int g_unitLabelMode = 0;
+int g_frameOwnUnits = 0;
 UnitRecord* g_highlightUnit = nullptr;
 
 namespace {

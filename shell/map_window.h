@@ -9,23 +9,30 @@
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
-// The view, the map-loaded and paint flags (main window), the black-map flag (game globals) and
-// the plotting switches (Map menu) are declared where they are owned.
-#include "shell/game_globals.h"
-#include "shell/main_window.h"
-#include "shell/map_menu.h"
 
 struct UnitRecord;
 
-// The red no-map sign is drawn over the black map when asked.
+// The visible part of the map in map units; the main window's logical origin is its top-left.
+extern ShortRect g_viewRect;
+// A map picture has been copied into the map surface.
+extern std::int16_t g_mapLoaded;
+// The window shows black instead of the map (before a game, while the network pauses), with the
+// red no-map sign when asked.
+extern int g_mapBlanked;
 extern std::int16_t g_showNoMapSign;
+// Set by the main window's procedure while a redraw answers a paint message.
+extern int g_inPaintMessage;
 
 // View options (the Map menu and Plotting Options switch them).
 extern int g_terrainAnalysisView;
+extern int g_viewTerrain;
 extern int g_overlayShown;
 extern FileSpec g_overlayPictureSpec;  // empty name: no overlay picture chosen
 extern int g_placeNamesShown;
+extern int g_gridOption;  // 0 off, 1 lines, 2 lines with coordinates
+extern int g_plotWrecks;
 extern int g_unitLabelMode;  // 0 none, 1 names, 2 PINs
+extern int g_frameOwnUnits;
 // A unit every redraw frames afterwards in the highlight style, or null.
 extern UnitRecord* g_highlightUnit;
 

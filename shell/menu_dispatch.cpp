@@ -1,5 +1,6 @@
 #include "shell/menu_dispatch.h"
 
+#include "combat/combat_phase.h"
 #include "gamedata/oob_exchange.h"
 #include "gamedata/pbm_orders.h"
 #include "gamedata/preferences.h"
@@ -12,7 +13,6 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
-#include "combat/combat_phase.h"
 #include "network/comms_window.h"
 #include "network/comms_window_actions.h"
 #include "network/net_state.h"

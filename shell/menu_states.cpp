@@ -14,10 +14,10 @@
 #include "gamedata/units.h"
 #include "network/net_state.h"
 #include "orders/deployment_window.h"
-#include "orders/orders_phase.h"
-#include "orders/orders_windows.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
+#include "orders/orders_windows.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "reports/oob_windows.h"
@@ -37,13 +37,12 @@ struct MenuRange {
 };
 
 // Items switched when every item is switched at once; Help stops before About.
-const MenuRange kRanges[] = {{&g_fileMenu, 14},   {&g_optionsMenu, 28}, {&g_combatMenu, 4},
-                             {&g_ordersMenu, 25}, {&g_mapMenu, 27},     {&g_plottingMenu, 9},
+const MenuRange kRanges[] = {{&g_fileMenu, 14},    {&g_optionsMenu, 28}, {&g_combatMenu, 4},
+                             {&g_ordersMenu, 25},  {&g_mapMenu, 27},     {&g_plottingMenu, 9},
                              {&g_reportsMenu, 12}, {&g_networkMenu, 16}, {&g_helpMenu, 2}};
 
-MenuHandle* const kTitles[] = {&g_fileMenu,    &g_combatMenu,  &g_ordersMenu,
-                               &g_mapMenu,     &g_reportsMenu, &g_networkMenu,
-                               &g_optionsMenu, &g_helpMenu};
+MenuHandle* const kTitles[] = {&g_fileMenu,    &g_combatMenu,  &g_ordersMenu,  &g_mapMenu,
+                               &g_reportsMenu, &g_networkMenu, &g_optionsMenu, &g_helpMenu};
 
 void Grey(MenuHandle menu, std::initializer_list<int> items) {
   for (int item : items) DisableMenuItemAt(menu, item);
@@ -271,8 +270,8 @@ void SetMenusReplay() {
 void SetMenusCombatPhase() {
   EnableAllMenuItems();
   Grey(g_fileMenu, {1, 2, 4, 5, 6, 8, 9, 11, 12});
-  Grey(g_optionsMenu, {3, 11, 18, 14, 20, 19, 10, 13, 12, 16, 15, 17, 7, 6, 8, 1, 22, 25, 23, 24,
-                       26, 27, 28});
+  Grey(g_optionsMenu,
+       {3, 11, 18, 14, 20, 19, 10, 13, 12, 16, 15, 17, 7, 6, 8, 1, 22, 25, 23, 24, 26, 27, 28});
   if (!g_runOutActive) DisableMenuItemAt(g_combatMenu, 0);
   DisableMenuItemAt(g_ordersMenu, 0);
   GreyRange(g_mapMenu, 5, 9);

@@ -5,16 +5,14 @@
 
 #include "combat/combat_phase.h"
 #include "combat/victory.h"
+#include "gamedata/auto_saves.h"
 #include "gamedata/preferences.h"
 #include "gamedata/reference_fixups.h"
-#include "gamedata/terrain_map.h"
-#include "setup/seat.h"
-#include "shell/map_menu.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/auto_saves.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/net_players.h"
@@ -27,10 +25,12 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "setup/game_reset.h"
+#include "setup/seat.h"
 #include "setup/start_screen.h"
 #include "shell/arrow_sprites.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
+#include "shell/map_menu.h"
 #include "shell/map_scale.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
@@ -84,8 +84,8 @@ void DeleteNodeList(NetPlayer*& head) {
 
 const MainLoopPhases& GameMainLoopPhases() {
   static const MainLoopPhases phases = {
-      RunStartScreenPhase, RunGameRunOutMinute,    RunOrdersPhase,          RunReplayPhase,
-      RunCombatPhase,      RemoveUnitsLeavingMap,  CheckVictoryConditions,  RunOpforOrders};
+      RunStartScreenPhase, RunGameRunOutMinute,   RunOrdersPhase,         RunReplayPhase,
+      RunCombatPhase,      RemoveUnitsLeavingMap, CheckVictoryConditions, RunOpforOrders};
   return phases;
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "gamedata/situation_header.h"
 #include "platform/color.h"
 #include "toolbox/files.h"
-#include "gamedata/situation_header.h"
 #include "toolbox/geometry.h"
 
 struct NetPlayer;

@@ -130,9 +130,9 @@ void DrawStatusBar() {
   if ((g_gameMode & MODE_NETWORK) != 0 && g_ordersPhaseRunning) {
     ShortRect cell;
     SmallIconSpriteRect(g_netIconKind, &cell);
-    g_netIconRect = ShortRect{int16_t(strip.top + 5), int16_t(strip.left + 44),
-                              int16_t(strip.top + 5 + kNetIconSize),
-                              int16_t(strip.left + 44 + kNetIconSize)};
+    g_netIconRect =
+        ShortRect{int16_t(strip.top + 5), int16_t(strip.left + 44),
+                  int16_t(strip.top + 5 + kNetIconSize), int16_t(strip.left + 44 + kNetIconSize)};
     BlitSheetCell(g_mainWindow, cell, g_netIconRect);
   }
   // 4. Message area with its bevel.

@@ -33,9 +33,12 @@ class GameFixture : public testing::Test {
     g_fogForces = 0;
     g_gameClock = 0;
     g_mapInnerRect = ShortRect{10, 10, 990, 1990};  // top, left, bottom, right
-    // Refusals show their alerts and message boxes: each is answered with Return.
+  }
+
+  // Refusals show their alerts and message boxes: each of the next ones is answered with Return.
+  static void AnswerAlertsWithReturn(int count = 64) {
     pf::Headless().ClearScript();
-    for (int i = 0; i < 64; ++i) pf::Headless().PressKey(pf::kVkReturn);
+    for (int i = 0; i < count; ++i) pf::Headless().PressKey(pf::kVkReturn);
   }
 
   void TearDown() override {

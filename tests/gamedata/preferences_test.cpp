@@ -203,10 +203,10 @@ TEST_F(PreferencesFiles, OutOfRangeFieldsAreCorrectedWhenRead) {
     int16_t PrefsRecord::*field;
     int16_t expected;
   } words[] = {
-      {30, 5, &PrefsRecord::symbolStyle, 1},   {30, 0, &PrefsRecord::symbolStyle, 0},
+      {30, 5, &PrefsRecord::symbolStyle, 1},    {30, 0, &PrefsRecord::symbolStyle, 0},
       {32, 0, &PrefsRecord::symbolSizeMode, 2}, {32, 5, &PrefsRecord::symbolSizeMode, 2},
       {32, 4, &PrefsRecord::symbolSizeMode, 4}, {26, 3, &PrefsRecord::language, 1},
-      {26, 2, &PrefsRecord::language, 2},      {16, 7, &PrefsRecord::gridOption, 0},
+      {26, 2, &PrefsRecord::language, 2},       {16, 7, &PrefsRecord::gridOption, 0},
   };
   for (const Case& c : words) {
     SCOPED_TRACE(c.offset);
@@ -222,8 +222,8 @@ TEST_F(PreferencesFiles, OutOfRangeFieldsAreCorrectedWhenRead) {
   g_prefs = PrefsRecord{};
   WritePreferences();
   std::vector<uint8_t> first = Bytes(First());
-  first[113] = 9;                          // forcePreference
-  first[116 + 4] = 3;                      // colourVariant of force 4
+  first[113] = 9;                            // forcePreference
+  first[116 + 4] = 3;                        // colourVariant of force 4
   std::memset(first.data() + 164, 'A', 16);  // call sign without its terminator
   Put(First(), first);
   ReadPreferences();
@@ -323,7 +323,7 @@ TEST_F(OpforPrefs, WarheadSwapFollowsTheItem) {
   const int plain = WeaponIndexOf(1060);
   const int improved = WeaponIndexOf(1061);
   const int atgm = FindType(CLASS_ATGM, true, false) ? FindType(CLASS_ATGM, true, false)
-                                                      : FindType(CLASS_ATGM, true, true);
+                                                     : FindType(CLASS_ATGM, true, true);
   if (plain == 0 || improved == 0 || atgm == 0) GTEST_SKIP() << "weapons 1060/1061 missing";
   UnitRecord* unit = Place(2, atgm, 2);
   unit->weaponSlots[0] = int16_t(-improved);  // the sign is not part of the index
@@ -343,7 +343,7 @@ TEST_F(OpforPrefs, WarheadSwapFollowsTheItem) {
 TEST_F(OpforPrefs, SwapRefusesWhatItCannotDo) {
   const int plain = WeaponIndexOf(1021);
   const int atgm = FindType(CLASS_ATGM, true, false) ? FindType(CLASS_ATGM, true, false)
-                                                      : FindType(CLASS_ATGM, true, true);
+                                                     : FindType(CLASS_ATGM, true, true);
   if (plain == 0 || atgm == 0) GTEST_SKIP() << "weapon 1021 missing";
   UnitRecord* unit = Place(2, atgm, 2);
   unit->weaponSlots[0] = int16_t(plain);

@@ -29,7 +29,13 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class SavedGames : public SavedGameFixture {};
+class SavedGames : public SavedGameFixture {
+ protected:
+  void SetUp() override {
+    SavedGameFixture::SetUp();
+    AnswerAlertsWithReturn();
+  }
+};
 
 TEST_F(SavedGames, RoundTripKeepsEveryListCompressedAndPlain) {
   for (int16_t compress : {1, 0}) {

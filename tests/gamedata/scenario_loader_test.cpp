@@ -238,6 +238,7 @@ TEST_F(ScenarioFixture, ComputerForcePlacesItsUnitsAndGetsAnyOrderOfBattleButThe
 }
 
 TEST_F(ScenarioFixture, SolitaireNotAllowedTurnsTheGameIntoHotSeat) {
+  AnswerAlertsWithReturn(1);  // the alert that says why
   g_gameMode = MODE_SOLITAIRE;
   g_computerOpponent = 1;
   g_computerForce = FORCE_RED;

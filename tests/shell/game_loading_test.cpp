@@ -7,7 +7,6 @@
 
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
-#include "shell/map_scale.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -20,6 +19,7 @@
 #include "setup/start_screen.h"
 #include "shell/game_loading.h"
 #include "shell/map_menu.h"
+#include "shell/map_scale.h"
 #include "shell_fixture.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialogs.h"

@@ -10,9 +10,9 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
-#include "shell/map_scale.h"
 #include "network/net_players.h"
 #include "platform/desktop.h"
+#include "shell/map_scale.h"
 #include "shell/message_lines.h"
 #include "shell_fixture.h"
 
@@ -31,11 +31,23 @@ void ResetRecorders() {
 
 MainLoopPhases Recorders() {
   return MainLoopPhases{
-      [] { s_log.push_back("start"); return 0; },
+      [] {
+        s_log.push_back("start");
+        return 0;
+      },
       [] { s_log.push_back("runout"); },
-      [] { s_log.push_back("orders"); s_orders(); },
-      [] { s_log.push_back("replay"); s_orders(); },
-      [] { s_log.push_back("combat"); s_combat(); },
+      [] {
+        s_log.push_back("orders");
+        s_orders();
+      },
+      [] {
+        s_log.push_back("replay");
+        s_orders();
+      },
+      [] {
+        s_log.push_back("combat");
+        s_combat();
+      },
       [] { s_log.push_back("exits"); },
       [] { s_log.push_back("victory"); },
       [] { s_log.push_back("opfor"); },
@@ -82,8 +94,7 @@ TEST_F(MainLoop, OnePassRunsThePhasesTheFlagsAskFor) {
       {"replay paused: no combat", 0, 0, REPLAY_PAUSED, 0, 0, [] {}, "replay"},
       {"quit in the orders phase", 0, 0, 0, 0, 1, [] { g_quitRequested = 1; }, "orders"},
       {"new game in the orders phase", 0, 0, 0, 0, 1, [] { g_showStartScreen = 1; }, "orders"},
-      {"run-out started in the orders phase", 0, 0, 0, 0, 0, [] { g_runOutActive = 1; },
-       "orders"},
+      {"run-out started in the orders phase", 0, 0, 0, 0, 0, [] { g_runOutActive = 1; }, "orders"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,10 +9,12 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/cursor.h"
+#include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/map_readouts.h"
 #include "shell/map_scale.h"
 #include "shell/map_scrolling.h"
+#include "shell/message_lines.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -24,13 +26,13 @@ TEST(MainWindowSizing, BorderDragsKeepTheWindowBetweenItsLimits) {
     pf::Rect proposed;
     pf::Rect expected;
   } cases[] = {
-      {pf::kHitLeft, {200, 100, 600, 500}, {100, 100, 600, 500}},       // left moves out
-      {pf::kHitRight, {200, 100, 600, 500}, {200, 100, 700, 500}},      // right moves out
-      {pf::kHitTop, {100, 400, 700, 550}, {100, 350, 700, 550}},        // top moves up
+      {pf::kHitLeft, {200, 100, 600, 500}, {100, 100, 600, 500}},         // left moves out
+      {pf::kHitRight, {200, 100, 600, 500}, {200, 100, 700, 500}},        // right moves out
+      {pf::kHitTop, {100, 400, 700, 550}, {100, 350, 700, 550}},          // top moves up
       {pf::kHitBottomRight, {100, 100, 300, 150}, {100, 100, 600, 300}},  // both grow
-      {pf::kHitTopLeft, {0, 0, 1500, 1000}, {300, 100, 1500, 1000}},    // both shrink
-      {pf::kHitBottom, {0, 0, 1000, 1000}, {0, 0, 1000, 900}},          // only the height
-      {pf::kHitRight, {0, 0, 800, 600}, {0, 0, 800, 600}},              // within the limits
+      {pf::kHitTopLeft, {0, 0, 1500, 1000}, {300, 100, 1500, 1000}},      // both shrink
+      {pf::kHitBottom, {0, 0, 1000, 1000}, {0, 0, 1000, 900}},            // only the height
+      {pf::kHitRight, {0, 0, 800, 600}, {0, 0, 800, 600}},                // within the limits
   };
   for (const Case& c : cases) {
     pf::Rect r = c.proposed;
@@ -143,7 +145,7 @@ TEST(MapReadouts, UtmText) {
       {10 + 153, 1010 - 1 - 274, 3, 10, "045127"},
       {10, 1009, 0, 0, "000000"},
       {10 + 1000, 1009, 95, 99, "050990"},  // kilometres past 99 wrap round
-      {2, 1009, 7, 7, "070070"},             // in the margin: the origin, no minus digits
+      {2, 1009, 7, 7, "070070"},            // in the margin: the origin, no minus digits
   };
   for (const Case& c : cases) {
     g_utmOriginEasting = c.originE;
@@ -189,6 +191,15 @@ TEST_F(ShellTest, CellTerrainWords) {
   char text[256] = {};
   DescribeCellTerrain(PackedPoint{5, 5}, 2, 0, text, nullptr);  // off the grid
   EXPECT_STREQ(text, "");
+  // The map-point read-out: UTM reference, high-ground bit, terrain words.
+  grid[0] = CELL_HIGH_GROUND | CELL_ROAD;
+  g_mapInnerRect = ShortRect{0, 0, 20, 20};
+  g_cellSize = 10;
+  g_utmOriginEasting = 3;
+  g_utmOriginNorthing = 10;
+  ShowPointReadout(PackedPoint{5, 5});
+  EXPECT_STREQ(g_messageLine1, "UTM 030101 E1  Road Clear");
+  EXPECT_EQ(g_readoutPoint.h, 5);
   g_bridges = nullptr;
   g_terrainGrid = saved;
   g_mapColumns = columns;

@@ -14,6 +14,7 @@ namespace {
 class MapWindowTest : public MapFixture {};
 
 TEST_F(MapWindowTest, RefreshPlayerViewDecidesVisibilityBySeatFogAndMode) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   struct Case {
     const char* what;
     std::int16_t mode;
@@ -50,6 +51,7 @@ TEST_F(MapWindowTest, RefreshPlayerViewDecidesVisibilityBySeatFogAndMode) {
 }
 
 TEST_F(MapWindowTest, WorksAreDrawnByTheSameRuleAndBridgesKnownToAllAlways) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   auto* bridge = new BridgeRecord{};
   bridge->owner = FORCE_RED;
   bridge->knownMask = 0x00FF;
@@ -189,6 +191,7 @@ TEST_F(MapWindowTest, BlankWindowIsBlackWithTheNoMapSignWhenAsked) {
 }
 
 TEST_F(MapWindowTest, AMapPictureLostAfterTheLoadKeepsTheSurfaceAndTheMap) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   g_mapFormat = MAP_FORMAT_DAT;
   std::snprintf(g_mapPictureSpec.folder, sizeof g_mapPictureSpec.folder, "%s", "Z:\\nowhere\\");
   std::snprintf(g_mapPictureSpec.name, sizeof g_mapPictureSpec.name, "%s", "Map999c.bmp");

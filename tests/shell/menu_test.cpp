@@ -7,18 +7,21 @@
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/saved_games.h"
-#include "shell/alerts.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
+#include "network/comms_window.h"
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
 #include "reports/oob_windows.h"
 #include "setup/seat.h"
+#include "shell/alerts.h"
 #include "shell/map_menu.h"
 #include "shell/menu_dispatch.h"
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
 #include "toolbox/sounds.h"
 
 namespace {
@@ -88,8 +91,11 @@ TEST_F(Menus, WhoMayGiveOrdersByMode) {
   } cases[] = {
       {"solitaire", MODE_SOLITAIRE, 1, 0, {}, true},
       {"hot seat, Red giving orders", MODE_HOT_SEAT, 2, 0, {false, true}, false},
-      {"hot seat with umpire tools", MODE_HOT_SEAT, 2, 1, {true, true, true, true, true, true, true,
-                                                          true},
+      {"hot seat with umpire tools",
+       MODE_HOT_SEAT,
+       2,
+       1,
+       {true, true, true, true, true, true, true, true},
        false},
   };
   for (const Case& c : cases) {
@@ -121,28 +127,43 @@ TEST_F(Menus, TheSetsOfThePhasesAndWindows) {
          g_ordersPhaseRunning = 0;
          g_combatRunning = 1;
        },
-       {{&g_fileMenu, 14, true}, {&g_fileMenu, 1, false}, {&g_optionsMenu, 2, true},
-        {&g_optionsMenu, 5, true}, {&g_optionsMenu, 3, false}, {&g_ordersMenu, 0, false},
-        {&g_combatMenu, 0, false}, {&g_reportsMenu, 0, false}, {&g_mapMenu, 1, true},
+       {{&g_fileMenu, 14, true},
+        {&g_fileMenu, 1, false},
+        {&g_optionsMenu, 2, true},
+        {&g_optionsMenu, 5, true},
+        {&g_optionsMenu, 3, false},
+        {&g_ordersMenu, 0, false},
+        {&g_combatMenu, 0, false},
+        {&g_reportsMenu, 0, false},
+        {&g_mapMenu, 1, true},
         {&g_plottingMenu, 4, false}}},
       {"run-out",
        [] { g_runOutActive = 1; },
-       {{&g_combatMenu, 0, true}, {&g_combatMenu, 4, true}, {&g_combatMenu, 1, false},
-        {&g_reportsMenu, 0, true}, {&g_optionsMenu, 0, false}, {&g_fileMenu, 14, true}}},
+       {{&g_combatMenu, 0, true},
+        {&g_combatMenu, 4, true},
+        {&g_combatMenu, 1, false},
+        {&g_reportsMenu, 0, true},
+        {&g_optionsMenu, 0, false},
+        {&g_fileMenu, 14, true}}},
       {"paused network game on a joined computer",
        [] {
          g_gamePaused = 1;
          g_isClient = 1;
        },
-       {{&g_fileMenu, 0, true}, {&g_fileMenu, 14, true}, {&g_fileMenu, 4, false},
+       {{&g_fileMenu, 0, true},
+        {&g_fileMenu, 14, true},
+        {&g_fileMenu, 4, false},
         {&g_mapMenu, 0, false}}},
       {"order-of-battle windows open",
        [] { g_oobWindowsOpen = 1; },
        {{&g_fileMenu, 0, false}, {&g_mapMenu, 0, false}, {&g_helpMenu, 0, false}}},
       {"replay",
        [] { g_replayState = REPLAY_PAUSED; },
-       {{&g_fileMenu, 14, true}, {&g_fileMenu, 4, false}, {&g_reportsMenu, 8, true},
-        {&g_optionsMenu, 2, true}, {&g_ordersMenu, 0, false}}},
+       {{&g_fileMenu, 14, true},
+        {&g_fileMenu, 4, false},
+        {&g_reportsMenu, 8, true},
+        {&g_optionsMenu, 2, true},
+        {&g_ordersMenu, 0, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,6 +330,54 @@ TEST_F(Menus, QuitOutsideTheOrdersPhaseAsksYesOrNo) {
   script().PressKey(pf::kVkReturn);  // Yes is the default
   HandleFileMenu(14);
   EXPECT_EQ(g_quitRequested, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A modal dialog's event step passes menu commands on only when asked to.
+TEST_F(Menus, DialogStepDispatchesMenusOnlyWithItsFlag) {
+  PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 200, 100, "", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindowNoActivate(dialog);
+  for (int flag : {0, 1}) {
+    g_autoSaveMode = AUTOSAVE_ALL_TURNS;
+    pf::ClearMessageQueue();
+    pf::PostMessage(g_mainWindow->window, pf::kMsgCommand, 106, 0);  // File > Auto Save All Turns
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, dialog, &index, &id, nullptr, flag);
+    EXPECT_EQ(g_autoSaveMode, flag ? 0 : AUTOSAVE_ALL_TURNS) << flag;
+  }
+  DisposeProgramWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+// A drag by the title moves the window with the mouse; the Communications window comes to the
+// top when it was behind.
+TEST_F(Menus, WindowDragMovesTheWindowAndRaisesTheCommunicationsWindow) {
+  PackedPoint at{80, 100};
+  PortRecord* comms = NewMockDialog(DIALOG_TITLED, 200, 100, "Comms", &at);
+  ASSERT_NE(comms, nullptr);
+  ShowWindowNoActivate(comms);
+  pf::SetActiveWindow(g_mainWindow->window);
+  g_commsWindow = comms;
+  const pf::Rect frame = pf::GetWindowRect(comms->window);
+  g_event = EventRecord{};
+  g_event.where = PackedPoint{std::int16_t(frame.top + 5), std::int16_t(frame.left + 40)};
+  script().MoveMouse(frame.left + 40, frame.top + 5);
+  script().MouseDown();
+  script().MoveMouse(frame.left + 70, frame.top + 45);
+  script().MouseUp();
+  HandleWindowDrag(comms);
+  EXPECT_EQ(pf::GetWindowRect(comms->window), frame.Offset(30, 40));
+  EXPECT_EQ(pf::TopLevelWindows().front(), comms->window);
+  g_commsWindow = nullptr;
+  DisposeProgramWindow(comms);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ class ShellTest : public ::testing::Test {
     if (item == 0) {
       pf::Menu bar = pf::GetMenu(g_mainWindow->window);
       for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
-        if (pf::GetSubMenu(bar, i) == menu) return unsigned(pf::GetMenuState(bar, i, pf::MenuBy::kPosition));
+        if (pf::GetSubMenu(bar, i) == menu)
+          return unsigned(pf::GetMenuState(bar, i, pf::MenuBy::kPosition));
       }
       return ~0u;
     }

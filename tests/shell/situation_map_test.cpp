@@ -158,6 +158,7 @@ TEST_F(SituationMapTest, LegendWindowTakesTheWheelAndClosesWithItsCloseBox) {
 }
 
 TEST_F(SituationMapTest, LegendFilesAreCutAt20000Bytes) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   fs::path dir = maptest::TempFolder("legend");
   std::snprintf(g_mapFileSpec.folder, sizeof g_mapFileSpec.folder, "%s",
                 maptest::GameFolder(dir).c_str());

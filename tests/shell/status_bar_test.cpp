@@ -13,8 +13,10 @@
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 #include "toolbox/colors.h"
+#include "toolbox/dialog_event_step.h"
 #include "toolbox/dialog_items.h"
 #include "toolbox/dialogs.h"
+#include "toolbox/scrolling_list.h"
 
 namespace {
 
@@ -82,7 +84,8 @@ TEST_F(StatusBar, StripPixelsAndLines) {
   // The first line is drawn in pale yellow from left + 78.
   bool yellow = false;
   for (int x = 78; x < 160 && !yellow; ++x) {
-    for (int y = top + 4; y < top + 15 && !yellow; ++y) yellow = PixelAt(x, y) == (g_lightYellow & 0xFFFFFF);
+    for (int y = top + 4; y < top + 15 && !yellow; ++y)
+      yellow = PixelAt(x, y) == (g_lightYellow & 0xFFFFFF);
   }
   EXPECT_TRUE(yellow);
   std::string error;
@@ -169,6 +172,39 @@ TEST_F(StatusBar, WaitEndsOnAKeyOrTheTicks) {
   script().PressKey('A');
   WaitForUserOrTimeout(0, 1);
   EXPECT_STREQ(g_messageLine1, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Arrow and wheel pseudo-hits scroll a dialog's list by a page when one is given, else the
+// arrows by one row and the wheel by three; Escape and control-clicks only answer.
+TEST_F(StatusBar, DialogListsScrollByRowsOrPages) {
+  PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 300, 300, "", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ShortRect rect{10, 10, 290, 280};
+  ShortRect bounds{0, 0, 100, 1};
+  ScrollingList* list = NewScrollingList(rect, &bounds, 0, 0, dialog, 0, 0, 0, 1);
+  ASSERT_NE(list, nullptr);
+  SetListScrollRange(list, 100);
+  struct Case {
+    int code, page, moved;
+  } cases[] = {
+      {HIT_WHEEL_DOWN, 12, 12}, {HIT_WHEEL_DOWN, 0, 3},  {HIT_DOWN_ARROW, 0, 1},
+      {HIT_UP_ARROW, 0, -1},    {HIT_WHEEL_UP, 12, -12}, {HIT_DOWN_ARROW, 12, 12},
+  };
+  for (const Case& c : cases) {
+    const int before = list->firstVisible;
+    EXPECT_EQ(ScrollListForEvent(list, c.code, c.page), 0);
+    EXPECT_EQ(list->firstVisible - before, c.moved) << c.code << " page " << c.page;
+  }
+  const int at = list->firstVisible;
+  EXPECT_EQ(ScrollListForEvent(list, HIT_ESCAPE, 12), 2);
+  EXPECT_EQ(ScrollListForEvent(list, HIT_CONTROL_CLICK, 12), 3);
+  EXPECT_EQ(list->firstVisible, at);
+  DisposeScrollingList(list);
+  DisposeProgramWindow(dialog);
 }
 
 }  // namespace
