@@ -1,0 +1,10 @@
+#include "mapeditor/move_cost.h"
+
+int g_brushStyle = 0;
+int g_showMoveCostClass[6] = {};
+
+// Not yet built
+void RunMoveCostMode() {}
+
+// Not yet built
+void PaintMoveCostView() {}

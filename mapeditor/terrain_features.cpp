@@ -1,0 +1,11 @@
+#include "mapeditor/terrain_features.h"
+
+PackedPoint g_toolWindowTopLeft = {50, 25};
+int g_gridColourTool = 208;
+int g_solidGrid = 1;
+
+// Not yet built
+void RunTerrainFeaturesMode() {}
+
+// Not yet built
+void PaintFeaturesView() {}
