@@ -30,7 +30,6 @@
 #include "toolbox/sounds.h"
 #include "toolbox/texts.h"
 
-std::int16_t g_programVersion = MAP_TOOL_VERSION;
 MenuHandle g_editMenu = nullptr;
 MenuHandle g_viewMenu = nullptr;
 std::int16_t g_mapLoaded = 0;
@@ -106,7 +105,6 @@ std::string MapToolProgramFolder() {
 
 int MapToolRegisterClasses() {
   g_language = 1;
-  g_programVersion = MAP_TOOL_VERSION;
   struct Entry {
     const char* name;
     pf::WindowProc procedure;
@@ -225,7 +223,7 @@ void MapToolEventLoopPass() {
   // The loop polls; with nothing to do it rests a little rather than spin.
   if (what == EVENT_NONE) {
     pf::Message m;
-    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().PumpInput(5);
+    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
   }
 }
 

@@ -51,7 +51,6 @@ inline constexpr pf::ColorRef kMtMidGreen = pf::MakeColorRef(102, 204, 102);
 inline constexpr pf::ColorRef kMtOlive = pf::MakeColorRef(89, 122, 25);
 inline constexpr pf::ColorRef kMtPurple = pf::MakeColorRef(122, 0, 122);
 
-extern std::int16_t g_programVersion;
 extern MenuHandle g_editMenu;
 extern MenuHandle g_viewMenu;
 extern std::int16_t g_mapLoaded;  // a map picture is drawn into g_mapPicture

@@ -1,0 +1,212 @@
+// The map document: New Map from a picture, Open Map, Save Map with its backup, the header
+// dialogs and the quit prompts, driven through the menus as a user drives them.
+#include <gtest/gtest.h>
+
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "map_tool_fixture.h"
+#include "platform/png.h"
+#include "shell/map_scale.h"
+
+namespace {
+
+using namespace maptool_test;
+
+class MapDocumentTest : public MapToolTest {};
+
+TEST_F(MapDocumentTest, NewMapTakesItsIdAndSizeFromThePicture) {
+  NewMapFrom("map250C.BMP", 455, 230);  // letter case is ignored
+  ASSERT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.mapId, 250);
+  EXPECT_EQ(g_fileMapId, 250);
+  EXPECT_EQ(g_mapHeader.columns, 46);  // 455 pixels: the last column covers 5 of them
+  EXPECT_EQ(g_mapHeader.rows, 23);
+  EXPECT_EQ(g_mapHeader.mapRect.right, 455);
+  EXPECT_EQ(g_mapHeader.mapVersion, 100);
+  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_STREQ(g_datFileSpec.name, "map250C.dat");
+  EXPECT_EQ(kinds_, std::vector<int>{MAP_FILE_KIND_PICTURE});
+  EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Korvan Map Tool v105QY - map250C.dat");
+  // With a map, New and Open are greyed and Save is offered.
+  EXPECT_FALSE(MapToolItemEnabled(g_fileMenu, 1));
+  EXPECT_FALSE(MapToolItemEnabled(g_fileMenu, 2));
+  EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));
+  EXPECT_TRUE(MapToolItemEnabled(g_editMenu, 3));
+}
+
+TEST_F(MapDocumentTest, PictureNamesOutsideTheRuleAreRefused) {
+  for (const char* name : {"Map25c.bmp", "Map050c.bmp", "Mop101c.bmp", "Map101x.bmp"}) {
+    WriteBmp(dir_ / name, 450, 220);
+    Answer({GamePathOf(dir_ / name)});
+    Command(101);
+    Return();  // the file name dialog's OK
+    Drain();
+    EXPECT_EQ(g_mapLoaded, 0) << name;
+    EXPECT_TRUE(Played(MAP_SOUND_REFUSAL)) << name;
+    EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 1)) << name;
+  }
+}
+
+TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
+  WriteBmp(dir_ / "Map101c.bmp", 449, 220);
+  Answer({GamePathOf(dir_ / "Map101c.bmp")});
+  Command(101);
+  Return();  // OK: the width alert
+  Return();  // the alert's OK
+  script().PressKey(pf::kVkEscape);  // nothing: the dialog has no close box
+  Return();  // OK again: the width alert again
+  Return();
+  script().Call([] {
+    // Cancel is the dialog's second item.
+    PortRecord* dialog = reinterpret_cast<PortRecord*>(
+        pf::GetWindowWord(pf::TopLevelWindows().front()));
+    ASSERT_NE(dialog, nullptr);
+    DialogItem* cancel = dialog->firstItem->next;
+    pf::Point p = pf::ClientToScreen(dialog->window, {cancel->rect.left + 5, cancel->rect.top + 5});
+    pf::Headless().Click(p.x, p.y);
+  });
+  Drain();
+  EXPECT_EQ(g_mapLoaded, 0);
+  int refusals = 0;
+  for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
+  EXPECT_EQ(refusals, 2);
+}
+
+TEST_F(MapDocumentTest, TheLargestPictureGivesTheLargestGrid) {
+  NewMapFrom("Map999c.bmp", 3100, 3100);
+  ASSERT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.columns, 310);
+  EXPECT_EQ(g_mapHeader.rows, 310);
+  EXPECT_NE(MapToolCell(309, 309), nullptr);
+  EXPECT_EQ(MapToolCell(310, 0), nullptr);
+}
+
+// Saving writes the file the game's own loader reads: size, origin, version and cells.
+TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
+  NewMapFrom("Map321c.bmp", 600, 400);
+  ASSERT_EQ(g_mapLoaded, 1);
+  g_mapHeader.mapVersion = 345;
+  g_mapHeader.utmEasting = 42;
+  g_mapHeader.utmNorthing = 97;
+  *MapToolCell(0, 0) = CELL_ROAD | CELL_WOODS;
+  *MapToolCell(59, 39) = TerrainCell(6 << CELL_MOVE_COST_SHIFT);
+  *MapToolCell(10, 3) = TerrainCell(CELL_HIGH_GROUND | (4 << CELL_NO_GO_SHIFT));
+  Command(104);
+  Return();  // Yes, replace the file
+  Drain();
+  ASSERT_EQ(g_mapChanged, 0);
+  ASSERT_TRUE(fs::exists(dir_ / "Map321c.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "Map321c.dat_old"));  // a new map has nothing to back up
+  EXPECT_EQ(fs::file_size(dir_ / "Map321c.dat"), 56u + 1u + 2u * 60u * 40u);
+
+  g_metersPerUnit = 10;
+  g_cellSize = 10;
+  ASSERT_EQ(LoadTerrainMapFrom(321, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}),
+            0)
+      << g_mapRefusal;
+  ASSERT_EQ(ReadTerrainGrid(), 0) << g_mapRefusal;
+  EXPECT_EQ(g_mapColumns, 60);
+  EXPECT_EQ(g_mapRows, 40);
+  EXPECT_EQ(g_mapRect.right, 600);
+  EXPECT_EQ(g_mapRect.bottom, 400);
+  EXPECT_EQ(g_mapVersion, 345);
+  EXPECT_EQ(g_utmOriginEasting, 42);
+  EXPECT_EQ(g_utmOriginNorthing, 97);
+  EXPECT_EQ(g_terrainGrid[0], CELL_ROAD | CELL_WOODS);
+  EXPECT_EQ(g_terrainGrid[59 + 39 * 60], 6 << CELL_MOVE_COST_SHIFT);
+  EXPECT_EQ(g_terrainGrid[10 + 3 * 60], CELL_HIGH_GROUND | (4 << CELL_NO_GO_SHIFT));
+  CloseMapFile();
+  DisposeTerrainGrid();
+}
+
+// The sample map opened and saved unchanged is byte-identical, its backup the original.
+TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+  const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
+  WriteBytes(dir_ / "Map317c.dat_old", {1, 2, 3});  // an older backup is replaced
+
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(g_mapChanged, 0);
+  EXPECT_NE(g_mapToolFile, nullptr);  // kept open until the save
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(g_mapToolFile, nullptr);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), original);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
+
+  // A second save backs up the file the first one wrote.
+  *MapToolCell(1, 1) = CELL_TOWN;
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
+  EXPECT_NE(ReadBytes(dir_ / "Map317c.dat"), original);
+}
+
+TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+  const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(g_mapLoaded, 1);
+  Command(205);  // Edit > Map ID Number
+  script().Call([] {
+    PortRecord* dialog = reinterpret_cast<PortRecord*>(
+        pf::GetWindowWord(pf::TopLevelWindows().front()));
+    DialogItem* field = FindDialogItem(dialog, 105);
+    pf::Point p = pf::ClientToScreen(dialog->window, {field->rect.left + 3, field->rect.top + 3});
+    pf::Headless().Click(p.x, p.y);
+  });
+  script().TypeText("102\n\n");  // the first Return ends the editing, the second is OK
+  Drain();
+  EXPECT_EQ(g_mapHeader.mapId, 102);
+  EXPECT_EQ(g_fileMapId, 317);
+  EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map102c.dat");
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), original);
+  EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
+  ASSERT_TRUE(fs::exists(dir_ / "Map102c.dat"));
+  std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map102c.dat");
+  EXPECT_EQ(saved[0] | saved[1] << 8, 102);
+}
+
+TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
+  NewMapFrom("Map400c.bmp", 450, 220);
+  ASSERT_EQ(g_mapLoaded, 1);
+  // The target's name is taken by a folder: nothing can be written there.
+  fs::create_directories(dir_ / "Map400c.dat" / "inside");
+  Command(106);   // Quit with unsaved changes: Save, No Save, Cancel
+  Return();       // Save
+  Return();       // the failure alert's OK
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_TRUE(fs::is_directory(dir_ / "Map400c.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "Map400c.dat.new"));
+  EXPECT_TRUE(Played(MAP_SOUND_REFUSAL));
+}
+
+TEST_F(MapDocumentTest, QuitAsksAsTheMapRequires) {
+  // Without a map: the Yes/No question; No stays, Yes quits.
+  Command(106);
+  script().PressKey('N');
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  Command(106);
+  Return();
+  Drain();
+  EXPECT_EQ(g_quitRequested, 1);
+}
+
+}  // namespace
