@@ -56,15 +56,7 @@ TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
   script().PressKey(pf::kVkEscape);  // nothing: the dialog has no close box
   Return();  // OK again: the width alert again
   Return();
-  script().Call([] {
-    // Cancel is the dialog's second item.
-    PortRecord* dialog = reinterpret_cast<PortRecord*>(
-        pf::GetWindowWord(pf::TopLevelWindows().front()));
-    ASSERT_NE(dialog, nullptr);
-    DialogItem* cancel = dialog->firstItem->next;
-    pf::Point p = pf::ClientToScreen(dialog->window, {cancel->rect.left + 5, cancel->rect.top + 5});
-    pf::Headless().Click(p.x, p.y);
-  });
+  ClickDialogItem(2);  // Cancel
   Drain();
   EXPECT_EQ(g_mapLoaded, 0);
   int refusals = 0;
@@ -159,13 +151,7 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   Drain();
   ASSERT_EQ(g_mapLoaded, 1);
   Command(205);  // Edit > Map ID Number
-  script().Call([] {
-    PortRecord* dialog = reinterpret_cast<PortRecord*>(
-        pf::GetWindowWord(pf::TopLevelWindows().front()));
-    DialogItem* field = FindDialogItem(dialog, 105);
-    pf::Point p = pf::ClientToScreen(dialog->window, {field->rect.left + 3, field->rect.top + 3});
-    pf::Headless().Click(p.x, p.y);
-  });
+  ClickDialogItem(105);
   script().TypeText("102\n\n");  // the first Return ends the editing, the second is OK
   Drain();
   EXPECT_EQ(g_mapHeader.mapId, 102);
@@ -200,7 +186,7 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
 TEST_F(MapDocumentTest, QuitAsksAsTheMapRequires) {
   // Without a map: the Yes/No question; No stays, Yes quits.
   Command(106);
-  script().PressKey('N');
+  ClickDialogItem(2);  // No
   Drain();
   EXPECT_EQ(g_quitRequested, 0);
   Command(106);

@@ -17,6 +17,7 @@
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -164,6 +165,19 @@ class MapToolTest : public ::testing::Test {
     pf::PostMessage(g_mainWindow->window, pf::kMsgCommand, pf::WParam(id), 0);
   }
   void Return() { script().PressKey(pf::kVkReturn); }
+  // When the script gets there: a click on the item of the front dialog (injected at once, so
+  // that it comes before the input scripted after it).
+  void ClickDialogItem(std::int32_t id) {
+    script().Call([id] {
+      auto* dialog = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      ASSERT_NE(dialog, nullptr);
+      DialogItem* item = FindDialogItem(dialog, id);
+      ASSERT_NE(item, nullptr);
+      pf::InjectMouseMove(pf::ClientToScreen(dialog->window, {item->rect.left + 3, item->rect.top + 3}));
+      pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+      pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+    });
+  }
 
   std::vector<std::string> Sounds() const {
     std::vector<std::string> names;
