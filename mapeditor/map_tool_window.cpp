@@ -94,10 +94,9 @@ ShortRect ClientInMapUnits() {
 
 // Moves the view back inside the map when its right or bottom edge lies beyond it.
 bool PullViewInside() {
-  int dh = std::max(0, g_viewRect.right - g_mapBounds.right);
-  int dv = std::max(0, g_viewRect.bottom - g_mapBounds.bottom);
-  dh = std::min(dh, int(g_viewRect.left));
-  dv = std::min(dv, int(g_viewRect.top));
+  // A map narrower or lower than the window leaves the view starting left of or above it.
+  const int dh = std::max(0, g_viewRect.right - g_mapBounds.right);
+  const int dv = std::max(0, g_viewRect.bottom - g_mapBounds.bottom);
   if (dh == 0 && dv == 0) return false;
   MoveRect(&g_viewRect, -dh, -dv);
   PortRecord* saved = SetCurrentPort(g_mainWindow);
@@ -430,11 +429,11 @@ void MapToolShowScrollBars() {
 
 void MapToolScrollMapView(int updateBars, int dh, int dv) {
   if (!g_mainWindow || !g_mapLoaded) return;
-  // Kept inside the map: the view never starts left of or above 0, nor ends beyond the map.
-  dh = std::min(dh, g_mapBounds.right - g_viewRect.right);
-  dv = std::min(dv, g_mapBounds.bottom - g_viewRect.bottom);
-  dh = std::max(dh, -int(g_viewRect.left));
-  dv = std::max(dv, -int(g_viewRect.top));
+  // Kept inside the map: the view never starts left of or above 0, nor ends beyond the map; a
+  // view as wide or as high as the map does not move along that axis.
+  auto clamp = [](int d, int low, int high) { return high < low ? 0 : std::max(low, std::min(d, high)); };
+  dh = clamp(dh, -g_viewRect.left, g_mapBounds.right - g_viewRect.right);
+  dv = clamp(dv, -g_viewRect.top, g_mapBounds.bottom - g_viewRect.bottom);
   if (dh == 0 && dv == 0) return;
   MoveRect(&g_viewRect, dh, dv);
   PortRecord* saved = SetCurrentPort(g_mainWindow);

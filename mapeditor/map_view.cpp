@@ -261,8 +261,8 @@ void GrowMapWindow() {
   SizeWindow(g_mainWindow, width, height, 1);
   MapToolPortFromClient();
   MapToolUpdateViewRect(nullptr);
-  const int dh = std::min<int>(std::max(0, g_viewRect.right - g_mapBounds.right), g_viewRect.left);
-  const int dv = std::min<int>(std::max(0, g_viewRect.bottom - g_mapBounds.bottom), g_viewRect.top);
+  const int dh = std::max(0, g_viewRect.right - g_mapBounds.right);
+  const int dv = std::max(0, g_viewRect.bottom - g_mapBounds.bottom);
   if (dh || dv) {
     MoveRect(&g_viewRect, -dh, -dv);
     PortRecord* saved = SetCurrentPort(g_mainWindow);
