@@ -33,11 +33,13 @@
 #include "shell/force_passwords.h"
 #include "shell/game_globals.h"
 #include "shell/message_lines.h"
+#include "shell/message_window.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/file_dialogs.h"
 #include "toolbox/random.h"
+#include "toolbox/standard_dialogs.h"
 #include "toolbox/texts.h"
 
 int16_t g_autoSaveMode = 0;
@@ -76,6 +78,10 @@ constexpr int TEXT_NO_SOLITAIRE = 7529;
 constexpr int TEXT_WRITE_ERROR = 15030;
 constexpr int TEXT_FILE_IO_ERROR = 15052;
 constexpr int TEXT_AUTO_SAVING = 6043;
+constexpr int TEXT_QUIT_AFTER_CANCEL = 7541;
+constexpr int TEXT_INCORRECT_FILE = 19119;
+constexpr int TEXT_LOOKING_FOR = 19120;
+constexpr int TEXT_YOU_SELECTED = 19121;
 
 struct KnownText {
   int id;
@@ -95,6 +101,11 @@ constexpr KnownText kTexts[] = {
     {TEXT_WRITE_ERROR, "Error while writing the saved game file."},
     {TEXT_FILE_IO_ERROR, "File IO error."},
     {TEXT_AUTO_SAVING, "... doing automatic save ..."},
+    {TEXT_QUIT_AFTER_CANCEL,
+     "The program can not use your last response. Do you want to quit the program?"},
+    {TEXT_INCORRECT_FILE, "Incorrect file selection."},
+    {TEXT_LOOKING_FOR, "Am looking for file ^."},
+    {TEXT_YOU_SELECTED, "You selected the file ^."},
 };
 
 // A text of the string table, or the program's own wording when the table lacks it.
@@ -715,7 +726,23 @@ const pf::PeModule* FindScenarioModule() {
       if (const pf::PeModule* module = LoadScenarioModule(spec)) return module;
     }
   }
-  return nullptr;
+  // Found nowhere: the player points at the file, which must carry the scenario's name.
+  for (;;) {
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_WHERE_IS_SCENARIO, file.c_str(), &choice);
+    if (choice.chosen != 1) {
+      if (AskYesNo(1, 0, 0, 0, 0, Text(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return nullptr;
+      continue;
+    }
+    const std::string chosen(choice.spec.name, strnlen(choice.spec.name, sizeof choice.spec.name));
+    if (EqualText(chosen.c_str(), file.c_str(), 0)) return LoadScenarioModule(choice.spec);
+    std::string looking = Text(TEXT_LOOKING_FOR);
+    std::string selected = Text(TEXT_YOU_SELECTED);
+    looking.replace(looking.find('^'), 1, file);
+    selected.replace(selected.find('^'), 1, chosen);
+    ShowMessageWindow(1, 300, 100, 0, Text(TEXT_INCORRECT_FILE).c_str(), looking.c_str(),
+                      selected.c_str());
+  }
 }
 
 int SaveGame(int mode) {

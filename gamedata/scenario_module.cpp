@@ -372,9 +372,9 @@ void ApplyOptions(bool hasOptions, const ScenarioOptions& o) {
     g_perGamePrefs.maxThermalVisibility = w[2];
     g_perGamePrefs.artySmokeDefeatsThermal = w[3];
     g_perGamePrefs.vehicleSmokeDefeatsThermal = w[4];
-    g_perGamePrefs.opforTanksThermal = w[5];
-    g_perGamePrefs.opforAtgmsThermal = w[6];
-    g_perGamePrefs.improvedOpforAtgm = w[7];
+    g_perGamePrefs.opforTankThermal = w[5];
+    g_perGamePrefs.opforAtgmThermal = w[6];
+    g_perGamePrefs.improvedOpforWarheads = w[7];
     g_perGamePrefs.firingUnitsAlwaysSpotted = w[8];
     g_perGamePrefs.noEnemyOobReports = w[9];
   } else {

@@ -8,3 +8,9 @@ void RedrawMapWindow() {
   BeginUpdate(g_mainWindow);
   EndUpdate(g_mainWindow);
 }
+
+// Not yet built
+void RenderMapOffscreen() {}
+
+// Not yet built
+void DrawMapOverlays() {}

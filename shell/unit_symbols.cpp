@@ -14,3 +14,6 @@ void InvalidateMapRect(const ShortRect*) {}
 
 // Not yet built: the shell's unit drawing.
 void DrawUnitOnMap(UnitRecord*) {}
+
+// Not yet built
+void UpdateForceSymbols(int) {}

@@ -15,3 +15,5 @@ void FlashUnitLetter(char letter, UnitRecord* unit, int ticks);
 void InvalidateMapRect(const ShortRect* rect);
 // Draws the unit's symbol on the map window.
 void DrawUnitOnMap(UnitRecord* unit);
+// Recomputes the symbol images of every unit of the force.
+void UpdateForceSymbols(int force);

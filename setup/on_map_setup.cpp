@@ -1,0 +1,7 @@
+#include "setup/on_map_setup.h"
+
+// Not yet built
+void RunOnMapSetup(int) {}
+
+// Not yet built
+void DrawDeploymentWindow() {}
