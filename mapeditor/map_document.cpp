@@ -32,9 +32,6 @@ std::function<std::string(int kind)> g_mapToolOpenDialogSeam;
 
 namespace {
 
-// The open dialog's kind for a map picture ("Select a bmp file...", "*.bmp").
-constexpr int kOpenMapPicture = 9;
-
 void Alert(const char* text) {
   MapToolAlert(0, 0, MAP_SOUND_REFUSAL, 0, 0, text);
 }
@@ -256,20 +253,30 @@ int MapFileClose(pf::FileHandle file) {
 void MapToolChooseFile(int kind, int* chosen, FileSpec* spec) {
   *chosen = 0;
   *spec = FileSpec{};
+  std::string path;
   if (g_mapToolOpenDialogSeam) {
-    const std::string path = g_mapToolOpenDialogSeam(kind);
-    if (path.empty()) return;
-    SplitPath(path, spec);
-    *chosen = 1;
+    path = g_mapToolOpenDialogSeam(kind);
   } else {
-    FileChoice choice;
-    ChooseFileToOpen(kind == MAP_FILE_KIND_PICTURE ? kOpenMapPicture : OPEN_TERRAIN_MAP, "",
-                     &choice);
-    if (!choice.chosen) return;
-    *spec = choice.spec;
-    *chosen = 1;
+    const bool picture = kind == MAP_FILE_KIND_PICTURE;
+    char title[kMaxTextLength + 1] = "Select a map...";
+    if (picture) {
+      std::snprintf(title, sizeof title, "%s", "Select a bmp file...");
+      LoadTextAt(title, 4197, 0);
+    }
+    const std::vector<FileFilter> filter = {picture ? FileFilter{"Map bmp file (*.bmp)", "*.bmp"}
+                                                    : FileFilter{"Map dat file (*.dat)", "*.dat"}};
+    // The menus stay closed while the dialog is up: none of their commands may run under it.
+    MapToolGreyAllMenus();
+    RedrawMenuBar();
+    char name[kFileSpecFieldSize] = {};
+    // The chosen file's folder becomes the current folder.
+    if (ChooseOpenFile(g_mainWindow, title, filter, 1, name, nullptr, 1) == 1) path = name;
+    MapToolUpdateMenus();
   }
   RedrawMenuBar();
+  if (path.empty()) return;
+  SplitPath(path, spec);
+  *chosen = 1;
 }
 
 int MapToolPickArtFile() {

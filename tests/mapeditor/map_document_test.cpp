@@ -5,6 +5,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_tool_fixture.h"
+#include "platform/folders.h"
 #include "platform/png.h"
 #include "shell/map_scale.h"
 
@@ -139,6 +140,23 @@ TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
   Drain();
   EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
   EXPECT_NE(ReadBytes(dir_ / "Map317c.dat"), original);
+}
+
+// File > Open Map through the program's own open dialog: a typed name in the current folder.
+TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+  const std::string before = pf::CurrentFolder();
+  ASSERT_TRUE(pf::SetCurrentFolder(GamePathOf(dir_)));
+  script().PressKey('O', {pf::kVkControl});
+  script().TypeText("Map317c.dat\n");
+  Drain();
+  pf::SetCurrentFolder(before);
+  ASSERT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.mapId, 317);
+  EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
+  EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
 }
 
 TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
