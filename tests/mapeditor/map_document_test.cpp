@@ -185,6 +185,46 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   EXPECT_EQ(saved[0] | saved[1] << 8, 102);
 }
 
+TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
+  NewMapFrom("Map600c.bmp", 450, 220);
+  ASSERT_EQ(g_mapLoaded, 1);
+  g_mapChanged = 0;
+  struct Case {
+    int command;
+    std::int32_t field;
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {203, 105, "99", false}, {203, 105, "1000", false}, {203, 105, "100", true},
+      {203, 105, "999", true}, {204, 106, "100", false},  {204, 107, "99", true},
+      {205, 105, "1000", false},
+  };
+  for (const Case& c : cases) {
+    const MapFileHeader before = g_mapHeader;
+    audio_->Clear();
+    Command(c.command);
+    ClickDialogItem(c.field);
+    script().TypeText(std::string(c.typed) + "\n\n");
+    if (!c.accepted) {
+      Return();            // the range alert's OK
+      ClickDialogItem(2);  // then Cancel
+    }
+    Drain();
+    EXPECT_EQ(Played(MAP_SOUND_REFUSAL), !c.accepted) << c.typed;
+    const int value = c.field == 106   ? g_mapHeader.utmEasting
+                      : c.field == 107 ? g_mapHeader.utmNorthing
+                      : c.command == 205 ? g_mapHeader.mapId
+                                         : g_mapHeader.mapVersion;
+    const int old = c.field == 106   ? before.utmEasting
+                    : c.field == 107 ? before.utmNorthing
+                    : c.command == 205 ? before.mapId
+                                       : before.mapVersion;
+    EXPECT_EQ(value, c.accepted ? std::atoi(c.typed) : old) << c.command << " " << c.typed;
+  }
+  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_TRUE(MapToolItemEnabled(g_editMenu, 3));  // the menus are back after each dialog
+}
+
 TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   NewMapFrom("Map400c.bmp", 450, 220);
   ASSERT_EQ(g_mapLoaded, 1);
