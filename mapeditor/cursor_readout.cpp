@@ -11,6 +11,8 @@
 #include "toolbox/events.h"
 #include "toolbox/texts.h"
 
+namespace maptool {
+
 namespace {
 
 struct CellName {
@@ -105,3 +107,5 @@ void MapToolReadoutStep() {
   SetCurrentPort(saved);
   if (!PointsEqual(p, g_lastReadoutPoint) && PointInRect(p, g_mapBounds)) MapToolCursorReadout(p);
 }
+
+}  // namespace maptool

@@ -7,6 +7,8 @@
 
 #include "toolbox/geometry.h"
 
+namespace maptool {
+
 // Shows the readout of the map point and keeps it as g_lastReadoutPoint.
 void MapToolCursorReadout(PackedPoint point);
 // The six-character grid reference of the pixel (h, v).
@@ -18,3 +20,5 @@ void MapToolFunctionKey(std::intptr_t message);
 // One readout step of a loop: when the readout is on and the cursor moved to another point of
 // the map, shows it.
 void MapToolReadoutStep();
+
+}  // namespace maptool

@@ -21,6 +21,8 @@
 #include "toolbox/sounds.h"
 #include "toolbox/texts.h"
 
+namespace maptool {
+
 MapFileHeader g_mapHeader;
 std::int16_t g_fileMapId = 0;
 FileSpec g_datFileSpec;
@@ -665,3 +667,5 @@ void EditMapIdDialog() {
   }
   MapToolUpdateMenus();
 }
+
+}  // namespace maptool

@@ -12,6 +12,8 @@
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
 
+namespace maptool {
+
 // The cells: a table of column pointers; column c holds `rows` cells, row 0 first.
 struct MapToolGrid {
   TerrainCell* columns[MAX_MAP_CELLS] = {};
@@ -67,3 +69,5 @@ int MapFileRename(const FileSpec& spec, const char* newName);
 int MapFileClose(pf::FileHandle file);
 // The full game path of a FileSpec.
 std::string MapFilePath(const FileSpec& spec);
+
+}  // namespace maptool

@@ -24,6 +24,8 @@
 #include "toolbox/texts.h"
 #include "toolbox/window_drags.h"
 
+namespace maptool {
+
 namespace {
 
 constexpr int kTextOk = 4000 + 116;
@@ -913,3 +915,5 @@ pf::LResult MapToolDialogWndProc(pf::Window window, unsigned kind, pf::WParam wP
   }
   return pf::DefWindowProc(window, kind, wParam, lParam);
 }
+
+}  // namespace maptool

@@ -10,6 +10,8 @@
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
+namespace maptool {
+
 // The most characters an edit item takes from the keyboard.
 constexpr int EDIT_TEXT_LIMIT = 63;
 
@@ -51,3 +53,5 @@ pf::LResult MapToolDialogWndProc(pf::Window window, unsigned kind, pf::WParam wP
                                  pf::LParam lParam);
 // Brings the dialog to the top when another window is the top window.
 void MapToolKeepDialogOnTop(PortRecord* dialog);
+
+}  // namespace maptool

@@ -10,6 +10,8 @@
 #include "toolbox/sounds.h"
 #include "mapeditor/map_tool_shell.h"
 
+namespace maptool {
+
 PortRecord* g_mapToolSprites = nullptr;
 
 namespace {
@@ -117,3 +119,5 @@ void MapToolBlitSheetCell(DeviceContext destination, const ShortRect& cell,
   if (!g_mapToolSprites || !destination) return;
   CopySurfaceRect(g_mapToolSprites->dc, destination, {cell.top, cell.left}, dest, 0, 0);
 }
+
+}  // namespace maptool

@@ -7,6 +7,10 @@
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
+struct PenState;
+
+namespace maptool {
+
 // The editor's sprite sheet (bitmap 24965), in its own offscreen port; null until loaded.
 extern PortRecord* g_mapToolSprites;
 constexpr int MAP_TOOL_SPRITE_SHEET = 24965;
@@ -16,7 +20,6 @@ void MapToolPenSize(int width, int ignored);
 void MapToolForeColor(pf::ColorRef color);
 void MapToolDrawLineTo(int x, int y);
 // They do nothing: drawing that saves and restores the pen keeps its own last pen.
-struct PenState;
 void MapToolGetPenState(PenState* out);
 void MapToolSetPenState(const PenState& state);
 // Does nothing: the editor never clips.
@@ -34,3 +37,5 @@ void CopySurfaceRect(DeviceContext source, DeviceContext destination, PackedPoin
                      const ShortRect& destRect, int, int);
 // Copies a cell of the sprite sheet (its top-left; the destination gives the size).
 void MapToolBlitSheetCell(DeviceContext destination, const ShortRect& cell, const ShortRect& dest);
+
+}  // namespace maptool

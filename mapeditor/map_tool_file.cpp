@@ -10,6 +10,8 @@
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
 
+namespace maptool {
+
 namespace {
 
 std::size_t FieldSize(int type, std::size_t length) {
@@ -125,3 +127,5 @@ void MapToolFileName(int mapId, char* out) {
 void MapToolArtFileName(int mapId, char* out) {
   std::snprintf(out, 16, "Map%03dc.bmp", mapId);
 }
+
+}  // namespace maptool

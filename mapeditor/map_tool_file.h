@@ -10,6 +10,9 @@
 
 struct MapFileHeader;
 
+namespace maptool {
+
+
 // The most pixels a map may have across or down, and the least a new map may have.
 constexpr int MAX_MAP_PIXELS = 3100;
 constexpr int MIN_MAP_WIDTH = 450;
@@ -44,3 +47,5 @@ int MapToolCheckHeader(const MapFileHeader& h, std::int64_t fileSize);
 // "Map" + three digits + "c.dat" / "c.bmp".
 void MapToolFileName(int mapId, char* out);
 void MapToolArtFileName(int mapId, char* out);
+
+}  // namespace maptool

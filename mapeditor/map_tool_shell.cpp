@@ -30,6 +30,8 @@
 #include "toolbox/sounds.h"
 #include "toolbox/texts.h"
 
+namespace maptool {
+
 MenuHandle g_editMenu = nullptr;
 MenuHandle g_viewMenu = nullptr;
 std::int16_t g_mapLoaded = 0;
@@ -589,3 +591,5 @@ void MapToolShutdown() {
   MapToolStopSound();
   MapToolReleaseMap();
 }
+
+}  // namespace maptool

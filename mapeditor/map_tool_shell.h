@@ -4,7 +4,9 @@
 // The editor shares the toolbox's globals where the toolbox reads them: g_mainWindow,
 // g_mainWindowDC and the two scroll-bar windows (shell/main_window.h), g_quitRequested
 // (shell/game_globals.h), g_event, g_fileMenu and g_helpMenu (toolbox), g_screenRect
-// (shell/startup.h) and g_language (gamedata/preferences.h).
+// (shell/startup.h) and g_language (gamedata/preferences.h). Its other globals and routines
+// live in namespace maptool: the game has names of its own that are spelt the same (the view,
+// the grid option, the readout flag ...) and means other things by them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include "toolbox/geometry.h"
 #include "toolbox/menus.h"
 #include "toolbox/ports.h"
+
+namespace maptool {
 
 constexpr std::int16_t MAP_TOOL_VERSION = 105;
 inline constexpr const char* MAP_TOOL_BUILD_CODE = "QY";
@@ -115,3 +119,5 @@ void MapToolStopSound();
 
 // The program folder of the editor as a game path ending with a backslash.
 std::string MapToolProgramFolder();
+
+}  // namespace maptool

@@ -17,6 +17,8 @@
 #include "toolbox/port_drawing.h"
 #include "toolbox/ports.h"
 
+namespace maptool {
+
 int g_frameTop = 0;
 int g_frameLeft = 0;
 int g_frameBottom = 0;
@@ -457,3 +459,5 @@ PortRecord* MapToolNewMainWindow(const char* title) {
   return NewProgramWindow(kMainWindowClass, nullptr, client, title, 0, STYLE_ID_OVERLAPPED,
                           pf::kInsertNotTopmost);
 }
+
+}  // namespace maptool

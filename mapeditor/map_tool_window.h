@@ -10,6 +10,8 @@
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
+namespace maptool {
+
 // Height of the status strip along the bottom of the client area; thickness of a scroll bar.
 constexpr int MAP_STATUS_STRIP_HEIGHT = 18;
 constexpr int MAP_SCROLL_BAR_SIZE = 16;
@@ -40,3 +42,5 @@ void MapToolScrollMapView(int updateBars, int dh, int dv);
 PortRecord* MapToolNewMainWindow(const char* title);
 // Sets the port rectangle (and its copy) from the client area in map units.
 void MapToolPortFromClient();
+
+}  // namespace maptool

@@ -21,6 +21,8 @@
 #include "toolbox/port_drawing.h"
 #include "toolbox/window_drags.h"
 
+namespace maptool {
+
 PortRecord* g_mapPicture = nullptr;
 std::string g_statusMessage;
 
@@ -273,3 +275,5 @@ void GrowMapWindow() {
   if (g_showScrollBars) MapToolSetScrollBars(1);
   MapToolPaintMap();
 }
+
+}  // namespace maptool

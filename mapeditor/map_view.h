@@ -8,6 +8,8 @@
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
+namespace maptool {
+
 // The map-sized offscreen picture the window copies from; null without a map.
 extern PortRecord* g_mapPicture;
 // The text of the status strip (empty for none).
@@ -27,3 +29,5 @@ std::int32_t TrackGrowOutline(PortRecord* window, PackedPoint start, const Short
 void ClampGrowSize(const ShortRect& limits, int* width, int* height);
 // The grow limits of the loaded map.
 ShortRect GrowLimits();
+
+}  // namespace maptool

@@ -1,5 +1,7 @@
 #include "mapeditor/move_cost.h"
 
+namespace maptool {
+
 int g_brushStyle = 0;
 int g_showMoveCostClass[6] = {};
 
@@ -8,3 +10,5 @@ void RunMoveCostMode() {}
 
 // Not yet built
 void PaintMoveCostView() {}
+
+}  // namespace maptool

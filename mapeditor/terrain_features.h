@@ -4,6 +4,8 @@
 #include "platform/color.h"
 #include "toolbox/geometry.h"
 
+namespace maptool {
+
 extern PackedPoint g_toolWindowTopLeft;  // where the editors' tool windows open
 extern int g_gridColourTool;             // the grid colour chosen in the tool window
 extern int g_solidGrid;                  // "Solid Grid": cells filled rather than outlined
@@ -12,3 +14,5 @@ extern int g_solidGrid;                  // "Solid Grid": cells filled rather th
 void RunTerrainFeaturesMode();
 // The map with the cells of the chosen feature marked.
 void PaintFeaturesView();
+
+}  // namespace maptool

@@ -16,14 +16,14 @@ int main() {
     return 1;
   }
   // Everything the editor shows and plays comes from its module; without it nothing can start.
-  const std::string module = MapToolProgramFolder() + MAP_TOOL_MODULE_NAME;
+  const std::string module = maptool::MapToolProgramFolder() + maptool::MAP_TOOL_MODULE_NAME;
   if (!OpenProgramModule(&error, pf::HostPath(module))) {
     std::fprintf(stderr, "korvanmap: cannot read the resource module %s: %s\n",
                  pf::HostPath(module).c_str(), error.c_str());
     pf::StopPlatform();
     return 1;
   }
-  const int result = MapToolMain();
+  const int result = maptool::MapToolMain();
   CloseProgramModule();
   pf::StopPlatform();
   return result;

@@ -17,14 +17,14 @@ class MapDocumentTest : public MapToolTest {};
 
 TEST_F(MapDocumentTest, NewMapTakesItsIdAndSizeFromThePicture) {
   NewMapFrom("map250C.BMP", 455, 230);  // letter case is ignored
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   EXPECT_EQ(g_mapHeader.mapId, 250);
   EXPECT_EQ(g_fileMapId, 250);
   EXPECT_EQ(g_mapHeader.columns, 46);  // 455 pixels: the last column covers 5 of them
   EXPECT_EQ(g_mapHeader.rows, 23);
   EXPECT_EQ(g_mapHeader.mapRect.right, 455);
   EXPECT_EQ(g_mapHeader.mapVersion, 100);
-  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
   EXPECT_STREQ(g_datFileSpec.name, "map250C.dat");
   EXPECT_EQ(kinds_, std::vector<int>{MAP_FILE_KIND_PICTURE});
   EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Korvan Map Tool v105QY - map250C.dat");
@@ -42,7 +42,7 @@ TEST_F(MapDocumentTest, PictureNamesOutsideTheRuleAreRefused) {
     Command(101);
     Return();  // the file name dialog's OK
     Drain();
-    EXPECT_EQ(g_mapLoaded, 0) << name;
+    EXPECT_EQ(maptool::g_mapLoaded, 0) << name;
     EXPECT_TRUE(Played(MAP_SOUND_REFUSAL)) << name;
     EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 1)) << name;
   }
@@ -59,7 +59,7 @@ TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
   Return();
   ClickDialogItem(2);  // Cancel
   Drain();
-  EXPECT_EQ(g_mapLoaded, 0);
+  EXPECT_EQ(maptool::g_mapLoaded, 0);
   int refusals = 0;
   for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
   EXPECT_EQ(refusals, 2);
@@ -67,7 +67,7 @@ TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
 
 TEST_F(MapDocumentTest, TheLargestPictureGivesTheLargestGrid) {
   NewMapFrom("Map999c.bmp", 3100, 3100);
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   EXPECT_EQ(g_mapHeader.columns, 310);
   EXPECT_EQ(g_mapHeader.rows, 310);
   EXPECT_NE(MapToolCell(309, 309), nullptr);
@@ -77,7 +77,7 @@ TEST_F(MapDocumentTest, TheLargestPictureGivesTheLargestGrid) {
 // Saving writes the file the game's own loader reads: size, origin, version and cells.
 TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
   NewMapFrom("Map321c.bmp", 600, 400);
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   g_mapHeader.mapVersion = 345;
   g_mapHeader.utmEasting = 42;
   g_mapHeader.utmNorthing = 97;
@@ -87,7 +87,7 @@ TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
   Command(104);
   Return();  // Yes, replace the file
   Drain();
-  ASSERT_EQ(g_mapChanged, 0);
+  ASSERT_EQ(maptool::g_mapChanged, 0);
   ASSERT_TRUE(fs::exists(dir_ / "Map321c.dat"));
   EXPECT_FALSE(fs::exists(dir_ / "Map321c.dat_old"));  // a new map has nothing to back up
   EXPECT_EQ(fs::file_size(dir_ / "Map321c.dat"), 56u + 1u + 2u * 60u * 40u);
@@ -123,8 +123,8 @@ TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
   Drain();
-  ASSERT_EQ(g_mapLoaded, 1);
-  EXPECT_EQ(g_mapChanged, 0);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(maptool::g_mapChanged, 0);
   EXPECT_NE(g_mapToolFile, nullptr);  // kept open until the save
   Command(104);
   Return();
@@ -153,7 +153,7 @@ TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
   script().TypeText("Map317c.dat\n");
   Drain();
   pf::SetCurrentFolder(before);
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   EXPECT_EQ(g_mapHeader.mapId, 317);
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
   EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
@@ -167,7 +167,7 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
   Drain();
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   Command(205);  // Edit > Map ID Number
   ClickDialogItem(105);
   script().TypeText("102\n\n");  // the first Return ends the editing, the second is OK
@@ -187,8 +187,8 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
 
 TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
   NewMapFrom("Map600c.bmp", 450, 220);
-  ASSERT_EQ(g_mapLoaded, 1);
-  g_mapChanged = 0;
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  maptool::g_mapChanged = 0;
   struct Case {
     int command;
     std::int32_t field;
@@ -221,13 +221,13 @@ TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
                                        : before.mapVersion;
     EXPECT_EQ(value, c.accepted ? std::atoi(c.typed) : old) << c.command << " " << c.typed;
   }
-  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
   EXPECT_TRUE(MapToolItemEnabled(g_editMenu, 3));  // the menus are back after each dialog
 }
 
 TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   NewMapFrom("Map400c.bmp", 450, 220);
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   // The target's name is taken by a folder: nothing can be written there.
   fs::create_directories(dir_ / "Map400c.dat" / "inside");
   Command(106);   // Quit with unsaved changes: Save, No Save, Cancel
@@ -235,7 +235,7 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   Return();       // the failure alert's OK
   Drain();
   EXPECT_EQ(g_quitRequested, 0);
-  EXPECT_EQ(g_mapChanged, 1);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "Map400c.dat"));
   EXPECT_FALSE(fs::exists(dir_ / "Map400c.dat.new"));
   EXPECT_TRUE(Played(MAP_SOUND_REFUSAL));

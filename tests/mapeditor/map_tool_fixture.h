@@ -31,6 +31,8 @@
 
 namespace maptool_test {
 
+using namespace ::maptool;
+
 namespace fs = std::filesystem;
 
 inline void Put16(std::vector<std::uint8_t>& out, unsigned v) {

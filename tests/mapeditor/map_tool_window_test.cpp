@@ -82,7 +82,7 @@ TEST_F(MapToolWindowTest, MenuStatesFollowTheEditor) {
       EXPECT_EQ(MapToolItemEnabled(menus[m], p), noMap[m][p]) << "menu " << m << " item " << p;
     }
   // An editing mode: Edit greyed, View open, Save and Quit.
-  g_mapLoaded = 1;
+  maptool::g_mapLoaded = 1;
   g_featuresModeActive = 1;
   MapToolUpdateMenus();
   EXPECT_FALSE(MapToolItemEnabled(g_editMenu, 0));
@@ -91,7 +91,7 @@ TEST_F(MapToolWindowTest, MenuStatesFollowTheEditor) {
   EXPECT_FALSE(MapToolItemEnabled(g_fileMenu, 1));
   EXPECT_FALSE(MapToolItemEnabled(g_helpMenu, 2));  // About is never offered
   g_featuresModeActive = 0;
-  g_mapLoaded = 0;
+  maptool::g_mapLoaded = 0;
   MapToolUpdateMenus();
 }
 
@@ -108,7 +108,7 @@ TEST_F(MapToolWindowTest, ShortcutsRunOnlyWhileTheirItemAndTitleAreOffered) {
   // F8 and F9 do nothing while the View menu is greyed.
   script().PressKey(pf::kVkF1 + 8);
   Drain();
-  EXPECT_EQ(g_cursorReadout, 0);
+  EXPECT_EQ(maptool::g_cursorReadout, 0);
   EXPECT_FALSE(Played(MAP_SOUND_READOUT));
 }
 
@@ -118,8 +118,8 @@ TEST_F(MapToolWindowTest, AClickWithoutAMapPlaysTheClickAndChangesNothing) {
   script().PressKey(pf::kVkDown);
   Drain();
   EXPECT_TRUE(Played(MAP_SOUND_CLICK));
-  EXPECT_EQ(g_viewRect.top, 0);
-  EXPECT_EQ(g_mapLoaded, 0);
+  EXPECT_EQ(maptool::g_viewRect.top, 0);
+  EXPECT_EQ(maptool::g_mapLoaded, 0);
 }
 
 TEST_F(MapToolWindowTest, ACloseWhileQuitIsGreyedIsRefused) {
@@ -138,7 +138,7 @@ TEST_F(MapToolWindowTest, ACloseWhileQuitIsGreyedIsRefused) {
 
 TEST_F(MapToolWindowTest, SizingKeepsTheWindowBetweenItsLimits) {
   NewMapFrom("Map220c.bmp", 800, 220);  // lower than the window's least height
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   ShortRect max;
   MapToolMaxWindowRect(&max);
   struct Case {
@@ -161,26 +161,26 @@ TEST_F(MapToolWindowTest, SizingKeepsTheWindowBetweenItsLimits) {
     EXPECT_EQ(r.bottom, c.want.bottom);
   }
   // A resize that shows more than the map below the view moves the view up to the map's edge.
-  g_viewRect.top = 40;
-  g_viewRect.bottom = 200;
+  maptool::g_viewRect.top = 40;
+  maptool::g_viewRect.bottom = 200;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   SetPortOrigin(0, 40);
   SetCurrentPort(saved);
   SizeWindow(g_mainWindow, 600, 400, 1);
   Drain();
-  EXPECT_EQ(g_viewRect.bottom, 220);  // the view starts above the map, which is lower than it
+  EXPECT_EQ(maptool::g_viewRect.bottom, 220);  // the view starts above the map, which is lower than it
   EXPECT_NE(g_verticalScrollBar, nullptr);  // rebuilt at the new size
 }
 
 TEST_F(MapToolWindowTest, ScrollBarsAndArrowsScrollInsideTheMap) {
   NewMapFrom("Map500c.bmp", 2000, 1500);
-  ASSERT_EQ(g_mapLoaded, 1);
-  const int height = g_viewRect.bottom - g_viewRect.top;
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  const int height = maptool::g_viewRect.bottom - maptool::g_viewRect.top;
   script().PressKey(pf::kVkDown);
   script().PressKey(pf::kVkRight);
   Drain();
-  EXPECT_EQ(g_viewRect.top, 80);
-  EXPECT_EQ(g_viewRect.left, 128);
+  EXPECT_EQ(maptool::g_viewRect.top, 80);
+  EXPECT_EQ(maptool::g_viewRect.left, 128);
   struct Case {
     unsigned kind;
     pf::WParam code;
@@ -194,10 +194,10 @@ TEST_F(MapToolWindowTest, ScrollBarsAndArrowsScrollInsideTheMap) {
   };
   for (const Case& c : cases) {
     MapToolWindowProc(g_mainWindow->window, c.kind, c.code, 0);
-    EXPECT_EQ(g_viewRect.top, c.wantTop);
-    EXPECT_EQ(g_viewRect.left, c.wantLeft);
+    EXPECT_EQ(maptool::g_viewRect.top, c.wantTop);
+    EXPECT_EQ(maptool::g_viewRect.left, c.wantLeft);
   }
-  EXPECT_EQ(g_mainWindow->dc->origin.y, g_viewRect.top);
+  EXPECT_EQ(g_mainWindow->dc->origin.y, maptool::g_viewRect.top);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ class MapViewTest : public MapToolTest {
   // A 450 x 220 map with the given UTM origin, its picture a plain colour.
   void SmallMap(int easting, int northing, int width = 450) {
     NewMapFrom("Map101c.bmp", width, 220);
-    ASSERT_EQ(g_mapLoaded, 1);
+    ASSERT_EQ(maptool::g_mapLoaded, 1);
     g_mapHeader.utmEasting = std::int16_t(easting);
     g_mapHeader.utmNorthing = std::int16_t(northing);
   }
   pf::ColorRef PicturePixel(int x, int y) {
-    return pf::GetPixelAt(*g_mapPicture->dc, x, y) & 0xFFFFFF;
+    return pf::GetPixelAt(*maptool::g_mapPicture->dc, x, y) & 0xFFFFFF;
   }
   void Screenshot(const std::string& name) {
     std::string error;
@@ -71,7 +71,7 @@ TEST_F(MapViewTest, ReadoutNamesTheCellsContents) {
   for (const Case& c : cases) {
     *MapToolCell(1, 21) = c.cell;
     MapToolCursorReadout({210, 10});
-    EXPECT_EQ(g_statusMessage, c.want);
+    EXPECT_EQ(maptool::g_statusMessage, c.want);
   }
   EXPECT_EQ(g_lastReadoutPoint.h, 10);
   EXPECT_EQ(g_lastReadoutPoint.v, 210);
@@ -81,20 +81,20 @@ TEST_F(MapViewTest, ReadoutFollowsTheMouseOnlyWhenItMoves) {
   SmallMap(5, 12);
   script().PressKey(pf::kVkF1 + 8);  // F9: Terrain Under Cursor
   Drain();
-  ASSERT_EQ(g_cursorReadout, 1);
+  ASSERT_EQ(maptool::g_cursorReadout, 1);
   EXPECT_TRUE(Played(MAP_SOUND_READOUT));
-  EXPECT_TRUE(g_statusMessage.empty());
+  EXPECT_TRUE(maptool::g_statusMessage.empty());
   pf::Point p = pf::ClientToScreen(g_mainWindow->window, {110, 110});
   script().MoveMouse(p.x, p.y);
   Drain();
-  EXPECT_EQ(g_statusMessage.substr(0, 10), "UTM 060130");
-  g_statusMessage = "kept";
+  EXPECT_EQ(maptool::g_statusMessage.substr(0, 10), "UTM 060130");
+  maptool::g_statusMessage = "kept";
   Drain();  // the mouse stays where it is: no new readout
-  EXPECT_EQ(g_statusMessage, "kept");
+  EXPECT_EQ(maptool::g_statusMessage, "kept");
   script().PressKey(pf::kVkF1 + 8);
   Drain();
-  EXPECT_EQ(g_cursorReadout, 0);
-  EXPECT_TRUE(g_statusMessage.empty());
+  EXPECT_EQ(maptool::g_cursorReadout, 0);
+  EXPECT_TRUE(maptool::g_statusMessage.empty());
 }
 
 TEST_F(MapViewTest, AnalysisPictureColoursEachCell) {
@@ -120,7 +120,7 @@ TEST_F(MapViewTest, AnalysisPictureColoursEachCell) {
   const pf::ColorRef art = PicturePixel(65, 5);
   script().PressKey(pf::kVkF1 + 7);  // F8
   Drain();
-  ASSERT_EQ(g_terrainAnalysisView, 1);
+  ASSERT_EQ(maptool::g_terrainAnalysisView, 1);
   for (const Case& c : cases) {
     EXPECT_EQ(PicturePixel(c.column * 10, 0), P(c.corner)) << c.column;
     EXPECT_EQ(PicturePixel(c.column * 10 + 5, 5), P(c.middle)) << c.column;
@@ -139,7 +139,7 @@ TEST_F(MapViewTest, UtmGridLinesAndNumbers) {
   GrowRect(&g_mapInsetRect, -10, -10);
   Command(303);  // View > Show UTM Coordinates: the grid with its numbers
   Drain();
-  EXPECT_EQ(g_gridOption, 2);
+  EXPECT_EQ(maptool::g_gridOption, 2);
   EXPECT_TRUE(pf::GetMenuState(g_viewMenu, 1, pf::MenuBy::kPosition) & pf::kMenuChecked);
   EXPECT_TRUE(pf::GetMenuState(g_viewMenu, 2, pf::MenuBy::kPosition) & pf::kMenuChecked);
   for (int x : {10, 110, 210, 310, 410}) EXPECT_EQ(PicturePixel(x, 100), P(kMtBlack)) << x;
@@ -153,7 +153,7 @@ TEST_F(MapViewTest, UtmGridLinesAndNumbers) {
   EXPECT_GT(yellow, 0);
   Command(302);  // Show UTM Grid while the numbers show: the grid goes entirely
   Drain();
-  EXPECT_EQ(g_gridOption, 0);
+  EXPECT_EQ(maptool::g_gridOption, 0);
   EXPECT_NE(PicturePixel(110, 100), P(kMtBlack));
   EXPECT_FALSE(pf::GetMenuState(g_viewMenu, 1, pf::MenuBy::kPosition) & pf::kMenuChecked);
   EXPECT_FALSE(pf::GetMenuState(g_viewMenu, 2, pf::MenuBy::kPosition) & pf::kMenuChecked);
@@ -161,7 +161,7 @@ TEST_F(MapViewTest, UtmGridLinesAndNumbers) {
 
 TEST_F(MapViewTest, GrowLimitsKeepTheirMinimum) {
   NewMapFrom("Map300c.bmp", 2000, 1500);
-  ASSERT_EQ(g_mapLoaded, 1);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
   const ShortRect limits = GrowLimits();
   struct Case {
     int width, height, wantWidth, wantHeight;
@@ -227,8 +227,8 @@ TEST_F(MapViewTest, ShowcaseOfTheMapAndTheNewMapDialog) {
   pf::Point p = pf::ClientToScreen(g_mainWindow->window, {230, 170});
   script().MoveMouse(p.x, p.y);
   Drain();
-  ASSERT_EQ(g_mapLoaded, 1);
-  EXPECT_EQ(g_statusMessage.substr(0, 4), "UTM ");
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(maptool::g_statusMessage.substr(0, 4), "UTM ");
   Screenshot("mapeditor-map.png");
 }
 
@@ -239,7 +239,7 @@ TEST_F(MapViewTest, ShowcaseOfTheNewMapDialog) {
   script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/mapeditor-newmap.png");
   Return();
   Drain();
-  EXPECT_EQ(g_mapLoaded, 1);
+  EXPECT_EQ(maptool::g_mapLoaded, 1);
 }
 
 }  // namespace
