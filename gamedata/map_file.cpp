@@ -124,8 +124,7 @@ int CheckMapGrid(const MapFileHeader& h, std::string* error, int64_t fileSize) {
   return CheckMapHeader(h, error, fileSize);
 }
 
-std::vector<uint8_t> EncodeDatMapFile(const MapFileHeader& h,
-                                      std::span<const TerrainCell> cells) {
+std::vector<uint8_t> EncodeDatMapFile(const MapFileHeader& h, std::span<const TerrainCell> cells) {
   std::vector<uint8_t> out;
   const size_t count = size_t(std::max<int>(h.columns, 0)) * size_t(std::max<int>(h.rows, 0));
   out.reserve(2 * MAP_DAT_HEADER_WORDS + h.mapName.size() + 1 + 2 * count);
@@ -233,4 +232,3 @@ int DecodeTerrainCells(std::span<const uint8_t> bytes, int columns, int rows, Te
   for (size_t i = 0; i < count; ++i) grid[i] = GetU16(&bytes[2 * i]);
   return 0;
 }
-

@@ -91,4 +91,3 @@ std::string MapFileName(int mapNumber, int format);
 std::string MapSideFileName(std::string_view gridFileName, std::string_view extension);
 // The header format of a grid file picked by hand: the older one when the name ends in "3.dat".
 int MapFormatOfFileName(std::string_view fileName);
-

@@ -40,7 +40,8 @@ void Alert(const char* text) {
 
 bool SameLetters(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -105,13 +106,13 @@ void AddValueLine(PortRecord* dialog, int y, const ValueField& f, const char* pr
   ShortRect r;
   if (f.editable) {
     MakeRect(&r, 10, y, 40, y + 15);
-    DialogItem* item = MapToolAddDialogItem(dialog, 1, &r, number, 0, 0, 1, kMtBlack,
-                                            ITEM_EDIT_TEXT, f.id, 0, 10);
+    DialogItem* item =
+        MapToolAddDialogItem(dialog, 1, &r, number, 0, 0, 1, kMtBlack, ITEM_EDIT_TEXT, f.id, 0, 10);
     if (item) item->numericOnly = 1;
   } else {
     MakeRect(&r, 10, y, 45, y + 20);
-    MapToolAddDialogItem(dialog, 1, &r, number, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, f.id,
-                         1, 10);
+    MapToolAddDialogItem(dialog, 1, &r, number, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, f.id, 1,
+                         10);
   }
   MakeRect(&r, 45, y, promptRight, y + 20);
   MapToolAddDialogItem(dialog, 1, &r, prompt, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
@@ -177,8 +178,8 @@ bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& by
   const std::string temporary = target + ".new";
   pf::FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
   if (!file) return false;
-  const bool written = pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) &&
-                       pf::FlushFile(file);
+  const bool written =
+      pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) && pf::FlushFile(file);
   if (!pf::CloseGameFile(file) || !written) {
     pf::DeleteGameFile(temporary);
     return false;
@@ -293,8 +294,8 @@ int MapToolPickArtFile() {
 
 int MapToolCheckArtName(int* mapId) {
   const char* name = g_artFileSpec.name;
-  const bool shaped = std::strlen(name) == 11 && SameLetters(name, "Map", 3) &&
-                      SameLetters(name + 6, "c.bmp", 5);
+  const bool shaped =
+      std::strlen(name) == 11 && SameLetters(name, "Map", 3) && SameLetters(name + 6, "c.bmp", 5);
   const int id = shaped ? IdOfName(name) : 0;
   if (id < 100 || id > 999) {
     FileNameErrorDialog(2);
@@ -319,8 +320,8 @@ int MapToolPickMapFile(int* chosen, char* name) {
 }
 
 int MapToolOpenMapFile() {
-  g_mapToolFile = pf::OpenGameFile(MapFilePath(g_datFileSpec), pf::kFileRead,
-                                   pf::FileCreation::kExisting);
+  g_mapToolFile =
+      pf::OpenGameFile(MapFilePath(g_datFileSpec), pf::kFileRead, pf::FileCreation::kExisting);
   return g_mapToolFile ? 0 : 1;
 }
 
@@ -335,8 +336,7 @@ void FileNameErrorDialog(int kind) {
     return;
   }
   dialog->defaultItem = MapToolAddOkButton(dialog, 340, 160, 390, 180);
-  const std::string first =
-      std::string(picture ? g_artFileSpec.name : g_datFileSpec.name) + " ?";
+  const std::string first = std::string(picture ? g_artFileSpec.name : g_datFileSpec.name) + " ?";
   const char* lines[5] = {
       first.c_str(),
       picture ? "There seems to be an error in the file name of the file containing the "
@@ -392,13 +392,12 @@ int NewMapDialog(int mapId) {
       {106, 0, 99, kEastingAlert, 0, true},
       {107, 0, 99, kNorthingAlert, 0, true},
   };
-  const char* prompts[6] = {
-      ": Map ID number (100 to 999)",
-      ": Width of map in pixels (450 to 3100)",
-      ": Height of map in pixels (220 to 3100)",
-      ": Map version number (100 to 999)",
-      ": UTM Grid Easting number for bottom left corner of map (0 to 99)",
-      ": UTM Grid Northing number for bottom left corner of map (0 to 99)"};
+  const char* prompts[6] = {": Map ID number (100 to 999)",
+                            ": Width of map in pixels (450 to 3100)",
+                            ": Height of map in pixels (220 to 3100)",
+                            ": Map version number (100 to 999)",
+                            ": UTM Grid Easting number for bottom left corner of map (0 to 99)",
+                            ": UTM Grid Northing number for bottom left corner of map (0 to 99)"};
   for (int i = 0; i < 6; ++i) AddValueLine(dialog, 30 + 20 * i, fields[i], prompts[i], 450);
   MapToolShowDialog(dialog, 1);
   const int cancelled = RunValueDialog(dialog, fields);
@@ -523,13 +522,15 @@ void MapToolOpenMap() {
     if (!pf::FileExists(MapFilePath(g_artFileSpec))) {
       Alert((std::string("Could not find a map art file named: ") + artName).c_str());
     } else if (MapToolOpenMapFile() != 0) {
-      Alert("Could not open 'DAT' file. File may be damaged or in use. Quit program, restart, "
-            "and try again.");
+      Alert(
+          "Could not open 'DAT' file. File may be damaged or in use. Quit program, restart, "
+          "and try again.");
     } else if (MapToolReadHeader() != 0) {
       pf::CloseGameFile(g_mapToolFile);
       g_mapToolFile = nullptr;
-      Alert("Could not load terrain data from 'DAT' file. File may be damaged. Quit program, "
-            "restart, and try again.");
+      Alert(
+          "Could not load terrain data from 'DAT' file. File may be damaged. Quit program, "
+          "restart, and try again.");
     } else if (MapToolAllocGrid() != 0 || MapToolReadGrid() != 0 || MapToolShowMap() != 0) {
       pf::CloseGameFile(g_mapToolFile);
       g_mapToolFile = nullptr;
@@ -625,9 +626,8 @@ void EditMapUtmDialog() {
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewValueDialog(460, 100, R(400, 70, 450, 90), R(330, 70, 390, 90));
   if (dialog) {
-    std::vector<ValueField> fields = {
-        {106, 0, 99, kEastingAlert, g_mapHeader.utmEasting, true},
-        {107, 0, 99, kNorthingAlert, g_mapHeader.utmNorthing, true}};
+    std::vector<ValueField> fields = {{106, 0, 99, kEastingAlert, g_mapHeader.utmEasting, true},
+                                      {107, 0, 99, kNorthingAlert, g_mapHeader.utmNorthing, true}};
     AddValueLine(dialog, 10, fields[0],
                  ": UTM Grid Easting number for bottom left corner of map (0 to 99)", 450);
     AddValueLine(dialog, 30, fields[1],

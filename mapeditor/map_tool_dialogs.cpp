@@ -451,7 +451,8 @@ int MapToolFindWindowPart(PortRecord** out) {
   *out = port;
   if (!press) return PART_NONE;
   if (!port || port == g_mainWindow) return PART_CONTENT;
-  PackedPoint local = {std::int16_t(pf::SignedHigh(m.lParam)), std::int16_t(pf::SignedLow(m.lParam))};
+  PackedPoint local = {std::int16_t(pf::SignedHigh(m.lParam)),
+                       std::int16_t(pf::SignedLow(m.lParam))};
   for (DialogItem* item = port->firstItem; item; item = item->next) {
     if (!PointInRect(local, item->rect)) continue;
     if (IsCloseBox(item)) return PART_CLOSE_BOX;
@@ -601,8 +602,7 @@ void MapToolShowItemPressed(DialogItem* item) {
     const ShortRect& r = item->rect;
     Frame(r.left + 1, r.top + 1, r.right - 1, r.bottom, MapToolGrey(51));
     Frame(r.left + 2, r.top + 2, r.right - 2, r.bottom - 1, MapToolGrey(85));
-    if (item->text[0])
-      TextBox(item, Inset(r, 3, 4, 3, 2), kMtBlack, MapToolGrey(192), 3, 10, 0, 1);
+    if (item->text[0]) TextBox(item, Inset(r, 3, 4, 3, 2), kMtBlack, MapToolGrey(192), 3, 10, 0, 1);
     InvalidatePortRect(item->owner, &item->rect);
   } else {
     const ShortRect& pressed = item->slots[item->value ? 3 : 2];
@@ -676,7 +676,8 @@ void MapToolAlert(int width, int height, int soundId, int textBase, int textOffs
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = MapToolNewDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (!dialog) return;
-  dialog->defaultItem = MapToolAddOkButton(dialog, width - 60, height - 30, width - 10, height - 10);
+  dialog->defaultItem =
+      MapToolAddOkButton(dialog, width - 60, height - 30, width - 10, height - 10);
   char message[256];
   LoadOrCopy(message, textOffset != 0, textBase, textOffset, text);
   ShortRect r;

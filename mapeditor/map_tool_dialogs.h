@@ -25,8 +25,7 @@ DialogItem* MapToolAddOkButton(PortRecord* dialog, int left, int top, int right,
 DialogItem* MapToolAddCancelButton(PortRecord* dialog, int left, int top, int right, int bottom);
 // Shows the new dialog without activating it and draws it.
 void MapToolShowDialog(PortRecord* dialog, int inUpdate);
-void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
-                            const Region* region);
+void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id, const Region* region);
 void MapToolEditFieldKey(PortRecord* dialog, int character, int* index, std::int32_t* id);
 void MapToolDrawDialog(PortRecord* dialog, int inUpdate);
 void MapToolShowItemPressed(DialogItem* item);

@@ -1,5 +1,6 @@
 #include "mapeditor/map_tool_drawing.h"
 
+#include "mapeditor/map_tool_shell.h"
 #include "platform/blit.h"
 #include "platform/bmp.h"
 #include "platform/text.h"
@@ -8,7 +9,6 @@
 #include "toolbox/port_drawing.h"
 #include "toolbox/resources.h"
 #include "toolbox/sounds.h"
-#include "mapeditor/map_tool_shell.h"
 
 namespace maptool {
 
@@ -98,7 +98,8 @@ int MapToolLoadSpriteSheet() {
     port->dc->surface = port->offscreenBitmap;
     g_mapToolSprites = port;
   }
-  if (g_mainWindow && g_mainWindow->window) pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  if (g_mainWindow && g_mainWindow->window)
+    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
   return 0;
 }
 
@@ -114,8 +115,7 @@ void CopySurfaceRect(DeviceContext source, DeviceContext destination, PackedPoin
            pf::RasterOp::kCopy);
 }
 
-void MapToolBlitSheetCell(DeviceContext destination, const ShortRect& cell,
-                          const ShortRect& dest) {
+void MapToolBlitSheetCell(DeviceContext destination, const ShortRect& cell, const ShortRect& dest) {
   if (!g_mapToolSprites || !destination) return;
   CopySurfaceRect(g_mapToolSprites->dc, destination, {cell.top, cell.left}, dest, 0, 0);
 }

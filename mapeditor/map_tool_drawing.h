@@ -26,8 +26,7 @@ void MapToolSetPenState(const PenState& state);
 void MapToolClipRect(const ShortRect& r);
 // Fills the rectangle with the port's back colour and draws the whole text word-wrapped, 4
 // pixels in from the left edge (justification 1 centre, -1 right, else left).
-void MapToolDrawTextBox(const char* text, int ignoredLength, const ShortRect& r,
-                        int justification);
+void MapToolDrawTextBox(const char* text, int ignoredLength, const ShortRect& r, int justification);
 void MapToolClickSound();
 // Loads the sprite sheet when it is not loaded: 0 ok (the main window invalidated), else 1.
 int MapToolLoadSpriteSheet();

@@ -37,8 +37,7 @@ constexpr std::size_t kHeaderBytes = 2 * MAP_DAT_HEADER_WORDS + MAP_NAME_FIELD;
 
 }  // namespace
 
-int MapToolFieldIO(int direction, int type, pf::FileHandle file, void* buffer,
-                   std::size_t length) {
+int MapToolFieldIO(int direction, int type, pf::FileHandle file, void* buffer, std::size_t length) {
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   const bool reading = direction == FIELD_DIRECTION_READ;
   if (type == FIELD_C_STRING) {

@@ -12,7 +12,6 @@ struct MapFileHeader;
 
 namespace maptool {
 
-
 // The most pixels a map may have across or down, and the least a new map may have.
 constexpr int MAX_MAP_PIXELS = 3100;
 constexpr int MIN_MAP_WIDTH = 450;

@@ -138,9 +138,8 @@ void MapToolCreateMainWindow() {
   if (!g_mainWindow) return;
   g_mainWindowDC = g_mainWindow->dc;
   std::string error;
-  pf::Menu bar = LoadMenuResource(g_programModule,
-                                  g_language == 2 ? MAP_TOOL_MENU_FRENCH : MAP_TOOL_MENU_ENGLISH,
-                                  &error);
+  pf::Menu bar = LoadMenuResource(
+      g_programModule, g_language == 2 ? MAP_TOOL_MENU_FRENCH : MAP_TOOL_MENU_ENGLISH, &error);
   if (bar) pf::SetMenu(g_mainWindow->window, bar);
   pf::SetMainWindow(g_mainWindow->window);
   MapToolPortFromClient();
@@ -554,7 +553,8 @@ int MapToolAskSaveBeforeQuit() {
   LoadTextAt(question, 15000 + 140, 0);
   ShortRect r;
   MakeRect(&r, 10, 10, 230, 30);
-  MapToolAddDialogItem(dialog, 1, &r, question, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
+  MapToolAddDialogItem(dialog, 1, &r, question, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1,
+                       10);
   MapToolShowDialog(dialog, 1);
   int index = 0;
   while (index < 1 || index > 3) {

@@ -57,9 +57,9 @@ inline constexpr pf::ColorRef kMtPurple = pf::MakeColorRef(122, 0, 122);
 
 extern MenuHandle g_editMenu;
 extern MenuHandle g_viewMenu;
-extern std::int16_t g_mapLoaded;  // a map picture is drawn into g_mapPicture
-extern int g_mapChanged;          // the map has changes not yet saved
-extern int g_cursorReadout;       // View > Terrain Under Cursor
+extern std::int16_t g_mapLoaded;   // a map picture is drawn into g_mapPicture
+extern int g_mapChanged;           // the map has changes not yet saved
+extern int g_cursorReadout;        // View > Terrain Under Cursor
 extern std::uint8_t g_gridOption;  // 0 none, 1 grid lines, 2 lines with coordinates
 extern std::int16_t g_terrainAnalysisView;
 extern int g_featuresModeActive;

@@ -5,12 +5,12 @@
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
 #include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
-#include "platform/cursor.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -81,7 +81,8 @@ int TranslateKeyDown(int mask, EventRecord* event, const pf::Message& m) {
     default:
       break;
   }
-  if (int code = FunctionKeyCode(vk)) return Report(event, EVENT_KEY_DOWN, std::intptr_t(code) << 8, 0);
+  if (int code = FunctionKeyCode(vk))
+    return Report(event, EVENT_KEY_DOWN, std::intptr_t(code) << 8, 0);
   // Every other key-down is translated; its character, if any, follows as a character message.
   (void)mask;
   pf::TranslateMessage(m);
@@ -118,9 +119,9 @@ void DestroyBars() {
 // The grey box where the two bars meet.
 void FillBarCorner() {
   pf::Rect client = pf::GetClientRect(g_mainWindow->window);
-  pf::Rect box = {client.right - MAP_SCROLL_BAR_SIZE, client.bottom - MAP_STATUS_STRIP_HEIGHT -
-                                                          MAP_SCROLL_BAR_SIZE,
-                  client.right, client.bottom - MAP_STATUS_STRIP_HEIGHT};
+  pf::Rect box = {client.right - MAP_SCROLL_BAR_SIZE,
+                  client.bottom - MAP_STATUS_STRIP_HEIGHT - MAP_SCROLL_BAR_SIZE, client.right,
+                  client.bottom - MAP_STATUS_STRIP_HEIGHT};
   pf::DrawContext dc = pf::GetWindowContext(g_mainWindow->window);
   dc.origin = {0, 0};
   pf::FillRect(dc, box, MapToolGrey(187));
@@ -136,15 +137,17 @@ pf::Window NewBar(bool vertical, const ShortRect& mapRect, int maximum, int posi
   pf::Window bar = pf::CreateWindow(spec);
   if (!bar) return nullptr;
   pf::SetScrollRange(bar, pf::kBarControl, 0, maximum);
-  pf::SetScrollPage(bar, pf::kBarControl,
-                    vertical ? g_viewRect.bottom - g_viewRect.top : g_viewRect.right - g_viewRect.left);
+  pf::SetScrollPage(
+      bar, pf::kBarControl,
+      vertical ? g_viewRect.bottom - g_viewRect.top : g_viewRect.right - g_viewRect.left);
   pf::SetScrollPosition(bar, pf::kBarControl, position);
   return bar;
 }
 
 void ScrollFromBar(bool vertical, pf::WParam wParam) {
   const int code = int(wParam & 0xFFFF);
-  const int page = vertical ? g_viewRect.bottom - g_viewRect.top : g_viewRect.right - g_viewRect.left;
+  const int page =
+      vertical ? g_viewRect.bottom - g_viewRect.top : g_viewRect.right - g_viewRect.left;
   pf::Window bar = vertical ? g_verticalScrollBar : g_horizontalScrollBar;
   int delta = 0;
   switch (code) {
@@ -243,7 +246,8 @@ int MapToolNextEvent(int mask, EventRecord* event, int, const Region* region) {
       return Report(event, EVENT_KEY_DOWN, c, 0);
     }
     case pf::kMsgSysChar:
-      if (m.wParam == 'L') return Report(event, EVENT_KEY_DOWN, 'L', MODIFIER_CONTROL | MODIFIER_OPTION);
+      if (m.wParam == 'L')
+        return Report(event, EVENT_KEY_DOWN, 'L', MODIFIER_CONTROL | MODIFIER_OPTION);
       return Dispatched(m);
     case pf::kMsgPaint:
       return Report(event, EVENT_UPDATE, pf::GetWindowWord(m.window), 0);
@@ -329,9 +333,9 @@ pf::LResult MapToolWindowProc(pf::Window window, unsigned kind, pf::WParam wPara
         for (pf::Window bar : {g_horizontalScrollBar, g_verticalScrollBar}) {
           if (!bar) continue;
           const bool vertical = bar == g_verticalScrollBar;
-          pf::SetScrollPage(bar, pf::kBarControl,
-                            vertical ? g_viewRect.bottom - g_viewRect.top
-                                     : g_viewRect.right - g_viewRect.left);
+          pf::SetScrollPage(
+              bar, pf::kBarControl,
+              vertical ? g_viewRect.bottom - g_viewRect.top : g_viewRect.right - g_viewRect.left);
         }
       }
       break;
@@ -392,12 +396,13 @@ void MapToolFitWindowToMap() {
   g_frameLeft = client.left - frame.left;
   g_frameBottom = frame.bottom - client.bottom;
   const int frameRight = frame.right - client.right;
-  const int width = std::min<int>(g_mapBounds.right + g_frameLeft + frameRight + MAP_SCROLL_BAR_SIZE,
-                                  g_screenRect.right);
+  const int width = std::min<int>(
+      g_mapBounds.right + g_frameLeft + frameRight + MAP_SCROLL_BAR_SIZE, g_screenRect.right);
   const int height = std::min<int>(g_mapBounds.bottom + g_frameTop + g_frameBottom +
                                        MAP_STATUS_STRIP_HEIGHT + MAP_SCROLL_BAR_SIZE,
                                    g_screenRect.bottom);
-  SizeWindow(g_mainWindow, width - g_frameLeft - frameRight, height - g_frameTop - g_frameBottom, 1);
+  SizeWindow(g_mainWindow, width - g_frameLeft - frameRight, height - g_frameTop - g_frameBottom,
+             1);
   pf::MoveWindow(w, {0, 0, width, height}, true);
   pf::BringWindowToTop(w);
   pf::InvalidateRect(w, nullptr, false);
@@ -418,9 +423,10 @@ void MapToolSetScrollBars(int) {
   g_verticalScrollBar = NewBar(true, r, g_mapBounds.bottom, v.top);
   MakeRect(&r, v.left - 1, v.bottom, v.right + 1, v.bottom + MAP_SCROLL_BAR_SIZE);
   g_horizontalScrollBar = NewBar(false, r, g_mapBounds.right, v.left);
-  pf::FillRect(*g_mainWindow->dc,
-               {v.right + 1, v.bottom + 1, v.right + MAP_SCROLL_BAR_SIZE, v.bottom + MAP_SCROLL_BAR_SIZE},
-               MapToolGrey(187));
+  pf::FillRect(
+      *g_mainWindow->dc,
+      {v.right + 1, v.bottom + 1, v.right + MAP_SCROLL_BAR_SIZE, v.bottom + MAP_SCROLL_BAR_SIZE},
+      MapToolGrey(187));
 }
 
 void MapToolShowScrollBars() {
@@ -433,7 +439,9 @@ void MapToolScrollMapView(int updateBars, int dh, int dv) {
   if (!g_mainWindow || !g_mapLoaded) return;
   // Kept inside the map: the view never starts left of or above 0, nor ends beyond the map; a
   // view as wide or as high as the map does not move along that axis.
-  auto clamp = [](int d, int low, int high) { return high < low ? 0 : std::max(low, std::min(d, high)); };
+  auto clamp = [](int d, int low, int high) {
+    return high < low ? 0 : std::max(low, std::min(d, high));
+  };
   dh = clamp(dh, -g_viewRect.left, g_mapBounds.right - g_viewRect.right);
   dv = clamp(dv, -g_viewRect.top, g_mapBounds.bottom - g_viewRect.bottom);
   if (dh == 0 && dv == 0) return;

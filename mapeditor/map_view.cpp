@@ -117,7 +117,8 @@ void MapToolPaintMap() {
     tdc.origin = {view.left, view.top};
     pf::Blit(tdc, view, *g_mapPicture->dc, {view.left, view.top}, pf::RasterOp::kCopy);
     BeginUpdate(g_mainWindow);
-    const pf::Rect paint = pf::Intersect(pf::ToLogical(*g_mainWindow->dc, g_paintRecord.paint), view);
+    const pf::Rect paint =
+        pf::Intersect(pf::ToLogical(*g_mainWindow->dc, g_paintRecord.paint), view);
     if (!paint.Empty())
       pf::Blit(*g_mainWindow->dc, paint, tdc, {paint.left, paint.top}, pf::RasterOp::kCopy);
     DrawMapStatusStrip();
@@ -196,7 +197,8 @@ void DrawUtmGrid() {
   }
   if (font) DeleteGdiObject(font);
   dc = saved;
-  if (g_mainWindow && g_mainWindow->window) pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  if (g_mainWindow && g_mainWindow->window)
+    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
 }
 
 ShortRect GrowLimits() {

@@ -3,8 +3,8 @@
 
 namespace maptool {
 
-extern int g_brushStyle;              // 0 solid, 1 dot, 2 frame
-extern int g_showMoveCostClass[6];    // which classes the view colours
+extern int g_brushStyle;            // 0 solid, 1 dot, 2 frame
+extern int g_showMoveCostClass[6];  // which classes the view colours
 
 // Edit > Move Cost...: the editing mode with its tool window.
 void RunMoveCostMode();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "mapeditor/map_tool_shell.h"
-#include "platform/sdl2/sdl2_platform.h"
 #include "platform/files.h"
+#include "platform/sdl2/sdl2_platform.h"
 #include "toolbox/resources.h"
 
 int main() {

@@ -52,9 +52,9 @@ TEST(MapCodecTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(back.auxRect[1].top, 1);
   EXPECT_EQ(back.auxRect[1].right, 4);
   std::vector<TerrainCell> grid(46 * 23);
-  ASSERT_EQ(DecodeTerrainCells(std::span(bytes).subspan(back.cellsOffset), 45, 22, grid.data(),
-                               nullptr),
-            0);
+  ASSERT_EQ(
+      DecodeTerrainCells(std::span(bytes).subspan(back.cellsOffset), 45, 22, grid.data(), nullptr),
+      0);
   EXPECT_EQ(grid[44 + 21 * 45], CellValue(44, 21));
 }
 
@@ -69,7 +69,9 @@ TEST(MapCodecTest, SaysHowFarTheFieldsGo) {
     MapFieldsRead want;
   } cases[] = {
       {"empty", {}, 256, MAP_FIELDS_SHORT_BEFORE_SIZE},
-      {"ends in the rectangle", {full.begin(), full.begin() + 17}, 256,
+      {"ends in the rectangle",
+       {full.begin(), full.begin() + 17},
+       256,
        MAP_FIELDS_SHORT_BEFORE_SIZE},
       {"ends after the rectangle", {full.begin(), full.begin() + 18}, 256, MAP_FIELDS_SHORT},
       {"ends in the version", {full.begin(), full.begin() + 55}, 256, MAP_FIELDS_SHORT},

@@ -31,8 +31,8 @@ TEST_F(MapToolGuideTest, HelpOpensTheShippedGuide) {
   const fs::path log = dir_ / "opened.txt";
   {
     std::ofstream script(bin / "xdg-open");
-    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << log.string() << ".tmp' && mv '"
-           << log.string() << ".tmp' '" << log.string() << "'\n";
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << log.string() << ".tmp' && mv '" << log.string()
+           << ".tmp' '" << log.string() << "'\n";
   }
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";

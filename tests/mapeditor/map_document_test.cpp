@@ -52,10 +52,10 @@ TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
   WriteBmp(dir_ / "Map101c.bmp", 449, 220);
   Answer({GamePathOf(dir_ / "Map101c.bmp")});
   Command(101);
-  Return();  // OK: the width alert
-  Return();  // the alert's OK
+  Return();                          // OK: the width alert
+  Return();                          // the alert's OK
   script().PressKey(pf::kVkEscape);  // nothing: the dialog has no close box
-  Return();  // OK again: the width alert again
+  Return();                          // OK again: the width alert again
   Return();
   ClickDialogItem(2);  // Cancel
   Drain();
@@ -94,8 +94,7 @@ TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
 
   g_metersPerUnit = 10;
   g_cellSize = 10;
-  ASSERT_EQ(LoadTerrainMapFrom(321, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}),
-            0)
+  ASSERT_EQ(LoadTerrainMapFrom(321, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}), 0)
       << g_mapRefusal;
   ASSERT_EQ(ReadTerrainGrid(), 0) << g_mapRefusal;
   EXPECT_EQ(g_mapColumns, 60);
@@ -116,7 +115,8 @@ TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
 TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
   const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
   WriteBytes(dir_ / "Map317c.dat_old", {1, 2, 3});  // an older backup is replaced
 
@@ -146,7 +146,8 @@ TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
 TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
   const std::string before = pf::CurrentFolder();
   ASSERT_TRUE(pf::SetCurrentFolder(GamePathOf(dir_)));
   script().PressKey('O', {pf::kVkControl});
@@ -162,7 +163,8 @@ TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
 TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
   const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
@@ -195,8 +197,8 @@ TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
     const char* typed;
     bool accepted;
   } cases[] = {
-      {203, 105, "99", false}, {203, 105, "1000", false}, {203, 105, "100", true},
-      {203, 105, "999", true}, {204, 106, "100", false},  {204, 107, "99", true},
+      {203, 105, "99", false},   {203, 105, "1000", false}, {203, 105, "100", true},
+      {203, 105, "999", true},   {204, 106, "100", false},  {204, 107, "99", true},
       {205, 105, "1000", false},
   };
   for (const Case& c : cases) {
@@ -211,12 +213,12 @@ TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
     }
     Drain();
     EXPECT_EQ(Played(MAP_SOUND_REFUSAL), !c.accepted) << c.typed;
-    const int value = c.field == 106   ? g_mapHeader.utmEasting
-                      : c.field == 107 ? g_mapHeader.utmNorthing
+    const int value = c.field == 106     ? g_mapHeader.utmEasting
+                      : c.field == 107   ? g_mapHeader.utmNorthing
                       : c.command == 205 ? g_mapHeader.mapId
                                          : g_mapHeader.mapVersion;
-    const int old = c.field == 106   ? before.utmEasting
-                    : c.field == 107 ? before.utmNorthing
+    const int old = c.field == 106     ? before.utmEasting
+                    : c.field == 107   ? before.utmNorthing
                     : c.command == 205 ? before.mapId
                                        : before.mapVersion;
     EXPECT_EQ(value, c.accepted ? std::atoi(c.typed) : old) << c.command << " " << c.typed;
@@ -230,9 +232,9 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   ASSERT_EQ(maptool::g_mapLoaded, 1);
   // The target's name is taken by a folder: nothing can be written there.
   fs::create_directories(dir_ / "Map400c.dat" / "inside");
-  Command(106);   // Quit with unsaved changes: Save, No Save, Cancel
-  Return();       // Save
-  Return();       // the failure alert's OK
+  Command(106);  // Quit with unsaved changes: Save, No Save, Cancel
+  Return();      // Save
+  Return();      // the failure alert's OK
   Drain();
   EXPECT_EQ(g_quitRequested, 0);
   EXPECT_EQ(maptool::g_mapChanged, 1);

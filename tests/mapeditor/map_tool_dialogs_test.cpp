@@ -145,9 +145,9 @@ TEST_F(MapToolDialogsTest, AlertSizesAndTheWidenedButton) {
     second = d->firstItem->next->rect;
   });
   Return();
-  EXPECT_EQ(MapToolTwoButtonAlert("Memory Allocation Error!", "Quit the program now, please",
-                                  "Continue"),
-            1);
+  EXPECT_EQ(
+      MapToolTwoButtonAlert("Memory Allocation Error!", "Quit the program now, please", "Continue"),
+      1);
   EXPECT_EQ(first.left, 10);
   EXPECT_GT(first.right, 125);
   EXPECT_EQ(second.left, 137);

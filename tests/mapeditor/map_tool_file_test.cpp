@@ -26,7 +26,8 @@ class MapToolFileTest : public MapToolTest {
     edit(h);
     std::vector<TerrainCell> cells(std::size_t(std::max(0, h.columns * h.rows)), 7);
     std::vector<std::uint8_t> bytes = EncodeDatMapFile(h, cells);
-    if (cellCount >= 0) bytes.resize(bytes.size() - 2 * (std::size_t(h.columns * h.rows) - cellCount));
+    if (cellCount >= 0)
+      bytes.resize(bytes.size() - 2 * (std::size_t(h.columns * h.rows) - cellCount));
     return bytes;
   }
   // Reads the header of the bytes as Open Map does: 0 read, 1 refused.
@@ -64,7 +65,8 @@ TEST_F(MapToolFileTest, RefusesHeadersItCannotHoldInItsGrid) {
     const char* what;
     std::vector<std::uint8_t> bytes;
   } cases[] = {
-      {"ends in the header", [&] {
+      {"ends in the header",
+       [&] {
          auto b = File([](MapFileHeader&) {});
          b.resize(40);
          return b;
@@ -75,7 +77,8 @@ TEST_F(MapToolFileTest, RefusesHeadersItCannotHoldInItsGrid) {
          h.mapRect.right = 3100;
        })},
       {"grid narrower than the map", File([](MapFileHeader& h) { h.columns = 44; })},
-      {"name without its NUL in 256 bytes", [&] {
+      {"name without its NUL in 256 bytes",
+       [&] {
          auto b = File([](MapFileHeader& h) { h.mapName = std::string(255, 'n'); });
          b[56 + 255] = 'n';  // where the NUL was
          return b;
@@ -98,8 +101,7 @@ TEST_F(MapToolFileTest, AMapTooLargeShowsTheWidthThenTheHeightAlert) {
   std::vector<std::string> texts;
   for (int i = 0; i < 2; ++i) {
     script().Call([&] {
-      auto* alert =
-          reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
       texts.push_back(alert->firstItem->next->text);
     });
     Return();

@@ -67,8 +67,8 @@ void WriteBmp(const fs::path& path, int width, int height, Colour colour) {
     }
     for (int pad = width * 3; pad < stride; ++pad) out.push_back(0);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                              std::streamsize(out.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
 }
 
 inline void WriteBmp(const fs::path& path, int width, int height) {
@@ -83,8 +83,8 @@ inline std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 }
 
 inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class MapToolTest : public ::testing::Test {
@@ -171,11 +171,13 @@ class MapToolTest : public ::testing::Test {
   // that it comes before the input scripted after it).
   void ClickDialogItem(std::int32_t id) {
     script().Call([id] {
-      auto* dialog = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      auto* dialog =
+          reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
       ASSERT_NE(dialog, nullptr);
       DialogItem* item = FindDialogItem(dialog, id);
       ASSERT_NE(item, nullptr);
-      pf::InjectMouseMove(pf::ClientToScreen(dialog->window, {item->rect.left + 3, item->rect.top + 3}));
+      pf::InjectMouseMove(
+          pf::ClientToScreen(dialog->window, {item->rect.left + 3, item->rect.top + 3}));
       pf::InjectMouseButton(pf::MouseButton::kLeft, true);
       pf::InjectMouseButton(pf::MouseButton::kLeft, false);
     });

@@ -42,14 +42,16 @@ TEST_F(MapToolWindowTest, EventFetchTranslatesKeysButtonsAndTheWheel) {
       {"left arrow", [&] { script().PressKey(pf::kVkLeft); }, EVENT_KEY_DOWN, KEY_LEFT_ARROW, 0},
       {"Ctrl+N", [&] { script().PressKey('N', {pf::kVkControl}); }, EVENT_KEY_DOWN, 'n',
        MODIFIER_CONTROL},
-      {"right button with Shift", [&] {
+      {"right button with Shift",
+       [&] {
          pf::Point p = pf::ClientToScreen(g_mainWindow->window, {50, 50});
          script().MoveMouse(p.x, p.y);
          script().KeyDown(pf::kVkShift);
          script().MouseDown(pf::MouseButton::kRight);
          script().MouseUp(pf::MouseButton::kRight);
          script().KeyUp(pf::kVkShift);
-       }, EVENT_MOUSE_DOWN, 0, MODIFIER_SHIFT},
+       },
+       EVENT_MOUSE_DOWN, 0, MODIFIER_SHIFT},
       {"wheel towards the user", [&] { script().Wheel(-120); }, EVENT_WHEEL_DOWN, 0, 0},
       {"wheel away", [&] { script().Wheel(120); }, EVENT_WHEEL_UP, 0, 0},
   };
@@ -72,8 +74,8 @@ TEST_F(MapToolWindowTest, EventFetchTranslatesKeysButtonsAndTheWheel) {
 
 TEST_F(MapToolWindowTest, MenuStatesFollowTheEditor) {
   // No map: File title, New, Open, Quit; Help title and the guide; nothing else.
-  const bool noMap[4][7] = {{1, 1, 1, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
-                            {1, 1, 0, 0, 0, 0, 0}};
+  const bool noMap[4][7] = {
+      {1, 1, 1, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0}};
   MenuHandle menus[4] = {g_fileMenu, g_editMenu, g_viewMenu, g_helpMenu};
   const int items[4] = {6, 5, 5, 2};
   for (int m = 0; m < 4; ++m)
@@ -168,7 +170,8 @@ TEST_F(MapToolWindowTest, SizingKeepsTheWindowBetweenItsLimits) {
   SetCurrentPort(saved);
   SizeWindow(g_mainWindow, 600, 400, 1);
   Drain();
-  EXPECT_EQ(maptool::g_viewRect.bottom, 220);  // the view starts above the map, which is lower than it
+  EXPECT_EQ(maptool::g_viewRect.bottom,
+            220);                           // the view starts above the map, which is lower than it
   EXPECT_NE(g_verticalScrollBar, nullptr);  // rebuilt at the new size
 }
 

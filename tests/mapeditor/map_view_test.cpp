@@ -33,7 +33,8 @@ class MapViewTest : public MapToolTest {
   }
   void Screenshot(const std::string& name) {
     std::string error;
-    EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/" + name, &error)) << error;
+    EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/" + name, &error))
+        << error;
   }
 };
 
@@ -43,9 +44,9 @@ TEST_F(MapViewTest, ReadoutGivesTheGridReferenceOfThePixel) {
     int easting, h, v;
     const char* want;
   } cases[] = {
-      {5, 10, 210, "050120"},  {5, 110, 110, "060130"}, {5, 439, 11, "092139"},
-      {98, 260, 210, "005120"},  // 100 wraps to 00
-      {5, 0, 210, "05-1120"},    // left of the origin the hundreds go negative
+      {5, 10, 210, "050120"}, {5, 110, 110, "060130"},
+      {5, 439, 11, "092139"}, {98, 260, 210, "005120"},  // 100 wraps to 00
+      {5, 0, 210, "05-1120"},  // left of the origin the hundreds go negative
   };
   for (const Case& c : cases) {
     g_mapHeader.utmEasting = std::int16_t(c.easting);
@@ -64,9 +65,11 @@ TEST_F(MapViewTest, ReadoutNamesTheCellsContents) {
       {TerrainCell(CELL_ROAD | CELL_WOODS | (2 << CELL_MOVE_COST_SHIFT) | (1 << CELL_NO_GO_SHIFT)),
        "UTM 050120 E0  Road Woods Rough2 Impassable to wheeled vehicles"},
       {TerrainCell(5 << CELL_MOVE_COST_SHIFT), "UTM 050120 E0 "},
-      {TerrainCell(CELL_HIGH_GROUND | CELL_TOWN | (6 << CELL_MOVE_COST_SHIFT) | (4 << CELL_NO_GO_SHIFT)),
+      {TerrainCell(CELL_HIGH_GROUND | CELL_TOWN | (6 << CELL_MOVE_COST_SHIFT) |
+                   (4 << CELL_NO_GO_SHIFT)),
        "UTM 050120 E1  Town Water Impassable to all ground units"},
-      {TerrainCell(2 << CELL_NO_GO_SHIFT), "UTM 050120 E0  Clear Impassable to wheeled and tracked vehicles"},
+      {TerrainCell(2 << CELL_NO_GO_SHIFT),
+       "UTM 050120 E0  Clear Impassable to wheeled and tracked vehicles"},
   };
   for (const Case& c : cases) {
     *MapToolCell(1, 21) = c.cell;
@@ -111,9 +114,10 @@ TEST_F(MapViewTest, AnalysisPictureColoursEachCell) {
        pf::MakeColorRef(102, 204, 102)},
       {3, TerrainCell(CELL_WOODS | CELL_TOWN), pf::MakeColorRef(221, 221, 221),
        pf::MakeColorRef(153, 0, 51)},
-      {4, TerrainCell(CELL_HIGH_GROUND | (4 << CELL_MOVE_COST_SHIFT)), pf::MakeColorRef(154, 104, 52),
-       kMtBlack},
-      {5, TerrainCell(3 << CELL_NO_GO_SHIFT), kMtBlack, kMtWhite},  // the digit "1": black ground, white stroke
+      {4, TerrainCell(CELL_HIGH_GROUND | (4 << CELL_MOVE_COST_SHIFT)),
+       pf::MakeColorRef(154, 104, 52), kMtBlack},
+      {5, TerrainCell(3 << CELL_NO_GO_SHIFT), kMtBlack,
+       kMtWhite},  // the digit "1": black ground, white stroke
   };
   for (const Case& c : cases) *MapToolCell(c.column, 0) = c.cell;
   *MapToolCell(6, 0) = TerrainCell(5 << CELL_MOVE_COST_SHIFT);  // never filled
@@ -126,7 +130,7 @@ TEST_F(MapViewTest, AnalysisPictureColoursEachCell) {
     EXPECT_EQ(PicturePixel(c.column * 10 + 5, 5), P(c.middle)) << c.column;
   }
   EXPECT_EQ(PicturePixel(65, 5), art);  // class 5 keeps what the surface held
-  int stroke = 0;  // the digit's white stroke
+  int stroke = 0;                       // the digit's white stroke
   for (int y = 0; y < 10; ++y)
     for (int x = 50; x < 60; ++x) stroke += PicturePixel(x, y) == P(kMtWhite);
   EXPECT_GT(stroke, 4);
@@ -149,7 +153,8 @@ TEST_F(MapViewTest, UtmGridLinesAndNumbers) {
   // Numbers on yellow by the first label position of each vertical line.
   int yellow = 0;
   for (int y = 150; y < 170; ++y)
-    for (int x = 200; x < 230; ++x) yellow += PicturePixel(x, y) == P(pf::MakeColorRef(255, 255, 102));
+    for (int x = 200; x < 230; ++x)
+      yellow += PicturePixel(x, y) == P(pf::MakeColorRef(255, 255, 102));
   EXPECT_GT(yellow, 0);
   Command(302);  // Show UTM Grid while the numbers show: the grid goes entirely
   Drain();
@@ -219,7 +224,8 @@ TEST_F(MapViewTest, DrawingVariantsOfTheEditor) {
 TEST_F(MapViewTest, ShowcaseOfTheMapAndTheNewMapDialog) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext), dir_ / (std::string("Map317c.") + ext));
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
   Command(303);

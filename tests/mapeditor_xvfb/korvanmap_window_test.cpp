@@ -93,7 +93,8 @@ struct Image {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
     auto u32 = [&](int at) {
       return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-             std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+             std::uint32_t(std::uint8_t(b[at + 2])) << 16 |
+             std::uint32_t(std::uint8_t(b[at + 3])) << 24;
     };
     const std::uint32_t offset = u32(10);
     width = int(u32(18));
@@ -176,9 +177,8 @@ class KorvanmapWindow : public ::testing::Test {
                     dir_ / "Maps" / (std::string("Map317c.") + ext));
     {
       std::ofstream opener(dir_ / "opener" / "xdg-open");
-      opener << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (dir_ / "opened.tmp").string()
-             << "' && mv '" << (dir_ / "opened.tmp").string() << "' '"
-             << (dir_ / "opened.txt").string() << "'\n";
+      opener << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (dir_ / "opened.tmp").string() << "' && mv '"
+             << (dir_ / "opened.tmp").string() << "' '" << (dir_ / "opened.txt").string() << "'\n";
     }
     fs::permissions(dir_ / "opener" / "xdg-open", fs::perms::owner_all);
     StartXvfb();
@@ -245,7 +245,8 @@ class KorvanmapWindow : public ::testing::Test {
 
   bool Screenshot(Image* image) {
     fs::path shot = dir_ / "shot.ppm";
-    return Run({"import", "-silent", "-window", windowId_, "-depth", "8", "ppm:" + shot.string()}) &&
+    return Run({"import", "-silent", "-window", windowId_, "-depth", "8",
+                "ppm:" + shot.string()}) &&
            image->LoadPpm(shot);
   }
 
@@ -269,7 +270,8 @@ TEST_F(KorvanmapWindow, OpensTheSampleMapAndItsGuideWithRealInput) {
     if (!Run({"xdotool", "search", "--name", "^korvanmap$"}, &ids) || ids.empty()) return false;
     windowId_ = ids.substr(0, ids.find('\n'));
     return true;
-  })) << "no korvanmap window: " << ReadFile(dir_ / "korvanmap.out");
+  })) << "no korvanmap window: "
+      << ReadFile(dir_ / "korvanmap.out");
   Image picture;
   ASSERT_TRUE(picture.LoadBmp(dir_ / "Maps" / "Map317c.bmp"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -281,8 +283,10 @@ TEST_F(KorvanmapWindow, OpensTheSampleMapAndItsGuideWithRealInput) {
   ASSERT_TRUE(Run({"xdotool", "type", "--delay", "40", "Map317c.dat"}));
   ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Return"}));
   Image shot;
-  EXPECT_TRUE(Eventually([&] { return Screenshot(&shot) && ShowsPicture(shot, picture, 100, 100); }))
-      << "the sample map never showed: " << ReadFile(dir_ / "korvanmap.out");
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&shot) && ShowsPicture(shot, picture, 100, 100);
+  })) << "the sample map never showed: "
+      << ReadFile(dir_ / "korvanmap.out");
   Run({"import", "-silent", "-window", windowId_,
        (fs::path(KORVAN_ARTIFACTS_DIR) / "mapeditor-xvfb.png").string()});
 

@@ -41,9 +41,10 @@ bool WriteGuidePdf(const std::string& path, const std::vector<std::vector<GuideL
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
   for (int i = 0; i < pageCount; ++i) {
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font "
-                      "<< /F1 3 0 R /F2 4 0 R >> >> /Contents " +
-                      std::to_string(6 + 2 * i) + " 0 R >>");
+    objects.push_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font "
+        "<< /F1 3 0 R /F2 4 0 R >> >> /Contents " +
+        std::to_string(6 + 2 * i) + " 0 R >>");
     const std::string content = PageContent(pages[std::size_t(i)]);
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "endstream");

@@ -5,7 +5,7 @@
 
 struct GuideLine {
   std::string text;
-  int size = 11;     // points
+  int size = 11;  // points
   bool bold = false;
 };
 

@@ -122,16 +122,16 @@ std::vector<std::uint8_t> IconFile(const Picture& p, const std::vector<bool>& tr
 }
 
 // Digits of 5 x 7 dots, rows top to bottom, bit 4 the left dot.
-constexpr std::uint8_t kDigits[3][7] = {
-    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
-    {0x0E, 0x11, 0x01, 0x06, 0x01, 0x11, 0x0E}};
+constexpr std::uint8_t kDigits[3][7] = {{0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+                                        {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
+                                        {0x0E, 0x11, 0x01, 0x06, 0x01, 0x11, 0x0E}};
 
 void DrawDigitCell(Picture& p, int left, int top, int digit) {
   p.Fill(left, top, left + 10, top + 10, {0, 0, 0});
   for (int row = 0; row < 7; ++row)
     for (int col = 0; col < 5; ++col)
-      if (kDigits[digit][row] & (0x10 >> col)) p.Set(left + 3 + col, top + 1 + row, {255, 255, 255});
+      if (kDigits[digit][row] & (0x10 >> col))
+        p.Set(left + 3 + col, top + 1 + row, {255, 255, 255});
 }
 
 // An 18 x 14 check box: raised or sunken, with or without a red tick.
@@ -211,7 +211,8 @@ std::vector<std::uint8_t> Wave(const std::vector<double>& s) {
   Put16(out, 16);
   tag("data");
   Put32(out, std::uint32_t(2 * s.size()));
-  for (double v : s) Put16(out, std::uint16_t(std::int16_t(std::lround(std::fmax(-1, std::fmin(1, v)) * 32000))));
+  for (double v : s)
+    Put16(out, std::uint16_t(std::int16_t(std::lround(std::fmax(-1, std::fmin(1, v)) * 32000))));
   return out;
 }
 
@@ -228,16 +229,22 @@ std::vector<std::vector<GuideLine>> GuidePages() {
   auto h = [](const char* t) { return GuideLine{t, 14, true}; };
   auto l = [](const char* t) { return GuideLine{t, 11, false}; };
   return {
-      {GuideLine{"Korvan Map Tool - User Guide", 20, true}, l(""),
+      {GuideLine{"Korvan Map Tool - User Guide", 20, true},
+       l(""),
        l("The map tool makes and edits the terrain maps the game is played on. A map is two files"),
        l("side by side in one folder: the map picture and the grid file with the terrain of each"),
-       l("10 x 10 pixel cell. One pixel stands for 10 metres on the ground."), l(""),
+       l("10 x 10 pixel cell. One pixel stands for 10 metres on the ground."),
+       l(""),
        h("Naming the files"),
        l("Picture:   'Map' + three digits + 'c.bmp', for example Map101c.bmp"),
        l("Grid file: 'Map' + three digits + 'c.dat', for example Map101c.dat"),
-       l("The three digits are the map's ID number, 100 to 999."), l(""), h("Picture sizes"),
+       l("The three digits are the map's ID number, 100 to 999."),
+       l(""),
+       h("Picture sizes"),
        l("Width 450 to 3100 pixels, height 220 to 3100 pixels. The picture is prepared in any"),
-       l("paint program and saved as a Windows bitmap."), l(""), h("File menu"),
+       l("paint program and saved as a Windows bitmap."),
+       l(""),
+       h("File menu"),
        l("New Map (Ctrl+N): choose a picture; the map gets the ID from its name. Give the map"),
        l("version (100 to 999) and the UTM easting and northing (0 to 99) of its bottom-left"),
        l("corner. All cells start as clear ground."),
@@ -245,13 +252,16 @@ std::vector<std::vector<GuideLine>> GuidePages() {
        l("Save Map (Ctrl+S): writes the grid file. The previous file is kept as its backup, the"),
        l("grid file's name with '_old' added (Map101c.dat_old), as long as the ID is unchanged."),
        l("A map saved under a new ID is written as a new file beside the old one."),
-       l("Quit (Ctrl+Q): asks to save unsaved work first."), l(""), h("Edit menu"),
+       l("Quit (Ctrl+Q): asks to save unsaved work first."),
+       l(""),
+       h("Edit menu"),
        l("Terrain... (Ctrl+T) and Move Cost... (Ctrl+M): the two editing modes, each with a tool"),
        l("window; click cells in the map to change them."),
        l("Map Version Number, Map UTM Coordinates, Map ID Number: the header values.")},
       {h("View menu"), l("Redraw Map (Ctrl+R): draws the map again."),
        l("Show UTM Grid: grid lines 1 km apart. Show UTM Coordinates: the lines with numbers."),
-       l("Terrain Analysis (F8): the map drawn from its terrain cells: grey shades for the terrain"),
+       l("Terrain Analysis (F8): the map drawn from its terrain cells: grey shades for the "
+         "terrain"),
        l("classes, blue water, white roads, green woods, dark red towns, brown outlines on high"),
        l("ground, the digits 1, 2 and 3 for no-go cells."),
        l("Terrain Under Cursor (F9): the status strip shows the grid reference and the terrain"),
