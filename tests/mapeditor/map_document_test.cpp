@@ -160,6 +160,48 @@ TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
   EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
 }
 
+// Every refusal on the way to an opened map says why and leaves the editor without a map.
+TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  const std::vector<std::uint8_t> good = ReadBytes(samples / "Map317c.dat");
+  std::vector<std::uint8_t> shortened(good.begin(), good.begin() + 100);
+  struct Case {
+    const char* what;
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool picture;
+    const char* alert;
+  } cases[] = {
+      {"no picture beside it", "Map317c.dat", good, false,
+       "Could not find a map art file named: Map317c.bmp"},
+      {"a file shorter than its cells", "Map317c.dat", shortened, true,
+       "Could not load terrain data from 'DAT' file. File may be damaged. Quit program, restart, "
+       "and try again."},
+      {"a number below 100", "Map099c.dat", good, true, "Map099c.dat ?"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteBytes(dir_ / c.name, c.bytes);
+    if (c.picture)
+      fs::copy_file(samples / "Map317c.bmp", dir_ / (std::string(c.name).substr(0, 8) + "bmp"));
+    std::string shown;
+    script().Call([&] {
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      for (DialogItem* item = alert->firstItem; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    });
+    Return();
+    Answer({GamePathOf(dir_ / c.name)});
+    Command(102);
+    Drain();
+    EXPECT_EQ(shown, c.alert) << c.what;
+    EXPECT_EQ(maptool::g_mapLoaded, 0) << c.what;
+    EXPECT_EQ(g_mapToolFile, nullptr) << c.what;
+    EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 2)) << c.what;
+  }
+}
+
 TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
