@@ -138,6 +138,39 @@ TEST_F(MapToolWindowTest, ACloseWhileQuitIsGreyedIsRefused) {
   EXPECT_EQ(g_quitRequested, 1);
 }
 
+// Alt-click in the top band, then a click in the map starts the move; the outline follows the
+// drag and the window goes where it was let go. A key instead of the click cancels.
+TEST_F(MapToolWindowTest, OutlineMoveOfTheMainWindow) {
+  NewMapFrom("Map700c.bmp", 600, 400);  // the click that starts the move must hit the map
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  audio_->Clear();
+  const pf::Rect before = pf::GetWindowRect(g_mainWindow->window);
+  auto altClickTopBand = [&] {
+    script().KeyDown(pf::kVkAlt);
+    ClickMain(200, 4);
+    script().KeyUp(pf::kVkAlt);
+  };
+  altClickTopBand();
+  script().PressKey(pf::kVkEscape);
+  Drain();
+  EXPECT_EQ(pf::GetWindowRect(g_mainWindow->window).left, before.left);
+  EXPECT_TRUE(maptool::g_statusMessage.empty());
+  EXPECT_FALSE(Played(MAP_SOUND_CLICK));  // the band click was the editor's, not a stray one
+
+  altClickTopBand();
+  const pf::Point start = pf::ClientToScreen(g_mainWindow->window, {100, 100});
+  script().MoveMouse(start.x, start.y);
+  script().MouseDown();
+  for (int step = 1; step <= 4; ++step)
+    script().MoveMouse(start.x + 25 * step, start.y + 10 * step);
+  script().MouseUp();
+  Drain();
+  const pf::Rect after = pf::GetWindowRect(g_mainWindow->window);
+  EXPECT_EQ(after.left, before.left + 100);
+  EXPECT_EQ(after.top, before.top + 40);
+  EXPECT_EQ(after.Width(), before.Width());
+}
+
 TEST_F(MapToolWindowTest, SizingKeepsTheWindowBetweenItsLimits) {
   NewMapFrom("Map220c.bmp", 800, 220);  // lower than the window's least height
   ASSERT_EQ(maptool::g_mapLoaded, 1);
