@@ -232,7 +232,9 @@ std::int32_t TrackGrowOutline(PortRecord* window, PackedPoint, const ShortRect& 
   };
   bool drawn = false;
   pf::Point last = pf::GetCursorPos();
-  while (LeftButtonDown()) {
+  for (;;) {
+    // The position is taken once more after the release: moves queued before it still count.
+    const bool down = LeftButtonDown();
     pf::Point p = pf::GetCursorPos();
     if (p.x != last.x || p.y != last.y) {
       if (drawn) outline(width, height);
@@ -243,6 +245,7 @@ std::int32_t TrackGrowOutline(PortRecord* window, PackedPoint, const ShortRect& 
       drawn = true;
       last = p;
     }
+    if (!down) break;
     pf::Message m;
     if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().PumpInput(10);
   }

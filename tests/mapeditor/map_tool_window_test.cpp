@@ -171,6 +171,34 @@ TEST_F(MapToolWindowTest, OutlineMoveOfTheMainWindow) {
   EXPECT_EQ(after.Width(), before.Width());
 }
 
+// A drag from the grow box sizes the client area to the outline, kept to its limits.
+TEST_F(MapToolWindowTest, GrowBoxDragResizesWithinItsLimits) {
+  NewMapFrom("Map710c.bmp", 2000, 1500);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  struct Case {
+    int dx, dy, wantWidth, wantHeight;
+  } cases[] = {{-200, -100, -1, -1}, {-5000, -5000, 370, 300}};
+  for (const Case& c : cases) {
+    const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+    const pf::Point corner =
+        pf::ClientToScreen(g_mainWindow->window, {client.right - 4, client.bottom - 4});
+    script().MoveMouse(corner.x, corner.y);
+    script().MouseDown();
+    script().MoveMouse(corner.x + c.dx / 2, corner.y + c.dy / 2);
+    script().MoveMouse(corner.x + c.dx, corner.y + c.dy);
+    script().MouseUp();
+    Drain();
+    const pf::Rect now = pf::GetClientRect(g_mainWindow->window);
+    const pf::Point origin = pf::ClientToScreen(g_mainWindow->window, {0, 0});
+    const int wantWidth = c.wantWidth > 0 ? c.wantWidth : corner.x + c.dx - origin.x;
+    const int wantHeight = c.wantHeight > 0 ? c.wantHeight : corner.y + c.dy - origin.y;
+    EXPECT_EQ(now.Width(), wantWidth);
+    EXPECT_EQ(now.Height(), wantHeight);
+    EXPECT_EQ(maptool::g_viewRect.bottom - maptool::g_viewRect.top,
+              wantHeight - MAP_SCROLL_BAR_SIZE - MAP_STATUS_STRIP_HEIGHT);
+  }
+}
+
 TEST_F(MapToolWindowTest, SizingKeepsTheWindowBetweenItsLimits) {
   NewMapFrom("Map220c.bmp", 800, 220);  // lower than the window's least height
   ASSERT_EQ(maptool::g_mapLoaded, 1);
