@@ -794,6 +794,7 @@ int WaitForMapClick(PackedPoint* out) {
   target.bottom = std::int16_t(target.bottom + MAP_STATUS_STRIP_HEIGHT);
   PortRecord* saved = g_currentPort;
   SetCurrentPort(g_mainWindow);
+  MapToolSetCursorShape(MAP_TOOL_TARGET_CURSOR);
   int result = 0;
   for (;;) {
     const int what = MapToolNextEvent(-1, &g_event, 0, nullptr);

@@ -3,7 +3,9 @@
 // boxes 4 pixels in, its own click sound and sprite sheet.
 #pragma once
 
+#include "platform/backend.h"
 #include "platform/color.h"
+#include "platform/pe_module.h"
 #include "toolbox/geometry.h"
 #include "toolbox/ports.h"
 
@@ -34,6 +36,14 @@ void MapToolFreeSpriteSheet();
 // A plain copy of the destination rectangle's size from the source point.
 void CopySurfaceRect(DeviceContext source, DeviceContext destination, PackedPoint sourcePoint,
                      const ShortRect& destRect, int, int);
+// Shows the cursor resource `id` of the editor's module (the arrow when it is missing or
+// unreadable); 0 shown, 1 the arrow stands in.
+int MapToolSetCursorShape(int id);
+// The cross-hair of the click wait.
+constexpr int MAP_TOOL_TARGET_CURSOR = 11776;
+// Reads a cursor resource: its group's first picture, 32 bits with its mask. False when the
+// data is short or not of that form.
+bool DecodeCursorResource(const pf::PeModule* module, int id, pf::CursorShape* out);
 // Copies a cell of the sprite sheet (its top-left; the destination gives the size).
 void MapToolBlitSheetCell(DeviceContext destination, const ShortRect& cell, const ShortRect& dest);
 

@@ -221,6 +221,25 @@ TEST_F(MapViewTest, DrawingVariantsOfTheEditor) {
   dc.origin = origin;
 }
 
+TEST_F(MapViewTest, TheClickWaitShowsTheCrossHairCursor) {
+  pf::CursorShape cross;
+  ASSERT_TRUE(DecodeCursorResource(g_programModule, MAP_TOOL_TARGET_CURSOR, &cross));
+  EXPECT_EQ(cross.kind, pf::CursorKind::kBitmap);
+  EXPECT_EQ(cross.hotSpot.x, 16);
+  EXPECT_EQ(cross.hotSpot.y, 16);
+  EXPECT_EQ(cross.mask.At(16, 16), 0u);       // the cross shows
+  EXPECT_EQ(cross.mask.At(0, 0), 0xFFFFFFu);  // the corner lets the screen through
+  EXPECT_EQ(MapToolSetCursorShape(4321), 1);  // no such cursor: the arrow
+  EXPECT_EQ(script().Cursor().kind, pf::CursorKind::kArrow);
+  // The wait shows it until a key ends it.
+  pf::CursorKind during = pf::CursorKind::kArrow;
+  script().Call([&] { during = script().Cursor().kind; });
+  script().PressKey(pf::kVkEscape);
+  PackedPoint point;
+  EXPECT_EQ(WaitForMapClick(&point), 0);
+  EXPECT_EQ(during, pf::CursorKind::kBitmap);
+}
+
 TEST_F(MapViewTest, ShowcaseOfTheMapAndTheNewMapDialog) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   for (const char* ext : {"dat", "bmp"})
