@@ -285,6 +285,43 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   EXPECT_TRUE(Played(MAP_SOUND_REFUSAL));
 }
 
+TEST_F(MapDocumentTest, QuitWithUnsavedWorkOffersSaveNoSaveAndCancel) {
+  NewMapFrom("Map410c.bmp", 450, 220);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  Command(106);
+  ClickDialogItem(2);  // Cancel
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "Map410c.dat"));
+  Command(106);
+  script().Call([] {
+    // "No Save" is the second button; it has the same id as "Save".
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    DialogItem* noSave = d->firstItem->next;
+    pf::InjectMouseMove(
+        pf::ClientToScreen(d->window, {noSave->rect.left + 5, noSave->rect.top + 5}));
+    pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+    pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+  });
+  Drain();
+  EXPECT_EQ(g_quitRequested, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "Map410c.dat"));
+}
+
+TEST_F(MapDocumentTest, WithoutItsSpriteSheetTheEditorSaysWhyAndEnds) {
+  MapToolShutdown();
+  CloseProgramModule();  // no module: no sprite sheet either
+  PortRecord* main = g_mainWindow;
+  g_mainWindow = nullptr;
+  DisposeProgramWindow(main);
+  testing::internal::CaptureStderr();
+  MapToolInit();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_quitRequested, 1);
+  EXPECT_NE(said.find("sprite sheet"), std::string::npos) << said;
+}
+
 TEST_F(MapDocumentTest, QuitAsksAsTheMapRequires) {
   // Without a map: the Yes/No question; No stays, Yes quits.
   Command(106);
