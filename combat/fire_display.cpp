@@ -6,10 +6,13 @@
 #include "gamedata/units.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
+#include "platform/region.h"
 #include "shell/main_window.h"
+#include "shell/map_object_sprites.h"
+#include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
-#include "shell/map_object_sprites.h"
+#include "shell/situation_map.h"
 #include "shell/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/events.h"
@@ -108,6 +111,28 @@ class ShellFireDisplay : public FirePresenter {
     BlastSpriteRect(0, &cell, cloud.rect);
     BlitSpriteAt(cell, cloud.point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE, pf::RasterOp::kOr,
                  nullptr, 15, 15);
+  }
+  void BlastFlash(PackedPoint centre, int diameter, const ShortRect& rect, int corner, int flashes,
+                  int ticks) override {
+    ShortRect cell;
+    BlastSpriteRect(0, &cell, ShortRect{0, 0, int16_t(diameter), int16_t(diameter)});
+    BlitSpriteAt(cell, centre, SPRITE_TO_WINDOW, pf::RasterOp::kOr, nullptr, corner, corner);
+    if (g_mainWindowDC == nullptr) return;
+    const pf::Region round = pf::Region::FromRoundRect(
+        pf::Rect{rect.left, rect.top, rect.right, rect.bottom}, corner, corner);
+    for (int i = 0; i < flashes; ++i) {
+      pf::InvertRegion(*g_mainWindowDC, round);
+      ::Delay(ticks, nullptr);
+      pf::InvertRegion(*g_mainWindowDC, round);
+      ::Delay(ticks, nullptr);
+    }
+  }
+  void RebuildMapPicture() override {
+    RenderMapOffscreen();
+    DrawMapOverlays();
+  }
+  void DrawSituationMap() override {
+    if (g_situationMapWindow != nullptr) ::DrawSituationMap();
   }
   void RefreshUnitSymbol(UnitRecord* u) override { ChooseUnitSymbolImage(u); }
   void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }

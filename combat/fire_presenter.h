@@ -34,6 +34,10 @@ class FirePresenter : public CombatPresenter {
   virtual void DrawWreck(int /*kind*/, PackedPoint) {}
   // The cloud's picture, into the window and into the map picture it is redrawn from.
   virtual void DrawSmokeCloud(const SmokeCloud&) {}
+  // A blast: the burst picture `diameter` map units across at the centre, inside the rounded
+  // rectangle (corners `corner` across), which then flashes `flashes` times, `ticks` each way.
+  virtual void BlastFlash(PackedPoint /*centre*/, int /*diameter*/, const ShortRect& /*rect*/,
+                          int /*corner*/, int /*flashes*/, int /*ticks*/) {}
   virtual void ReportLine(const char*) {}
   // An asynchronous effect sound and the wait for its end.
   virtual void SoundAsync(int /*id*/) {}
