@@ -114,18 +114,30 @@ class ShellFireDisplay : public FirePresenter {
   }
   void BlastFlash(PackedPoint centre, int diameter, const ShortRect& rect, int corner, int flashes,
                   int ticks) override {
+    if (g_mainWindowDC == nullptr) return;
+    pf::DrawContext& dc = *g_mainWindowDC;
+    const pf::Rect bounds{rect.left, rect.top, rect.right, rect.bottom};
+    const pf::Region round = pf::Region::FromRoundRect(bounds, corner, corner);
+    // The picture is clipped to the rounded blast rectangle, within any clip already set.
+    const pf::ClipKind clipKind = dc.clipKind;
+    const pf::Rect clipRect = dc.clipRect;
+    const pf::Region clipRegion = dc.clipRegion;
+    pf::Region clip = pf::Region::FromRoundRect(pf::ToDevice(dc, bounds), corner, corner);
+    if (clipKind == pf::ClipKind::kRect) clip = pf::Intersect(clip, pf::Region::FromRect(clipRect));
+    if (clipKind == pf::ClipKind::kRegion) clip = pf::Intersect(clip, clipRegion);
+    pf::SetClipRegion(dc, clip);
     ShortRect cell;
     BlastSpriteRect(0, &cell, ShortRect{0, 0, int16_t(diameter), int16_t(diameter)});
-    BlitSpriteAt(cell, centre, SPRITE_TO_WINDOW, pf::RasterOp::kOr, nullptr, corner, corner);
-    if (g_mainWindowDC == nullptr) return;
-    const pf::Region round = pf::Region::FromRoundRect(
-        pf::Rect{rect.left, rect.top, rect.right, rect.bottom}, corner, corner);
+    BlitSpriteAt(cell, centre, SPRITE_TO_WINDOW, pf::RasterOp::kOr, nullptr, 0, 0);
     for (int i = 0; i < flashes; ++i) {
-      pf::InvertRegion(*g_mainWindowDC, round);
+      pf::InvertRegion(dc, round);
       ::Delay(ticks, nullptr);
-      pf::InvertRegion(*g_mainWindowDC, round);
+      pf::InvertRegion(dc, round);
       ::Delay(ticks, nullptr);
     }
+    dc.clipKind = clipKind;
+    dc.clipRect = clipRect;
+    dc.clipRegion = clipRegion;
   }
   void RebuildMapPicture() override {
     RenderMapOffscreen();
