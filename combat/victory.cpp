@@ -7,3 +7,9 @@ void CountObjectiveMinute(int) {}
 int ForceHasUnitInPolygon(int, int) {
   return 0;
 }
+
+// Not yet built
+void CheckVictoryConditions() {}
+
+// Not yet built
+void RecountForceStrength(int) {}

@@ -5,3 +5,7 @@
 void CountObjectiveMinute(int force);
 // 1 when a unit of the force in play stands in the objective polygon.
 int ForceHasUnitInPolygon(int force, int polygonId);
+// The end-of-minute victory test; may end the game.
+void CheckVictoryConditions();
+// Recounts every force's strength (with the flag also the start values).
+void RecountForceStrength(int setStart);

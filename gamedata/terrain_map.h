@@ -154,3 +154,5 @@ int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& work
 // Makes the offscreen surface of g_mapRect's size that holds the map picture: 0 ok, else the
 // offscreen port's error.
 int NewMapSurface();
+// Frees the map surface when there is one (the game reset).
+void DisposeMapSurface();

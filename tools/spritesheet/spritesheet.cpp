@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
   DrawDialogCells(canvas);
   if (!DrawMapArt(canvas, dir)) return 1;
   DrawFireCells(canvas);
+  DrawStatusCells(canvas);
+  DrawPreferenceCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
       out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
