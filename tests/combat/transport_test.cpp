@@ -261,8 +261,7 @@ TEST_F(TransportTest, LoadOrdersTakeUpMarkedAndNearbyUnits) {
   UnitRecord* tank = At(kTank, 1, 200, 205);     // too long for the bay
   UnitRecord* enemy = Place(FORCE_RED, kSquad, 1, 200, 200);
   enemy->personnel = 4;
-  if (marked->carrier != truck)
-    GTEST_SKIP() << "the load routine is a stand-in on this branch: nothing ever boards";
+  EXPECT_EQ(marked->carrier, truck);
   EXPECT_EQ(tooFull->carrier, nullptr);
   LoadNearbyUnits(truck);
   EXPECT_EQ(near->carrier, truck);
