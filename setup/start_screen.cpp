@@ -5,16 +5,21 @@
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/replay_window.h"
 #include "platform/window.h"
 #include "setup/game_reset.h"
+#include "setup/seat.h"
 #include "shell/game_globals.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
+#include "shell/map_scrolling.h"
+#include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/situation_map.h"
+#include "shell/unit_symbols.h"
 #include "toolbox/files.h"
 #include "toolbox/menus.h"
 #include "toolbox/texts.h"
@@ -48,7 +53,20 @@ int RunStartScreen() {
     return 1;
   }
   g_ordersPhaseRunning = 1;
-  g_orderingForce = 1;
+  g_orderingForce = FORCE_BLUE;
+  g_ownForce = FORCE_BLUE;
+  // Without the deployment window, Blue's waiting units stand where the scenario proposes them.
+  UnitRecord* first = nullptr;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->state == UNIT_AWAITING_SETUP && (u->carryState & CARRY_CARRIED) == 0) {
+      u->state = UNIT_ON_MAP;
+    }
+    if (first == nullptr && u->state == UNIT_ON_MAP) first = u;
+  }
+  for (int force = 1; force < FORCE_SLOTS; ++force) UpdateForceSymbols(force);
+  // The player sees Blue and what Blue has spotted, as after a solitaire start.
+  RefreshPlayerView();
+  if (first != nullptr) ScrollMapToPoint(first->position);
   if (g_mainWindow != nullptr && g_mainWindow->window != nullptr) {
     pf::SetWindowText(g_mainWindow->window, std::string("Korvan - ") + g_scenarioName);
   }

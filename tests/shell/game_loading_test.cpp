@@ -132,10 +132,18 @@ TEST_F(GameLoading, RefusalsAlertAndChangeNothing) {
 // A new game twice over: everything of the first game is freed (the sanitizers check that
 // nothing leaks) and the second starts from the same state.
 TEST_F(GameLoading, NewGameResetsEverythingTwice) {
+  const ShortRect blueCell = {0, 0, 10, 10};
+  g_forces[FORCE_BLUE].symbolColourCell = blueCell;
   ASSERT_EQ(RunStartScreen(), 0);
   const int units = CountUnits();
   EXPECT_GT(units, 0);
   EXPECT_EQ(g_ordersPhaseRunning, 1);
+  // The player's units stand on the map, seen, and keep the force colour of the symbol set.
+  int shown = 0;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+    shown += u->state == UNIT_ON_MAP && (u->flags2 & FLAGS2_VISIBLE) != 0;
+  EXPECT_GT(shown, 0);
+  EXPECT_TRUE(RectsEqual(g_forces[FORCE_BLUE].symbolColourCell, blueCell));
   g_turn = 3;
   g_scenarioFlags = 0x300;
   g_plotWrecks = 0;
@@ -156,6 +164,7 @@ TEST_F(GameLoading, NewGameResetsEverythingTwice) {
   EXPECT_EQ(g_forces[FORCE_BLUE].defaultRoeMask, 2);
   EXPECT_EQ(g_forces[FORCE_RED].defaultRoeMask, 1);
   EXPECT_EQ(g_forces[3].defaultRoeMask, 0);
+  EXPECT_TRUE(RectsEqual(g_forces[FORCE_BLUE].symbolColourCell, blueCell));
 }
 
 class SetupEnd : public GameLoading {
