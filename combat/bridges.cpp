@@ -1,0 +1,4 @@
+#include "combat/bridges.h"
+
+// Not yet built
+void DestroyBridge(BridgeRecord*) {}
