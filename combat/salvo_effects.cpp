@@ -473,18 +473,20 @@ void SalvoEffectOnPassengers(UnitRecord* carrier, ArtilleryRecord* r, int halved
   RidersTakeEffect(carrier, SalvoTables(*r, halved));
 }
 
+int BridgeFallChance(const ArtilleryRecord& r, const BridgeRecord& b) {
+  const bool he = r.missionCode == ARTY_HE;
+  const int chance = VehicleDamageRow(he ? HeVehicleTable(r) : IcmVehicleTable(r), 5).kill;
+  if (b.laidByVehicle != 0) return chance;
+  return b.sprite == kPermanentBridgeSprite ? 0 : std::min(chance, 2);
+}
+
 void BridgesHitBySalvo(ArtilleryRecord* r, const ShortRect& rect) {
-  const bool he = r->missionCode == ARTY_HE;
-  const int fullChance = VehicleDamageRow(he ? HeVehicleTable(*r) : IcmVehicleTable(*r), 5).kill;
   bool fell = false;
   BridgeRecord* next = nullptr;
   for (BridgeRecord* b = g_bridges; b != nullptr; b = next) {
     next = b->next;  // a fallen bridge is freed
     if (PointInRect(b->point, rect) == 0) continue;
-    int chance = fullChance;
-    if (b->laidByVehicle == 0)
-      chance = b->sprite == kPermanentBridgeSprite ? 0 : std::min(chance, 2);
-    if (Random(100) + 1 <= chance) {
+    if (Random(100) + 1 <= BridgeFallChance(*r, *b)) {
       DestroyBridge(b);
       fell = true;
     }

@@ -7,6 +7,7 @@
 #include "toolbox/geometry.h"
 
 struct ArtilleryRecord;
+struct BridgeRecord;
 struct UnitRecord;
 
 // The position of the unit flashed last by a salvo; the next unit there flashes briefly.
@@ -49,6 +50,8 @@ int ArtilleryEffectOnUnit(ArtilleryRecord* record, UnitRecord* unit, int halved)
 void SalvoEffectOnPassengers(UnitRecord* carrier, ArtilleryRecord* record, int halved);
 // Bridges in the rectangle may fall.
 void BridgesHitBySalvo(ArtilleryRecord* record, const ShortRect& rect);
+// % chance that the record's salvo brings the bridge down.
+int BridgeFallChance(const ArtilleryRecord& record, const BridgeRecord& bridge);
 
 // The cover of a unit's cell for the personnel tables, or -1 off the grid.
 int SalvoCover(const UnitRecord* unit);
