@@ -54,6 +54,8 @@ class ShellFireDisplay : public FirePresenter {
   void RedrawMap() override { RedrawMapWindow(); }
   // Not yet built
   void ScrollTo(PackedPoint) override {}
+  // Not yet built
+  void ScrollToRect(const ShortRect&) override {}
   void DrawUnit(UnitRecord* u) override { DrawUnitOnMap(u); }
   void FlashUnit(UnitRecord* u, int ticks) override {
     DrawUnitOnMap(u);

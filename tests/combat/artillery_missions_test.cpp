@@ -350,10 +350,13 @@ TEST_F(FireMissionTest, FiringUnitIsRevealed) {
   EXPECT_EQ(gun->firingSignatureTimer, 60);
   EXPECT_NE(gun->flags2 & FLAGS2_VISIBLE, 0);
 
-  // No unit of this seat's force sees the far gun.
+  // The gun is seen within its own visibility range of a unit of this seat's force.
   UnitRecord* far = Place(FORCE_BLUE, kTank, 1, 550, 350);
-  watcher->position = At(10, 10);
-  watcher->visibleRange = 100;
+  far->visibleRange = 100;
+  far->thermalVisibleRange = 100;
+  watcher->position = At(545, 350);
+  EXPECT_EQ(UnitSeenByViewer(far), 1);
+  watcher->position = At(530, 350);
   EXPECT_EQ(UnitSeenByViewer(far), 0);
   g_gameMode = MODE_HOT_SEAT;
   EXPECT_EQ(UnitSeenByViewer(far), 1);

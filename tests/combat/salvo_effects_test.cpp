@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "artillery_fixture.h"
+#include "combat/fire_resolution.h"
 #include "combat/salvo_words.h"
+#include "toolbox/resources.h"
 
 using namespace arty;
 using fire::kCarrier;
@@ -353,6 +355,27 @@ TEST_F(SalvoTest, BridgeFallChances) {
   g_gameRandomIndex = 0;
   BridgesHitBySalvo(he, SalvoEffectsRect(*he));
   EXPECT_EQ(g_gameRandomIndex, 2);
+}
+
+TEST_F(SalvoTest, RocketPodSalvoHitsRoundItsTarget) {
+  // The pods' own weapon words: 225 (hundreds of m²) a salvo, not times the firer's elements,
+  // so the effects square is 150 m across; ICM tables 4 and 6.
+  std::string error;
+  ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
+  UnitRecord* helicopter = Place(FORCE_RED, kHelicopter, 2, 100, 100);
+  UnitRecord* target = Place(FORCE_BLUE, kCarrier, 2, 300, 200);
+  UnitRecord* beside = Place(FORCE_BLUE, kSquad, 1, 306, 194);
+  UnitRecord* away = Place(FORCE_BLUE, kCarrier, 1, 309, 200);
+  WeaponRecord pods = W(fire::kTankGun);
+  pods.id = 1032;
+  FixRandom(0);
+  FireRocketPodSalvo(helicopter, target, &pods);
+  CloseProgramModule();
+  EXPECT_NE(target->flags3 & FLAGS3_IN_BLAST, 0);
+  EXPECT_NE(beside->flags3 & FLAGS3_IN_BLAST, 0);
+  EXPECT_LT(beside->personnel, 9);
+  EXPECT_EQ(away->flags3 & FLAGS3_IN_BLAST, 0);
+  EXPECT_EQ(target->state, UNIT_ON_MAP) << "the losses wait for the end of the step";
 }
 
 }  // namespace
