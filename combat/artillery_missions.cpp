@@ -130,7 +130,7 @@ bool OwnForceSpots(const UnitRecord* unit, bool samePinOnly) {
     if (samePinOnly && s->pin != g_ownPin) continue;
     const int32_t distance = SquaredUnits(s->position, unit->position);
     // The unit's own ranges: how far sights see it, thermal ones or not.
-    const int32_t range = samePinOnly ? std::max(g_maxVisualRange, g_maxThermalRange)
+    const int32_t range = samePinOnly            ? std::max(g_maxVisualRange, g_maxThermalRange)
                           : s->thermalSight != 0 ? unit->thermalVisibleRange
                                                  : unit->visibleRange;
     if (distance <= range && UnitLineOfSight(s, unit) != 0) return true;

@@ -101,8 +101,8 @@ class ShellFireDisplay : public FirePresenter {
   }
   void SalvoBurstFrame(int smoke, int frame, PackedPoint p) override {
     const int left = kSalvoBurstLeft + frame * (kSalvoBurstWidth + 1);
-    SheetToWindow(left, smoke ? kSalvoSmokeTop : kSalvoBurstTop, p.h - 7, p.v - 6,
-                  kSalvoBurstWidth, kSalvoBurstHeight, pf::RasterOp::kOr);
+    SheetToWindow(left, smoke ? kSalvoSmokeTop : kSalvoBurstTop, p.h - 7, p.v - 6, kSalvoBurstWidth,
+                  kSalvoBurstHeight, pf::RasterOp::kOr);
   }
   void CollapseStack() override { CollapseStackExpansion(1); }
   void RedrawAround(PackedPoint p, int half) override {

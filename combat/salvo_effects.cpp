@@ -6,6 +6,7 @@
 #include "combat/artillery_missions.h"
 #include "combat/bridges.h"
 #include "combat/bursts.h"
+#include "combat/cargo.h"
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -14,7 +15,6 @@
 #include "combat/salvo_effect_core.h"
 #include "combat/salvo_words.h"
 #include "combat/unit_losses.h"
-#include "combat/cargo.h"
 #include "gamedata/terrain_grid.h"
 #include "shell/map_scale.h"
 #include "toolbox/random.h"
@@ -70,7 +70,10 @@ constexpr SeverityRow kPersonnelTables[6][4] = {
      {{0, 12, 20, 28, 35, 40}},
      {{0, 45, 58, 70, 85, 95}},
      {{0, 20, 30, 40, 70, 95}}},
-    {{{0, 5, 20, 50, 0, 0}}, {{0, 5, 10, 20, 0, 0}}, {{0, 10, 25, 55, 0, 0}}, {{0, 10, 15, 45, 0, 0}}},
+    {{{0, 5, 20, 50, 0, 0}},
+     {{0, 5, 10, 20, 0, 0}},
+     {{0, 10, 25, 55, 0, 0}},
+     {{0, 10, 15, 45, 0, 0}}},
 };
 
 bool AdjustingCode(int code) {
@@ -220,15 +223,14 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
   const int cover = SalvoCover(u);
   if (cover < 0) return 0;
   const bool visible = (u->flags2 & FLAGS2_VISIBLE) != 0;
-  const bool atFlash =
-      u->position.v == t.flashPoint->v && u->position.h == t.flashPoint->h;
+  const bool atFlash = u->position.v == t.flashPoint->v && u->position.h == t.flashPoint->h;
   if (visible) {
     Presenter().DrawUnit(u);
     FlashUnit(u, atFlash ? 1 : 5);
   }
   int affected = 0;
-  const bool personnel = type.personnelType == 1 && !(t.helicopterRow && IsHelicopter(u) &&
-                                                       u->altitude == ALTITUDE_NOE);
+  const bool personnel = type.personnelType == 1 &&
+                         !(t.helicopterRow && IsHelicopter(u) && u->altitude == ALTITUDE_NOE);
   if (personnel) {
     SeverityRow row = PersonnelDamageRow(t.personnelTable, cover);
     if (t.halved != 0)
@@ -438,10 +440,9 @@ ShortRect SalvoEffectsRect(const ArtilleryRecord& r) {
   const float metres = std::sqrt(static_cast<float>(area)) * 10.0f;
   const int side = std::max(2, static_cast<int>(metres / static_cast<float>(MetresPerUnit())));
   const int half = side / 2;
-  return ShortRect{static_cast<int16_t>(r.aimPoint.v - half),
-                   static_cast<int16_t>(r.aimPoint.h - half),
-                   static_cast<int16_t>(r.aimPoint.v + half),
-                   static_cast<int16_t>(r.aimPoint.h + half)};
+  return ShortRect{
+      static_cast<int16_t>(r.aimPoint.v - half), static_cast<int16_t>(r.aimPoint.h - half),
+      static_cast<int16_t>(r.aimPoint.v + half), static_cast<int16_t>(r.aimPoint.h + half)};
 }
 
 void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {

@@ -50,8 +50,8 @@ int StartAirMission(int, int side, PackedPoint target, AirSortieRecord* s) {
   if (CheckRestrictedArea(side, s->restrictedAreaCode, target, 1) == 0) return 0;
   ArmAirSortie(s, target);
   s->aim = target;
-  const int minutes = s->alertState == AIR_ON_AIR_ALERT ? s->airAlertMinutes
-                                                        : s->groundAlertMinutes;
+  const int minutes =
+      s->alertState == AIR_ON_AIR_ALERT ? s->airAlertMinutes : s->groundAlertMinutes;
   int arrival = g_gameClock + minutes * 60 + Random(60);
   // A strike never arrives on a whole minute.
   if (arrival % 60 == 0) ++arrival;

@@ -42,12 +42,13 @@ TEST_F(AirStrikeTest, HitOutcomeByRow) {
   struct Case {
     int id, row, d;
     int outcome;
-  } cases[] = {
-      {1001, 0, 75, 0}, {1001, 0, 76, 1},  {1001, 0, 91, 2}, {1001, 0, 95, 2},
-      {1001, 0, 96, 3}, {1001, 3, 35, 0},  {1001, 3, 65, 1}, {1001, 3, 81, 3},
-      {1001, 9, 81, 3},  // a row off the table reads the last one
-      {1001, -2, 76, 1}, {1012, 3, 100, 2},  // this missile never brings one down
-  };
+  } cases[] =
+      {
+          {1001, 0, 75, 0},  {1001, 0, 76, 1},  {1001, 0, 91, 2}, {1001, 0, 95, 2},
+          {1001, 0, 96, 3},  {1001, 3, 35, 0},  {1001, 3, 65, 1}, {1001, 3, 81, 3},
+          {1001, 9, 81, 3},                      // a row off the table reads the last one
+          {1001, -2, 76, 1}, {1012, 3, 100, 2},  // this missile never brings one down
+      };
   for (const Case& c : cases) {
     profile.id = int16_t(c.id);
     profile.modifiers[2] = int16_t(c.row);
@@ -233,7 +234,7 @@ TEST_F(AirStrikeTest, AirDefenceFiresAtTheAircraft) {
 
 TEST_F(AirStrikeTest, MissilesAimedAtTheAircraftDieWithIt) {
   W(fire::kSam).soundId = MISSILE_SOUND_ID;  // a missile that flies to its target
-  W(fire::kSam).missileSpeed = 20;  // slow enough to be in flight when the strike ends
+  W(fire::kSam).missileSpeed = 20;           // slow enough to be in flight when the strike ends
   UnitRecord* team = Place(FORCE_BLUE, kSamTeam, 2, 370, 200);  // beyond its 500 m minimum
   team->flags2 |= kHasAirDefenceWeapons;
   team->engagementRange = fire::Sq(5000);

@@ -103,9 +103,8 @@ TEST_F(FireMissionTest, DangerCloseBlocksOnlyFireThatHurts) {
     int code, friendOffset, sop;
     bool fires;
   } cases[] = {
-      {ARTY_HE, 9, 0, false},  {ARTY_ICM, 9, 0, false},   {ARTY_SMOKE, 9, 0, true},
-      {11, 9, 0, true},        {ARTY_HE, 10, 0, true},    {ARTY_ICM, 10, 0, true},
-      {ARTY_HE, 9, 1, true},
+      {ARTY_HE, 9, 0, false}, {ARTY_ICM, 9, 0, false}, {ARTY_SMOKE, 9, 0, true}, {11, 9, 0, true},
+      {ARTY_HE, 10, 0, true}, {ARTY_ICM, 10, 0, true}, {ARTY_HE, 9, 1, true},
   };
   for (const Case& c : cases) {
     UnitRecord* friendly = Place(FORCE_BLUE, kSquad, 1, 300 + c.friendOffset, 200);

@@ -12,10 +12,10 @@
 #include "combat_dump.h"
 #include "combat_harness.h"
 #include "gamedata/order_queue.h"
-#include "orders/artillery_weapon_data.h"
-#include "orders/fire_missions.h"
 #include "gamedata/saved_game_builder.h"
 #include "network/transport.h"
+#include "orders/artillery_weapon_data.h"
+#include "orders/fire_missions.h"
 #include "terrain_sketch.h"
 
 namespace {
@@ -210,12 +210,11 @@ const Situation kBatteryOnColumn{
     2};
 
 // A Red strike aircraft arrives 31 s into the phase over two Blue tanks halted in the open,
-// with a Blue air-defence vehicle 300 m off; what is left of the sortie goes back on alert.
+// with a Blue air-defence vehicle 900 m off firing at it (beyond its missiles' minimum range).
 const Situation kAirStrikeUnderFire{
-    {std::string(40, '.'), std::string(40, '.'), std::string(40, '.')},
-    [] {
+    {std::string(40, '.'), std::string(40, '.'), std::string(40, '.')}, [] {
       Place(FORCE_BLUE, kTank, 2, 200, 15);
-      Place(FORCE_BLUE, kAvenger, 1, 230, 15);
+      Place(FORCE_BLUE, kAvenger, 1, 290, 15);
       AirSortieRecord* sortie = saves_test::AppendNew(g_forces[FORCE_RED].airSorties);
       sortie->force = FORCE_RED;
       sortie->aircraftType = 700;

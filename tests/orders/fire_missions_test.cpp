@@ -65,9 +65,9 @@ TEST_F(FireMissionStartTest, AirMissionArrivesOffTheMinute) {
     int alert, entry;
     int arrival;
   } cases[] = {
-      {AIR_ON_AIR_ALERT, 0, 841},        // 840 is a whole minute
-      {AIR_ON_AIR_ALERT, 59, 899},       // 4 minutes and up to 59 s
-      {AIR_ON_GROUND_ALERT, 10, 1810},   // 20 minutes
+      {AIR_ON_AIR_ALERT, 0, 841},       // 840 is a whole minute
+      {AIR_ON_AIR_ALERT, 59, 899},      // 4 minutes and up to 59 s
+      {AIR_ON_GROUND_ALERT, 10, 1810},  // 20 minutes
       {AIR_ALERT_DELAYED, 0, 1801},
   };
   for (const Case& c : cases) {

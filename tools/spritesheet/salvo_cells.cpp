@@ -37,8 +37,7 @@ void ExplosionFrame(Canvas& c, int left, int top, int f) {
       // Eight rays: pixels close to a diagonal, vertical or horizontal line from the centre.
       const bool onRay = std::fabs(dx) < 0.6 || std::fabs(dy) < 0.6 ||
                          std::fabs(std::fabs(dx) - std::fabs(dy)) < 0.8;
-      if (onRay && r <= reach && (f < 4 || (x + y + f) % 2 == 0))
-        c.Put(left + x, top + y, kRay[f]);
+      if (onRay && r <= reach && (f < 4 || (x + y + f) % 2 == 0)) c.Put(left + x, top + y, kRay[f]);
     }
   }
 }
