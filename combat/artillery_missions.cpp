@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
@@ -283,7 +284,7 @@ void EndArtilleryMission(ArtilleryRecord* r) {
   r->computerPlanned = 0;
   r->computerFired = 0;
   if (r->unit != nullptr) r->unit->carryState &= static_cast<uint16_t>(~CARRY_FIRING_ARTILLERY);
-  if (g_plotFireSupport != 0) Presenter().InvalidateMapArea(r->markerRect);
+  if (g_plotFireSupport != 0) g_combatPresenter->InvalidateMapArea(r->markerRect);
 }
 
 void RevealFiringUnit(ArtilleryRecord* r) {

@@ -8,6 +8,7 @@
 #include "combat/bursts.h"
 #include "combat/cargo.h"
 #include "combat/combat_phase.h"
+#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
@@ -323,7 +324,7 @@ SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
 
 void FireArtillerySalvo(int force, ArtilleryRecord* r, int halved, int applyNow, int sounds) {
   if (r == nullptr) return;
-  Presenter().ClearStatusLines();
+  g_combatPresenter->ClearStatusLines();
   Presenter().CollapseStack();
   DisperseSalvoAim(r, force);
   ShowSalvoLine(force, *r);
@@ -426,7 +427,7 @@ void AnimateSalvoImpacts(const SalvoDescription& d, int dustFlag) {
       done += group;
     }
   }
-  for (int i = 0; i < count; ++i) show.InvalidateMapArea(BurstRect(points[i]));
+  for (int i = 0; i < count; ++i) g_combatPresenter->InvalidateMapArea(BurstRect(points[i]));
   show.WaitSound();
   LeaveCloud(d, dustFlag);
 }
@@ -493,7 +494,7 @@ void BridgesHitBySalvo(ArtilleryRecord* r, const ShortRect& rect) {
     }
   }
   if (!fell) return;
-  Presenter().RebuildMapPicture();
-  Presenter().DrawSituationMap();
+  g_combatPresenter->RebuildMapPicture();
+  g_combatPresenter->DrawSituationMap();
   Presenter().RedrawMap();
 }
