@@ -2,12 +2,14 @@
 // sprite-sheet flashes and bursts, the report line and the sounds.
 #include "combat/fire_presenter.h"
 #include "combat/wreck_markers.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
+#include "shell/map_object_sprites.h"
 #include "shell/sprite_sheet.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
@@ -115,6 +117,12 @@ class ShellFireDisplay : public FirePresenter {
   void HitMarker(UnitRecord*) override {}
   void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
   void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
+  void DrawSmokeCloud(const SmokeCloud& cloud) override {
+    ShortRect cell;
+    BlastSpriteRect(0, &cell, cloud.rect);
+    BlitSpriteAt(cell, cloud.point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE, pf::RasterOp::kOr,
+                 nullptr, 15, 15);
+  }
   void RefreshUnitSymbol(UnitRecord* u) override { ChooseUnitSymbolImage(u); }
   void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }
   void SoundAsync(int id) override {

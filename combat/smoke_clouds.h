@@ -18,7 +18,7 @@ struct SalvoDescription {
   int smokeMaximum;
   int impactSound;
   int missionCode;
-  int rotation;  // always 0
+  int rotation;    // always 0
   int sheafWidth;  // map units
   int sheafDepth;
   // Top-left, top-right, bottom-right, bottom-left.
