@@ -44,6 +44,11 @@ class ArtilleryFixture : public fire::FireFixture {
         force.airSorties = next;
       }
     }
+    while (g_smokeClouds != nullptr) {
+      SmokeCloud* next = g_smokeClouds->next;
+      delete g_smokeClouds;
+      g_smokeClouds = next;
+    }
     while (g_bridges != nullptr) {
       BridgeRecord* next = g_bridges->next;
       delete g_bridges;

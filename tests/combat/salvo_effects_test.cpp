@@ -7,7 +7,9 @@
 
 #include "artillery_fixture.h"
 #include "combat/fire_resolution.h"
+#include "combat/line_of_sight.h"
 #include "combat/salvo_words.h"
+#include "combat/visibility.h"
 #include "toolbox/resources.h"
 
 using namespace arty;
@@ -376,6 +378,82 @@ TEST_F(SalvoTest, RocketPodSalvoHitsRoundItsTarget) {
   EXPECT_LT(beside->personnel, 9);
   EXPECT_EQ(away->flags3 & FLAGS3_IN_BLAST, 0);
   EXPECT_EQ(target->state, UNIT_ON_MAP) << "the losses wait for the end of the step";
+}
+
+int CloudCount() {
+  int n = 0;
+  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) ++n;
+  return n;
+}
+
+TEST_F(SalvoTest, CloudsASalvoLeaves) {
+  struct Case {
+    const char* name;
+    int code;
+    bool rockets;
+    int sounds;
+    int clouds, minLife, maxLife;
+  } cases[] = {
+      {"smoke", ARTY_SMOKE, false, 1, 1, 300, 419},
+      {"howitzer HE", ARTY_HE, false, 1, 0, 0, 0},
+      {"adjusting round", 11, false, 1, 0, 0, 0},
+      {"rocket HE: dust", ARTY_HE, true, 1, 1, 30, 69},
+      {"rocket adjusting round", 11, true, 1, 0, 0, 0},
+      {"HE without sounds: dust", ARTY_HE, false, 0, 1, 30, 69},
+  };
+  for (const Case& c : cases) {
+    ArtilleryRecord* r = Battery(FORCE_RED, At(300, 200), c.code);
+    if (c.rockets) SetWords(r, kRocketWords);
+    r->adjustLevel = 5;
+    FireArtillerySalvo(FORCE_RED, r, 0, 1, c.sounds);
+    ASSERT_EQ(CloudCount(), c.clouds) << c.name;
+    if (c.clouds != 0) {
+      EXPECT_GE(g_smokeClouds->expiry, g_gameClock + c.minLife) << c.name;
+      EXPECT_LE(g_smokeClouds->expiry, g_gameClock + c.maxLife) << c.name;
+      delete g_smokeClouds;
+      g_smokeClouds = nullptr;
+    }
+    r->active = 0;
+  }
+}
+
+TEST_F(SalvoTest, SmokeScreenBlocksSightUntilItDissipates) {
+  // A smoke mission between two units: the sheaf (four times the area: 42 units) covers the
+  // cells between them.
+  UnitRecord* watcher = Place(FORCE_BLUE, kTank, 1, 200, 200);
+  UnitRecord* watched = Place(FORCE_RED, kTank, 1, 400, 200);
+  ASSERT_EQ(UnitLineOfSight(watcher, watched), 1);
+  ArtilleryRecord* r = Battery(FORCE_RED, At(300, 200), ARTY_SMOKE);
+  r->adjustLevel = 5;
+  FixRandom(0);
+  FireArtillerySalvo(FORCE_RED, r, 0, 1, 1);
+  ASSERT_EQ(CloudCount(), 1);
+  EXPECT_NE(CellBitsAt(At(300, 200)) & CELL_SMOKE, 0);
+  EXPECT_EQ(UnitLineOfSight(watcher, watched), 0);
+  EXPECT_EQ(watched->flags3 & FLAGS3_IN_BLAST, 0) << "smoke hurts nobody";
+
+  // Past its expiry the 15-second steps let it go at random.
+  g_gameClock = g_smokeClouds->expiry;
+  SeedGameRandom(99);
+  for (int step = 0; step < 40 && g_smokeClouds != nullptr; ++step) SpotMapObjects();
+  EXPECT_EQ(CloudCount(), 0);
+  EXPECT_EQ(CellBitsAt(At(300, 200)) & CELL_SMOKE, 0);
+  EXPECT_EQ(UnitLineOfSight(watcher, watched), 1);
+}
+
+TEST_F(SalvoTest, BridgesFallToTheirChance) {
+  // HE vehicle table 2: row 5 kills 1 %; a roll of 1 brings down all but the permanent bridge.
+  BridgeRecord* permanent = Bridge(At(302, 200), 25, 0);
+  Bridge(At(300, 202), 20, 1);
+  ArtilleryRecord* r = Aimed(At(300, 200));
+  FixRandom(0);
+  BridgesHitBySalvo(r, SalvoEffectsRect(*r));
+  ASSERT_EQ(g_bridges, permanent);
+  EXPECT_EQ(permanent->next, nullptr);
+  FixRandom(1);  // 2: above the 1 % of a bridge laid by a vehicle
+  Bridge(At(300, 202), 20, 1);
+  BridgesHitBySalvo(r, SalvoEffectsRect(*r));
+  EXPECT_NE(g_bridges, permanent) << "the new bridge stands";
 }
 
 }  // namespace
