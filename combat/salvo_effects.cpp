@@ -17,6 +17,7 @@
 #include "combat/salvo_words.h"
 #include "combat/unit_losses.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
 #include "shell/map_scale.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
@@ -279,7 +280,7 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
 void RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
   const int force = carrier->force;
   if (!ForceIndexValid(force)) return;
-  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) u->mark2 = 0;
+  ClearForceUnitMarks(force);
   carrier->mark2 = 3;
   UnloadAllCargo(carrier, 2);
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
@@ -289,7 +290,7 @@ void RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
   }
   ReboardSplitPassengers(force);
   RemoveDeadPassengers(carrier);
-  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) u->mark2 = 0;
+  ClearForceUnitMarks(force);
 }
 
 SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
