@@ -456,4 +456,28 @@ TEST_F(SalvoTest, BridgesFallToTheirChance) {
   EXPECT_NE(g_bridges, permanent) << "the new bridge stands";
 }
 
+TEST_F(SalvoTest, GunLayingDirectlyFiresOneSalvo) {
+  // A howitzer of two elements sees its target: one HE salvo of its own sheaf (150, so 12 units
+  // across), its rounds spent, the mission over.
+  UnitRecord* gun = Place(FORCE_RED, kTank, 2, 300, 100);
+  gun->classFlags |= CLASS_INDIRECT_FIRE;
+  gun->ammunition[0] = 20;
+  ArtilleryRecord* r = Battery(FORCE_RED, At(300, 200), 0);
+  r->active = 0;
+  r->unit = gun;
+  gun->artilleryRecord = r;
+  UnitRecord* target = Place(FORCE_BLUE, kCarrier, 2, 300, 200);
+  UnitRecord* aside = Place(FORCE_BLUE, kCarrier, 1, 308, 200);
+  FixRandom(0);  // the aim falls on the target
+  FireAsArtilleryMission(gun, target, 0, 0);
+  EXPECT_NE(target->flags3 & FLAGS3_IN_BLAST, 0);
+  EXPECT_EQ(aside->flags3 & FLAGS3_IN_BLAST, 0);
+  EXPECT_EQ(gun->ammunition[0], 20 - 3 * 2);
+  EXPECT_EQ(r->active, 0);
+  EXPECT_EQ(r->salvosFired, 1);
+  EXPECT_EQ(r->adjustLevel, 1);
+  EXPECT_EQ(gun->target, target);
+  gun->artilleryRecord = nullptr;
+}
+
 }  // namespace
