@@ -113,7 +113,9 @@ TEST_F(FireMissionTest, DangerCloseBlocksOnlyFireThatHurts) {
     ProcessArtilleryTick(FORCE_BLUE);
     EXPECT_EQ(r->salvosFired, c.fires ? 1 : 0)
         << "code " << c.code << ", friend " << c.friendOffset << " units away, SOP " << c.sop;
-    if (!c.fires) EXPECT_LT(r->nextSalvoTime, g_gameClock + 30);
+    if (!c.fires) {
+      EXPECT_LT(r->nextSalvoTime, g_gameClock + 30);
+    }
     friendly->state = UNIT_OFF_MAP;
     r->active = 0;
   }

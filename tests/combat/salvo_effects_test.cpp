@@ -225,7 +225,9 @@ TEST_F(SalvoTest, VehicleRolls) {
     EXPECT_EQ(u->suppression, c.suppression) << c.name;
     EXPECT_EQ(affected, c.suppression) << c.name;
     EXPECT_GE(g_gameRandomIndex, c.draws) << c.name;
-    if (c.extraClass != 0) EXPECT_EQ(g_gameRandomIndex, c.draws) << c.name;
+    if (c.extraClass != 0) {
+      EXPECT_EQ(g_gameRandomIndex, c.draws) << c.name;
+    }
     u->state = UNIT_OFF_MAP;
   }
 }
