@@ -14,6 +14,7 @@
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
 #include "shell/sprite_sheet.h"
+#include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/events.h"
 #include "toolbox/port_drawing.h"
@@ -33,6 +34,11 @@ constexpr int kLargeBurstLeft = 400;
 constexpr int kLargeBurstTop = 520;
 constexpr int kLargeBurstWidth = 28;
 constexpr int kLargeBurstHeight = 26;
+constexpr int kSalvoBurstLeft = 560;
+constexpr int kSalvoBurstTop = 40;
+constexpr int kSalvoSmokeTop = 54;
+constexpr int kSalvoBurstWidth = 15;
+constexpr int kSalvoBurstHeight = 13;
 // Half a unit symbol: the muzzle flash sits at the edge of the firer's symbol.
 constexpr int kHalfSymbolWidth = 8;
 constexpr int kHalfSymbolHeight = 6;
@@ -53,6 +59,8 @@ class ShellFireDisplay : public FirePresenter {
   void RedrawMap() override { RedrawMapWindow(); }
   // Not yet built
   void ScrollTo(PackedPoint) override {}
+  // Not yet built
+  void ScrollToRect(const ShortRect&) override {}
   void DrawUnit(UnitRecord* u) override { DrawUnitOnMap(u); }
   void FlashUnit(UnitRecord* u, int ticks) override {
     DrawUnitOnMap(u);
@@ -96,6 +104,12 @@ class ShellFireDisplay : public FirePresenter {
     const int top = large ? kLargeBurstTop : kSmallBurstTop;
     SheetToWindow(left, top, p.h + dh - w / 2, p.v + dv - h / 2, w, h, pf::RasterOp::kOr);
   }
+  void SalvoBurstFrame(int smoke, int frame, PackedPoint p) override {
+    const int left = kSalvoBurstLeft + frame * (kSalvoBurstWidth + 1);
+    SheetToWindow(left, smoke ? kSalvoSmokeTop : kSalvoBurstTop, p.h - 7, p.v - 6, kSalvoBurstWidth,
+                  kSalvoBurstHeight, pf::RasterOp::kOr);
+  }
+  void CollapseStack() override { CollapseStackExpansion(1); }
   void RedrawAround(PackedPoint p, int half) override {
     const ShortRect r{int16_t(p.v - half), int16_t(p.h - half), int16_t(p.v + half),
                       int16_t(p.h + half)};

@@ -43,6 +43,12 @@ class FirePresenter : public CombatPresenter {
   virtual void SoundAsync(int /*id*/) {}
   virtual void WaitSound() {}
   virtual void Delay(int /*ticks*/) {}
+  // Salvos and strikes: an expanded unit stack folds up; the map scrolls a rectangle into view
+  // when automatic scrolling is on; one frame (0..5) of a 15 x 13 salvo burst, smoke or
+  // explosion, centred on a map point.
+  virtual void CollapseStack() {}
+  virtual void ScrollToRect(const ShortRect&) {}
+  virtual void SalvoBurstFrame(int /*smoke*/, int /*frame*/, PackedPoint) {}
 };
 
 // The presenter in use; never null. An installed one; else the program's own while the phase

@@ -78,6 +78,9 @@ inline void DumpUnit(std::string& out, const UnitRecord& u) {
   Line(out, "  ammo %d %d %d %d %d target %u inbound %d carry %04x losses %d", u.ammunition[0],
        u.ammunition[1], u.ammunition[2], u.ammunition[3], u.ammunition[4], IdOf(u.target),
        u.inboundMissiles, u.carryState, u.pendingLosses);
+  // Salvos and bombs leave their mark in these; units they never reached keep the old dump.
+  if (u.suppression != 0 || (u.flags3 & FLAGS3_IN_BLAST) != 0)
+    Line(out, "  under fire: suppression %d personnel %d", u.suppression, u.personnel);
   std::string queue = "  queue";
   for (int i = 1; i <= u.orderCount && i <= MAX_ORDERS; ++i) {
     const OrderEntry& e = u.orders[i];
@@ -100,6 +103,22 @@ inline std::string DumpCombatState() {
          force.lossValue, force.enemyLossValue, force.exitedValue, force.forceValue,
          force.objectiveMinutes, force.unitsRemoved);
     for (const UnitRecord* u = force.units; u != nullptr; u = u->next) DumpUnit(out, *u);
+  }
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (const ArtilleryRecord* a = g_forces[f].artillery; a != nullptr; a = a->next)
+      Line(out,
+           "battery force %d key %d active %d code %d target %d,%d aim %d,%d next %d fired %d "
+           "left %d adjust %d rounds %d/%d/%d plan %d lock %d",
+           f, a->weaponKey, a->active, a->missionCode, a->target.h, a->target.v, a->aimPoint.h,
+           a->aimPoint.v, a->nextSalvoTime, a->salvosFired, a->salvosLeft, a->adjustLevel,
+           a->heRounds, a->icmRounds, a->smokeRounds, a->planSlot, a->planLockUntil);
+    for (const AirSortieRecord* s = g_forces[f].airSorties; s != nullptr; s = s->next)
+      Line(out,
+           "sortie force %d aircraft %d active %d target %d,%d aim %d,%d arrival %d damage %d "
+           "alert %d minutes %d/%d",
+           f, s->aircraftType, s->active, s->target.h, s->target.v, s->aim.h, s->aim.v,
+           s->arrivalTime, s->damagePoints, s->alertState, s->groundAlertMinutes,
+           s->airAlertMinutes);
   }
   for (const MissileInFlight* m = g_missilesInFlight; m != nullptr; m = m->next)
     Line(out, "missile %u -> %u weapon %d seconds %d", IdOf(m->firer), IdOf(m->target),

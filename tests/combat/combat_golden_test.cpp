@@ -14,6 +14,8 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_game_builder.h"
 #include "network/transport.h"
+#include "orders/artillery_weapon_data.h"
+#include "orders/fire_missions.h"
 #include "terrain_sketch.h"
 
 namespace {
@@ -182,6 +184,81 @@ const Situation kSmoke{
       wire->crossingTracked = 100;
     },
     2};
+
+constexpr int kAvenger = 1021;  // wheeled air defence
+
+// A Red howitzer battery off the map fires HE on a Blue column walking down a road: three
+// squads and a truck waiting at its head. The battery's fire was registered on that stretch
+// (adjusted to 3, as after a shift to a registration point); its first salvo is due 10 s into
+// the phase, the next every 30..59 s for two minutes.
+const Situation kBatteryOnColumn{
+    {std::string(40, '.'), std::string(40, '='), std::string(40, '.')},
+    [] {
+      Place(FORCE_BLUE, kTruck, 1, 90, 15);
+      for (int i = 0; i < 3; ++i)
+        Mover(FORCE_BLUE, kSquad, 2, {15, int16_t(80 - 8 * i)}, {15, 390});
+      ArtilleryRecord* battery = saves_test::AppendNew(g_forces[FORCE_RED].artillery);
+      battery->force = FORCE_RED;
+      battery->weaponKey = 1002;
+      LoadArtilleryWeaponData(battery, nullptr);
+      battery->heRounds = 10;
+      battery->salvosLeft = 99;
+      battery->planSlot = -1;
+      StartArtilleryMission(battery, ARTY_HE, PackedPoint{15, 80}, 10);
+      battery->adjustLevel = 3;
+    },
+    2};
+
+// A Red strike aircraft arrives 31 s into the phase over two Blue tanks halted in the open,
+// with a Blue air-defence vehicle 900 m off firing at it (beyond its missiles' minimum range).
+const Situation kAirStrikeUnderFire{
+    {std::string(40, '.'), std::string(40, '.'), std::string(40, '.')}, [] {
+      Place(FORCE_BLUE, kTank, 2, 200, 15);
+      Place(FORCE_BLUE, kAvenger, 1, 290, 15);
+      AirSortieRecord* sortie = saves_test::AppendNew(g_forces[FORCE_RED].airSorties);
+      sortie->force = FORCE_RED;
+      sortie->aircraftType = 700;
+      sortie->restrictedAreaCode = ARTY_AERIAL_BOMB;
+      sortie->alertState = AIR_ON_AIR_ALERT;
+      sortie->airAlertMinutes = 0;
+      sortie->groundAlertMinutes = 10;
+      ArmAirSortie(sortie, PackedPoint{15, 200});
+      sortie->aim = sortie->target;
+      sortie->arrivalTime = 31;
+    }};
+
+TEST_F(CombatGolden, FireSupport) {
+  ExpectGolden("battery_on_column", Play(kBatteryOnColumn));
+  ExpectGolden("air_strike", Play(kAirStrikeUnderFire));
+}
+
+TEST_F(CombatGolden, EverySeatPlaysTheSameFireSupport) {
+  for (const Situation* s : {&kBatteryOnColumn, &kAirStrikeUnderFire}) {
+    const std::string umpire = Play(*s, [] {
+      g_gameMode = MODE_HOT_SEAT;
+      g_ownForce = 0;
+    });
+    EXPECT_EQ(Play(*s,
+                   [] {
+                     g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+                     g_ownForce = FORCE_BLUE;
+                     g_ownPin = 1;
+                     g_fogForces = g_forceBits[FORCE_RED];
+                   }),
+              umpire)
+        << "Blue's network seat under fog";
+    EXPECT_EQ(Play(*s,
+                   [] {
+                     g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+                     g_ownForce = FORCE_RED;
+                     g_ownPin = 2;
+                     g_fogForces = g_forceBits[FORCE_BLUE];
+                   }),
+              umpire)
+        << "Red's network seat under fog";
+  }
+  ResetGame();
+}
 
 TEST_F(CombatGolden, MovementOnly) {
   ExpectGolden("road", Play(kRoad));

@@ -204,10 +204,13 @@ TEST_F(FireWeaponTest, RocketPodsFireASalvoWithItsBurstDraws) {
   pods.id = 1032;
   const int16_t before = g_gameRandomIndex;
   FireWeapon(0, &pods, tank, enemy, 0, 0);
-  EXPECT_EQ(g_gameRandomIndex - before, 12);  // the large burst's three moved showings
+  // The large burst's three moved showings, then the salvo's roll for each of the carrier's
+  // two elements.
+  EXPECT_EQ(g_gameRandomIndex - before, 12 + 2);
   EXPECT_EQ(Count("async 29563"), 1);
   EXPECT_EQ(Count("burst 1"), 18);
-  EXPECT_EQ(enemy->suppression, 0);  // the salvo's effects, not a direct hit
+  EXPECT_NE(enemy->flags3 & FLAGS3_IN_BLAST, 0);  // the salvo's effects, not a direct hit
+  EXPECT_EQ(enemy->pendingLosses, 0);
   EXPECT_EQ(Count("line"), 2);
 }
 

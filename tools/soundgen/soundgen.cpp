@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "artillery_sounds.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
   AddRumble(gunReport, 0.0, 0.6, 0.1, 6.0, 1.0, 31363);
   AddTone(gunReport, 0.0, 0.3, 55, {1.0, 0.5}, 0.3, 0.002, 0.2);
   sounds.push_back({31363, gunReport});
+  for (auto& [id, samples] : ArtillerySounds(kRate)) sounds.push_back({id, samples});
 
   for (auto& [id, samples] : EffectSounds()) sounds.push_back({id, samples});
 

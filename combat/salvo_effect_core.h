@@ -1,0 +1,21 @@
+// What an artillery salvo and a bomb do to one unit: the same rolls over different tables.
+#pragma once
+
+#include "toolbox/geometry.h"
+
+struct UnitRecord;
+
+struct EffectTables {
+  int personnelTable;
+  int vehicleTable;
+  int halved;            // every chance but the 80 % severity threshold halved
+  bool helicopterRow;    // a low helicopter uses its own row (salvos only)
+  int coverKillPenalty;  // taken from a vehicle's kill % in woods or town (bombs)
+  PackedPoint* flashPoint;
+};
+
+// 1 when the unit was affected.
+int UnitEffect(UnitRecord* unit, const EffectTables& tables);
+// The riders of a carrier are set down, take the effect, lose what their persons no longer fill
+// and board again.
+void RidersTakeEffect(UnitRecord* carrier, const EffectTables& tables);
