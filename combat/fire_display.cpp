@@ -7,9 +7,11 @@
 #include "platform/blit.h"
 #include "platform/draw.h"
 #include "platform/region.h"
+#include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
 #include "shell/map_overlays.h"
+#include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
@@ -22,6 +24,7 @@
 
 namespace {
 
+constexpr int kHitMarkerKind = 6;
 // Where the fire pictures lie on the sprite sheet (drawn there by the sheet's generator).
 constexpr int kMuzzleFlashLeft = 136;
 constexpr int kMuzzleFlashMaskLeft = 84;
@@ -57,10 +60,21 @@ class ShellFireDisplay : public FirePresenter {
     SetMessageLines(1, textId, 0, 0, 0, nullptr, nullptr);
   }
   void RedrawMap() override { RedrawMapWindow(); }
-  // Not yet built
-  void ScrollTo(PackedPoint) override {}
-  // Not yet built
-  void ScrollToRect(const ShortRect&) override {}
+  void ScrollTo(PackedPoint p) override {
+    if (g_autoScroll) ScrollMapToPoint(p);
+  }
+  // The map moves by as much as the box reaches past the visible map.
+  void ScrollToRect(const ShortRect& box) override {
+    if (!g_autoScroll) return;
+    int dh = 0, dv = 0;
+    if (box.left < g_viewRect.left) dh = box.left - g_viewRect.left;
+    if (box.right > g_viewRect.right) dh = box.right - g_viewRect.right;
+    if (box.top < g_viewRect.top) dv = box.top - g_viewRect.top;
+    if (box.bottom > g_viewRect.bottom) dv = box.bottom - g_viewRect.bottom;
+    if (dh == 0 && dv == 0) return;
+    ScrollMapView(1, dh, dv);
+    RedrawMapWindow();
+  }
   void DrawUnit(UnitRecord* u) override { DrawUnitOnMap(u); }
   void FlashUnit(UnitRecord* u, int ticks) override {
     DrawUnitOnMap(u);
@@ -116,8 +130,12 @@ class ShellFireDisplay : public FirePresenter {
     InvalidateMapRect(&r);
     RedrawMapWindow();
   }
-  // Not yet built
-  void HitMarker(UnitRecord*) override {}
+  // The hit marker (map marker kind 6) over the unit, in the window only.
+  void HitMarker(UnitRecord* u) override {
+    ShortRect cell;
+    MarkerSpriteRect(kHitMarkerKind, &cell);
+    BlitSpriteAt(cell, u->position, SPRITE_TO_WINDOW, pf::RasterOp::kOr, nullptr, 0, 0);
+  }
   void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
   void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
   void DrawSmokeCloud(const SmokeCloud& cloud) override {

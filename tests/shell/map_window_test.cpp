@@ -2,6 +2,7 @@
 // never in it), labels, selection and frames, the blank window and the terrain analysis view.
 #include "shell/map_window.h"
 
+#include "combat/fire_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
@@ -273,3 +274,20 @@ TEST_F(MapWindowTest, TerrainAnalysisPaintsCellsByTheirTerrain) {
 }
 
 }  // namespace
+
+// The combat display follows the action only while automatic scrolling is on.
+TEST_F(MapWindowTest, FireDisplayScrollsOnlyWithAutomaticScrolling) {
+  FirePresenter& show = ShellFirePresenter();
+  const PackedPoint far{500, 700};  // v, h: below and right of the view
+  const ShortRect before = g_viewRect;
+  g_autoScroll = 0;
+  show.ScrollTo(far);
+  EXPECT_TRUE(RectsEqual(g_viewRect, before));
+  g_autoScroll = 1;
+  show.ScrollTo(far);
+  EXPECT_TRUE(PointInRect(far, g_viewRect));
+  SetView(0, 0);
+  show.ScrollToRect(ShortRect{250, 350, 320, 450});
+  EXPECT_TRUE(PointInRect(PackedPoint{319, 449}, g_viewRect));
+  g_autoScroll = 0;
+}
