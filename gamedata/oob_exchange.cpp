@@ -53,43 +53,8 @@ constexpr int TEXT_CANNOT_OPEN = 5531;
 constexpr int TEXT_CANNOT_READ = 5535;
 constexpr int TEXT_NO_MEMORY = 5536;
 
-struct KnownText {
-  int id;
-  const char* text;
-};
-
-constexpr KnownText kTexts[] = {
-    {5517, "TRANSPORT"},
-    {5518, "CARGO"},
-    {5728, "TOWED"},
-    {TEXT_WRITE_ERROR, "Error while writing the export file."},
-    {TEXT_FILE_IO_ERROR, "File IO error."},
-    {TEXT_CANNOT_OPEN, "Could not open the file.  The file may be in use or damaged."},
-    {TEXT_CANNOT_READ,
-     "Could not read the import file.  The file may have incorrect entries or it may be "
-     "damaged."},
-    {TEXT_NO_MEMORY, "Not enough memory available to complete the import."},
-    {5655, "Import Options"},
-    {5624, "Where do you want the units to be placed ?"},
-    {5625, "On map"},
-    {5626, "In deployment window"},
-    {5627, "Recover or zero the unit player identification numbers?"},
-    {5628, "Recover PINs"},
-    {5629, "Zero PINs"},
-};
-
-std::string Text(int id) {
-  char buffer[256] = {};
-  LoadText(buffer, id, 0);
-  if (buffer[0] != '\0') return buffer;
-  for (const KnownText& t : kTexts) {
-    if (t.id == id) return t.text;
-  }
-  return {};
-}
-
 void Alert(int id) {
-  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(id).c_str());
+  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(id).c_str());
 }
 
 bool TeamsClient() {
@@ -329,7 +294,7 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     if (unit == nullptr) {
       MemoryErrorAlert();
       DropUnitsAfter(force, last);
-      *error = Text(TEXT_NO_MEMORY);
+      *error = LoadTextString(TEXT_NO_MEMORY);
       return false;
     }
     if (row.pin == 0) {
@@ -351,7 +316,7 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     if (loaded != 0) {
       // The transport named before cannot take this load: the file does not fit the game.
       DropUnitsAfter(force, last);
-      *error = Text(TEXT_CANNOT_READ);
+      *error = LoadTextString(TEXT_CANNOT_READ);
       return false;
     }
     if (unit->state == UNIT_OFF_MAP && (unit->carryState & CARRY_CARRIED) == 0) {
@@ -385,11 +350,11 @@ int WriteOobUnitLine(UnitRecord* unit, FileHandle file) {
   const char* status = "";
   std::string statusText;
   if ((unit->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
-    statusText = Text(5517);
+    statusText = LoadTextString(5517);
   } else if ((unit->carryState & CARRY_CARRIED) != 0) {
-    statusText = Text(5518);
+    statusText = LoadTextString(5518);
   } else if ((unit->carryState & CARRY_TOWED) != 0) {
-    statusText = Text(5728);
+    statusText = LoadTextString(5728);
   }
   status = statusText.c_str();
   char name[17] = {};
@@ -487,7 +452,7 @@ int ExportOrderOfBattle() {
       result = write(program);
     }
     if (result != 0) {
-      ErrorNumberMessage(93, Text(TEXT_WRITE_ERROR).c_str(), Text(TEXT_FILE_IO_ERROR).c_str());
+      ErrorNumberMessage(93, LoadTextString(TEXT_WRITE_ERROR).c_str(), LoadTextString(TEXT_FILE_IO_ERROR).c_str());
       if (result == -1) result = 93;
     }
   }
@@ -581,7 +546,7 @@ int ImportOobFile(FileHandle file, int toDeploymentWindow, int recoverPins, int*
                   std::string* error) {
   char text[256];
   std::int32_t value = 0;
-  *error = Text(TEXT_CANNOT_READ);
+  *error = LoadTextString(TEXT_CANNOT_READ);
   if (ReadLineRestCell(file, text, &value) != IO_OK) return 1;
   const int chosen = ForceFromName(text);
   if (chosen == 0) return 1;
@@ -641,7 +606,7 @@ void ImportOrderOfBattle() {
 
 int RunImportOptions(int* deploymentWindow, int* recoverPins) {
   PortRecord* saved = g_currentPort;
-  PortRecord* dialog = NewMockDialog(DIALOG_OK_CANCEL, 300, 170, Text(5655).c_str(), nullptr);
+  PortRecord* dialog = NewMockDialog(DIALOG_OK_CANCEL, 300, 170, LoadTextString(5655).c_str(), nullptr);
   if (dialog == nullptr) return 1;
   SetCurrentPort(dialog);
   DisableMenuBar();
@@ -651,13 +616,13 @@ int RunImportOptions(int* deploymentWindow, int* recoverPins) {
     return r;
   };
   auto text = [&](ShortRect r, int id) {
-    AddDialogItem(dialog, 1, &r, Text(id).c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 0,
+    AddDialogItem(dialog, 1, &r, LoadTextString(id).c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 0,
                   10);
   };
   auto radio = [&](ShortRect r, int textId, int id, int on) {
     ShortRect cells[5] = {r, rect(344, 225, 362, 239), rect(325, 238, 343, 252),
                           rect(325, 225, 343, 239), rect(344, 238, 362, 252)};
-    AddDialogItem(dialog, 5, cells, Text(textId).c_str(), 0, 0, 1, on, ITEM_PICTURE_TEXT_BUTTON, id,
+    AddDialogItem(dialog, 5, cells, LoadTextString(textId).c_str(), 0, 0, 1, on, ITEM_PICTURE_TEXT_BUTTON, id,
                   0, 10);
   };
   text(rect(10, 25, 290, 45), 5624);

@@ -46,66 +46,6 @@ namespace {
 
 constexpr int kAlertSound = 13071;
 
-struct KnownText {
-  int id;
-  const char* text;
-};
-
-constexpr KnownText kTexts[] = {
-    {15036, "Error while writing the orders file."},
-    {15052, "File IO error."},
-    {6095, "This file is either not a Korvan PBEM orders file or else it is damaged."},
-    {6096, "Your opponent has selected the same side/force as you. Can not continue."},
-    {6092,
-     "Your opponent is using a different scenario. Can not continue. Your opponent is using "},
-    {6093, " while you are using "},
-    {6094, ". If names seem alike, check for extra spaces or chars."},
-    {6097,
-     "Your opponent is using a different map. Can not continue loading. Your opponent is "
-     "using map "},
-    {6098, " while you are using map "},
-    {6516,
-     "The enemy orders do not appear to be for this game. Someone may have selected the "
-     "wrong saved game or orders file. "},
-    {6517, "Do you still want to load it?"},
-    {6513, "The program expected to receive enemy orders for turn "},
-    {6514, ". Found orders for turn "},
-    {6515, " instead. Do you still want to load the orders?"},
-    {8003, "Enemy user preferences do not agree with yours. Item/s "},
-    {8005, " differ. "},
-    {8004, "Red preferences will now be changed to match those of the blue player."},
-    {8011,
-     "Game time limit settings did not agree. Your time limit setting has been reset to "
-     "match that of your opponent."},
-    {19106,
-     "There is a version number conflict with your opponent. Orders can not be exchanged "
-     "until your version numbers match."},
-    {19107,
-     "Please coordinate with your opponent to get the App, Scenario, and Map file version "
-     "numbers to agree."},
-    {19108, "Korvan:"},
-    {19109, "Scenario:"},
-    {19110, "Map:"},
-    {19111, "Note:  You may not have to start your game over."},
-    {19112,
-     "Once you have resolved the version number conflict, you may be able to reload a "
-     "saved game file and then merely redo or resend your last orders."},
-    {6114, "Bad. Yours "},
-    {6115, " - Enemy's "},
-    {6116, "OK"},
-    {6082, "PBM Orders "},
-};
-
-std::string Text(int id) {
-  char buffer[256] = {};
-  LoadText(buffer, id, 0);
-  if (buffer[0] != '\0') return buffer;
-  for (const KnownText& t : kTexts) {
-    if (t.id == id) return t.text;
-  }
-  return {};
-}
-
 // The preference words both players must agree on, with the item each stands for, in the order
 // the message names them.
 struct PrefsItem {
@@ -332,7 +272,7 @@ int SendPbmOrders(int) {
   const std::string temporary = path + ".tmp";
   FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
   if (file == nullptr) {
-    ErrorNumberMessage(92, Text(15036).c_str(), Text(15052).c_str());
+    ErrorNumberMessage(92, LoadTextString(15036).c_str(), LoadTextString(15052).c_str());
     return 92;
   }
   if (g_symbolInfoMode == 3 || UnitHidingOn()) ClearUnitHiding(1);
@@ -358,7 +298,7 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   Rows rows{file};
   int16_t magic = 0;
   rows.Short(RECORD_READ, &magic);
-  if (rows.result != 0 || magic != PBM_ORDERS_MAGIC) return Refuse(r, Text(6095));
+  if (rows.result != 0 || magic != PBM_ORDERS_MAGIC) return Refuse(r, LoadTextString(6095));
   if ((rows.result = HeaderIO(RECORD_READ, file, &r->header)) != 0) return rows.result;
   int16_t one = 0;
   rows.Short(RECORD_READ, &one);
@@ -366,21 +306,21 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   if (rows.result != 0) return rows.result;
   if (r->side == own) {
     r->systemBox = 1;
-    return Refuse(r, Text(6096));
+    return Refuse(r, LoadTextString(6096));
   }
-  if (r->side != opponent) return Refuse(r, Text(6095));
+  if (r->side != opponent) return Refuse(r, LoadTextString(6095));
   rows.Short(RECORD_READ, &r->programVersion);
   rows.Record(RECORD_READ, KIND_STRING, r->scenarioName, sizeof r->scenarioName);
   if (rows.result != 0) return rows.result;
   if (!SameNameNoCase(r->scenarioName, g_scenarioName)) {
-    return Refuse(r, Text(6092) + r->scenarioName + Text(6093) + g_scenarioName + Text(6094));
+    return Refuse(r, LoadTextString(6092) + r->scenarioName + LoadTextString(6093) + g_scenarioName + LoadTextString(6094));
   }
   rows.Short(RECORD_READ, &r->scenarioNumber);
   rows.Short(RECORD_READ, &r->mapNumber);
   if (rows.result != 0) return rows.result;
   if (r->mapNumber != g_mapNumber) {
     return Refuse(
-        r, Text(6097) + std::to_string(r->mapNumber) + Text(6098) + std::to_string(g_mapNumber));
+        r, LoadTextString(6097) + std::to_string(r->mapNumber) + LoadTextString(6098) + std::to_string(g_mapNumber));
   }
   int16_t unused = 0;
   rows.Short(RECORD_READ, &r->mapVersion);
@@ -389,17 +329,17 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   if (!VersionsCompatible(r->programVersion, g_programVersion) ||
       r->scenarioNumber != g_scenarioNumber || r->mapVersion != g_mapVersion) {
     r->versionConflict = 1;
-    return Refuse(r, Text(19106));
+    return Refuse(r, LoadTextString(19106));
   }
   rows.Short(RECORD_READ, &r->gameId);
   if (rows.result != 0) return rows.result;
-  if (g_turn >= 2 && r->gameId != g_pbmGameId && !ask(Text(6516) + Text(6517))) {
+  if (g_turn >= 2 && r->gameId != g_pbmGameId && !ask(LoadTextString(6516) + LoadTextString(6517))) {
     return Refuse(r, "");
   }
   rows.Short(RECORD_READ, &r->turn);
   if (rows.result != 0) return rows.result;
-  if (r->turn != g_turn + 1 && !ask(Text(6513) + std::to_string(g_turn + 1) + Text(6514) +
-                                    std::to_string(r->turn) + Text(6515))) {
+  if (r->turn != g_turn + 1 && !ask(LoadTextString(6513) + std::to_string(g_turn + 1) + LoadTextString(6514) +
+                                    std::to_string(r->turn) + LoadTextString(6515))) {
     return Refuse(r, "");
   }
   int16_t symbolSize = 0;
@@ -434,7 +374,7 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
     more = keys.next != 0;
   }
   if (rows.result != 0) return rows.result;
-  if (!ListsLookSound(*r, opponent)) return Refuse(r, Text(6095));
+  if (!ListsLookSound(*r, opponent)) return Refuse(r, LoadTextString(6095));
   return 0;
 }
 
@@ -477,7 +417,7 @@ int TakePbmReceipt(int opponent, PbmReceipt* r, std::string* prefsMessage, bool*
       g_maxVisualRange = visual * visual;
       g_maxThermalRange = thermal * thermal;
     }
-    *prefsMessage = Text(8003) + marks + Text(8005) + Text(8004);
+    *prefsMessage = LoadTextString(8003) + marks + LoadTextString(8005) + LoadTextString(8004);
   }
   if (red) std::memcpy(g_gameRandomTable, r->randomTable, sizeof g_gameRandomTable);
 
@@ -569,7 +509,7 @@ int ReceivePbmOrders() {
   bool timeLimitReset = false;
   TakePbmReceipt(opponent, &receipt, &prefsMessage, &timeLimitReset);
   if (!prefsMessage.empty()) ShowAlert(0, 1, 300, 0, kAlertSound, 0, 0, prefsMessage.c_str());
-  if (timeLimitReset) ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(8011).c_str());
+  if (timeLimitReset) ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(8011).c_str());
   InitCursor();
   InvalidateWindowRect(g_mainWindow, nullptr, 0);
   RedrawMapWindow();
@@ -589,19 +529,19 @@ void ShowVersionConflict(int appsCompatible, int theirVersion, int theirScenario
     AddDialogItem(dialog, 1, &r, s.c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 0, 10);
   };
   auto value = [](bool agrees, int mine, int theirs) {
-    if (agrees) return Text(6116);
-    return Text(6114) + DottedVersion(mine) + Text(6115) + DottedVersion(theirs);
+    if (agrees) return LoadTextString(6116);
+    return LoadTextString(6114) + DottedVersion(mine) + LoadTextString(6115) + DottedVersion(theirs);
   };
-  text(10, 10, 380, 40, Text(19106));
-  text(10, 44, 380, 74, Text(19107));
-  text(10, 78, 60, 93, Text(19108));
-  text(10, 97, 60, 112, Text(19109));
-  text(10, 116, 60, 131, Text(19110));
+  text(10, 10, 380, 40, LoadTextString(19106));
+  text(10, 44, 380, 74, LoadTextString(19107));
+  text(10, 78, 60, 93, LoadTextString(19108));
+  text(10, 97, 60, 112, LoadTextString(19109));
+  text(10, 116, 60, 131, LoadTextString(19110));
   text(70, 78, 380, 93, value(appsCompatible != 0, g_programVersion, theirVersion));
   text(70, 97, 380, 112, value(theirScenario == g_scenarioNumber, g_scenarioNumber, theirScenario));
   text(70, 116, 380, 131, value(theirMapVersion == g_mapVersion, g_mapVersion, theirMapVersion));
-  text(10, 135, 380, 150, Text(19111));
-  text(10, 150, 380, 195, Text(19112));
+  text(10, 135, 380, 150, LoadTextString(19111));
+  text(10, 150, 380, 195, LoadTextString(19112));
   dialog->defaultItem = AddOkButton(dialog, 330, 200, 380, 220);
   DialogShowHook(0);
   ShowWindowNoActivate(dialog);

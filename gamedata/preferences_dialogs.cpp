@@ -40,54 +40,6 @@ constexpr pf::ColorRef kLabelGreen = 0x0233ff99u;
 // The ground of the colour swatches, (192, 220, 192).
 constexpr pf::ColorRef kSwatchGround = 0x02c0dcc0u;
 
-struct KnownText {
-  int id;
-  const char* text;
-};
-
-constexpr KnownText kTexts[] = {
-    {15087, "Preferences"},
-    {15085, "Restore Factory Defaults"},
-    {15070, "English"},
-    {15086,
-     "Fran\xe7"
-     "ais"},
-    {15071, "Permanent Settings:"},
-    {15072, "1. Startup screens."},
-    {15073, "2. Bugle Alert."},
-    {8567, "Reset windows to open at top left of the main screen."},
-    {8570, "Change Unit Symbol Color Preferences"},
-    {15074, "Settings for this game only:"},
-    {15075, "3. Artillery smoke defeats thermal sights."},
-    {15076, "4. Vehicle smoke defeats thermal sights."},
-    {15077, "5. OPFOR tanks have thermal sights."},
-    {15078, "6. OPFOR ATGMs have thermal sights."},
-    {15079, "7. Improved OPFOR ATGM warheads."},
-    {15080, "8. Firing units are always spotted."},
-    {15081, "9. No enemy order of battle reports."},
-    {19058, "Not used"},
-    {15082, "10. Max Normal Visibility In Meters."},
-    {15083, "11. Max Thermal Visibility In Meters."},
-    {15037, "Max normal visibility can not be greater than 6000."},
-    {15038, "Max normal visibility can not be less than 150."},
-    {15039, "Max thermal visibility can not be greater than 6000."},
-    {15040, "Max thermal visibility can not be less than 150."},
-    {15041, "Max thermal visibility can not be less than max normal visibility."},
-    {8571, "Unit Symbol Colors"},
-    {15212, "Restore Defaults"},
-    {8589, "No Choice"},
-};
-
-std::string Text(int id) {
-  char buffer[256] = {};
-  LoadText(buffer, id, 0);
-  if (buffer[0] != '\0') return buffer;
-  for (const KnownText& t : kTexts) {
-    if (t.id == id) return t.text;
-  }
-  return {};
-}
-
 ShortRect Rect(int left, int top, int right, int bottom) {
   ShortRect r;
   MakeRect(&r, left, top, right, bottom);
@@ -98,7 +50,7 @@ ShortRect Rect(int left, int top, int right, int bottom) {
 DialogItem* AddCheck(PortRecord* d, int id, int textId, ShortRect r, int value) {
   ShortRect cells[5] = {r, Rect(344, 293, 362, 307), Rect(325, 306, 343, 320),
                         Rect(325, 293, 343, 307), Rect(344, 306, 362, 320)};
-  return AddDialogItem(d, 5, cells, Text(textId).c_str(), r.right + 5, r.bottom - 3, 1, value,
+  return AddDialogItem(d, 5, cells, LoadTextString(textId).c_str(), r.right + 5, r.bottom - 3, 1, value,
                        ITEM_PICTURE_TEXT_BUTTON, id, 0, 10);
 }
 
@@ -129,11 +81,11 @@ void Build(PortRecord* d, bool limitsEditable) {
   AddCancelButton(d, 250, 355, 310, 375);
   d->defaultItem = FindDialogItem(d, 1);
   ShortRect restore[3] = {Rect(14, 355, 183, 375), {}, {}};
-  AddDialogItem(d, 3, restore, Text(15085).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
+  AddDialogItem(d, 3, restore, LoadTextString(15085).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
                 PREFS_RESTORE_DEFAULTS, 0, 10);
   AddCheck(d, 108, 15070, Rect(264, 46, 282, 60), g_language == 1 ? 1 : 0);
   AddCheck(d, 109, 15086, Rect(264, 65, 282, 79), g_language != 1 ? 1 : 0);
-  AddDialogItem(d, 0, nullptr, Text(15071).c_str(), 15, 35, 1, kLabelGreen, ITEM_LABEL, 104, 0, 12);
+  AddDialogItem(d, 0, nullptr, LoadTextString(15071).c_str(), 15, 35, 1, kLabelGreen, ITEM_LABEL, 104, 0, 12);
   AddCheck(d, PREFS_STARTUP_SCREENS, 15072, Rect(15, 45, 33, 59), g_prefs.startupScreens);
   AddCheck(d, PREFS_BUGLE_ALERT, 15073, Rect(15, 64, 33, 78), g_prefs.bugleAlert);
   for (auto [id, textId, top] :
@@ -141,10 +93,10 @@ void Build(PortRecord* d, bool limitsEditable) {
     ShortRect r = Rect(15, top, 33, top + 14);
     ShortRect cells[5] = {r, Rect(344, 225, 362, 239), Rect(325, 238, 343, 252),
                           Rect(325, 225, 343, 239), Rect(344, 238, 362, 252)};
-    AddDialogItem(d, 5, cells, Text(textId).c_str(), r.right + 5, r.bottom - 3, 1, 0,
+    AddDialogItem(d, 5, cells, LoadTextString(textId).c_str(), r.right + 5, r.bottom - 3, 1, 0,
                   ITEM_PICTURE_TEXT_BUTTON, id, 0, 10);
   }
-  AddDialogItem(d, 0, nullptr, Text(15074).c_str(), 15, 141, 1, kLabelGreen, ITEM_LABEL, 107, 0,
+  AddDialogItem(d, 0, nullptr, LoadTextString(15074).c_str(), 15, 141, 1, kLabelGreen, ITEM_LABEL, 107, 0,
                 12);
   for (int k = 0; k < 7; ++k) {
     AddCheck(d, PREFS_FIRST_GAME_ITEM + k, 15075 + k, Rect(15, 151 + 19 * k, 33, 165 + 19 * k),
@@ -164,11 +116,11 @@ void Build(PortRecord* d, bool limitsEditable) {
                   id, 0, 10);
   };
   field(PREFS_NORMAL_FIELD, Rect(16, 303, 60, 318), g_perGamePrefs.maxNormalVisibility);
-  AddDialogItem(d, 0, nullptr, Text(15082).c_str(), 65, 314, 1, g_lightYellow, ITEM_LABEL, 120, 0,
+  AddDialogItem(d, 0, nullptr, LoadTextString(15082).c_str(), 65, 314, 1, g_lightYellow, ITEM_LABEL, 120, 0,
                 10);
   copy(PREFS_NORMAL_STATIC, Rect(16, 303, 60, 318), g_perGamePrefs.maxNormalVisibility);
   field(PREFS_THERMAL_FIELD, Rect(16, 323, 60, 338), g_perGamePrefs.maxThermalVisibility);
-  AddDialogItem(d, 0, nullptr, Text(15083).c_str(), 65, 334, 1, g_lightYellow, ITEM_LABEL, 123, 0,
+  AddDialogItem(d, 0, nullptr, LoadTextString(15083).c_str(), 65, 334, 1, g_lightYellow, ITEM_LABEL, 123, 0,
                 10);
   copy(PREFS_THERMAL_STATIC, Rect(16, 323, 60, 338), g_perGamePrefs.maxThermalVisibility);
 
@@ -211,7 +163,7 @@ bool LimitsAccepted(PortRecord* d) {
   };
   for (const Check& c : checks) {
     if (!c.fails) continue;
-    ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(c.textId).c_str());
+    ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(c.textId).c_str());
     if (c.textId == 15038) PlayResourceSound(kAlertSound);
     SetItemNumber(d, c.field, 0, c.correction);
     FocusDialogItem(d, c.field, 0);
@@ -268,7 +220,7 @@ void TakeValues(PortRecord* d, bool limitsEditable, const PrefsRecord& kept) {
 int PreferencesDialog() {
   const PrefsRecord kept = g_prefs;
   PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_TITLED, 380, 385, Text(15087).c_str(), nullptr);
+  PortRecord* d = NewMockDialog(DIALOG_TITLED, 380, 385, LoadTextString(15087).c_str(), nullptr);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
   DisableMenuBar();
@@ -359,7 +311,7 @@ ShortRect RowRect(int force) {
 std::string RowLabel(int force, int variant) {
   char name[256] = {};
   ForceColourName(name, force);
-  if (!HasChoice(force)) return std::string(name) + ", " + Text(8589);
+  if (!HasChoice(force)) return std::string(name) + ", " + LoadTextString(8589);
   return std::string(name) + " " + std::to_string(variant);
 }
 
@@ -399,7 +351,7 @@ void UnitSymbolColorsDialog() {
     SetUnitSymbolSet(keptSize, 0, keptStyle);
   };
   PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_TITLED, 270, 190, Text(8571).c_str(), nullptr);
+  PortRecord* d = NewMockDialog(DIALOG_TITLED, 270, 190, LoadTextString(8571).c_str(), nullptr);
   if (d == nullptr) {
     restore();
     return;
@@ -410,7 +362,7 @@ void UnitSymbolColorsDialog() {
   AddCancelButton(d, 140, 160, 200, 180);
   d->defaultItem = FindDialogItem(d, 1);
   ShortRect restoreRect[3] = {Rect(15, 160, 115, 180), {}, {}};
-  AddDialogItem(d, 3, restoreRect, Text(15212).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, 220, 0, 10);
+  AddDialogItem(d, 3, restoreRect, LoadTextString(15212).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, 220, 0, 10);
   uint8_t working[PREFS_FORCE_SLOTS] = {};
   for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) working[f] = g_prefs.colourVariant[f] % 3;
   for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) {

@@ -85,45 +85,9 @@ constexpr int TEXT_INCORRECT_FILE = 19119;
 constexpr int TEXT_LOOKING_FOR = 19120;
 constexpr int TEXT_YOU_SELECTED = 19121;
 
-struct KnownText {
-  int id;
-  const char* text;
-};
-
-constexpr KnownText kTexts[] = {
-    {TEXT_NOT_A_SAVED_GAME, "This file is either not a Korvan saved game or else it is damaged"},
-    {TEXT_INCOMPATIBLE, "This file is not compatible with your version of Korvan."},
-    {TEXT_CANNOT_READ,
-     "Unable to read the saved game file.  Some game information may be damaged. You should "
-     "quit and restart the program."},
-    {TEXT_PASSWORD_FAILURE, "Unable to load the saved game file due to password failure."},
-    {TEXT_NO_SCENARIO, "Unable to load the scenario file."},
-    {TEXT_NO_MAP, "Unable to load terrain map."},
-    {TEXT_NO_SOLITAIRE, "This scenario can not be played in the automated solitaire mode."},
-    {TEXT_WRITE_ERROR, "Error while writing the saved game file."},
-    {TEXT_FILE_IO_ERROR, "File IO error."},
-    {TEXT_AUTO_SAVING, "... doing automatic save ..."},
-    {TEXT_QUIT_AFTER_CANCEL,
-     "The program can not use your last response. Do you want to quit the program?"},
-    {TEXT_INCORRECT_FILE, "Incorrect file selection."},
-    {TEXT_LOOKING_FOR, "Am looking for file ^."},
-    {TEXT_YOU_SELECTED, "You selected the file ^."},
-};
-
-// A text of the string table, or the program's own wording when the table lacks it.
-std::string Text(int id) {
-  char buffer[256] = {};
-  LoadText(buffer, id, 0);
-  if (buffer[0] != '\0') return buffer;
-  for (const KnownText& t : kTexts) {
-    if (t.id == id) return t.text;
-  }
-  return {};
-}
-
 void LoadAlert(int id) {
   if (g_savedGameMessage == 0) g_savedGameMessage = id;
-  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(id).c_str());
+  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(id).c_str());
 }
 
 // ---- The running game set aside during a load ----------------------------------------------
@@ -733,16 +697,16 @@ const pf::PeModule* FindScenarioModule() {
     FileChoice choice;
     ChooseFileToOpen(OPEN_WHERE_IS_SCENARIO, file.c_str(), &choice);
     if (choice.chosen != 1) {
-      if (AskYesNo(1, 0, 0, 0, 0, Text(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return nullptr;
+      if (AskYesNo(1, 0, 0, 0, 0, LoadTextString(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return nullptr;
       continue;
     }
     const std::string chosen(choice.spec.name, strnlen(choice.spec.name, sizeof choice.spec.name));
     if (EqualText(chosen.c_str(), file.c_str(), 0)) return LoadScenarioModule(choice.spec);
-    std::string looking = Text(TEXT_LOOKING_FOR);
-    std::string selected = Text(TEXT_YOU_SELECTED);
+    std::string looking = LoadTextString(TEXT_LOOKING_FOR);
+    std::string selected = LoadTextString(TEXT_YOU_SELECTED);
     looking.replace(looking.find('^'), 1, file);
     selected.replace(selected.find('^'), 1, chosen);
-    ShowMessageWindow(1, 300, 100, 0, Text(TEXT_INCORRECT_FILE).c_str(), looking.c_str(),
+    ShowMessageWindow(1, 300, 100, 0, LoadTextString(TEXT_INCORRECT_FILE).c_str(), looking.c_str(),
                       selected.c_str());
   }
 }
@@ -774,7 +738,7 @@ int SaveGame(int mode) {
     if (!AutoSaveName(autoName, sizeof autoName)) return 1;
     folder = ProgramFolder();
     name = autoName;
-    SetMessageLines(1, 0, 0, 0, 0, Text(TEXT_AUTO_SAVING).c_str(), "");
+    SetMessageLines(1, 0, 0, 0, 0, LoadTextString(TEXT_AUTO_SAVING).c_str(), "");
   }
   if (g_symbolInfoMode == 3 || UnitHidingOn()) ClearUnitHiding(1);
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
@@ -783,7 +747,7 @@ int SaveGame(int mode) {
   int result = WriteSavedGameFile(folder, name);
   if (result == -1) {
     g_savedGameMessage = TEXT_WRITE_ERROR;
-    ErrorNumberMessage(91, Text(TEXT_WRITE_ERROR).c_str(), Text(TEXT_FILE_IO_ERROR).c_str());
+    ErrorNumberMessage(91, LoadTextString(TEXT_WRITE_ERROR).c_str(), LoadTextString(TEXT_FILE_IO_ERROR).c_str());
     result = 1;
   }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();

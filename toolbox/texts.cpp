@@ -72,6 +72,12 @@ int LoadText(char* buffer, int base, int index) {
   return int(s.size());
 }
 
+std::string LoadTextString(int id) {
+  char buffer[kMaxTextLength + 1];
+  LoadText(buffer, id, 0);
+  return buffer;
+}
+
 int LoadTextAt(char* buffer, int base, int index) {
   std::string s;
   if (!LoadFromTable(base + index, &s)) return 0;

@@ -6,12 +6,15 @@
 // routine here cuts its result at 255 characters, so no buffer of 256 bytes ever overflows.
 #pragma once
 #include <cstdint>
+#include <string>
 
 inline constexpr int kMaxTextLength = 255;
 
 // Loading (the French variant of a text, where a caller wants it, is base + 500).
 int LoadText(char* buffer, int base, int index);    // missing id: empty text, 0
 int LoadTextAt(char* buffer, int base, int index);  // missing id: buffer untouched, 0
+// The text of one id as a string (cut at 255 characters); a missing id gives an empty string.
+std::string LoadTextString(int id);
 
 // Parameters.
 void SubstituteParams(char* text, const char* p0, const char* p1, const char* p2, const char* p3);
