@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../le_out.h"
+
 namespace {
 
 struct Rgb {
@@ -147,15 +149,6 @@ Picture ProgramIcon(int n) {
     p.Put(n - 1, x, kBlack);
   }
   return p;
-}
-
-void Put16(std::vector<uint8_t>& o, uint16_t v) {
-  o.push_back(uint8_t(v));
-  o.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-  Put16(o, uint16_t(v));
-  Put16(o, uint16_t(v >> 16));
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

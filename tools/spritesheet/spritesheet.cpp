@@ -13,6 +13,7 @@
 #include "map_art.h"
 #include "fire_cells.h"
 #include "salvo_cells.h"
+#include "../le_out.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ std::vector<Rgb> Palette() {
   }
   p.push_back({122, 0, 122});  // the key colour: transparent in keyed transfers
   return p;
-}
-
-void Put16(std::vector<uint8_t>& o, uint16_t v) {
-  o.push_back(uint8_t(v));
-  o.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-  Put16(o, uint16_t(v));
-  Put16(o, uint16_t(v >> 16));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "art_draw.h"
 #include "map_art.h"
+#include "../le_out.h"
 
 namespace {
 
@@ -599,15 +600,6 @@ Canvas SymbolMask() {
   }
   art::FilledEllipse(m, 31, 137, 38, 144, kBlack);  // the waypoint dot
   return m;
-}
-
-void Put16(std::vector<uint8_t>& o, uint16_t v) {
-  o.push_back(uint8_t(v));
-  o.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-  Put16(o, uint16_t(v));
-  Put16(o, uint16_t(v >> 16));
 }
 
 bool WriteBmp(const std::string& path, const Canvas& c, int bits) {
