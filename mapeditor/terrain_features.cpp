@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
@@ -113,9 +114,28 @@ void InvalidateMap() {
     pf::InvalidateRect(g_mainWindow->window, nullptr, false);
 }
 
-void PumpWhileDragging() {
-  pf::Message m;
-  if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().PumpInput(10);
+// The next mouse position of a drag, in map coordinates: true for a move, false for the release
+// (the point is then where the button went up). Every move is seen, however many came at once.
+bool NextDragPoint(PackedPoint* out) {
+  for (;;) {
+    pf::Message m;
+    if (!pf::PeekMessage(&m, true)) {
+      if (!pf::LeftButtonIsDown()) {
+        GetMouse(out);
+        return false;
+      }
+      pf::CurrentBackend().PumpInput(10);
+      continue;
+    }
+    if (m.kind == pf::kMsgMouseMove || m.kind == pf::kMsgLButtonUp) {
+      const pf::Point screen = pf::ClientToScreen(m.window, pf::PointOf(m.lParam));
+      PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
+      GlobalToLocal(&p);
+      *out = p;
+      return m.kind == pf::kMsgMouseMove;
+    }
+    if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+  }
 }
 
 }  // namespace
@@ -289,12 +309,14 @@ void BrushDrag(PortRecord* toolWindow, int (*paint)(int, int, int)) {
   // grid cell it meets decides the stroke's mode.
   const bool onGrid = CellOfPoint(start, &column, &row);
   int mode = onGrid ? paint(column, row, 0) : 0;
+
   int lastColumn = onGrid ? column : -1, lastRow = onGrid ? row : -1;
   enum { kFree, kHorizontal, kVertical } direction = kFree;
   PackedPoint last = start;
-  while (LeftButtonDown()) {
+  pf::SetCapture(g_mainWindow->window);
+  for (bool down = true; down;) {
     PackedPoint p;
-    GetMouse(&p);
+    down = NextDragPoint(&p);
     if (p.h != last.h || p.v != last.v) {
       last = p;
       if (lock && direction == kFree) {
@@ -312,8 +334,8 @@ void BrushDrag(PortRecord* toolWindow, int (*paint)(int, int, int)) {
         lastRow = row;
       }
     }
-    PumpWhileDragging();
   }
+  pf::ReleaseCapture();
   SetCurrentPort(saved);
 }
 
@@ -338,17 +360,18 @@ void SelectMapArea(PortRecord* toolWindow, ShortRect* selection, PackedPoint sta
     pf::LineTo(dc, r.left, r.top);
   };
   PackedPoint last = start;
-  while (LeftButtonDown()) {
+  pf::SetCapture(g_mainWindow->window);
+  for (bool down = true; down;) {
     PackedPoint p;
-    GetMouse(&p);
+    down = NextDragPoint(&p);
     if (p.h != last.h || p.v != last.v) {
       frame(band);
       RectFromPoints(start, p, &band);
       frame(band);
       last = p;
     }
-    PumpWhileDragging();
   }
+  pf::ReleaseCapture();
   frame(band);
   SetCurrentPort(saved);
   if (!IsZeroRect(band)) {
