@@ -570,11 +570,13 @@ TEST_F(TerrainEditorTest, ShowcaseOfBothEditors) {
   for (int i = 207; i <= 212; ++i) ClickDialogItem(i);  // show every class
   ClickDialogItem(203);
   script().Call([] {
-    // The view in the solid brush above, strokes in the dot and frame brushes below.
+    // The view in the solid brush, then strokes in the dot and frame brushes over it.
+    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+    MapToolPaintMap();
     for (int style : {1, 2}) {
       maptool::g_brushStyle = style;
       for (int c = 0; c < 45; ++c) {
-        maptool::g_moveCostTool = 201 + (c / 3) % 6;
+        maptool::g_moveCostTool = 201 + (c / 3 + 3) % 6;  // other classes than below
         PaintMoveCostCell(c, 8 + 4 * style, 1);
       }
     }
