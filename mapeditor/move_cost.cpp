@@ -32,8 +32,8 @@ namespace {
 
 // Class of each tool, in tool order, and the texts of the window's checks.
 constexpr int kToolClass[6] = {0, 1, 2, 3, 4, 6};
-constexpr const char* kToolTexts[6] = {"Clear", "Rough 1", "Rough 2", "Rough 3", "Rough 4",
-                                       "Water"};
+constexpr const char* kToolTexts[6] = {"Clear",   "Rough 1", "Rough 2",
+                                       "Rough 3", "Rough 4", "Water"};
 constexpr const char* kShowTexts[6] = {"Show Clear",  "Show Rough1", "Show Rough2",
                                        "Show Rough3", "Show Rough4", "Show Water"};
 constexpr const char* kBrushTexts[3] = {"Solid Brush", "Dot Brush", "Frame Brush"};
@@ -123,7 +123,8 @@ void PaintMoveCostView() {
   pf::DrawContext& dc = *g_mainWindow->dc;
   BeginUpdate(g_mainWindow);
   const pf::Rect view = ToPfRect(g_viewRect);
-  if (g_mapPicture) pf::Blit(dc, view, *g_mapPicture->dc, {view.left, view.top}, pf::RasterOp::kCopy);
+  if (g_mapPicture)
+    pf::Blit(dc, view, *g_mapPicture->dc, {view.left, view.top}, pf::RasterOp::kCopy);
   if (g_moveCostTool != -1 && g_mapPicture) {
     // Partly visible last rows and columns are coloured too, but never past the grid.
     const int lastRow = std::min<int>(g_viewRect.bottom / MAP_CELL_PIXELS, g_mapHeader.rows - 1);

@@ -14,7 +14,7 @@ extern int g_moveCostTool;          // -1, or the class tool 201-206
 
 constexpr int MOVE_COST_TOOL_FIRST = 201;  // 201-206: Clear, Rough 1-4, Water
 constexpr int MOVE_COST_TOOL_LAST = 206;
-constexpr int MOVE_COST_SHOW_FIRST = 207;  // 207-212: their "Show" boxes
+constexpr int MOVE_COST_SHOW_FIRST = 207;   // 207-212: their "Show" boxes
 constexpr int MOVE_COST_BRUSH_FIRST = 213;  // 213-215: solid, dot, frame
 constexpr int MOVE_COST_ZERO_ALL = 216;
 constexpr int MOVE_COST_WOODS_TOWNS_R2 = 217;

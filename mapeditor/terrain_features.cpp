@@ -205,13 +205,13 @@ void PaintFeaturesView() {
   dc.textColor = g_paintColour;
   BeginUpdate(g_mainWindow);
   const pf::Rect view = ToPfRect(g_viewRect);
-  if (g_mapPicture) pf::Blit(dc, view, *g_mapPicture->dc, {view.left, view.top}, pf::RasterOp::kCopy);
+  if (g_mapPicture)
+    pf::Blit(dc, view, *g_mapPicture->dc, {view.left, view.top}, pf::RasterOp::kCopy);
   if (g_featureTool != 0 && g_mapPicture) {
     const std::uint16_t bit = FeatureToolBit(g_featureTool);
     // Only whole cells: a partly visible last row or column is left unmarked.
     for (int r = g_viewRect.top / MAP_CELL_PIXELS; r < g_viewRect.bottom / MAP_CELL_PIXELS; ++r) {
-      for (int c = g_viewRect.left / MAP_CELL_PIXELS; c < g_viewRect.right / MAP_CELL_PIXELS;
-           ++c) {
+      for (int c = g_viewRect.left / MAP_CELL_PIXELS; c < g_viewRect.right / MAP_CELL_PIXELS; ++c) {
         const TerrainCell* cell = MapToolCell(c, r);
         if (!cell) continue;
         const int noGo = NoGoOfCell(*cell);

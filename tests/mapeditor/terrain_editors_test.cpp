@@ -32,16 +32,16 @@ TEST(FeatureCellTest, ToolsChangeOnlyTheirBits) {
     TerrainCell after;
     int result;
   } cases[] = {
-      {0x0000, 202, 0, 0x0040, 1},           // woods toggled on
-      {0x0040, 202, 0, 0x0000, 2},           // and off again
-      {0x3400, 204, 0, 0x3420, 1},           // road keeps the class and the no-go class
-      {0x0040, 202, 1, 0x0040, 1},           // a set stroke leaves a set cell set
-      {0x0000, 202, 2, 0x0000, 2},           // a clear stroke leaves a clear cell clear
-      {0x0100, 212, 0, 0x0200, 1},           // class 1 toggled by tool 212 becomes class 2
-      {0x0200, 212, 0, 0x0000, 2},           // and then none
-      {0x0140, 213, 1, 0x0440, 1},           // a no-go class replaces any other
-      {0x0440, 211, 2, 0x0040, 2},           // erase with 211 clears class 4 too
-      {0xF8FF & ~0x0700, 205, 0, 0xF8FD, 2}, // the LOS block leaves bits 0x1, 0x4, 0x10 alone
+      {0x0000, 202, 0, 0x0040, 1},            // woods toggled on
+      {0x0040, 202, 0, 0x0000, 2},            // and off again
+      {0x3400, 204, 0, 0x3420, 1},            // road keeps the class and the no-go class
+      {0x0040, 202, 1, 0x0040, 1},            // a set stroke leaves a set cell set
+      {0x0000, 202, 2, 0x0000, 2},            // a clear stroke leaves a clear cell clear
+      {0x0100, 212, 0, 0x0200, 1},            // class 1 toggled by tool 212 becomes class 2
+      {0x0200, 212, 0, 0x0000, 2},            // and then none
+      {0x0140, 213, 1, 0x0440, 1},            // a no-go class replaces any other
+      {0x0440, 211, 2, 0x0040, 2},            // erase with 211 clears class 4 too
+      {0xF8FF & ~0x0700, 205, 0, 0xF8FD, 2},  // the LOS block leaves bits 0x1, 0x4, 0x10 alone
   };
   for (const Case& c : cases) {
     TerrainCell cell = c.before;
@@ -185,7 +185,7 @@ TEST_F(TerrainEditorTest, AltDragSelectsAnAreaForFillOrErase) {
   Command(201);
   ClickDialogItem(202);
   Drag({5, 15}, {{24, 34}}, {pf::kVkAlt});  // columns 0-1, rows 1-2
-  ClickDialogItem(2);                        // Fill
+  ClickDialogItem(2);                       // Fill
   // An Alt-drag that does not move: an empty area; Fill changes nothing.
   Drag({105, 105}, {}, {pf::kVkAlt});
   ClickDialogItem(2);
@@ -321,6 +321,51 @@ TEST_F(TerrainEditorTest, MoveCostToolRules) {
   EXPECT_EQ(maptool::g_brushStyle, 1);
   EXPECT_EQ(maptool::g_showMoveCostClass[5], 1);
   EXPECT_EQ(*MapToolCell(10, 10), 0);
+}
+
+TEST_F(TerrainEditorTest, TheToolWindowOpensWhereItWasDragged) {
+  SmallMap();
+  Command(201);
+  script().Call([this] {
+    // A press on the title bar, a move of (-40, +30), the release.
+    const pf::Point title = pf::ClientToScreen(Front()->window, {150, 9});
+    pf::InjectMouseMove(title);
+    pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+    pf::InjectMouseMove({title.x - 40, title.y + 30});
+    pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+  });
+  Escape();
+  Drain();
+  EXPECT_EQ(maptool::g_toolWindowTopLeft.h, 700 - 40);
+  EXPECT_EQ(maptool::g_toolWindowTopLeft.v, 440 + 30);
+  Command(202);  // the other editor's window opens there too
+  script().Call([] {
+    const pf::Rect client = pf::GetClientScreenRect(Front()->window);
+    EXPECT_EQ(client.left, 660);
+    EXPECT_EQ(client.top, 470);
+  });
+  Escape();
+  Drain();
+}
+
+TEST_F(TerrainEditorTest, ATrueToolChangeRendersTheAnalysisPictureAgain) {
+  SmallMap();
+  script().PressKey(pf::kVkF1 + 7);  // F8: Terrain Analysis
+  Drain();
+  ASSERT_EQ(maptool::g_terrainAnalysisView, 1);
+  auto middle = [] { return pf::GetPixelAt(*g_mapPicture->dc, 55, 55) & 0xFFFFFF; };
+  const pf::ColorRef clear = middle();
+  pf::ColorRef afterStroke = 0;
+  Command(201);
+  ClickDialogItem(202);
+  ClickMain(55, 55);  // woods: the picture is not rendered for a single cell
+  script().Call([&] { afterStroke = middle(); });
+  ClickDialogItem(203);  // a tool change renders it again
+  Escape();
+  Drain();
+  EXPECT_EQ(*MapToolCell(5, 5), CELL_WOODS);
+  EXPECT_EQ(afterStroke, clear);
+  EXPECT_EQ(middle(), P(pf::MakeColorRef(102, 204, 102)));
 }
 
 TEST_F(TerrainEditorTest, FeaturesViewMarksTheToolsCells) {
@@ -524,8 +569,7 @@ TEST_F(TerrainEditorTest, TheGameReadsWhatWasPainted) {
   ASSERT_EQ(maptool::g_mapChanged, 0);
   g_metersPerUnit = 10;
   g_cellSize = 10;
-  ASSERT_EQ(LoadTerrainMapFrom(101, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}),
-            0)
+  ASSERT_EQ(LoadTerrainMapFrom(101, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}), 0)
       << g_mapRefusal;
   ASSERT_EQ(ReadTerrainGrid(), 0) << g_mapRefusal;
   const int columns = g_mapColumns;
@@ -565,7 +609,8 @@ TEST_F(TerrainEditorTest, ShowcaseOfBothEditors) {
 
   for (int r = 0; r < 22; ++r)
     for (int c = 0; c < 45; ++c)
-      *MapToolCell(c, r) = TerrainCell((((c / 3) % 7) == 5 ? 6 : (c / 3) % 7) << CELL_MOVE_COST_SHIFT);
+      *MapToolCell(c, r) =
+          TerrainCell((((c / 3) % 7) == 5 ? 6 : (c / 3) % 7) << CELL_MOVE_COST_SHIFT);
   Command(202);
   for (int i = 207; i <= 212; ++i) ClickDialogItem(i);  // show every class
   ClickDialogItem(203);
