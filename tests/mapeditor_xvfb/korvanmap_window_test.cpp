@@ -172,7 +172,9 @@ bool SendCloseRequest(const std::string& display, const std::string& windowId) {
 class KorvanmapWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvanmap_window";
+    // A folder of each test's own: the tests may run at the same time.
+    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvanmap_window" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Maps");
     fs::create_directories(dir_ / "opener");
