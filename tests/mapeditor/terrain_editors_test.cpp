@@ -230,8 +230,16 @@ TEST_F(TerrainEditorTest, AFillReachesOnlyTheVisibleCells) {
   Drag({right - 25, 15}, {{right + 40, 35}}, {pf::kVkAlt});
   script().Call([] { EXPECT_EQ(Front()->itemCount, 2); });
   ClickDialogItem(2);
+  // The wheel and the arrow keys scroll the map while the mode runs; F9 reaches the readout.
+  script().Call([] { EXPECT_EQ(maptool::g_viewRect.top, 0); });
+  script().Wheel(-120);
+  script().PressKey(pf::kVkRight);
+  script().PressKey(pf::kVkF1 + 8);
   Escape();
   Drain();
+  EXPECT_EQ(maptool::g_viewRect.top, 80);
+  EXPECT_EQ(maptool::g_viewRect.left, 128);
+  EXPECT_EQ(maptool::g_cursorReadout, 1);
   std::set<Cell> water;
   for (int r = 0; r < g_mapHeader.rows; ++r)
     for (int c = 0; c < g_mapHeader.columns; ++c)
