@@ -28,10 +28,7 @@ std::string g_statusMessage;
 
 namespace {
 
-// The digit pictures of the no-go classes and the black block of the strip's corner.
-constexpr ShortRect kDigit1 = {289, 54, 299, 64};
-constexpr ShortRect kDigit2 = {289, 65, 299, 75};
-constexpr ShortRect kDigit3 = {289, 76, 299, 86};
+// The black block of the strip's corner.
 constexpr ShortRect kCornerBlock = {558, 642, 594, 660};
 
 // Fill colours of the terrain classes in the analysis picture; -1: not filled.
@@ -46,7 +43,7 @@ constexpr pf::ColorRef kHighGroundColour = pf::MakeColorRef(154, 104, 52);
 constexpr pf::ColorRef kGridLabelGround = pf::MakeColorRef(255, 255, 102);
 
 const ShortRect& DigitOfClass(int noGo) {
-  return noGo == 4 ? kDigit3 : noGo == 2 ? kDigit2 : kDigit1;
+  return noGo == 4 ? kNoGoDigit3 : noGo == 2 ? kNoGoDigit2 : kNoGoDigit1;
 }
 
 void RenderCell(pf::DrawContext& dc, int c, int r, TerrainCell cell) {

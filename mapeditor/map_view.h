@@ -10,6 +10,11 @@
 
 namespace maptool {
 
+// The sprite sheet's pictures of the no-go digits "1", "2" and "3" (10 x 10 each).
+inline constexpr ShortRect kNoGoDigit1 = {289, 54, 299, 64};
+inline constexpr ShortRect kNoGoDigit2 = {289, 65, 299, 75};
+inline constexpr ShortRect kNoGoDigit3 = {289, 76, 299, 86};
+
 // The map-sized offscreen picture the window copies from; null without a map.
 extern PortRecord* g_mapPicture;
 // The text of the status strip (empty for none).

@@ -22,6 +22,11 @@
 
 #include <X11/Xlib.h>
 
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "platform/files.h"
+#include "shell/map_scale.h"
+
 extern char** environ;
 
 namespace {
@@ -167,7 +172,9 @@ bool SendCloseRequest(const std::string& display, const std::string& windowId) {
 class KorvanmapWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvanmap_window";
+    // A folder of each test's own: the tests may run at the same time.
+    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvanmap_window" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Maps");
     fs::create_directories(dir_ / "opener");
@@ -308,6 +315,144 @@ TEST_F(KorvanmapWindow, OpensTheSampleMapAndItsGuideWithRealInput) {
   const int status = WaitFor(program_, deadline_);
   if (status >= 0) program_ = -1;
   EXPECT_EQ(status, 0) << ReadFile(dir_ / "korvanmap.out");
+}
+
+// The game's cells of the map file in the folder, read by its own loader; empty when refused.
+std::vector<TerrainCell> GameCells(const fs::path& folder, int mapNumber, int* columns) {
+  g_metersPerUnit = 10;
+  g_cellSize = 10;
+  std::vector<TerrainCell> cells;
+  if (LoadTerrainMapFrom(mapNumber, MAP_FORMAT_DAT, {pf::GamePath(folder.string()) + "/"},
+                         {0, 0, 1024, 768}) != 0)
+    return cells;
+  if (ReadTerrainGrid() == 0) {
+    *columns = g_mapColumns;
+    cells.assign(g_terrainGrid, g_terrainGrid + std::size_t(g_mapColumns) * g_mapRows);
+  }
+  CloseMapFile();
+  DisposeTerrainGrid();
+  return cells;
+}
+
+// Woods painted with a real drag in the features mode and Rough 2 in the move-cost mode, saved
+// with Ctrl+S: the game finds exactly those cells changed in the saved copy.
+TEST_F(KorvanmapWindow, PaintsTerrainThatTheGameReads) {
+  int columns = 0;
+  const std::vector<TerrainCell> before = GameCells(dir_ / "Maps", 317, &columns);
+  ASSERT_FALSE(before.empty()) << g_mapRefusal;
+  program_ = Spawn({KORVANMAP_PATH},
+                   {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                   (dir_ / "korvanmap.out").string(), (dir_ / "Maps").string());
+  ASSERT_GT(program_, 0);
+  ASSERT_TRUE(Eventually([&] {
+    std::string ids;
+    if (!Run({"xdotool", "search", "--name", "^korvanmap$"}, &ids) || ids.empty()) return false;
+    windowId_ = ids.substr(0, ids.find('\n'));
+    return true;
+  })) << "no korvanmap window: "
+      << ReadFile(dir_ / "korvanmap.out");
+  Image picture;
+  ASSERT_TRUE(picture.LoadBmp(dir_ / "Maps" / "Map317c.bmp"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Run({"xdotool", "windowfocus", windowId_});
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+o"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Run({"xdotool", "type", "--delay", "40", "Map317c.dat"}));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Return"}));
+  Image shot;
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&shot) && ShowsPicture(shot, picture, 100, 100);
+  })) << "the sample map never showed: "
+      << ReadFile(dir_ / "korvanmap.out");
+
+  // Where the map's point (x, y) lies inside the window: the picture's offset in the shot.
+  int offsetX = -1, offsetY = -1;
+  for (int dy = 0; dy < 80 && offsetX < 0; ++dy)
+    for (int dx = 0; dx < 16 && offsetX < 0; ++dx) {
+      bool same = true;
+      for (int y = 100; y < 124 && same; y += 3)
+        for (int x = 100; x < 124 && same; x += 3) {
+          const unsigned char* a = shot.At(x + dx, y + dy);
+          const unsigned char* b = picture.At(x, y);
+          same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+        }
+      if (same) offsetX = dx, offsetY = dy;
+    }
+  ASSERT_GE(offsetX, 0);
+  auto at = [&](int x, int y) {
+    return std::vector<std::string>{std::to_string(x + offsetX), std::to_string(y + offsetY)};
+  };
+  // A press, moves of 5 pixels and the release, each a real pointer event.
+  auto drag = [&](int x0, int x1, int y) {
+    std::vector<std::string> args = {"xdotool", "mousemove", "--window", windowId_};
+    for (const std::string& a : at(x0, y)) args.push_back(a);
+    for (const char* a : {"sleep", "0.2", "mousedown", "1"}) args.push_back(a);
+    for (int x = x0 + 5; x <= x1; x += 5) {
+      for (const char* a : {"sleep", "0.05", "mousemove", "--window"}) args.push_back(a);
+      args.push_back(windowId_);
+      for (const std::string& a : at(x, y)) args.push_back(a);
+    }
+    for (const char* a : {"sleep", "0.2", "mouseup", "1"}) args.push_back(a);
+    return Run(args);
+  };
+  // The tool windows open with their client area at (25, 50) of the program's desktop, which
+  // is the window xdotool found: a check item is clicked in its box.
+  auto clickTool = [&](int left, int top) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(25 + left + 9),
+                std::to_string(50 + top + 7), "sleep", "0.1", "click", "1"});
+  };
+
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+t"}));  // Edit > Terrain...
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(clickTool(10, 57));  // + Woods
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(drag(500, 545, 155));  // cells 50..54 of row 15
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Escape"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+m"}));  // Edit > Move Cost...
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(clickTool(10, 75));  // Rough 2
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(drag(500, 545, 255));  // cells 50..54 of row 25
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Run({"import", "-silent", "-window", "root",
+       (fs::path(KORVAN_ARTIFACTS_DIR) / "mapeditor-edit-xvfb.png").string()});
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Escape"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+s"}));  // saved under its number
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Return"}));  // Yes, replace it
+  ASSERT_TRUE(Eventually([&] { return fs::exists(dir_ / "Maps" / "Map317c.dat_old"); }))
+      << "no save: " << ReadFile(dir_ / "korvanmap.out");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+q"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Run({"xdotool", "key", "Return"}));
+  const int status = WaitFor(program_, deadline_);
+  if (status >= 0) program_ = -1;
+  EXPECT_EQ(status, 0) << ReadFile(dir_ / "korvanmap.out");
+
+  int savedColumns = 0;
+  const std::vector<TerrainCell> after = GameCells(dir_ / "Maps", 317, &savedColumns);
+  ASSERT_EQ(after.size(), before.size()) << g_mapRefusal;
+  std::vector<TerrainCell> want = before;
+  // A stroke carries the first cell's change: woods set unless the first cell had them.
+  const std::size_t woodsStart = 50 + std::size_t(15) * columns;
+  const bool setWoods = !(before[woodsStart] & CELL_WOODS);
+  for (int c = 50; c <= 54; ++c) {
+    TerrainCell& cell = want[c + std::size_t(15) * columns];
+    cell = TerrainCell(setWoods ? (cell | CELL_WOODS) : (cell & ~CELL_WOODS));
+  }
+  const std::size_t classStart = 50 + std::size_t(25) * columns;
+  const int startClass = (before[classStart] & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
+  const int newClass = startClass == 2 ? 0 : 2;
+  for (int c = 50; c <= 54; ++c) {
+    TerrainCell& cell = want[c + std::size_t(25) * columns];
+    cell = TerrainCell((cell & ~CELL_TERRAIN_CLASS_MASK) | (newClass << CELL_MOVE_COST_SHIFT));
+  }
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(after[i], want[i]) << "cell " << i % columns << ", " << i / columns;
 }
 
 }  // namespace
