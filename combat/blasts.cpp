@@ -2,3 +2,6 @@
 
 // Not yet built
 void DisarmBombAt(UnitRecord*, PackedPoint) {}
+
+// Not yet built
+void DetonateCharge(UnitRecord*, UnitRecord*) {}

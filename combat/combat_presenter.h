@@ -45,6 +45,10 @@ class CombatPresenter {
   // A shot revealed an entrenchment to this seat's force: scroll there and click.
   virtual void ShowShotAt(PackedPoint /*point*/) {}
   virtual void DrawEntrenchmentMarker(const EntrenchmentRecord& /*entrenchment*/) {}
+  // A string-table text in an alert that closes by itself after the seconds given.
+  virtual void ShowTimedAlert(int /*textId*/, int /*soundId*/, int /*seconds*/) {}
+  // A finished text in a one-button alert with its sound.
+  virtual void ShowMessage(const char* /*text*/, int /*soundId*/) {}
 };
 
 class CombatHost {
