@@ -110,7 +110,7 @@ int TraceMinefieldEdge(UnitRecord* unit, int* direction, int addOrders, PackedPo
   unit->orderCount = 0;
   unit->facing = uint8_t(DirectionSector(5, unit->position, unit->nextStepPoint));
   PackedPoint exit{}, entry = unit->position;
-  FindMinefieldCrossing(unit, &exit, &entry);
+  if (!FindMinefieldCrossing(unit, &exit, &entry)) return TRACE_NOT_CLOSED;
   if (exitPoint != nullptr) *exitPoint = exit;
   unit->position = entry;
   int dir = unit->facing;
