@@ -143,8 +143,7 @@ void MinefieldEdgeProbe(int force, int direction, PackedPoint point, int* sideMi
   if (aheadMined != nullptr) *aheadMined = HasKnownMinefieldAt(force, ahead);
 }
 
-int FindMinefieldCrossing(const UnitRecord* unit, PackedPoint* exitPoint,
-                          PackedPoint* entryPoint) {
+int FindMinefieldCrossing(const UnitRecord* unit, PackedPoint* exitPoint, PackedPoint* entryPoint) {
   PackedPoint p = unit->position;
   PackedPoint entry = p;
   // The walk along the facing line ends at the map's edge when no known field lies on it.

@@ -55,8 +55,8 @@ void Radio(PortRecord* d, int id, int left, int top, const char* text, int on) {
   ShortRect rects[5];
   rects[0] = Rect(left, top, left + 18, top + 14);
   for (int i = 0; i < 4; ++i) rects[i + 1] = kRadioCells[i];
-  DialogItem* item = AddDialogItem(d, 5, rects, text, 0, 0, 1, uint32_t(on),
-                                   ITEM_PICTURE_TEXT_BUTTON, id, 1, 10);
+  DialogItem* item =
+      AddDialogItem(d, 5, rects, text, 0, 0, 1, uint32_t(on), ITEM_PICTURE_TEXT_BUTTON, id, 1, 10);
   if (item != nullptr) {
     item->textColor = g_lightYellow;
     item->textPos = {int16_t(rects[0].bottom - 3), int16_t(rects[0].right + 5)};

@@ -37,7 +37,8 @@ int ItemClass(const UnitRecord* u) {
 }
 
 void SetItemClass(UnitRecord* u, int itemClass) {
-  u->flags3 = uint16_t((u->flags3 & ~FLAGS3_ATTACHMENT_CLASS) | ((itemClass << 2) & FLAGS3_ATTACHMENT_CLASS));
+  u->flags3 = uint16_t((u->flags3 & ~FLAGS3_ATTACHMENT_CLASS) |
+                       ((itemClass << 2) & FLAGS3_ATTACHMENT_CLASS));
 }
 
 uint16_t MineForceBit(int force) {
@@ -114,7 +115,7 @@ void StrikeChance(const UnitRecord* unit, const MinefieldRecord& field, float* x
     float factor;
   };
   static constexpr Factor kFactors[] = {
-      {1246, 0.2f},  {1256, 0.2f},  {1277, 0.2f},  {1333, 0.2f}, {1335, 0.2f}, {1632, 0.2f},
+      {1246, 0.2f},  {1256, 0.2f},  {1277, 0.2f},  {1333, 0.2f},  {1335, 0.2f}, {1632, 0.2f},
       {1257, 0.05f}, {1280, 0.05f}, {1365, 0.05f}, {1538, 0.05f}, {1258, 1.0f}, {1487, 1.0f},
       {1364, 0.1f},  {1397, 0.1f},  {1486, 0.1f},  {1524, 0.1f},
   };
@@ -346,8 +347,7 @@ int HasKnownMinefieldAt(int force, PackedPoint p) {
   return 0;
 }
 
-void UpdateMineCell(MinefieldRecord* field, int column, int row, int force, int base,
-                    int spread) {
+void UpdateMineCell(MinefieldRecord* field, int column, int row, int force, int base, int spread) {
   if (field == nullptr || column < 0 || row < 0 || column >= MINE_GRID_SIZE ||
       row >= MINE_GRID_SIZE)
     return;
@@ -359,8 +359,8 @@ void UpdateMineCell(MinefieldRecord* field, int column, int row, int force, int 
 
 void MarkMineCellsKnown(UnitRecord* unit, PackedPoint point, int facing) {
   const Strip s = StripBehind(point, facing);
-  AddRectToKnownRegion(unit->force, ShortRect{int16_t(s.v0), int16_t(s.h0), int16_t(s.v1),
-                                              int16_t(s.h1)});
+  AddRectToKnownRegion(unit->force,
+                       ShortRect{int16_t(s.v0), int16_t(s.h0), int16_t(s.v1), int16_t(s.h1)});
   int base = 25, spread = 75;
   const int itemClass = ItemClass(unit);
   if (IsInfantry(unit) && Has(unit->classFlags2, CLASS2_CLEARS_MINES)) {
@@ -445,8 +445,7 @@ void FireLineCharge(UnitRecord* unit, PackedPoint point) {
   UnitRecord* holder = nullptr;
   int found = 0, disabled = 0, loaded = 0, slot = -1;
   FindMineClearingCharge(unit, &holder, &found, &disabled, &loaded, &slot);
-  if (holder == nullptr || disabled != 0 || loaded == 0 || slot < 0 || slot >= WEAPON_SLOTS)
-    return;
+  if (holder == nullptr || disabled != 0 || loaded == 0 || slot < 0 || slot >= WEAPON_SLOTS) return;
   const bool inRange = SquaredDistance(unit->position, point) <= double(g_sqRange150);
   bool target = false;
   for (const MinefieldRecord* m = g_minefields; m != nullptr && !target; m = m->next)

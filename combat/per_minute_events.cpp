@@ -153,8 +153,7 @@ bool TakesCasualty(const UnitRecord* u, const UnitRecord* casualty) {
   if ((u->roeMask & g_forceBits[casualty->force]) == 0 || u->orderCount != 0) return false;
   if (SquaredDistance(u->position, casualty->position) > double(g_sqRange50)) return false;
   if ((TypeOfUnit(u).typeFlags7 & TYPE7_FIRES_OR_OBSERVES) == 0) return false;
-  if (Has(u->classFlags, CLASS_HELICOPTER) && (u->capacity <= 0 || u->altitude != 0))
-    return false;
+  if (Has(u->classFlags, CLASS_HELICOPTER) && (u->capacity <= 0 || u->altitude != 0)) return false;
   return true;
 }
 

@@ -23,8 +23,16 @@ namespace {
 constexpr int kAlertSound = 26041;
 constexpr int kTextBufferSize = 512;
 
-enum Verdict { kNone = 0, kExitReached = 2, kExitOutOfReach = 3, kOccupied = 4, kEnemyOff = 5,
-               kOccupiedObjective = 6, kOccupiedAndCleared = 7, kHeldLongEnough = 8 };
+enum Verdict {
+  kNone = 0,
+  kExitReached = 2,
+  kExitOutOfReach = 3,
+  kOccupied = 4,
+  kEnemyOff = 5,
+  kOccupiedObjective = 6,
+  kOccupiedAndCleared = 7,
+  kHeldLongEnough = 8
+};
 
 bool Has(uint16_t flags, uint16_t bits) {
   return (flags & bits) != 0;
@@ -103,14 +111,21 @@ int SideVerdict(int force, bool unmet) {
 
 int MessageText(int verdict) {
   switch (verdict) {
-    case kExitReached: return 7533;
-    case kExitOutOfReach: return 7537;
+    case kExitReached:
+      return 7533;
+    case kExitOutOfReach:
+      return 7537;
     case kOccupied:
-    case kOccupiedObjective: return 7535;
-    case kEnemyOff: return 7545;
-    case kOccupiedAndCleared: return 7547;
-    case kHeldLongEnough: return 7538;
-    default: return 0;
+    case kOccupiedObjective:
+      return 7535;
+    case kEnemyOff:
+      return 7545;
+    case kOccupiedAndCleared:
+      return 7547;
+    case kHeldLongEnough:
+      return 7538;
+    default:
+      return 0;
   }
 }
 
@@ -257,16 +272,14 @@ int JudgeMission(int force) {
       return HasMobileGroundUnit(force) ? 0 : 2;
     case 4:
     case 5:
-      return !HasMobileGroundUnit(enemy) &&
-                     !ForceHasUnitInPolygon(enemy, DEFAULT_OBJECTIVE_POLYGON)
+      return !HasMobileGroundUnit(enemy) && !ForceHasUnitInPolygon(enemy, DEFAULT_OBJECTIVE_POLYGON)
                  ? 1
                  : 0;
     case 6:
     case 7:
     case 8:
     case 9:
-      return !HasMobileGroundUnit(force) &&
-                     !ForceHasUnitInPolygon(force, DEFAULT_OBJECTIVE_POLYGON)
+      return !HasMobileGroundUnit(force) && !ForceHasUnitInPolygon(force, DEFAULT_OBJECTIVE_POLYGON)
                  ? 2
                  : 0;
     case 10:

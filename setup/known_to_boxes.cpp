@@ -34,9 +34,9 @@ DialogItem* AddKnownToBoxes(PortRecord* dialog, int owner, int top) {
     char name[64] = {};
     ForceColourName(name, force);
     const int value = force == owner ? 1 : 0;
-    DialogItem* box = AddDialogItem(dialog, 5, rects, name, 0, 0, 1, uint32_t(value),
-                                    ITEM_PICTURE_TEXT_BUTTON, KNOWN_TO_FIRST_BOX + force - 1, 1,
-                                    10);
+    DialogItem* box =
+        AddDialogItem(dialog, 5, rects, name, 0, 0, 1, uint32_t(value), ITEM_PICTURE_TEXT_BUTTON,
+                      KNOWN_TO_FIRST_BOX + force - 1, 1, 10);
     if (box == nullptr) continue;
     box->textColor = g_lightYellow;
     box->textPos = {int16_t(rects[0].bottom - 3), int16_t(rects[0].right + 5)};

@@ -52,8 +52,8 @@ class MineFixture : public CombatFixture {
   // A laid, armed minefield of the owner centred on the point, known to the forces of the mask.
   static MinefieldRecord* Field(int owner, PackedPoint at, uint16_t knownMask = 0,
                                 int kind = MINE_KIND_BURIED) {
-    MinefieldRecord* m = NewMinefieldLaidByUnit(owner, kind, at, knownMask | g_forceBits[owner],
-                                                0, 0, 0);
+    MinefieldRecord* m =
+        NewMinefieldLaidByUnit(owner, kind, at, knownMask | g_forceBits[owner], 0, 0, 0);
     return m;
   }
 

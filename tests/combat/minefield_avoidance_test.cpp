@@ -117,8 +117,10 @@ TEST_P(ComputerCrossing, DrawsInsteadOfSkirting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, ComputerCrossing,
-                         testing::Values(ComputerCase{SQUAD, 49, true}, ComputerCase{SQUAD, 50, false},
-                                         ComputerCase{TANK, 14, true}, ComputerCase{TANK, 15, false}));
+                         testing::Values(ComputerCase{SQUAD, 49, true},
+                                         ComputerCase{SQUAD, 50, false},
+                                         ComputerCase{TANK, 14, true},
+                                         ComputerCase{TANK, 15, false}));
 
 TEST_F(Avoidance, InsideAKnownFieldOnlyMarkedCellsAreWalked) {
   MinefieldRecord* m = Field(FORCE_RED, kCentre, g_forceBits[FORCE_BLUE]);

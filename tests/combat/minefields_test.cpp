@@ -84,7 +84,8 @@ TEST_P(StrikeChance, RollAgainstTheChanceOfTheCell) {
   if (c.breachingSpeed) u->sop.word1 |= SOP_CROSS_MINES_BREACHING_SPEED;
   ScriptRandom({c.roll, 50});
   EXPECT_EQ(MineStrikeCheck(u), c.expected) << c.what;
-  EXPECT_EQ(u->flags1 & FLAGS1_IN_KNOWN_MINEFIELD, c.known || c.expected ? FLAGS1_IN_KNOWN_MINEFIELD : 0)
+  EXPECT_EQ(u->flags1 & FLAGS1_IN_KNOWN_MINEFIELD,
+            c.known || c.expected ? FLAGS1_IN_KNOWN_MINEFIELD : 0)
       << c.what;
 }
 
@@ -242,12 +243,12 @@ TEST_P(ThinningByKind, BaseOfTheUnitKind) {
   EXPECT_EQ(m->cells[5][5][1], c.density) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ThinningByKind,
-    testing::Values(BaseCase{"mine-clearing engineers", SQUAD, CLASS2_CLEARS_MINES, 0, 5},
-                    BaseCase{"a vehicle with a plough", TANK, 0, 2, 10},
-                    BaseCase{"other infantry", SQUAD, 0, 0, 50},
-                    BaseCase{"other vehicles", TANK, 0, 0, 75}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ThinningByKind,
+                         testing::Values(BaseCase{"mine-clearing engineers", SQUAD,
+                                                  CLASS2_CLEARS_MINES, 0, 5},
+                                         BaseCase{"a vehicle with a plough", TANK, 0, 2, 10},
+                                         BaseCase{"other infantry", SQUAD, 0, 0, 50},
+                                         BaseCase{"other vehicles", TANK, 0, 0, 75}));
 
 class LineCharges : public Minefields {
  protected:
@@ -293,7 +294,7 @@ TEST_F(LineCharges, DiagonalLanes) {
 TEST_F(LineCharges, WithoutATargetOrOutOfRangeNothingIsSpent) {
   MinefieldRecord* m = Field(FORCE_RED, kCentre);
   UnitRecord* near = Breacher(P(100, 62));
-  FireLineCharge(near, P(101, 50));  // not a field's own point
+  FireLineCharge(near, P(101, 50));        // not a field's own point
   UnitRecord* far = Breacher(P(100, 66));  // 160 m
   FireLineCharge(far, kCentre);
   near->ammunition[0] = 0;  // no charge left

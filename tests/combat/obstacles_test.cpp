@@ -14,8 +14,7 @@ class Obstacles : public MineFixture {
   static ObstacleRecord* Obstacle(PackedPoint at, uint8_t typeBits = OBSTACLE_WIRE) {
     ObstacleRecord* o = Append(g_obstacles);
     o->location = at;
-    o->rect = ShortRect{int16_t(at.v - 5), int16_t(at.h - 5), int16_t(at.v + 6),
-                        int16_t(at.h + 6)};
+    o->rect = ShortRect{int16_t(at.v - 5), int16_t(at.h - 5), int16_t(at.v + 6), int16_t(at.h + 6)};
     o->typeBits = typeBits;
     o->troopWorkNeeded = o->troopWorkLeft = 40;
     return o;
@@ -85,15 +84,14 @@ TEST_P(LineChargeOnWire, OpensTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineChargeOnWire,
-    testing::Values(
-        WireCase{"pure wire, a little", OBSTACLE_WIRE, 0, 20, 0, 50, 40, false},
-        WireCase{"pure wire, torn open", OBSTACLE_WIRE, 0, 40, 69, 100, 100, true},
-        WireCase{"wire with a ditch: at most 50 for foot", OBSTACLE_WIRE | 0x01, 0, 10, 69, 50,
-                 10, false},
-        WireCase{"wire with a ditch above 50 already", OBSTACLE_WIRE | 0x01, 0, 60, 0, 60, 10,
-                 false},
-        WireCase{"no wire, breachable", 0x01, 1, 0, 0, 100, 100, true},
-        WireCase{"no wire, not breachable", 0x01, 0, 0, 0, 0, 10, false}));
+    testing::Values(WireCase{"pure wire, a little", OBSTACLE_WIRE, 0, 20, 0, 50, 40, false},
+                    WireCase{"pure wire, torn open", OBSTACLE_WIRE, 0, 40, 69, 100, 100, true},
+                    WireCase{"wire with a ditch: at most 50 for foot", OBSTACLE_WIRE | 0x01, 0, 10,
+                             69, 50, 10, false},
+                    WireCase{"wire with a ditch above 50 already", OBSTACLE_WIRE | 0x01, 0, 60, 0,
+                             60, 10, false},
+                    WireCase{"no wire, breachable", 0x01, 1, 0, 0, 100, 100, true},
+                    WireCase{"no wire, not breachable", 0x01, 0, 0, 0, 0, 10, false}));
 
 class Bridges : public Obstacles {};
 

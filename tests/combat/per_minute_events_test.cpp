@@ -22,8 +22,7 @@ class PerMinute : public MineFixture {
   static ObstacleRecord* Obstacle(PackedPoint at) {
     ObstacleRecord* o = Append(g_obstacles);
     o->location = at;
-    o->rect = ShortRect{int16_t(at.v - 5), int16_t(at.h - 5), int16_t(at.v + 6),
-                        int16_t(at.h + 6)};
+    o->rect = ShortRect{int16_t(at.v - 5), int16_t(at.h - 5), int16_t(at.v + 6), int16_t(at.h + 6)};
     return o;
   }
   static UnitRecord* Worker(int typeId, PackedPoint site, int elements, int personnel,
@@ -278,12 +277,11 @@ TEST_P(PickUp, StationaryHostileUnitWithinFiftyMetres) {
   EXPECT_EQ(gone, c.takes) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PickUp,
-    testing::Values(PickUpCase{"40 m, no orders", 4, false, true, true},
-                    PickUpCase{"50 m", 5, false, true, true},
-                    PickUpCase{"60 m", 6, false, true, false},
-                    PickUpCase{"still has orders", 4, true, true, false},
-                    PickUpCase{"not hostile", 4, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, PickUp,
+                         testing::Values(PickUpCase{"40 m, no orders", 4, false, true, true},
+                                         PickUpCase{"50 m", 5, false, true, true},
+                                         PickUpCase{"60 m", 6, false, true, false},
+                                         PickUpCase{"still has orders", 4, true, true, false},
+                                         PickUpCase{"not hostile", 4, false, false, false}));
 
 }  // namespace

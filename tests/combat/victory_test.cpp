@@ -165,10 +165,10 @@ TEST_P(SideVerdicts, MessageOfTheMetMission) {
 }
 
 // The mission tests use polygon 4000, which the sample does not hold: nobody is on it.
-INSTANTIATE_TEST_SUITE_P(
-    Types, SideVerdicts,
-    testing::Values(VerdictCase{5, "Red has no units on the objective."},
-                    VerdictCase{10, "Blue has occupied its objective long enough."}));
+INSTANTIATE_TEST_SUITE_P(Types, SideVerdicts,
+                         testing::Values(VerdictCase{5, "Red has no units on the objective."},
+                                         VerdictCase{
+                                             10, "Blue has occupied its objective long enough."}));
 
 TEST_F(Victory, OccupationNeedsAUnitOnTheObjective) {
   ASSERT_NO_FATAL_FAILURE(SampleModule());
@@ -260,14 +260,13 @@ TEST_P(EndGameQuestion, LinesAndTheVictoryOffer) {
 
 // Type 2: the enemy has no mobile unit, so the side will accomplish its mission; type 3 with no
 // mobile ground unit of its own: it can not.
-INSTANTIATE_TEST_SUITE_P(
-    Verdicts, EndGameQuestion,
-    testing::Values(AskCase{"both will", 2, 2, 8027, 8073, 0},
-                    AskCase{"Blue will, Red can not", 2, 3, 8027, 8072, 0},
-                    AskCase{"Red alone will", 0, 2, 0, 8073, 8029},
-                    AskCase{"Red alone can not", 0, 3, 0, 8072, 8028},
-                    AskCase{"Blue alone will", 2, 0, 8027, 0, 8028},
-                    AskCase{"Blue alone can not", 3, 0, 8026, 0, 8029}));
+INSTANTIATE_TEST_SUITE_P(Verdicts, EndGameQuestion,
+                         testing::Values(AskCase{"both will", 2, 2, 8027, 8073, 0},
+                                         AskCase{"Blue will, Red can not", 2, 3, 8027, 8072, 0},
+                                         AskCase{"Red alone will", 0, 2, 0, 8073, 8029},
+                                         AskCase{"Red alone can not", 0, 3, 0, 8072, 8028},
+                                         AskCase{"Blue alone will", 2, 0, 8027, 0, 8028},
+                                         AskCase{"Blue alone can not", 3, 0, 8026, 0, 8029}));
 
 TEST_F(Victory, ContinuingOrNotBeingAskedAgain) {
   StuckUnits();

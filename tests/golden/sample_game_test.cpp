@@ -33,11 +33,11 @@ struct ScriptedOrder {
 };
 
 const ScriptedOrder kOrders[] = {
-    {0, FORCE_BLUE, 1001, {750, 1000}},   // the tanks to the first objective
-    {0, FORCE_BLUE, 1002, {700, 900}},    // the carriers behind them
-    {0, FORCE_RED, 0, {600, 1300}},       // Red pushes its line forward
-    {20, FORCE_BLUE, 0, {450, 1500}},     // everyone on to the second objective
-    {45, FORCE_RED, 0, {750, 1000}},      // Red counter-attacks the first one
+    {0, FORCE_BLUE, 1001, {750, 1000}},  // the tanks to the first objective
+    {0, FORCE_BLUE, 1002, {700, 900}},   // the carriers behind them
+    {0, FORCE_RED, 0, {600, 1300}},      // Red pushes its line forward
+    {20, FORCE_BLUE, 0, {450, 1500}},    // everyone on to the second objective
+    {45, FORCE_RED, 0, {750, 1000}},     // Red counter-attacks the first one
 };
 
 class SampleGame : public ScenarioFixture {
@@ -105,8 +105,8 @@ TEST_F(SampleGame, PlaysToItsEnd) {
   // Two Red minefields across Blue's way: one Blue has found already, one it has not.
   NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{780, 700},
                          g_forceBits[FORCE_RED] | g_forceBits[FORCE_BLUE], 0, 0, 0);
-  NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{620, 700},
-                         g_forceBits[FORCE_RED], 0, 0, 0);
+  NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{620, 700}, g_forceBits[FORCE_RED],
+                         0, 0, 0);
   RebuildKnownMinefieldRegions();
   SeedGameRandom(2026);
   g_minutesPerPhase = 1;
