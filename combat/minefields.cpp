@@ -201,7 +201,7 @@ void PersonnelMineStrike(UnitRecord* unit) {
 void ShowLineCharge(const UnitRecord* unit, PackedPoint point) {
   FirePresenter& p = Presenter();
   if (Has(unit->flags2, FLAGS2_VISIBLE)) {
-    p.MuzzleFlash(DirectionSector(5, unit->position, point), unit->position);
+    p.LineChargeRocket(DirectionSector(5, unit->position, point), unit->position);
     p.PlaySound(kLineChargeRocketSound);
     p.PlaySound(kLineChargeBlastSound);
     for (int frame = 0; frame < 6; ++frame) {

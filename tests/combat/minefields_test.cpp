@@ -2,6 +2,7 @@
 // teaches, line charges, laying and deleting fields.
 #include "combat/minefields.h"
 
+#include "combat/fire_presenter.h"
 #include "combat/known_minefields.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/unit_life.h"
@@ -276,6 +277,35 @@ TEST_F(LineCharges, FromDueSouthClearAndTeachTheMiddleColumns) {
   }
   EXPECT_TRUE(g_forces[FORCE_BLUE].knownMinefieldRegion->Contains(98, 45));
   EXPECT_FALSE(g_forces[FORCE_BLUE].knownMinefieldRegion->Contains(97, 45));
+}
+
+class RocketWatch : public FirePresenter {
+ public:
+  std::vector<int> sounds;
+  int sector = -1;
+  int frames = 0;
+  void PlaySound(int id) override { sounds.push_back(id); }
+  void LineChargeRocket(int s, PackedPoint) override { sector = s; }
+  void BurstFrame(int, int, PackedPoint, int, int) override { ++frames; }
+};
+
+TEST_F(LineCharges, AVisibleFiringShowsTheRocketOfItsDirectionAndTheBlast) {
+  Field(FORCE_RED, kCentre);
+  RocketWatch watch;
+  SetFirePresenter(&watch);
+  UnitRecord* seen = Breacher(P(88, 50));  // west of the field: fired east
+  seen->flags2 |= FLAGS2_VISIBLE;
+  FireLineCharge(seen, kCentre);
+  EXPECT_EQ(watch.sector, 2);
+  EXPECT_EQ(watch.frames, 6);
+  EXPECT_EQ(watch.sounds, (std::vector<int>{19005, 19000}));
+  RocketWatch unseen;
+  SetFirePresenter(&unseen);
+  FireLineCharge(Breacher(P(88, 50)), kCentre);
+  EXPECT_EQ(unseen.sector, -1);
+  EXPECT_EQ(unseen.frames, 0);
+  EXPECT_EQ(unseen.sounds, (std::vector<int>{19005, 19000}));
+  SetFirePresenter(nullptr);
 }
 
 TEST_F(LineCharges, DiagonalLanes) {

@@ -12,6 +12,7 @@
 #include "canvas.h"
 #include "map_art.h"
 #include "fire_cells.h"
+#include "line_charge_cells.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   DrawDialogCells(canvas);
   if (!DrawMapArt(canvas, dir)) return 1;
   DrawFireCells(canvas);
+  DrawLineChargeCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
       out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
