@@ -78,7 +78,12 @@ TEST_F(MinefieldWindows, NumbersAboveTheirLimitAreRefusedAndReplacedByTheLimit) 
       Click(d, kOkX, kOkY);
       OnFront([this, d](PortRecord* again) {
         Click(again, 289, 88);
+        Retype(d, 110, 81, "40000");  // beyond what the record's metres can hold
         Click(d, kOkX, kOkY);
+        OnFront([this, d](PortRecord* third) {
+          Click(third, 289, 88);
+          Click(d, kOkX, kOkY);
+        });
       });
     });
   });
@@ -87,6 +92,7 @@ TEST_F(MinefieldWindows, NumbersAboveTheirLimitAreRefusedAndReplacedByTheLimit) 
   EXPECT_EQ(alert, "Error: Number must be from 0 to 100");
   EXPECT_EQ(def.infantryEncounterPercent, 100);
   EXPECT_EQ(def.selfDestructMinutes, 360 * 60);
+  EXPECT_EQ(def.spottingDistance, 32767);
   EXPECT_EQ(def.kind, MINE_KIND_BURIED);
   EXPECT_EQ(def.knownMask, g_forceBits[FORCE_RED]);
 }
