@@ -201,6 +201,20 @@ TEST_F(PerMinute, FiringPositionIsForgottenWhenNoEnemyIsInSight) {
   EXPECT_EQ(heli->firingPosition.h, 100);  // helicopters keep theirs
 }
 
+TEST_F(PerMinute, FiringPositionIsKeptWhileAHostileUnitIsInSightAndRange) {
+  g_sqRange6000 = 600 * 600;
+  g_maxThermalRange = 200 * 200;  // the smaller of the two ranges counts
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, P(100, 100));
+  u->firingPosition = P(100, 100);
+  UnitRecord* enemy = Unit(FORCE_RED, TANK, P(250, 100));
+  enemy->roeMask = g_forceBits[FORCE_BLUE];  // hostile from its side only
+  ResetConcealedFirePoints(FORCE_BLUE);
+  EXPECT_EQ(u->firingPosition.h, 100);
+  enemy->position = P(301, 100);  // beyond the thermal range
+  ResetConcealedFirePoints(FORCE_BLUE);
+  EXPECT_EQ(u->firingPosition.h, 0);
+}
+
 TEST_F(PerMinute, RandomArrivalsDrawSixTimesWhateverTheChances) {
   SeedGameRandom(7);
   const int before = g_gameRandomIndex;
