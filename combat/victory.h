@@ -1,6 +1,8 @@
 // Victory conditions, mission goals and the end-game question.
 #pragma once
 
+// The force strength recount lives with the tallies; the game start reaches it through here.
+#include "combat/unit_tallies.h"
 #include "toolbox/geometry.h"
 
 struct MissionGoal;
