@@ -108,6 +108,24 @@ TEST_F(SampleGame, PlaysToItsEnd) {
   NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{620, 700}, g_forceBits[FORCE_RED],
                          0, 0, 0);
   RebuildKnownMinefieldRegions();
+  // A wire obstacle with a Blue squad set to breach it, and a Blue line-charge vehicle before
+  // the known field.
+  ObstacleRecord* wire = new ObstacleRecord{};
+  wire->location = PackedPoint{650, 640};
+  wire->rect = ShortRect{645, 635, 656, 646};
+  wire->typeBits = 0x04;
+  wire->personsCanWork = 1;
+  wire->maxTroopWorkers = 10;
+  wire->troopWorkNeeded = wire->troopWorkLeft = 60;
+  wire->knownMask = g_forceBits[FORCE_RED] | g_forceBits[FORCE_BLUE];
+  wire->owner = FORCE_RED;
+  g_obstacles = wire;
+  UnitRecord* squad = Place(FORCE_BLUE, 1004, 1, 640, 660);
+  ASSERT_NE(squad, nullptr);
+  AddUnitOrder(squad, ORDER_BREACH_OBSTACLE, 0, 640, 650);
+  UnitRecord* breacher = Place(FORCE_BLUE, 1364, 1, 700, 792);
+  ASSERT_NE(breacher, nullptr);
+  AddUnitOrder(breacher, ORDER_LINE_CHARGE, 0, 700, 780);
   SeedGameRandom(2026);
   g_minutesPerPhase = 1;
   g_askToEndGame = 1;
@@ -130,6 +148,12 @@ TEST_F(SampleGame, PlaysToItsEnd) {
   std::snprintf(tail, sizeof tail, "phases %d game over %d blue awarded %d red awarded %d\n",
                 phases, g_gameOver, g_blueVictoryAwarded, g_redVictoryAwarded);
   dump += tail;
+  for (const ObstacleRecord* o = g_obstacles; o != nullptr; o = o->next) {
+    std::snprintf(tail, sizeof tail, "obstacle %d,%d state %d troop work left %.1f foot %d\n",
+                  o->location.h, o->location.v, o->state, double(o->troopWorkLeft),
+                  o->crossingInfantry);
+    dump += tail;
+  }
   for (const MinefieldRecord* m = g_minefields; m != nullptr; m = m->next) {
     int density = 0, knownCells = 0;
     for (const auto& column : m->cells) {
