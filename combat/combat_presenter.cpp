@@ -73,11 +73,10 @@ class ShellPresenter : public CombatPresenter {
   void ShowShotAt(PackedPoint) override {}
   // Not yet built
   void DrawEntrenchmentMarker(const EntrenchmentRecord&) override {}
-  // The alert closes when acknowledged; the timed close comes with the shell's alerts.
-  void ShowTimedAlert(int textId, int soundId, int) override {
+  void ShowTimedAlert(int textId, int soundId, int seconds) override {
     char text[256] = {};
     LoadText(text, textId, 0);
-    ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);
+    ShowAlertWithTimeout(1, 0, 0, 0, soundId, 0, 0, text, seconds);
   }
   void ShowMessage(const char* text, int soundId) override {
     ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);

@@ -10,3 +10,9 @@ int MemoryErrorAlert() {
 
 // Not yet built: the shell's status lines.
 void ShowUnitStatusLine(int, UnitRecord*, int) {}
+
+// Not yet built
+void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
+                          int textBase, int textOffset, const char* text, int) {
+  ShowAlert(greyMenus, redrawMap, width, height, soundId, textBase, textOffset, text);
+}

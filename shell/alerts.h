@@ -7,6 +7,9 @@ struct UnitRecord;
 // text base + offset when offset is non-zero, else the given text.
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
                int textOffset, const char* text);
+// The same closing after `seconds` (0: never).
+void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
+                          int textBase, int textOffset, const char* text, int seconds);
 // "Memory Allocation Error!" with Quit and Continue: 1 Quit (after RequestQuit), 2 Continue.
 int MemoryErrorAlert();
 // The two status lines of a unit.
