@@ -227,5 +227,20 @@ int ReleaseTowedUnits(UnitRecord* t, int value) {
   return was ? 1 : 0;
 }
 
-// Not yet built
-void LoadNearbyUnits(UnitRecord*) {}
+void LoadMarkedUnits(UnitRecord* t) {
+  if (t == nullptr) return;
+  ForEachUnit([&](UnitRecord* u) {
+    if ((u->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
+    LoadUnitIntoTransport(t, u, 0, 0);
+    u->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN);
+  });
+}
+
+void LoadNearbyUnits(UnitRecord* t) {
+  if (t == nullptr || !ForceIndexValid(t->force)) return;
+  for (UnitRecord* u = g_forces[t->force].units; u != nullptr; u = u->next) {
+    if (u == t || u->state == UNIT_OFF_MAP) continue;
+    if (SquaredDistance(u->position, t->position) > g_sqRange100) continue;
+    if (IsFootUnit(u) || CanBoardTransport(t, u) == 0) LoadUnitIntoTransport(t, u, 0, 1);
+  }
+}

@@ -17,5 +17,8 @@ int UnloadAllCargo(UnitRecord* carrier, int mode);
 // Non-zero when the tower was towing; a non-zero value goes into each released unit's `mark2`
 // and spares it in water.
 int ReleaseTowedUnits(UnitRecord* tower, int value);
-// The unit boards or picks up the units near it.
-void LoadNearbyUnits(UnitRecord* unit);
+// Loads into the transport every unit marked to board again, whatever each load answers, and
+// takes the marks off.
+void LoadMarkedUnits(UnitRecord* transport);
+// The load order: the transport takes up the units of its force within 100 m that may board it.
+void LoadNearbyUnits(UnitRecord* transport);

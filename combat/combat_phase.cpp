@@ -31,7 +31,6 @@
 std::int16_t g_combatRunning = 0;
 std::int16_t g_minefieldsChanged = 0;
 std::int16_t g_mapObjectsChanged = 0;
-std::int16_t g_replayStep = 0;
 
 namespace {
 

@@ -2,12 +2,17 @@
 // sprite-sheet flashes and bursts, the report line and the sounds.
 #include "combat/fire_presenter.h"
 #include "combat/wreck_markers.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
+#include "platform/region.h"
 #include "shell/main_window.h"
+#include "shell/map_object_sprites.h"
+#include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
+#include "shell/situation_map.h"
 #include "shell/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/events.h"
@@ -116,6 +121,46 @@ class ShellFireDisplay : public FirePresenter {
   void HitMarker(UnitRecord*) override {}
   void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
   void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
+  void DrawSmokeCloud(const SmokeCloud& cloud) override {
+    ShortRect cell;
+    BlastSpriteRect(0, &cell, cloud.rect);
+    BlitSpriteAt(cell, cloud.point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE, pf::RasterOp::kOr,
+                 nullptr, 15, 15);
+  }
+  void BlastFlash(PackedPoint centre, int diameter, const ShortRect& rect, int corner, int flashes,
+                  int ticks) override {
+    if (g_mainWindowDC == nullptr) return;
+    pf::DrawContext& dc = *g_mainWindowDC;
+    const pf::Rect bounds{rect.left, rect.top, rect.right, rect.bottom};
+    const pf::Region round = pf::Region::FromRoundRect(bounds, corner, corner);
+    // The picture is clipped to the rounded blast rectangle, within any clip already set.
+    const pf::ClipKind clipKind = dc.clipKind;
+    const pf::Rect clipRect = dc.clipRect;
+    const pf::Region clipRegion = dc.clipRegion;
+    pf::Region clip = pf::Region::FromRoundRect(pf::ToDevice(dc, bounds), corner, corner);
+    if (clipKind == pf::ClipKind::kRect) clip = pf::Intersect(clip, pf::Region::FromRect(clipRect));
+    if (clipKind == pf::ClipKind::kRegion) clip = pf::Intersect(clip, clipRegion);
+    pf::SetClipRegion(dc, clip);
+    ShortRect cell;
+    BlastSpriteRect(0, &cell, ShortRect{0, 0, int16_t(diameter), int16_t(diameter)});
+    BlitSpriteAt(cell, centre, SPRITE_TO_WINDOW, pf::RasterOp::kOr, nullptr, 0, 0);
+    for (int i = 0; i < flashes; ++i) {
+      pf::InvertRegion(dc, round);
+      ::Delay(ticks, nullptr);
+      pf::InvertRegion(dc, round);
+      ::Delay(ticks, nullptr);
+    }
+    dc.clipKind = clipKind;
+    dc.clipRect = clipRect;
+    dc.clipRegion = clipRegion;
+  }
+  void RebuildMapPicture() override {
+    RenderMapOffscreen();
+    DrawMapOverlays();
+  }
+  void DrawSituationMap() override {
+    if (g_situationMapWindow != nullptr) ::DrawSituationMap();
+  }
   void RefreshUnitSymbol(UnitRecord* u) override { ChooseUnitSymbolImage(u); }
   void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }
   void SoundAsync(int id) override {

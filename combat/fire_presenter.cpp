@@ -1,7 +1,5 @@
 #include "combat/fire_presenter.h"
 
-int g_combatDelay = 0;
-
 namespace {
 FirePresenter g_silentPresenter;
 FirePresenter* g_presenter = nullptr;

@@ -7,6 +7,7 @@
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
+struct SmokeCloud;
 
 // The fire Parts' drawing on top of the phase's presenter (sounds, status lines, map redraws).
 class FirePresenter : public CombatPresenter {
@@ -33,6 +34,12 @@ class FirePresenter : public CombatPresenter {
   virtual void InvalidateFrame(UnitRecord*) {}
   // A wreck marker of the kind drawn into the map picture at the point.
   virtual void DrawWreck(int /*kind*/, PackedPoint) {}
+  // The cloud's picture, into the window and into the map picture it is redrawn from.
+  virtual void DrawSmokeCloud(const SmokeCloud&) {}
+  // A blast: the burst picture `diameter` map units across at the centre, inside the rounded
+  // rectangle (corners `corner` across), which then flashes `flashes` times, `ticks` each way.
+  virtual void BlastFlash(PackedPoint /*centre*/, int /*diameter*/, const ShortRect& /*rect*/,
+                          int /*corner*/, int /*flashes*/, int /*ticks*/) {}
   virtual void ReportLine(const char*) {}
   // An asynchronous effect sound and the wait for its end.
   virtual void SoundAsync(int /*id*/) {}

@@ -1,11 +1,143 @@
 #include "combat/unit_transport.h"
 
+#include <cmath>
+
+#include "combat/artillery_missions.h"
+#include "combat/engagement_range.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "network/unit_mirror.h"
+#include "orders/deployment_window.h"
+#include "setup/on_map_setup.h"
+#include "shell/game_globals.h"
+#include "shell/map_window.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/ports.h"
+
 std::int16_t g_playerUnitOperation = 0;
 
-// Not yet built: the load rules of transports.
-int LoadUnitIntoTransport(UnitRecord*, UnitRecord*, int, int) {
-  return 1;
+namespace {
+
+constexpr int kTypeTransportableBomb = 1456;
+constexpr uint16_t kWeaponFiresFromCarrier = 0x0400;
+constexpr uint16_t kFlags1Underway = 0x0800 | 0x1000;
+constexpr int16_t kParkedBlueH = -3000;
+constexpr int16_t kParkedOtherH = 3000;
+constexpr int16_t kParkedV = 50;
+// The labels under unit symbols reach this far below the frame.
+constexpr int kLabelDepth = 200;
+
+// Places for people: capacity less load, with a tenth of the capacity to spare.
+int Room(const UnitRecord& t) {
+  int room = static_cast<int>(std::trunc(t.capacity - t.load + t.capacity * 0.1 + 0.9));
+  return room < 0 ? 0 : room;
 }
 
-// Not yet built: taking a unit off the map.
-void TakeUnitOffMap(UnitRecord*, int, int) {}
+// Every unit of forces 1..8 riding in or towed by the unit.
+template <class Fn>
+void ForEachLoadOf(const UnitRecord* holder, Fn fn) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      if (u->carrier == holder || u->tower == holder) fn(u);
+    }
+  }
+}
+
+const WeaponRecord* WeaponById(int id) {
+  if (g_weapons == nullptr || id <= 0) return nullptr;
+  for (int i = 1; i <= g_weaponCount; ++i) {
+    if (g_weapons[i].id == id) return &g_weapons[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
+  if (unit == nullptr) return;
+  bool invalidated = false;
+  if (!keepDisplay && redraw) {
+    if (unit->state == UNIT_ON_MAP) {
+      ShortRect frame = unit->frameRect;
+      if (g_plotUnitNames != 0) frame.bottom = static_cast<int16_t>(frame.bottom + kLabelDepth);
+      InvalidateMapRect(&frame);
+      invalidated = true;
+    } else if (unit->state == UNIT_AWAITING_SETUP && g_deploymentWindow != nullptr) {
+      InvalidatePortRect(g_deploymentWindow, &unit->frameRect);
+      invalidated = true;
+    }
+  }
+  const bool wasOnMap = unit->state == UNIT_ON_MAP;
+  unit->state = UNIT_OFF_MAP;
+  unit->flags2 = static_cast<uint16_t>(unit->flags2 & ~FLAGS2_MOVING);
+  unit->firingSignatureTimer = 0;
+  unit->target = nullptr;
+  unit->flags1 = static_cast<uint16_t>(unit->flags1 & ~kFlags1Underway);
+  ClearUnitReferences(unit);
+  unit->orderCount = 0;
+  if ((unit->classFlags & CLASS_ITEM) == 0) unit->spottedByMask = 0;
+  unit->flags1 = static_cast<uint16_t>(unit->flags1 & ~(FLAGS1_SPOTTED | FLAGS1_CHECKED));
+  unit->position.h = unit->force == FORCE_BLUE ? kParkedBlueH : kParkedOtherH;
+  unit->position.v = kParkedV;
+  ComputeUnitSymbolRect(unit, unit->position);
+  if (!keepDisplay && redraw && invalidated) {
+    if (wasOnMap) {
+      RedrawMapWindow();
+    } else {
+      DrawDeploymentWindow();
+    }
+  }
+}
+
+int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int redraw) {
+  if (t == nullptr || u == nullptr) return 1;
+  if (u == t) return 66;
+  if (u->force != t->force) return 1;
+  int room = Room(*t);
+  if ((u->classFlags & CLASS_ITEM) != 0) {
+    if ((t->classFlags & CLASS_INFANTRY) != 0) {
+      if (u->typeId == kTypeTransportableBomb) return 69;
+      room = 1;
+    } else if (t->capacity != 0) {
+      room = 1;
+    }
+  }
+  int need = u->personnel;
+  if ((u->carryState & CARRY_CARRYING) != 0) need += u->load;
+  if ((t->classFlags & CLASS_HELICOPTER) != 0) {
+    ForEachLoadOf(u, [&](UnitRecord* towed) {
+      if (towed->tower == u) need += towed->personnel;
+    });
+  }
+  if (room < need) return 60;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_playerUnitOperation != 0 && t->pin != u->pin) {
+    MirrorUnitOperation(0, UNIT_OP_LOAD, t->pin, u->pin, t->unitId, u->unitId);
+  }
+  // The two-bit load-state field (flags2 bits 1-2): a unit that carries a team passes it on.
+  if ((u->flags2 & FLAGS2_ATGM_FIELD) == FLAGS2_ATGM_TEAM) {
+    t->flags2 = static_cast<uint16_t>((t->flags2 & ~FLAGS2_ATGM_FIELD) | FLAGS2_CARRIES_ATGM_TEAM);
+  }
+  if ((u->carryState & CARRY_FIRING_ARTILLERY) != 0) EndArtilleryMission(u->artilleryRecord);
+  for (int slot = 0; slot < WEAPON_SLOTS; ++slot) {
+    const WeaponRecord* w = WeaponById(u->weaponSlots[slot]);
+    if (w != nullptr && (w->weaponFlags & kWeaponFiresFromCarrier) != 0 &&
+        u->ammunition[slot] > 0) {
+      SetEngagementRange(t, u->weaponEngagementRange, 1);
+    }
+  }
+  TakeUnitOffMap(u, keepDisplay, redraw);
+  u->carryState |= CARRY_CARRIED;
+  u->carrier = t;
+  u->pin = t->pin;
+  if (u->artilleryRecord != nullptr) u->artilleryRecord->pin = t->pin;
+  if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
+    ForEachLoadOf(u, [&](UnitRecord* load) { load->pin = t->pin; });
+  }
+  u->group = t->group;
+  t->carryState |= CARRY_CARRYING;
+  t->load = static_cast<int16_t>(t->load + need);
+  return 0;
+}

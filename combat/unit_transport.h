@@ -8,8 +8,8 @@ struct UnitRecord;
 // two players of a teams network game are then repeated on the other computers.
 extern std::int16_t g_playerUnitOperation;
 
-// Loads the unit into the transport: 0 loaded, else a reason code (1 missing unit or different
-// forces).
+// Loads the unit into the transport: 0 loaded; 1 missing unit or different forces; 66 the unit
+// is the transport; 69 a bomb onto a foot unit; 60 no room for its people.
 int LoadUnitIntoTransport(UnitRecord* transport, UnitRecord* unit, int keepDisplay, int redraw);
-// Takes the unit off the map, parked beside it.
+// Takes the unit out of the map's play and parks it off the map on its side.
 void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw);

@@ -24,6 +24,7 @@
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
 #include "orders/ordering_force.h"
+#include "platform/desktop.h"
 #include "platform/pe_module.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"
@@ -33,11 +34,14 @@
 #include "shell/force_passwords.h"
 #include "shell/game_globals.h"
 #include "shell/message_lines.h"
+#include "shell/message_window.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/file_dialogs.h"
+#include "toolbox/menus.h"
 #include "toolbox/random.h"
+#include "toolbox/standard_dialogs.h"
 #include "toolbox/texts.h"
 
 int16_t g_autoSaveMode = 0;
@@ -76,6 +80,10 @@ constexpr int TEXT_NO_SOLITAIRE = 7529;
 constexpr int TEXT_WRITE_ERROR = 15030;
 constexpr int TEXT_FILE_IO_ERROR = 15052;
 constexpr int TEXT_AUTO_SAVING = 6043;
+constexpr int TEXT_QUIT_AFTER_CANCEL = 7541;
+constexpr int TEXT_INCORRECT_FILE = 19119;
+constexpr int TEXT_LOOKING_FOR = 19120;
+constexpr int TEXT_YOU_SELECTED = 19121;
 
 struct KnownText {
   int id;
@@ -95,6 +103,11 @@ constexpr KnownText kTexts[] = {
     {TEXT_WRITE_ERROR, "Error while writing the saved game file."},
     {TEXT_FILE_IO_ERROR, "File IO error."},
     {TEXT_AUTO_SAVING, "... doing automatic save ..."},
+    {TEXT_QUIT_AFTER_CANCEL,
+     "The program can not use your last response. Do you want to quit the program?"},
+    {TEXT_INCORRECT_FILE, "Incorrect file selection."},
+    {TEXT_LOOKING_FOR, "Am looking for file ^."},
+    {TEXT_YOU_SELECTED, "You selected the file ^."},
 };
 
 // A text of the string table, or the program's own wording when the table lacks it.
@@ -715,7 +728,23 @@ const pf::PeModule* FindScenarioModule() {
       if (const pf::PeModule* module = LoadScenarioModule(spec)) return module;
     }
   }
-  return nullptr;
+  // Found nowhere: the player points at the file, which must carry the scenario's name.
+  for (;;) {
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_WHERE_IS_SCENARIO, file.c_str(), &choice);
+    if (choice.chosen != 1) {
+      if (AskYesNo(1, 0, 0, 0, 0, Text(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return nullptr;
+      continue;
+    }
+    const std::string chosen(choice.spec.name, strnlen(choice.spec.name, sizeof choice.spec.name));
+    if (EqualText(chosen.c_str(), file.c_str(), 0)) return LoadScenarioModule(choice.spec);
+    std::string looking = Text(TEXT_LOOKING_FOR);
+    std::string selected = Text(TEXT_YOU_SELECTED);
+    looking.replace(looking.find('^'), 1, file);
+    selected.replace(selected.find('^'), 1, chosen);
+    ShowMessageWindow(1, 300, 100, 0, Text(TEXT_INCORRECT_FILE).c_str(), looking.c_str(),
+                      selected.c_str());
+  }
 }
 
 int SaveGame(int mode) {
@@ -786,6 +815,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
 
   // The file read cleanly; what it names must also be there before the game is committed.
   int refusal = 0;
+  int mapCode = 0;
   if (!PasswordsAccepted(header)) {
     refusal = g_replayState != 0 ? TEXT_CANNOT_READ : TEXT_PASSWORD_FAILURE;
   } else if (const pf::PeModule* module = FindScenarioModule()) {
@@ -797,8 +827,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     if (loadMap) {
       const std::string savedFolder(g_savedGameSpec.folder,
                                     strnlen(g_savedGameSpec.folder, sizeof g_savedGameSpec.folder));
-      const std::vector<std::string> folders = {savedFolder, ProgramFolder()};
-      if (LoadTerrainMap(folders, pf::Rect{0, 0, 1024, 768}) != 0) refusal = TEXT_NO_MAP;
+      const std::string scenarioFolder(
+          g_scenarioFileSpec.folder, strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
+      const std::vector<std::string> folders =
+          MapLookupFolders(2, savedFolder, scenarioFolder, ProgramFolder());
+      mapCode = LoadTerrainMap(folders, pf::GetWorkArea());
+      if (mapCode != 0) refusal = TEXT_NO_MAP;
     }
   } else {
     refusal = TEXT_NO_SCENARIO;
@@ -806,7 +840,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   if (refusal != 0) {
     s_candidateModule.reset();
     PutGameBack(stash);
-    LoadAlert(refusal);
+    if (refusal == TEXT_NO_MAP) {
+      if (g_savedGameMessage == 0) g_savedGameMessage = refusal;
+      ShowMapRefusal(mapCode);
+    } else {
+      LoadAlert(refusal);
+    }
     return 0;
   }
 
@@ -816,6 +855,10 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   UnitIdsToRefs();
   SetUnitSymbolSet(g_symbolSizeMode, 0, g_symbolStyle);
   SettleLoadedGame(header.programVersion);
+  // Items only set-up allows.
+  if (g_turn != 0) {
+    for (int item : {11, 14, 20, 15, 17}) DisableMenuItemAt(g_optionsMenu, item);
+  }
   return 1;
 }
 

@@ -21,9 +21,11 @@
 #include "orders/artillery_weapon_data.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "shell/alerts.h"
+#include "shell/cursors.h"
 #include "shell/game_globals.h"
 #include "shell/map_scale.h"
 #include "toolbox/file_dialogs.h"
@@ -320,7 +322,7 @@ void ApplySettings(const ScenarioSettings& s) {
 // game becomes a two-player hot-seat game.
 void ApplySolitaireLimit(const ScenarioSettings& s) {
   if (s.solitaire == 1 || (g_gameMode & MODE_SOLITAIRE) == 0 || g_replayState != 0) return;
-  pf::SetCursor(pf::ArrowCursor());
+  SetCursorShape(CURSOR_ARROW);
   ShowAlert(0, 0, 0, 0, kSolitaireSound, 0, 0,
             s.solitaire == 99 ? "This scenario is under development and can not currently be "
                                 "played in the automated solitaire mode."
@@ -372,9 +374,9 @@ void ApplyOptions(bool hasOptions, const ScenarioOptions& o) {
     g_perGamePrefs.maxThermalVisibility = w[2];
     g_perGamePrefs.artySmokeDefeatsThermal = w[3];
     g_perGamePrefs.vehicleSmokeDefeatsThermal = w[4];
-    g_perGamePrefs.opforTanksThermal = w[5];
-    g_perGamePrefs.opforAtgmsThermal = w[6];
-    g_perGamePrefs.improvedOpforAtgm = w[7];
+    g_perGamePrefs.opforTankThermal = w[5];
+    g_perGamePrefs.opforAtgmThermal = w[6];
+    g_perGamePrefs.improvedOpforWarheads = w[7];
     g_perGamePrefs.firingUnitsAlwaysSpotted = w[8];
     g_perGamePrefs.noEnemyOobReports = w[9];
   } else {
@@ -648,6 +650,18 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
   return 0;
 }
 
+void ShowMapRefusal(int mapCode) {
+  // A picture missing beside the grid file and a map too large have alerts of their own.
+  const bool tooLarge = g_mapRefusal.find("31 kilometers") != std::string::npos;
+  if (mapCode == -43 || tooLarge) {
+    ShowAlert(0, 1, 0, 0, kNotCompatibleSound, 0, 0,
+              mapCode == -43 ? "Unable to load map bmp file." : g_mapRefusal.c_str());
+  }
+  std::string text = "Unable to load terrain map.";
+  if (mapCode != -43 && !tooLarge && !g_mapRefusal.empty()) text += " " + g_mapRefusal;
+  ShowAlert(0, 1, 0, 0, 0, 0, 0, text.c_str());
+}
+
 void LoadScenario(int useLast) {
   if (useLast == 0) {
     FileChoice choice;
@@ -659,18 +673,20 @@ void LoadScenario(int useLast) {
   std::string why;
   std::unique_ptr<pf::PeModule> module;
   if (FileSpecPath(g_scenarioFileSpec, path)) {
-    pf::SetCursor(pf::WaitCursor());
+    SetCursorShape(CURSOR_WAIT);
     module = pf::PeModule::FromFile(pf::HostPath(path), &why);
   }
   if (!module) {
-    pf::SetCursor(pf::ArrowCursor());
-    pf::MessageBox(nullptr, kCannotLoad, "", pf::kBoxOk | pf::kBoxIconError);
+    SetCursorShape(CURSOR_ARROW);
+    std::string text = kCannotLoad;
+    if (!why.empty()) text += " " + why;
+    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
     return;
   }
   ScenarioContents check;
   bool notCompatible = false;
   if (!ReadScenarioContents(*module, &check, &why, &notCompatible)) {
-    pf::SetCursor(pf::ArrowCursor());
+    SetCursorShape(CURSOR_ARROW);
     ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0,
               notCompatible ? kNotCompatible : (std::string(kNotCompatible) + ". " + why).c_str());
     return;
@@ -679,18 +695,16 @@ void LoadScenario(int useLast) {
   GetProgramFolder(nullptr, program, sizeof program);
   const std::string scenarioFolder(g_scenarioFileSpec.folder,
                                    strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
-  const std::string savedFolder(g_savedGameSpec.folder,
-                                strnlen(g_savedGameSpec.folder, kFileSpecFieldSize));
-  const std::vector<std::string> folders =
-      MapLookupFolders(g_gameSource, savedFolder, scenarioFolder, program);
+  // A scenario being loaded is the game's source: no saved game's folder is looked in.
+  const std::vector<std::string> folders = MapLookupFolders(1, "", scenarioFolder, program);
   int mapCode = 0;
-  if (LoadScenarioFromModule(std::move(module), folders, pf::Rect{0, 0, 1024, 768}, &why, nullptr,
+  if (LoadScenarioFromModule(std::move(module), folders, pf::GetWorkArea(), &why, nullptr,
                              &mapCode) != 0) {
-    pf::SetCursor(pf::ArrowCursor());
-    if (mapCode != 2) ShowAlert(0, 1, 0, 0, 0, 0, 0, "Unable to load terrain map.");
+    SetCursorShape(CURSOR_ARROW);
+    if (mapCode != 2) ShowMapRefusal(mapCode);
     return;
   }
-  pf::SetCursor(pf::ArrowCursor());
+  SetCursorShape(CURSOR_ARROW);
 }
 
 void ReleaseScenarioModule() {

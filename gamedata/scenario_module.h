@@ -136,6 +136,10 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
 // g_scenarioFileSpec; with 1 that file is loaded again. On failure g_scenarioModule stays null.
 void LoadScenario(int useLast);
 
+// The alerts of a terrain map that could not be loaded (the loader's code), with the reason
+// the map loader kept.
+void ShowMapRefusal(int mapCode);
+
 // Releases the loaded scenario module (the game reset and shutdown).
 void ReleaseScenarioModule();
 

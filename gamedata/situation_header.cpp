@@ -43,9 +43,9 @@ template <class C>
 void CodePrefs(C& c, PerGamePrefs& p) {
   c.I16(56, p.artySmokeDefeatsThermal);
   c.I16(58, p.vehicleSmokeDefeatsThermal);
-  c.I16(60, p.opforTanksThermal);
-  c.I16(62, p.opforAtgmsThermal);
-  c.I16(64, p.improvedOpforAtgm);
+  c.I16(60, p.opforTankThermal);
+  c.I16(62, p.opforAtgmThermal);
+  c.I16(64, p.improvedOpforWarheads);
   c.I16(66, p.firingUnitsAlwaysSpotted);
   c.I16(68, p.maxNormalVisibility);
   c.I16(70, p.maxThermalVisibility);

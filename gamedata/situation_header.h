@@ -34,9 +34,9 @@ constexpr uint16_t SECTION_BITS = 0xFF0F;
 struct PerGamePrefs {
   int16_t artySmokeDefeatsThermal;     // item 3
   int16_t vehicleSmokeDefeatsThermal;  // item 4
-  int16_t opforTanksThermal;           // item 5
-  int16_t opforAtgmsThermal;           // item 6
-  int16_t improvedOpforAtgm;           // item 7
+  int16_t opforTankThermal;            // item 5
+  int16_t opforAtgmThermal;            // item 6
+  int16_t improvedOpforWarheads;       // item 7
   int16_t firingUnitsAlwaysSpotted;    // item 8
   int16_t maxNormalVisibility;         // item 10, metres
   int16_t maxThermalVisibility;        // item 11, metres

@@ -16,6 +16,7 @@ UnitTally* g_unitTallies = nullptr;
 RestrictedArea* g_restrictedAreas = nullptr;
 OptionalGroupUse* g_optionalGroupsUsed = nullptr;
 CopiedOrders g_copiedOrders = {};
+SopRecord g_copiedSop = {};
 
 void ResetSop(SopRecord* sop) {
   sop->word0 = 0;

@@ -354,6 +354,8 @@ extern UnitTally* g_unitTallies;
 extern RestrictedArea* g_restrictedAreas;
 extern OptionalGroupUse* g_optionalGroupsUsed;
 extern CopiedOrders g_copiedOrders;
+// The SOP block of Orders > Copy SOP.
+extern SopRecord g_copiedSop;
 
 void ResetSop(SopRecord* sop);
 void ClearCopiedOrders();

@@ -94,23 +94,6 @@ void DisposeTerrainGrid() {
   g_terrainGrid = nullptr;
 }
 
-int DecodeTerrainCells(std::span<const uint8_t> bytes, int columns, int rows, TerrainCell* grid,
-                       std::string* error) {
-  if (columns <= 0 || rows <= 0) {
-    if (error) *error = "The map has no cells.";
-    return 1;
-  }
-  size_t count = size_t(columns) * size_t(rows);
-  // Deliberately stricter than zero-filling a short file: a map with missing cells would play
-  // as open ground where the picture shows rivers and towns.
-  if (bytes.size() / 2 < count) {
-    if (error) *error = "The map file ends before its last terrain cell.";
-    return 1;
-  }
-  for (size_t i = 0; i < count; ++i) grid[i] = LittleWord(&bytes[2 * i]);
-  return 0;
-}
-
 bool DecodeTerrainChange(std::span<const uint8_t> data, TerrainChange* out) {
   if (data.size() < TERRAIN_CHANGE_SIZE) return false;
   auto word = [&](int i) { return int16_t(LittleWord(&data[2 * size_t(i)])); };

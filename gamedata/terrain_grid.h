@@ -76,12 +76,6 @@ void AdoptTerrainGrid(std::vector<TerrainCell>* grid);
 // Frees the grid (the game reset).
 void DisposeTerrainGrid();
 
-// Decodes rows x columns little-endian cells from `bytes` into `grid` (which holds at least
-// (rows + 1) x (columns + 1) cells). 0 ok; 1 when `bytes` is shorter than the cells (the grid
-// is then untouched) with the reason in *error.
-int DecodeTerrainCells(std::span<const uint8_t> bytes, int columns, int rows, TerrainCell* grid,
-                       std::string* error);
-
 // A scenario's terrain change ('TCHG', 13 words): a rectangle in map units given a terrain
 // class and the road, woods and town bits.
 struct TerrainChange {

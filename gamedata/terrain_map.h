@@ -16,23 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/map_file.h"
 #include "gamedata/terrain_grid.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
-
-constexpr int MAP_FORMAT_DAT = 302;  // "MapNNNc.dat", as the map editor writes it
-constexpr int MAP_FORMAT_T3 = 303;   // "MapNNNc_T3.dat", the older header with its own scale
-constexpr int MAP_DAT_HEADER_WORDS = 28;
-constexpr int MAP_T3_HEADER_WORDS = 23;
-constexpr int MAP_MAX_NAME_LENGTH = 255;
-// The largest map of the newer format at the current scale.
-constexpr int MAP_MAX_WIDTH_METERS = 31000;
-constexpr int MAP_MAX_HEIGHT_METERS = 32500;
-// Columns and rows of any map: beyond every map the editor can make (310) and every map of the
-// older format at 10 map units a cell, and small enough that a grid always fits in memory.
-constexpr int MAP_MAX_CELLS_PER_SIDE = 4096;
 
 // The map globals (set by the header readers, cleared by the game reset).
 extern int g_mapNumber;           // 1..999; 0: none given, the user picks a grid file
@@ -45,36 +34,6 @@ extern int g_mapLargerThanScreen;  // 1: the map is wider or taller than the scr
 extern FileSpec g_mapFileSpec;     // the grid file
 extern FileSpec g_mapPictureSpec;  // the map picture, always beside the grid file
 extern std::string g_mapRefusal;   // why the last map file was refused (empty after success)
-
-// A grid file's header as read, checked and not yet taken into the map globals.
-struct MapFileHeader {
-  int format = MAP_FORMAT_DAT;
-  int16_t mapId = 0;
-  int16_t pointH = 0;  // carried, no meaning to the game
-  int16_t pointV = 0;
-  int16_t columns = 0;
-  int16_t rows = 0;
-  ShortRect mapRect;
-  int16_t auxFlag[3] = {};  // carried, no meaning to the game
-  ShortRect auxRect[3];
-  int16_t largerThanScreen = 0;  // as stored; the game computes its own
-  int16_t utmEasting = 0;
-  int16_t utmNorthing = 0;
-  int16_t mapVersion = 0;
-  int32_t metersPerUnit = 10;  // the scale the map is played at
-  int32_t cellSize = 10;
-  std::string mapName;     // at most MAP_MAX_NAME_LENGTH characters kept
-  size_t cellsOffset = 0;  // where the cells start in the file
-};
-
-// Reads and checks a header from the start of a grid file's bytes. The newer format carries no
-// scale: it is played at the current one (metersPerUnit, cellSize). 0 ok; 1 refused, with a
-// message in *error. When `fileSize` is given (the size of the whole file, of which `data` is
-// the start) a file too short for its cells is refused too.
-int ParseDatMapHeader(std::span<const uint8_t> data, int metersPerUnit, int cellSize,
-                      MapFileHeader* out, std::string* error, int64_t fileSize = -1);
-int ParseT3MapHeader(std::span<const uint8_t> data, MapFileHeader* out, std::string* error,
-                     int64_t fileSize = -1);
 
 // 1 when the map is wider or taller than the work area, else 0.
 int MapLargerThanScreen(const ShortRect& mapRect, const pf::Rect& workArea);
@@ -104,15 +63,6 @@ void CloseMapFile();
 // Reads every 'TCHG' resource of the scenario module, in resource order; resources too short
 // for a change are skipped.
 std::vector<TerrainChange> ScenarioTerrainChanges();
-
-// File names. The grid file: "Map", the number in three digits, "c.dat" (or "c_T3.dat" for the
-// older format); empty when the number is not 1..999.
-std::string MapFileName(int mapNumber, int format);
-// A file beside the grid file: its name with the last three characters replaced by `extension`
-// ("bmp" the picture, "txt" the legend, "names" the place names).
-std::string MapSideFileName(std::string_view gridFileName, std::string_view extension);
-// The header format of a grid file picked by hand: the older one when the name ends in "3.dat".
-int MapFormatOfFileName(std::string_view fileName);
 
 // Where a map is looked for, in order: the saved game's folder (only while a saved game is being
 // loaded, gameSource 2), the scenario's folder, "_Battles\" and "Maps\" below the program
@@ -154,3 +104,5 @@ int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& work
 // Makes the offscreen surface of g_mapRect's size that holds the map picture: 0 ok, else the
 // offscreen port's error.
 int NewMapSurface();
+// Frees the map surface when there is one (the game reset).
+void DisposeMapSurface();

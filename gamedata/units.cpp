@@ -11,8 +11,14 @@ void ResetForces() {
     ForceRecord& force = g_forces[f];
     delete force.knownMinefieldRegion;
     // Every field the reset names is a list head, a counter, a total, a rectangle or a text:
-    // all of them start at zero. The byte images of the unnamed words start at zero too.
+    // all of them start at zero. The byte images of the unnamed words start at zero too. The
+    // symbol sheet cells are not the game's: they belong to the symbol set chosen at start-up
+    // and must survive a new game, or every unit would be drawn without its force colour.
+    const ShortRect colourCell = force.symbolColourCell;
+    const ShortRect maskCell = force.symbolMaskCell;
     force = ForceRecord{};
+    force.symbolColourCell = colourCell;
+    force.symbolMaskCell = maskCell;
     if (f != 0) force.knownMinefieldRegion = new pf::Region();
   }
   g_forces[FORCE_BLUE].defaultRoeMask = g_forceBits[FORCE_RED];

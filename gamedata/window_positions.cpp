@@ -1,14 +1,29 @@
 #include "gamedata/window_positions.h"
 
-namespace {
-PackedPoint s_floatingWindowPos{50, 25};
-}  // namespace
+#include "gamedata/preferences.h"
 
-// Not yet built: kept here until the preferences record holds the field.
+int16_t g_reportWindowHeight = 0;
+
+void ResetWindowPositions() {
+  const PrefsRecord defaults;
+  PrefsRecord& p = g_prefs;
+  p.infoWindowPos = defaults.infoWindowPos;
+  p.supportWindowPos = defaults.supportWindowPos;
+  p.deploymentWindowPos = defaults.deploymentWindowPos;
+  p.dialogWindowPos = defaults.dialogWindowPos;
+  p.adminWindowPos = defaults.adminWindowPos;
+  p.situationMapPos = defaults.situationMapPos;
+  p.dataBaseWindowPos = defaults.dataBaseWindowPos;
+  p.spareWindowPos = defaults.spareWindowPos;
+  p.floatingWindowPos = defaults.floatingWindowPos;
+  for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) p.oobWindowPos[f] = defaults.oobWindowPos[f];
+  g_reportWindowHeight = 0;
+}
+
 void KeepFloatingWindowPos(PackedPoint topLeft) {
-  s_floatingWindowPos = topLeft;
+  g_prefs.floatingWindowPos = topLeft;
 }
 
 PackedPoint FloatingWindowPos() {
-  return s_floatingWindowPos;
+  return g_prefs.floatingWindowPos;
 }

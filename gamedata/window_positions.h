@@ -1,7 +1,15 @@
 // Window positions kept in the preferences.
 #pragma once
+#include <cstdint>
+
 #include "toolbox/geometry.h"
 
+// Height of the next report window; 0 opens it at its default height.
+extern int16_t g_reportWindowHeight;
+
+// Puts every shared window slot back to (v 50, h 25), the Order of Battle windows of forces
+// 1..8 to their cascade, and the report height to its default.
+void ResetWindowPositions();
 // Keeps the top-left of the Communications or replay window (one place for both).
 void KeepFloatingWindowPos(PackedPoint topLeft);
 // The position kept last.

@@ -1,7 +1,6 @@
 #include "network/transport.h"
 
 std::uint8_t g_pendingMessageType = 0;
-std::int16_t g_isClient = 0;
 
 // Not yet built: the transport.
 void TransportIdle() {}

@@ -1,3 +1,6 @@
 #include "orders/deployment_window.h"
 
 PortRecord* g_deploymentWindow = nullptr;
+
+// Not yet built
+void DrawDeploymentWindow() {}

@@ -5,3 +5,6 @@ struct PortRecord;
 
 // The open deployment window, or null; its owner draws it.
 extern PortRecord* g_deploymentWindow;
+
+// Draws the deployment window for its update event.
+void DrawDeploymentWindow();

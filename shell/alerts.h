@@ -1,16 +1,53 @@
-// Alerts and the status-bar lines.
+// Alerts and waits: one- and two-button alerts with their time-outs, the memory alert, the wait
+// for a click or key, the popup menu at the mouse, dialog list scrolling, the menu item test and
+// the map-point read-out.
 #pragma once
+#include <cstdint>
+
+#include "toolbox/geometry.h"
 
 struct UnitRecord;
+struct ScrollingList;
+
+constexpr int ALERT_DEFAULT_WIDTH = 240;
+constexpr int ALERT_DEFAULT_HEIGHT = 138;
+constexpr int ALERT_TIMED_OUT = 99;
 
 // One-button alert: width 0 means 240, height 0 means 138, sound 0 none; the text is string
-// text base + offset when offset is non-zero, else the given text.
+// text base + offset when offset is non-zero, else the given text. In network games it closes
+// itself after 5 seconds.
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
                int textOffset, const char* text);
-// The same closing after `seconds` (0: never).
+// The same closing after `seconds` (0: never) in any game mode; without a sound the click sound
+// plays twice.
 void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
                           int textBase, int textOffset, const char* text, int seconds);
+// Two buttons: 1 or 2 for the button chosen; 99 when it timed out in a network game, when a
+// network message arrived and giving way was asked, or when it could not be made.
+int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int giveWay, int width,
+                       int height, const char* text, const char* button1, const char* button2);
 // "Memory Allocation Error!" with Quit and Continue: 1 Quit (after RequestQuit), 2 Continue.
 int MemoryErrorAlert();
+// Waits for a click or a key, or until the ticks (0: no limit) have passed; with cue a click
+// sound and a cursor say that the game waits.
+void WaitForUserOrTimeout(int ticks, int cue);
+// Items 1..count from 64-byte texts at the event's screen point; bit n greys item n + 1. The
+// item chosen, or 0.
+int ShowPopupMenu(int count, const char (*texts)[64], int disabledBits);
+// Scrolling of a dialog's list for an arrow or wheel pseudo-hit: by the page when one is given,
+// else one row for the arrows and three for the wheel. 2 for Escape, 3 for a control-click.
+int ScrollListForEvent(ScrollingList* list, int hitCode, int pageRows);
+// 1 when the menu's title or the item is greyed or disabled, or the menu is none of the nine.
+int IsMenuItemDisabled(int menu, int item);
+// Message line 1 shows the UTM reference, high-ground bit and terrain of the map point.
+void ShowPointReadout(PackedPoint point);
+// The map point of the last read-out.
+extern PackedPoint g_readoutPoint;
+
+// Lets the program rest until input comes when nothing is waiting (in network games it only
+// sleeps a little, so that the transport keeps being served); with a deadline pending it never
+// waits longer than a moment.
+void IdleUntilInput(int deadlinePending);
+
 // The two status lines of a unit.
 void ShowUnitStatusLine(int clickToContinue, UnitRecord* unit, int full);

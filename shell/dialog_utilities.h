@@ -25,3 +25,5 @@ ListRow* SetListRowText(int textBase, int textOffset, int index, ScrollingList* 
                         int value, std::int32_t color);
 // The top-left that centres a width x height rectangle on g_screenRect.
 void CenterDialogOrigin(PackedPoint* out, int width, int height);
+// Asks for one or more forces; the chosen ones as bits (force - 1) in *mask, 0 when cancelled.
+void PickForces(std::int32_t* mask);

@@ -1,4 +1,13 @@
 #include "shell/error_number_message.h"
 
-// Not yet built: the system message box.
-void ErrorNumberMessage(int, const char*, const char*) {}
+#include <string>
+
+#include "platform/msgbox.h"
+#include "shell/main_window.h"
+
+void ErrorNumberMessage(int number, const char* text, const char* caption) {
+  std::string message =
+      std::string(text != nullptr ? text : "") + " Error #" + std::to_string(number);
+  pf::MessageBox(g_mainWindow != nullptr ? g_mainWindow->window : nullptr, message,
+                 caption != nullptr ? caption : "", pf::kBoxOk);
+}

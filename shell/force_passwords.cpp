@@ -3,8 +3,6 @@
 #include "gamedata/passwords.h"
 #include "gamedata/units.h"
 
-char g_enteredPasswords[9][16] = {};
-
 int AskForcePassword(int force, int) {
   if (force < 0 || force >= FORCE_SLOTS) return 0;
   const char* stored = g_forces[force].password;

@@ -1,8 +1,7 @@
 // Force passwords asked of the player.
 #pragma once
 
-// Per force 0..8, the password last accepted for that force on this computer during the run.
-extern char g_enteredPasswords[9][16];
+#include "gamedata/preferences.h"  // g_enteredPasswords
 
 // 1 when the force has no password, when its entry already matches, or when the player typed
 // it; 0 otherwise.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/map_window.h"
+
 // Game modes (bits of `g_gameMode`).
 constexpr int16_t MODE_SOLITAIRE = 1;
 constexpr int16_t MODE_HOT_SEAT = 2;
@@ -11,7 +13,15 @@ constexpr int16_t MODE_NETWORK = 0x10;
 constexpr int16_t MODE_TWO_PLAYER_NETWORK = 0x20;
 constexpr int16_t MODE_TEAMS_NETWORK = 0x40;
 
+constexpr int16_t REPLAY_PAUSED = 2;
+constexpr int16_t REPLAY_PLAYING = 4;
+constexpr uint8_t PIN_OBSERVER_SEAT = 201;
+
+// Main-loop flags: the phases set and clear them, the main loop reads them after each phase.
 extern int g_quitRequested;
+extern int g_showStartScreen;
+extern int16_t g_runOutActive;
+extern int16_t g_replayStep;  // 202 step back, 204 step forward
 extern uint8_t g_ordersPhaseRunning;
 extern int16_t g_computerOpponent;
 extern int16_t g_computerForce;
@@ -20,5 +30,16 @@ extern uint8_t g_ownPin;
 extern uint16_t g_fogForces;
 extern int16_t g_gameClock;  // seconds
 
-// The only way the program asks itself to end.
+// Map options that outlive a game (the map window's own are in shell/map_window.h).
+extern int g_showScrollBars;
+extern int16_t g_cursorReadout;
+extern int g_autoScroll;
+// Options menu state.
+extern int16_t g_umpireTools;
+extern int16_t g_umpireMustStartCombat;
+extern int16_t g_ignoreSetupLimits;
+extern int g_combatDelay;
+
+// The only way the program asks itself to end: stops every sound, sets g_quitRequested and
+// posts a destroy message to the main window.
 void RequestQuit();

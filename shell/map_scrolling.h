@@ -1,10 +1,21 @@
-// Scrolling the map view.
+// Scrolling the map: the map's two scroll-bar windows, moving the view and bringing a point
+// into view.
 #pragma once
-
+#include "platform/message.h"
 #include "toolbox/geometry.h"
 
-// Set while the map scrolls by itself to the unit a combat event concerns.
-extern int g_autoScroll;
-
-// Scrolls the view so that the map point is shown.
+// On: makes both bars along the view's right and bottom edges; off: removes them and keeps the
+// view on the map. Map item 16 shows the state.
+void ShowMapScrollBars(int on);
+// Destroys both bar windows (their handles become null).
+void DestroyMapScrollBars();
+// Moves the view by (dh, dv) map units, never past the map's edges; with updateBars the bars
+// follow.
+void ScrollMapView(int updateBars, int dh, int dv);
+// Brings a point outside the view about 100 map units inside the nearest edge.
 void ScrollMapToPoint(PackedPoint point);
+// A scroll-bar window (kind 16 only) over the map rectangle `rect` (map units), or null.
+pf::Window NewMapScrollBar(pf::Window parent, const ShortRect& rect, int visible, int page,
+                           int minimum, int maximum, int kind);
+int GetScrollBarPosition(pf::Window bar);
+void SetScrollBarPositionClamped(pf::Window bar, int position);

@@ -1,7 +1,481 @@
 #include "shell/menu_dispatch.h"
 
-// Not yet built: the menu handlers.
-void DispatchMenuCommand(std::int32_t) {}
+#include "combat/combat_phase.h"
+#include "gamedata/oob_exchange.h"
+#include "gamedata/pbm_orders.h"
+#include "gamedata/preferences.h"
+#include "gamedata/preferences_dialogs.h"
+#include "gamedata/removal_lists.h"
+#include "gamedata/save_prompts.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/units.h"
+#include "network/comms_window.h"
+#include "network/comms_window_actions.h"
+#include "network/net_state.h"
+#include "orders/deployment_window.h"
+#include "orders/orders_phase.h"
+#include "orders/replay_window.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "reports/oob_windows.h"
+#include "reports/reports_menu.h"
+#include "setup/options_menu.h"
+#include "shell/alerts.h"
+#include "shell/game_globals.h"
+#include "shell/game_loading.h"
+#include "shell/main_window.h"
+#include "shell/map_interaction.h"
+#include "shell/map_menu.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/situation_map.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
+#include "shell/unit_selection.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
+#include "toolbox/events.h"
+#include "toolbox/menus.h"
+#include "toolbox/sounds.h"
+#include "toolbox/window_drags.h"
 
-// Not yet built: window drags.
-void HandleWindowDrag(PortRecord*) {}
+namespace {
+
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyPeriod = 190;
+
+bool NetworkGame() {
+  return (g_gameMode & MODE_NETWORK) != 0;
+}
+
+bool IsOobKind(int kind) {
+  return kind > WINDOW_KIND_OOB && kind <= WINDOW_KIND_OOB + 8;
+}
+
+// Tab toggles Plot Unit Names only while the Map title and that item are available.
+bool MapTitleOrPlotNamesOff() {
+  if (g_mainWindow == nullptr || g_plottingMenu == nullptr) return true;
+  const unsigned off = pf::kMenuGrayed | pf::kMenuDisabled;
+  const int title = pf::GetMenuState(pf::GetMenu(g_mainWindow->window), 3, pf::MenuBy::kPosition);
+  const int item = pf::GetMenuState(g_plottingMenu, 0, pf::MenuBy::kPosition);
+  return title < 0 || item < 0 || (title & off) != 0 || (item & off) != 0;
+}
+
+void DeselectIfAny() {
+  if (AnyUnitSelected()) DeselectAllUnits();
+}
+
+void CloseSituationMap() {
+  CheckMenuItemFlag(g_mapMenu, 19, 0);
+  if (g_situationMapWindow != nullptr) {
+    PackedPoint topLeft;
+    GetWindowTopLeft(g_situationMapWindow, &topLeft);
+    g_prefs.situationMapPos = topLeft;
+    DisposeProgramWindow(g_situationMapWindow);
+    g_situationMapWindow = nullptr;
+  }
+  RedrawMapWindow();
+}
+
+void FileQuit() {
+  if (g_ordersPhaseRunning) {
+    const int answer = AskSaveBeforeQuit();
+    RedrawMapWindow();
+    if (answer == SAVE_BEFORE_QUIT_SAVE) {
+      const int saved = SaveGame(SAVE_ASK_NAME);
+      RedrawMapWindow();
+      if (saved == 0) RequestQuit();
+    } else if (answer == SAVE_BEFORE_QUIT_DONT_SAVE) {
+      RequestQuit();
+    }
+    return;
+  }
+  const int yes = ConfirmQuitOrNewGame(1);
+  RedrawMapWindow();
+  if (yes) RequestQuit();
+}
+
+void AutoSaveItem(int item) {
+  CheckMenuItemFlag(g_fileMenu, 5, 0);
+  CheckMenuItemFlag(g_fileMenu, 6, 0);
+  if (g_autoSaveMode == item) {
+    g_autoSaveMode = 0;
+  } else {
+    g_autoSaveMode = int16_t(item);
+    CheckMenuItemFlag(g_fileMenu, item, 1);
+  }
+}
+
+void PbmSend() {
+  if (g_ownForce != FORCE_BLUE && g_ownForce != FORCE_RED) return;
+  if (g_turn == 0 && PreferencesDialog() != 0) {
+    SetMenusOrdersPhase();
+    return;
+  }
+  g_unsavedChanges = 1;
+  if (SendPbmOrders(8) == 0) {
+    g_pbmOrdersSent = 1;
+    if (g_forces[g_ownForce].removals != nullptr) FreeRemovalList(g_ownForce);
+    const int saved = SaveGame(SAVE_ASK_NAME);
+    RedrawMapWindow();
+    if (saved == 0) {
+      g_unsavedChanges = 0;
+      DisableMenuItemAt(g_fileMenu, 4);
+    }
+  }
+  SetMenusOrdersPhase();
+}
+
+void PbmReceive() {
+  if (g_ownForce != FORCE_BLUE && g_ownForce != FORCE_RED) return;
+  g_unsavedChanges = 1;
+  if (ReceivePbmOrders() == 0) {
+    g_pbmOrdersReceived = 1;
+    const int opponent = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
+    if (g_forces[opponent].removals != nullptr) {
+      ApplyRemovalList(opponent);
+      FreeRemovalList(opponent);
+    }
+    if (g_turn == 0 && g_forces[opponent].deploymentAreaCount != 0) CheckSetupLimits(opponent);
+    SetMessageLines(1, 15028, 0, 0, 0, nullptr, "");
+  }
+  SetMenusOrdersPhase();
+}
+
+}  // namespace
+
+void DispatchMouseDown() {
+  PortRecord* window = nullptr;
+  const int part = FindWindowPart(0, &window);
+  const int kind = window != nullptr ? GetWindowKind(window) : 0;
+  switch (part) {
+    case PART_MENU_BAR: {
+      const std::int32_t command = DecodeMenuCommand();
+      if (command != 0) DispatchMenuCommand(command);
+      break;
+    }
+    case PART_SYSTEM:
+      SystemClickHook(&g_event, window);
+      break;
+    case PART_CONTENT:
+      if (window == g_mainWindow && window != nullptr) {
+        if (!g_oobWindowsOpen && HandleGrowBoxClick() == 0) MapContentClick();
+      } else if (window != nullptr && window == g_commsWindow) {
+        CommsWindowEvent();
+      } else if (window != nullptr && window == g_replayWindow) {
+        HandleReplayWindowClick();
+      } else if (g_oobWindowsOpen && IsOobKind(kind)) {
+        ForceRosterClick(kind - WINDOW_KIND_OOB);
+      }
+      break;
+    case PART_DRAG:
+      HandleWindowDrag(window);
+      break;
+    case PART_CLOSE_BOX:
+      if (window != nullptr && window == g_commsWindow) {
+        CloseCommsWindow();
+      } else if (window != nullptr && window == g_situationMapWindow) {
+        CloseSituationMap();
+      } else if (IsOobKind(kind)) {
+        CloseOobWindows();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void DispatchKeyDown() {
+  if (g_oobWindowsOpen) {
+    CloseOobWindows();
+    return;
+  }
+  const std::intptr_t message = g_event.message;
+  if (message > 255) {
+    HandleFunctionKey(message);
+    return;
+  }
+  if (g_commsWindow != nullptr && g_commsWindow->window != nullptr &&
+      pf::GetForegroundWindow() == g_commsWindow->window) {
+    FloatingTextKey(int(message));
+    return;
+  }
+  if (message == kKeyTab && g_mapLoaded && !g_combatRunning) {
+    if (!MapTitleOrPlotNamesOff()) HandlePlottingMenu(1);
+    return;
+  }
+  if (g_runOutActive && message == kKeyPeriod) StopGameRunOut(1);
+  if (AnyUnitSelected() &&
+      (message == kKeyPeriod || message == kKeyReturn || message == kKeyEscape)) {
+    DeselectAllUnits();
+  }
+  if ((g_event.modifiers & MODIFIER_CONTROL) == 0) {
+    HandlePlainKey(int(message));
+    return;
+  }
+  if (message == 'w' && g_commsWindow != nullptr) {
+    CloseCommsWindow();
+    return;
+  }
+  int character = int(message);
+  if ((g_event.modifiers & MODIFIER_OPTION) != 0 && character == 195) character = 'v';
+  if ((g_event.modifiers & MODIFIER_SHIFT) != 0) {
+    if (character == 187) character = 107;
+    if (character == 182) character = 'd';
+  }
+  DispatchMenuCommand(MenuKeyEquivalent(character));
+}
+
+void DispatchUpdate() {
+  PortRecord* window = reinterpret_cast<PortRecord*>(g_event.message);
+  if (window == nullptr) return;
+  const int kind = GetWindowKind(window);
+  if (window == g_mainWindow) {
+    RedrawMapWindow();
+  } else if (window == g_deploymentWindow) {
+    DrawDeploymentWindow();
+  } else if (window == g_situationMapWindow) {
+    PaintSituationMapWindow();
+  } else if (window == g_commsWindow) {
+    RedrawCommsWindow();
+  } else if (g_oobWindowsOpen && IsOobKind(kind)) {
+    RedrawOobWindow(window, kind - WINDOW_KIND_OOB);
+  } else if (window == g_replayWindow) {
+    RedrawReplayWindow();
+  } else {
+    BeginUpdate(window);
+    EndUpdate(window);
+  }
+}
+
+void DispatchMenuCommand(std::int32_t menuResult) {
+  if (menuResult < (std::int32_t(MENU_FILE) << 16) ||
+      menuResult > (std::int32_t(MENU_HELP + MENU_FRENCH_OFFSET) << 16) + 65535) {
+    return;
+  }
+  const int menu = int(menuResult >> 16);
+  const int item = int(menuResult & 0xFFFF);
+  if (menu == MENU_PLOTTING || menu == MENU_PLOTTING_FRENCH) {
+    HandlePlottingMenu(item);
+    return;
+  }
+  const int english = menu >= 300 ? menu - MENU_FRENCH_OFFSET : menu;
+  switch (english) {
+    case MENU_FILE:
+      HandleFileMenu(item);
+      break;
+    case MENU_COMBAT:
+      HandleCombatMenu(item);
+      break;
+    case MENU_ORDERS:
+      HandleOrdersMenu(item);
+      break;
+    case MENU_MAP:
+      HandleMapMenu(item);
+      break;
+    case MENU_REPORTS:
+      HandleReportsMenu(item);
+      break;
+    case MENU_NETWORK:
+      NetworkMenuCommand(item);
+      break;
+    case MENU_OPTIONS:
+      HandleOptionsMenu(item);
+      break;
+    case MENU_HELP:
+      OpenHelpItem(item);
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleFunctionKey(std::intptr_t keyMessage) {
+  const int code = int((keyMessage >> 8) & 0xFF);
+  int key = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (FUNCTION_KEY_CODES[i] == code) key = i + 1;
+  }
+  switch (key) {
+    case 1:
+      OpenHelpItem(1);
+      break;
+    case 2:
+      CycleSymbolSize();
+      break;
+    case 3:
+      CycleSymbolInfo();
+      break;
+    case 4:
+      ToggleSymbolStyle();
+      break;
+    case 5:
+      if (!IsMenuItemDisabled(MENU_MAP, 24)) ViewOrChangeOverlay(0);
+      break;
+    case 6:
+      if (!IsMenuItemDisabled(MENU_MAP, 26)) TogglePlaceNames();
+      break;
+    case 8:
+      if (!IsMenuItemDisabled(MENU_MAP, 27)) ToggleTerrainAnalysis();
+      break;
+    case 9:
+      g_cursorReadout = g_cursorReadout ? 0 : 1;
+      if (!g_cursorReadout) ClearMessageLines();
+      PlayResourceSound(kSoundClick);
+      break;
+    case 11:
+      g_autoScroll = g_autoScroll ? 0 : 1;
+      g_statusFlashCount = 2;
+      PlayResourceSound(kSoundAltClick);
+      SetMessageLines(1, g_autoScroll ? 10054 : 10055, 0, 0, 0, nullptr, "");
+      break;
+    case 12:
+      OpenCommsWindow(nullptr);
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleFileMenu(int item) {
+  if (item == 1 || item == 2 || item == 4 || item == 14) DeselectIfAny();
+  switch (item) {
+    case 1:
+      ShowAboutScenarioWindow();
+      break;
+    case 2:
+      if (ConfirmQuitOrNewGame(0)) g_showStartScreen = 1;
+      break;
+    case 4:
+      if (SaveGame(SAVE_ASK_NAME) == 0) {
+        RedrawMapWindow();
+        g_unsavedChanges = 0;
+      } else {
+        RedrawMapWindow();
+      }
+      break;
+    case 5:
+    case 6:
+      AutoSaveItem(item);
+      break;
+    case 8:
+      PbmSend();
+      break;
+    case 9:
+      PbmReceive();
+      break;
+    case 11:
+      ImportOrderOfBattle();
+      break;
+    case 12:
+      ExportOrderOfBattle();
+      break;
+    case 14:
+      FileQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleCombatMenu(int item) {
+  switch (item) {
+    case 1:
+      DeselectIfAny();
+      if (NetworkGame()) {
+        if (g_netState == NET_IDLE) {
+          ShowAlertWithTimeout(1, 1, 0, 0, kSoundRefusal, 0, 0,
+                               "You are not connected to an opponent.  Start or restart the "
+                               "Korvan network and try again.",
+                               3);
+          return;
+        }
+        if (g_isHost && (g_gameMode & MODE_TEAMS_NETWORK) != 0) {
+          const int count = CountPlayersNeedingUpdate();
+          if (count != 0) {
+            WarnPlayersNeedUpdate(count);
+            return;
+          }
+        }
+        PlayResourceSound(kSoundAltClick);
+      }
+      if (g_turn == 0 && (g_gameMode & MODE_PBM) == 0) {
+        if (!g_isClient && PreferencesDialog() != 0) return;
+        g_unsavedChanges = 1;
+      }
+      BeginCombatPhaseCommand();
+      break;
+    case 2:
+      BeginCombatOptionsDialog(0);
+      break;
+    case 4:
+      DeselectIfAny();
+      if (g_runOutActive) {
+        StopGameRunOut(1);
+      } else {
+        for (int force = 1; force < FORCE_SLOTS; ++force) {
+          if (g_forces[force].unitsRemoved) PurgeRemovedUnits(force);
+        }
+        StartGameRunOut();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int HandleGrowBoxClick() {
+  if (g_mainWindow == nullptr || g_mainWindow->window == nullptr) return 0;
+  const pf::Point local =
+      pf::ScreenToClient(g_mainWindow->window, {g_event.where.h, g_event.where.v});
+  const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+  if (local.x < client.right - SCROLL_BAR_SIZE || local.y < client.bottom - SCROLL_BAR_SIZE ||
+      local.x >= client.right || local.y >= client.bottom) {
+    return 0;
+  }
+  InvalidatePortRect(g_mainWindow, nullptr);
+  return 1;
+}
+
+void HandleWindowDrag(PortRecord* window) {
+  if (window == nullptr || window->window == nullptr) return;
+  DragMoveWindow(window, g_event.where, 0);
+  if (window == g_commsWindow && pf::GetForegroundWindow() != window->window) {
+    pf::BringWindowToTop(window->window);
+  }
+}
+
+int RosterTypeAt(int force, int x, int y) {
+  if (force < 1 || force >= FORCE_SLOTS) return 0;
+  int column = 0;
+  if (x < 250) {
+    column = 0;
+  } else if (x < 490) {
+    column = 1;
+  } else if (x < 740) {
+    column = 2;
+  } else {
+    return 0;
+  }
+  const int index = column * 25 + (y - 27) / 19 + 1;
+  int seen = 0;
+  for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
+    if (t->force != force || t->elements == 0) continue;
+    if (++seen == index) return t->typeId;
+  }
+  return 0;
+}
+
+void ForceRosterClick(int force) {
+  const pf::Point p = pf::PointOf(g_event.windowMessage.lParam);
+  const int typeId = RosterTypeAt(force, p.x, p.y);
+  if (typeId == 0) return;
+  if (RunUnitDataBaseWindow(typeId) == -999) CloseOobWindows();
+}

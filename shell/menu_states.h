@@ -1,7 +1,31 @@
-// Menu states: which menu items are available in each phase of the game.
+// Menu states: which menu items are available in each phase of the game, the menu bar's
+// loading and the item texts kept current.
 #pragma once
 
+// Loads the menu bar in the chosen language, keeps its handles and restores its check marks.
+void LoadMainMenu();
 // Greys the titles of the menu bar and redraws it; modal windows call it before they run.
 void DisableMenuBar();
 // Sets every menu item for the current state of the game; modal windows call it after they close.
 void UpdateMenusForState();
+
+// The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
+void SetMenusPausedClient();
+void SetMenusOrdersWindow();
+void SetMenusDeploymentWindow();
+void SetMenusRunOut();
+void SetMenusReplay();
+void SetMenusCombatPhase();
+void SetMenusOrdersPhase();
+
+// Every item of every menu (titles included; Help's About item stays as it is).
+void EnableAllMenuItems();
+void DisableAllMenuItems();
+// The nine titles on (File, Combat unless play by mail waits for orders, Orders, Map, Network
+// only in network games, Reports, Options, Help) or all off; the bar is redrawn.
+void SetMenuBarEnabled(int on);
+void DisableOrderGivingItems();
+// Options item 5 reads "Change Combat Speed [" + g_combatDelay + "]".
+void SetCombatSpeedMenuText();
+// Checks the Orders item of the ordering force only.
+void CheckOrderingForceItem();

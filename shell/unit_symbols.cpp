@@ -10,6 +10,7 @@
 #include "setup/seat.h"
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
+#include "shell/game_globals.h"
 #include "shell/map_scrolling.h"
 #include "shell/port_font.h"
 #include "shell/sprite_sheet.h"

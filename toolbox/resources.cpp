@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "gamedata/scenario_module.h"
 #include "platform/files.h"
 
 const pf::PeModule* g_programModule = nullptr;
@@ -40,10 +39,6 @@ ResourceData LoadProgramResource(const ResourceType& type, int id) {
 
 ResourceData LoadModuleResource(const pf::PeModule* module, const ResourceType& type, int id) {
   return module ? module->Find(type, id) : ResourceData{};
-}
-
-ResourceData GetScenarioResource(const ResourceType& type, int id) {
-  return LoadModuleResource(g_scenarioModule, type, id);
 }
 
 int CountResources(const pf::PeModule* module, const ResourceType& type) {

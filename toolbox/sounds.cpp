@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "combat/combat_phase.h"
 #include "gamedata/preferences.h"
 #include "platform/sound.h"
 #include "toolbox/events.h"
@@ -47,18 +46,6 @@ int PlaySoundAsync(int id) {
   if (PlayWaveResource(id, pf::PlayMode::kAsync, false)) return 0;
   pf::Beep();  // the system's default sound stands in for a missing one
   return 1;
-}
-
-void WaitForSoundEnd() {
-  // Asking the device whether a sound plays replaces probing it with the silent sound 11000;
-  // the bound (200 waits of one tick) and the event pump stay.
-  constexpr int kMaxAttempts = 200;
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (g_combatRunning && EventAvailable(0, nullptr)) PumpCombatEvents();
-    if (!pf::SoundPlaying()) break;
-    Delay(1, nullptr);
-  }
-  g_asyncSoundPlaying = 0;
 }
 
 void PlayClickSound() {

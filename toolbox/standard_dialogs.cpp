@@ -13,20 +13,8 @@
 
 namespace {
 
-constexpr int kTextOk = 6116;
-constexpr int kTextCancel = 7544;
 constexpr int kTextYes = 15068;
 constexpr int kTextNo = 15069;
-
-DialogItem* AddButton(PortRecord* dialog, int id, int textId, const char* fallback, int left,
-                      int top, int right, int bottom) {
-  char text[256] = {};
-  std::strcpy(text, fallback);
-  LoadTextAt(text, textId, 0);
-  ShortRect rects[3] = {};
-  MakeRect(&rects[0], left, top, right, bottom);
-  return AddDialogItem(dialog, 3, rects, text, 0, 0, 1, 0, ITEM_PUSH_BUTTON, id, 0, 10);
-}
 
 void ShowAndDraw(PortRecord* dialog) {
   DialogShowHook(0);
@@ -56,14 +44,6 @@ int RunUntil(PortRecord* dialog, int menuFlag, int answerA, int answerB) {
 
 }  // namespace
 
-DialogItem* AddOkButton(PortRecord* dialog, int left, int top, int right, int bottom) {
-  return AddButton(dialog, 1, kTextOk, "OK", left, top, right, bottom);
-}
-
-DialogItem* AddCancelButton(PortRecord* dialog, int left, int top, int right, int bottom) {
-  return AddButton(dialog, 2, kTextCancel, "Cancel", left, top, right, bottom);
-}
-
 int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, const char* text) {
   if (width == 0 && height == 0) {
     width = 354;
@@ -81,8 +61,8 @@ int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, 
   SetCurrentPort(dialog);
   if (greyMenus) DisableMenuBar();
   dialog->defaultItem =
-      AddButton(dialog, 1, kTextYes, "Yes", width - 60, height - 30, width - 10, height - 10);
-  AddButton(dialog, 2, kTextNo, "No", width - 120, height - 30, width - 70, height - 10);
+      AddStandardButton(dialog, 1, kTextYes, "Yes", width - 60, height - 30, width - 10, height - 10);
+  AddStandardButton(dialog, 2, kTextNo, "No", width - 120, height - 30, width - 70, height - 10);
   ShortRect box;
   MakeRect(&box, 10, 10, width - 10, height - 40);
   AddDialogItem(dialog, 1, &box, question, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 1, 10);

@@ -6,6 +6,10 @@
 struct PortRecord;
 struct DialogItem;
 
+// A push button of size 10 that tracks its press, with the string-table text textId (fallback
+// when the table lacks it).
+DialogItem* AddStandardButton(PortRecord* dialog, int id, int textId, const char* fallback,
+                              int left, int top, int right, int bottom);
 // A push button with id 1 and "OK" (string 6116), size 10, tracking its press.
 DialogItem* AddOkButton(PortRecord* dialog, int left, int top, int right, int bottom);
 // The same with id 2 and "Cancel" (string 7544).

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "setup/seat.h"
 #include "toolbox/resources.h"
 
 namespace {
@@ -117,12 +116,6 @@ void AppendNumber(char* text, std::int32_t number) {
   AppendText(text, Decimal(number).c_str());
 }
 
-void AppendForceColourName(char* text, int force) {
-  char name[kMaxTextLength + 1];
-  ForceColourName(name, force);
-  AppendText(text, name);
-}
-
 void AppendChar(char* text, char c) {
   std::size_t length = Length(text);
   if (length >= std::size_t(kMaxTextLength)) return;
@@ -226,13 +219,6 @@ std::int32_t TextToNumber(const char* text, std::int32_t* out) {
   if (n < std::numeric_limits<std::int32_t>::min()) n = std::numeric_limits<std::int32_t>::min();
   if (out) *out = std::int32_t(n);
   return std::int32_t(n);
-}
-
-void ForceColourName(char* out, int force) {
-  static const int kNameIds[9] = {5503, 6571, 6573, 6588, 6572, 6589, 6590, 6591, 6574};
-  out[0] = '\0';
-  if (force < 0 || force > 8 || (force == 0 && !g_umpireSeat)) return;
-  LoadText(out, kNameIds[force], 0);
 }
 
 int EqualText(const char* a, const char* b, int caseSensitive) {

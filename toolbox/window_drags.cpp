@@ -41,25 +41,6 @@ void EndDrag() {
 
 }  // namespace
 
-void XorFrameRect(DeviceContext dc, const pf::Rect& r) {
-  if (!dc) return;
-  pf::MixMode mix = dc->mix;
-  pf::Pen pen = dc->pen;
-  dc->mix = pf::MixMode::kInvert;
-  dc->pen = pf::Pen{pf::PenStyle::kSolid, pf::kBlack, 1};
-  pf::MoveTo(*dc, r.left, r.top);
-  pf::LineTo(*dc, r.right, r.top);
-  pf::LineTo(*dc, r.right, r.bottom);
-  pf::LineTo(*dc, r.left, r.bottom);
-  pf::LineTo(*dc, r.left, r.top);
-  dc->pen = pen;
-  dc->mix = mix;
-}
-
-void XorFrameRect(DeviceContext dc, const ShortRect& r) {
-  XorFrameRect(dc, ToPfRect(r));
-}
-
 void DragMoveWindow(PortRecord* port, PackedPoint start, int) {
   if (!port || !port->window) return;
   pf::Window w = port->window;

@@ -1,6 +1,7 @@
 // Showcase: a Red minefield on the map with the lane a Blue line charge cleared and the strip a
 // Blue tank learnt by driving in, painted as Blue's known minefield cells in the orders phase
 // (minefield-lanes.png).
+#include "combat/fire_presenter.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
 #include "gamedata/saved_games.h"
@@ -12,11 +13,19 @@ namespace {
 
 class MinefieldShowcase : public MapFixture {
  protected:
+  // The fixture's map has no picture file to read again: the simulation draws nothing here and
+  // the test composes the map itself.
+  void SetUp() override {
+    MapFixture::SetUp();
+    SetFirePresenter(&quiet_);
+  }
   void TearDown() override {
+    SetFirePresenter(nullptr);
     g_ordersPhaseRunning = 0;
     g_plotMinefieldLanes = 0;
     MapFixture::TearDown();
   }
+  FirePresenter quiet_;
 };
 
 constexpr pf::ColorRef kKnownCell = pf::MakeColorRef(0, 255, 0);
@@ -35,7 +44,6 @@ TEST_F(MinefieldShowcase, BlueSeesItsClearedLaneAndTheCellsItCrossed) {
   g_ordersPhaseRunning = 1;
   g_plotMinefieldLanes = 1;
   g_orderingForce = FORCE_BLUE;
-  RenderMapOffscreen();
   DrawMapOverlays();
   RedrawMapWindow();
   SavePng(*g_mainWindowDC->surface, "minefield-lanes.png");

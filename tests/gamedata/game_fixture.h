@@ -11,6 +11,8 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 #include "shell/game_globals.h"
 #include "toolbox/resources.h"
 
@@ -31,6 +33,12 @@ class GameFixture : public testing::Test {
     g_fogForces = 0;
     g_gameClock = 0;
     g_mapInnerRect = ShortRect{10, 10, 990, 1990};  // top, left, bottom, right
+  }
+
+  // Refusals show their alerts and message boxes: each of the next ones is answered with Return.
+  static void AnswerAlertsWithReturn(int count = 64) {
+    pf::Headless().ClearScript();
+    for (int i = 0; i < count; ++i) pf::Headless().PressKey(pf::kVkReturn);
   }
 
   void TearDown() override {
@@ -58,6 +66,7 @@ class GameFixture : public testing::Test {
     }
     FreeUnitTypeTables();
     CloseProgramModule();
+    pf::Headless().ClearScript();
     g_quitRequested = 0;
   }
 

@@ -6,6 +6,8 @@
 
 #include "gamedata/terrain_map.h"
 #include "map_file_builder.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ TEST(MapNamesTest, FoundOnDiskWhateverTheLetterCase) {
   EXPECT_EQ(std::string(g_mapPictureSpec.name), "Map007c.bmp");
   EXPECT_EQ(g_mapNumber, 7);
 
+  pf::Headless().PressKey(pf::kVkEscape);  // the search by hand, given up
+  pf::Headless().PressKey(pf::kVkEscape);  // the map choice, cancelled
   EXPECT_EQ(LoadTerrainMapFrom(8, MAP_FORMAT_DAT, MapLookupFolders(1, "", "", program),
                                {0, 0, 1024, 768}),
             2);  // not found, and the user gives up the search

@@ -13,6 +13,8 @@
 #include "gamedata/record_io.h"
 #include "saved_game_builder.h"
 #include "shell/force_passwords.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 
 namespace saves_test {
 namespace {
@@ -27,7 +29,13 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class SavedGames : public SavedGameFixture {};
+class SavedGames : public SavedGameFixture {
+ protected:
+  void SetUp() override {
+    SavedGameFixture::SetUp();
+    AnswerAlertsWithReturn();
+  }
+};
 
 TEST_F(SavedGames, RoundTripKeepsEveryListCompressedAndPlain) {
   for (int16_t compress : {1, 0}) {
@@ -176,9 +184,33 @@ TEST_F(SavedGames, MissingScenarioIsRefusedAndChangesNothing) {
   ASSERT_EQ(SaveNamed("game.kvn"), 0);
   fs::remove(root_ / "Hill 112.sce");
   const std::string before = DumpGame();
+  // Asked where the scenario is, the player cancels and then gives up.
+  pf::Headless().Reset();
+  pf::Headless().PressKey(pf::kVkEscape);
+  pf::Headless().PressKey(pf::kVkReturn);
+  pf::Headless().PressKey(pf::kVkReturn);  // the alert that the scenario cannot be loaded
   EXPECT_EQ(Load("game.kvn"), 0);
   EXPECT_EQ(g_savedGameMessage, 15029);
   EXPECT_EQ(DumpGame(), before);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+}
+
+TEST_F(SavedGames, MissingScenarioIsPickedByHandWithTheRightName) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  fs::create_directories(root_ / "moved");
+  fs::rename(root_ / "Hill 112.sce", root_ / "moved" / "Hill 112.sce");
+  fs::copy_file(root_ / "moved" / "Hill 112.sce", root_ / "moved" / "Other.sce");
+  ResetGame();
+  pf::Headless().Reset();
+  const std::string moved = pf::GamePath((root_ / "moved").string()) + "\\";
+  pf::Headless().TypeText(moved + "Other.sce\n");  // another name: the message window
+  pf::Headless().PressKey(pf::kVkReturn);
+  pf::Headless().PressKey(pf::kVkEscape);        // cancelled: "quit?" ...
+  pf::Headless().Click(336 + 354 - 95, 331 + 88);  // ... No: asked again
+  pf::Headless().TypeText(moved + "HILL 112.sce\n");
+  EXPECT_EQ(Load("game.kvn"), 1);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
 }
 
 TEST_F(SavedGames, ScenarioFoundInItsOwnFolderBelowBattles) {

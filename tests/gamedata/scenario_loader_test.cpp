@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "gamedata/le_bytes.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
 #include "scenario_fixture.h"
 
 using scntest::ModuleBuilder;
@@ -91,8 +93,8 @@ TEST_F(ScenarioFixture, OptionsAndRestrictedAreas) {
   EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 3000);
   EXPECT_EQ(g_perGamePrefs.maxThermalVisibility, 2000);
   EXPECT_EQ(g_perGamePrefs.artySmokeDefeatsThermal, 1);
-  EXPECT_EQ(g_perGamePrefs.opforTanksThermal, 1);
-  EXPECT_EQ(g_perGamePrefs.improvedOpforAtgm, 1);
+  EXPECT_EQ(g_perGamePrefs.opforTankThermal, 1);
+  EXPECT_EQ(g_perGamePrefs.improvedOpforWarheads, 1);
   EXPECT_EQ(g_perGamePrefs.noEnemyOobReports, 1);
   EXPECT_EQ(g_maxVisualRange, 300 * 300);
   EXPECT_EQ(g_maxThermalRange, 200 * 200);
@@ -236,6 +238,7 @@ TEST_F(ScenarioFixture, ComputerForcePlacesItsUnitsAndGetsAnyOrderOfBattleButThe
 }
 
 TEST_F(ScenarioFixture, SolitaireNotAllowedTurnsTheGameIntoHotSeat) {
+  AnswerAlertsWithReturn(1);  // the alert that says why
   g_gameMode = MODE_SOLITAIRE;
   g_computerOpponent = 1;
   g_computerForce = FORCE_RED;
@@ -368,7 +371,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "set-up state"},
         Refusal{"BatteriesCutShort", [](ModuleBuilder& m) { Truncate(m, "SCN3", 1000, 4); },
                 "'SCN3' 1000"},
-        Refusal{"MapNotFound", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 19, 318); },
+        Refusal{"MapNotFound",
+                [](ModuleBuilder& m) {
+                  SetWord(m, "SCN1", 1000, 19, 318);
+                  pf::Headless().PressKey(pf::kVkEscape);  // asked where the map is: cancelled
+                },
                 "Unable to load terrain map."}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 

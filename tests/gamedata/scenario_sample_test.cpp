@@ -66,10 +66,12 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
       EXPECT_LE(area.bottomRight.h, g_mapRect.right);
       EXPECT_LE(area.bottomRight.v, g_mapRect.bottom);
     }
-    // Every real unit is of a type of the program's tables and sits on the map.
+    // Every real unit is of a type of the program's tables and, unless it waits off the map
+    // or rides in a carrier, sits on the map.
     for (UnitRecord* u = force.units; u != nullptr; u = u->next) {
       if (u->typeId <= LAST_MARKER_KIND) continue;
       EXPECT_NE(UnitTypeOf(u->typeId), nullptr) << u->typeId;
+      if (u->state == UNIT_OFF_MAP) continue;
       EXPECT_GE(u->position.h, 0);
       EXPECT_LT(u->position.h, g_mapRect.right);
       EXPECT_LT(u->position.v, g_mapRect.bottom);
@@ -77,6 +79,27 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   }
   // The cells and the scenario's terrain changes read as the game start reads them.
   EXPECT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
+}
+
+TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  int riders = 0;
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    UnitRecord* previous = nullptr;
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      if ((u->carryState & CARRY_CARRIED) != 0) {
+        ++riders;
+        EXPECT_EQ(u->carrier, previous);
+        EXPECT_EQ(u->state, UNIT_OFF_MAP);
+        EXPECT_EQ(u->position.h, f == FORCE_BLUE ? -3000 : 3000) << "parked on its side";
+        ASSERT_NE(previous, nullptr);
+        EXPECT_TRUE(previous->carryState & CARRY_CARRYING);
+        EXPECT_EQ(previous->load, u->personnel);
+      }
+      previous = u;
+    }
+  }
+  EXPECT_EQ(riders, 4);
 }
 
 TEST_F(ScenarioSampleTest, FollowOnGroupsWaitOffTheMapUntilTheirEntryTime) {

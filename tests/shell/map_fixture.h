@@ -23,6 +23,7 @@
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
+#include "toolbox/ports.h"
 
 class MapFixture : public ScenarioFixture {
  protected:
@@ -79,7 +80,10 @@ class MapFixture : public ScenarioFixture {
   static void SetView(int left, int top) {
     g_viewRect = {std::int16_t(top), std::int16_t(left), std::int16_t(top + 300),
                   std::int16_t(left + 400)};
-    g_mainWindowDC->origin = {left, top};
+    // Scrolled as the program scrolls: the origin and the port rectangle move together.
+    PortRecord* saved = SetCurrentPort(g_mainWindow);
+    SetPortOrigin(left, top);
+    SetCurrentPort(saved);
   }
 
   // A placed, visible unit of the type at the point, appended to its force.

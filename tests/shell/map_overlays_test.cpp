@@ -79,6 +79,7 @@ TEST_F(MapOverlaysTest, PlaceNameFieldsSkipCommentsAndControlCharacters) {
 }
 
 TEST_F(MapOverlaysTest, PlaceNamesAreDrawnAtTheirReferencesBadLinesSkipped) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   // 123456 is (40, 530); a reference that is not six digits names nothing.
   WriteNames(";names\r\n123456\tAlpha\r\n12x456\tBroken\r\n125458\t0Zero\r\n");
   g_placeNamesShown = 1;

@@ -6,6 +6,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
+#include "shell/status_bar.h"
 #include "shell/game_globals.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class MapWindowTest : public MapFixture {};
 
 TEST_F(MapWindowTest, RefreshPlayerViewDecidesVisibilityBySeatFogAndMode) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   struct Case {
     const char* what;
     std::int16_t mode;
@@ -49,6 +51,7 @@ TEST_F(MapWindowTest, RefreshPlayerViewDecidesVisibilityBySeatFogAndMode) {
 }
 
 TEST_F(MapWindowTest, WorksAreDrawnByTheSameRuleAndBridgesKnownToAllAlways) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   auto* bridge = new BridgeRecord{};
   bridge->owner = FORCE_RED;
   bridge->knownMask = 0x00FF;
@@ -88,7 +91,8 @@ TEST_F(MapWindowTest, UnitsAreDrawnInTheWindowNeverInTheSurface) {
   // Scrolled away, the unit is not drawn where the view now shows its map point.
   SetView(200, 100);
   RedrawMapWindow();
-  EXPECT_EQ(CountNot(ShortRect{100, 200, 400, 600}, kGround), 0);
+  // The status strip along the window's bottom edge is drawn over the map by design.
+  EXPECT_EQ(CountNot(ShortRect{100, 200, int16_t(400 - STATUS_STRIP_HEIGHT), 600}, kGround), 0);
 }
 
 TEST_F(MapWindowTest, InsideAPaintOnlyThePaintRectangleIsCopiedAndValidated) {
@@ -187,6 +191,7 @@ TEST_F(MapWindowTest, BlankWindowIsBlackWithTheNoMapSignWhenAsked) {
 }
 
 TEST_F(MapWindowTest, AMapPictureLostAfterTheLoadKeepsTheSurfaceAndTheMap) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   g_mapFormat = MAP_FORMAT_DAT;
   std::snprintf(g_mapPictureSpec.folder, sizeof g_mapPictureSpec.folder, "%s", "Z:\\nowhere\\");
   std::snprintf(g_mapPictureSpec.name, sizeof g_mapPictureSpec.name, "%s", "Map999c.bmp");

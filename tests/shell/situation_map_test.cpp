@@ -100,6 +100,8 @@ TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
 }
 
 TEST_F(SituationMapTest, CloseBoxAndTitleDragComeThroughTheDialogStep) {
+  // The clicks below must come first, before the fixture's queued answers to alerts.
+  pf::Headless().ClearScript();
   ShowSituationMap();
   PortRecord* w = g_situationMapWindow;
   ASSERT_NE(w, nullptr);
@@ -156,6 +158,7 @@ TEST_F(SituationMapTest, LegendWindowTakesTheWheelAndClosesWithItsCloseBox) {
 }
 
 TEST_F(SituationMapTest, LegendFilesAreCutAt20000Bytes) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   fs::path dir = maptest::TempFolder("legend");
   std::snprintf(g_mapFileSpec.folder, sizeof g_mapFileSpec.folder, "%s",
                 maptest::GameFolder(dir).c_str());

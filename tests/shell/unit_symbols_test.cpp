@@ -210,6 +210,7 @@ TEST_F(UnitSymbolsTest, SizeOutsideOneToThreePlaysAsMediumTypeSymbols) {
 }
 
 TEST_F(UnitSymbolsTest, FailedReloadDuringAGameKeepsTheOldSheetAndSettings) {
+  AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 100, 100);
   DeviceContext sheet = g_symbolSheetDC;
   const ShortRect rect = u->symbolRect;

@@ -101,6 +101,8 @@ bool WriteWave(const std::string& path, const Samples& s) {
 
 }  // namespace
 
+std::vector<std::pair<int, std::vector<double>>> EffectSounds();
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: soundgen <output folder>\n");
@@ -169,6 +171,8 @@ int main(int argc, char** argv) {
   AddRumble(gunReport, 0.0, 0.6, 0.1, 6.0, 1.0, 31363);
   AddTone(gunReport, 0.0, 0.3, 55, {1.0, 0.5}, 0.3, 0.002, 0.2);
   sounds.push_back({31363, gunReport});
+
+  for (auto& [id, samples] : EffectSounds()) sounds.push_back({id, samples});
 
   for (const Sound& s : sounds) {
     std::string path = dir + "/" + std::to_string(s.id) + ".wav";

@@ -48,3 +48,7 @@ class Canvas {
 // Draws the pictures of dialogs and lists: scroll-bar arrows and thumb, check boxes, round and
 // colour buttons with their pressed states and dimmed copies.
 void DrawDialogCells(Canvas& canvas);
+// Draws the status bar's clock box, its right end and the network status lamps.
+void DrawStatusCells(Canvas& canvas);
+// Draws the check cells of the Preferences dialog.
+void DrawPreferenceCells(Canvas& canvas);

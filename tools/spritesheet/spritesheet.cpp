@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
   DrawDialogCells(canvas);
   if (!DrawMapArt(canvas, dir)) return 1;
   DrawFireCells(canvas);
+  DrawStatusCells(canvas);
+  DrawPreferenceCells(canvas);
   DrawLineChargeCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {

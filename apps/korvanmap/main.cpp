@@ -1,0 +1,30 @@
+// korvanmap: the terrain map editor of korvan4.
+#include <cstdio>
+#include <string>
+
+#include "mapeditor/map_tool_shell.h"
+#include "platform/files.h"
+#include "platform/sdl2/sdl2_platform.h"
+#include "toolbox/resources.h"
+
+int main() {
+  std::string error;
+  pf::PlatformOptions options;
+  options.title = "korvanmap";
+  if (!pf::StartPlatform(options, &error)) {
+    std::fprintf(stderr, "korvanmap: %s\n", error.c_str());
+    return 1;
+  }
+  // Everything the editor shows and plays comes from its module; without it nothing can start.
+  const std::string module = maptool::MapToolProgramFolder() + maptool::MAP_TOOL_MODULE_NAME;
+  if (!OpenProgramModule(&error, pf::HostPath(module))) {
+    std::fprintf(stderr, "korvanmap: cannot read the resource module %s: %s\n",
+                 pf::HostPath(module).c_str(), error.c_str());
+    pf::StopPlatform();
+    return 1;
+  }
+  const int result = maptool::MapToolMain();
+  CloseProgramModule();
+  pf::StopPlatform();
+  return result;
+}

@@ -1,0 +1,72 @@
+// Time from start-up to the first painted main window with the sample scenario's map: the
+// window classes, the main window and its menus, the tables, the start screen loading the
+// sample through StartGame, and the first paint; then the shutdown. Headless by default; run
+// under xvfb-run without KORVAN_HEADLESS=1 to measure the real window (SDL2 backend).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/sdl2/sdl2_platform.h"
+#include "platform/window.h"
+#include "setup/start_screen.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "toolbox/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder with the sample scenario and map, as the game finds them beside itself.
+fs::path MakeProgramFolder() {
+  const fs::path root =
+      fs::temp_directory_path() / ("korvan_startup_bench_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "_Battles");
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+  fs::copy_file(samples / "_Battles" / "Sample.sce", root / "_Battles" / "Sample.sce");
+  fs::copy(samples / "Maps", root / "Maps", fs::copy_options::recursive);
+  return root;
+}
+
+void BM_StartToFirstPaintedWindow(benchmark::State& state) {
+  std::string error;
+  pf::PlatformOptions options;
+  options.title = "korvan4 start-up";
+  if (!pf::StartPlatform(options, &error) || !OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const fs::path root = MakeProgramFolder();
+  pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  for (auto _ : state) {
+    pf::ResetWindowSystem();
+    g_quitRequested = 0;
+    if (InitWindowSystem() == 0) {
+      state.SkipWithError("window classes");
+      break;
+    }
+    InitProgram();
+    RunStartScreen();
+    // The first paint of the loaded map window.
+    pf::UpdateWindow(g_mainWindow->window);
+    benchmark::DoNotOptimize(g_mapBlanked);
+    state.PauseTiming();
+    ShutdownProgram();
+    FreeResourceModules();
+    state.ResumeTiming();
+  }
+  state.SetLabel(pf::PlatformIsHeadless() ? "headless" : "real window");
+  pf::SetProgramPath("");
+  fs::remove_all(root);
+  CloseProgramModule();
+  pf::StopPlatform();
+}
+BENCHMARK(BM_StartToFirstPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

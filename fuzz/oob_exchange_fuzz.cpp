@@ -1,0 +1,47 @@
+// Order-of-battle exchange files: any text is imported whole or refused with nothing made.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gamedata/oob_exchange.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "platform/files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/tmp/korvan_oob_fuzz_" + std::to_string(::getpid()) + ".xls";
+  static bool ready = [] {
+    ResetForces();
+    // A small table of blank unit types stands in for the program's own.
+    g_unitTypeCount = 40;
+    g_unitTypes = new UnitTypeRecord[g_unitTypeCount + 2]{};
+    g_mapRect = ShortRect{0, 0, 1000, 1000};
+    return true;
+  }();
+  (void)ready;
+  if (size == 0) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return 0;
+  std::fwrite(data + 1, 1, size - 1, f);
+  std::fclose(f);
+  FileHandle file =
+      pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
+  if (file == nullptr) return 0;
+  int force = 0;
+  std::string error;
+  const int result = ImportOobFile(file, data[0] & 1, data[0] & 2, &force, &error);
+  pf::CloseGameFile(file);
+  for (int f2 = 0; f2 < FORCE_SLOTS; ++f2) {
+    if (result != 0 && g_forces[f2].units != nullptr) __builtin_trap();  // refused: nothing made
+    while (UnitRecord* u = g_forces[f2].units) {
+      if (u->artilleryRecord != nullptr) FreeArtilleryRecord(u->artilleryRecord);
+      FreeUnit(u);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,698 @@
+#include "gamedata/oob_exchange.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "combat/unit_tallies.h"
+#include "combat/unit_transport.h"
+#include "gamedata/record_io.h"
+#include "gamedata/save_file_dialog.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "orders/towing.h"
+#include "setup/on_map_setup.h"
+#include "shell/alerts.h"
+#include "shell/dialog_utilities.h"
+#include "shell/error_number_message.h"
+#include "shell/force_passwords.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/unit_selection.h"
+#include "toolbox/colors.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
+#include "toolbox/file_dialogs.h"
+#include "toolbox/standard_dialogs.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+constexpr char kTab = 9;
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+constexpr int kAlertSound = 13071;
+constexpr int kMaxStrength = 15;
+constexpr int kNameLength = 15;
+
+constexpr int TEXT_WRITE_ERROR = 5519;
+constexpr int TEXT_FILE_IO_ERROR = 15052;
+constexpr int TEXT_CANNOT_OPEN = 5531;
+constexpr int TEXT_CANNOT_READ = 5535;
+constexpr int TEXT_NO_MEMORY = 5536;
+
+struct KnownText {
+  int id;
+  const char* text;
+};
+
+constexpr KnownText kTexts[] = {
+    {5517, "TRANSPORT"},
+    {5518, "CARGO"},
+    {5728, "TOWED"},
+    {TEXT_WRITE_ERROR, "Error while writing the export file."},
+    {TEXT_FILE_IO_ERROR, "File IO error."},
+    {TEXT_CANNOT_OPEN, "Could not open the file.  The file may be in use or damaged."},
+    {TEXT_CANNOT_READ,
+     "Could not read the import file.  The file may have incorrect entries or it may be "
+     "damaged."},
+    {TEXT_NO_MEMORY, "Not enough memory available to complete the import."},
+    {5655, "Import Options"},
+    {5624, "Where do you want the units to be placed ?"},
+    {5625, "On map"},
+    {5626, "In deployment window"},
+    {5627, "Recover or zero the unit player identification numbers?"},
+    {5628, "Recover PINs"},
+    {5629, "Zero PINs"},
+};
+
+std::string Text(int id) {
+  char buffer[256] = {};
+  LoadText(buffer, id, 0);
+  if (buffer[0] != '\0') return buffer;
+  for (const KnownText& t : kTexts) {
+    if (t.id == id) return t.text;
+  }
+  return {};
+}
+
+void Alert(int id) {
+  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(id).c_str());
+}
+
+bool TeamsClient() {
+  return (g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_isHost == 0;
+}
+
+std::string ColourName(int force) {
+  char name[256] = {};
+  ForceColourName(name, force);
+  return name;
+}
+
+const char* const kFacings[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+int WriteLine(FileHandle file, std::initializer_list<std::string> cells) {
+  std::size_t i = 0;
+  for (const std::string& cell : cells) {
+    ++i;
+    int result = WriteCell(file, cell.c_str(), i == cells.size() ? kCr : kTab);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+// ---- Reading cells --------------------------------------------------------------------------
+
+int ReadByte(FileHandle file, char* c) {
+  return RecordIO(RECORD_READ, KIND_BYTE, file, c);
+}
+
+// Appends c unless the text is full (the rest of an over-long cell is dropped).
+void Put(char* text, std::size_t* n, char c) {
+  if (*n < 255) text[(*n)++] = c;
+  text[*n] = '\0';
+}
+
+// Skips the rest of a comment cell; the terminator read is handed back.
+int SkipCell(FileHandle file, char* terminator) {
+  for (;;) {
+    int result = ReadByte(file, terminator);
+    if (result != IO_OK) return result;
+    if (*terminator == kTab || *terminator == kCr) return IO_OK;
+  }
+}
+
+std::int32_t DecimalValue(const char* text) {
+  return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+}
+
+// A whole decimal number, spaces allowed around it.
+bool ParseNumber(const char* text, std::int32_t* value) {
+  while (*text == ' ') ++text;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || errno != 0 || v < -100000 || v > 100000) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return false;
+  *value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+// ---- Import rows ----------------------------------------------------------------------------
+
+enum LoadKind { LOAD_NONE, LOAD_TRANSPORT, LOAD_CARGO, LOAD_TOWED };
+
+struct OobRow {
+  int typeId = 0;
+  int strength = 1;
+  int h = 0;
+  int v = 0;
+  int facing = 0;
+  LoadKind load = LOAD_NONE;
+  int pin = 0;
+  char name[kNameLength + 1] = {};
+};
+
+int ForceFromName(const char* name) {
+  const char first = name[0];
+  const char second = first ? name[1] : '\0';
+  const char third = second ? name[2] : '\0';
+  switch (first) {
+    case 'B':
+    case 'b':
+      return FORCE_BLUE;
+    case 'R':
+    case 'r':
+      return FORCE_RED;
+    case 'I':
+    case 'i':
+      return 5;
+    case 'O':
+    case 'o':
+      return 6;
+    case 'Y':
+    case 'y':
+      return 8;
+    case 'G':
+    case 'g':
+      // "Grey" is read as Green: the third letter decides before the second.
+      if (third == 'e' || third == 'E') return 3;
+      if (third == 'a' || third == 'A') return 4;
+      if (second == 'o' || second == 'O') return 7;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int FacingFromText(const char* text) {
+  const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char b = a ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[1]))) : '\0';
+  if (a == 'N') return b == 'E' ? 1 : b == 'W' ? 7 : 0;
+  if (a == 'S') return b == 'E' ? 3 : b == 'W' ? 5 : 4;
+  if (a == 'E') return 2;
+  if (a == 'W') return 6;
+  return 0;
+}
+
+LoadKind LoadFromText(const char* text) {
+  // Upper-case letters only, as the export writes them.
+  if (text[0] == 'T' && text[1] == 'R') return LOAD_TRANSPORT;
+  if (text[0] == 'C') return LOAD_CARGO;
+  if (text[0] == 'T' && text[1] == 'O') return LOAD_TOWED;
+  return LOAD_NONE;
+}
+
+bool EqualNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
+// Reads the unit lines up to "end" or the end of the file. False at the first bad line.
+bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins, std::vector<OobRow>* rows) {
+  char text[256];
+  std::int32_t value = 0;
+  bool transportSeen = false;
+  for (;;) {
+    int result = ReadTextCell(file, text, &value);
+    if (result == IO_END_OF_FILE && text[0] == '\0') return true;
+    if (EqualNoCase(text, "end")) return true;
+    if (result != IO_OK) return false;
+    OobRow row;
+    // Scenario markers (0..26) and the loaded unit types only.
+    if (!ParseNumber(text, &value) || !IsValidUnitTypeId(value)) return false;
+    row.typeId = value;
+    if (ReadNumberCell(file, text, &value) != IO_OK || !ParseNumber(text, &value) || value < 1) {
+      return false;
+    }
+    row.strength = value > kMaxStrength ? kMaxStrength : value;
+    const UnitTypeRecord* type = UnitTypeOf(row.typeId);
+    if (row.typeId <= 1000 || type == nullptr || type->sizeClass == 0) row.strength = 1;
+    std::int32_t h = 0;
+    std::int32_t v = 0;
+    if (ReadNumberCell(file, text, &h) != IO_OK || !ParseNumber(text, &h)) return false;
+    if (ReadNumberCell(file, text, &v) != IO_OK || !ParseNumber(text, &v)) return false;
+    if (ReadNumberCell(file, text, &value) != IO_OK) return false;
+    row.facing = FacingFromText(text);
+    if (ReadNumberCell(file, text, &value) != IO_OK) return false;
+    row.load = LoadFromText(text);
+    if (row.load == LOAD_TRANSPORT) transportSeen = true;
+    // A load needs a transport line before it to join.
+    if ((row.load == LOAD_CARGO || row.load == LOAD_TOWED) && !transportSeen) return false;
+    if (ReadNumberCell(file, text, &value) != IO_OK || !ParseNumber(text, &value) || value < 0 ||
+        value > 255) {
+      return false;
+    }
+    row.pin = recoverPins ? value : 0;
+    result = ReadLineRestCell(file, text, &value);
+    if (result != IO_OK && result != IO_END_OF_FILE) return false;
+    // "0" stands for no name; longer names are cut to the record's 15 characters.
+    if (std::strcmp(text, "0") != 0) std::strncpy(row.name, text, kNameLength);
+    const bool placed = row.load == LOAD_TRANSPORT || row.load == LOAD_NONE;
+    if (toDeploymentWindow) {
+      h = 0;
+      v = 0;
+    } else if (placed && !PointInRect(PackedPoint{static_cast<int16_t>(v), static_cast<int16_t>(h)},
+                                      g_mapRect)) {
+      // A unit to be placed must stand on the map.
+      return false;
+    }
+    row.h = h;
+    row.v = v;
+    rows->push_back(row);
+    if (result == IO_END_OF_FILE) return true;
+  }
+}
+
+// Frees every unit of the force's list after `keep` (null: the whole list).
+void DropUnitsAfter(int force, UnitRecord* keep) {
+  for (;;) {
+    UnitRecord* u = keep ? keep->next : g_forces[force].units;
+    if (u == nullptr) return;
+    if (u->artilleryRecord != nullptr) FreeArtilleryRecord(u->artilleryRecord);
+    FreeUnit(u);
+  }
+}
+
+// Makes the units of the rows; on a failure every unit made is freed again.
+bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& rows,
+               std::string* error) {
+  UnitRecord* last = g_forces[force].units;
+  while (last != nullptr && last->next != nullptr) last = last->next;
+  UnitRecord* transport = nullptr;
+  std::vector<UnitRecord*> made;
+  for (const OobRow& row : rows) {
+    UnitPlacement p{};
+    p.force = force;
+    p.typeId = row.typeId;
+    p.posture = POSTURE_MOVING;
+    p.taskCode = 1;
+    p.h = row.h;
+    p.v = row.v;
+    p.elements = row.strength;
+    p.facing = row.facing;
+    p.pin = static_cast<uint8_t>(row.pin);
+    p.originPin = static_cast<uint8_t>(row.pin);
+    switch (row.load) {
+      case LOAD_CARGO:
+        p.carryState = CARRY_CARRIED;
+        p.setupState = UNIT_OFF_MAP;
+        break;
+      case LOAD_TOWED:
+        p.carryState = CARRY_TOWED;
+        p.setupState = UNIT_OFF_MAP;
+        break;
+      default:
+        p.setupState = toDeploymentWindow ? UNIT_AWAITING_SETUP : UNIT_ON_MAP;
+        break;
+    }
+    UnitRecord* unit = CreateUnit(p);
+    if (unit == nullptr) {
+      MemoryErrorAlert();
+      DropUnitsAfter(force, last);
+      *error = Text(TEXT_NO_MEMORY);
+      return false;
+    }
+    if (row.pin == 0) {
+      unit->pin = 0;
+      unit->originPin = 0;
+    }
+    unit->flags2 |= FLAGS2_VISIBLE;
+    std::snprintf(unit->itemName, sizeof unit->itemName, "%s", row.name);
+    int loaded = 0;
+    if (row.load == LOAD_TRANSPORT) {
+      transport = unit;
+    } else if (row.load == LOAD_CARGO) {
+      g_playerUnitOperation = 0;
+      loaded = LoadUnitIntoTransport(transport, unit, 1, 0);
+    } else if (row.load == LOAD_TOWED) {
+      g_playerUnitOperation = 0;
+      AttachTowedUnit(transport, unit);
+    }
+    if (loaded != 0) {
+      // The transport named before cannot take this load: the file does not fit the game.
+      DropUnitsAfter(force, last);
+      *error = Text(TEXT_CANNOT_READ);
+      return false;
+    }
+    if (unit->state == UNIT_OFF_MAP && (unit->carryState & CARRY_CARRIED) == 0) {
+      TakeUnitOffMap(unit, 1, 0);
+    }
+    made.push_back(unit);
+  }
+  if (g_turn != 0) {
+    for (UnitRecord* unit : made) {
+      TallyUnitType(unit->typeId, unit);
+      g_forces[force].forceValue += UnitTypeValue(unit->typeId) * unit->elements;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- Writing --------------------------------------------------------------------------------
+
+int WriteCell(FileHandle file, const char* text, char terminator) {
+  char block[OOB_CELL_LIMIT + 1];
+  std::size_t n = strnlen(text, OOB_CELL_LIMIT);
+  std::memcpy(block, text, n);
+  block[n] = terminator;
+  return RecordIO(RECORD_WRITE, KIND_BLOCK, file, block, static_cast<int32_t>(n + 1));
+}
+
+int WriteOobUnitLine(UnitRecord* unit, FileHandle file) {
+  const bool load = (unit->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0;
+  const char* status = "";
+  std::string statusText;
+  if ((unit->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
+    statusText = Text(5517);
+  } else if ((unit->carryState & CARRY_CARRIED) != 0) {
+    statusText = Text(5518);
+  } else if ((unit->carryState & CARRY_TOWED) != 0) {
+    statusText = Text(5728);
+  }
+  status = statusText.c_str();
+  char name[17] = {};
+  std::memcpy(name, unit->itemName, sizeof unit->itemName);
+  char typeName[256] = {};
+  LoadText(typeName, 1000 + unit->nameIndex, 0);
+  return WriteLine(file, {std::to_string(unit->typeId), std::to_string(unit->elements),
+                          std::to_string(load ? 0 : unit->position.h),
+                          std::to_string(load ? 0 : unit->position.v),
+                          unit->facing < 8 ? kFacings[unit->facing] : "N", status,
+                          std::to_string(unit->pin), name, std::string(";") + typeName});
+}
+
+int WriteForceOob(int force, FileHandle file) {
+  if (force < 1 || force >= FORCE_SLOTS) return 1;
+  ClearForceUnitMarks(force);
+  int result = 0;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr && result == 0; u = u->next) {
+    if ((u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0 || u->mark1 != 0) continue;
+    result = WriteOobUnitLine(u, file);
+    u->mark1 = 1;
+    if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) == 0) continue;
+    for (int f = 1; f < FORCE_SLOTS && result == 0; ++f) {
+      for (UnitRecord* l = g_forces[f].units; l != nullptr && result == 0; l = l->next) {
+        if (l->mark1 == 0 && (l->carrier == u || l->tower == u)) {
+          result = WriteOobUnitLine(l, file);
+          l->mark1 = 1;
+        }
+      }
+    }
+  }
+  for (UnitRecord* u = g_forces[force].units; u != nullptr && result == 0; u = u->next) {
+    if (u->mark1 == 0) {
+      result = WriteOobUnitLine(u, file);
+      u->mark1 = 1;
+    }
+  }
+  ClearForceUnitMarks(force);
+  return result;
+}
+
+int WriteOobFile(int force, FileHandle file) {
+  int result = WriteLine(file, {std::to_string(OOB_FILE_MAGIC), ";first cell must be 5021"});
+  if (result == 0) {
+    result = WriteLine(file, {ColourName(force),
+                              ";second cell must be Blue, Red, Green, Gray, Ivory, Orange, Gold, "
+                              "or Yellow"});
+  }
+  if (result == 0) {
+    result =
+        WriteLine(file, {";Code", ";Strength", ";Center_H", ";Center_V", ";Facing", ";Load_Status",
+                         ";PIN", ";Optional_Name", ";Comment_1", ";Comment_2"});
+  }
+  if (result == 0) result = WriteForceOob(force, file);
+  if (result == 0) result = WriteLine(file, {"end", ";last cell must be the word 'end'"});
+  return result;
+}
+
+int ExportOrderOfBattle() {
+  if (TeamsClient()) return 1;
+  if (AnyUnitSelected()) DeselectAllUnits();
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    if (g_forces[f].unitsRemoved) PurgeRemovedUnits(f);
+  }
+  std::int32_t mask = 0;
+  PickForces(&mask);
+  if (mask == 0) return 1;
+  int result = 0;
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    if ((mask & (1 << (f - 1))) == 0 || AskForcePassword(f, 1) == 0) continue;
+    FileSpec spec{};
+    const std::string proposed = "ExportedOOB_" + ColourName(f) + ".xls";
+    if (ChooseFileToSave(SAVE_EXPORT, 0, &spec, proposed.c_str()) != 0) {
+      ClearMessageLines();
+      return 1;
+    }
+    const std::string name(spec.name, strnlen(spec.name, sizeof spec.name));
+    std::string folder(spec.folder, strnlen(spec.folder, sizeof spec.folder));
+    // Written beside the target and renamed over it, so a failed export keeps the old file.
+    auto write = [&](const std::string& dir) {
+      const std::string path = dir + name;
+      const std::string temporary = path + ".tmp";
+      FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
+      if (file == nullptr) return -1;
+      int r = WriteOobFile(f, file);
+      if (!pf::CloseGameFile(file) && r == 0) r = IO_END_OF_FILE;
+      if (r == 0 && !pf::RenameGameFile(temporary, path)) r = IO_END_OF_FILE;
+      if (r != 0) pf::DeleteGameFile(temporary);
+      return r;
+    };
+    result = write(folder);
+    if (result == -1) {
+      char program[kFileSpecFieldSize] = {};
+      GetProgramFolder(nullptr, program, sizeof program);
+      result = write(program);
+    }
+    if (result != 0) {
+      ErrorNumberMessage(93, Text(TEXT_WRITE_ERROR).c_str(), Text(TEXT_FILE_IO_ERROR).c_str());
+      if (result == -1) result = 93;
+    }
+  }
+  ClearMessageLines();
+  return result;
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+int ReadNumberCell(FileHandle file, char* text, std::int32_t* value) {
+  std::size_t n = 0;
+  text[0] = '\0';
+  char c = 0;
+  int result = ReadByte(file, &c);
+  while (result == IO_OK && c == kLf) result = ReadByte(file, &c);
+  if (result != IO_OK) {
+    *value = 0;
+    return result;
+  }
+  if (c == ';') {
+    result = SkipCell(file, &c);
+    std::strcpy(text, "0");
+    *value = 0;
+    return result;
+  }
+  while (result == IO_OK && c != kTab && c != kCr) {
+    if (c != kLf) Put(text, &n, c);
+    result = ReadByte(file, &c);
+  }
+  if (n == 0) std::strcpy(text, "0");
+  *value = DecimalValue(text);
+  return result;
+}
+
+int ReadTextCell(FileHandle file, char* text, std::int32_t* value) {
+  std::size_t n = 0;
+  text[0] = '\0';
+  char c = 0;
+  int result = ReadByte(file, &c);
+  bool first = true;
+  while (result == IO_OK && c != kTab) {
+    if (first && c == ';') {
+      result = SkipCell(file, &c);
+      text[0] = '\0';
+      *value = 0;
+      return result;
+    }
+    if (c != '"' && c != kLf && c != kCr) {
+      Put(text, &n, c);
+      first = false;
+    }
+    result = ReadByte(file, &c);
+  }
+  *value = DecimalValue(text);
+  return result;
+}
+
+int ReadLineRestCell(FileHandle file, char* text, std::int32_t* value) {
+  std::size_t n = 0;
+  text[0] = '\0';
+  char c = 0;
+  bool cellStart = true;
+  bool inComment = false;
+  int result = ReadByte(file, &c);
+  while (result == IO_OK && c != kCr) {
+    if (c == kTab) {
+      cellStart = true;
+      inComment = false;
+    } else if (cellStart && c == ';') {
+      inComment = true;
+      cellStart = false;
+    } else if (c != kLf && c != '"') {
+      cellStart = false;
+      if (!inComment) Put(text, &n, c);
+    }
+    result = ReadByte(file, &c);
+  }
+  *value = DecimalValue(text);
+  return result;
+}
+
+int ForceHasUnitsAwaitingSetup(int force) {
+  if (force < 0 || force >= FORCE_SLOTS) return 0;
+  for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if (u->state == UNIT_AWAITING_SETUP) return 1;
+  }
+  return 0;
+}
+
+int ImportOobFile(FileHandle file, int toDeploymentWindow, int recoverPins, int* force,
+                  std::string* error) {
+  char text[256];
+  std::int32_t value = 0;
+  *error = Text(TEXT_CANNOT_READ);
+  if (ReadLineRestCell(file, text, &value) != IO_OK) return 1;
+  const int chosen = ForceFromName(text);
+  if (chosen == 0) return 1;
+  if (ReadLineRestCell(file, text, &value) != IO_OK) return 1;
+  std::vector<OobRow> rows;
+  if (!ReadRows(file, toDeploymentWindow, recoverPins, &rows)) return 1;
+  if (!MakeUnits(chosen, toDeploymentWindow, rows, error)) return 1;
+  error->clear();
+  *force = chosen;
+  return 0;
+}
+
+void ImportOrderOfBattle() {
+  if (TeamsClient()) return;
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_EXPORT, nullptr, &choice);
+  if (choice.chosen != 1) return;
+  FileHandle file = nullptr;
+  if (OpenFileSpec(choice.spec, 1, &file) != 0) {
+    Alert(TEXT_CANNOT_OPEN);
+    return;
+  }
+  char text[256];
+  std::int32_t value = 0;
+  int result = ReadLineRestCell(file, text, &value);
+  std::int32_t magic = 0;
+  if (result != IO_OK || !ParseNumber(text, &magic) ||
+      (magic != OOB_FILE_MAGIC && magic != OOB_FILE_MAGIC + 1)) {
+    CloseFile(file);
+    Alert(TEXT_CANNOT_READ);
+    return;
+  }
+  int toDeploymentWindow = 0;
+  int recoverPins = 1;
+  if (RunImportOptions(&toDeploymentWindow, &recoverPins) != 0) {
+    CloseFile(file);
+    return;
+  }
+  int force = 0;
+  std::string error;
+  const int failed = ImportOobFile(file, toDeploymentWindow, recoverPins, &force, &error);
+  InvalidateWindowRect(g_mainWindow, nullptr, 0);
+  RedrawMapWindow();
+  CloseFile(file);
+  if (failed) {
+    ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, error.c_str());
+    return;
+  }
+  if (ForceHasUnitsAwaitingSetup(force)) {
+    const int previous = g_orderingForce;
+    SelectOrderingForce(previous, force, 0);
+    RunOnMapSetup(force);
+    SelectOrderingForce(force, previous, 0);
+    UpdateMenusForState();
+  }
+}
+
+int RunImportOptions(int* deploymentWindow, int* recoverPins) {
+  PortRecord* saved = g_currentPort;
+  PortRecord* dialog = NewMockDialog(DIALOG_OK_CANCEL, 300, 170, Text(5655).c_str(), nullptr);
+  if (dialog == nullptr) return 1;
+  SetCurrentPort(dialog);
+  DisableMenuBar();
+  auto rect = [](int left, int top, int right, int bottom) {
+    ShortRect r;
+    MakeRect(&r, left, top, right, bottom);
+    return r;
+  };
+  auto text = [&](ShortRect r, int id) {
+    AddDialogItem(dialog, 1, &r, Text(id).c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 0,
+                  10);
+  };
+  auto radio = [&](ShortRect r, int textId, int id, int on) {
+    ShortRect cells[5] = {r, rect(344, 225, 362, 239), rect(325, 238, 343, 252),
+                          rect(325, 225, 343, 239), rect(344, 238, 362, 252)};
+    AddDialogItem(dialog, 5, cells, Text(textId).c_str(), 0, 0, 1, on, ITEM_PICTURE_TEXT_BUTTON, id,
+                  0, 10);
+  };
+  text(rect(10, 25, 290, 45), 5624);
+  radio(rect(20, 48, 38, 62), 5625, 201, 1);
+  radio(rect(122, 48, 140, 62), 5626, 202, 0);
+  text(rect(10, 72, 290, 108), 5627);
+  radio(rect(20, 111, 38, 125), 5628, 203, 1);
+  radio(rect(122, 111, 140, 125), 5629, 204, 0);
+  DialogShowHook(0);
+  ShowWindowNoActivate(dialog);
+  DialogShowHook(-1);
+  DrawMockDialog(dialog, 0);
+  int answer = 1;
+  for (;;) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, dialog, &index, &id, nullptr, 0);
+    if (id == 1) {
+      answer = 0;
+      break;
+    }
+    if (id == 2 || index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
+    if (index == HIT_TITLE_DRAG) continue;
+    if (id >= 201 && id <= 204) {
+      const int pair = id <= 202 ? 201 : 203;
+      SetItemValue(dialog, pair, 0, 0);
+      SetItemValue(dialog, pair + 1, 0, 0);
+      SetItemValue(dialog, id, 0, 1);
+      DrawMockDialog(dialog, 0);
+    }
+  }
+  *deploymentWindow = GetItemValue(dialog, 202, 0);
+  *recoverPins = GetItemValue(dialog, 203, 0);
+  DisposeProgramWindow(dialog);
+  UpdateMenusForState();
+  SetCurrentPort(saved);
+  return answer;
+}

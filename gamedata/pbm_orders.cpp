@@ -1,0 +1,620 @@
+#include "gamedata/pbm_orders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "gamedata/compressed_sections.h"
+#include "gamedata/opfor_prefs.h"
+#include "gamedata/passwords.h"
+#include "gamedata/record_io.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/removal_lists.h"
+#include "gamedata/save_file_dialog.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "shell/alerts.h"
+#include "shell/error_number_message.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/map_scale.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/unit_hiding.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/colors.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
+#include "toolbox/events.h"
+#include "toolbox/file_dialogs.h"
+#include "toolbox/menus.h"
+#include "toolbox/sounds.h"
+#include "toolbox/standard_dialogs.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+constexpr int kAlertSound = 13071;
+
+struct KnownText {
+  int id;
+  const char* text;
+};
+
+constexpr KnownText kTexts[] = {
+    {15036, "Error while writing the orders file."},
+    {15052, "File IO error."},
+    {6095, "This file is either not a Korvan PBEM orders file or else it is damaged."},
+    {6096, "Your opponent has selected the same side/force as you. Can not continue."},
+    {6092,
+     "Your opponent is using a different scenario. Can not continue. Your opponent is using "},
+    {6093, " while you are using "},
+    {6094, ". If names seem alike, check for extra spaces or chars."},
+    {6097,
+     "Your opponent is using a different map. Can not continue loading. Your opponent is "
+     "using map "},
+    {6098, " while you are using map "},
+    {6516,
+     "The enemy orders do not appear to be for this game. Someone may have selected the "
+     "wrong saved game or orders file. "},
+    {6517, "Do you still want to load it?"},
+    {6513, "The program expected to receive enemy orders for turn "},
+    {6514, ". Found orders for turn "},
+    {6515, " instead. Do you still want to load the orders?"},
+    {8003, "Enemy user preferences do not agree with yours. Item/s "},
+    {8005, " differ. "},
+    {8004, "Red preferences will now be changed to match those of the blue player."},
+    {8011,
+     "Game time limit settings did not agree. Your time limit setting has been reset to "
+     "match that of your opponent."},
+    {19106,
+     "There is a version number conflict with your opponent. Orders can not be exchanged "
+     "until your version numbers match."},
+    {19107,
+     "Please coordinate with your opponent to get the App, Scenario, and Map file version "
+     "numbers to agree."},
+    {19108, "Korvan:"},
+    {19109, "Scenario:"},
+    {19110, "Map:"},
+    {19111, "Note:  You may not have to start your game over."},
+    {19112,
+     "Once you have resolved the version number conflict, you may be able to reload a "
+     "saved game file and then merely redo or resend your last orders."},
+    {6114, "Bad. Yours "},
+    {6115, " - Enemy's "},
+    {6116, "OK"},
+    {6082, "PBM Orders "},
+};
+
+std::string Text(int id) {
+  char buffer[256] = {};
+  LoadText(buffer, id, 0);
+  if (buffer[0] != '\0') return buffer;
+  for (const KnownText& t : kTexts) {
+    if (t.id == id) return t.text;
+  }
+  return {};
+}
+
+// The preference words both players must agree on, with the item each stands for, in the order
+// the message names them.
+struct PrefsItem {
+  int offset;
+  const char* mark;
+};
+constexpr PrefsItem kPrefsItems[] = {{4, " [3]"},  {6, " [4]"},   {8, " [5]"},
+                                     {10, " [6]"}, {12, " [7]"},  {14, " [8]"},
+                                     {24, " [9]"}, {20, " [10]"}, {22, " [11]"}};
+
+int16_t WordAt(const uint8_t* image, int offset) {
+  return static_cast<int16_t>(image[offset] | (image[offset + 1] << 8));
+}
+
+bool VersionsCompatible(int a, int b) {
+  return a / 100 == b / 100 && (a / 10) % 10 == (b / 10) % 10;
+}
+
+std::string DottedVersion(int v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%d.%d", v / 100, (v / 10) % 10, v % 10);
+  return text;
+}
+
+bool SameNameNoCase(const char* a, const char* b) {
+  return EqualText(a, b, 0) != 0;
+}
+
+int16_t HeaderIO(int direction, FileHandle file, SituationHeader* header) {
+  uint8_t image[SITUATION_HEADER_SIZE];
+  if (direction != RECORD_READ) {
+    EncodeSituationHeader(*header, image);
+    return RecordIO(RECORD_WRITE, KIND_SITUATION_HEADER, file, image);
+  }
+  int16_t result = RecordIO(RECORD_READ, KIND_SITUATION_HEADER, file, image);
+  if (result == IO_OK && !DecodeSituationHeader(image, sizeof image, header)) result = IO_ERROR;
+  return result;
+}
+
+// Chains of reads and writes stop at the first non-zero result.
+struct Rows {
+  FileHandle file;
+  int result = 0;
+  void Short(int direction, int16_t* value) {
+    if (result == 0) {
+      result = direction == RECORD_READ ? ReadShort(file, value) : WriteShort(file, *value);
+    }
+  }
+  void Put(int16_t value) { Short(RECORD_WRITE, &value); }
+  void Long(int direction, int32_t* value) {
+    if (result == 0) {
+      result = direction == RECORD_READ ? ReadLong(file, value) : WriteLong(file, *value);
+    }
+  }
+  void Record(int direction, int kind, void* buffer, int32_t length = 0) {
+    if (result == 0) result = RecordIO(direction, kind, file, buffer, length);
+  }
+};
+
+// The own force's password fields go out hashed even when an old file brought them in clear.
+void HashClearPasswords(SituationHeader* header) {
+  for (ForceRecord& force : header->forces) {
+    if (!PasswordIsSet(force.password) || PasswordIsHashed(force.password)) continue;
+    char clear[PASSWORD_FIELD_SIZE + 1] = {};
+    std::memcpy(clear, force.password, PASSWORD_FIELD_SIZE);
+    if (!SetForcePassword(force.password, clear))
+      std::memset(force.password, 0, PASSWORD_FIELD_SIZE);
+  }
+}
+
+bool ValidForce(int force) {
+  return force > 0 && force < FORCE_SLOTS;
+}
+
+// A unit image from another computer: of that force, of a known type, of a sound strength and
+// state, and on the map when it stands there.
+bool UnitLooksSound(const UnitRecord& u, int force) {
+  if (u.force != force || !IsValidUnitTypeId(u.typeId)) return false;
+  if (u.elements < 1 || u.elements > MAX_ELEMENTS) return false;
+  if (u.state < UNIT_OFF_MAP || u.state > UNIT_AWAITING_SETUP) return false;
+  if (u.orderCount > MAX_ORDERS || u.facing > 7) return false;
+  if ((u.state == UNIT_ON_MAP || u.state == UNIT_FIXED_POSITION) &&
+      !PointInRect(u.position, g_mapRect)) {
+    return false;
+  }
+  return true;
+}
+
+// Reads the opponent's lists into the (emptied) heads of its force record and hands them over.
+int ReadForceLists(FileHandle file, int opponent, const SituationHeader& h, PbmReceipt* r) {
+  ForceRecord& slot = g_forces[opponent];
+  UnitRecord* units = slot.units;
+  ArtilleryRecord* artillery = slot.artillery;
+  AirSortieRecord* sorties = slot.airSorties;
+  slot.units = nullptr;
+  slot.artillery = nullptr;
+  slot.airSorties = nullptr;
+  const int16_t savedCompress = g_compressSaves;
+  g_compressSaves = 1;
+  int result = 0;
+  if (h.unitsPresent[opponent]) result = ReadUnitSection(opponent, file);
+  if (result == 0 && h.airSortiesPresent[opponent]) result = ReadAirSortieList(opponent, file);
+  if (result == 0 && h.artilleryPresent[opponent]) result = ReadArtillerySection(opponent, file);
+  g_compressSaves = savedCompress;
+  r->units = slot.units;
+  r->artillery = slot.artillery;
+  r->airSorties = slot.airSorties;
+  slot.units = units;
+  slot.artillery = artillery;
+  slot.airSorties = sorties;
+  return result;
+}
+
+bool ListsLookSound(const PbmReceipt& r, int opponent) {
+  for (const UnitRecord* u = r.units; u != nullptr; u = u->next) {
+    if (!UnitLooksSound(*u, opponent)) return false;
+  }
+  for (const ArtilleryRecord* a = r.artillery; a != nullptr; a = a->next) {
+    if (a->force != opponent) return false;
+  }
+  for (const AirSortieRecord* s = r.airSorties; s != nullptr; s = s->next) {
+    if (s->force != opponent) return false;
+  }
+  return true;
+}
+
+int Refuse(PbmReceipt* r, const std::string& text) {
+  r->refusal = text;
+  return 1;
+}
+
+}  // namespace
+
+int PbmForceBlockIO(int direction, ForceRecord* force, FileHandle file) {
+  Rows rows{file};
+  char placeholder[256] = {};
+  rows.Record(direction, KIND_STRING, placeholder, sizeof placeholder);
+  rows.Record(direction, KIND_BYTE, &force->reserved288);
+  rows.Short(direction, &force->exitPercent);
+  rows.Long(direction, &force->exitedValue);
+  // Fields 5 and 6 overlap by two bytes (the battery counter); read in this order they restore
+  // the six bytes from the unit counter to the low half of the force value as they were written.
+  int32_t counters =
+      static_cast<int32_t>(force->unitCounter | (uint32_t(force->artilleryCounter) << 16));
+  rows.Long(direction, &counters);
+  if (direction == RECORD_READ && rows.result == 0) {
+    force->unitCounter = static_cast<uint16_t>(counters & 0xFFFF);
+    force->artilleryCounter = static_cast<uint16_t>(uint32_t(counters) >> 16);
+  }
+  int32_t overlap =
+      static_cast<int32_t>(force->artilleryCounter | (uint32_t(force->forceValue) & 0xFFFF) << 16);
+  rows.Long(direction, &overlap);
+  if (direction == RECORD_READ && rows.result == 0) {
+    force->artilleryCounter = static_cast<uint16_t>(overlap & 0xFFFF);
+    force->forceValue = static_cast<int32_t>((uint32_t(force->forceValue) & 0xFFFF0000u) |
+                                             (uint32_t(overlap) >> 16));
+  }
+  rows.Long(direction, &force->enemyLossValue);
+  rows.Long(direction, &force->lossValue);
+  int16_t meaningless = 0;
+  rows.Short(direction, &meaningless);
+  return rows.result;
+}
+
+int WritePbmOrdersRows(FileHandle file) {
+  const int own = g_ownForce;
+  if (!ValidForce(own)) return 1;
+  Rows rows{file};
+  rows.Put(PBM_ORDERS_MAGIC);
+  SituationHeader header{};
+  FillSituationHeader(&header);
+  HashClearPasswords(&header);
+  if (rows.result == 0) rows.result = HeaderIO(RECORD_WRITE, file, &header);
+  rows.Put(1);
+  rows.Put(g_ownForce);
+  rows.Put(g_programVersion);
+  g_scenarioName[sizeof g_scenarioName - 1] = '\0';
+  rows.Record(RECORD_WRITE, KIND_STRING, g_scenarioName, sizeof g_scenarioName);
+  rows.Put(g_scenarioNumber);
+  rows.Put(static_cast<int16_t>(g_mapNumber));
+  rows.Put(static_cast<int16_t>(g_mapVersion));
+  rows.Put(0);
+  rows.Put(g_pbmGameId);
+  rows.Put(static_cast<int16_t>(g_turn + 1));
+  rows.Put(g_symbolSizeMode);
+  rows.Put(g_timeLimit);
+  uint8_t prefs[PREFS_RECORD_SIZE];
+  EncodePrefsRecord(g_prefs, g_perGamePrefs, prefs);
+  rows.Record(RECORD_WRITE, KIND_PREFS, prefs);
+  for (int16_t& entry : g_gameRandomTable) rows.Put(entry);
+  if (rows.result == 0) rows.result = PbmForceBlockIO(RECORD_WRITE, &g_forces[own], file);
+  const int16_t savedCompress = g_compressSaves;
+  g_compressSaves = 1;
+  if (rows.result == 0 && header.unitsPresent[own]) rows.result = WriteUnitSection(own, file);
+  if (rows.result == 0 && header.airSortiesPresent[own])
+    rows.result = WriteAirSortieList(own, file);
+  if (rows.result == 0 && header.artilleryPresent[own]) {
+    rows.result = WriteArtillerySection(own, file);
+  }
+  g_compressSaves = savedCompress;
+  int32_t removals = g_forces[own].removals != nullptr ? 1 : 0;
+  rows.Long(RECORD_WRITE, &removals);
+  for (RemovalRecord* r = g_forces[own].removals; r != nullptr && rows.result == 0; r = r->next) {
+    uint8_t image[REMOVAL_RECORD_SIZE];
+    EncodeRemovalRecord(*r, image);
+    rows.Record(RECORD_WRITE, KIND_REMOVAL, image);
+  }
+  return rows.result;
+}
+
+int SendPbmOrders(int) {
+  if (AnyUnitSelected()) DeselectAllUnits();
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    if (g_forces[f].unitsRemoved) PurgeRemovedUnits(f);
+  }
+  FileSpec spec{};
+  if (ChooseFileToSave(SAVE_PBM_ORDERS, 0, &spec, nullptr) != 0) {
+    ClearMessageLines();
+    return 1;
+  }
+  std::string path(spec.folder, strnlen(spec.folder, sizeof spec.folder));
+  path.append(spec.name, strnlen(spec.name, sizeof spec.name));
+  // Written beside the target and renamed over it, so a failed send keeps the last good file.
+  const std::string temporary = path + ".tmp";
+  FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
+  if (file == nullptr) {
+    ErrorNumberMessage(92, Text(15036).c_str(), Text(15052).c_str());
+    return 92;
+  }
+  if (g_symbolInfoMode == 3 || UnitHidingOn()) ClearUnitHiding(1);
+  const bool converted = g_refState == REFS_POINTERS;
+  if (converted) UnitRefsToIds();
+  if (g_ownForce == FORCE_BLUE) {
+    if (g_turn == 0) g_pbmGameId = static_cast<int16_t>(Random(5000));
+    // A fresh table for the coming combat; Red takes it from this file.
+    SeedGameRandom(static_cast<int32_t>(TickCount()));
+  }
+  int result = WritePbmOrdersRows(file);
+  if (!pf::CloseGameFile(file) && result == 0) result = IO_END_OF_FILE;
+  if (result == 0 && !pf::RenameGameFile(temporary, path)) result = IO_END_OF_FILE;
+  if (result != 0) pf::DeleteGameFile(temporary);
+  if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
+  ClearMessageLines();
+  return result;
+}
+
+int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmReceipt* r) {
+  if (!ValidForce(opponent)) return 1;
+  const int own = opponent == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
+  Rows rows{file};
+  int16_t magic = 0;
+  rows.Short(RECORD_READ, &magic);
+  if (rows.result != 0 || magic != PBM_ORDERS_MAGIC) return Refuse(r, Text(6095));
+  if ((rows.result = HeaderIO(RECORD_READ, file, &r->header)) != 0) return rows.result;
+  int16_t one = 0;
+  rows.Short(RECORD_READ, &one);
+  rows.Short(RECORD_READ, &r->side);
+  if (rows.result != 0) return rows.result;
+  if (r->side == own) {
+    r->systemBox = 1;
+    return Refuse(r, Text(6096));
+  }
+  if (r->side != opponent) return Refuse(r, Text(6095));
+  rows.Short(RECORD_READ, &r->programVersion);
+  rows.Record(RECORD_READ, KIND_STRING, r->scenarioName, sizeof r->scenarioName);
+  if (rows.result != 0) return rows.result;
+  if (!SameNameNoCase(r->scenarioName, g_scenarioName)) {
+    return Refuse(r, Text(6092) + r->scenarioName + Text(6093) + g_scenarioName + Text(6094));
+  }
+  rows.Short(RECORD_READ, &r->scenarioNumber);
+  rows.Short(RECORD_READ, &r->mapNumber);
+  if (rows.result != 0) return rows.result;
+  if (r->mapNumber != g_mapNumber) {
+    return Refuse(
+        r, Text(6097) + std::to_string(r->mapNumber) + Text(6098) + std::to_string(g_mapNumber));
+  }
+  int16_t unused = 0;
+  rows.Short(RECORD_READ, &r->mapVersion);
+  rows.Short(RECORD_READ, &unused);
+  if (rows.result != 0) return rows.result;
+  if (!VersionsCompatible(r->programVersion, g_programVersion) ||
+      r->scenarioNumber != g_scenarioNumber || r->mapVersion != g_mapVersion) {
+    r->versionConflict = 1;
+    return Refuse(r, Text(19106));
+  }
+  rows.Short(RECORD_READ, &r->gameId);
+  if (rows.result != 0) return rows.result;
+  if (g_turn >= 2 && r->gameId != g_pbmGameId && !ask(Text(6516) + Text(6517))) {
+    return Refuse(r, "");
+  }
+  rows.Short(RECORD_READ, &r->turn);
+  if (rows.result != 0) return rows.result;
+  if (r->turn != g_turn + 1 && !ask(Text(6513) + std::to_string(g_turn + 1) + Text(6514) +
+                                    std::to_string(r->turn) + Text(6515))) {
+    return Refuse(r, "");
+  }
+  int16_t symbolSize = 0;
+  rows.Short(RECORD_READ, &symbolSize);
+  rows.Short(RECORD_READ, &r->timeLimit);
+  uint8_t prefs[PREFS_RECORD_SIZE] = {};
+  rows.Record(RECORD_READ, KIND_PREFS, prefs);
+  if (rows.result != 0) return rows.result;
+  DecodePrefsRecord(prefs, &r->prefs, &r->perGame);
+  for (int16_t& entry : r->randomTable) rows.Short(RECORD_READ, &entry);
+  if (rows.result != 0) return rows.result;
+  r->force = g_forces[opponent];
+  if ((rows.result = PbmForceBlockIO(RECORD_READ, &r->force, file)) != 0) return rows.result;
+  if ((rows.result = ReadForceLists(file, opponent, r->header, r)) != 0) return rows.result;
+  int32_t removals = 0;
+  rows.Long(RECORD_READ, &removals);
+  RemovalRecord** tail = &r->removals;
+  for (bool more = removals != 0; more && rows.result == 0;) {
+    uint8_t image[REMOVAL_RECORD_SIZE];
+    rows.Record(RECORD_READ, KIND_REMOVAL, image);
+    if (rows.result != 0) break;
+    RemovalRecord* node = new (std::nothrow) RemovalRecord{};
+    if (node == nullptr) {
+      MemoryErrorAlert();
+      return 1;
+    }
+    LinkKeys keys{};
+    DecodeRemovalRecord(image, sizeof image, node, &keys);
+    node->next = nullptr;
+    *tail = node;
+    tail = &node->next;
+    more = keys.next != 0;
+  }
+  if (rows.result != 0) return rows.result;
+  if (!ListsLookSound(*r, opponent)) return Refuse(r, Text(6095));
+  return 0;
+}
+
+void DiscardPbmReceipt(PbmReceipt* r) {
+  for (UnitRecord* u = r->units; u != nullptr;) {
+    UnitRecord* next = u->next;
+    delete u;
+    u = next;
+  }
+  r->units = nullptr;
+  FreeRecordList(r->artillery);
+  FreeRecordList(r->airSorties);
+  FreeRecordList(r->removals);
+  // The identifiers the readers noted belong to the records just freed.
+  ForgetLinkKeys();
+}
+
+int TakePbmReceipt(int opponent, PbmReceipt* r, std::string* prefsMessage, bool* timeLimitReset) {
+  const bool red = g_ownForce == FORCE_RED;
+  ForceRecord& slot = g_forces[opponent];
+  std::memcpy(slot.password, r->header.forces[opponent].password, sizeof slot.password);
+  if (g_turn <= 1 && red) g_pbmGameId = r->gameId;
+
+  // The preference words both must share.
+  uint8_t mine[PREFS_RECORD_SIZE];
+  uint8_t theirs[PREFS_RECORD_SIZE];
+  EncodePrefsRecord(g_prefs, g_perGamePrefs, mine);
+  EncodePrefsRecord(r->prefs, r->perGame, theirs);
+  std::string marks;
+  for (const PrefsItem& item : kPrefsItems) {
+    if (WordAt(mine, item.offset) != WordAt(theirs, item.offset)) marks += item.mark;
+  }
+  const bool prefsDiffer = !marks.empty();
+  if (prefsDiffer) {
+    if (red) {
+      g_perGamePrefs = r->perGame;
+      const int32_t metres = g_metersPerUnit > 0 ? g_metersPerUnit : 1;
+      const int32_t visual = g_perGamePrefs.maxNormalVisibility / metres;
+      const int32_t thermal = g_perGamePrefs.maxThermalVisibility / metres;
+      g_maxVisualRange = visual * visual;
+      g_maxThermalRange = thermal * thermal;
+    }
+    *prefsMessage = Text(8003) + marks + Text(8005) + Text(8004);
+  }
+  if (red) std::memcpy(g_gameRandomTable, r->randomTable, sizeof g_gameRandomTable);
+
+  // The force block: the fields of the opponent's record it carries.
+  slot.reserved288 = r->force.reserved288;
+  slot.exitPercent = r->force.exitPercent;
+  slot.exitedValue = r->force.exitedValue;
+  slot.unitCounter = r->force.unitCounter;
+  slot.artilleryCounter = r->force.artilleryCounter;
+  slot.forceValue = r->force.forceValue;
+  slot.enemyLossValue = r->force.enemyLossValue;
+  slot.lossValue = r->force.lossValue;
+  if (g_umpireTools == 0 && g_turn != 0) {
+    for (int item : {11, 18, 14, 20}) DisableMenuItemAt(g_optionsMenu, item);
+  }
+
+  // The opponent's lists are replaced: every link of the game goes through the identifiers so
+  // that own units aiming at the old records find the new ones.
+  if (g_refState == REFS_POINTERS) UnitRefsToIds();
+  UnitRecord* oldUnits = slot.units;
+  ArtilleryRecord* oldArtillery = slot.artillery;
+  AirSortieRecord* oldSorties = slot.airSorties;
+  slot.units = r->units;
+  slot.artillery = r->artillery;
+  slot.airSorties = r->airSorties;
+  r->units = nullptr;
+  r->artillery = nullptr;
+  r->airSorties = nullptr;
+  UnitIdsToRefs();
+  FreeRecordList(oldUnits);
+  FreeRecordList(oldArtillery);
+  FreeRecordList(oldSorties);
+
+  *timeLimitReset = false;
+  if (red && r->timeLimit != g_timeLimit) {
+    g_timeLimit = r->timeLimit;
+    *timeLimitReset = true;
+  }
+  FreeRemovalList(opponent);
+  slot.removals = r->removals;
+  r->removals = nullptr;
+
+  const bool fogged = (g_fogForces & g_forceBits[opponent]) != 0;
+  for (UnitRecord* u = slot.units; u != nullptr; u = u->next) {
+    if (fogged && u->spottedByMask == 0) {
+      u->flags2 = static_cast<uint16_t>(u->flags2 & ~FLAGS2_VISIBLE);
+    } else {
+      u->flags2 |= FLAGS2_VISIBLE;
+    }
+  }
+  UpdateForceSymbols(opponent);
+  if (prefsDiffer) {
+    RefreshAllVisibilityRanges();
+    ApplyOpforTankThermal();
+    ApplyOpforAtgmThermal();
+    ApplyOpforWarheadUpgrade();
+  }
+  return prefsDiffer ? 1 : 0;
+}
+
+int ReceivePbmOrders() {
+  const int opponent = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_ORDERS, nullptr, &choice);
+  if (choice.chosen != 1) return 1;
+  FileHandle file = nullptr;
+  if (OpenFileSpec(choice.spec, 1, &file) != 0) return 1;
+  if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
+  PbmReceipt receipt;
+  auto ask = [](const std::string& question) {
+    PlayResourceSound(kAlertSound);
+    return AskYesNo(1, 0, 0, 0, 0, question.c_str()) == 1;
+  };
+  int result = ReadPbmOrders(file, opponent, ask, &receipt);
+  CloseFile(file);
+  if (result != 0) {
+    DiscardPbmReceipt(&receipt);
+    if (receipt.versionConflict) {
+      ShowVersionConflict(VersionsCompatible(receipt.programVersion, g_programVersion),
+                          receipt.programVersion, receipt.scenarioNumber, receipt.mapVersion);
+    } else if (receipt.systemBox) {
+      PortMessageBox(g_mainWindow, receipt.refusal.c_str(), "", pf::kBoxOk | pf::kBoxIconError);
+    } else if (!receipt.refusal.empty()) {
+      ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, receipt.refusal.c_str());
+    }
+    return result;
+  }
+  std::string prefsMessage;
+  bool timeLimitReset = false;
+  TakePbmReceipt(opponent, &receipt, &prefsMessage, &timeLimitReset);
+  if (!prefsMessage.empty()) ShowAlert(0, 1, 300, 0, kAlertSound, 0, 0, prefsMessage.c_str());
+  if (timeLimitReset) ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, Text(8011).c_str());
+  InitCursor();
+  InvalidateWindowRect(g_mainWindow, nullptr, 0);
+  RedrawMapWindow();
+  return 0;
+}
+
+void ShowVersionConflict(int appsCompatible, int theirVersion, int theirScenario,
+                         int theirMapVersion) {
+  PortRecord* saved = g_currentPort;
+  PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 390, 230, "", nullptr);
+  if (dialog == nullptr) return;
+  SetCurrentPort(dialog);
+  DisableMenuBar();
+  auto text = [&](int left, int top, int right, int bottom, const std::string& s) {
+    ShortRect r;
+    MakeRect(&r, left, top, right, bottom);
+    AddDialogItem(dialog, 1, &r, s.c_str(), 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 0, 10);
+  };
+  auto value = [](bool agrees, int mine, int theirs) {
+    if (agrees) return Text(6116);
+    return Text(6114) + DottedVersion(mine) + Text(6115) + DottedVersion(theirs);
+  };
+  text(10, 10, 380, 40, Text(19106));
+  text(10, 44, 380, 74, Text(19107));
+  text(10, 78, 60, 93, Text(19108));
+  text(10, 97, 60, 112, Text(19109));
+  text(10, 116, 60, 131, Text(19110));
+  text(70, 78, 380, 93, value(appsCompatible != 0, g_programVersion, theirVersion));
+  text(70, 97, 380, 112, value(theirScenario == g_scenarioNumber, g_scenarioNumber, theirScenario));
+  text(70, 116, 380, 131, value(theirMapVersion == g_mapVersion, g_mapVersion, theirMapVersion));
+  text(10, 135, 380, 150, Text(19111));
+  text(10, 150, 380, 195, Text(19112));
+  dialog->defaultItem = AddOkButton(dialog, 330, 200, 380, 220);
+  DialogShowHook(0);
+  ShowWindowNoActivate(dialog);
+  DialogShowHook(-1);
+  DrawMockDialog(dialog, 0);
+  for (;;) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, dialog, &index, &id, nullptr, 0);
+    if (id == 1 || index == HIT_NETWORK_MESSAGE) break;
+  }
+  DisposeProgramWindow(dialog);
+  RedrawMapWindow();
+  UpdateMenusForState();
+  SetCurrentPort(saved);
+}

@@ -1,0 +1,80 @@
+// Play-by-mail orders files: each turn Blue and Red send each other their whole force (units,
+// air sorties, batteries, force totals, the works they removed) with the values the receiver
+// checks to be sure both play the same game. Blue's file also carries the random table of the
+// coming combat.
+//
+// The layout is fixed because both players' programs must agree on it, oddities included: the
+// force block's overlapping fields, placeholder fields, the presence bytes taken from the header
+// and no end marker.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "gamedata/preferences.h"
+#include "gamedata/situation_header.h"
+#include "toolbox/files.h"
+#include "toolbox/random.h"
+
+struct RemovalRecord;
+struct UnitRecord;
+struct ArtilleryRecord;
+struct AirSortieRecord;
+
+constexpr int16_t PBM_ORDERS_MAGIC = 5012;
+
+// File > PBM Send Orders (mode 8): 0 written; 1 cancelled; 92 the file could not be made;
+// otherwise the first failing record result or zlib code.
+int SendPbmOrders(int mode);
+// File > PBM Receive Orders: 0 taken; 1 cancelled, not opened or refused; otherwise the first
+// failing record result. A refused or damaged file changes nothing of the game.
+int ReceivePbmOrders();
+// The force block of the force: direction RECORD_READ or RECORD_WRITE.
+int PbmForceBlockIO(int direction, ForceRecord* force, FileHandle file);
+// The dialog shown when the two programs, scenarios or maps are of different versions.
+void ShowVersionConflict(int appsCompatible, int theirVersion, int theirScenario,
+                         int theirMapVersion);
+
+// Writes rows 1 to 22 of the own force; references must be identifiers.
+int WritePbmOrdersRows(FileHandle file);
+
+// What a receive took from the file, held apart from the game until every check passed.
+struct PbmReceipt {
+  SituationHeader header{};
+  int16_t side = 0;
+  int16_t programVersion = 0;
+  char scenarioName[256] = {};
+  int16_t scenarioNumber = 0;
+  int16_t mapNumber = 0;
+  int16_t mapVersion = 0;
+  int16_t gameId = 0;
+  int16_t turn = 0;
+  int16_t timeLimit = 0;
+  PrefsRecord prefs{};
+  PerGamePrefs perGame{};
+  int16_t randomTable[kGameRandomTableSize] = {};
+  ForceRecord force{};
+  UnitRecord* units = nullptr;
+  ArtilleryRecord* artillery = nullptr;
+  AirSortieRecord* airSorties = nullptr;
+  RemovalRecord* removals = nullptr;
+  // Why a file was refused: the message text and, for a version conflict, 1.
+  std::string refusal;
+  int versionConflict = 0;
+  int systemBox = 0;
+};
+
+// The player's answer to a question the checks ask (text; true for Yes).
+using PbmQuestion = std::function<bool(const std::string&)>;
+
+// Reads and checks a whole orders file from the opponent `opponent`; the game is not touched.
+// 0 when it may be taken (the receipt holds it), 1 refused (receipt.refusal says why), else the
+// failing record result.
+int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmReceipt* receipt);
+// Frees what a receipt holds.
+void DiscardPbmReceipt(PbmReceipt* receipt);
+// Puts a checked receipt into the game in place of the opponent's force; 1 when the
+// preferences differed (their alert is the caller's).
+int TakePbmReceipt(int opponent, PbmReceipt* receipt, std::string* prefsMessage,
+                   bool* timeLimitReset);

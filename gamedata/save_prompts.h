@@ -1,0 +1,15 @@
+// The questions asked before a game is left: quit or new game, and save before quitting.
+#pragma once
+
+constexpr int SAVE_BEFORE_QUIT_SAVE = 1;
+constexpr int SAVE_BEFORE_QUIT_DONT_SAVE = 2;
+constexpr int SAVE_BEFORE_QUIT_CANCEL = 3;
+// g_quitRequested holds this when the program must end: the save question then has no Cancel.
+constexpr int QUIT_FORCED = 999;
+
+// "Do you really want to quit? " (quit 1) or "...start a new game? ", with the unsaved-game note
+// when it applies; 1 for Yes.
+int ConfirmQuitOrNewGame(int quit);
+// 1 Save, 2 Don't Save, 3 Cancel; 2 at once when nothing is unsaved or this is a joined
+// computer of a team game.
+int AskSaveBeforeQuit();

@@ -1,0 +1,56 @@
+// The map editor's program-drawn dialogs: making them and their items, the event step, drawing,
+// alerts, the Yes/No box, the two-button alert, the status-strip message, the click wait and
+// the outline drags.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/message.h"
+#include "toolbox/dialog_items.h"
+#include "toolbox/geometry.h"
+#include "toolbox/ports.h"
+
+namespace maptool {
+
+// The most characters an edit item takes from the keyboard.
+constexpr int EDIT_TEXT_LIMIT = 63;
+
+PortRecord* MapToolNewDialog(int kind, int width, int height, const char* title,
+                             const PackedPoint* topLeft);
+DialogItem* MapToolAddDialogItem(PortRecord* dialog, int count, const ShortRect* rects,
+                                 const char* text, int textH, int textV, int visible,
+                                 std::uint32_t colorOrValue, int kind, std::int32_t id,
+                                 int fontStyle, int fontSize);
+DialogItem* MapToolAddOkButton(PortRecord* dialog, int left, int top, int right, int bottom);
+DialogItem* MapToolAddCancelButton(PortRecord* dialog, int left, int top, int right, int bottom);
+// Shows the new dialog without activating it and draws it.
+void MapToolShowDialog(PortRecord* dialog, int inUpdate);
+void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id, const Region* region);
+void MapToolEditFieldKey(PortRecord* dialog, int character, int* index, std::int32_t* id);
+void MapToolDrawDialog(PortRecord* dialog, int inUpdate);
+void MapToolShowItemPressed(DialogItem* item);
+int MapToolTrackItemPress(DialogItem* item);
+void MapToolDisposeDialogItems(PortRecord* dialog);
+// Frees the dialog's items and record and destroys its window.
+void MapToolDisposeDialog(PortRecord* dialog);
+// The window part of the event in g_event (PART_*) and its window's record.
+int MapToolFindWindowPart(PortRecord** out);
+
+void MapToolAlert(int width, int height, int soundId, int textBase, int textOffset,
+                  const char* text);
+int MapToolAskYesNo(int width, int height, int textBase, int textOffset, const char* text);
+int MapToolTwoButtonAlert(const char* text, const char* button1, const char* button2);
+
+void SetMapStatusMessage(int drawNow, int textBase, int textOffset, const char* text);
+void InvalidateMapStatusStrip();
+// Empties the status message and invalidates the strip.
+void MapToolClearStatusMessage();
+int WaitForMapClick(PackedPoint* out);
+void OutlineMoveMainWindow();
+void TrackMoveOutline(PortRecord* window, PackedPoint start, const ShortRect& limits);
+pf::LResult MapToolDialogWndProc(pf::Window window, unsigned kind, pf::WParam wParam,
+                                 pf::LParam lParam);
+// Brings the dialog to the top when another window is the top window.
+void MapToolKeepDialogOnTop(PortRecord* dialog);
+
+}  // namespace maptool

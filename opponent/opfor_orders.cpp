@@ -1,0 +1,4 @@
+#include "opponent/opfor_orders.h"
+
+// Not yet built
+void RunOpforOrders() {}

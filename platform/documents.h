@@ -1,0 +1,14 @@
+// Opening a document (a user guide) in the desktop's viewer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+// Asks the desktop to open the file (a game path) with its viewer: xdg-open is started with the
+// file's host path as its one argument, without a shell, and not waited for. False when it
+// cannot be started; a viewer that fails later is not seen here.
+bool OpenDocument(std::string_view gamePath);
+
+}  // namespace pf

@@ -1,0 +1,173 @@
+#include "setup/game_reset.h"
+
+#include "combat/combat_phase.h"
+#include "gamedata/list_appenders.h"
+#include "gamedata/preferences.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/removal_lists.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/scenario_markers.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/units.h"
+#include "network/net_state.h"
+#include "opponent/task_routes.h"
+#include "orders/deployment_window.h"
+#include "orders/ordering_force.h"
+#include "orders/orders_time_limit.h"
+#include "reports/oob_windows.h"
+#include "setup/seat.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/map_menu.h"
+#include "shell/map_scale.h"
+#include "shell/menu_states.h"
+#include "shell/situation_map.h"
+#include "shell/sprite_sheet.h"
+#include "toolbox/events.h"
+#include "toolbox/menus.h"
+#include "toolbox/random.h"
+
+void FreeGameLists() {
+  for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    ForceRecord& force = g_forces[f];
+    // Every task group goes with its route list (the umpire's computer player keeps none
+    // across games).
+    while (force.groups != nullptr) {
+      TaskGroup* next = force.groups->next;
+      FreeRouteList(force.groups);
+      delete force.groups;
+      force.groups = next;
+    }
+    if (force.removals != nullptr) FreeRemovalList(f);
+  }
+  FreeRecordList(g_wrecks);
+  FreeRecordList(g_missilesInFlight);
+  FreeRecordList(g_incomingMissiles);
+  FreeRecordList(g_smokeClouds);
+  FreeRecordList(g_trps);
+  FreeRecordList(g_incomingTrps);
+  FreeRecordList(g_unitTallies);
+  FreeRecordList(g_minefields);
+  FreeRecordList(g_bridges);
+  FreeRecordList(g_obstacles);
+  FreeRecordList(g_landingZones);
+  FreeRecordList(g_restrictedAreas);
+  FreeRecordList(g_entrenchments);
+  FreeRecordList(g_optionalGroupsUsed);
+}
+
+int ResetGame() {
+  // 1. Roles and options.
+  g_computerOpponent = 0;
+  g_minutesPerPhase = 1;
+  g_situationMapWindow = nullptr;
+  g_scenarioDisplayFlags = 0;
+  g_fogForces = 0;
+  g_fogChosenForces = 0;
+  g_umpireSeat = 0;
+  g_oobWindowsOpen = 0;
+  g_frameOwnUnits = 0;
+  // 2. Network.
+  g_friendlyFog = 0;
+  g_gamePaused = 0;
+  g_isHost = 0;
+  g_isClient = 0;
+  g_netTransferRunning = 0;
+  g_umpireMustStartCombat = 1;
+  g_ownPin = 0;
+  g_ownForce = 0;
+  // 3. Map and scenario.
+  g_mapNumber = 0;
+  if ((g_mapFormat == MAP_FORMAT_DAT || g_mapFormat == MAP_FORMAT_T3) && g_mapFile != nullptr) {
+    CloseMapFile();
+  }
+  ReleaseScenarioModule();
+  g_mapFormat = MAP_FORMAT_DAT;
+  DisposeMapSurface();
+  g_mapLoaded = 0;
+  // 4.
+  g_umpireTools = 0;
+  g_markersToConvert = 0;
+  g_cursorReadout = 0;
+  // 5. The loaders never leave half-built lists, so they are always freed.
+  FreeGameLists();
+  DisposeTerrainGrid();
+  // 6.
+  ResetSop(&g_copiedSop);
+  ClearCopiedOrders();
+  // 7.
+  FreeSpriteSheet();
+  // 8.
+  CheckMenuItemFlag(g_optionsMenu, 20, 0);
+  // 9. The visibility caps at the start scale.
+  SetMapScale(10, 10);
+  const int32_t visual = g_perGamePrefs.maxNormalVisibility / g_metersPerUnit;
+  const int32_t thermal = g_perGamePrefs.maxThermalVisibility / g_metersPerUnit;
+  g_maxVisualRange = visual * visual;
+  g_maxThermalRange = thermal * thermal;
+  // 10.
+  g_pendingRandomSeed = 0;
+  g_mapHideBits = 0;
+  g_runOutActive = 0;
+  g_ignoreSetupLimits = 0;
+  g_ordersDeadline = 0;
+  g_ordersTimeExpired = 0;
+  g_turn = 0;
+  g_plotTrps = 0;
+  g_plotFireSupport = 0;
+  g_plotMinefieldLanes = 0;
+  g_plotWrecks = 1;
+  g_plotObjectives = 0;
+  g_elapsedMinutes = 0;
+  g_gameClock = 0;
+  g_clockSecond = 0;
+  g_clockMinute = 0;
+  g_ordersTimeLimit = 0;
+  g_ordersPhaseRunning = 0;
+  g_combatRunning = 0;
+  g_pbmOrdersSent = 0;
+  g_pbmOrdersReceived = 0;
+  g_netIconKind = 2;
+  g_symbolInfoMode = 2;
+  g_orderingForce = 0;
+  g_viewTerrain = 0;
+  g_gameOver = 0;
+  g_unsavedChanges = 1;
+  g_gameRandomIndex = 0;
+  // 11.
+  SeedGameRandom(int32_t(TickCount()));
+  // 12.
+  g_scenarioFlags = 0;
+  // 13. Menus.
+  for (int item : {12, 7, 8, 6, 5, 9}) CheckMenuItemFlag(g_mapMenu, item, 0);
+  for (int item : {4, 2, 5, 3}) CheckMenuItemFlag(g_plottingMenu, item, 0);
+  CheckMenuItemFlag(g_plottingMenu, 8, 1);
+  CheckMenuItemFlag(g_optionsMenu, 7, 0);
+  EnableAllMenuItems();
+  RedrawMenuBar();
+  CheckMenuItemFlag(g_fileMenu, 8, 0);
+  CheckMenuItemFlag(g_fileMenu, 9, 0);
+  // 14.
+  if (g_deploymentWindow != nullptr) {
+    PackedPoint topLeft;
+    GetWindowTopLeft(g_deploymentWindow, &topLeft);
+    g_prefs.deploymentWindowPos = topLeft;
+    DisposeProgramWindow(g_deploymentWindow);
+    g_deploymentWindow = nullptr;
+  }
+  // 15.
+  if ((g_gameMode & MODE_NETWORK) != 0) CloseAllConnections();
+  // 16.
+  g_mapRect = ShortRect{};
+  g_refState = 1;
+  // 17 and 18: list heads were freed above; the records start afresh, Blue and Red free to
+  // fire on each other.
+  ResetForces();
+  return 0;
+}

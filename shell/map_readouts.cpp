@@ -1,0 +1,77 @@
+#include "shell/map_readouts.h"
+
+#include <cstdio>
+
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "shell/map_scale.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+void AppendWord(char* text, int id) {
+  AppendSpace(text);
+  AppendTextById(text, id, 0);
+}
+
+// The kilometre and hundred-metre digits of a distance in metres from the origin. Points in
+// the margin outside the inner rectangle lie before the origin: they read as the origin itself
+// rather than as digits with a minus sign.
+void GridDigits(int metres, int origin, int* kilometres, int* hundreds) {
+  if (metres < 0) metres = 0;
+  *kilometres = metres / 1000 + origin;
+  *hundreds = metres % 1000 / 100;
+  if (*kilometres > 99) *kilometres -= 100;
+}
+
+}  // namespace
+
+void FormatUtmText(char* out, int h, int v) {
+  const int east = (h - g_mapInnerRect.left) * g_metersPerUnit;
+  const int north = (g_mapInnerRect.bottom - v - 1) * g_metersPerUnit;
+  int e = 0, e100 = 0, n = 0, n100 = 0;
+  GridDigits(east, g_utmOriginEasting, &e, &e100);
+  GridDigits(north, g_utmOriginNorthing, &n, &n100);
+  std::snprintf(out, 16, "%02d%d%02d%d", e % 100, e100, n % 100, n100);
+}
+
+void DescribeCellTerrain(PackedPoint point, int column, int row, char* text,
+                         const UnitRecord* unit) {
+  if (g_terrainGrid == nullptr || column < 0 || row < 0 || column >= g_mapColumns ||
+      row >= g_mapRows) {
+    return;
+  }
+  const TerrainCell cell = g_terrainGrid[size_t(column) + size_t(row) * size_t(g_mapColumns)];
+  if (cell & CELL_ROAD) AppendWord(text, 6029);
+  if (cell & CELL_WOODS) AppendWord(text, 6027);
+  if (cell & CELL_TOWN) AppendWord(text, 6028);
+  const int terrainClass = (cell & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
+  if (terrainClass == TERRAIN_CLASS_CLEAR) {
+    AppendWord(text, 6025);
+  } else if (terrainClass >= TERRAIN_CLASS_ROUGH1 && terrainClass <= TERRAIN_CLASS_ROUGH4) {
+    AppendWord(text, 6189 + terrainClass - TERRAIN_CLASS_ROUGH1);
+  } else if (terrainClass == TERRAIN_CLASS_WATER) {
+    const BridgeRecord* bridge = nullptr;
+    for (const BridgeRecord* b = g_bridges; b != nullptr && bridge == nullptr; b = b->next) {
+      if (PointInRect(point, b->rect)) bridge = b;
+    }
+    bool water = bridge == nullptr;
+    if (!water && unit != nullptr) {
+      const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
+      water = (unit->classFlags & CLASS_WATERCRAFT) != 0 ||
+              (type != nullptr && bridge->capacity < type->weightKg);
+    }
+    AppendWord(text, water ? 6087 : 6058);
+  }
+  const int noGo = (cell & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
+  if (noGo == NO_GO_ALL_GROUND) {
+    AppendWord(text, 8579);
+  } else if (noGo == NO_GO_WHEELED_AND_TRACKED) {
+    AppendWord(text, 8580);
+  } else if (noGo != 0) {
+    AppendWord(text, 8581);
+  }
+}

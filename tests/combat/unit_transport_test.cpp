@@ -1,0 +1,153 @@
+#include "combat/unit_transport.h"
+
+#include "combat/engagement_range.h"
+#include "gamedata/game_fixture.h"
+#include "orders/towing.h"
+
+namespace {
+
+constexpr int kTruck = 1011;
+constexpr int kRifleSquad = 1004;
+constexpr int kTowedHowitzer = 1010;
+
+class TransportTest : public GameFixture {};
+
+TEST_F(TransportTest, LoadingPutsTheUnitAboardAndOffTheMap) {
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1, 400, 300);
+  UnitRecord* squad = Place(FORCE_BLUE, kRifleSquad, 1, 410, 300);
+  ASSERT_NE(truck, nullptr);
+  ASSERT_NE(squad, nullptr);
+  truck->capacity = 16;
+  truck->load = 0;
+  squad->personnel = 9;
+  truck->pin = 7;
+  squad->spottedByMask = 0x6;
+  squad->orderCount = 3;
+  EXPECT_EQ(LoadUnitIntoTransport(truck, squad, 1, 0), 0);
+  EXPECT_EQ(squad->state, UNIT_OFF_MAP);
+  EXPECT_EQ(squad->carrier, truck);
+  EXPECT_TRUE(squad->carryState & CARRY_CARRIED);
+  EXPECT_TRUE(truck->carryState & CARRY_CARRYING);
+  EXPECT_EQ(truck->load, 9);
+  EXPECT_EQ(squad->pin, 7);
+  EXPECT_EQ(squad->group, truck->group);
+  EXPECT_EQ(squad->orderCount, 0);
+  EXPECT_EQ(squad->spottedByMask, 0);
+  EXPECT_EQ(squad->position.h, -3000) << "Blue parks on the left";
+  EXPECT_EQ(squad->position.v, 50);
+}
+
+TEST_F(TransportTest, LoadRefusals) {
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1);
+  UnitRecord* squad = Place(FORCE_BLUE, kRifleSquad, 1);
+  UnitRecord* enemy = Place(FORCE_RED, kRifleSquad, 1);
+  struct Case {
+    const char* what;
+    UnitRecord* transport;
+    UnitRecord* unit;
+    int capacity;
+    int load;
+    int personnel;
+    int result;
+  } cases[] = {
+      {"itself", truck, truck, 10, 0, 2, 66},
+      {"another force", truck, enemy, 10, 0, 2, 1},
+      {"no unit", truck, nullptr, 10, 0, 2, 1},
+      // Room = 10 - 3 + 1.9 truncated = 8 places for 9 people.
+      {"no room", truck, squad, 10, 3, 9, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    truck->capacity = int16_t(c.capacity);
+    truck->load = int16_t(c.load);
+    if (c.unit) c.unit->personnel = int16_t(c.personnel);
+    EXPECT_EQ(LoadUnitIntoTransport(c.transport, c.unit, 1, 0), c.result);
+    EXPECT_EQ(squad->state, UNIT_ON_MAP) << "nothing boarded";
+    EXPECT_EQ(truck->load, c.load);
+  }
+}
+
+TEST_F(TransportTest, ItemsTakeOnePlaceAndBombsStayOffFootUnits) {
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1);
+  UnitRecord* squad = Place(FORCE_BLUE, kRifleSquad, 1);
+  UnitRecord* package = Place(FORCE_BLUE, kRifleSquad, 1);
+  package->classFlags = CLASS_ITEM;
+  package->personnel = 1;
+  truck->capacity = 10;
+  truck->load = 12;  // full for people, yet an item has its one place
+  EXPECT_EQ(LoadUnitIntoTransport(truck, package, 1, 0), 0);
+  UnitRecord* bomb = Place(FORCE_BLUE, kRifleSquad, 1);
+  bomb->classFlags = CLASS_ITEM;
+  bomb->typeId = 1456;
+  squad->classFlags = CLASS_INFANTRY;
+  EXPECT_EQ(LoadUnitIntoTransport(squad, bomb, 1, 0), 69);
+}
+
+TEST_F(TransportTest, TakenOffTheMapParksByForceAndItemsStaySpotted) {
+  UnitRecord* red = Place(FORCE_RED, kRifleSquad, 1, 600, 600);
+  red->spottedByMask = 0x2;
+  red->classFlags |= CLASS_ITEM;
+  red->posture = POSTURE_MOVING;
+  red->flags1 = FLAGS1_SPOTTED | FLAGS1_CHECKED | 0x0800;
+  TakeUnitOffMap(red, 0, 1);
+  EXPECT_EQ(red->state, UNIT_OFF_MAP);
+  EXPECT_EQ(red->position.h, 3000);
+  EXPECT_EQ(red->position.v, 50);
+  EXPECT_EQ(red->spottedByMask, 0x2);
+  EXPECT_EQ(red->flags1, 0);
+}
+
+TEST_F(TransportTest, EngagementRangeSetAndReset) {
+  UnitRecord* u = Place(FORCE_BLUE, kTruck, 1);
+  u->weaponEngagementRange = 900.0;
+  u->engagementRange = 800.0;
+  SetEngagementRange(u, 400.0, 1);
+  EXPECT_TRUE(u->flags1 & FLAGS1_RANGE_REDUCED);
+  EXPECT_EQ(u->maxEngagementRange, 400.0);
+  EXPECT_EQ(u->engagementRange, 400.0);
+  SetEngagementRange(u, 0, 0);
+  EXPECT_FALSE(u->flags1 & FLAGS1_RANGE_REDUCED);
+  EXPECT_EQ(u->maxEngagementRange, 900.0);
+  EXPECT_EQ(u->engagementRange, 400.0) << "raised only by the player";
+  u->classFlags = CLASS_AIRCRAFT;
+  SetEngagementRange(u, 100.0, 1);
+  EXPECT_EQ(u->maxEngagementRange, 900.0);
+}
+
+TEST_F(TransportTest, ATeamThatFiresFromItsCarrierLimitsTheCarriersReach) {
+  ASSERT_GE(g_weaponCount, 1);
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1);
+  UnitRecord* team = Place(FORCE_BLUE, kRifleSquad, 1);
+  truck->capacity = 16;
+  team->personnel = 3;
+  WeaponRecord& w = g_weapons[1];
+  const uint16_t savedFlags = w.weaponFlags;
+  w.weaponFlags |= 0x0400;
+  team->weaponSlots[2] = w.id;
+  team->ammunition[2] = 4;
+  team->weaponEngagementRange = 250.0;
+  team->flags2 = (team->flags2 & ~FLAGS2_ATGM_FIELD) | FLAGS2_ATGM_TEAM;
+  EXPECT_EQ(LoadUnitIntoTransport(truck, team, 1, 0), 0);
+  w.weaponFlags = savedFlags;
+  EXPECT_TRUE(truck->flags1 & FLAGS1_RANGE_REDUCED);
+  EXPECT_EQ(truck->maxEngagementRange, 250.0);
+  EXPECT_EQ(truck->flags2 & FLAGS2_ATGM_FIELD, FLAGS2_CARRIES_ATGM_TEAM);
+}
+
+TEST_F(TransportTest, TowingHooksTheLoadBehindItsTower) {
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1, 300, 300);
+  UnitRecord* gun = Place(FORCE_BLUE, kTowedHowitzer, 1, 310, 300);
+  truck->pin = 4;
+  AttachTowedUnit(truck, gun);
+  EXPECT_EQ(gun->state, UNIT_OFF_MAP);
+  EXPECT_EQ(gun->tower, truck);
+  EXPECT_TRUE(gun->carryState & CARRY_TOWED);
+  EXPECT_TRUE(truck->carryState & CARRY_TOWING);
+  EXPECT_EQ(gun->pin, 4);
+  if (gun->artilleryRecord) {
+    EXPECT_EQ(gun->artilleryRecord->pin, 4);
+  }
+  EXPECT_EQ(gun->group, truck->group);
+}
+
+}  // namespace

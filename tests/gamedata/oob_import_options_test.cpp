@@ -1,0 +1,96 @@
+#include "gamedata/oob_exchange.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "platform/files.h"
+#include "toolbox/dialog_fixture.h"
+
+namespace {
+
+class ImportOptionsTest : public DialogTest {
+ public:
+  // The 300 x 170 dialog is centred on the 1024 x 768 screen: client origin (363, 300).
+  void ClickIn(int x, int y) { script().Click(363 + x, 300 + y); }
+};
+
+TEST_F(ImportOptionsTest, EachPairKeepsOneChoice) {
+  struct Case {
+    const char* what;
+    std::function<void(ImportOptionsTest*)> input;
+    int result;
+    int deployment;
+    int recover;
+  } cases[] = {
+      {"defaults", [](ImportOptionsTest* t) { t->ClickIn(265, 150); }, 0, 0, 1},
+      {"deployment window, zero PINs",
+       [](ImportOptionsTest* t) {
+         t->ClickIn(131, 55);
+         t->ClickIn(131, 118);
+         t->ClickIn(265, 150);
+       },
+       0, 1, 0},
+      {"back to on map",
+       [](ImportOptionsTest* t) {
+         t->ClickIn(131, 55);
+         t->ClickIn(29, 55);
+         t->ClickIn(265, 150);
+       },
+       0, 0, 1},
+      {"escape cancels", [](ImportOptionsTest* t) { t->script().PressKey(pf::kVkEscape); }, 1, 0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.input(this);
+    int deployment = -1;
+    int recover = -1;
+    EXPECT_EQ(RunImportOptions(&deployment, &recover), c.result);
+    EXPECT_EQ(deployment, c.deployment);
+    EXPECT_EQ(recover, c.recover);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_TRUE(pf::TopLevelWindows().empty());
+  }
+}
+
+TEST_F(ImportOptionsTest, ImportFromTheFileMenu) {
+  LoadUnitTypes();
+  ResetForces();
+  g_mapRect = ShortRect{0, 0, 1000, 2000};
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("korvan_import_" + std::to_string(::getpid()) + ".xls");
+  struct Case {
+    const char* what;
+    const char* magic;
+    int units;
+  } cases[] = {{"a first line of 5022 is taken like 5021", "5022", 1},
+               {"any other first line is a read error", "5023", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary) << c.magic << "\r"
+                                          << "Blue\t;c\r;Code\r1001\t1\t50\t60\tN\t\t1\t0\rend\r";
+    script().TypeText(pf::GamePath(path.string()) + "\n");  // the open dialog
+    if (c.units != 0) {
+      ClickIn(265, 150);  // OK on the options
+    } else {
+      script().PressKey(pf::kVkReturn);  // OK on the alert
+    }
+    ImportOrderOfBattle();
+    int n = 0;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u; u = u->next) ++n;
+    EXPECT_EQ(n, c.units);
+    EXPECT_TRUE(script().ScriptExhausted());
+    while (UnitRecord* u = g_forces[FORCE_BLUE].units) FreeUnit(u);
+  }
+  std::filesystem::remove(path);
+  ResetForces();
+  FreeUnitTypeTables();
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "gamedata/preferences_dialogs.h"
+
+#include "gamedata/preferences.h"
+#include "gamedata/situation_header.h"
+#include "shell/game_globals.h"
+#include "shell/map_scale.h"
+#include "toolbox/dialog_fixture.h"
+
+namespace {
+
+class PreferencesDialogTest : public DialogTest {
+ public:
+  void SetUp() override {
+    DialogTest::SetUp();
+    g_prefs = PrefsRecord{};
+    SetDefaultPreferences(&g_prefs, 1);
+    g_perGamePrefs = DefaultPerGamePrefs();
+    g_language = 1;
+    g_turn = 0;
+    g_umpireTools = 0;
+    g_metersPerUnit = 10;
+  }
+  void TearDown() override {
+    g_prefs = PrefsRecord{};
+    g_perGamePrefs = DefaultPerGamePrefs();
+    g_language = 1;
+    g_turn = 0;
+    DialogTest::TearDown();
+  }
+
+  // The dialog is centred on the 1024 x 768 screen: client origin (323, 192).
+  void ClickIn(int x, int y) { script().Click(323 + x, 192 + y); }
+  void ClickCheck(int top) { ClickIn(24, top + 7); }
+  void ClickOk() { ClickIn(345, 365); }
+  void ClickCancel() { ClickIn(280, 365); }
+  // Puts a number into a limit field (the first key replaces the shown value).
+  void TypeLimit(int top, const char* text) {
+    ClickIn(38, top + 7);
+    script().TypeText(text);
+  }
+  // The text of the alert in front, captured when the script gets there, then OK on it.
+  void AnswerAlert(std::string* text) {
+    script().Call([text] {
+      for (pf::Window w : pf::TopLevelWindows()) {
+        if (!pf::IsWindowVisible(w)) continue;
+        auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+        for (DialogItem* i = d->firstItem; i; i = i->next) {
+          if (i->kind == ITEM_STATIC_TEXT && i->text[0]) *text = i->text;
+        }
+        return;
+      }
+    });
+    script().PressKey(pf::kVkReturn);
+  }
+};
+
+TEST_F(PreferencesDialogTest, ChecksLandInTheRecordsAndOkSetsEnglish) {
+  g_language = 2;
+  g_prefs.language = 2;
+  const int16_t tank = g_perGamePrefs.opforTankThermal;
+  ClickCheck(64);            // bugle alert off
+  ClickCheck(151);           // item 3 on
+  ClickCheck(151 + 19 * 2);  // item 5 toggled
+  ClickCheck(151 + 19 * 6);  // item 9 toggled (before the game, no passwords asked)
+  script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/preferences_dialog.png");
+  ClickOk();
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_EQ(g_prefs.bugleAlert, 0);
+  EXPECT_EQ(g_perGamePrefs.artySmokeDefeatsThermal, 1);
+  EXPECT_EQ(g_perGamePrefs.opforTankThermal, tank ? 0 : 1);
+  EXPECT_EQ(g_perGamePrefs.noEnemyOobReports, 1);
+  EXPECT_EQ(g_prefs.language, 1);
+  EXPECT_EQ(g_language, 1) << "OK always sets English";
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_TRUE(pf::TopLevelWindows().empty());
+}
+
+TEST_F(PreferencesDialogTest, CancelKeepsTheRecordButNotTheWindowReset) {
+  g_prefs.infoWindowPos = {300, 400};
+  ClickCheck(64);
+  ClickCheck(83);  // reset the window positions
+  ClickCancel();
+  EXPECT_EQ(PreferencesDialog(), 1);
+  EXPECT_EQ(g_prefs.bugleAlert, 1);
+  EXPECT_EQ(g_prefs.infoWindowPos.h, PrefsRecord{}.infoWindowPos.h);
+  EXPECT_EQ(g_prefs.infoWindowPos.v, PrefsRecord{}.infoWindowPos.v);
+  const std::vector<std::string> sounds = Sounds();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WAVE 13616"), sounds.end());
+}
+
+TEST_F(PreferencesDialogTest, LimitsAreRoundedToTheScaleAndCheckedOneAlertAtATime) {
+  std::string first;
+  std::string second;
+  TypeLimit(303, "155");
+  TypeLimit(323, "3000");
+  ClickOk();
+  TypeLimit(303, "3005");
+  TypeLimit(323, "2000");
+  ClickOk();
+  AnswerAlert(&first);  // thermal below normal: thermal becomes normal
+  TypeLimit(303, "149");
+  ClickOk();
+  AnswerAlert(&second);  // 149 is 140 at 10 m: below 150, becomes 150
+  ClickOk();
+  // The first OK passes: its limits are taken.
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 150);
+  EXPECT_EQ(g_perGamePrefs.maxThermalVisibility, 3000);
+  EXPECT_EQ(g_maxVisualRange, 15 * 15);
+
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_EQ(first, "Max thermal visibility can not be less than max normal visibility.");
+  EXPECT_EQ(second, "Max normal visibility can not be less than 150.");
+  EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 150);
+  EXPECT_EQ(g_perGamePrefs.maxThermalVisibility, 3000);
+  EXPECT_EQ(g_maxThermalRange, 300 * 300);
+}
+
+TEST_F(PreferencesDialogTest, FactoryDefaultsAndTheRulesOnceTheGameBegan) {
+  g_prefs.startupScreens = 0;
+  g_perGamePrefs.artySmokeDefeatsThermal = 1;
+  g_perGamePrefs.maxNormalVisibility = 2000;
+  ClickIn(100, 365);  // Restore Factory Defaults
+  ClickOk();
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_EQ(g_prefs.startupScreens, 1);
+  EXPECT_EQ(g_perGamePrefs.artySmokeDefeatsThermal, 0);
+  EXPECT_EQ(g_perGamePrefs.opforTankThermal, 1);
+  EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 4000);
+
+  // Once the game began the limits are shown, not edited, and OK takes them as they are.
+  g_turn = 3;
+  g_perGamePrefs.maxNormalVisibility = 155;  // would fail the check if it were made
+  bool fieldsHidden = false;
+  bool itemsDimmed = false;
+  script().Call([&] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w)) continue;
+      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      fieldsHidden = !FindDialogItem(d, PREFS_NORMAL_FIELD)->visible &&
+                     FindDialogItem(d, PREFS_NORMAL_STATIC)->visible &&
+                     !FindDialogItem(d, PREFS_RESTORE_DEFAULTS)->visible;
+      itemsDimmed = FindDialogItem(d, 110)->dimmed != 0;
+      return;
+    }
+  });
+  ClickOk();
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_TRUE(fieldsHidden);
+  EXPECT_TRUE(itemsDimmed);
+  EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, 155);
+}
+
+TEST_F(PreferencesDialogTest, SymbolColourVariantsCycleAndForcesWithoutChoiceStay) {
+  g_prefs.colourVariant[2] = 1;
+  g_prefs.colourVariant[5] = 0;
+  // The Unit Symbol Colors dialog (270 x 190) is centred too: client origin (378, 290).
+  auto swatch = [&](int force) {
+    const int left = force <= 4 ? 15 : 150;
+    script().Click(378 + left + 30, 290 + 32 + 32 * ((force - 1) % 4) + 8);
+  };
+  std::string label;
+  ClickCheck(102);
+  for (int i = 0; i < 3; ++i) swatch(1);  // back to where it started
+  swatch(2);
+  swatch(5);  // no swatch: nothing
+  script().Call([&] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w)) continue;
+      char t[256];
+      GetItemText(reinterpret_cast<PortRecord*>(pf::GetWindowWord(w)), 202, 0, t);
+      label = t;
+      return;
+    }
+  });
+  script().Click(378 + 235, 290 + 170);  // OK
+  ClickCancel();                         // the Preferences dialog: Cancel keeps the variants
+  EXPECT_EQ(PreferencesDialog(), 1);
+  EXPECT_EQ(g_prefs.colourVariant[1], 0);
+  EXPECT_EQ(g_prefs.colourVariant[2], 2);
+  EXPECT_EQ(g_prefs.colourVariant[5], 0);
+  EXPECT_EQ(label, "Red 2");
+}
+
+}  // namespace

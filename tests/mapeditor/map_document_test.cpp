@@ -1,0 +1,337 @@
+// The map document: New Map from a picture, Open Map, Save Map with its backup, the header
+// dialogs and the quit prompts, driven through the menus as a user drives them.
+#include <gtest/gtest.h>
+
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "map_tool_fixture.h"
+#include "platform/folders.h"
+#include "platform/png.h"
+#include "shell/map_scale.h"
+
+namespace {
+
+using namespace maptool_test;
+
+class MapDocumentTest : public MapToolTest {};
+
+TEST_F(MapDocumentTest, NewMapTakesItsIdAndSizeFromThePicture) {
+  NewMapFrom("map250C.BMP", 455, 230);  // letter case is ignored
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.mapId, 250);
+  EXPECT_EQ(g_fileMapId, 250);
+  EXPECT_EQ(g_mapHeader.columns, 46);  // 455 pixels: the last column covers 5 of them
+  EXPECT_EQ(g_mapHeader.rows, 23);
+  EXPECT_EQ(g_mapHeader.mapRect.right, 455);
+  EXPECT_EQ(g_mapHeader.mapVersion, 100);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
+  EXPECT_STREQ(g_datFileSpec.name, "map250C.dat");
+  EXPECT_EQ(kinds_, std::vector<int>{MAP_FILE_KIND_PICTURE});
+  EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Korvan Map Tool v105QY - map250C.dat");
+  // With a map, New and Open are greyed and Save is offered.
+  EXPECT_FALSE(MapToolItemEnabled(g_fileMenu, 1));
+  EXPECT_FALSE(MapToolItemEnabled(g_fileMenu, 2));
+  EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));
+  EXPECT_TRUE(MapToolItemEnabled(g_editMenu, 3));
+}
+
+TEST_F(MapDocumentTest, PictureNamesOutsideTheRuleAreRefused) {
+  for (const char* name : {"Map25c.bmp", "Map050c.bmp", "Mop101c.bmp", "Map101x.bmp"}) {
+    WriteBmp(dir_ / name, 450, 220);
+    Answer({GamePathOf(dir_ / name)});
+    Command(101);
+    Return();  // the file name dialog's OK
+    Drain();
+    EXPECT_EQ(maptool::g_mapLoaded, 0) << name;
+    EXPECT_TRUE(Played(MAP_SOUND_REFUSAL)) << name;
+    EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 1)) << name;
+  }
+}
+
+TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
+  WriteBmp(dir_ / "Map101c.bmp", 449, 220);
+  Answer({GamePathOf(dir_ / "Map101c.bmp")});
+  Command(101);
+  Return();                          // OK: the width alert
+  Return();                          // the alert's OK
+  script().PressKey(pf::kVkEscape);  // nothing: the dialog has no close box
+  Return();                          // OK again: the width alert again
+  Return();
+  ClickDialogItem(2);  // Cancel
+  Drain();
+  EXPECT_EQ(maptool::g_mapLoaded, 0);
+  int refusals = 0;
+  for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
+  EXPECT_EQ(refusals, 2);
+}
+
+TEST_F(MapDocumentTest, TheLargestPictureGivesTheLargestGrid) {
+  NewMapFrom("Map999c.bmp", 3100, 3100);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.columns, 310);
+  EXPECT_EQ(g_mapHeader.rows, 310);
+  EXPECT_NE(MapToolCell(309, 309), nullptr);
+  EXPECT_EQ(MapToolCell(310, 0), nullptr);
+}
+
+// Saving writes the file the game's own loader reads: size, origin, version and cells.
+TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
+  NewMapFrom("Map321c.bmp", 600, 400);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  g_mapHeader.mapVersion = 345;
+  g_mapHeader.utmEasting = 42;
+  g_mapHeader.utmNorthing = 97;
+  *MapToolCell(0, 0) = CELL_ROAD | CELL_WOODS;
+  *MapToolCell(59, 39) = TerrainCell(6 << CELL_MOVE_COST_SHIFT);
+  *MapToolCell(10, 3) = TerrainCell(CELL_HIGH_GROUND | (4 << CELL_NO_GO_SHIFT));
+  Command(104);
+  Return();  // Yes, replace the file
+  Drain();
+  ASSERT_EQ(maptool::g_mapChanged, 0);
+  ASSERT_TRUE(fs::exists(dir_ / "Map321c.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "Map321c.dat_old"));  // a new map has nothing to back up
+  EXPECT_EQ(fs::file_size(dir_ / "Map321c.dat"), 56u + 1u + 2u * 60u * 40u);
+
+  g_metersPerUnit = 10;
+  g_cellSize = 10;
+  ASSERT_EQ(LoadTerrainMapFrom(321, MAP_FORMAT_DAT, {GamePathOf(dir_) + "/"}, {0, 0, 1024, 768}), 0)
+      << g_mapRefusal;
+  ASSERT_EQ(ReadTerrainGrid(), 0) << g_mapRefusal;
+  EXPECT_EQ(g_mapColumns, 60);
+  EXPECT_EQ(g_mapRows, 40);
+  EXPECT_EQ(g_mapRect.right, 600);
+  EXPECT_EQ(g_mapRect.bottom, 400);
+  EXPECT_EQ(g_mapVersion, 345);
+  EXPECT_EQ(g_utmOriginEasting, 42);
+  EXPECT_EQ(g_utmOriginNorthing, 97);
+  EXPECT_EQ(g_terrainGrid[0], CELL_ROAD | CELL_WOODS);
+  EXPECT_EQ(g_terrainGrid[59 + 39 * 60], 6 << CELL_MOVE_COST_SHIFT);
+  EXPECT_EQ(g_terrainGrid[10 + 3 * 60], CELL_HIGH_GROUND | (4 << CELL_NO_GO_SHIFT));
+  CloseMapFile();
+  DisposeTerrainGrid();
+}
+
+// The sample map opened and saved unchanged is byte-identical, its backup the original.
+TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
+  const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
+  WriteBytes(dir_ / "Map317c.dat_old", {1, 2, 3});  // an older backup is replaced
+
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(maptool::g_mapChanged, 0);
+  EXPECT_NE(g_mapToolFile, nullptr);  // kept open until the save
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(g_mapToolFile, nullptr);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), original);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
+
+  // A second save backs up the file the first one wrote.
+  *MapToolCell(1, 1) = CELL_TOWN;
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
+  EXPECT_NE(ReadBytes(dir_ / "Map317c.dat"), original);
+}
+
+// File > Open Map through the program's own open dialog: a typed name in the current folder.
+TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
+  const std::string before = pf::CurrentFolder();
+  ASSERT_TRUE(pf::SetCurrentFolder(GamePathOf(dir_)));
+  script().PressKey('O', {pf::kVkControl});
+  script().TypeText("Map317c.dat\n");
+  Drain();
+  pf::SetCurrentFolder(before);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  EXPECT_EQ(g_mapHeader.mapId, 317);
+  EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
+  EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
+}
+
+// Every refusal on the way to an opened map says why and leaves the editor without a map.
+TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  const std::vector<std::uint8_t> good = ReadBytes(samples / "Map317c.dat");
+  std::vector<std::uint8_t> shortened(good.begin(), good.begin() + 100);
+  struct Case {
+    const char* what;
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool picture;
+    const char* alert;
+  } cases[] = {
+      {"no picture beside it", "Map317c.dat", good, false,
+       "Could not find a map art file named: Map317c.bmp"},
+      {"a file shorter than its cells", "Map317c.dat", shortened, true,
+       "Could not load terrain data from 'DAT' file. File may be damaged. Quit program, restart, "
+       "and try again."},
+      {"a number below 100", "Map099c.dat", good, true, "Map099c.dat ?"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteBytes(dir_ / c.name, c.bytes);
+    if (c.picture)
+      fs::copy_file(samples / "Map317c.bmp", dir_ / (std::string(c.name).substr(0, 8) + "bmp"));
+    std::string shown;
+    script().Call([&] {
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      for (DialogItem* item = alert->firstItem; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    });
+    Return();
+    Answer({GamePathOf(dir_ / c.name)});
+    Command(102);
+    Drain();
+    EXPECT_EQ(shown, c.alert) << c.what;
+    EXPECT_EQ(maptool::g_mapLoaded, 0) << c.what;
+    EXPECT_EQ(g_mapToolFile, nullptr) << c.what;
+    EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 2)) << c.what;
+  }
+}
+
+TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
+  const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  Command(205);  // Edit > Map ID Number
+  ClickDialogItem(105);
+  script().TypeText("102\n\n");  // the first Return ends the editing, the second is OK
+  Drain();
+  EXPECT_EQ(g_mapHeader.mapId, 102);
+  EXPECT_EQ(g_fileMapId, 317);
+  EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map102c.dat");
+  Command(104);
+  Return();
+  Drain();
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), original);
+  EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
+  ASSERT_TRUE(fs::exists(dir_ / "Map102c.dat"));
+  std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map102c.dat");
+  EXPECT_EQ(saved[0] | saved[1] << 8, 102);
+}
+
+TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
+  NewMapFrom("Map600c.bmp", 450, 220);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  maptool::g_mapChanged = 0;
+  struct Case {
+    int command;
+    std::int32_t field;
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {203, 105, "99", false},   {203, 105, "1000", false}, {203, 105, "100", true},
+      {203, 105, "999", true},   {204, 106, "100", false},  {204, 107, "99", true},
+      {205, 105, "1000", false},
+  };
+  for (const Case& c : cases) {
+    const MapFileHeader before = g_mapHeader;
+    audio_->Clear();
+    Command(c.command);
+    ClickDialogItem(c.field);
+    script().TypeText(std::string(c.typed) + "\n\n");
+    if (!c.accepted) {
+      Return();            // the range alert's OK
+      ClickDialogItem(2);  // then Cancel
+    }
+    Drain();
+    EXPECT_EQ(Played(MAP_SOUND_REFUSAL), !c.accepted) << c.typed;
+    const int value = c.field == 106     ? g_mapHeader.utmEasting
+                      : c.field == 107   ? g_mapHeader.utmNorthing
+                      : c.command == 205 ? g_mapHeader.mapId
+                                         : g_mapHeader.mapVersion;
+    const int old = c.field == 106     ? before.utmEasting
+                    : c.field == 107   ? before.utmNorthing
+                    : c.command == 205 ? before.mapId
+                                       : before.mapVersion;
+    EXPECT_EQ(value, c.accepted ? std::atoi(c.typed) : old) << c.command << " " << c.typed;
+  }
+  EXPECT_EQ(maptool::g_mapChanged, 1);
+  EXPECT_TRUE(MapToolItemEnabled(g_editMenu, 3));  // the menus are back after each dialog
+}
+
+TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
+  NewMapFrom("Map400c.bmp", 450, 220);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  // The target's name is taken by a folder: nothing can be written there.
+  fs::create_directories(dir_ / "Map400c.dat" / "inside");
+  Command(106);  // Quit with unsaved changes: Save, No Save, Cancel
+  Return();      // Save
+  Return();      // the failure alert's OK
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
+  EXPECT_TRUE(fs::is_directory(dir_ / "Map400c.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "Map400c.dat.new"));
+  EXPECT_TRUE(Played(MAP_SOUND_REFUSAL));
+}
+
+TEST_F(MapDocumentTest, QuitWithUnsavedWorkOffersSaveNoSaveAndCancel) {
+  NewMapFrom("Map410c.bmp", 450, 220);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  Command(106);
+  ClickDialogItem(2);  // Cancel
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(maptool::g_mapChanged, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "Map410c.dat"));
+  Command(106);
+  script().Call([] {
+    // "No Save" is the second button; it has the same id as "Save".
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    DialogItem* noSave = d->firstItem->next;
+    pf::InjectMouseMove(
+        pf::ClientToScreen(d->window, {noSave->rect.left + 5, noSave->rect.top + 5}));
+    pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+    pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+  });
+  Drain();
+  EXPECT_EQ(g_quitRequested, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "Map410c.dat"));
+}
+
+TEST_F(MapDocumentTest, WithoutItsSpriteSheetTheEditorSaysWhyAndEnds) {
+  MapToolShutdown();
+  CloseProgramModule();  // no module: no sprite sheet either
+  PortRecord* main = g_mainWindow;
+  g_mainWindow = nullptr;
+  DisposeProgramWindow(main);
+  testing::internal::CaptureStderr();
+  MapToolInit();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_quitRequested, 1);
+  EXPECT_NE(said.find("sprite sheet"), std::string::npos) << said;
+}
+
+TEST_F(MapDocumentTest, QuitAsksAsTheMapRequires) {
+  // Without a map: the Yes/No question; No stays, Yes quits.
+  Command(106);
+  ClickDialogItem(2);  // No
+  Drain();
+  EXPECT_EQ(g_quitRequested, 0);
+  Command(106);
+  Return();
+  Drain();
+  EXPECT_EQ(g_quitRequested, 1);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The main loop's order of phases, the start state of the game globals, start-up and shutdown
+// (also after a failed start-up), the caption colours and the network participant helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/combat_phase.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/units.h"
+#include "network/net_players.h"
+#include "platform/desktop.h"
+#include "shell/map_scale.h"
+#include "shell/message_lines.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::vector<std::string> s_log;
+// What the phase under test does to the flags before it returns.
+void (*s_orders)() = [] {};
+void (*s_combat)() = [] {};
+
+void ResetRecorders() {
+  s_log.clear();
+  s_orders = [] {};
+  s_combat = [] {};
+}
+
+MainLoopPhases Recorders() {
+  return MainLoopPhases{
+      [] {
+        s_log.push_back("start");
+        return 0;
+      },
+      [] { s_log.push_back("runout"); },
+      [] {
+        s_log.push_back("orders");
+        s_orders();
+      },
+      [] {
+        s_log.push_back("replay");
+        s_orders();
+      },
+      [] {
+        s_log.push_back("combat");
+        s_combat();
+      },
+      [] { s_log.push_back("exits"); },
+      [] { s_log.push_back("victory"); },
+      [] { s_log.push_back("opfor"); },
+  };
+}
+
+std::string Joined() {
+  std::string out;
+  for (const std::string& s : s_log) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
+class MainLoop : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ResetRecorders();
+    g_mainLoopPhases = Recorders();
+    g_showStartScreen = 0;
+    g_runOutActive = 0;
+    g_replayState = 0;
+    g_replayStep = 0;
+    g_gameOver = 0;
+    g_computerOpponent = 0;
+    g_quitRequested = 0;
+    g_turn = 5;
+  }
+};
+
+TEST_F(MainLoop, OnePassRunsThePhasesTheFlagsAskFor) {
+  struct Case {
+    const char* what;
+    int startScreen, runOut, replay, gameOver, opponent;
+    void (*orders)();
+    const char* expected;
+  } cases[] = {
+      {"start screen only", 1, 0, 0, 0, 0, [] {}, "start"},
+      {"run-out minute only", 0, 1, 0, 0, 0, [] {}, "runout"},
+      {"a whole turn", 0, 0, 0, 0, 0, [] {}, "orders combat exits victory"},
+      {"computer orders follow", 0, 0, 0, 0, 1, [] {}, "orders combat exits victory opfor"},
+      {"game over: no victory check, opponent still plays", 0, 0, 0, 1, 1, [] {},
+       "orders combat exits opfor"},
+      {"replay playing", 0, 0, REPLAY_PLAYING, 0, 0, [] {}, "replay combat exits victory"},
+      {"replay paused: no combat", 0, 0, REPLAY_PAUSED, 0, 0, [] {}, "replay"},
+      {"quit in the orders phase", 0, 0, 0, 0, 1, [] { g_quitRequested = 1; }, "orders"},
+      {"new game in the orders phase", 0, 0, 0, 0, 1, [] { g_showStartScreen = 1; }, "orders"},
+      {"run-out started in the orders phase", 0, 0, 0, 0, 0, [] { g_runOutActive = 1; }, "orders"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRecorders();
+    g_showStartScreen = c.startScreen;
+    g_runOutActive = int16_t(c.runOut);
+    g_replayState = int16_t(c.replay);
+    g_gameOver = int16_t(c.gameOver);
+    g_computerOpponent = int16_t(c.opponent);
+    g_quitRequested = 0;
+    s_orders = c.orders;
+    RunMainLoopPass();
+    EXPECT_EQ(Joined(), c.expected);
+  }
+}
+
+TEST_F(MainLoop, PausedReplayNeverReachesCombatHoweverOftenTheLoopTurns) {
+  g_replayState = REPLAY_PAUSED;
+  for (int i = 0; i < 3; ++i) RunMainLoopPass();
+  EXPECT_EQ(Joined(), "replay replay replay");
+}
+
+TEST_F(MainLoop, StepDuringCombatLowersTheTurnByOneAndQuitSkipsTheRest) {
+  s_combat = [] { g_replayStep = 204; };
+  RunMainLoopPass();
+  EXPECT_EQ(g_turn, 4);
+  ResetRecorders();
+  g_replayStep = 0;
+  g_computerOpponent = 1;
+  s_combat = [] { g_quitRequested = 1; };
+  g_combatRunning = 1;
+  RunMainLoopPass();
+  EXPECT_EQ(Joined(), "orders combat");
+  EXPECT_EQ(g_combatRunning, 1);  // the map-exit step that clears it did not run
+}
+
+TEST_F(MainLoop, ComputerOrdersAreAnnouncedOnTheStatusLine) {
+  g_computerOpponent = 1;
+  RunMainLoopPass();
+  EXPECT_EQ(Joined(), "orders combat exits victory opfor");
+  EXPECT_EQ(g_combatRunning, 0);
+  EXPECT_STREQ(g_messageLine1, "..... developing OPFOR force orders .....");
+}
+
+TEST_F(ShellTest, GameGlobalsStartAsTheGameExpects) {
+  g_turn = 7;
+  g_fogForces = 3;
+  g_scenarioFlags = 0xFFFF;
+  g_computerForce = 5;
+  g_mapFormat = 303;
+  InitGameGlobals();
+  EXPECT_EQ(g_showStartScreen, 1);
+  EXPECT_EQ(g_computerForce, 2);
+  EXPECT_EQ(g_umpireMustStartCombat, 1);
+  EXPECT_EQ(g_mapFormat, 302);
+  EXPECT_EQ(g_turn, 0);
+  EXPECT_EQ(g_fogForces, 0);
+  EXPECT_EQ(g_scenarioFlags, 0);
+  EXPECT_EQ(g_symbolInfoMode, 2);
+  EXPECT_EQ(g_symbolSizeMode, 2);
+  EXPECT_EQ(g_mapBlanked, 1);
+  EXPECT_EQ(g_metersPerUnit, 10);
+  EXPECT_EQ(g_maxVisualRange, 400 * 400);  // 4000 m at 10 m a map unit, squared
+  // Blue and Red may fire freely at each other only; the other forces at nobody.
+  EXPECT_EQ(g_forces[FORCE_BLUE].defaultRoeMask, 2);
+  EXPECT_EQ(g_forces[FORCE_RED].defaultRoeMask, 1);
+  for (int f = 3; f < FORCE_SLOTS; ++f) EXPECT_EQ(g_forces[f].defaultRoeMask, 0) << f;
+  EXPECT_EQ(g_forces[0].knownMinefieldRegion, nullptr);
+  EXPECT_NE(g_forces[1].knownMinefieldRegion, nullptr);
+  EXPECT_EQ(g_screenRect.right, pf::GetDesktopRect().Width());
+}
+
+TEST_F(ShellTest, CaptionColoursAreAppliedOnceAndRestored) {
+  // The fixture's start-up applied them: inactive captions look active.
+  EXPECT_EQ(g_captionColourState, 1);
+  EXPECT_EQ(pf::GetSystemColor(pf::kColorInactiveCaption),
+            pf::GetSystemColor(pf::kColorActiveCaption));
+  RestoreCaptionColours();
+  EXPECT_EQ(g_captionColourState, 2);
+  EXPECT_NE(pf::GetSystemColor(pf::kColorInactiveCaption),
+            pf::GetSystemColor(pf::kColorActiveCaption));
+  RestoreCaptionColours();  // a second restore changes nothing
+  EXPECT_EQ(g_captionColourState, 2);
+}
+
+TEST_F(ShellTest, ShutdownWritesThePreferencesAndFreesTheWindow) {
+  g_prefs.startupScreens = 0;
+  ShutdownProgram();
+  EXPECT_EQ(g_mainWindow, nullptr);
+  EXPECT_EQ(g_fileMenu, nullptr);
+  EXPECT_EQ(g_captionColourState, 2);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "zKorvan Prefs 406QX.kprf"));
+  g_prefs = PrefsRecord{};
+  ReadPreferences();
+  EXPECT_EQ(g_prefs.startupScreens, 0);
+}
+
+class FailedStart : public ShellTest {
+ protected:
+  void SetUp() override {
+    withWindow_ = false;
+    ShellTest::SetUp();
+  }
+};
+
+TEST_F(FailedStart, AClassThatCannotBeRegisteredEndsTheProgramQuietly) {
+  // The class name is taken: registration fails, no window is made, shutdown still runs.
+  pf::WindowClass taken;
+  taken.name = kMainWindowClass;
+  taken.procedure = pf::DefWindowProc;
+  ASSERT_TRUE(pf::RegisterWindowClass(taken));
+  ResetRecorders();
+  g_mainLoopPhases = Recorders();
+  EXPECT_EQ(WinMain(nullptr, nullptr, "", 0), 0);
+  EXPECT_TRUE(s_log.empty());
+  EXPECT_EQ(g_mainWindow, nullptr);
+  EXPECT_EQ(g_quitRequested, 1);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "zKorvan PrefsB 406QX.kprf"));
+}
+
+TEST(NetPlayers, ReleasedNodesGoToThePoolAndCountsSkipObservers) {
+  auto* own = new NetPlayer{};
+  auto* a = new NetPlayer{};
+  auto* observer = new NetPlayer{};
+  auto* pending = new NetPlayer{};
+  own->next = a;
+  a->prev = own;
+  a->next = observer;
+  observer->prev = a;
+  observer->pin = 201;
+  pending->joinPending = 1;
+  g_netPlayers = own;
+  g_pendingPlayers = pending;
+  g_settingsSerial = 3;
+  a->settingsSerialSent = 2;
+  observer->settingsSerialSent = 1;
+  own->settingsSerialSent = 0;  // this computer's own record never counts
+  EXPECT_EQ(CountPlayersNeedingUpdate(), 1);
+  a->settingsSerialSent = 3;
+  EXPECT_EQ(CountPlayersNeedingUpdate(), 0);
+
+  ReleasePlayerNode(a);
+  EXPECT_EQ(own->next, observer);
+  EXPECT_EQ(observer->prev, own);
+  EXPECT_EQ(g_playerNodePool, a);
+  ReleasePlayerNode(pending);
+  EXPECT_EQ(g_pendingPlayers, nullptr);
+  EXPECT_EQ(g_playerNodePool, pending);
+  EXPECT_EQ(pending->next, a);
+  ReleasePlayerNode(own);
+  EXPECT_EQ(g_netPlayers, observer);
+  FreePlayerNodePool();
+  EXPECT_EQ(g_playerNodePool, nullptr);
+  delete observer;
+  g_netPlayers = nullptr;
+  EXPECT_EQ(CountPlayersNeedingUpdate(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "toolbox/file_dialogs.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "dialog_fixture.h"
+#include "gamedata/preferences.h"
+#include "gamedata/save_file_dialog.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "toolbox/scrolling_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDialogTest : public DialogTest {
+ public:
+  void SetUp() override {
+    DialogTest::SetUp();
+    root_ = fs::temp_directory_path() / ("korvan_filedlg_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Maps");
+    for (const char* f : {"one.kvn", "two.BMS", "notes.txt", "taken.bmo", "Maps/Map101c.dat"}) {
+      std::ofstream(root_ / f) << "x";
+    }
+    savedCurrent_ = pf::CurrentFolder();
+    ASSERT_TRUE(pf::SetCurrentFolder(Root()));
+  }
+  void TearDown() override {
+    pf::SetCurrentFolder(savedCurrent_);
+    fs::remove_all(root_);
+    g_language = 1;
+    g_ownForce = 0;
+    g_turn = 0;
+    g_lastSaveName[0] = '\0';
+    DialogTest::TearDown();
+  }
+  std::string Root() const { return pf::GamePath(root_.string()) + "\\"; }
+
+  // The dialog in front while a modal loop runs.
+  static PortRecord* Front() {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (pf::IsWindowVisible(w)) return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    }
+    return nullptr;
+  }
+  // The file dialog is centred on the 1024 x 768 screen: client origin (293, 225). Items by
+  // their place in the dialog: the list's rows start 49 down, 14 apart.
+  static constexpr int kLeft = 293;
+  static constexpr int kTop = 225;
+  void ClickFilterBox() { script().Click(kLeft + 200, kTop + 269); }
+  void ClickCancel() { script().Click(kLeft + 440 - 95, kTop + 320 - 20); }
+  void OpenRow(int row) {
+    script().Click(kLeft + 40, kTop + 49 + row * 14 + 7);
+    script().Click(kLeft + 40, kTop + 49 + row * 14 + 7);
+  }
+  // The rows of the front dialog's list, captured when the script gets there.
+  void CaptureRows(std::vector<std::string>* rows) {
+    script().Call([rows] {
+      ScrollingList* list = FindDialogItem(Front(), 20)->list;
+      rows->clear();
+      for (int i = 0; i < ListRowCount(list); ++i) {
+        char t[256];
+        GetListRowText(t, nullptr, i, list);
+        rows->push_back(t);
+      }
+    });
+  }
+
+  fs::path root_;
+  std::string savedCurrent_;
+};
+
+TEST(FileDialogPatterns, MatchesWildcardsWithoutCase) {
+  struct Case {
+    const char* name;
+    const char* patterns;
+    bool match;
+  } cases[] = {
+      {"game.kvn", "*.kvn", true},
+      {"GAME.KVN", "*.kvn", true},
+      {"game.bms", "*.kvn;*.bms;*.rms", true},
+      {"game.kvnx", "*.kvn", false},
+      {"Map101c.dat", "Map???c.dat", true},
+      {"notes.txt", "*.kvn", false},
+      {"anything", "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NameMatchesPatterns(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
+  }
+}
+
+TEST(FileDialogPaths, SplitsFolderAndName) {
+  char folder[260];
+  char name[260];
+  FolderOfPath("\\games\\war\\Saved.kvn", folder);
+  FileNameOfPath("\\games\\war\\Saved.kvn", name);
+  EXPECT_STREQ(folder, "\\games\\war\\");
+  EXPECT_STREQ(name, "Saved.kvn");
+}
+
+TEST_F(FileDialogTest, OpenByKindListsFilteredFilesAndReturnsTheTypedOne) {
+  std::vector<std::string> rows;
+  char title[256] = {};
+  CaptureRows(&rows);
+  script().Call([&] {
+    GetItemText(Front(), 0, 3, title);  // the title bar item
+  });
+  script().TypeText("two.bms\n");
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
+  EXPECT_STREQ(title, "Select a saved game....");
+  EXPECT_EQ(rows, (std::vector<std::string>{"..\\", "Maps\\", "one.kvn", "two.BMS"}));
+  ASSERT_EQ(choice.chosen, 1);
+  EXPECT_EQ(std::string(choice.spec.folder), Root());
+  EXPECT_STREQ(choice.spec.name, "two.bms");
+  EXPECT_TRUE(pf::TopLevelWindows().empty());
+}
+
+TEST_F(FileDialogTest, FolderNavigationAndTheCurrentFolderRule) {
+  struct Case {
+    int kind;
+    bool changesCurrent;
+  } cases[] = {{OPEN_TERRAIN_MAP, false}, {OPEN_SCENARIO, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(pf::SetCurrentFolder(Root()));
+    std::vector<std::string> inside;
+    OpenRow(1);  // the Maps folder
+    CaptureRows(&inside);
+    if (c.kind == OPEN_TERRAIN_MAP) {
+      OpenRow(1);
+    } else {
+      script().TypeText("Map101c.dat\n");  // not a scenario, but a typed name is taken as it is
+    }
+    FileChoice choice;
+    ChooseFileToOpen(c.kind, nullptr, &choice);
+    ASSERT_EQ(choice.chosen, 1);
+    EXPECT_EQ(std::string(choice.spec.folder), Root() + "Maps\\");
+    EXPECT_STREQ(choice.spec.name, "Map101c.dat");
+    if (c.kind == OPEN_TERRAIN_MAP) {
+      EXPECT_EQ(inside, (std::vector<std::string>{"..\\", "Map101c.dat"}));
+    }
+    EXPECT_EQ(pf::CurrentFolder(), c.changesCurrent ? Root() + "Maps\\" : Root());
+  }
+}
+
+TEST_F(FileDialogTest, FilterBoxCyclesAndEscapeCancels) {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  CaptureRows(&first);
+  ClickFilterBox();
+  CaptureRows(&second);
+  script().PressKey(pf::kVkEscape);
+  FileChoice choice;
+  choice.chosen = 7;
+  ChooseFileToOpen(OPEN_EXPORT, nullptr, &choice);
+  EXPECT_EQ(choice.chosen, 0);
+  EXPECT_EQ(first, (std::vector<std::string>{"..\\", "Maps\\"}));
+  EXPECT_EQ(second, (std::vector<std::string>{"..\\", "Maps\\", "notes.txt"}));
+}
+
+TEST_F(FileDialogTest, MissingFileIsRefusedAndTheDialogStays) {
+  std::string message;
+  script().TypeText("absent.kvn\n");
+  script().Call([&] {
+    char t[256];
+    GetItemText(Front(), 0, 2, t);
+    message = t;
+  });
+  script().PressKey(pf::kVkReturn);  // OK on the message
+  ClickCancel();
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
+  EXPECT_EQ(choice.chosen, 0);
+  EXPECT_NE(message.find("absent.kvn"), std::string::npos) << message;
+}
+
+TEST_F(FileDialogTest, SaveProposesAddsExtensionAndAsksBeforeReplacing) {
+  g_ownForce = 1;
+  g_turn = 4;
+  std::string proposed;
+  script().Call([&] {
+    char t[256];
+    GetItemText(Front(), 30, 0, t);
+    proposed = t;
+  });
+  script().TypeText("taken\n");  // taken.bmo exists: the replace question
+  std::string question;
+  script().Call([&] {
+    char t[256];
+    GetItemText(Front(), 0, 3, t);
+    question = t;
+  });
+  script().Click(336 + 354 - 95, 331 + 108 - 20);  // No
+  script().TypeText("fresh\n");
+  FileSpec spec;
+  EXPECT_EQ(ChooseFileToSave(SAVE_PBM_ORDERS, 0, &spec, nullptr), 0);
+  EXPECT_EQ(proposed, "PBM Orders BT005.bmo");
+  EXPECT_NE(question.find("taken.bmo"), std::string::npos) << question;
+  EXPECT_EQ(std::string(spec.folder), Root());
+  EXPECT_STREQ(spec.name, "fresh.bmo");
+}
+
+TEST_F(FileDialogTest, GameSaveProposesTheLastNameOrADatedOne) {
+  std::string proposed;
+  script().Call([&] {
+    char t[256];
+    GetItemText(Front(), 30, 0, t);
+    proposed = t;
+  });
+  script().PressKey(pf::kVkEscape);
+  FileSpec spec;
+  EXPECT_EQ(ChooseFileToSave(SAVE_GAME, 0, &spec, nullptr), 1);
+  ASSERT_EQ(proposed.size(), std::string("Saved Game YYMMDD_HHMM.kvn").size()) << proposed;
+  EXPECT_EQ(proposed.substr(0, 11), "Saved Game ");
+  EXPECT_EQ(std::string(g_lastSaveName), proposed);
+}
+
+TEST_F(FileDialogTest, FrenchFilters) {
+  g_language = 2;
+  std::string filter;
+  script().Call([&] {
+    char t[256];
+    GetItemText(Front(), 40, 0, t);
+    filter = t;
+  });
+  script().Call([&] {
+    std::string path = std::string(KORVAN_ARTIFACTS_DIR) + "/file_dialog.png";
+    std::string why;
+    EXPECT_TRUE(script().Screenshot(path, &why)) << why;
+  });
+  script().PressKey(pf::kVkEscape);
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_SCENARIO, nullptr, &choice);
+  EXPECT_EQ(filter, "Sc\xe9nario (*.sce)");
+}
+
+}  // namespace
