@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int kLabelText = 5693;
-// The 18 x 14 toggle pictures of the sprite sheet: clear, pressed clear, set, pressed set.
+// The 18 x 14 check-box pictures of the sprite sheet: clear, pressed clear, set, pressed set.
 constexpr ShortRect kBoxCells[4] = {
-    {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
+    {293, 344, 307, 362}, {306, 325, 320, 343}, {293, 325, 307, 343}, {306, 344, 320, 362}};
 
 }  // namespace
 
