@@ -41,8 +41,7 @@ DialogItem* AddKnownToBoxes(PortRecord* dialog, int owner, int top) {
     box->textColor = g_lightYellow;
     box->textPos = {int16_t(rects[0].bottom - 3), int16_t(rects[0].right + 5)};
     if (force == owner) {
-      box->dimmed = 1;
-      box->enabled = 0;
+      DimDialogItem(dialog, box->id, 0);
       ownerBox = box;
     }
   }
