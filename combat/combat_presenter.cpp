@@ -1,10 +1,12 @@
 #include "combat/combat_presenter.h"
 
+#include "combat/end_game_dialog.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
 #include "orders/run_out.h"
 #include "platform/message.h"
+#include "shell/alerts.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
@@ -13,6 +15,8 @@
 #include "toolbox/menus.h"
 #include "toolbox/ports.h"
 #include "toolbox/sounds.h"
+#include "toolbox/standard_dialogs.h"
+#include "toolbox/texts.h"
 
 namespace {
 
@@ -69,6 +73,14 @@ class ShellPresenter : public CombatPresenter {
   void ShowShotAt(PackedPoint) override {}
   // Not yet built
   void DrawEntrenchmentMarker(const EntrenchmentRecord&) override {}
+  void ShowTimedAlert(int textId, int soundId, int seconds) override {
+    char text[256] = {};
+    LoadText(text, textId, 0);
+    ShowAlertWithTimeout(1, 0, 0, 0, soundId, 0, 0, text, seconds);
+  }
+  void ShowMessage(const char* text, int soundId) override {
+    ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);
+  }
 
   void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
     InvalidateMapRect(&unit->frameRect);
@@ -118,6 +130,8 @@ class ProgramHost : public CombatHost {
   // Not yet built
   void ResetTurnFlags() override {}
   std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
+  int EndGameChoice(int line1, int line2) override { return EndGameDialog(line1, line2); }
+  int AskYesNo(int textId) override { return ::AskYesNo(1, 200, 80, textId, 0, nullptr); }
 };
 
 }  // namespace

@@ -45,6 +45,10 @@ class CombatPresenter {
   // A shot revealed an entrenchment to this seat's force: scroll there and click.
   virtual void ShowShotAt(PackedPoint /*point*/) {}
   virtual void DrawEntrenchmentMarker(const EntrenchmentRecord& /*entrenchment*/) {}
+  // A string-table text in an alert that closes by itself after the seconds given.
+  virtual void ShowTimedAlert(int /*textId*/, int /*soundId*/, int /*seconds*/) {}
+  // A finished text in a one-button alert with its sound.
+  virtual void ShowMessage(const char* /*text*/, int /*soundId*/) {}
 };
 
 class CombatHost {
@@ -73,6 +77,12 @@ class CombatHost {
   // The per-turn flags of set-up, network play and play by mail start clear each phase.
   virtual void ResetTurnFlags() = 0;
   virtual std::int32_t TickCount() = 0;
+  // The end-game question with its two verdict lines (0: line hidden): the choice 104 "Yes, end
+  // the game.", 105 "No, continue the game.", 106 "No, and don't ask again.", or 0 when a
+  // network message closed it.
+  virtual int EndGameChoice(int /*line1*/, int /*line2*/) { return 105; }
+  // A Yes/No question of a string-table text; 1 for Yes.
+  virtual int AskYesNo(int /*textId*/) { return 0; }
 };
 
 // The presenter and host the phase uses; the program's own by default.

@@ -42,6 +42,10 @@ constexpr int kSalvoBurstTop = 40;
 constexpr int kSalvoSmokeTop = 54;
 constexpr int kSalvoBurstWidth = 15;
 constexpr int kSalvoBurstHeight = 13;
+constexpr int kLineChargeRocketLeft = 620;
+constexpr int kLineChargeRocketMaskLeft = 641;
+constexpr int kLineChargeRocketRowStep = 21;
+constexpr int kLineChargeRocketSize = 20;
 // Half a unit symbol: the muzzle flash sits at the edge of the firer's symbol.
 constexpr int kHalfSymbolWidth = 8;
 constexpr int kHalfSymbolHeight = 6;
@@ -109,6 +113,17 @@ class ShellFireDisplay : public FirePresenter {
     SheetToWindow(kMuzzleFlashMaskLeft, top, h, v, kMuzzleFlashSize, kMuzzleFlashSize,
                   pf::RasterOp::kAnd);
     SheetToWindow(kMuzzleFlashLeft, top, h, v, kMuzzleFlashSize, kMuzzleFlashSize,
+                  pf::RasterOp::kOr);
+  }
+  void LineChargeRocket(int s, PackedPoint p) override {
+    static constexpr int kDh[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int kDv[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    const int h = p.h + kDh[s & 7] * kHalfSymbolWidth - kLineChargeRocketSize / 2;
+    const int v = p.v + kDv[s & 7] * kHalfSymbolHeight - kLineChargeRocketSize / 2;
+    const int top = kLineChargeRocketRowStep * (s & 7);
+    SheetToWindow(kLineChargeRocketMaskLeft, top, h, v, kLineChargeRocketSize,
+                  kLineChargeRocketSize, pf::RasterOp::kAnd);
+    SheetToWindow(kLineChargeRocketLeft, top, h, v, kLineChargeRocketSize, kLineChargeRocketSize,
                   pf::RasterOp::kOr);
   }
   void BurstFrame(int large, int frame, PackedPoint p, int dh, int dv) override {

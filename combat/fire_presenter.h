@@ -22,6 +22,8 @@ class FirePresenter : public CombatPresenter {
   virtual void FireLine(PackedPoint, PackedPoint) {}
   // The 20 x 20 muzzle-flash cell of the direction sector, at a map point.
   virtual void MuzzleFlash(int /*sector*/, PackedPoint) {}
+  // The 20 x 20 line-charge rocket of the direction sector, half a symbol from the point.
+  virtual void LineChargeRocket(int /*sector*/, PackedPoint) {}
   // One frame (0..5) of a burst; `large` picks the 28 x 26 burst over the 15 x 15 one. The
   // offset is in pixels from the point.
   virtual void BurstFrame(int /*large*/, int /*frame*/, PackedPoint, int /*dh*/, int /*dv*/) {}

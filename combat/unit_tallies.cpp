@@ -3,7 +3,9 @@
 #include <new>
 
 #include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/units.h"
+#include "orders/resupply.h"
 #include "shell/alerts.h"
 
 void TallyUnitType(int typeId, const UnitRecord* unit) {
@@ -26,4 +28,32 @@ void TallyUnitType(int typeId, const UnitRecord* unit) {
   t->nameIndex = unit->nameIndex;
   t->force = unit->force;
   *link = t;
+}
+
+void RecountForceStrength(int withValues) {
+  double ratio[FORCE_SLOTS] = {};
+  if (withValues != 0) {
+    for (int f = 1; f < FORCE_SLOTS; ++f) {
+      ratio[f] = g_forces[f].supplyLevel / 100.0;
+      g_forces[f].supplyLevel = 0.0;
+      g_forces[f].forceValue = 0;
+    }
+  }
+  while (g_unitTallies != nullptr) {
+    UnitTally* next = g_unitTallies->next;
+    delete g_unitTallies;
+    g_unitTallies = next;
+  }
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      TallyUnitType(u->typeId, u);
+      if (withValues == 0) continue;
+      g_forces[f].forceValue += UnitTypeValue(u->typeId) * u->elements;
+      int rounds[WEAPON_SLOTS] = {};
+      g_forces[f].supplyLevel += ResupplyPointCost(u, 100, 1, rounds);
+    }
+  }
+  if (withValues != 0) {
+    for (int f = 1; f < FORCE_SLOTS; ++f) g_forces[f].supplyLevel *= ratio[f];
+  }
 }

@@ -107,3 +107,8 @@ void LoadRouteIntoOrders(UnitRecord* unit, int startIndex, int32_t planId) {
   unit->routePlanId = static_cast<int16_t>(planId);
   QueueRouteEntries(unit, plan, startIndex, planId);
 }
+
+// Not yet built
+int SendUnitToTaskObjective(UnitRecord*, PackedPoint, int) {
+  return 0;
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/geometry.h"
+
 struct TaskGroup;
 struct UnitRecord;
 
@@ -47,3 +49,7 @@ void LoadRouteIntoOrders(UnitRecord* unit, int startIndex, int32_t planId);
 // Appends the plan's entries from `startIndex` to the queue until it holds ROUTE_PIECE_ORDERS
 // orders; the rest is left to an ORDER_CONTINUE_ROUTE. The step shared by the loaders.
 void QueueRouteEntries(UnitRecord* unit, const RoutePlan& plan, int startIndex, int32_t planId);
+
+// A computer unit that found its way round a minefield goes on toward its task from the point;
+// non-zero when it got orders beyond the point.
+int SendUnitToTaskObjective(UnitRecord* unit, PackedPoint point, int direction);

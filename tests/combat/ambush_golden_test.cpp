@@ -126,16 +126,18 @@ TEST_F(AmbushGolden, EverySeatPlaysTheSameAmbush) {
   };
   const std::string blue = Play(kAmbush, hotSeat(FORCE_BLUE));
   EXPECT_EQ(Play(kAmbush, hotSeat(FORCE_RED)), blue) << "Red's seat";
-  EXPECT_EQ(Play(kAmbush,
-                 [] {
-                   g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-                   g_ownPin = 3;
-                   g_ownForce = FORCE_BLUE;
-                   g_isClient = 1;
-                   g_friendlyFog = 1;
-                 }),
-            blue)
-      << "a team player under friendly fog";
+  // A team game makes no random support arrivals, so its seats are compared with each other.
+  const auto teamPlayer = [](int force, int pin) {
+    return [force, pin] {
+      g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+      g_ownPin = uint8_t(pin);
+      g_ownForce = int16_t(force);
+      g_isClient = 1;
+      g_friendlyFog = 1;
+    };
+  };
+  EXPECT_EQ(Play(kAmbush, teamPlayer(FORCE_BLUE, 3)), Play(kAmbush, teamPlayer(FORCE_RED, 4)))
+      << "team players under friendly fog";
   EXPECT_EQ(Play(kChargeInTown, hotSeat(FORCE_RED)), Play(kChargeInTown, hotSeat(FORCE_BLUE)))
       << "the blast on both seats";
   ResetGame();

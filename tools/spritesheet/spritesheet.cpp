@@ -14,6 +14,7 @@
 #include "fire_cells.h"
 #include "salvo_cells.h"
 #include "../le_out.h"
+#include "line_charge_cells.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   DrawStatusCells(canvas);
   DrawPreferenceCells(canvas);
   DrawSalvoCells(canvas);
+  DrawLineChargeCells(canvas);
   for (int row = kHeight - 1; row >= 0; --row) {
     for (int x = 0; x < stride; ++x) {
       out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
