@@ -7,9 +7,16 @@
 #include "orders/run_out.h"
 #include "platform/message.h"
 #include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "shell/game_loading.h"
 #include "shell/main_window.h"
+#include "shell/map_overlays.h"
 #include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "shell/situation_map.h"
+#include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/menus.h"
@@ -61,12 +68,12 @@ class ShellPresenter : public CombatPresenter {
   }
 
   void RestoreCursor() override { InitCursor(); }
-  // Not yet built
-  void SetWaitCursor() override {}
-  // Not yet built
-  void RebuildMapPicture() override {}
-  // Not yet built
-  void DrawSituationMap() override {}
+  void SetWaitCursor() override { SetCursorShape(CURSOR_WAIT); }
+  void RebuildMapPicture() override {
+    RenderMapOffscreen();
+    DrawMapOverlays();
+  }
+  void DrawSituationMap() override { ::DrawSituationMap(); }
   // Not yet built
   void ShowReplayTimeAndTurn() override {}
   // Not yet built
@@ -91,12 +98,12 @@ class ShellPresenter : public CombatPresenter {
  private:
   // Not yet built
   void SuspendPlottingOptions(int) {}
-  // Not yet built
-  void CollapseStack() {}
+  void CollapseStack() {
+    if (g_stackExpanded) CollapseStackExpansion(1);
+  }
   // Not yet built
   void RestorePlottingOptions(int) {}
-  // Not yet built
-  void SetMenusCombatPhase() {}
+  void SetMenusCombatPhase() { ::SetMenusCombatPhase(); }
 };
 
 class ProgramHost : public CombatHost {
@@ -105,12 +112,10 @@ class ProgramHost : public CombatHost {
     return GetNextEvent(-1, event, 0, nullptr) != EVENT_NONE;
   }
   bool EventWaiting() override { return EventAvailable(-1, &g_event) != 0; }
-  // Not yet built
-  void DispatchMouseDown(const EventRecord&) override {}
-  // Not yet built
-  void DispatchKeyDown(const EventRecord&) override {}
-  // Not yet built
-  void DispatchUpdate(const EventRecord&) override {}
+  // The shell's dispatchers read the event from g_event, where NextEvent put it.
+  void DispatchMouseDown(const EventRecord&) override { ::DispatchMouseDown(); }
+  void DispatchKeyDown(const EventRecord&) override { ::DispatchKeyDown(); }
+  void DispatchUpdate(const EventRecord&) override { ::DispatchUpdate(); }
 
   void NetworkIdle() override {
     TransportIdle();
@@ -125,8 +130,7 @@ class ProgramHost : public CombatHost {
   void StopGameRunOut() override { ::StopGameRunOut(0); }
   // Not yet built
   void ShowEnemyInReports() override {}
-  // Not yet built
-  void CheckSetupLimits() override {}
+  void CheckSetupLimits() override { ::CheckSetupLimits(0); }
   // Not yet built
   void ResetTurnFlags() override {}
   std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
