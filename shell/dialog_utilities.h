@@ -43,6 +43,9 @@ void HelpFileName(int number, char* out, int size);
 // word that would cross column 70.
 void WrapHelpText(int length, const char* text, ScrollingList* list);
 std::vector<std::string> WrapHelpRows(const char* text, int length);
+// Reads the help file (at most 20 000 bytes, line feeds dropped); false after the alert when it
+// is missing, or quietly when it cannot be read whole.
+bool ReadHelpText(int number, std::string* text);
 
 // The force pickers: 1 Blue or 2 Red; 1 Allied or 2 OPFOR; the chosen forces as bits
 // (force - 1) in *mask; one force 1..8. 0 when cancelled.
