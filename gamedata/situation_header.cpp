@@ -6,7 +6,6 @@
 #include "gamedata/terrain_map.h"
 #include "shell/game_globals.h"
 
-int16_t g_programVersion = PROGRAM_VERSION;
 int16_t g_ownForce = 0;
 int16_t g_pbmGameId = 0;
 int16_t g_startHour = 0;
@@ -33,7 +32,6 @@ int16_t g_friendlyFog = 0;
 int16_t g_minutesPerPhase = 1;
 uint8_t g_netTimeout = 15;
 int16_t g_isHost = 0;
-PerGamePrefs g_perGamePrefs = {};
 
 namespace {
 

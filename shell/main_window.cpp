@@ -18,14 +18,6 @@
 #include "toolbox/menus.h"
 #include "toolbox/port_drawing.h"
 
-PortRecord* g_mainWindow = nullptr;
-DeviceContext g_mainWindowDC = nullptr;
-pf::Window g_horizontalScrollBar = nullptr;
-pf::Window g_verticalScrollBar = nullptr;
-int g_windowTopBorder = 0;
-int g_windowSideBorder = 0;
-int g_windowBottomBorder = 0;
-
 namespace {
 
 constexpr int kQuitCommand = 114;  // File > Quit
@@ -326,11 +318,4 @@ void InvalidateUnitInPort(UnitRecord* unit, PortRecord* window) {
   if (window != nullptr && window != g_currentPort) SetCurrentPort(window);
   InvalRect(&unit->frameRect);
   if (g_currentPort != saved) SetCurrentPort(saved);
-}
-
-void ClearMainWindowTopmost() {
-  if (!g_mainWindow || !g_mainWindow->window) return;
-  pf::SetWindowPos(g_mainWindow->window, pf::kInsertNotTopmost, 0, 0, 0, 0,
-                   pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
-  pf::DrawMenuBar(g_mainWindow->window);
 }

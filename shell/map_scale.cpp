@@ -2,8 +2,6 @@
 
 #include "gamedata/terrain_grid.h"
 
-std::int32_t g_metersPerUnit = 10;
-
 // Start values: the table at 10 metres per map unit.
 std::int32_t g_sqRange20 = 4;
 std::int32_t g_sqRange50 = 25;

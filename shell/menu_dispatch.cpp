@@ -25,6 +25,7 @@
 #include "reports/reports_menu.h"
 #include "setup/options_menu.h"
 #include "shell/alerts.h"
+#include "shell/dialog_routing.h"
 #include "shell/game_globals.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"

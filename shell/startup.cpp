@@ -46,7 +46,6 @@
 #include "toolbox/sounds.h"
 #include "toolbox/texts.h"
 
-ShortRect g_screenRect;
 FileSpec g_programFile;
 int g_captionColourState = 0;
 

@@ -3,22 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "network/comms_window.h"
-#include "network/comms_window_actions.h"
-#include "network/transport.h"
-#include "orders/deployment_window.h"
-#include "orders/orders_time_limit.h"
-#include "orders/orders_windows.h"
 #include "platform/message.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "reports/oob_windows.h"
-#include "shell/game_globals.h"
+#include "shell/dialog_routing.h"
 #include "shell/main_window.h"
-#include "shell/map_window.h"
-#include "shell/menu_dispatch.h"
 #include "shell/port_font.h"
-#include "shell/situation_map.h"
 #include "shell/sprite_sheet.h"
 #include "toolbox/colors.h"
 #include "toolbox/dialogs.h"
@@ -29,7 +19,6 @@
 #include "toolbox/sounds.h"
 
 DialogItem* g_lastHitItem = nullptr;
-DialogItem* g_commsTextItem = nullptr;
 char g_editClipText[256] = {};
 
 namespace {
@@ -39,7 +28,6 @@ constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
-constexpr int kMenuItemShowSituationMap = 19;
 
 void Report(int* index, std::int32_t* id, int i, std::int32_t d) {
   *index = i;
@@ -54,18 +42,6 @@ bool IsMainWindow(pf::Window w) {
   if (!w) return false;
   if (g_mainWindow && w == g_mainWindow->window) return true;
   return w == g_horizontalScrollBar || w == g_verticalScrollBar;
-}
-
-bool IsPortOf(const PortRecord* port, pf::Window w) {
-  return port && port->window == w;
-}
-
-// The record behind a window of the program, or null for the platform's own windows.
-PortRecord* PortOfWindow(pf::Window w) {
-  if (!w || !pf::IsWindow(w)) return nullptr;
-  std::string cls = pf::GetWindowClassName(w);
-  if (cls.empty() || cls[0] == '#' || cls == pf::kScrollBarClass) return nullptr;
-  return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
 }
 
 void InvalInset(DialogItem* item) {
@@ -191,15 +167,6 @@ void ContentClick(PortRecord* dialog, int* index, std::int32_t* id) {
   Report(index, id, item->index, item->id);
 }
 
-void CloseSituationMap() {
-  CheckMenuItemFlag(g_mapMenu, kMenuItemShowSituationMap, 0);
-  PackedPoint topLeft;
-  GetWindowTopLeft(g_situationMapWindow, &topLeft);
-  KeepSituationMapPos(topLeft);
-  DisposeProgramWindow(g_situationMapWindow);
-  g_situationMapWindow = nullptr;
-}
-
 // Returns true when the map window must be redrawn after the port is restored.
 bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, PortRecord* saved) {
   PortRecord* window = nullptr;
@@ -208,7 +175,7 @@ bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, P
     case PART_MENU_BAR:
       if (menuFlag) {
         std::int32_t command = DecodeMenuCommand();
-        if (command != 0) DispatchMenuCommand(command);
+        if (command != 0) DialogStepMenuCommand(command);
       }
       return false;
     case PART_DRAG:
@@ -217,25 +184,21 @@ bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, P
         return false;
       }
       SetCurrentPort(saved);
-      HandleWindowDrag(window);
+      DialogStepDragWindow(window);
       SetCurrentPort(dialog);
       return true;
     case PART_CLOSE_BOX:
       if (window == dialog) {
         Report(index, id, 1, 1);
-      } else if (window && window == g_situationMapWindow) {
-        CloseSituationMap();
-      } else if (window && window == g_commsWindow) {
-        g_commsListItem = nullptr;
-        PlayResourceSound(kSoundCommsClose);
-        CloseCommsWindow();
+      } else {
+        DialogStepCloseWindow(window);
       }
       return false;
     case PART_CONTENT:
       if (window && window == g_mainWindow) {
         ReportBoth(index, id, HIT_CLICK_MAIN_WINDOW);
-      } else if (window && window == g_deploymentWindow) {
-        ReportBoth(index, id, HIT_CLICK_DEPLOYMENT_WINDOW);
+      } else if (int code = DialogStepContentCode(window)) {
+        ReportBoth(index, id, code);
       } else if (window == dialog) {
         ContentClick(dialog, index, id);
       } else {
@@ -254,18 +217,12 @@ bool UpdateEvent(PortRecord* dialog, int* index, std::int32_t* id) {
     ReportBoth(index, id, HIT_UPDATE_MAIN_WINDOW);
     return true;
   }
+  int code = 0;
   if (window && window == dialog) {
     DrawMockDialog(dialog, 1);
     ReportBoth(index, id, HIT_UPDATE_DIALOG);
-  } else if (window && window == g_deploymentWindow) {
-    ReportBoth(index, id, HIT_UPDATE_DEPLOYMENT_WINDOW);
-  } else if (window && window == g_situationMapWindow) {
-    PaintSituationMapWindow();
-  } else if (window && window == g_commsWindow) {
-    RedrawCommsWindow();
-  } else if (window && g_oobWindowsOpen && window == PortOfWindow(g_event.windowMessage.window) &&
-             window->windowKind > WINDOW_KIND_OOB && window->windowKind <= WINDOW_KIND_OOB + 8) {
-    RedrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
+  } else if (DialogStepUpdateWindow(window, &code)) {
+    if (code != 0) ReportBoth(index, id, code);
   } else {
     pf::DispatchMessage(g_event.windowMessage);
   }
@@ -274,11 +231,7 @@ bool UpdateEvent(PortRecord* dialog, int* index, std::int32_t* id) {
 
 void KeyEvent(PortRecord* dialog, int* index, std::int32_t* id) {
   int c = int(g_event.message & 0xFF);
-  if (g_commsWindow && g_commsWindow->window &&
-      pf::GetForegroundWindow() == g_commsWindow->window) {
-    FloatingTextKey(c);
-    return;
-  }
+  if (DialogStepKey(c)) return;
   bool control = (g_event.modifiers & MODIFIER_CONTROL) != 0;
   if (c == kKeyEscape || (control && (c == 'w' || c == 'W'))) {
     DialogItem* first = dialog->firstItem;
@@ -318,9 +271,16 @@ void KeyEvent(PortRecord* dialog, int* index, std::int32_t* id) {
 
 }  // namespace
 
+PortRecord* PortOfWindow(pf::Window w) {
+  if (!w || !pf::IsWindow(w)) return nullptr;
+  std::string cls = pf::GetWindowClassName(w);
+  if (cls.empty() || cls[0] == '#' || cls == pf::kScrollBarClass) return nullptr;
+  return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+}
+
 void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
                      const Region* region, int menuFlag) {
-  if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
+  DialogStepStarting();
   g_lastHitItem = nullptr;
   *index = 0;
   *id = 0;
@@ -329,15 +289,10 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
   SetCurrentPort(dialog);
   if (fetch) {
     int what = GetNextEvent(-1, &g_event, 5, region);
-    if (g_gameMode & MODE_NETWORK) {
-      TransportIdle();
-      if (g_pendingMessageType == MESSAGE_CHAT) {
-        HandlePendingMessage();
-      } else if (g_pendingMessageType != 0) {
-        ReportBoth(index, id, HIT_NETWORK_MESSAGE);
-        SetCurrentPort(saved);
-        return;
-      }
+    if (int code = DialogStepIdle()) {
+      ReportBoth(index, id, code);
+      SetCurrentPort(saved);
+      return;
     }
     if (what == EVENT_NONE) {
       SetCurrentPort(saved);
@@ -372,7 +327,7 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
       break;
   }
   SetCurrentPort(saved);
-  if (redrawMap) RedrawMapWindow();
+  if (redrawMap) DialogStepRedrawMainWindow();
 }
 
 int FindWindowPart(int, PortRecord** out) {
@@ -386,12 +341,8 @@ int FindWindowPart(int, PortRecord** out) {
   PortRecord* port = nullptr;
   if (IsMainWindow(m.window)) {
     port = g_mainWindow;
-  } else if (IsPortOf(g_ordersWindow, m.window)) {
-    port = g_ordersWindow;
-  } else if (IsPortOf(g_supportWindow, m.window)) {
-    port = g_supportWindow;
-  } else if (IsPortOf(g_deploymentWindow, m.window)) {
-    port = g_deploymentWindow;
+  } else if (PortRecord* own = DialogStepWindowOfPress(m.window)) {
+    port = own;
   } else {
     port = PortOfWindow(m.window);
   }
@@ -514,54 +465,4 @@ int TrackItemPress(DialogItem* item) {
   int released = PointInRect(p, item->rect) ? 1 : 0;
   SetCurrentPort(saved);
   return released;
-}
-
-void FloatingTextKey(int character) {
-  if (!g_commsWindow || !g_commsTextItem) return;
-  DialogItem* item = g_commsTextItem;
-  int c = character & 0xFF;
-  std::size_t length = std::strlen(item->text);
-  if (c == kKeyReturn || c == kKeyEnter || c == kKeyEscape) {
-    SendChatFromWindow();
-    if (c == kKeyEscape) {
-      CloseCommsWindow();
-      return;
-    }
-  } else if (c == kKeyBackspace) {
-    if (g_commsWindow->editPosition == 0) {
-      item->text[0] = '\0';
-    } else if (length != 0) {
-      item->text[length - 1] = '\0';
-      --g_commsWindow->editPosition;
-    }
-  } else if (c >= KEY_LEFT_ARROW && c <= KEY_DOWN_ARROW) {
-    return;
-  } else if (IsTypeable(c)) {
-    if (g_commsWindow->editPosition < item->maxLength && length < 255) {
-      item->text[length] = char(c);
-      item->text[length + 1] = '\0';
-      ++g_commsWindow->editPosition;
-    }
-  } else {
-    return;
-  }
-  if (!g_commsWindow->dc) return;
-  PortRecord* saved = g_currentPort;
-  SetCurrentPort(g_commsWindow);
-  ShortRect r = {std::int16_t(item->rect.top + 1), std::int16_t(item->rect.left + 2),
-                 item->rect.bottom, std::int16_t(item->rect.right - 1)};
-  FillRectColor(r, g_lightYellow);
-  pf::ColorRef color = item->textColor;
-  FontInfo fi;
-  GetFontInfo(&fi);
-  pf::DrawContext& dc = *g_commsWindow->dc;
-  pf::ColorRef old = dc.textColor;
-  dc.textColor = color;
-  pf::BackgroundMode mode = dc.backgroundMode;
-  dc.backgroundMode = pf::BackgroundMode::kTransparent;
-  pf::DrawString(dc, r.left, r.top + (r.bottom - r.top + fi.ascent - fi.descent) / 2, item->text);
-  dc.backgroundMode = mode;
-  dc.textColor = old;
-  ValidRect(&r);
-  SetCurrentPort(saved);
 }

@@ -1,6 +1,8 @@
 // The dialog event step: one event for a program-drawn modal dialog, reported as an item or a
 // pseudo-hit code, while the rest of the program is kept alive. Also edit-field keys, the edit
 // focus, the window part of a mouse-down and the press feedback of buttons.
+// What the step does with the program's other windows, menus and network is the program's own
+// (shell/dialog_routing.h).
 #pragma once
 #include <cstdint>
 
@@ -9,6 +11,7 @@
 #include "toolbox/ports.h"
 
 #include "platform/region.h"
+#include "platform/window.h"
 #include "toolbox/geometry.h"
 
 // Pseudo-hit codes of DialogEventStep.
@@ -47,8 +50,6 @@ enum : int {
 
 // The item (or list check cell) hit by the last click; cleared at every step.
 extern DialogItem* g_lastHitItem;
-// The message line of the Communications window.
-extern DialogItem* g_commsTextItem;
 // The clipboard of edit items (Ctrl+C and Ctrl+V).
 extern char g_editClipText[256];
 
@@ -58,6 +59,8 @@ extern char g_editClipText[256];
 // dispatched (else ignored).
 void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
                      const Region* region, int menuFlag);
+// The record behind a window of the program, or null for the platform's own windows.
+PortRecord* PortOfWindow(pf::Window w);
 // The window part of g_event's window message and the window's record.
 int FindWindowPart(int ignored, PortRecord** out);
 void FocusDialogItem(PortRecord* dialog, std::int32_t id, int index);
@@ -69,5 +72,3 @@ void EditFieldKey(PortRecord* dialog, int character, int* index, std::int32_t* i
 void ShowItemPressed(DialogItem* item);
 // 1 when the left button is released over the item.
 int TrackItemPress(DialogItem* item);
-// Typing into the Communications window's message line.
-void FloatingTextKey(int character);

@@ -18,7 +18,10 @@ TEST(KorvanmapProgramTest, HoldsNoneOfTheGamesPhases) {
   const std::vector<std::uint8_t> bytes = ReadBytes(program);
   const std::string_view image(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   ASSERT_NE(image.find("MapToolMain"), std::string_view::npos);  // the symbols are there to see
-  for (const char* name : {"RunOrdersPhase", "RunCombatPhase", "NetReceiveMessage"})
+  // The game's menu routing and network idle come only through the game's dialog routing, which
+  // the editor replaces with its own.
+  for (const char* name : {"RunOrdersPhase", "RunCombatPhase", "NetReceiveMessage",
+                           "DispatchMenuCommand", "TransportIdle"})
     EXPECT_EQ(image.find(name), std::string_view::npos) << name;
 }
 

@@ -6,6 +6,7 @@
 #include "network/comms_window.h"
 #include "network/transport.h"
 #include "orders/deployment_window.h"
+#include "shell/dialog_routing.h"
 #include "shell/game_globals.h"
 #include "toolbox/standard_dialogs.h"
 

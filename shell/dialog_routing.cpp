@@ -1,0 +1,187 @@
+#include "shell/dialog_routing.h"
+
+#include <cstring>
+
+#include "network/comms_window.h"
+#include "network/comms_window_actions.h"
+#include "network/transport.h"
+#include "orders/deployment_window.h"
+#include "orders/orders_time_limit.h"
+#include "orders/orders_windows.h"
+#include "platform/text.h"
+#include "reports/oob_windows.h"
+#include "shell/game_globals.h"
+#include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
+#include "shell/situation_map.h"
+#include "toolbox/colors.h"
+#include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
+#include "toolbox/events.h"
+#include "toolbox/menus.h"
+#include "toolbox/port_drawing.h"
+#include "toolbox/sounds.h"
+
+DialogItem* g_commsTextItem = nullptr;
+
+namespace {
+
+constexpr int kKeyEnter = 3;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kMenuItemShowSituationMap = 19;
+
+bool IsPortOf(const PortRecord* port, pf::Window w) {
+  return port && port->window == w;
+}
+
+// A character that may be typed into a text: no control codes, no NUL (function keys arrive
+// with a low byte of 0, arrows as 28..31).
+bool IsTypeable(int c) {
+  return c >= 32 && c != 127;
+}
+
+void CloseSituationMap() {
+  CheckMenuItemFlag(g_mapMenu, kMenuItemShowSituationMap, 0);
+  PackedPoint topLeft;
+  GetWindowTopLeft(g_situationMapWindow, &topLeft);
+  KeepSituationMapPos(topLeft);
+  DisposeProgramWindow(g_situationMapWindow);
+  g_situationMapWindow = nullptr;
+}
+
+}  // namespace
+
+void DialogStepStarting() {
+  if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
+}
+
+int DialogStepIdle() {
+  if (!(g_gameMode & MODE_NETWORK)) return 0;
+  TransportIdle();
+  if (g_pendingMessageType == MESSAGE_CHAT) {
+    HandlePendingMessage();
+  } else if (g_pendingMessageType != 0) {
+    return HIT_NETWORK_MESSAGE;
+  }
+  return 0;
+}
+
+void DialogStepMenuCommand(std::int32_t command) {
+  DispatchMenuCommand(command);
+}
+
+PortRecord* DialogStepWindowOfPress(pf::Window window) {
+  if (IsPortOf(g_ordersWindow, window)) return g_ordersWindow;
+  if (IsPortOf(g_supportWindow, window)) return g_supportWindow;
+  if (IsPortOf(g_deploymentWindow, window)) return g_deploymentWindow;
+  return nullptr;
+}
+
+void DialogStepDragWindow(PortRecord* window) {
+  HandleWindowDrag(window);
+}
+
+void DialogStepCloseWindow(PortRecord* window) {
+  if (window && window == g_situationMapWindow) {
+    CloseSituationMap();
+  } else if (window && window == g_commsWindow) {
+    g_commsListItem = nullptr;
+    PlayResourceSound(kSoundCommsClose);
+    CloseCommsWindow();
+  }
+}
+
+int DialogStepContentCode(PortRecord* window) {
+  return window && window == g_deploymentWindow ? HIT_CLICK_DEPLOYMENT_WINDOW : 0;
+}
+
+bool DialogStepUpdateWindow(PortRecord* window, int* code) {
+  *code = 0;
+  if (window && window == g_deploymentWindow) {
+    *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
+  } else if (window && window == g_situationMapWindow) {
+    PaintSituationMapWindow();
+  } else if (window && window == g_commsWindow) {
+    RedrawCommsWindow();
+  } else if (window && g_oobWindowsOpen && window == PortOfWindow(g_event.windowMessage.window) &&
+             window->windowKind > WINDOW_KIND_OOB && window->windowKind <= WINDOW_KIND_OOB + 8) {
+    RedrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool DialogStepKey(int character) {
+  if (g_commsWindow && g_commsWindow->window &&
+      pf::GetForegroundWindow() == g_commsWindow->window) {
+    FloatingTextKey(character);
+    return true;
+  }
+  return false;
+}
+
+void DialogStepRedrawMainWindow() {
+  RedrawMapWindow();
+}
+
+void GreyMenusForDialog() {
+  DisableMenuBar();
+}
+
+void RestoreMenusAfterDialog() {
+  UpdateMenusForState();
+}
+
+void FloatingTextKey(int character) {
+  if (!g_commsWindow || !g_commsTextItem) return;
+  DialogItem* item = g_commsTextItem;
+  int c = character & 0xFF;
+  std::size_t length = std::strlen(item->text);
+  if (c == kKeyReturn || c == kKeyEnter || c == kKeyEscape) {
+    SendChatFromWindow();
+    if (c == kKeyEscape) {
+      CloseCommsWindow();
+      return;
+    }
+  } else if (c == kKeyBackspace) {
+    if (g_commsWindow->editPosition == 0) {
+      item->text[0] = '\0';
+    } else if (length != 0) {
+      item->text[length - 1] = '\0';
+      --g_commsWindow->editPosition;
+    }
+  } else if (c >= KEY_LEFT_ARROW && c <= KEY_DOWN_ARROW) {
+    return;
+  } else if (IsTypeable(c)) {
+    if (g_commsWindow->editPosition < item->maxLength && length < 255) {
+      item->text[length] = char(c);
+      item->text[length + 1] = '\0';
+      ++g_commsWindow->editPosition;
+    }
+  } else {
+    return;
+  }
+  if (!g_commsWindow->dc) return;
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(g_commsWindow);
+  ShortRect r = {std::int16_t(item->rect.top + 1), std::int16_t(item->rect.left + 2),
+                 item->rect.bottom, std::int16_t(item->rect.right - 1)};
+  FillRectColor(r, g_lightYellow);
+  pf::ColorRef color = item->textColor;
+  FontInfo fi;
+  GetFontInfo(&fi);
+  pf::DrawContext& dc = *g_commsWindow->dc;
+  pf::ColorRef old = dc.textColor;
+  dc.textColor = color;
+  pf::BackgroundMode mode = dc.backgroundMode;
+  dc.backgroundMode = pf::BackgroundMode::kTransparent;
+  pf::DrawString(dc, r.left, r.top + (r.bottom - r.top + fi.ascent - fi.descent) / 2, item->text);
+  dc.backgroundMode = mode;
+  dc.textColor = old;
+  ValidRect(&r);
+  SetCurrentPort(saved);
+}
