@@ -55,6 +55,14 @@ void BuildPrompt(PortRecord* d, int width, int force) {
   FocusDialogItem(d, kPasswordField, 0);
 }
 
+// Empties the field and gives it the focus again for the next try.
+void AskAgain(PortRecord* d) {
+  SetItemText(d, kPasswordField, 0, "");
+  SetCurrentPort(d);
+  FocusDialogItem(d, kPasswordField, 0);
+  DrawMockDialog(d, 0);
+}
+
 // Runs the prompt: 1 when the force's password was typed (copied to `accepted`), else 0.
 int RunPrompt(int force, char* accepted) {
   const int width = g_language == 2 ? 350 : 280;
@@ -79,8 +87,7 @@ int RunPrompt(int force, char* accepted) {
     GetItemText(d, kPasswordField, 0, entry);
     if (std::strlen(entry) > std::size_t(PASSWORD_MAX_LENGTH)) {
       ShowAlert(0, 1, width, 81, kAlertSound, 8000, 12, nullptr);
-      SetCurrentPort(d);
-      DrawMockDialog(d, 0);
+      AskAgain(d);
       continue;
     }
     if (PasswordMatches(g_forces[force].password, entry)) {
@@ -91,9 +98,7 @@ int RunPrompt(int force, char* accepted) {
     }
     std::memset(entry, 0, sizeof entry);
     if (AskYesNo(0, 0, 0, 8013, 0, nullptr) == 0) break;
-    SetItemText(d, kPasswordField, 0, "");
-    SetCurrentPort(d);
-    DrawMockDialog(d, 0);
+    AskAgain(d);
   }
   // The typed text leaves no copy in the disposed field.
   if (DialogItem* field = FindDialogItem(d, kPasswordField)) {

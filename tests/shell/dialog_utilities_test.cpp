@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -174,11 +176,9 @@ TEST_F(DialogUtilities, PasswordOf16CharactersIsRefusedAndTheWrongOneAskedAgain)
   EnterPassword("abcdefghijklmnop");
   CaptureTexts(&texts);
   script().PressKey(pf::kVkReturn);  // the alert's OK
-  // The field still holds the long entry: empty it, then a wrong one, Try again, the right one.
-  for (int i = 0; i < 16; ++i) script().PressKey(pf::kVkBack);
+  // Then a wrong one, Try again, and the right one.
   EnterPassword("hawk");
   AnswerWrongPassword(true);
-  for (int i = 0; i < 4; ++i) script().PressKey(pf::kVkBack);
   EnterPassword("EAGLE");
   EXPECT_EQ(AskForcePassword(1, 0), 1);
   EXPECT_TRUE(script().ScriptExhausted());
