@@ -9,7 +9,10 @@
 
 #include "combat/combat_phase.h"
 #include "combat/terrain_sketch.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "platform/keys.h"
 #include "gamedata/terrain_grid.h"
 #include "map_fixture.h"
 #include "orders/unit_action_menu.h"
@@ -417,6 +420,41 @@ TEST_F(MapInteraction, LineOfSightReadoutAndCursors) {
   EXPECT_STREQ(text, "kept");
   ReadLineOfSight(start, 0, 0, nullptr, 1000 * 1000, sketch::CellCentre(0, 2), text);
   EXPECT_STREQ(text, "200 meters E1 Clear UTM 000001");
+}
+
+TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
+  g_plotUnitNames = g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
+  g_plotObjectives = 0;
+  HandlePlottingMenu(6);
+  EXPECT_EQ(g_unitLabelMode, 1);
+  EXPECT_EQ(g_plotUnitNames, 1);
+  EXPECT_TRUE(g_plotFireSupport && g_plotTrps && g_plotObjectives && g_plotMinefieldLanes);
+  HandlePlottingMenu(7);
+  EXPECT_EQ(g_unitLabelMode, 0);
+  EXPECT_FALSE(g_plotFireSupport || g_plotTrps || g_plotObjectives || g_plotMinefieldLanes);
+  HandlePlottingMenu(1);
+  EXPECT_EQ(g_unitLabelMode, 1) << "Plot Unit Names on: names";
+  HandlePlottingMenu(1);
+  EXPECT_EQ(g_unitLabelMode, 0);
+
+  g_wrecks = new WreckMarker{};
+  auto& script = pf::Headless();
+  script.ClearScript();
+  // No, the left of the question's two buttons, wherever the question shows.
+  script.Call([] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (w == g_mainWindow->window || !pf::IsWindowVisible(w)) continue;
+      const pf::Point no = pf::ClientToScreen(w, {354 - 95, 108 - 20});
+      pf::Headless().Click(no.x, no.y);
+      return;
+    }
+  });
+  HandlePlottingMenu(9);
+  EXPECT_NE(g_wrecks, nullptr);
+  script.PressKey(pf::kVkReturn);  // Yes
+  for (int i = 0; i < 8; ++i) script.PressKey(pf::kVkReturn);
+  HandlePlottingMenu(9);
+  EXPECT_EQ(g_wrecks, nullptr);
 }
 
 }  // namespace
