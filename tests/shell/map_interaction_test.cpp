@@ -12,6 +12,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "platform/cursor.h"
 #include "platform/keys.h"
 #include "gamedata/terrain_grid.h"
 #include "map_fixture.h"
@@ -455,6 +456,40 @@ TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
   for (int i = 0; i < 8; ++i) script.PressKey(pf::kVkReturn);
   HandlePlottingMenu(9);
   EXPECT_EQ(g_wrecks, nullptr);
+}
+
+TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlockedCursor) {
+  std::vector<std::string> rows(60, std::string(80, '.'));
+  for (std::string& row : rows) row[20] = 'W';
+  sketch::DrawTerrain(rows);
+  g_mapInnerRect = {10, 10, 590, 790};
+  g_maxVisualRange = 5000 * 5000;
+  SetCursorShape(CURSOR_LOS_BLOCKED);
+  const std::vector<pf::Pixel> blocked = pf::GetCursor().image.pixels;
+  SetCursorShape(CURSOR_ARROW);
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 50, 55);
+  ToggleUnitSelection(u);
+
+  auto& script = pf::Headless();
+  script.ClearScript();
+  const pf::Point beyond = pf::ClientToScreen(g_mainWindow->window, {305, 55});
+  script.MoveMouse(beyond.x, beyond.y);
+  std::string line;
+  bool blockedShown = false;
+  script.Call([&] {
+    line = g_messageLine1;
+    blockedShown = pf::GetCursor().kind == pf::CursorKind::kBitmap &&
+                   pf::GetCursor().image.pixels == blocked;
+  });
+  script.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/los_tool.png");
+  script.Click(beyond.x, beyond.y);
+  for (int i = 0; i < 8; ++i) script.PressKey(pf::kVkReturn);
+  HandleMapMenu(13);
+  EXPECT_FALSE(Selected(u)) << "the tool deselects the unit it starts from";
+  EXPECT_EQ(line.rfind("2550 meters E0 Clear UTM ", 0), 0u) << line;
+  EXPECT_TRUE(blockedShown) << "the woods between block the line";
+  EXPECT_STREQ(g_messageLine1, "") << "the read-out goes with the tool";
+  EXPECT_EQ(pf::GetCursor().kind, pf::CursorKind::kArrow);
 }
 
 }  // namespace
