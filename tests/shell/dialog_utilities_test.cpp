@@ -213,4 +213,26 @@ TEST_F(DialogUtilities, ASavedGameWithPasswordsAsksForceByForce) {
   EXPECT_STREQ(g_enteredPasswords[2], "");
 }
 
+TEST_F(DialogUtilities, ListChoiceWindowTakesTheRowDoubleClickedAndEscapeChoosesNothing) {
+  const char texts[3][64] = {"Alpha", "Bravo", "Charlie"};
+  // The second row of the list, wherever the window shows.
+  script().Call([this] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (w == g_mainWindow->window || !pf::IsWindowVisible(w)) continue;
+      const pf::Point row = pf::ClientToScreen(w, {60, 30 + 3 + 14 + 7});
+      script().Click(row.x, row.y);
+      script().Click(row.x, row.y);
+      return;
+    }
+  });
+  int row = -1;
+  EXPECT_EQ(ListChoiceWindow(1, 0, 0, "Choose", texts, 3, &row, nullptr), 1);
+  EXPECT_EQ(row, 1);
+  script().PressKey(pf::kVkEscape);
+  row = -1;
+  EXPECT_EQ(ListChoiceWindow(1, 0, 0, "Choose", texts, 3, &row, nullptr), 0);
+  EXPECT_EQ(row, -1);
+  EXPECT_EQ(ListChoiceWindow(1, 0, 0, "Choose", texts, 0, &row, nullptr), 0) << "no rows";
+}
+
 }  // namespace
