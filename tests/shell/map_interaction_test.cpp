@@ -492,4 +492,47 @@ TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlock
   EXPECT_EQ(pf::GetCursor().kind, pf::CursorKind::kArrow);
 }
 
+TEST_F(MapInteraction, HandScrollingFollowsTheHandUntilTheSpaceKey) {
+  SetView(200, 150);
+  auto& script = pf::Headless();
+  script.ClearScript();
+  const pf::Point press = pf::ClientToScreen(g_mainWindow->window, {250, 200});
+  script.MoveMouse(press.x, press.y);
+  script.MouseDown();
+  script.MoveMouse(press.x - 60, press.y + 30);
+  script.MouseUp();
+  script.KeyDown('A');  // other keys are ignored
+  script.KeyUp('A');
+  script.PressKey(' ');
+  for (int i = 0; i < 8; ++i) script.PressKey(pf::kVkReturn);
+  EXPECT_EQ(HandlePlainKey(' '), 1);
+  EXPECT_EQ(g_viewRect.left, 260) << "dragged left, the map moves right";
+  EXPECT_EQ(g_viewRect.top, 120);
+  EXPECT_EQ(pf::GetCursor().kind, pf::CursorKind::kArrow);
+}
+
+TEST_F(MapInteraction, PickMapPointRefusesTheMarginAndCancelsOnControlClick) {
+  SetView(0, 0);
+  auto& script = pf::Headless();
+  script.ClearScript();
+  const pf::Point margin = pf::ClientToScreen(g_mainWindow->window, {5, 100});
+  const pf::Point inside = pf::ClientToScreen(g_mainWindow->window, {120, 100});
+  script.Click(margin.x, margin.y);  // refused: the picker keeps waiting
+  script.Click(inside.x, inside.y);
+  PackedPoint p;
+  EXPECT_EQ(PickMapPoint(&p, CURSOR_LOS_CLEAR), 1);
+  EXPECT_EQ(p.h, 120);
+  EXPECT_EQ(p.v, 100);
+
+  script.PressKey(pf::kVkLeft);  // scrolling keys are used and the picker goes on
+  script.MoveMouse(inside.x, inside.y);
+  script.KeyDown(pf::kVkControl);
+  script.MouseDown();
+  script.MouseUp();
+  script.KeyUp(pf::kVkControl);
+  EXPECT_EQ(PickMapPoint(&p, CURSOR_LOS_CLEAR), 0);
+  EXPECT_EQ(p.h, 0);
+  EXPECT_EQ(p.v, 0);
+}
+
 }  // namespace
