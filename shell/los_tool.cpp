@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "combat/line_of_sight.h"
+#include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
 #include "network/transport.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_time_limit.h"
 #include "platform/draw.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -25,8 +27,6 @@
 #include "toolbox/events.h"
 #include "toolbox/ports.h"
 #include "toolbox/texts.h"
-#include "orders/orders_time_limit.h"
-#include "gamedata/situation_header.h"
 
 namespace {
 
@@ -166,9 +166,9 @@ int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRec
     target.sightElevation = std::int16_t(HighGround(end));
     seen = UnitLineOfSight(aircraft, &target);
   }
-  const int cursor = seen == 0                 ? CURSOR_LOS_BLOCKED
+  const int cursor = seen == 0                          ? CURSOR_LOS_BLOCKED
                      : squared > std::int64_t(rangeCap) ? CURSOR_LOS_BEYOND
-                                               : CURSOR_LOS_CLEAR;
+                                                        : CURSOR_LOS_CLEAR;
   text[0] = '\0';
   AppendNumber(text, DistanceMeters(start, end));
   AppendTextById(text, 6072, 0);

@@ -236,16 +236,16 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
       if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
       continue;
     }
-    const pf::Point screen = pf::ClientToScreen(m.window ? m.window : port->window,
-                                                pf::PointOf(m.lParam));
+    const pf::Point screen =
+        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
     PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
     GlobalToLocal(&p);
     if (p.h == last.h && p.v == last.v) continue;
     last = p;
     if (drawn) XorBand(band);
     // The smallest rectangle holding both points, right and bottom one past the larger.
-    MakeRect(&band, std::min(anchor.h, p.h), std::min(anchor.v, p.v),
-             std::max(anchor.h, p.h) + 1, std::max(anchor.v, p.v) + 1);
+    MakeRect(&band, std::min(anchor.h, p.h), std::min(anchor.v, p.v), std::max(anchor.h, p.h) + 1,
+             std::max(anchor.v, p.v) + 1);
     XorBand(band);
     drawn = true;
   }

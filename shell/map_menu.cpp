@@ -80,8 +80,8 @@ void ToggleHideAll() {
       int option;
       int item;
     };
-    for (const Again a : {Again{HIDE_WITH_CHECKS, 8}, Again{HIDE_WITH_ORDERS, 7},
-                          Again{HIDE_TEAMMATES, 6}}) {
+    for (const Again a :
+         {Again{HIDE_WITH_CHECKS, 8}, Again{HIDE_WITH_ORDERS, 7}, Again{HIDE_TEAMMATES, 6}}) {
       if (!HideOn(a.option)) continue;
       SetHideBit(g_orderingForce, a.option, 1);
       CheckMenuItemFlag(g_mapMenu, a.item, 1);

@@ -31,14 +31,17 @@ TEST(WrapHelpText, BreaksAtReturnsAndBeforeTheWordThatCrossesColumn70) {
   const std::string run(100, 'x');
   const std::string word68 = std::string(68, 'w');
   const WrapCase cases[] = {
-      {"carriage returns end rows, line feeds after them are dropped", "one\r\ntwo\rthree",
+      {"carriage returns end rows, line feeds after them are dropped",
+       "one\r\ntwo\rthree",
        {"one", "two", "three"}},
       {"a blank at 65 of 100 characters", a65 + b35, {a65, b35}},
-      {"a slash is a break too", std::string(60, 'c') + "/" + std::string(20, 'd'),
+      {"a slash is a break too",
+       std::string(60, 'c') + "/" + std::string(20, 'd'),
        {std::string(60, 'c') + "/", std::string(20, 'd')}},
       {"a run without breaks is cut at 70", run, {run.substr(0, 70), run.substr(70)}},
       {"exactly 70 characters make one row", std::string(70, 'e'), {std::string(70, 'e')}},
-      {"blanks after the column are stepped over", word68 + " z" + "   next",
+      {"blanks after the column are stepped over",
+       word68 + " z" + "   next",
        {word68 + " ", "z   next"}},
       {"an empty line stays a row", "a\r\rb", {"a", "", "b"}},
   };
@@ -124,8 +127,9 @@ TEST_F(DialogUtilities, AMissingHelpFileIsReportedWithItsName) {
   script().PressKey(pf::kVkReturn);
   EXPECT_EQ(ShowHelpText(42, nullptr), 0);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "042.txt.   Could not find or open the file.  The file may be missing or "
-                      "damaged.");
+  EXPECT_EQ(texts[0],
+            "042.txt.   Could not find or open the file.  The file may be missing or "
+            "damaged.");
 }
 
 TEST_F(DialogUtilities, HelpViewerShowsTheWrappedTextUntilClosed) {
@@ -137,9 +141,9 @@ TEST_F(DialogUtilities, HelpViewerShowsTheWrappedTextUntilClosed) {
 }
 
 TEST_F(DialogUtilities, PickForcesAllThenRedOffGivesEveryOtherForce) {
-  ClickIn(290, 140, 24, 119);  // All
-  ClickIn(290, 140, 89, 51);   // Red
-  ClickIn(290, 140, 255, 120); // OK
+  ClickIn(290, 140, 24, 119);   // All
+  ClickIn(290, 140, 89, 51);    // Red
+  ClickIn(290, 140, 255, 120);  // OK
   std::int32_t mask = -1;
   PickForces(&mask);
   EXPECT_EQ(mask, 0xFD);

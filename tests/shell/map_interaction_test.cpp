@@ -12,14 +12,15 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
-#include "platform/cursor.h"
-#include "platform/keys.h"
 #include "gamedata/terrain_grid.h"
 #include "map_fixture.h"
 #include "orders/unit_action_menu.h"
+#include "platform/cursor.h"
+#include "platform/keys.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
+#include "shell/game_globals.h"
 #include "shell/los_tool.h"
 #include "shell/map_interaction.h"
 #include "shell/map_menu.h"
@@ -27,7 +28,6 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
-#include "shell/game_globals.h"
 #include "toolbox/events.h"
 #include "toolbox/texts.h"
 
@@ -129,9 +129,9 @@ TEST_F(MapInteraction, ClickRoutingByPhaseAndExactModifiers) {
   struct Case {
     const char* what;
     std::int16_t modifiers;
-    int force;          // of the clicked unit
+    int force;  // of the clicked unit
     std::int16_t ordering;
-    bool pending;       // the unit becomes the one whose orders open next
+    bool pending;  // the unit becomes the one whose orders open next
     bool selected;
     bool statusLine;
   } cases[] = {
@@ -223,8 +223,9 @@ TEST_F(MapInteraction, AClickOnTwoStackedSymbolsOpensThePickerAndTakesTheOneClic
   const int left = std::min(a->symbolRect.left, b->symbolRect.left);
   const int top = std::min(a->symbolRect.top, b->symbolRect.top);
   const pf::Point second = pf::ClientToScreen(
-      g_mainWindow->window, {left + 10 + g_symbolWidth + STACK_GAP + g_symbolWidth / 2 - g_viewRect.left,
-                             top + 10 + g_symbolHeight / 2 - g_viewRect.top});
+      g_mainWindow->window,
+      {left + 10 + g_symbolWidth + STACK_GAP + g_symbolWidth / 2 - g_viewRect.left,
+       top + 10 + g_symbolHeight / 2 - g_viewRect.top});
   pf::Headless().ClearScript();
   pf::Headless().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/stack_picker.png");
   pf::Headless().Click(second.x, second.y);
@@ -301,13 +302,13 @@ TEST_F(MapInteraction, HideOptionsFollowTheirRules) {
     int item;  // Map menu item: 7 orders, 8 checks, 9 all
     bool orders, checked, both, plain, enemy;
   } steps[] = {
-      {7, false, true, false, true, true},    // Hide Units With Orders
-      {8, false, false, false, true, true},   // and With Checks
-      {7, true, false, false, true, true},    // orders off: the checked unit with orders stays
-      {9, false, false, false, false, false}, // Hide All Units
-      {8, false, true, true, false, false},   // checks off shows the checked units even now
-      {7, false, true, false, false, false},  // orders on again
-      {9, false, true, false, true, true},    // all off: the units with orders stay hidden
+      {7, false, true, false, true, true},     // Hide Units With Orders
+      {8, false, false, false, true, true},    // and With Checks
+      {7, true, false, false, true, true},     // orders off: the checked unit with orders stays
+      {9, false, false, false, false, false},  // Hide All Units
+      {8, false, true, true, false, false},    // checks off shows the checked units even now
+      {7, false, true, false, false, false},   // orders on again
+      {9, false, true, false, true, true},     // all off: the units with orders stay hidden
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.item);
@@ -478,8 +479,8 @@ TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlock
   bool blockedShown = false;
   script.Call([&] {
     line = g_messageLine1;
-    blockedShown = pf::GetCursor().kind == pf::CursorKind::kBitmap &&
-                   pf::GetCursor().image.pixels == blocked;
+    blockedShown =
+        pf::GetCursor().kind == pf::CursorKind::kBitmap && pf::GetCursor().image.pixels == blocked;
   });
   script.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/los_tool.png");
   script.Click(beyond.x, beyond.y);
