@@ -159,8 +159,7 @@ int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRec
   if (aircraft == nullptr) {
     seen = PointLineOfSight(elevation, thermal, start, end);
   } else {
-    static UnitRecord target;
-    target = UnitRecord{};
+    UnitRecord target{};
     target.position = end;
     target.state = UNIT_ON_MAP;
     target.sightElevation = std::int16_t(HighGround(end));

@@ -1,6 +1,7 @@
 // Clicks on the map: selecting units by click, Shift-click and rubber band, placing selected
 // units during set-up, asking for an own unit's orders, and the modal pickers of a unit or a
 // map point.
+#include <algorithm>
 #include <cstring>
 
 #include "combat/combat_phase.h"
