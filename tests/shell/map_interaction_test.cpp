@@ -425,6 +425,30 @@ TEST_F(MapInteraction, LineOfSightReadoutAndCursors) {
 }
 
 TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
+  // The question must see only the answers given here: no Return left over from the set-up.
+  auto& script = pf::Headless();
+  script.ClearScript();
+  pf::Message m;
+  for (int i = 0; i < 1000 && pf::PeekMessage(&m, true); ++i) {
+    if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+  }
+  g_wrecks = new WreckMarker{};
+  // No, the left of the question's two buttons, wherever the question shows.
+  script.Call([] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (w == g_mainWindow->window || !pf::IsWindowVisible(w)) continue;
+      const pf::Point no = pf::ClientToScreen(w, {354 - 95, 108 - 20});
+      pf::Headless().Click(no.x, no.y);
+      return;
+    }
+  });
+  HandlePlottingMenu(9);
+  EXPECT_NE(g_wrecks, nullptr);
+  script.PressKey(pf::kVkReturn);  // Yes
+  AnswerAlertsWithReturn();        // rebuilding the map may report the missing picture
+  HandlePlottingMenu(9);
+  EXPECT_EQ(g_wrecks, nullptr);
+
   g_plotUnitNames = g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
   g_plotObjectives = 0;
   HandlePlottingMenu(6);
@@ -438,25 +462,6 @@ TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
   EXPECT_EQ(g_unitLabelMode, 1) << "Plot Unit Names on: names";
   HandlePlottingMenu(1);
   EXPECT_EQ(g_unitLabelMode, 0);
-
-  g_wrecks = new WreckMarker{};
-  auto& script = pf::Headless();
-  script.ClearScript();
-  // No, the left of the question's two buttons, wherever the question shows.
-  script.Call([] {
-    for (pf::Window w : pf::TopLevelWindows()) {
-      if (w == g_mainWindow->window || !pf::IsWindowVisible(w)) continue;
-      const pf::Point no = pf::ClientToScreen(w, {354 - 95, 108 - 20});
-      pf::Headless().Click(no.x, no.y);
-      return;
-    }
-  });
-  HandlePlottingMenu(9);
-  EXPECT_NE(g_wrecks, nullptr);
-  script.PressKey(pf::kVkReturn);  // Yes
-  for (int i = 0; i < 8; ++i) script.PressKey(pf::kVkReturn);
-  HandlePlottingMenu(9);
-  EXPECT_EQ(g_wrecks, nullptr);
 }
 
 TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlockedCursor) {
