@@ -541,4 +541,30 @@ TEST_F(MapInteraction, PickMapPointRefusesTheMarginAndCancelsOnControlClick) {
   EXPECT_EQ(p.v, 0);
 }
 
+TEST_F(MapInteraction, PickUnitByClickGivesTheUnitClickedAndAKeyCancels) {
+  UnitRecord* u = AddUnit(FORCE_RED, 1001, 150, 100);
+  auto& script = pf::Headless();
+  script.ClearScript();
+  const pf::Point at = pf::ClientToScreen(g_mainWindow->window, {150, 100});
+  script.PressKey(pf::kVkRight);  // a scrolling key: the picker goes on
+  script.Click(at.x, at.y);
+  int cancelled = -1;
+  PortRecord* window = nullptr;
+  SetView(0, 0);
+  EXPECT_EQ(PickUnitByClick(nullptr, 0, &cancelled, 0, &window), nullptr)
+      << "the view scrolled away from the unit before the click";
+  EXPECT_EQ(cancelled, 0);
+
+  SetView(0, 0);
+  script.Click(at.x, at.y);
+  EXPECT_EQ(PickUnitByClick(nullptr, 0, &cancelled, 0, &window), u);
+  EXPECT_EQ(window, g_mainWindow);
+  EXPECT_EQ(cancelled, 0);
+
+  script.PressKey(pf::kVkEscape);
+  EXPECT_EQ(PickUnitByClick(nullptr, 0, &cancelled, 0, &window), nullptr);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(window, nullptr);
+}
+
 }  // namespace
