@@ -4,3 +4,6 @@ PortRecord* g_deploymentWindow = nullptr;
 
 // Not yet built
 void DrawDeploymentWindow() {}
+
+// Not yet built
+void RefreshDeploymentWindow(int) {}

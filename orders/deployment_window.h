@@ -8,3 +8,5 @@ extern PortRecord* g_deploymentWindow;
 
 // Draws the deployment window for its update event.
 void DrawDeploymentWindow();
+// Rebuilds the deployment window's list of the force's units awaiting set-up.
+void RefreshDeploymentWindow(int force);

@@ -310,5 +310,3 @@ void ShowPointReadout(PackedPoint point) {
   SetMessageLines(1, 0, 0, 0, 0, line, "");
 }
 
-// Not yet built
-void ShowUnitStatusLine(int, UnitRecord*, int) {}

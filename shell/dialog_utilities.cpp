@@ -71,8 +71,3 @@ void CenterDialogOrigin(PackedPoint* out, int width, int height) {
   out->h = std::int16_t((screen.right - screen.left - width) / 2 + screen.left);
   out->v = std::int16_t((screen.bottom - screen.top - height) / 2 + screen.top);
 }
-
-// Not yet built
-void PickForces(std::int32_t* mask) {
-  *mask = 0;
-}

@@ -7,7 +7,7 @@
 // Hide options: 2 units with orders, 4 units with checks, 8 units of teammates, 16 all units.
 extern int16_t g_mapHideBits;
 
-// The Map menu and the Plotting Options submenu (item 1-based).
+// The Map menu and the Plotting Options submenu (item 1-based, separators counted).
 void HandleMapMenu(int item);
 void HandlePlottingMenu(int item);
 // The function-key commands of the map.
@@ -17,3 +17,8 @@ void ToggleSymbolStyle();
 void ViewOrChangeOverlay(int change);
 void TogglePlaceNames();
 void ToggleTerrainAnalysis();
+// Plot All Above and Plot None Above.
+void PlotAll();
+void PlotNone();
+// Frees every wreck marker and rebuilds the map surface without them.
+void ClearAllWrecks();

@@ -330,8 +330,22 @@ TEST_F(SavedGames, PasswordsHashedOnSaveAndClearOnesStillCheck) {
   ResetGame();
   g_gameMode = MODE_SOLITAIRE;
   std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  // The password prompt (280 x 81, centred): a wrong entry, then No to trying again.
+  pf::Headless().ClearScript();
+  pf::Headless().TypeText("crow");
+  pf::Headless().Click(373 + 245, 344 + 61);
+  pf::Headless().Click(336 + 259, 331 + 88);
+  for (int i = 0; i < 64; ++i) pf::Headless().PressKey(pf::kVkReturn);
   EXPECT_EQ(Load("game.kvn"), 0);
   EXPECT_EQ(g_savedGameMessage, 5729);
+  // The right password, in other letter case, typed at the prompt.
+  pf::Headless().ClearScript();
+  pf::Headless().TypeText("eAGLE");
+  pf::Headless().Click(373 + 245, 344 + 61);
+  for (int i = 0; i < 64; ++i) pf::Headless().PressKey(pf::kVkReturn);
+  EXPECT_EQ(Load("game.kvn"), 1);
+  ResetGame();
+  g_gameMode = MODE_SOLITAIRE;
   std::strcpy(g_enteredPasswords[FORCE_BLUE], "eagle");
   EXPECT_EQ(Load("game.kvn"), 1);
 

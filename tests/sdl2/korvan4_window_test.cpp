@@ -274,4 +274,81 @@ TEST_F(Korvan4Window, OpensOnTheSampleScenarioScrollsAndQuits) {
   EXPECT_EQ(status, 0) << ReadText(dir_ / "korvan4.out");
 }
 
+
+// Working the map with the real mouse: a rubber band drawn by dragging over the map, then Map >
+// Line of Sight Check (Ctrl+L) dragged from a point, its line and read-out kept as
+// interaction.png, and the game quit.
+TEST_F(Korvan4Window, RubberBandAndLineOfSightWithTheRealMouse) {
+  game_ = Spawn({(dir_ / "korvan4").string()},
+                {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                 "ASAN_OPTIONS=detect_leaks=0"},
+                (dir_ / "korvan4.out").string(), dir_.string());
+  ASSERT_GT(game_, 0);
+  ASSERT_TRUE(Eventually([&] {
+    std::string ids;
+    if (!Run({"xdotool", "search", "--name", "^korvan4$"}, &ids) || ids.empty()) return false;
+    windowId_ = ids.substr(0, ids.find('\n'));
+    return true;
+  })) << "no window: "
+      << ReadText(dir_ / "korvan4.out");
+  Image image;
+  ASSERT_TRUE(Eventually([&] {
+    if (!Screenshot(&image)) return false;
+    for (int y = image.height - 40; y < image.height; ++y) {
+      if (image.Is(30, y, 221, 221, 221)) return true;
+    }
+    return false;
+  })) << "the status bar never showed";
+  const Image start = image;
+  const int lineY = image.height - 30;  // the first message line of the status bar
+
+  auto move = [&](int x, int y) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                std::to_string(y)});
+  };
+  // The rubber band: its outline shows while the button is held, and goes when it is let go.
+  ASSERT_TRUE(move(300, 250));
+  ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+  for (int x = 340; x <= 500; x += 40) ASSERT_TRUE(move(x, 300));
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(start, 250, 300, 501) > 100;
+  })) << "no band was drawn";
+  ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(start, 250, 300, 501) == 0;
+  })) << "the band was not taken off";
+
+  // Line of Sight Check from a point: press, drag, and the read-out tells the distance.
+  ASSERT_TRUE(Run({"xdotool", "key", "ctrl+l"}));
+  ASSERT_TRUE(move(200, 200));
+  const Image before = image;
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(before, lineY, 80, 600) > 0;
+  })) << "no prompt for the start point";
+  ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+  for (int x = 260; x <= 560; x += 60) ASSERT_TRUE(move(x, 400));
+  const std::string png = std::string(KORVAN_ARTIFACTS_DIR) + "/interaction.png";
+  const Image prompt = image;
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(prompt, lineY, 80, 600) > 20 &&
+           image.Differences(start, 300, 300, 420) > 0;
+  })) << "no line or read-out";
+  EXPECT_TRUE(Screenshot(&image, png));
+  ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(start, 300, 300, 420) == 0;
+  })) << "the line was not taken off";
+
+  ASSERT_TRUE(Run({"xdotool", "key", "ctrl+q"}));
+  const int width = image.width, height = image.height;
+  const int left = (width - 264) / 2, top = (height - 110) / 2;
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Is(left + 20, top + 60, 89, 122, 25);
+  })) << "the save question did not show";
+  ASSERT_TRUE(Click(left + 155, top + 90));
+  const int status = WaitFor(game_, deadline_);
+  game_ = -1;
+  EXPECT_EQ(status, 0) << ReadText(dir_ / "korvan4.out");
+}
+
 }  // namespace

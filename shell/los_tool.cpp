@@ -1,0 +1,281 @@
+#include "shell/los_tool.h"
+
+#include <algorithm>
+
+#include "combat/line_of_sight.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/units.h"
+#include "network/net_state.h"
+#include "network/transport.h"
+#include "orders/ordering_force.h"
+#include "orders/orders_time_limit.h"
+#include "platform/draw.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/map_interaction.h"
+#include "shell/map_readouts.h"
+#include "shell/map_scale.h"
+#include "shell/map_scrolling.h"
+#include "shell/menu_dispatch.h"
+#include "shell/message_lines.h"
+#include "shell/unit_selection.h"
+#include "toolbox/events.h"
+#include "toolbox/ports.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+bool Network() {
+  return (g_gameMode & MODE_NETWORK) != 0;
+}
+
+int CellSize() {
+  return g_cellSize > 0 ? g_cellSize : 10;
+}
+
+bool CellOnGrid(PackedPoint p, int* column, int* row) {
+  if (p.h < 0 || p.v < 0 || g_terrainGrid == nullptr) return false;
+  *column = p.h / CellSize();
+  *row = p.v / CellSize();
+  return *column < g_mapColumns && *row < g_mapRows;
+}
+
+int HighGround(PackedPoint p) {
+  int column = 0, row = 0;
+  if (!CellOnGrid(p, &column, &row)) return 0;
+  return MapCellBits(column, row, MAP_CELL_HIGH_GROUND) != 0 ? 1 : 0;
+}
+
+// The rubber line: drawn inverting, so a second drawing erases it.
+struct RubberLine {
+  bool shown = false;
+  PackedPoint from;
+  PackedPoint to;
+
+  void Toggle() {
+    if (g_mainWindowDC == nullptr) return;
+    pf::DrawContext& dc = *g_mainWindowDC;
+    const pf::MixMode mix = dc.mix;
+    const pf::Pen pen = dc.pen;
+    dc.mix = pf::MixMode::kInvert;
+    dc.pen = pf::Pen{};
+    pf::DrawLine(dc, {from.h, from.v}, {to.h, to.v});
+    dc.mix = mix;
+    dc.pen = pen;
+  }
+  void Erase() {
+    if (shown) Toggle();
+    shown = false;
+  }
+  void Draw(PackedPoint a, PackedPoint b) {
+    Erase();
+    from = a;
+    to = b;
+    Toggle();
+    shown = true;
+  }
+};
+
+// What one tool run reads: the start, its sight, the range cap and an aircraft viewer.
+struct Sight {
+  PackedPoint start;
+  int elevation = 0;
+  int thermal = 0;
+  const UnitRecord* aircraft = nullptr;
+  std::int32_t rangeCap = 0;
+};
+
+// Follows the mouse to a new end point: edge scrolling, the line, the cursor and the read-out.
+// False when the end point left the grid (the tool ends).
+bool FollowMouse(const Sight& sight, RubberLine* line, PackedPoint mouse, int* cursor) {
+  line->Erase();
+  int dh = 0, dv = 0;
+  EdgeScrollStep(mouse, &dh, &dv);
+  if (dh != 0 || dv != 0) {
+    ScrollMapView(1, dh, dv);
+    if (g_mainWindow != nullptr) pf::UpdateWindow(g_mainWindow->window);
+  }
+  line->Draw(sight.start, mouse);
+  char text[256] = {};
+  const int next = ReadLineOfSight(sight.start, sight.elevation, sight.thermal, sight.aircraft,
+                                   sight.rangeCap, mouse, text);
+  if (next == 0) return false;
+  if (next != *cursor) {
+    SetCursorShape(next);
+    *cursor = next;
+  }
+  SetMessageLines(1, 0, 0, 0, 0, text, "");
+  return true;
+}
+
+PackedPoint MouseMapPoint() {
+  PackedPoint p;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  GetMouse(&p);
+  SetCurrentPort(saved);
+  return p;
+}
+
+void EndTool(RubberLine* line, PortRecord* saved) {
+  line->Erase();
+  ClearMessageLines();
+  SetCursorShape(CURSOR_ARROW);
+  SetCurrentPort(saved);
+}
+
+bool Moved(PackedPoint a, PackedPoint b) {
+  return a.h != b.h || a.v != b.v;
+}
+
+}  // namespace
+
+void EdgeScrollStep(PackedPoint m, int* dh, int* dv) {
+  *dh = 0;
+  *dv = 0;
+  if (m.h < g_viewRect.left + EDGE_SCROLL_ZONE && g_viewRect.left > g_mapRect.left) {
+    *dh = -EDGE_SCROLL_STEP;
+  } else if (m.h > g_viewRect.right - EDGE_SCROLL_ZONE && g_viewRect.right < g_mapRect.right) {
+    *dh = EDGE_SCROLL_STEP;
+  } else if (m.v < g_viewRect.top + EDGE_SCROLL_ZONE && g_viewRect.top > g_mapRect.top) {
+    *dv = -EDGE_SCROLL_STEP;
+  } else if (m.v > g_viewRect.bottom - EDGE_SCROLL_ZONE && g_viewRect.bottom < g_mapRect.bottom) {
+    *dv = EDGE_SCROLL_STEP;
+  }
+}
+
+int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRecord* aircraft,
+                    std::int32_t rangeCap, PackedPoint end, char* text) {
+  int column = 0, row = 0;
+  if (!CellOnGrid(end, &column, &row)) return 0;
+  const double dh = double(end.h) - double(start.h);
+  const double dv = double(end.v) - double(start.v);
+  const auto squared = std::int64_t(dh * dh + dv * dv);
+  int seen = 0;
+  if (aircraft == nullptr) {
+    seen = PointLineOfSight(elevation, thermal, start, end);
+  } else {
+    UnitRecord target{};
+    target.position = end;
+    target.state = UNIT_ON_MAP;
+    target.sightElevation = std::int16_t(HighGround(end));
+    seen = UnitLineOfSight(aircraft, &target);
+  }
+  const int cursor = seen == 0                          ? CURSOR_LOS_BLOCKED
+                     : squared > std::int64_t(rangeCap) ? CURSOR_LOS_BEYOND
+                                                        : CURSOR_LOS_CLEAR;
+  text[0] = '\0';
+  AppendNumber(text, DistanceMeters(start, end));
+  AppendTextById(text, 6072, 0);
+  AppendText(text, " E");
+  AppendNumber(text, HighGround(end));
+  DescribeCellTerrain(end, column, row, text, nullptr);
+  AppendTextById(text, 6099, 0);
+  char utm[16] = {};
+  FormatUtmText(utm, end.h, end.v);
+  AppendText(text, utm);
+  return cursor;
+}
+
+void LosToolFromUnit(UnitRecord* unit) {
+  if (unit == nullptr || g_mainWindow == nullptr) return;
+  Sight sight;
+  sight.start = unit->position;
+  sight.elevation = unit->sightElevation;
+  sight.thermal = unit->thermalSight != 0 ? 1 : 0;
+  sight.rangeCap = sight.thermal != 0 ? g_maxThermalRange : g_maxVisualRange;
+  if ((unit->classFlags & CLASS_AIRCRAFT) != 0) sight.aircraft = unit;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  int cursor = CURSOR_LOS_CLEAR;
+  SetCursorShape(cursor);
+  RubberLine line;
+  PackedPoint last = {-32768, -32768};
+  for (;;) {
+    if (g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
+    const PackedPoint mouse = MouseMapPoint();
+    if (Moved(mouse, last) && PointInRect(mouse, g_mapRect)) {
+      last = mouse;
+      if (!FollowMouse(sight, &line, mouse, &cursor)) break;
+    }
+    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    if (what == EVENT_MOUSE_DOWN) break;
+    if (what == EVENT_KEY_DOWN) {
+      line.Erase();
+      if (HandlePlainKey(int(g_event.message)) == 0) break;
+      last = {-32768, -32768};
+      SetCursorShape(cursor);
+      continue;
+    }
+    if (what == EVENT_UPDATE) DispatchUpdate();
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) break;
+    }
+    if (what == EVENT_NONE && !Moved(MouseMapPoint(), last)) IdleUntilInput(0);
+  }
+  EndTool(&line, saved);
+}
+
+void LosToolFromPoint(int thermal) {
+  if (g_mainWindow == nullptr) return;
+  if (AnyUnitSelected() && g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
+    UnitRecord* first = nullptr;
+    for (UnitRecord* u = g_forces[g_orderingForce].units; u && !first; u = u->next) {
+      if ((u->flags1 & FLAGS1_SELECTED) != 0 && u->state != UNIT_OFF_MAP) first = u;
+    }
+    DeselectAllUnits();
+    RedrawMapWindow();
+    if (first != nullptr) LosToolFromUnit(first);
+    return;
+  }
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  Sight sight;
+  sight.thermal = thermal != 0 ? 1 : 0;
+  sight.rangeCap = sight.thermal != 0 ? g_maxThermalRange : g_maxVisualRange;
+  SetMessageLines(1, 10004, 0, 0, 0, nullptr, nullptr);
+  RubberLine line;
+  if (PickMapPoint(&sight.start, CURSOR_LOS_CLEAR) == 0) {
+    EndTool(&line, saved);
+    return;
+  }
+  SetCurrentPort(g_mainWindow);
+  sight.elevation = HighGround(sight.start);
+  int cursor = CURSOR_LOS_CLEAR;
+  SetCursorShape(cursor);
+  PackedPoint last = sight.start;
+  pf::Message m;
+  for (;;) {
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) {
+        if (AnyUnitSelected()) DeselectAllUnits();
+        break;
+      }
+    }
+    if (!pf::PeekMessage(&m, true)) {
+      if (Network()) {
+        IdleUntilInput(1);
+      } else {
+        pf::WaitMessage();
+      }
+      continue;
+    }
+    if (m.kind == pf::kMsgLButtonUp) break;
+    if (m.kind != pf::kMsgMouseMove) {
+      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+      continue;
+    }
+    const pf::Point screen =
+        pf::ClientToScreen(m.window ? m.window : g_mainWindow->window, pf::PointOf(m.lParam));
+    PackedPoint mouse = {std::int16_t(screen.y), std::int16_t(screen.x)};
+    GlobalToLocal(&mouse);
+    if (!Moved(mouse, last) || !PointInRect(mouse, g_mapRect)) continue;
+    last = mouse;
+    if (!FollowMouse(sight, &line, mouse, &cursor)) break;
+  }
+  EndTool(&line, saved);
+}

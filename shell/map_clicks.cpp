@@ -1,0 +1,401 @@
+// Clicks on the map: selecting units by click, Shift-click and rubber band, placing selected
+// units during set-up, asking for an own unit's orders, and the modal pickers of a unit or a
+// map point.
+#include <algorithm>
+#include <cstring>
+
+#include "combat/combat_phase.h"
+#include "combat/movement.h"
+#include "combat/visibility.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/units.h"
+#include "network/comms_window.h"
+#include "network/net_state.h"
+#include "network/transport.h"
+#include "orders/deployment_window.h"
+#include "orders/ordering_force.h"
+#include "orders/orders_phase.h"
+#include "orders/orders_time_limit.h"
+#include "orders/unit_action_menu.h"
+#include "platform/backend.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "setup/seat.h"
+#include "setup/unit_placement.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "shell/game_globals.h"
+#include "shell/main_window.h"
+#include "shell/map_interaction.h"
+#include "shell/map_readouts.h"
+#include "shell/menu_dispatch.h"
+#include "shell/message_lines.h"
+#include "shell/stack_expansion.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/events.h"
+#include "toolbox/ports.h"
+#include "toolbox/sounds.h"
+#include "toolbox/texts.h"
+#include "toolbox/window_drags.h"
+
+namespace {
+
+constexpr int kNetWaitTicks = 300;
+
+bool Network() {
+  return (g_gameMode & MODE_NETWORK) != 0;
+}
+bool HasOrderingForce() {
+  return g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS;
+}
+bool IsUnit(const UnitRecord* u) {
+  return u->typeId > LAST_MARKER_KIND;
+}
+// Another player's unit in a network game, seen from a seat that is not the umpire's.
+bool OtherPlayers(const UnitRecord* u) {
+  return Network() && g_umpireSeat == 0 && u->pin != g_ownPin;
+}
+bool SetupOrUmpire() {
+  return g_turn == 0 || g_umpireTools != 0;
+}
+
+PackedPoint ClickMapPoint() {
+  PackedPoint p = g_event.where;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  GlobalToLocal(&p);
+  SetCurrentPort(saved);
+  return p;
+}
+
+// The short status line of another unit: with the click sound, or during the combat phase
+// with the wait for a click (limited in network games).
+void ShowOtherUnit(UnitRecord* u) {
+  if (g_combatRunning == 0) {
+    ShowUnitStatusLine(0, u, 0);
+    PlayClickSound();
+    return;
+  }
+  ShowUnitStatusLine(1, u, 0);
+  WaitForUserOrTimeout(Network() ? kNetWaitTicks : 0, 0);
+}
+
+void ClickWithoutOrderingForce() {
+  int stacked = 0;
+  if (UnitRecord* u = UnitUnderCursor(&stacked)) ShowOtherUnit(u);
+}
+
+void ClickOnOwnUnit(UnitRecord* u) {
+  if (Network() && u->pin != g_ownPin && g_umpireSeat == 0) {
+    // Another player's unit: its full line, without the wait during combat.
+    ShowUnitStatusLine(g_combatRunning != 0 ? 1 : 0, u, 1);
+    if (g_combatRunning == 0) PlayClickSound();
+    return;
+  }
+  g_pendingOrdersUnit = u;
+}
+
+void ClickWithDeploymentClosed() {
+  if (g_event.modifiers == MODIFIER_SHIFT) {
+    ShiftClickOnMap();
+    return;
+  }
+  if (g_selectionCount == 0 && !AnyUnitSelected()) {
+    int stacked = 0;
+    UnitRecord* u = UnitUnderCursor(&stacked);
+    if (u == nullptr) {
+      RubberBandSelect();
+    } else if (u->force == g_orderingForce && g_ownPin != PIN_OBSERVER_SEAT) {
+      ClickOnOwnUnit(u);
+    } else {
+      ShowOtherUnit(u);
+    }
+    return;
+  }
+  CollapseStackExpansion(1);
+  if (SetupOrUmpire()) {
+    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+  } else {
+    DeselectAllUnits();
+  }
+}
+
+void ClickWithDeploymentOpen() {
+  const bool selection = g_selectionCount != 0 || AnyUnitSelected();
+  if (selection && g_event.modifiers != MODIFIER_SHIFT) {
+    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+    return;
+  }
+  int stacked = 0;
+  UnitRecord* u = UnitUnderCursor(&stacked);
+  if (u == nullptr) {
+    RubberBandSelect();
+    return;
+  }
+  if (u->force != g_orderingForce) return;
+  if (!selection) {
+    if (Network() && g_umpireSeat == 0 && u->pin != g_ownPin) return;
+    u->flags1 |= FLAGS1_SELECTED;
+    ++g_selectionCount;
+    ShowUnitStatusLine(0, u, 1);
+    InvalidateUnitInPort(u, g_mainWindow);
+    return;
+  }
+  if (IsUnit(u) && OtherPlayers(u)) return;
+  ToggleUnitSelection(u);
+}
+
+// Inverted outline of the band on the main window.
+void XorBand(const ShortRect& r) {
+  if (g_mainWindowDC != nullptr) XorFrameRect(g_mainWindowDC, r);
+}
+
+}  // namespace
+
+void MapContentClick() {
+  if (g_mainWindow == nullptr) return;
+  if (g_commsWindow != nullptr && g_commsWindow->window != nullptr &&
+      pf::GetForegroundWindow() == g_commsWindow->window) {
+    pf::SetWindowPos(g_commsWindow->window, g_mainWindow->window, 0, 0, 0, 0,
+                     pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
+  }
+  if (g_event.modifiers == MODIFIER_CONTROL) {
+    UnitActionMenu(g_mainWindow);
+    return;
+  }
+  if (!HasOrderingForce()) {
+    ClickWithoutOrderingForce();
+    return;
+  }
+  if (g_deploymentWindow == nullptr) {
+    ClickWithDeploymentClosed();
+  } else {
+    ClickWithDeploymentOpen();
+  }
+}
+
+void ShiftClickOnMap() {
+  if (g_event.modifiers != MODIFIER_SHIFT) return;
+  int stacked = 0;
+  UnitRecord* u = UnitUnderCursor(&stacked);
+  if (u == nullptr) {
+    if (g_selectionCount == 0 && !AnyUnitSelected()) {
+      RubberBandSelect();
+      return;
+    }
+    CollapseStackExpansion(1);
+    if (SetupOrUmpire()) {
+      PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+    } else {
+      DeselectAllUnits();
+    }
+    return;
+  }
+  if (u->force != g_orderingForce) return;
+  if (OtherPlayers(u)) {
+    // Another player's units and most of his markers stay his; the kinds of marker that mark
+    // shared things (6 and 8 to 26) may be toggled.
+    const int kind = u->typeId;
+    if (IsUnit(u) || (kind >= 0 && kind <= 5) || kind == 7) return;
+  }
+  ToggleUnitSelection(u);
+}
+
+int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
+  *out = ShortRect{};
+  if (port == nullptr || port->window == nullptr) return 0;
+  SetMessageLines(1, 10013, 0, 0, 0, nullptr, nullptr);
+  PortRecord* saved = SetCurrentPort(port);
+  PackedPoint anchor = start;
+  GlobalToLocal(&anchor);
+  ShortRect band;
+  MakeRect(&band, anchor.h, anchor.v, anchor.h, anchor.v);
+  bool drawn = false;
+  bool interrupted = false;
+  PackedPoint last = anchor;
+  pf::SetCapture(port->window);
+  pf::Message m;
+  for (;;) {
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) {
+        interrupted = true;
+        break;
+      }
+    }
+    if (!pf::PeekMessage(&m, true)) {
+      if (Network()) {
+        pf::CurrentBackend().Sleep(15);
+      } else {
+        pf::WaitMessage();
+      }
+      continue;
+    }
+    if (m.kind == pf::kMsgLButtonUp) break;
+    if (m.kind != pf::kMsgMouseMove) {
+      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+      continue;
+    }
+    const pf::Point screen =
+        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
+    PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
+    GlobalToLocal(&p);
+    if (p.h == last.h && p.v == last.v) continue;
+    last = p;
+    if (drawn) XorBand(band);
+    // The smallest rectangle holding both points, right and bottom one past the larger.
+    MakeRect(&band, std::min(anchor.h, p.h), std::min(anchor.v, p.v), std::max(anchor.h, p.h) + 1,
+             std::max(anchor.v, p.v) + 1);
+    XorBand(band);
+    drawn = true;
+  }
+  pf::ReleaseCapture();
+  if (drawn) XorBand(band);
+  *out = band;
+  SetCurrentPort(saved);
+  ClearMessageLines();
+  if (interrupted || !drawn) return 0;
+  return band.top == band.bottom && band.left == band.right ? 0 : 1;
+}
+
+void RubberBandSelect() {
+  if (!HasOrderingForce() || g_mainWindow == nullptr) return;
+  ShortRect band;
+  if (TrackRubberBand(&band, g_event.where, g_mainWindow) == 0) return;
+  if (SelectUnitsInRect(g_orderingForce, band) == 0) return;
+  InvalidateMapRect(&band);
+  for (UnitRecord* u = g_forces[g_orderingForce].units; u != nullptr; u = u->next) {
+    if ((u->flags1 & FLAGS1_SELECTED) != 0 &&
+        (u->state == UNIT_ON_MAP || u->state == UNIT_FIXED_POSITION)) {
+      InvalidateUnitInPort(u, g_mainWindow);
+    }
+  }
+}
+
+void PlaceSelectedUnitsAt(int force, PackedPoint point) {
+  if (!SetupOrUmpire() || force < 1 || force >= FORCE_SLOTS) {
+    DeselectAllUnits();
+    return;
+  }
+  bool fromDeployment = false;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if ((u->flags1 & FLAGS1_SELECTED) == 0) continue;
+    if (g_deploymentWindow != nullptr) fromDeployment = true;
+    DeselectUnit(u);
+    InvalidateUnitSymbol(u);
+    if (PlaceUnitAtPoint(u, point) != 0) break;  // the rule has said why
+    UpdateUnitVisibility(u);
+    UpdateUnitElevation(u);
+  }
+  DeselectAllUnits();
+  g_currentUnit = nullptr;
+  if (fromDeployment) {
+    SetMessageLines(1, 10012, 0, 0, 0, nullptr, nullptr);
+  } else {
+    ClearMessageLines();
+  }
+}
+
+UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
+                            PortRecord** outWindow) {
+  *cancelled = 0;
+  *outWindow = nullptr;
+  SetCursorShape(CURSOR_LOS_CLEAR);
+  const bool hidden = window != nullptr && hide != 0;
+  if (hidden) {
+    ShowHideWindow(window, 0);
+    RedrawMapWindow();
+  }
+  if (promptOffset != 0) {
+    SetMessageLines(1, 10000 + promptOffset, 0, 0, 0, nullptr, nullptr);
+  } else {
+    ClearMessageLines();
+  }
+  PortRecord* saved = g_currentPort;
+  UnitRecord* unit = nullptr;
+  for (;;) {
+    if (g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
+    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    if (what == EVENT_MOUSE_DOWN) {
+      if (HandleGrowBoxClick() != 0) continue;
+      const pf::Window under = pf::WindowFromPoint({g_event.where.h, g_event.where.v});
+      if (g_deploymentWindow != nullptr && under == g_deploymentWindow->window) {
+        unit = DeploymentWindowUnitAtCursor();
+        if (unit != nullptr) *outWindow = g_deploymentWindow;
+      } else if (g_mainWindow != nullptr && under == g_mainWindow->window) {
+        int stacked = 0;
+        unit = UnitUnderCursor(&stacked);
+        if (unit != nullptr) *outWindow = g_mainWindow;
+      }
+      break;
+    }
+    if (what == EVENT_KEY_DOWN) {
+      if (HandlePlainKey(int(g_event.message)) != 0) {
+        SetCursorShape(CURSOR_LOS_CLEAR);
+        continue;
+      }
+      *cancelled = 1;
+      break;
+    }
+    if (what == EVENT_UPDATE) DispatchUpdate();
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) break;
+    }
+    if (what == EVENT_NONE) IdleUntilInput(0);
+  }
+  ClearMessageLines();
+  SetCursorShape(CURSOR_ARROW);
+  if (hidden) ShowHideWindow(window, 1);
+  SetCurrentPort(saved);
+  return unit;
+}
+
+int PickMapPoint(PackedPoint* out, int cursor) {
+  *out = PackedPoint{};
+  if (g_mainWindow == nullptr) return 0;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  SetCursorShape(cursor);
+  int taken = 0;
+  PackedPoint lastMouse = {-32768, -32768};
+  for (;;) {
+    if (g_cursorReadout != 0) {
+      PackedPoint mouse;
+      GetMouse(&mouse);
+      if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
+        ShowPointReadout(mouse);
+      }
+      lastMouse = mouse;
+    }
+    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    bool done = false;
+    if (what == EVENT_MOUSE_DOWN) {
+      if ((g_event.modifiers & MODIFIER_CONTROL) != 0) break;
+      *out = ClickMapPoint();
+      if (PointInRect(*out, g_mapInnerRect)) {
+        taken = 1;
+        done = true;
+      } else {
+        PlayClickSound();
+      }
+    } else if (what == EVENT_KEY_DOWN) {
+      if ((g_event.modifiers & MODIFIER_CONTROL) == 0 && HandlePlainKey(int(g_event.message))) {
+        SetCursorShape(cursor);
+      } else {
+        break;
+      }
+    } else if (what == EVENT_UPDATE) {
+      DispatchUpdate();
+    }
+    if (done) break;
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) break;
+    }
+    if (what == EVENT_NONE) IdleUntilInput(0);
+  }
+  SetCursorShape(CURSOR_ARROW);
+  SetCurrentPort(saved);
+  return taken;
+}
