@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
+#include "shell/game_globals.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
 #include "shell/map_overlays.h"
@@ -96,13 +97,39 @@ class ShellPresenter : public CombatPresenter {
   }
 
  private:
-  // Not yet built
-  void SuspendPlottingOptions(int) {}
+  // Labels, fire support, target reference points and minefield lanes are not drawn while
+  // the phase runs; the three plots come back when it ends.
+  void SuspendPlottingOptions(int replaying) {
+    g_cursorReadout = 0;
+    if (g_unitLabelMode || g_plotFireSupport || g_plotTrps || g_plotMinefieldLanes) {
+      InvalidateMapRect(nullptr);
+    }
+    keptFireSupport_ = g_plotFireSupport;
+    keptTrps_ = g_plotTrps;
+    keptMinefieldLanes_ = g_plotMinefieldLanes;
+    g_unitLabelMode = 0;
+    g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
+    if (!replaying) {
+      for (int item : {2, 3, 5}) CheckMenuItemFlag(g_plottingMenu, item, 0);
+      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+    }
+  }
   void CollapseStack() {
     if (g_stackExpanded) CollapseStackExpansion(1);
   }
-  // Not yet built
-  void RestorePlottingOptions(int) {}
+  void RestorePlottingOptions(int replaying) {
+    g_plotFireSupport = keptFireSupport_;
+    g_plotTrps = keptTrps_;
+    g_plotMinefieldLanes = keptMinefieldLanes_;
+    if (!replaying) {
+      g_unitLabelMode = g_plotUnitNames;
+      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+    }
+  }
+
+  std::int32_t keptFireSupport_ = 0;
+  std::int32_t keptTrps_ = 0;
+  std::int32_t keptMinefieldLanes_ = 0;
   void SetMenusCombatPhase() { ::SetMenusCombatPhase(); }
 };
 

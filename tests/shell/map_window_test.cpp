@@ -2,7 +2,9 @@
 // never in it), labels, selection and frames, the blank window and the terrain analysis view.
 #include "shell/map_window.h"
 
+#include "combat/combat_presenter.h"
 #include "combat/fire_presenter.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
@@ -290,4 +292,27 @@ TEST_F(MapWindowTest, FireDisplayScrollsOnlyWithAutomaticScrolling) {
   show.ScrollToRect(ShortRect{250, 350, 320, 450});
   EXPECT_TRUE(PointInRect(PackedPoint{319, 449}, g_viewRect));
   g_autoScroll = 0;
+}
+
+// While a combat phase runs, the plots that would hide the action are off; they come back after.
+TEST_F(MapWindowTest, CombatDisplaySuspendsAndRestoresThePlots) {
+  CombatPresenter* show = ShellCombatPresenter();
+  g_plotFireSupport = 1;
+  g_plotTrps = 1;
+  g_plotMinefieldLanes = 0;
+  g_plotUnitNames = 2;
+  g_unitLabelMode = 2;
+  g_cursorReadout = 1;
+  show->BeginCombatDisplay(0);
+  EXPECT_EQ(g_unitLabelMode, 0);
+  EXPECT_EQ(g_plotFireSupport, 0);
+  EXPECT_EQ(g_plotTrps, 0);
+  EXPECT_EQ(g_cursorReadout, 0);
+  show->EndCombatDisplay(0);
+  EXPECT_EQ(g_plotFireSupport, 1);
+  EXPECT_EQ(g_plotTrps, 1);
+  EXPECT_EQ(g_plotMinefieldLanes, 0);
+  EXPECT_EQ(g_unitLabelMode, 2);
+  g_plotFireSupport = g_plotTrps = g_plotUnitNames = 0;
+  g_unitLabelMode = 0;
 }
