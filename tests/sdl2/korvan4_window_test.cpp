@@ -122,8 +122,10 @@ class Korvan4Window : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
     }
-    // The game writes its preference files beside itself: it runs from a copy of its own.
-    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvan4_window";
+    // The game writes its preference files beside itself: it runs from a copy of its own, one
+    // for each test, since ctest runs them side by side.
+    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / "korvan4_window" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
