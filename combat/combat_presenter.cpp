@@ -2,6 +2,7 @@
 
 #include "combat/end_game_dialog.h"
 #include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
 #include "orders/run_out.h"
@@ -12,6 +13,8 @@
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
 #include "shell/map_overlays.h"
+#include "shell/map_object_sprites.h"
+#include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
@@ -27,6 +30,8 @@
 #include "toolbox/texts.h"
 
 namespace {
+
+constexpr int kEntrenchmentMarkerKind = 1;
 
 class ShellPresenter : public CombatPresenter {
  public:
@@ -77,10 +82,17 @@ class ShellPresenter : public CombatPresenter {
   void DrawSituationMap() override { ::DrawSituationMap(); }
   // Not yet built
   void ShowReplayTimeAndTurn() override {}
-  // Not yet built
-  void ShowShotAt(PackedPoint) override {}
-  // Not yet built
-  void DrawEntrenchmentMarker(const EntrenchmentRecord&) override {}
+  void ShowShotAt(PackedPoint point) override {
+    if (g_autoScroll) ScrollMapToPoint(point);
+    PlayClickSound();
+  }
+  // The entrenchment's marker (map marker kind 1), at once into the window and the map picture.
+  void DrawEntrenchmentMarker(const EntrenchmentRecord& entrenchment) override {
+    ShortRect cell;
+    MarkerSpriteRect(kEntrenchmentMarkerKind, &cell);
+    BlitSpriteAt(cell, entrenchment.point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE,
+                 pf::RasterOp::kCopy, nullptr, 0, 0);
+  }
   void ShowTimedAlert(int textId, int soundId, int seconds) override {
     char text[256] = {};
     LoadText(text, textId, 0);

@@ -316,3 +316,16 @@ TEST_F(MapWindowTest, CombatDisplaySuspendsAndRestoresThePlots) {
   g_plotFireSupport = g_plotTrps = g_plotUnitNames = 0;
   g_unitLabelMode = 0;
 }
+
+// A shot that reveals an entrenchment draws its marker into the window and the map picture.
+TEST_F(MapWindowTest, CombatDisplayDrawsARevealedEntrenchmentEverywhere) {
+  EntrenchmentRecord trench{};
+  trench.point = PackedPoint{150, 200};
+  ASSERT_EQ(Surface(200, 150), Colour(kGround));
+  ShellCombatPresenter()->DrawEntrenchmentMarker(trench);
+  int changed = 0;
+  for (int y = 140; y < 160; ++y)
+    for (int x = 190; x < 210; ++x) changed += Surface(x, y) != Colour(kGround);
+  EXPECT_GT(changed, 0);
+  EXPECT_GT(CountNot(ShortRect{140, 190, 160, 210}, kGround), 0);
+}
