@@ -4,12 +4,11 @@
 // change that moves the random draws, and review the difference before committing it.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "combat/combat_dump.h"
 #include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
+#include "combat/golden_file.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
 #include "combat/unit_tallies.h"
@@ -167,17 +166,8 @@ TEST_F(SampleGame, PlaysToItsEnd) {
     dump += tail;
   }
 
-  const fs::path file = fs::path(KORVAN_SOURCE_DIR) / "tests/golden/sample_game/end.txt";
-  const char* update = std::getenv("KORVAN_UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(file) << dump;
-    return;
-  }
-  std::ifstream in(file);
-  ASSERT_TRUE(in) << file << " is missing; run with KORVAN_UPDATE_GOLDENS=1 to make it";
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(dump, golden.str());
+  golden_file::ExpectGoldenFile(fs::path(KORVAN_SOURCE_DIR) / "tests/golden/sample_game/end.txt",
+                                dump);
 }
 
 }  // namespace
