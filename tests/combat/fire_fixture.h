@@ -132,23 +132,11 @@ class FireFixture : public testing::Test {
 
   void TearDown() override {
     SetFirePresenter(nullptr);
-    for (ForceRecord& force : g_forces) {
-      while (force.units != nullptr) {
-        UnitRecord* next = force.units->next;
-        delete force.units;
-        force.units = next;
-      }
-    }
-    while (g_missilesInFlight != nullptr) {
-      MissileInFlight* next = g_missilesInFlight->next;
-      delete g_missilesInFlight;
-      g_missilesInFlight = next;
-    }
-    while (g_wrecks != nullptr) {
-      WreckMarker* next = g_wrecks->next;
-      delete g_wrecks;
-      g_wrecks = next;
-    }
+    for (ForceRecord& force : g_forces) FreeList(force.units);
+    FreeList(g_missilesInFlight);
+    FreeList(g_wrecks);
+    FreeList(g_smokeClouds);
+    FreeList(g_bridges);
     ResetForces();
     delete[] g_unitTypes;
     delete[] g_weapons;
@@ -157,6 +145,16 @@ class FireFixture : public testing::Test {
     g_unitTypeCount = 0;
     g_weaponCount = 0;
     DisposeTerrainGrid();
+  }
+
+  // Deletes the records of a list and leaves it empty.
+  template <class R>
+  static void FreeList(R*& head) {
+    while (head != nullptr) {
+      R* next = head->next;
+      delete head;
+      head = next;
+    }
   }
 
   static WeaponRecord& W(int index) { return g_weapons[index]; }
