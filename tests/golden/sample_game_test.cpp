@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSampleScenario = (scntest::Samples() / "_Battles" / "Sample.sce").string();
-
 // At the minute given, every on-map unit of the force and type (0: any type) that has no orders
 // is sent to the point.
 struct ScriptedOrder {
@@ -60,16 +58,6 @@ class SampleGame : public ScenarioFixture {
     scntest::FreeList(&g_landingZones);
   }
 
-  void LoadSample() {
-    std::string why;
-    auto module = pf::PeModule::FromFile(kSampleScenario, &why);
-    ASSERT_NE(module, nullptr) << why;
-    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
-                                     {0, 0, 1024, 768}, &error_, &notes_),
-              0)
-        << error_;
-  }
-
   // The end of set-up as both players would leave it: markers become works, the units set up
   // where the scenario put them, and the forces are counted.
   static void EndSetup() {
@@ -99,7 +87,7 @@ class SampleGame : public ScenarioFixture {
 };
 
 TEST_F(SampleGame, PlaysToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   EndSetup();
   // Two Red minefields across Blue's way: one Blue has found already, one it has not.
   NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{780, 700},
