@@ -13,6 +13,7 @@
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
+#include "free_list.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -145,16 +146,6 @@ class FireFixture : public testing::Test {
     g_unitTypeCount = 0;
     g_weaponCount = 0;
     DisposeTerrainGrid();
-  }
-
-  // Deletes the records of a list and leaves it empty.
-  template <class R>
-  static void FreeList(R*& head) {
-    while (head != nullptr) {
-      R* next = head->next;
-      delete head;
-      head = next;
-    }
   }
 
   static WeaponRecord& W(int index) { return g_weapons[index]; }
