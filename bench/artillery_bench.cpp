@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "bench/free_list.h"
 #include "combat/artillery_missions.h"
 #include "combat/fire_presenter.h"
 #include "gamedata/support_records.h"
@@ -54,16 +55,8 @@ void MakeMap() {
 
 void FreeAll() {
   for (ForceRecord& force : g_forces) {
-    while (force.units != nullptr) {
-      UnitRecord* next = force.units->next;
-      delete force.units;
-      force.units = next;
-    }
-    while (force.artillery != nullptr) {
-      ArtilleryRecord* next = force.artillery->next;
-      delete force.artillery;
-      force.artillery = next;
-    }
+    FreeList(force.units);
+    FreeList(force.artillery);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/free_list.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_presenter.h"
 #include "combat/line_of_sight.h"
@@ -131,18 +132,8 @@ void PlaceForces() {
 }
 
 void FreeForces() {
-  for (ForceRecord& force : g_forces) {
-    while (force.units != nullptr) {
-      UnitRecord* next = force.units->next;
-      delete force.units;
-      force.units = next;
-    }
-  }
-  while (g_wrecks != nullptr) {
-    WreckMarker* next = g_wrecks->next;
-    delete g_wrecks;
-    g_wrecks = next;
-  }
+  for (ForceRecord& force : g_forces) FreeList(force.units);
+  FreeList(g_wrecks);
 }
 
 void BM_CombatMinuteOfDirectFire(benchmark::State& state) {

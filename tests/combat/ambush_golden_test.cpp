@@ -8,6 +8,7 @@
 namespace {
 
 using golden_phase::GoldenPhase;
+using golden_phase::Place;
 using golden_phase::Situation;
 
 constexpr int kIfv = 1002;         // tracked carrier with smoke dischargers, 61 km/h
@@ -19,14 +20,6 @@ constexpr int kBmp = 1039;         // enemy carrier
 constexpr int kCharge = 1455;      // a portable bomb
 constexpr int kDemolition = 1548;  // a demolition charge
 constexpr int kBombSquad = 1508;   // disarms bombs
-
-struct Placement : GameFixture {
-  using GameFixture::Place;
-};
-
-UnitRecord* Place(int force, int typeId, int elements, int h, int v) {
-  return Placement::Place(force, typeId, elements, h, v);
-}
 
 void Board(UnitRecord* p, UnitRecord* c) {
   p->carrier = c;

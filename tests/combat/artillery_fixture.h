@@ -33,26 +33,8 @@ class ArtilleryFixture : public fire::FireFixture {
  protected:
   void TearDown() override {
     for (ForceRecord& force : g_forces) {
-      while (force.artillery != nullptr) {
-        ArtilleryRecord* next = force.artillery->next;
-        delete force.artillery;
-        force.artillery = next;
-      }
-      while (force.airSorties != nullptr) {
-        AirSortieRecord* next = force.airSorties->next;
-        delete force.airSorties;
-        force.airSorties = next;
-      }
-    }
-    while (g_smokeClouds != nullptr) {
-      SmokeCloud* next = g_smokeClouds->next;
-      delete g_smokeClouds;
-      g_smokeClouds = next;
-    }
-    while (g_bridges != nullptr) {
-      BridgeRecord* next = g_bridges->next;
-      delete g_bridges;
-      g_bridges = next;
+      FreeList(force.artillery);
+      FreeList(force.airSorties);
     }
     FireFixture::TearDown();
   }

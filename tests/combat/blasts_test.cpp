@@ -16,19 +16,6 @@ class BlastTest : public FireFixture {
  protected:
   static constexpr int kItem = kSniper;  // a type of our own turned into a charge below
 
-  void TearDown() override {
-    Free(g_smokeClouds);
-    Free(g_bridges);
-    FireFixture::TearDown();
-  }
-  template <class R>
-  static void Free(R*& head) {
-    while (head != nullptr) {
-      R* next = head->next;
-      delete head;
-      head = next;
-    }
-  }
   // A charge of the radius on the map, on force 2's list so blue's units are blasted first.
   static UnitRecord* Charge(int radius, int h = 300, int v = 200) {
     UnitRecord* item = Place(FORCE_RED, kItem, 1, h, v);

@@ -10,6 +10,7 @@
 #include "combat/combat_phase.h"
 #include "combat/combat_presenter.h"
 #include "combat_harness.h"
+#include "free_list.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -106,15 +107,6 @@ class CombatFixture : public testing::Test {
     g_unitTypeCount = savedTypeCount_;
     g_quitRequested = 0;
     g_replayStep = 0;
-  }
-
-  template <class R>
-  static void FreeList(R*& head) {
-    while (head != nullptr) {
-      R* next = head->next;
-      delete head;
-      head = next;
-    }
   }
 
   template <class R>

@@ -2,123 +2,32 @@
 // and the same situation played on every kind of seat. A golden file is rewritten, instead of
 // compared, when the environment variable KORVAN_UPDATE_GOLDENS is 1; review the difference
 // before committing it.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <string>
 
-#include "combat/combat_phase.h"
-#include "combat/smoke_cells.h"
-#include "combat_dump.h"
-#include "combat_harness.h"
 #include "gamedata/order_queue.h"
-#include "gamedata/saved_game_builder.h"
-#include "network/transport.h"
+#include "golden_phase.h"
 #include "orders/artillery_weapon_data.h"
 #include "orders/fire_missions.h"
-#include "terrain_sketch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using saves_test::SavedGameFixture;
+using golden_phase::GoldenPhase;
+using golden_phase::Place;
+using golden_phase::Situation;
 using sketch::CellCentre;
 
 constexpr int kTank = 1001;   // tracked, 67 km/h
 constexpr int kSquad = 1004;  // foot, 4 km/h
 constexpr int kTruck = 1011;  // wheeled, 105 km/h
 
-// A situation: its terrain and what stands on it.
-struct Situation {
-  std::vector<std::string> terrain;
-  std::function<void()> build;
-  int minutes = 1;
-};
-
-class CombatGolden : public SavedGameFixture {
+class CombatGolden : public GoldenPhase {
  protected:
   void SetUp() override {
-    SavedGameFixture::SetUp();
+    GoldenPhase::SetUp();
     std::strcpy(g_scenarioName, "Hill 112");
-    g_replayStep = 0;
-    g_autoSaveMode = 0;
-  }
-
-  void TearDown() override {
-    combat_dump::StopDrawTrace();
-    DisposeTerrainGrid();
-    SavedGameFixture::TearDown();
-  }
-
-  // Builds the situation, saves it, loads it back into a fresh game and plays one phase on the
-  // seat the caller set up; returns the dump.
-  std::string Play(
-      const Situation& s, const std::function<void()>& seat = [] {}) {
-    ResetGame();
-    // Every situation is made and saved on the same plain seat; only the play differs.
-    g_ownPin = 0;
-    g_isClient = 0;
-    g_isHost = 0;
-    g_friendlyFog = 0;
-    std::strcpy(g_scenarioName, "Hill 112");
-    sketch::DrawTerrain(s.terrain);
-    SeedGameRandom(2026);
-    g_pendingRandomSeed = 2026;
-    g_maxVisualRange = g_sqRange3000;
-    g_maxThermalRange = g_sqRange4000;
-    g_minutesPerPhase = int16_t(s.minutes);
-    g_clockHour = 12;
-    g_clockMinute = 0;
-    g_clockSecond = 0;
-    g_elapsedMinutes = 0;
-    g_gameClock = 0;
-    g_turn = 0;
-    s.build();
-    if (HasFailure()) return {};
-    EXPECT_EQ(SaveNamed("golden.kvn"), 0);
-    ResetGame();
-    if (Load("golden.kvn") != 1) {
-      ADD_FAILURE() << "the saved situation does not load";
-      return {};
-    }
-    // The grid is the test's own drawing: the saved game names no real map here.
-    sketch::DrawTerrain(s.terrain);
-    for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
-    seat();
-    combat_harness::ScriptedHost host;
-    host.keyAtEveryServe = true;
-    CombatPresenter nullPresenter;
-    combat_harness::ScopedCombatIo io(&nullPresenter, &host);
-    combat_dump::StartDrawTrace();
-    RunCombatPhase();
-    combat_dump::StopDrawTrace();
-    EXPECT_EQ(host.drawsDuringDispatch, 0) << "an event handler drew from the random table";
-    return combat_dump::DumpCombatState();
-  }
-
-  static void ExpectGolden(const std::string& name, const std::string& dump) {
-    const fs::path file = fs::path(KORVAN_SOURCE_DIR) / "tests/combat/golden" / (name + ".txt");
-    const char* update = std::getenv("KORVAN_UPDATE_GOLDENS");
-    if (update != nullptr && std::string(update) == "1") {
-      std::ofstream(file) << dump;
-      return;
-    }
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file << " is missing; run with KORVAN_UPDATE_GOLDENS=1 to make it";
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(dump, golden.str()) << "golden " << name;
   }
 };
-
-// The fixture's unit placement, for the situation builders below.
-struct Placement : GameFixture {
-  using GameFixture::Place;
-};
-
-UnitRecord* Place(int force, int typeId, int elements, int h, int v) {
-  return Placement::Place(force, typeId, elements, h, v);
-}
 
 // A unit on the move toward the point (h, v order of the point: {v, h}).
 UnitRecord* Mover(int force, int typeId, int elements, PackedPoint at, PackedPoint to) {

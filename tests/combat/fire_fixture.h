@@ -13,6 +13,7 @@
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
+#include "free_list.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -132,23 +133,11 @@ class FireFixture : public testing::Test {
 
   void TearDown() override {
     SetFirePresenter(nullptr);
-    for (ForceRecord& force : g_forces) {
-      while (force.units != nullptr) {
-        UnitRecord* next = force.units->next;
-        delete force.units;
-        force.units = next;
-      }
-    }
-    while (g_missilesInFlight != nullptr) {
-      MissileInFlight* next = g_missilesInFlight->next;
-      delete g_missilesInFlight;
-      g_missilesInFlight = next;
-    }
-    while (g_wrecks != nullptr) {
-      WreckMarker* next = g_wrecks->next;
-      delete g_wrecks;
-      g_wrecks = next;
-    }
+    for (ForceRecord& force : g_forces) FreeList(force.units);
+    FreeList(g_missilesInFlight);
+    FreeList(g_wrecks);
+    FreeList(g_smokeClouds);
+    FreeList(g_bridges);
     ResetForces();
     delete[] g_unitTypes;
     delete[] g_weapons;

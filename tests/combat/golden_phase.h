@@ -3,12 +3,9 @@
 // KORVAN_UPDATE_GOLDENS is 1; review the difference before committing it.
 #pragma once
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "combat_dump.h"
 #include "combat_harness.h"
 #include "gamedata/saved_game_builder.h"
+#include "golden_file.h"
 #include "network/transport.h"
 #include "terrain_sketch.h"
 
@@ -29,6 +27,15 @@ struct Situation {
   int minutes = 1;
   std::function<void()> opening = [] {};
 };
+
+// The fixture's unit placement, for the situation builders.
+struct Placement : GameFixture {
+  using GameFixture::Place;
+};
+
+inline UnitRecord* Place(int force, int typeId, int elements, int h, int v) {
+  return Placement::Place(force, typeId, elements, h, v);
+}
 
 class GoldenPhase : public saves_test::SavedGameFixture {
  protected:
@@ -91,18 +98,9 @@ class GoldenPhase : public saves_test::SavedGameFixture {
   }
 
   static void ExpectGolden(const std::string& name, const std::string& dump) {
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(KORVAN_SOURCE_DIR) / "tests/combat/golden" / (name + ".txt");
-    const char* update = std::getenv("KORVAN_UPDATE_GOLDENS");
-    if (update != nullptr && std::string(update) == "1") {
-      std::ofstream(file) << dump;
-      return;
-    }
-    std::ifstream in(file);
-    ASSERT_TRUE(in) << file << " is missing; run with KORVAN_UPDATE_GOLDENS=1 to make it";
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(dump, golden.str()) << "golden " << name;
+    golden_file::ExpectGoldenFile(
+        std::filesystem::path(KORVAN_SOURCE_DIR) / "tests/combat/golden" / (name + ".txt"), dump,
+        "golden " + name);
   }
 };
 

@@ -24,19 +24,6 @@ class SmokeAndBridgesTest : public FireFixture {
     show.drawn = &cloudsDrawn;
     SetFirePresenter(&show);
   }
-  void TearDown() override {
-    Free(g_smokeClouds);
-    Free(g_bridges);
-    FireFixture::TearDown();
-  }
-  template <class R>
-  static void Free(R*& head) {
-    while (head != nullptr) {
-      R* next = head->next;
-      delete head;
-      head = next;
-    }
-  }
   static int Cells(TerrainCell bits) {
     int n = 0;
     for (int i = 0; i < g_mapRows * g_mapColumns; ++i) n += (g_terrainGrid[i] & bits) == bits;
@@ -64,7 +51,7 @@ TEST_F(SmokeAndBridgesTest, CloudCoversWholeCellsRoundTheSnappedCentre) {
       {100, 200, 40, {180, 80, 220, 120}},
   };
   for (const Case& c : cases) {
-    Free(g_smokeClouds);
+    FreeList(g_smokeClouds);
     AddSmokeCloud(SquareSheaf(PackedPoint{int16_t(c.v), int16_t(c.h)}, c.side), SMOKE_CLOUD,
                   nullptr);
     ASSERT_NE(g_smokeClouds, nullptr);
@@ -98,7 +85,7 @@ TEST_F(SmokeAndBridgesTest, ThermalOpacityFollowsKindPreferencesAndPopper) {
       {0, 1, 0, tank, 0},
   };
   for (const Case& c : cases) {
-    Free(g_smokeClouds);
+    FreeList(g_smokeClouds);
     g_perGamePrefs.artySmokeDefeatsThermal = int16_t(c.arty);
     g_perGamePrefs.vehicleSmokeDefeatsThermal = int16_t(c.vehicle);
     AddSmokeCloud(SquareSheaf(PackedPoint{300, 300}, 20), c.kind, c.popper);

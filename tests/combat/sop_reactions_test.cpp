@@ -25,19 +25,6 @@ class SopTest : public FireFixture {
     FireFixture::SetUp();
     for (int id : {kTank, kCarrier, kSquad}) T(id).speed = 10.0f;
   }
-  void TearDown() override {
-    while (g_smokeClouds != nullptr) {
-      SmokeCloud* next = g_smokeClouds->next;
-      delete g_smokeClouds;
-      g_smokeClouds = next;
-    }
-    while (g_bridges != nullptr) {
-      BridgeRecord* next = g_bridges->next;
-      delete g_bridges;
-      g_bridges = next;
-    }
-    FireFixture::TearDown();
-  }
   static UnitRecord* Mover(int type, int h, int v) {
     UnitRecord* u = Place(FORCE_BLUE, type, 1, h, v);
     u->posture = POSTURE_MOVING;

@@ -19,14 +19,6 @@ class TransportTest : public FireFixture {
     T(kTowedGun).widthCm = 2;
     T(kTowedGun).weightKg = 1;
   }
-  void TearDown() override {
-    while (g_bridges != nullptr) {
-      BridgeRecord* next = g_bridges->next;
-      delete g_bridges;
-      g_bridges = next;
-    }
-    FireFixture::TearDown();
-  }
   static UnitRecord* At(int type, int elements = 1, int h = 200, int v = 200) {
     return Place(FORCE_BLUE, type, elements, h, v);
   }

@@ -9,17 +9,9 @@ namespace {
 using namespace maptest;
 
 MapFileHeader Map101() {
-  MapFileHeader h;
-  h.mapId = 101;
-  h.columns = 45;
-  h.rows = 22;
-  h.mapRect = {0, 0, 220, 450};
-  h.auxFlag[0] = 1;
-  h.auxRect[0] = h.mapRect;
-  h.largerThanScreen = 1;
+  MapFileHeader h = Map101Header();
   h.utmEasting = 12;
   h.utmNorthing = 45;
-  h.mapVersion = 100;
   return h;
 }
 

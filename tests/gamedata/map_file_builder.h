@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "gamedata/map_file.h"
 #include "gamedata/map_surface.h"
 #include "gamedata/terrain_map.h"
 #include "shell/map_scale.h"
@@ -22,6 +23,21 @@ inline void Put16(std::vector<uint8_t>& out, int v) {
 // Cell (c, r) of the hand-made maps: a value that tells every cell apart.
 inline uint16_t CellValue(int c, int r) {
   return uint16_t(c * 7 + r * 131 + 1);
+}
+
+// The header of a grid file of map 101, 45 columns by 22 rows, its one auxiliary rectangle the
+// whole map.
+inline MapFileHeader Map101Header() {
+  MapFileHeader h;
+  h.mapId = 101;
+  h.columns = 45;
+  h.rows = 22;
+  h.mapRect = {0, 0, 220, 450};
+  h.auxFlag[0] = 1;
+  h.auxRect[0] = h.mapRect;
+  h.largerThanScreen = 1;
+  h.mapVersion = 100;
+  return h;
 }
 
 struct DatMap {
@@ -83,9 +99,9 @@ struct T3Map {
 
 // A real 1 x 1 picture (24 bits, white): the loader decodes the map picture before it takes a map.
 inline std::vector<uint8_t> TinyBmp() {
-  std::vector<uint8_t> b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
-                            1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+  std::vector<uint8_t> b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,  0,   0,   0, 1, 0,
+                            0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,   0,   0,   0, 0, 0,
+                            0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 255, 255, 255, 0};
   return b;
 }
 

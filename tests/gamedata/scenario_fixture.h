@@ -93,6 +93,19 @@ class ScenarioFixture : public GameFixture {
                                   &error_, &notes_);
   }
 
+  // Loads the sample scenario the build makes, with the sample map; a fatal failure when it is
+  // refused.
+  void LoadSampleScenario() {
+    std::string why;
+    auto module =
+        pf::PeModule::FromFile((scntest::Samples() / "_Battles" / "Sample.sce").string(), &why);
+    ASSERT_NE(module, nullptr) << why;
+    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
+                                     {0, 0, 1024, 768}, &error_, &notes_),
+              0)
+        << error_;
+  }
+
   static int CountGroups(int force) {
     int n = 0;
     for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) ++n;

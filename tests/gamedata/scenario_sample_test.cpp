@@ -9,19 +9,8 @@
 
 namespace {
 
-const std::string kSampleScenario = (scntest::Samples() / "_Battles" / "Sample.sce").string();
-
 class ScenarioSampleTest : public ScenarioFixture {
  protected:
-  void LoadSample() {
-    std::string why;
-    auto module = pf::PeModule::FromFile(kSampleScenario, &why);
-    ASSERT_NE(module, nullptr) << why;
-    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
-                                     {0, 0, 1024, 768}, &error_, &notes_),
-              0)
-        << error_;
-  }
   static int CountSorties(int force) {
     int n = 0;
     for (AirSortieRecord* s = g_forces[force].airSorties; s != nullptr; s = s->next) ++n;
@@ -40,7 +29,7 @@ class ScenarioSampleTest : public ScenarioFixture {
 };
 
 TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   EXPECT_TRUE(notes_.empty()) << notes_.front();
   EXPECT_STREQ(g_scenarioName, "Sample: Ridge Crossing");
   EXPECT_EQ(g_scenarioNumber, 9001);
@@ -82,7 +71,7 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
 }
 
 TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   int riders = 0;
   for (int f : {FORCE_BLUE, FORCE_RED}) {
     UnitRecord* previous = nullptr;
@@ -103,7 +92,7 @@ TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {
 }
 
 TEST_F(ScenarioSampleTest, FollowOnGroupsWaitOffTheMapUntilTheirEntryTime) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   for (int f : {FORCE_BLUE, FORCE_RED}) {
     int followOn = 0;
     for (TaskGroup* g = g_forces[f].groups; g != nullptr; g = g->next) {
@@ -129,7 +118,7 @@ TEST_F(ScenarioSampleTest, ComputerRedGetsItsRoutesAndConvertsItsMarkers) {
   g_computerOpponent = 1;
   g_computerForce = FORCE_RED;
   g_gameMode = MODE_SOLITAIRE;
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
     EXPECT_NE(u->state, UNIT_FIXED_POSITION);
   }
@@ -152,7 +141,7 @@ TEST_F(ScenarioSampleTest, ComputerRedGetsItsRoutesAndConvertsItsMarkers) {
 }
 
 TEST_F(ScenarioSampleTest, ResourcesForTheOtherPartsHaveTheirLayouts) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   const pf::PeModule* m = g_scenarioModule;
   // Objectives: a polygon id and its vertices inside the map.
   for (int i = 1; i <= CountResources(m, "POLY"); ++i) {

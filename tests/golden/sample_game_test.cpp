@@ -4,12 +4,11 @@
 // change that moves the random draws, and review the difference before committing it.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "combat/combat_dump.h"
 #include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
+#include "combat/golden_file.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
 #include "combat/unit_tallies.h"
@@ -20,8 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kSampleScenario = (scntest::Samples() / "_Battles" / "Sample.sce").string();
 
 // At the minute given, every on-map unit of the force and type (0: any type) that has no orders
 // is sent to the point.
@@ -61,16 +58,6 @@ class SampleGame : public ScenarioFixture {
     scntest::FreeList(&g_landingZones);
   }
 
-  void LoadSample() {
-    std::string why;
-    auto module = pf::PeModule::FromFile(kSampleScenario, &why);
-    ASSERT_NE(module, nullptr) << why;
-    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
-                                     {0, 0, 1024, 768}, &error_, &notes_),
-              0)
-        << error_;
-  }
-
   // The end of set-up as both players would leave it: markers become works, the units set up
   // where the scenario put them, and the forces are counted.
   static void EndSetup() {
@@ -100,7 +87,7 @@ class SampleGame : public ScenarioFixture {
 };
 
 TEST_F(SampleGame, PlaysToItsEnd) {
-  ASSERT_NO_FATAL_FAILURE(LoadSample());
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   EndSetup();
   // Two Red minefields across Blue's way: one Blue has found already, one it has not.
   NewMinefieldLaidByUnit(FORCE_RED, MINE_KIND_BURIED, PackedPoint{780, 700},
@@ -167,17 +154,8 @@ TEST_F(SampleGame, PlaysToItsEnd) {
     dump += tail;
   }
 
-  const fs::path file = fs::path(KORVAN_SOURCE_DIR) / "tests/golden/sample_game/end.txt";
-  const char* update = std::getenv("KORVAN_UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(file) << dump;
-    return;
-  }
-  std::ifstream in(file);
-  ASSERT_TRUE(in) << file << " is missing; run with KORVAN_UPDATE_GOLDENS=1 to make it";
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(dump, golden.str());
+  golden_file::ExpectGoldenFile(fs::path(KORVAN_SOURCE_DIR) / "tests/golden/sample_game/end.txt",
+                                dump);
 }
 
 }  // namespace

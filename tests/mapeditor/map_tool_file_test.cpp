@@ -2,6 +2,7 @@
 // file names.
 #include <gtest/gtest.h>
 
+#include "gamedata/map_file_builder.h"
 #include "map_tool_fixture.h"
 #include "mapeditor/map_tool_file.h"
 
@@ -14,15 +15,7 @@ class MapToolFileTest : public MapToolTest {
   // The bytes of a grid file with the header's fields changed by `edit`.
   template <typename Edit>
   std::vector<std::uint8_t> File(Edit edit, int cellCount = -1) {
-    MapFileHeader h;
-    h.mapId = 101;
-    h.columns = 45;
-    h.rows = 22;
-    h.mapRect = {0, 0, 220, 450};
-    h.auxFlag[0] = 1;
-    h.auxRect[0] = h.mapRect;
-    h.largerThanScreen = 1;
-    h.mapVersion = 100;
+    MapFileHeader h = maptest::Map101Header();
     edit(h);
     std::vector<TerrainCell> cells(std::size_t(std::max(0, h.columns * h.rows)), 7);
     std::vector<std::uint8_t> bytes = EncodeDatMapFile(h, cells);

@@ -27,6 +27,7 @@
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "toolbox/events.h"
+#include "toolbox/headless_program.h"
 #include "toolbox/resources.h"
 
 namespace maptool_test {
@@ -90,14 +91,7 @@ inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& by
 class MapToolTest : public ::testing::Test {
  public:
   void SetUp() override {
-    pf::SetBackend(nullptr);
-    pf::Headless().Reset();
-    pf::ResetWindowSystem();
-    std::string error;
-    ASSERT_TRUE(OpenProgramModule(&error, KORVAN_MAPEDITOR_MODULE)) << error;
-    auto device = std::make_unique<pf::RecordingAudioDevice>();
-    audio_ = device.get();
-    pf::SetAudioDevice(std::move(device));
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessProgram(KORVAN_MAPEDITOR_MODULE, &audio_));
     g_currentPort = nullptr;
     g_mainWindow = nullptr;
     g_event = EventRecord{};

@@ -14,14 +14,7 @@ class MapShowcase : public MapFixture {
  protected:
   void LoadSample() {
     DisposeMapSurface();
-    std::string why;
-    auto module =
-        pf::PeModule::FromFile((scntest::Samples() / "_Battles" / "Sample.sce").string(), &why);
-    ASSERT_NE(module, nullptr) << why;
-    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
-                                     {0, 0, 1024, 768}, &error_, &notes_),
-              0)
-        << error_;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
     ASSERT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
     ResetMapPictureReport();
     // Blue's set-up done: its waiting units stand where the scenario proposes them.

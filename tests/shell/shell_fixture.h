@@ -24,20 +24,14 @@
 #include "shell/sprite_sheet.h"
 #include "shell/startup.h"
 #include "toolbox/events.h"
+#include "toolbox/headless_program.h"
 #include "toolbox/menus.h"
 #include "toolbox/resources.h"
 
 class ShellTest : public ::testing::Test {
  public:
   void SetUp() override {
-    pf::SetBackend(nullptr);
-    pf::Headless().Reset();
-    pf::ResetWindowSystem();
-    std::string error;
-    ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
-    auto device = std::make_unique<pf::RecordingAudioDevice>();
-    audio_ = device.get();
-    pf::SetAudioDevice(std::move(device));
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessProgram(KORVAN_PROGRAM_MODULE, &audio_));
     root_ = std::filesystem::temp_directory_path() /
             ("korvan_shell_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -17,6 +17,7 @@
 #include "toolbox/dialog_event_step.h"
 #include "toolbox/dialogs.h"
 #include "toolbox/events.h"
+#include "toolbox/headless_program.h"
 #include "toolbox/resources.h"
 
 struct Hit {
@@ -32,15 +33,8 @@ inline std::ostream& operator<<(std::ostream& os, const Hit& h) {
 class DialogTest : public ::testing::Test {
  public:
   void SetUp() override {
-    pf::SetBackend(nullptr);
-    pf::Headless().Reset();
-    pf::ResetWindowSystem();
-    std::string error;
-    ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessProgram(KORVAN_PROGRAM_MODULE, &audio_));
     FreeSpriteSheet();
-    auto device = std::make_unique<pf::RecordingAudioDevice>();
-    audio_ = device.get();
-    pf::SetAudioDevice(std::move(device));
     g_screenRect = {0, 0, 768, 1024};
     g_currentPort = nullptr;
     g_mainWindow = nullptr;

@@ -1,0 +1,275 @@
+// What the tests of real windows share: a virtual X server of the test's own, programs started
+// on it with an environment, X tools run to their end, screenshots and their pixels. Every wait
+// polls against one overall deadline, so a slow machine only makes a test slower.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace xvfb {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Starts a program, in a folder when one is given, with extra environment entries that replace
+// those of the same name; its output goes to outFile (or nowhere).
+inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                   const std::string& outFile = "/dev/null", const std::string& folder = {}) {
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extraEnv) replaced |= x.starts_with(name);
+    if (!replaced) env.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a child until the deadline; its exit status, or -1 when it is still running.
+inline int WaitFor(pid_t pid, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (r < 0 || Clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+inline std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A picture in 8-bit RGB, such as a binary PPM (P6) screenshot.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  bool Load(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255) {
+      return false;
+    }
+    in.get();
+    rgb.resize(std::size_t(width) * height * 3);
+    return bool(in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size())));
+  }
+  const unsigned char* At(int x, int y) const { return &rgb[(std::size_t(y) * width + x) * 3]; }
+  // Whether the pixel is inside the picture and of this colour.
+  bool Is(int x, int y, int r, int g, int b) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const unsigned char* p = At(x, y);
+    return p[0] == r && p[1] == g && p[2] == b;
+  }
+  // Pixels of the row span that differ from the other picture.
+  int Differences(const Image& other, int y, int x0, int x1) const {
+    int n = 0;
+    for (int x = x0; x < x1 && x < width && x < other.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        if (rgb[(std::size_t(y) * width + x) * 3 + c] !=
+            other.rgb[(std::size_t(y) * other.width + x) * 3 + c]) {
+          ++n;
+          break;
+        }
+      }
+    }
+    return n;
+  }
+};
+
+// Asks the window to close the way a window manager does (its close button): a WM_DELETE_WINDOW
+// client message. Done in a child process so that Xlib's start-up allocations stay out of the
+// test's leak check.
+inline bool SendCloseRequest(const std::string& display, const std::string& windowId) {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) _exit(1);
+    ::Window w = std::stoul(windowId);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &event);
+    XSync(d, False);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A test with an X server of its own and one program under test on it. Everything the test
+// waits for must happen within the budget in all.
+class XvfbTest : public ::testing::Test {
+ protected:
+  explicit XvfbTest(std::chrono::seconds budget) : deadline_(Clock::now() + budget) {}
+
+  void TearDown() override {
+    for (pid_t pid : {program_, xvfb_}) {
+      if (pid > 0 && WaitFor(pid, Clock::now()) < 0) {
+        kill(pid, SIGTERM);
+        if (WaitFor(pid, Clock::now() + std::chrono::seconds(5)) < 0) {
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+        }
+      }
+    }
+  }
+
+  // An empty folder of the test's own under the group's: CTest may run the tests at the same
+  // time.
+  void MakeFolder(const std::string& group) {
+    dir_ = fs::path(KORVAN_BINARY_DIR) / "test" / group /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  // Xvfb picks a free display itself and writes its number to the pipe.
+  void StartXvfb(const std::string& screen) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    xvfb_ = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {}, (dir_ / "xvfb.log").string());
+    close(fds[1]);
+    ASSERT_GT(xvfb_, 0);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.empty() || number.back() != '\n') {
+      int left = int(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count());
+      char c;
+      if (left <= 0 || poll(&p, 1, left) <= 0 || read(fds[0], &c, 1) != 1) break;
+      number += c;
+    }
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << ReadText(dir_ / "xvfb.log");
+    display_ = ":" + number.substr(0, number.size() - 1);
+  }
+
+  // Runs a tool on the display to its end; true when it succeeded.
+  bool Run(const std::vector<std::string>& args, std::string* output = nullptr) {
+    fs::path out = dir_ / "tool.out";
+    pid_t pid = Spawn(args, {"DISPLAY=" + display_}, out.string());
+    if (pid <= 0) return false;
+    int status = WaitFor(pid, deadline_);
+    if (status < 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (output) *output = ReadText(out);
+    return status == 0;
+  }
+
+  // Polls until the condition holds or the budget is spent.
+  bool Eventually(const std::function<bool()>& condition) {
+    while (Clock::now() < deadline_) {
+      if (condition()) return true;
+      if (program_ > 0 && WaitFor(program_, Clock::now()) >= 0) {
+        program_ = -1;  // it ended early: its output tells why
+        return condition();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Polls until a window of the title (a regular expression) shows, and takes it as the window.
+  bool FindWindow(const std::string& title) {
+    return Eventually([&] {
+      std::string ids;
+      if (!Run({"xdotool", "search", "--name", title}, &ids) || ids.empty()) return false;
+      windowId_ = ids.substr(0, ids.find('\n'));
+      return true;
+    });
+  }
+
+  // The window's picture; kept as a PNG file too when one is named.
+  bool Screenshot(Image* image, const std::string& png = {}) {
+    fs::path shot = dir_ / "shot.ppm";
+    if (!png.empty() && !Run({"import", "-silent", "-window", windowId_, "png:" + png})) {
+      return false;
+    }
+    return Run({"import", "-silent", "-window", windowId_, "-depth", "8",
+                "ppm:" + shot.string()}) &&
+           image->Load(shot);
+  }
+
+  // Points are the window's own: the program's desktop is shown at 1:1.
+  bool Click(int x, int y) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                std::to_string(y)}) &&
+           Run({"xdotool", "click", "1"});
+  }
+
+  // Waits for the program to end; its exit status, or -1 when it is still running (the tear
+  // down then stops it).
+  int WaitForProgram() {
+    const int status = WaitFor(program_, deadline_);
+    if (status >= 0) program_ = -1;
+    return status;
+  }
+
+  fs::path dir_;
+  Clock::time_point deadline_;
+  pid_t xvfb_ = -1;
+  pid_t program_ = -1;
+  std::string display_;
+  std::string windowId_;
+};
+
+}  // namespace xvfb
