@@ -143,13 +143,7 @@ int ShowHelpText(int number, const PackedPoint* topLeft) {
       result = -999;
       break;
     }
-    if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN || index == HIT_UP_ARROW ||
-        index == HIT_DOWN_ARROW) {
-      ScrollListOneRow(list, index);
-    } else if (index == HIT_TITLE_DRAG) {
-      HandleWindowDrag(d);
-      DrawMockDialog(d, 0);
-    }
+    ServeReadingListHit(d, list, index);
   }
   DisposeProgramWindow(d);
   SetCurrentPort(saved == d ? nullptr : saved);

@@ -1,6 +1,8 @@
 #include "shell/list_scrolling.h"
 
+#include "shell/menu_dispatch.h"
 #include "toolbox/dialog_event_step.h"
+#include "toolbox/dialogs.h"
 #include "toolbox/ports.h"
 #include "toolbox/scrolling_list.h"
 
@@ -17,4 +19,14 @@ void ScrollListOneRow(ScrollingList* list, int hitCode) {
   DrawScrollingList(0, list);
   EndUpdate(list->owner);
   SetCurrentPort(saved);
+}
+
+void ServeReadingListHit(PortRecord* window, ScrollingList* list, int hitCode) {
+  if (hitCode == HIT_WHEEL_UP || hitCode == HIT_WHEEL_DOWN || hitCode == HIT_UP_ARROW ||
+      hitCode == HIT_DOWN_ARROW) {
+    ScrollListOneRow(list, hitCode);
+  } else if (hitCode == HIT_TITLE_DRAG) {
+    HandleWindowDrag(window);
+    DrawMockDialog(window, 0);
+  }
 }

@@ -241,13 +241,7 @@ void ShowMapLegend() {
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 1);
     if (index == HIT_NETWORK_MESSAGE || index == 1 || index == 2) break;
-    if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN || index == HIT_UP_ARROW ||
-        index == HIT_DOWN_ARROW) {
-      ScrollListOneRow(list, index);
-    } else if (index == HIT_TITLE_DRAG) {
-      HandleWindowDrag(d);
-      DrawMockDialog(d, 0);
-    }
+    ServeReadingListHit(d, list, index);
   }
   DisposeProgramWindow(d);
   SetCurrentPort(saved == d ? nullptr : saved);
