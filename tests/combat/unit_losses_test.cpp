@@ -353,3 +353,22 @@ TEST_F(LossesTest, UnloadingInWaterKillsUnlessMarkedToBoardAgainOrInOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A carrier that splits sets its passengers down; those marked to board again get back on.
+TEST_F(LossesTest, PassengersBoardAgainAfterTheirCarrierSplits) {
+  UnitRecord* apc = Place(FORCE_BLUE, kCarrier, 2, 200, 200);
+  apc->capacity = 18;
+  UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 200, 200);
+  Board(squad, apc);
+  ASSERT_NE(squad->carryState & CARRY_CARRIED, 0);
+  UnitRecord* part = SplitOffElement(apc);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(apc->elements, 1);
+  EXPECT_NE(squad->carryState & CARRY_CARRIED, 0) << "the squad got back on";
+  EXPECT_EQ(squad->carrier, apc);
+  EXPECT_EQ(squad->flags3 & FLAGS3_BOARD_AGAIN, 0);
+}
+
+}  // namespace
