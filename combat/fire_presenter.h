@@ -9,7 +9,8 @@
 struct UnitRecord;
 struct SmokeCloud;
 
-// The fire Parts' drawing on top of the phase's presenter (sounds, status lines, map redraws).
+// The drawing of direct fire, missiles, bursts and salvos on top of the phase's presenter (sounds,
+// status lines, map redraws).
 class FirePresenter : public CombatPresenter {
  public:
   // Scrolls the map to the point when automatic scrolling is on.
