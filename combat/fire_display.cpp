@@ -1,6 +1,7 @@
 // The program's own fire presenter: the shots drawn on the main window over the map, the
 // sprite-sheet flashes and bursts, the report line and the sounds.
 #include "combat/fire_presenter.h"
+#include "combat/fire_sprite_cells.h"
 #include "combat/wreck_markers.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
@@ -25,27 +26,6 @@
 namespace {
 
 constexpr int kHitMarkerKind = 6;
-// Where the fire pictures lie on the sprite sheet (drawn there by the sheet's generator).
-constexpr int kMuzzleFlashLeft = 136;
-constexpr int kMuzzleFlashMaskLeft = 84;
-constexpr int kMuzzleFlashRowStep = 21;
-constexpr int kMuzzleFlashSize = 20;
-constexpr int kSmallBurstLeft = 400;
-constexpr int kSmallBurstTop = 500;
-constexpr int kSmallBurstSize = 15;
-constexpr int kLargeBurstLeft = 400;
-constexpr int kLargeBurstTop = 520;
-constexpr int kLargeBurstWidth = 28;
-constexpr int kLargeBurstHeight = 26;
-constexpr int kSalvoBurstLeft = 560;
-constexpr int kSalvoBurstTop = 40;
-constexpr int kSalvoSmokeTop = 54;
-constexpr int kSalvoBurstWidth = 15;
-constexpr int kSalvoBurstHeight = 13;
-constexpr int kLineChargeRocketLeft = 620;
-constexpr int kLineChargeRocketMaskLeft = 641;
-constexpr int kLineChargeRocketRowStep = 21;
-constexpr int kLineChargeRocketSize = 20;
 // Half a unit symbol: the muzzle flash sits at the edge of the firer's symbol.
 constexpr int kHalfSymbolWidth = 8;
 constexpr int kHalfSymbolHeight = 6;
