@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Non-zero while a run-out plays.
+// Non-zero while a run-out plays (a main-loop flag, defined with the game globals).
 extern std::int16_t g_runOutActive;
 
 // Ends the run-out.
