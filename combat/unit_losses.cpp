@@ -503,22 +503,23 @@ void DetachTowedUnit(UnitRecord* q, UnitRecord* t) {
   PlaceBeside(q, t);
 }
 
-void UpdateTowingBit(UnitRecord* u) {
+// The unit's towing or carrying bit: set while any unit names it through the link.
+template <class Bit>
+void UpdateLinkBit(UnitRecord* u, UnitRecord* UnitRecord::*link, Bit bit) {
   bool any = false;
-  ForEachUnit([&](UnitRecord* q) { any = any || q->tower == u; });
+  ForEachUnit([&](UnitRecord* q) { any = any || q->*link == u; });
   if (any)
-    u->carryState |= CARRY_TOWING;
+    u->carryState |= bit;
   else
-    ClearCarry(u, CARRY_TOWING);
+    ClearCarry(u, bit);
+}
+
+void UpdateTowingBit(UnitRecord* u) {
+  UpdateLinkBit(u, &UnitRecord::tower, CARRY_TOWING);
 }
 
 void UpdateCarryingBit(UnitRecord* u) {
-  bool any = false;
-  ForEachUnit([&](UnitRecord* q) { any = any || q->carrier == u; });
-  if (any)
-    u->carryState |= CARRY_CARRYING;
-  else
-    ClearCarry(u, CARRY_CARRYING);
+  UpdateLinkBit(u, &UnitRecord::carrier, CARRY_CARRYING);
 }
 
 void VehicleDamageRoll(UnitRecord* u) {
