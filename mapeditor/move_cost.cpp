@@ -147,11 +147,8 @@ void PaintMoveCostView() {
 }
 
 PortRecord* MoveCostWindow() {
-  PortRecord* window = MapToolNewDialog(DIALOG_TITLED, 285, 210, "", &g_toolWindowTopLeft);
+  PortRecord* window = NewToolWindow(285, 210, "Edit Move Costs");
   if (!window) return nullptr;
-  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 1, 0, 0);
-  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 1, 0, 0);
-  MapToolAddDialogItem(window, 0, nullptr, "Edit Move Costs", 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 0);
   AddToolStaticText(window, 10, 25, 275, 41, "Create:");
   for (int i = 0; i < 6; ++i)
     AddToolCheck(window, MOVE_COST_TOOL_FIRST + i, 10, 43 + 16 * i, kToolTexts[i], i == 0 ? 1 : 0);

@@ -238,12 +238,8 @@ void PaintFeaturesView() {
 }
 
 PortRecord* TerrainFeaturesWindow() {
-  PortRecord* window = MapToolNewDialog(DIALOG_TITLED, 300, 255, "", &g_toolWindowTopLeft);
+  PortRecord* window = NewToolWindow(300, 255, "Edit Terrain Features");
   if (!window) return nullptr;
-  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 1, 0, 0);
-  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 1, 0, 0);
-  MapToolAddDialogItem(window, 0, nullptr, "Edit Terrain Features", 0, 0, 1, 0, ITEM_TITLE_BAR, 0,
-                       0, 0);
   AddToolStaticText(window, 10, 25, 290, 39, "Primary Terrain Settings");
   for (const ToolEntry& e : kFeatureChecks) {
     if (e.item == NO_GO_TOOL_FIRST)
@@ -269,6 +265,15 @@ void AddToolCheck(PortRecord* window, int item, int left, int top, const char* t
   MakeRect(&rects[4], 325, 238, 343, 252);  // pressed while ticked
   MapToolAddDialogItem(window, 5, rects, text, 0, 0, 1, std::uint32_t(value),
                        ITEM_PICTURE_TEXT_BUTTON, item, 0, 10);
+}
+
+PortRecord* NewToolWindow(int width, int height, const char* title) {
+  PortRecord* window = MapToolNewDialog(DIALOG_TITLED, width, height, "", &g_toolWindowTopLeft);
+  if (!window) return nullptr;
+  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 1, 0, 0);
+  MapToolAddDialogItem(window, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 1, 0, 0);
+  MapToolAddDialogItem(window, 0, nullptr, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 0);
+  return window;
 }
 
 void AddToolStaticText(PortRecord* window, int left, int top, int right, int bottom,

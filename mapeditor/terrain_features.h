@@ -65,6 +65,8 @@ void ToolWindowKey();
 void AddToolCheck(PortRecord* window, int item, int left, int top, const char* text, int value);
 void AddToolStaticText(PortRecord* window, int left, int top, int right, int bottom,
                        const char* text);
+// A tool window of the editing modes at its kept place: both close boxes and the title bar.
+PortRecord* NewToolWindow(int width, int height, const char* title);
 // The map point's cell, or false when it lies off the grid.
 bool CellOfPoint(PackedPoint p, int* column, int* row);
 
