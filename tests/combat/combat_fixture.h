@@ -88,13 +88,7 @@ class CombatFixture : public testing::Test {
   }
 
   void TearDown() override {
-    for (ForceRecord& f : g_forces) {
-      while (f.units != nullptr) {
-        UnitRecord* next = f.units->next;
-        delete f.units;
-        f.units = next;
-      }
-    }
+    for (ForceRecord& f : g_forces) FreeRecordList(f.units);
     FreeRecordList(g_missilesInFlight);
     FreeRecordList(g_bridges);
     FreeRecordList(g_obstacles);
