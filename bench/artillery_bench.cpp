@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "bench/free_list.h"
 #include "combat/artillery_missions.h"
 #include "combat/fire_presenter.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
@@ -55,8 +55,8 @@ void MakeMap() {
 
 void FreeAll() {
   for (ForceRecord& force : g_forces) {
-    FreeList(force.units);
-    FreeList(force.artillery);
+    FreeRecordList(force.units);
+    FreeRecordList(force.artillery);
   }
 }
 

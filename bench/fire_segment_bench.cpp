@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "bench/free_list.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_presenter.h"
 #include "combat/line_of_sight.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
@@ -132,8 +132,8 @@ void PlaceForces() {
 }
 
 void FreeForces() {
-  for (ForceRecord& force : g_forces) FreeList(force.units);
-  FreeList(g_wrecks);
+  for (ForceRecord& force : g_forces) FreeRecordList(force.units);
+  FreeRecordList(g_wrecks);
 }
 
 void BM_CombatMinuteOfDirectFire(benchmark::State& state) {

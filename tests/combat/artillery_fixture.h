@@ -33,8 +33,8 @@ class ArtilleryFixture : public fire::FireFixture {
  protected:
   void TearDown() override {
     for (ForceRecord& force : g_forces) {
-      FreeList(force.artillery);
-      FreeList(force.airSorties);
+      FreeRecordList(force.artillery);
+      FreeRecordList(force.airSorties);
     }
     FireFixture::TearDown();
   }

@@ -10,7 +10,7 @@
 #include "combat/combat_phase.h"
 #include "combat/combat_presenter.h"
 #include "combat_harness.h"
-#include "free_list.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -88,20 +88,14 @@ class CombatFixture : public testing::Test {
   }
 
   void TearDown() override {
-    for (ForceRecord& f : g_forces) {
-      while (f.units != nullptr) {
-        UnitRecord* next = f.units->next;
-        delete f.units;
-        f.units = next;
-      }
-    }
-    FreeList(g_missilesInFlight);
-    FreeList(g_bridges);
-    FreeList(g_obstacles);
-    FreeList(g_smokeClouds);
-    FreeList(g_minefields);
-    FreeList(g_entrenchments);
-    FreeList(g_landingZones);
+    for (ForceRecord& f : g_forces) FreeRecordList(f.units);
+    FreeRecordList(g_missilesInFlight);
+    FreeRecordList(g_bridges);
+    FreeRecordList(g_obstacles);
+    FreeRecordList(g_smokeClouds);
+    FreeRecordList(g_minefields);
+    FreeRecordList(g_entrenchments);
+    FreeRecordList(g_landingZones);
     ResetForces();
     g_unitTypes = savedTypes_;
     g_unitTypeCount = savedTypeCount_;

@@ -13,7 +13,7 @@
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
-#include "free_list.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -133,11 +133,11 @@ class FireFixture : public testing::Test {
 
   void TearDown() override {
     SetFirePresenter(nullptr);
-    for (ForceRecord& force : g_forces) FreeList(force.units);
-    FreeList(g_missilesInFlight);
-    FreeList(g_wrecks);
-    FreeList(g_smokeClouds);
-    FreeList(g_bridges);
+    for (ForceRecord& force : g_forces) FreeRecordList(force.units);
+    FreeRecordList(g_missilesInFlight);
+    FreeRecordList(g_wrecks);
+    FreeRecordList(g_smokeClouds);
+    FreeRecordList(g_bridges);
     ResetForces();
     delete[] g_unitTypes;
     delete[] g_weapons;

@@ -16,7 +16,7 @@ class PerMinute : public MineFixture {
   void TearDown() override {
     g_clockHour = 0;
     g_clockMinute = 0;
-    for (ForceRecord& f : g_forces) FreeList(f.airSorties);
+    for (ForceRecord& f : g_forces) FreeRecordList(f.airSorties);
     MineFixture::TearDown();
   }
   static ObstacleRecord* Obstacle(PackedPoint at) {

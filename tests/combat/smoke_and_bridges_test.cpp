@@ -51,7 +51,7 @@ TEST_F(SmokeAndBridgesTest, CloudCoversWholeCellsRoundTheSnappedCentre) {
       {100, 200, 40, {180, 80, 220, 120}},
   };
   for (const Case& c : cases) {
-    FreeList(g_smokeClouds);
+    FreeRecordList(g_smokeClouds);
     AddSmokeCloud(SquareSheaf(PackedPoint{int16_t(c.v), int16_t(c.h)}, c.side), SMOKE_CLOUD,
                   nullptr);
     ASSERT_NE(g_smokeClouds, nullptr);
@@ -85,7 +85,7 @@ TEST_F(SmokeAndBridgesTest, ThermalOpacityFollowsKindPreferencesAndPopper) {
       {0, 1, 0, tank, 0},
   };
   for (const Case& c : cases) {
-    FreeList(g_smokeClouds);
+    FreeRecordList(g_smokeClouds);
     g_perGamePrefs.artySmokeDefeatsThermal = int16_t(c.arty);
     g_perGamePrefs.vehicleSmokeDefeatsThermal = int16_t(c.vehicle);
     AddSmokeCloud(SquareSheaf(PackedPoint{300, 300}, 20), c.kind, c.popper);

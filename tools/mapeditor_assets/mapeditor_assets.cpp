@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../le_out.h"
 #include "guide_pdf.h"
 
 namespace {
@@ -35,15 +36,6 @@ struct Picture {
     for (int y = t; y < b; ++y) Set(l, y, c), Set(r - 1, y, c);
   }
 };
-
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(std::uint8_t(v));
-  out.push_back(std::uint8_t(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -113,8 +105,8 @@ std::vector<std::uint8_t> IconFile(const Picture& p, const std::vector<bool>& tr
   out.push_back(32);
   out.push_back(0);
   out.push_back(0);
-  Put16(out, cursor ? unsigned(hotX) : 1);
-  Put16(out, cursor ? unsigned(hotY) : 32);
+  Put16(out, std::uint16_t(cursor ? hotX : 1));
+  Put16(out, std::uint16_t(cursor ? hotY : 32));
   Put32(out, std::uint32_t(image.size()));
   Put32(out, 22);
   out.insert(out.end(), image.begin(), image.end());

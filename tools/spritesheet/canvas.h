@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,10 @@ class Canvas {
   std::vector<Rgb> palette_;
   std::vector<uint8_t> pixels_;
 };
+
+// Writes the canvas as a bottom-up bitmap file of 8 bits a pixel over its palette, or of 1 bit
+// a pixel (index 0 clear, any other set) over the palette's first two colours.
+bool WriteBitmap(const std::string& path, const Canvas& canvas, int bits);
 
 // Draws the pictures of dialogs and lists: scroll-bar arrows and thumb, check boxes, round and
 // colour buttons with their pressed states and dimmed copies.

@@ -13,7 +13,6 @@
 #include "map_art.h"
 #include "fire_cells.h"
 #include "salvo_cells.h"
-#include "../le_out.h"
 #include "line_charge_cells.h"
 
 namespace {
@@ -56,33 +55,6 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const std::vector<Rgb> palette = Palette();
-  const int stride = (kWidth + 3) & ~3;
-  const uint32_t pixelOffset = 14 + 40 + 256 * 4;
-  const uint32_t imageSize = uint32_t(stride) * kHeight;
-
-  std::vector<uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, pixelOffset + imageSize);
-  Put32(out, 0);
-  Put32(out, pixelOffset);
-  Put32(out, 40);
-  Put32(out, kWidth);
-  Put32(out, kHeight);  // bottom-up
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 0);
-  Put32(out, imageSize);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, 256);
-  Put32(out, 0);
-  for (const Rgb& c : palette) {
-    out.push_back(c.b);
-    out.push_back(c.g);
-    out.push_back(c.r);
-    out.push_back(0);
-  }
   const uint8_t ground = 16;  // light grey (238)
   const uint8_t line = 14;    // grey (192)
   Canvas canvas(kWidth, kHeight, palette);
@@ -98,18 +70,11 @@ int main(int argc, char** argv) {
   DrawPreferenceCells(canvas);
   DrawSalvoCells(canvas);
   DrawLineChargeCells(canvas);
-  for (int row = kHeight - 1; row >= 0; --row) {
-    for (int x = 0; x < stride; ++x) {
-      out.push_back(x < kWidth ? canvas.pixels()[size_t(row) * kWidth + size_t(x)] : 0);
-    }
-  }
   const std::string bmp = dir + "/spritesheet.bmp";
-  FILE* f = std::fopen(bmp.c_str(), "wb");
-  if (f == nullptr || std::fwrite(out.data(), 1, out.size(), f) != out.size()) {
+  if (!WriteBitmap(bmp, canvas, 8)) {
     std::fprintf(stderr, "spritesheet: cannot write %s\n", bmp.c_str());
     return 1;
   }
-  std::fclose(f);
   const std::string rc = dir + "/spritesheet.rc";
   FILE* r = std::fopen(rc.c_str(), "wb");
   if (r == nullptr) {
