@@ -38,15 +38,6 @@ void AddText(PortRecord* dialog, int id, const char* fallback, int left, int top
   AddDialogItem(dialog, 1, &box, text, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
 }
 
-DialogItem* AddButton(PortRecord* dialog, int id, int textId, const char* fallback, int left,
-                      int top, int right, int bottom, int visible) {
-  char text[256];
-  TextOr(text, textId, fallback);
-  ShortRect rects[3] = {};
-  MakeRect(&rects[0], left, top, right, bottom);
-  return AddDialogItem(dialog, 3, rects, text, 0, 0, visible, 0, ITEM_PUSH_BUTTON, id, 0, 10);
-}
-
 }  // namespace
 
 int ConfirmQuitOrNewGame(int quit) {
@@ -76,11 +67,11 @@ int AskSaveBeforeQuit() {
   AddText(dialog, 19115, "Game details have changed since your last save.", 10, 10, 254, 40);
   AddText(dialog, 19116, "Save game before quitting?", 10, 44, 254, 74);
   const int x = g_language == 2 ? 86 : 120;
-  AddButton(dialog, kCancel, 7544, "Cancel", 194, 80, 254, 100, 1);
+  AddStandardButton(dialog, kCancel, 7544, "Cancel", 194, 80, 254, 100);
   // When the program must end anyway, cancelling is no choice.
   if (g_quitRequested == QUIT_FORCED) HideDialogItem(dialog, kCancel, 0);
-  AddButton(dialog, kDontSave, 19118, "Don't Save", x, 80, 190, 100, 1);
-  dialog->defaultItem = AddButton(dialog, kSave, 19117, "Save", x - 76, 80, x - 4, 100, 1);
+  AddStandardButton(dialog, kDontSave, 19118, "Don't Save", x, 80, 190, 100);
+  dialog->defaultItem = AddStandardButton(dialog, kSave, 19117, "Save", x - 76, 80, x - 4, 100);
   DialogShowHook(0);
   ShowWindowNoActivate(dialog);
   DialogShowHook(-1);

@@ -47,13 +47,16 @@ class ImageReader {
   std::uint16_t U16(std::size_t o) const { return Le16(b_.data() + o); }
   std::uint32_t U32(std::size_t o) const { return Le32(b_.data() + o); }
 
-  // File offset of `length` bytes at `rva`, when the whole range lies in one section's file data.
-  bool RvaToOffset(std::uint64_t rva, std::uint64_t length, std::size_t* offset) const {
+  // File offset of `length` bytes at `rva`, when the whole range lies in one section's file data;
+  // `rest`, when given, receives that section's bytes from the offset on.
+  bool RvaToOffset(std::uint64_t rva, std::uint64_t length, std::size_t* offset,
+                   std::size_t* rest = nullptr) const {
     for (const Section& s : sections) {
       if (rva < s.rva || rva - s.rva > s.rawSize) continue;
       std::uint64_t into = rva - s.rva;
       if (length > s.rawSize - into) continue;
       *offset = s.fileOffset + std::size_t(into);
+      if (rest) *rest = s.rawSize - std::size_t(into);
       return true;
     }
     return false;
@@ -146,15 +149,13 @@ bool PeModule::Parse(std::string* error) {
   if (resRva == 0 && resSize == 0) return true;
 
   // The resource directory and everything its offsets reach lie in the section holding it.
+  // `limit` is the bytes of that section from the directory on: hostile images may give sections
+  // overlapping RVAs, so it comes from the same section as the offset, and never passes the
+  // file's end.
   std::size_t base = 0;
-  if (!r.RvaToOffset(resRva, 16, &base)) return Fail(error, "resource directory outside the file");
-  // Bytes of the section from the directory on. Hostile images may give sections overlapping
-  // RVAs: take the same section the directory's offset came from, and never pass the file's end.
   std::size_t limit = 0;
-  for (const Section& s : r.sections) {
-    if (resRva < s.rva || resRva - s.rva > s.rawSize || s.rawSize - (resRva - s.rva) < 16) continue;
-    limit = s.rawSize - (resRva - s.rva);
-    break;
+  if (!r.RvaToOffset(resRva, 16, &base, &limit)) {
+    return Fail(error, "resource directory outside the file");
   }
   limit = std::min(limit, bytes_.size() - base);
 
