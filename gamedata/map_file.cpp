@@ -112,8 +112,7 @@ int ParseDatMapHeader(std::span<const uint8_t> data, int metersPerUnit, int cell
   const int64_t wide = int64_t(h.mapRect.right - h.mapRect.left) * metersPerUnit;
   const int64_t high = int64_t(h.mapRect.bottom - h.mapRect.top) * metersPerUnit;
   if (wide > MAP_MAX_WIDTH_METERS || high > MAP_MAX_HEIGHT_METERS)
-    return Refuse(error,
-                  "A Korvan map can not be wider than 31 kilometers or taller than 32 kilometers.");
+    return Refuse(error, MAP_TOO_LARGE_TEXT);
   if (read != MAP_FIELDS_OK) return Refuse(error, "The map file is too short for its header.");
   if (CheckMapHeader(h, error, fileSize)) return 1;
   *out = h;

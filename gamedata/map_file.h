@@ -22,6 +22,9 @@ constexpr int MAP_MAX_NAME_LENGTH = 255;
 // The largest map of the newer format at the current scale.
 constexpr int MAP_MAX_WIDTH_METERS = 31000;
 constexpr int MAP_MAX_HEIGHT_METERS = 32500;
+// The refusal of a map over those limits, which the loaders show in an alert of its own.
+inline constexpr const char* MAP_TOO_LARGE_TEXT =
+    "A Korvan map can not be wider than 31 kilometers or taller than 32 kilometers.";
 // Columns and rows of any map: beyond every map the editor can make (310) and every map of the
 // older format at 10 map units a cell, and small enough that a grid always fits in memory.
 constexpr int MAP_MAX_CELLS_PER_SIDE = 4096;

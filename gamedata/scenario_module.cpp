@@ -14,6 +14,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/map_file.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
@@ -652,7 +653,7 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
 
 void ShowMapRefusal(int mapCode) {
   // A picture missing beside the grid file and a map too large have alerts of their own.
-  const bool tooLarge = g_mapRefusal.find("31 kilometers") != std::string::npos;
+  const bool tooLarge = g_mapRefusal == MAP_TOO_LARGE_TEXT;
   if (mapCode == -43 || tooLarge) {
     ShowAlert(0, 1, 0, 0, kNotCompatibleSound, 0, 0,
               mapCode == -43 ? "Unable to load map bmp file." : g_mapRefusal.c_str());
