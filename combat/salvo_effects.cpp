@@ -294,32 +294,24 @@ void RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
 }
 
 SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
-  SalvoDescription d{};
-  d.record = const_cast<ArtilleryRecord*>(&r);
   int area = 0;
+  int bursts = 0;
   if (r.unit != nullptr) {
-    d.bursts = RoundsPerTube(r) * r.unit->elements;
+    bursts = RoundsPerTube(r) * r.unit->elements;
     area = SheafAreaPerElement(r) * r.unit->elements;
   } else {
-    d.bursts = RoundsPerTube(r) * BatteryTubes(r);
+    bursts = RoundsPerTube(r) * BatteryTubes(r);
     area = BatterySheafArea(r);
   }
   if (r.missionCode == ARTY_SMOKE && SmokeWidensSheaf(r.weaponKey)) area *= 4;
+  SalvoDescription d = SquareSheaf(r.aimPoint, SheafSide(area));
+  d.record = const_cast<ArtilleryRecord*>(&r);
+  d.bursts = bursts;
   d.smokeMinimum = SmokeMinSeconds(r);
   d.smokeMaximum = SmokeMaxSeconds(r);
   d.impactSound = ImpactSound(r);
   d.missionCode = r.missionCode;
   d.rotation = 0;
-  const int side = SheafSide(area);
-  d.sheafWidth = side;
-  d.sheafDepth = side;
-  const PackedPoint c = r.aimPoint;
-  const int half = side / 2;
-  d.corners[0] = At(c.v - half, c.h - half);
-  d.corners[1] = At(c.v - half, c.h + half);
-  d.corners[2] = At(c.v + half, c.h + half);
-  d.corners[3] = At(c.v + half, c.h - half);
-  d.centre = c;
   return d;
 }
 
