@@ -35,7 +35,6 @@ constexpr int kHeavyAircraftType = 693;
 constexpr int kSoundHeavyAircraft = 11928;
 constexpr int kSoundAircraft = 11929;
 constexpr int kSoundAirToAir = 19010;
-constexpr int kSoundSmallBurst = 19014;
 constexpr int kSoundBombs = 29563;
 constexpr int kTextVs = 6066;
 constexpr int kTextAerialBomb = 6056;
@@ -304,7 +303,7 @@ void AirToAirCombat(UnitRecord* aircraft, AirSortieRecord* s, UnitRecord* target
     if (d <= chance) {
       hit = true;
       target->pendingLosses = CappedCount(target->pendingLosses + 1);
-      ShowBurstAt(target->position, kSoundSmallBurst);
+      ShowBurstAt(target->position, SOUND_SMALL_BURST);
     }
   }
   show.Delay(16);

@@ -24,7 +24,6 @@ namespace {
 constexpr int kBlastSound = 29563;
 constexpr int kDisarmSound = 3001;
 constexpr int kDisarmFailedSound = 3009;
-constexpr int kSmallBurstSound = 19014;
 constexpr int kFlashes = 7;
 constexpr int kFlashTicks = 5;
 constexpr int kBlastHoldTicks = 45;
@@ -189,7 +188,7 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     return Pin(u);
   }
   if (e == 100.0f) {
-    ShowBurstAt(u->position, kSmallBurstSound);
+    ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->pendingLosses = CappedCount(u->elements);
     if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
       for (UnitRecord* p = g_forces[u->force].units; p != nullptr; p = p->next)
@@ -204,7 +203,7 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
   }
   for (int element = 0; element < u->elements; ++element) {
     if (float(Random(100) + 1) > e) continue;
-    ShowBurstAt(u->position, kSmallBurstSound);
+    ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->flags1 |= FLAGS1_SPOTTED;
     if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 || Random(100) >= kDamageRollBelow)
       u->pendingLosses = CappedCount(u->pendingLosses + 1);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kLineChargeRocketSound = 19005;
 constexpr int kLineChargeBlastSound = 19000;
-constexpr int kMineBurstSound = 19014;
 
 bool Has(uint16_t flags, uint16_t bits) {
   return (flags & bits) != 0;
@@ -136,7 +135,7 @@ void VehicleMineStrike(UnitRecord* unit) {
   MinefieldDetected(unit, unit->position);
   unit->flags1 |= FLAGS1_IN_KNOWN_MINEFIELD;
   const int a = Random(100);
-  ShowBurstAt(unit->position, kMineBurstSound);
+  ShowBurstAt(unit->position, SOUND_SMALL_BURST);
   enum { kSuppressed, kImmobilized, kDestroyed } result;
   if (Has(unit->classFlags, CLASS_TRACKED))
     result = a <= 9 ? kDestroyed : a > 90 ? kSuppressed : kImmobilized;
@@ -184,7 +183,7 @@ void VehicleMineStrike(UnitRecord* unit) {
 void PersonnelMineStrike(UnitRecord* unit) {
   MinefieldDetected(unit, unit->position);
   unit->flags1 |= FLAGS1_IN_KNOWN_MINEFIELD;
-  ShowBurstAt(unit->position, kMineBurstSound);
+  ShowBurstAt(unit->position, SOUND_SMALL_BURST);
   const bool visible = Has(unit->flags2, FLAGS2_VISIBLE);
   if (visible) Presenter().FlashUnit(unit, 5);
   const int d = Random(100) + 1;

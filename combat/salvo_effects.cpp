@@ -27,8 +27,6 @@ PackedPoint g_lastFlashPoint{};
 namespace {
 
 constexpr int kMaxBursts = 59;
-constexpr int kSmallBurstSound = 19014;
-constexpr int kAdjustingImpactSound = 19001;
 constexpr int kSalvoFiredSound = 19030;
 constexpr int kRocketAdjustingSound = 18297;
 constexpr int kNotAffectedClass = 99;
@@ -255,7 +253,7 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
     for (int i = 1; i <= u->elements; ++i) {
       const int d = Random(100) + 1;
       if (d <= row.kill) {
-        ShowBurstAt(u->position, kSmallBurstSound);
+        ShowBurstAt(u->position, SOUND_SMALL_BURST);
         u->flags1 |= FLAGS1_SPOTTED;
         // An artillery unit takes the loss without the draw.
         if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 || Random(100) > 10)
@@ -398,7 +396,7 @@ void AnimateSalvoImpacts(const SalvoDescription& d, int dustFlag) {
   show.ScrollToRect(box);
   const bool adjusting = AdjustingCode(d.missionCode);
   const int n = adjusting ? 1 : std::min(d.bursts, kMaxBursts);
-  const int sound = adjusting ? kAdjustingImpactSound : d.impactSound;
+  const int sound = adjusting ? SOUND_SINGLE_LARGE_BURST : d.impactSound;
   show.SoundAsync(sound);
   PackedPoint points[kMaxBursts];
   const int count = LayoutSalvoBursts(d, std::max(n, 0), points);
