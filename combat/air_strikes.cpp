@@ -440,12 +440,6 @@ int AircraftHitOutcome(const WeaponRecord* w) {
   return outcome;
 }
 
-BridgeRecord* BridgeAtPoint(PackedPoint p) {
-  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
-    if (PointInRect(p, b->rect) != 0) return b;
-  return nullptr;
-}
-
 UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {
   if (!ForceIndexValid(force) || s == nullptr) return nullptr;
   UnitRecord* a = new (std::nothrow) UnitRecord{};

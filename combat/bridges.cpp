@@ -33,6 +33,12 @@ void ForEachUnit(Fn fn) {
 
 }  // namespace
 
+BridgeRecord* BridgeAtPoint(PackedPoint p) {
+  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
+    if (PointInRect(p, b->rect) != 0) return b;
+  return nullptr;
+}
+
 void DestroyBridge(BridgeRecord* bridge) {
   if (bridge == nullptr || !Unlink(bridge)) return;
   const ShortRect rect = bridge->rect;
