@@ -75,12 +75,6 @@ int Pin(UnitRecord* u) {
   return 1;
 }
 
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
-}
-
 }  // namespace
 
 int BlastDiameter(const UnitRecord* item) {
@@ -192,9 +186,7 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     u->pendingLosses = CappedCount(u->elements);
     if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
       for (UnitRecord* p = g_forces[u->force].units; p != nullptr; p = p->next)
-        if ((p->carrier == u && (p->carryState & CARRY_CARRIED) != 0) ||
-            (p->tower == u && (p->carryState & CARRY_TOWED) != 0))
-          p->pendingLosses = CappedCount(p->elements);
+        if (RidesIn(p, u) || TowedBy(p, u)) p->pendingLosses = CappedCount(p->elements);
       g_playerUnitOperation = 0;
       UnloadAllCargo(u, 0);
       ReleaseTowedUnits(u, 0);

@@ -25,12 +25,6 @@ bool StrandedInWater(UnitRecord* u, const ShortRect& rect) {
          UnitInWater(u, 1, nullptr) != 0;
 }
 
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
-}
-
 }  // namespace
 
 BridgeRecord* BridgeAtPoint(PackedPoint p) {

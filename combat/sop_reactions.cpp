@@ -83,9 +83,7 @@ bool Handled(const UnitRecord* u, int field) {
 
 bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge) {
   for (const UnitRecord* p = g_forces[carrier->force].units; p != nullptr; p = p->next)
-    if (p->carrier == carrier && (p->carryState & CARRY_CARRIED) != 0 &&
-        int64_t(TypeOfUnit(p).weightKg) > bridge.capacity)
-      return true;
+    if (RidesIn(p, carrier) && int64_t(TypeOfUnit(p).weightKg) > bridge.capacity) return true;
   return false;
 }
 
