@@ -51,10 +51,6 @@ int32_t SquaredUnits(PackedPoint a, PackedPoint b) {
   return static_cast<int32_t>(SquaredDistance(a, b));
 }
 
-bool Hostile(const UnitRecord* a, const UnitRecord* b) {
-  return (a->roeMask & ForceBit(b->force)) != 0 || (b->roeMask & ForceBit(a->force)) != 0;
-}
-
 bool PinnedOrSuppressed(const UnitRecord* u) {
   return IsPinned(u) || u->suppression != 0;
 }

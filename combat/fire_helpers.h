@@ -60,6 +60,10 @@ inline bool ForceIndexValid(int f) {
 inline uint16_t ForceBit(int f) {
   return ForceIndexValid(f) ? g_forceBits[f] : 0;
 }
+// Either unit's rules of engagement name the other's force.
+inline bool Hostile(const UnitRecord* a, const UnitRecord* b) {
+  return (a->roeMask & ForceBit(b->force)) != 0 || (b->roeMask & ForceBit(a->force)) != 0;
+}
 
 // A count of losses or hits, which never passes 200.
 inline uint8_t CappedCount(int value) {
