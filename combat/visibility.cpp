@@ -53,13 +53,13 @@ std::int32_t SqRange(int meters) {
 }
 
 // Metres by cover class 0..5 for: halted, dug in, moving under way, moving not under way.
-struct RangeRow {
+struct SightRow {
   short halted, dugIn, underWay, stopped;
 };
-constexpr RangeRow kVehicleRanges[6] = {{400, 400, 6000, 3000}, {400, 400, 1000, 400},
+constexpr SightRow kVehicleRanges[6] = {{400, 400, 6000, 3000}, {400, 400, 1000, 400},
                                         {400, 400, 1000, 400},  {200, 200, 500, 200},
                                         {400, 400, 2000, 1000}, {300, 300, 1000, 1000}};
-constexpr RangeRow kFootRanges[6] = {{100, 100, 2000, 1000}, {100, 75, 300, 100},
+constexpr SightRow kFootRanges[6] = {{100, 100, 2000, 1000}, {100, 75, 300, 100},
                                      {100, 75, 300, 100},    {100, 75, 200, 100},
                                      {100, 75, 1000, 500},   {100, 75, 300, 100}};
 // Reconnaissance units moving: under way, not under way.
@@ -83,7 +83,7 @@ void SetBoth(UnitRecord* u, std::int32_t range) {
   u->thermalVisibleRange = range;
 }
 
-int TableRange(const RangeRow& row, const UnitRecord* u) {
+int TableRange(const SightRow& row, const UnitRecord* u) {
   if (u->posture >= POSTURE_DUG_IN) return row.dugIn;
   if (u->posture > POSTURE_MOVING) return row.halted;
   return IsMoving(u) ? row.underWay : row.stopped;
@@ -182,7 +182,7 @@ void UpdateUnitVisibility(UnitRecord* unit) {
   if (unit->firingSignatureTimer != 0) {
     SetBoth(unit, g_sqRange6000);
   } else {
-    const RangeRow& table =
+    const SightRow& table =
         (IsFootUnit(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
     SetBoth(unit, SqRange(TableRange(table, unit)));
   }
