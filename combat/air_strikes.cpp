@@ -35,7 +35,6 @@ constexpr int kHeavyAircraftType = 693;
 constexpr int kSoundHeavyAircraft = 11928;
 constexpr int kSoundAircraft = 11929;
 constexpr int kSoundAirToAir = 19010;
-constexpr int kSoundSmallBurst = 19014;
 constexpr int kSoundBombs = 29563;
 constexpr int kTextVs = 6066;
 constexpr int kTextAerialBomb = 6056;
@@ -50,10 +49,6 @@ constexpr int kLostLetterTicks = 25;
 
 int32_t SquaredUnits(PackedPoint a, PackedPoint b) {
   return static_cast<int32_t>(SquaredDistance(a, b));
-}
-
-bool Hostile(const UnitRecord* a, const UnitRecord* b) {
-  return (a->roeMask & ForceBit(b->force)) != 0 || (b->roeMask & ForceBit(a->force)) != 0;
 }
 
 bool PinnedOrSuppressed(const UnitRecord* u) {
@@ -304,7 +299,7 @@ void AirToAirCombat(UnitRecord* aircraft, AirSortieRecord* s, UnitRecord* target
     if (d <= chance) {
       hit = true;
       target->pendingLosses = CappedCount(target->pendingLosses + 1);
-      ShowBurstAt(target->position, kSoundSmallBurst);
+      ShowBurstAt(target->position, SOUND_SMALL_BURST);
     }
   }
   show.Delay(16);
@@ -439,12 +434,6 @@ int AircraftHitOutcome(const WeaponRecord* w) {
   if (outcome == 3 && aawpId == 1012) outcome = 2;
   if (outcome == 3 && aawpId == 1013 && Random(100) == 0) outcome = 2;
   return outcome;
-}
-
-BridgeRecord* BridgeAtPoint(PackedPoint p) {
-  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
-    if (PointInRect(p, b->rect) != 0) return b;
-  return nullptr;
 }
 
 UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {

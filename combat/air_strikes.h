@@ -6,7 +6,6 @@
 #include "toolbox/geometry.h"
 
 struct AirSortieRecord;
-struct BridgeRecord;
 struct UnitRecord;
 struct WeaponRecord;
 
@@ -28,8 +27,6 @@ void EndAirMission(AirSortieRecord* sortie);
 int AircraftHitOutcome(const WeaponRecord* weapon);
 // The sortie leaves its force's list and is freed.
 void DeleteAirSortie(AirSortieRecord* sortie);
-// The first bridge whose rectangle holds the point, or null.
-BridgeRecord* BridgeAtPoint(PackedPoint point);
 // The temporary aircraft unit of a strike over the sortie's target; null when none could be made.
 UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* sortie);
 // Frees the strike aircraft after every link to it (targets, missiles aimed at it) is cut.

@@ -24,7 +24,6 @@ namespace {
 constexpr int kBlastSound = 29563;
 constexpr int kDisarmSound = 3001;
 constexpr int kDisarmFailedSound = 3009;
-constexpr int kSmallBurstSound = 19014;
 constexpr int kFlashes = 7;
 constexpr int kFlashTicks = 5;
 constexpr int kBlastHoldTicks = 45;
@@ -74,12 +73,6 @@ int Pin(UnitRecord* u) {
   }
   u->suppression = CappedCount(u->suppression + 1);
   return 1;
-}
-
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
 }
 
 }  // namespace
@@ -189,13 +182,11 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     return Pin(u);
   }
   if (e == 100.0f) {
-    ShowBurstAt(u->position, kSmallBurstSound);
+    ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->pendingLosses = CappedCount(u->elements);
     if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
       for (UnitRecord* p = g_forces[u->force].units; p != nullptr; p = p->next)
-        if ((p->carrier == u && (p->carryState & CARRY_CARRIED) != 0) ||
-            (p->tower == u && (p->carryState & CARRY_TOWED) != 0))
-          p->pendingLosses = CappedCount(p->elements);
+        if (RidesIn(p, u) || TowedBy(p, u)) p->pendingLosses = CappedCount(p->elements);
       g_playerUnitOperation = 0;
       UnloadAllCargo(u, 0);
       ReleaseTowedUnits(u, 0);
@@ -204,7 +195,7 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
   }
   for (int element = 0; element < u->elements; ++element) {
     if (float(Random(100) + 1) > e) continue;
-    ShowBurstAt(u->position, kSmallBurstSound);
+    ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->flags1 |= FLAGS1_SPOTTED;
     if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 || Random(100) >= kDamageRollBelow)
       u->pendingLosses = CappedCount(u->pendingLosses + 1);

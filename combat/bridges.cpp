@@ -25,13 +25,13 @@ bool StrandedInWater(UnitRecord* u, const ShortRect& rect) {
          UnitInWater(u, 1, nullptr) != 0;
 }
 
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
-}
-
 }  // namespace
+
+BridgeRecord* BridgeAtPoint(PackedPoint p) {
+  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
+    if (PointInRect(p, b->rect) != 0) return b;
+  return nullptr;
+}
 
 void DestroyBridge(BridgeRecord* bridge) {
   if (bridge == nullptr || !Unlink(bridge)) return;

@@ -5,8 +5,6 @@
 #include "toolbox/random.h"
 
 namespace {
-constexpr int kSmallBurstSound = 19014;
-constexpr int kSingleLargeBurstSound = 19001;
 constexpr int kFrames = 6;
 constexpr int kFrameTicks = 6;
 constexpr int kLargeRepeats = 3;
@@ -20,11 +18,11 @@ void PlayFrames(int large, PackedPoint point, int dh, int dv) {
 }  // namespace
 
 void AnimateBurstAt(int sound, PackedPoint point) {
-  if (sound == kSmallBurstSound) {
+  if (sound == SOUND_SMALL_BURST) {
     PlayFrames(0, point, 0, 0);
     return;
   }
-  if (sound == kSingleLargeBurstSound) {
+  if (sound == SOUND_SINGLE_LARGE_BURST) {
     PlayFrames(1, point, 0, 0);
     return;
   }

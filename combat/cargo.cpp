@@ -16,18 +16,6 @@ constexpr int kTypeBoatA = 1492;
 constexpr int kTypeBoatB = 1493;
 constexpr uint16_t kTypeCarriesVehicles = 0x8000;  // typeFlags6 bit 15
 
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
-}
-
-bool RidesIn(const UnitRecord* p, const UnitRecord* c) {
-  return p->carrier == c && (p->carryState & CARRY_CARRIED) != 0;
-}
-bool TowedBy(const UnitRecord* p, const UnitRecord* t) {
-  return p->tower == t && (p->carryState & CARRY_TOWED) != 0;
-}
 bool CarriesOrTows(const UnitRecord* u) {
   return (u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0;
 }

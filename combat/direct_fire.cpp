@@ -62,8 +62,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
       if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
       t->flags1 |= FLAGS1_SPOTTED;
       if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) continue;
-      if ((u->roeMask & ForceBit(t->force)) == 0 && (t->roeMask & ForceBit(u->force)) == 0)
-        continue;
+      if (!Hostile(u, t)) continue;
       u->flags4 |= FLAGS4_CONTACT;
       if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)
         u->group->flags2 |= GROUP2_ENEMY_SPOTTED;

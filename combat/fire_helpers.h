@@ -47,11 +47,22 @@ inline bool IsPinned(const UnitRecord* u) {
 inline bool IsDugIn(const UnitRecord* u) {
   return u->posture == POSTURE_DUG_IN;
 }
+// Whether p rides in carrier c, and whether p is towed by t.
+inline bool RidesIn(const UnitRecord* p, const UnitRecord* c) {
+  return p->carrier == c && (p->carryState & CARRY_CARRIED) != 0;
+}
+inline bool TowedBy(const UnitRecord* p, const UnitRecord* t) {
+  return p->tower == t && (p->carryState & CARRY_TOWED) != 0;
+}
 inline bool ForceIndexValid(int f) {
   return f >= 1 && f <= 8;
 }
 inline uint16_t ForceBit(int f) {
   return ForceIndexValid(f) ? g_forceBits[f] : 0;
+}
+// Either unit's rules of engagement name the other's force.
+inline bool Hostile(const UnitRecord* a, const UnitRecord* b) {
+  return (a->roeMask & ForceBit(b->force)) != 0 || (b->roeMask & ForceBit(a->force)) != 0;
 }
 
 // A count of losses or hits, which never passes 200.
@@ -64,6 +75,13 @@ inline TerrainCell CellBitsAt(PackedPoint p) {
   const TerrainCell* cell = CellAtPoint(p);
   return cell != nullptr ? *cell : TerrainCell{0};
 }
+// Calls fn on every unit of every force, in list order.
+template <typename Fn>
+void ForEachUnit(Fn fn) {
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
+}
+
 inline int TerrainClassOf(TerrainCell cell) {
   return cell >> CELL_MOVE_COST_SHIFT;
 }

@@ -10,7 +10,6 @@ struct WeaponRecord;
 
 constexpr int MISSILE_SOUND_ID = 19005;
 constexpr int SOUND_MISSILE_HIT = 19011;
-constexpr int SOUND_SMALL_BURST = 19014;
 constexpr int SOUND_ROCKET_POD_BURST = 29563;
 constexpr int SOUND_DIRECT_ARTILLERY = 31363;
 

@@ -22,14 +22,9 @@ namespace {
 
 constexpr int kLineChargeRocketSound = 19005;
 constexpr int kLineChargeBlastSound = 19000;
-constexpr int kMineBurstSound = 19014;
 
 bool Has(uint16_t flags, uint16_t bits) {
   return (flags & bits) != 0;
-}
-
-bool IsInfantry(const UnitRecord* u) {
-  return Has(u->classFlags, CLASS_INFANTRY);
 }
 
 int ItemClass(const UnitRecord* u) {
@@ -102,7 +97,7 @@ void AddRectToKnownRegion(int force, const ShortRect& r) {
 
 // The base chance of a strike per element and the range it is rolled in.
 void StrikeChance(const UnitRecord* unit, const MinefieldRecord& field, float* x, int* range) {
-  const bool infantry = IsInfantry(unit);
+  const bool infantry = IsFootUnit(unit);
   *range = 100;
   const float plain = infantry ? field.infantryEncounterPercent : field.otherEncounterPercent;
   if (!HasKnownMinefieldAt(unit->force, unit->position) ||
@@ -136,7 +131,7 @@ void VehicleMineStrike(UnitRecord* unit) {
   MinefieldDetected(unit, unit->position);
   unit->flags1 |= FLAGS1_IN_KNOWN_MINEFIELD;
   const int a = Random(100);
-  ShowBurstAt(unit->position, kMineBurstSound);
+  ShowBurstAt(unit->position, SOUND_SMALL_BURST);
   enum { kSuppressed, kImmobilized, kDestroyed } result;
   if (Has(unit->classFlags, CLASS_TRACKED))
     result = a <= 9 ? kDestroyed : a > 90 ? kSuppressed : kImmobilized;
@@ -184,7 +179,7 @@ void VehicleMineStrike(UnitRecord* unit) {
 void PersonnelMineStrike(UnitRecord* unit) {
   MinefieldDetected(unit, unit->position);
   unit->flags1 |= FLAGS1_IN_KNOWN_MINEFIELD;
-  ShowBurstAt(unit->position, kMineBurstSound);
+  ShowBurstAt(unit->position, SOUND_SMALL_BURST);
   const bool visible = Has(unit->flags2, FLAGS2_VISIBLE);
   if (visible) Presenter().FlashUnit(unit, 5);
   const int d = Random(100) + 1;
@@ -363,13 +358,13 @@ void MarkMineCellsKnown(UnitRecord* unit, PackedPoint point, int facing) {
                        ShortRect{int16_t(s.v0), int16_t(s.h0), int16_t(s.v1), int16_t(s.h1)});
   int base = 25, spread = 75;
   const int itemClass = ItemClass(unit);
-  if (IsInfantry(unit) && Has(unit->classFlags2, CLASS2_CLEARS_MINES)) {
+  if (IsFootUnit(unit) && Has(unit->classFlags2, CLASS2_CLEARS_MINES)) {
     base = 95;
     spread = 5;
   } else if (itemClass >= 1 && itemClass <= 6) {
     base = 90;
     spread = 10;
-  } else if (IsInfantry(unit)) {
+  } else if (IsFootUnit(unit)) {
     base = 50;
     spread = 50;
   }
@@ -396,7 +391,7 @@ int MineStrikeCheck(UnitRecord* unit) {
   int range = 100;
   StrikeChance(unit, *field, &x, &range);
   x = x * float(field->cells[column][row][1]) / 100.0f;
-  const bool infantry = IsInfantry(unit);
+  const bool infantry = IsFootUnit(unit);
   bool struck = false;
   for (int i = 1; i <= unit->elements && unit->state != UNIT_OFF_MAP && !(infantry && struck);
        ++i) {

@@ -1,6 +1,7 @@
 #include "combat/movement.h"
 
 #include "combat/blasts.h"
+#include "combat/bridges.h"
 #include "combat/cargo.h"
 #include "combat/combat_presenter.h"
 #include "combat/minefield_avoidance.h"
@@ -78,12 +79,6 @@ float TypeSpeed(float speed) {
 int64_t TypeWeight(const UnitRecord* u) {
   const UnitTypeRecord* type = UnitTypeOf(u->typeId);
   return type != nullptr ? type->weightKg : 0;
-}
-
-BridgeRecord* BridgeAt(PackedPoint p) {
-  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
-    if (PointInRect(p, b->rect)) return b;
-  return nullptr;
 }
 
 ObstacleRecord* StandingObstacleAt(PackedPoint p) {
@@ -235,7 +230,7 @@ int MoveUnitOneStep(UnitRecord* unit) {
     if (terrain == TERRAIN_CLASS_WATER) {
       const BridgeRecord* bridge = nullptr;
       if (!Has(cls, CLASS_WATERCRAFT)) {
-        const BridgeRecord* b = BridgeAt(step);
+        const BridgeRecord* b = BridgeAtPoint(step);
         if (b != nullptr && b->capacity >= TypeWeight(unit)) bridge = b;
       }
       if (bridge != nullptr) {
@@ -308,7 +303,7 @@ void AdvanceUnit(UnitRecord* unit) {
     SetAltitudeState(unit, ALTITUDE_NOE);
   const PackedPoint next = unit->nextStepPoint;
   if (!air && !Has(cls, CLASS_WATERCRAFT)) {
-    if (const BridgeRecord* bridge = BridgeAt(next)) {
+    if (const BridgeRecord* bridge = BridgeAtPoint(next)) {
       const int64_t weight = TypeWeight(unit);
       if (bridge->capacity < weight) {
         if (!Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
@@ -391,7 +386,7 @@ void DoUnitSpecialAction(UnitRecord* unit) {
       break;
     case ORDER_UNLOAD: {
       if (unit->state == UNIT_OFF_MAP || UnitInWater(unit, 1, nullptr)) break;
-      const BridgeRecord* bridge = BridgeAt(unit->position);
+      const BridgeRecord* bridge = BridgeAtPoint(unit->position);
       if (bridge != nullptr && PassengerTooHeavy(unit, *bridge)) break;
       UnloadAllCargo(unit, 0);
       break;

@@ -126,10 +126,6 @@ void WorkObstacle(ObstacleRecord* o) {
   }
 }
 
-bool Hostile(const UnitRecord* a, const UnitRecord* b) {
-  return (a->roeMask & g_forceBits[b->force]) != 0 || (b->roeMask & g_forceBits[a->force]) != 0;
-}
-
 bool SeesAnEnemy(const UnitRecord* unit, int64_t range) {
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     if (f == unit->force) continue;

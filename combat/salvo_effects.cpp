@@ -27,8 +27,6 @@ PackedPoint g_lastFlashPoint{};
 namespace {
 
 constexpr int kMaxBursts = 59;
-constexpr int kSmallBurstSound = 19014;
-constexpr int kAdjustingImpactSound = 19001;
 constexpr int kSalvoFiredSound = 19030;
 constexpr int kRocketAdjustingSound = 18297;
 constexpr int kNotAffectedClass = 99;
@@ -255,7 +253,7 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
     for (int i = 1; i <= u->elements; ++i) {
       const int d = Random(100) + 1;
       if (d <= row.kill) {
-        ShowBurstAt(u->position, kSmallBurstSound);
+        ShowBurstAt(u->position, SOUND_SMALL_BURST);
         u->flags1 |= FLAGS1_SPOTTED;
         // An artillery unit takes the loss without the draw.
         if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 || Random(100) > 10)
@@ -294,32 +292,24 @@ void RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
 }
 
 SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
-  SalvoDescription d{};
-  d.record = const_cast<ArtilleryRecord*>(&r);
   int area = 0;
+  int bursts = 0;
   if (r.unit != nullptr) {
-    d.bursts = RoundsPerTube(r) * r.unit->elements;
+    bursts = RoundsPerTube(r) * r.unit->elements;
     area = SheafAreaPerElement(r) * r.unit->elements;
   } else {
-    d.bursts = RoundsPerTube(r) * BatteryTubes(r);
+    bursts = RoundsPerTube(r) * BatteryTubes(r);
     area = BatterySheafArea(r);
   }
   if (r.missionCode == ARTY_SMOKE && SmokeWidensSheaf(r.weaponKey)) area *= 4;
+  SalvoDescription d = SquareSheaf(r.aimPoint, SheafSide(area));
+  d.record = const_cast<ArtilleryRecord*>(&r);
+  d.bursts = bursts;
   d.smokeMinimum = SmokeMinSeconds(r);
   d.smokeMaximum = SmokeMaxSeconds(r);
   d.impactSound = ImpactSound(r);
   d.missionCode = r.missionCode;
   d.rotation = 0;
-  const int side = SheafSide(area);
-  d.sheafWidth = side;
-  d.sheafDepth = side;
-  const PackedPoint c = r.aimPoint;
-  const int half = side / 2;
-  d.corners[0] = At(c.v - half, c.h - half);
-  d.corners[1] = At(c.v - half, c.h + half);
-  d.corners[2] = At(c.v + half, c.h + half);
-  d.corners[3] = At(c.v + half, c.h - half);
-  d.centre = c;
   return d;
 }
 
@@ -406,7 +396,7 @@ void AnimateSalvoImpacts(const SalvoDescription& d, int dustFlag) {
   show.ScrollToRect(box);
   const bool adjusting = AdjustingCode(d.missionCode);
   const int n = adjusting ? 1 : std::min(d.bursts, kMaxBursts);
-  const int sound = adjusting ? kAdjustingImpactSound : d.impactSound;
+  const int sound = adjusting ? SOUND_SINGLE_LARGE_BURST : d.impactSound;
   show.SoundAsync(sound);
   PackedPoint points[kMaxBursts];
   const int count = LayoutSalvoBursts(d, std::max(n, 0), points);

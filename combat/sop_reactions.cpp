@@ -1,5 +1,6 @@
 #include "combat/sop_reactions.h"
 
+#include "combat/bridges.h"
 #include "combat/cargo.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -80,17 +81,9 @@ bool Handled(const UnitRecord* u, int field) {
   return (u->sop.word1 & kFields[field].handled) != 0;
 }
 
-BridgeRecord* BridgeUnder(PackedPoint p) {
-  for (BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
-    if (PointInRect(p, b->rect)) return b;
-  return nullptr;
-}
-
 bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge) {
   for (const UnitRecord* p = g_forces[carrier->force].units; p != nullptr; p = p->next)
-    if (p->carrier == carrier && (p->carryState & CARRY_CARRIED) != 0 &&
-        int64_t(TypeOfUnit(p).weightKg) > bridge.capacity)
-      return true;
+    if (RidesIn(p, carrier) && int64_t(TypeOfUnit(p).weightKg) > bridge.capacity) return true;
   return false;
 }
 
@@ -168,7 +161,7 @@ int DoSopReaction(int kind, int field, int* out, UnitRecord* u, int* f1, int* f2
       return 1;
     case SOP_UNLOAD: {
       if (UnitInWater(u, 1, nullptr) != 0 || f1 == nullptr || *f1) return 0;
-      const BridgeRecord* bridge = BridgeUnder(u->position);
+      const BridgeRecord* bridge = BridgeAtPoint(u->position);
       if (bridge != nullptr && PassengerTooHeavyFor(u, *bridge)) return 0;
       SopUnload(u);
       *f1 = 1;

@@ -24,23 +24,11 @@ namespace {
 
 constexpr int16_t kParkedH = -999;
 
-template <typename Fn>
-void ForEachUnit(Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) fn(u);
-}
-
 bool Carries(const UnitRecord* u) {
   return (u->carryState & CARRY_CARRYING) != 0;
 }
 bool Tows(const UnitRecord* u) {
   return (u->carryState & CARRY_TOWING) != 0;
-}
-bool RidesIn(const UnitRecord* p, const UnitRecord* c) {
-  return p->carrier == c && (p->carryState & CARRY_CARRIED) != 0;
-}
-bool TowedBy(const UnitRecord* p, const UnitRecord* t) {
-  return p->tower == t && (p->carryState & CARRY_TOWED) != 0;
 }
 void ClearCarry(UnitRecord* u, uint16_t bits) {
   u->carryState &= static_cast<uint16_t>(~bits);

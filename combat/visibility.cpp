@@ -4,6 +4,7 @@
 
 #include "combat/combat_phase.h"
 #include "combat/combat_presenter.h"
+#include "combat/fire_helpers.h"
 #include "combat/line_of_sight.h"
 #include "combat/smoke_cells.h"
 #include "gamedata/situation_header.h"
@@ -52,30 +53,18 @@ std::int32_t SqRange(int meters) {
 }
 
 // Metres by cover class 0..5 for: halted, dug in, moving under way, moving not under way.
-struct RangeRow {
+struct SightRow {
   short halted, dugIn, underWay, stopped;
 };
-constexpr RangeRow kVehicleRanges[6] = {{400, 400, 6000, 3000}, {400, 400, 1000, 400},
+constexpr SightRow kVehicleRanges[6] = {{400, 400, 6000, 3000}, {400, 400, 1000, 400},
                                         {400, 400, 1000, 400},  {200, 200, 500, 200},
                                         {400, 400, 2000, 1000}, {300, 300, 1000, 1000}};
-constexpr RangeRow kFootRanges[6] = {{100, 100, 2000, 1000}, {100, 75, 300, 100},
+constexpr SightRow kFootRanges[6] = {{100, 100, 2000, 1000}, {100, 75, 300, 100},
                                      {100, 75, 300, 100},    {100, 75, 200, 100},
                                      {100, 75, 1000, 500},   {100, 75, 300, 100}};
 // Reconnaissance units moving: under way, not under way.
 constexpr short kReconMoving[6][2] = {{400, 200}, {75, 50},   {75, 50},
                                       {75, 50},   {200, 125}, {75, 50}};
-
-bool InPlay(const UnitRecord* u) {
-  return u->state != UNIT_OFF_MAP;
-}
-
-bool UnderWay(const UnitRecord* u) {
-  return (u->flags2 & FLAGS2_MOVING) != 0;
-}
-
-bool IsFoot(const UnitRecord* u) {
-  return (u->classFlags & CLASS_INFANTRY) != 0;
-}
 
 bool UnitCell(const UnitRecord* u, int* column, int* row) {
   if (g_terrainGrid == nullptr || g_cellSize <= 0) return false;
@@ -94,10 +83,10 @@ void SetBoth(UnitRecord* u, std::int32_t range) {
   u->thermalVisibleRange = range;
 }
 
-int TableRange(const RangeRow& row, const UnitRecord* u) {
+int TableRange(const SightRow& row, const UnitRecord* u) {
   if (u->posture >= POSTURE_DUG_IN) return row.dugIn;
   if (u->posture > POSTURE_MOVING) return row.halted;
-  return UnderWay(u) ? row.underWay : row.stopped;
+  return IsMoving(u) ? row.underWay : row.stopped;
 }
 
 bool PointSeenBy(const UnitRecord* observer, std::int32_t range, int thermal, PackedPoint point) {
@@ -193,8 +182,8 @@ void UpdateUnitVisibility(UnitRecord* unit) {
   if (unit->firingSignatureTimer != 0) {
     SetBoth(unit, g_sqRange6000);
   } else {
-    const RangeRow& table =
-        (IsFoot(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
+    const SightRow& table =
+        (IsFootUnit(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
     SetBoth(unit, SqRange(TableRange(table, unit)));
   }
   if (MapCellBits(column, row, MAP_CELL_SMOKE) != 0) SmokeVisibility(unit);
@@ -206,10 +195,10 @@ void SmokeVisibility(UnitRecord* unit) {
   int meters;
   if (unit->firingSignatureTimer != 0)
     meters = 125;
-  else if (!IsFoot(unit))
-    meters = UnderWay(unit) ? 125 : 100;
+  else if (!IsFootUnit(unit))
+    meters = IsMoving(unit) ? 125 : 100;
   else
-    meters = UnderWay(unit) ? 100 : 50;
+    meters = IsMoving(unit) ? 100 : 50;
   unit->visibleRange = SqRange(meters);
   ApplyCaps(unit);
 }
@@ -223,7 +212,7 @@ void ReconVisibility(UnitRecord* unit) {
   else if (unit->posture > POSTURE_MOVING)
     meters = 50;
   else
-    meters = kReconMoving[CellCoverClass(column, row)][UnderWay(unit) ? 0 : 1];
+    meters = kReconMoving[CellCoverClass(column, row)][IsMoving(unit) ? 0 : 1];
   const std::int32_t range = SqRange(meters);
   SetBoth(unit, range);
   if (MapCellBits(column, row, MAP_CELL_SMOKE) != 0) {

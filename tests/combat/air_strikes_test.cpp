@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "artillery_fixture.h"
+#include "combat/bridges.h"
 #include "combat/fire_resolution.h"
 #include "combat/missiles.h"
 #include "gamedata/support_records.h"
