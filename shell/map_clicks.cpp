@@ -202,6 +202,34 @@ void ShiftClickOnMap() {
   ToggleUnitSelection(u);
 }
 
+DragStep NextDragStep(const PortRecord* port, PackedPoint* local) {
+  pf::Message m;
+  for (;;) {
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) return DRAG_NETWORK_MESSAGE;
+    }
+    if (!pf::PeekMessage(&m, true)) {
+      if (Network()) {
+        pf::CurrentBackend().Sleep(15);
+      } else {
+        pf::WaitMessage();
+      }
+      continue;
+    }
+    if (m.kind == pf::kMsgLButtonUp) return DRAG_RELEASED;
+    if (m.kind != pf::kMsgMouseMove) {
+      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+      continue;
+    }
+    const pf::Point screen =
+        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
+    *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
+    GlobalToLocal(local);
+    return DRAG_MOVED;
+  }
+}
+
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   *out = ShortRect{};
   if (port == nullptr || port->window == nullptr) return 0;
@@ -215,32 +243,11 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   bool interrupted = false;
   PackedPoint last = anchor;
   pf::SetCapture(port->window);
-  pf::Message m;
   for (;;) {
-    if (Network()) {
-      NetIdle();
-      if (g_pendingMessageType != 0) {
-        interrupted = true;
-        break;
-      }
-    }
-    if (!pf::PeekMessage(&m, true)) {
-      if (Network()) {
-        pf::CurrentBackend().Sleep(15);
-      } else {
-        pf::WaitMessage();
-      }
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) break;
-    if (m.kind != pf::kMsgMouseMove) {
-      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-      continue;
-    }
-    const pf::Point screen =
-        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
-    PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
-    GlobalToLocal(&p);
+    PackedPoint p;
+    const DragStep step = NextDragStep(port, &p);
+    if (step == DRAG_NETWORK_MESSAGE) interrupted = true;
+    if (step != DRAG_MOVED) break;
     if (p.h == last.h && p.v == last.v) continue;
     last = p;
     if (drawn) XorBand(band);

@@ -34,6 +34,12 @@ void RubberBandSelect();
 // rectangle in the port's local coordinates. 0 when it stayed a point or a network message
 // ended it, else 1.
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port);
+// What the next step of a drag with the left button held brought.
+enum DragStep { DRAG_RELEASED, DRAG_MOVED, DRAG_NETWORK_MESSAGE };
+// Waits for the next step of a drag in `port` (the current port): a mouse move with its point
+// in the port's local coordinates, the button's release, or in a network game a pending
+// message. Paints are handed on while waiting; other messages are dropped.
+DragStep NextDragStep(const PortRecord* port, PackedPoint* local);
 // Places the selected units at the map point during set-up (or with umpire tools), in list
 // order until one is refused; otherwise only deselects.
 void PlaceSelectedUnitsAt(int force, PackedPoint point);
