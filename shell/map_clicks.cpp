@@ -61,14 +61,6 @@ bool SetupOrUmpire() {
   return g_turn == 0 || g_umpireTools != 0;
 }
 
-PackedPoint ClickMapPoint() {
-  PackedPoint p = g_event.where;
-  PortRecord* saved = SetCurrentPort(g_mainWindow);
-  GlobalToLocal(&p);
-  SetCurrentPort(saved);
-  return p;
-}
-
 // The short status line of another unit: with the click sound, or during the combat phase
 // with the wait for a click (limited in network games).
 void ShowOtherUnit(UnitRecord* u) {
@@ -115,7 +107,7 @@ void ClickWithDeploymentClosed() {
   }
   CollapseStackExpansion(1);
   if (SetupOrUmpire()) {
-    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
   } else {
     DeselectAllUnits();
   }
@@ -124,7 +116,7 @@ void ClickWithDeploymentClosed() {
 void ClickWithDeploymentOpen() {
   const bool selection = g_selectionCount != 0 || AnyUnitSelected();
   if (selection && g_event.modifiers != MODIFIER_SHIFT) {
-    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
     return;
   }
   int stacked = 0;
@@ -186,7 +178,7 @@ void ShiftClickOnMap() {
     }
     CollapseStackExpansion(1);
     if (SetupOrUmpire()) {
-      PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+      PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
     } else {
       DeselectAllUnits();
     }
@@ -379,7 +371,7 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     bool done = false;
     if (what == EVENT_MOUSE_DOWN) {
       if ((g_event.modifiers & MODIFIER_CONTROL) != 0) break;
-      *out = ClickMapPoint();
+      *out = EventMapPoint();
       if (PointInRect(*out, g_mapInnerRect)) {
         taken = 1;
         done = true;

@@ -22,6 +22,8 @@ void HandScroll();
 // Validates the square round the range circle so that a pending paint keeps it on show.
 void ValidateRangeCircleSquare(PackedPoint centre, std::int32_t squaredRadius);
 
+// The mouse point of the current event in the main window's map coordinates.
+PackedPoint EventMapPoint();
 // The unit under the mouse; a stack of two or more is spread out to pick from (stacked = 1).
 UnitRecord* UnitUnderCursor(int* stacked);
 // Spreads the stack under the mouse out in a box and waits for a click on one of them.
