@@ -61,6 +61,17 @@ bool SetupOrUmpire() {
   return g_turn == 0 || g_umpireTools != 0;
 }
 
+// A click on the map while units are selected: the stack spread out is put back, then the
+// selection is placed at the click during set-up (or with umpire tools), else dropped.
+void PlaceOrDeselect() {
+  CollapseStackExpansion(1);
+  if (SetupOrUmpire()) {
+    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
+  } else {
+    DeselectAllUnits();
+  }
+}
+
 // The short status line of another unit: with the click sound, or during the combat phase
 // with the wait for a click (limited in network games).
 void ShowOtherUnit(UnitRecord* u) {
@@ -105,12 +116,7 @@ void ClickWithDeploymentClosed() {
     }
     return;
   }
-  CollapseStackExpansion(1);
-  if (SetupOrUmpire()) {
-    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
-  } else {
-    DeselectAllUnits();
-  }
+  PlaceOrDeselect();
 }
 
 void ClickWithDeploymentOpen() {
@@ -176,12 +182,7 @@ void ShiftClickOnMap() {
       RubberBandSelect();
       return;
     }
-    CollapseStackExpansion(1);
-    if (SetupOrUmpire()) {
-      PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
-    } else {
-      DeselectAllUnits();
-    }
+    PlaceOrDeselect();
     return;
   }
   if (u->force != g_orderingForce) return;
