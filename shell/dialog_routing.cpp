@@ -31,7 +31,6 @@ constexpr int kKeyEnter = 3;
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
-constexpr int kMenuItemShowSituationMap = 19;
 
 bool IsPortOf(const PortRecord* port, pf::Window w) {
   return port && port->window == w;
@@ -41,15 +40,6 @@ bool IsPortOf(const PortRecord* port, pf::Window w) {
 // with a low byte of 0, arrows as 28..31).
 bool IsTypeable(int c) {
   return c >= 32 && c != 127;
-}
-
-void CloseSituationMap() {
-  CheckMenuItemFlag(g_mapMenu, kMenuItemShowSituationMap, 0);
-  PackedPoint topLeft;
-  GetWindowTopLeft(g_situationMapWindow, &topLeft);
-  KeepSituationMapPos(topLeft);
-  DisposeProgramWindow(g_situationMapWindow);
-  g_situationMapWindow = nullptr;
 }
 
 }  // namespace
@@ -86,7 +76,7 @@ void DialogStepDragWindow(PortRecord* window) {
 
 void DialogStepCloseWindow(PortRecord* window) {
   if (window && window == g_situationMapWindow) {
-    CloseSituationMap();
+    CloseSituationMapWindow();
   } else if (window && window == g_commsWindow) {
     g_commsListItem = nullptr;
     PlayResourceSound(kSoundCommsClose);

@@ -79,6 +79,19 @@ bool Cancels(int index) {
   return index == HIT_ESCAPE || index == HIT_NETWORK_MESSAGE;
 }
 
+// Runs the picker until one of `count` buttons from `firstId` is pressed (1 for the first) or
+// Escape or a network message ends it (0).
+int WaitForButton(PortRecord* d, int firstId, int count) {
+  for (;;) {
+    KeepOnTop(d);
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, d, &index, &id, nullptr, 0);
+    if (Cancels(index)) return 0;
+    if (id >= firstId && id < firstId + count) return id - firstId + 1;
+  }
+}
+
 void ClosePicker(PortRecord* d, PortRecord* saved) {
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);
@@ -100,18 +113,7 @@ int PickOfTwo(int width, int labelId, const char* first, const char* second, int
     AddDialogItem(d, 3, cells, "", 0, 0, 1, 0, ITEM_PICTURE_BUTTON, kFirstSideButton + k, 0, 10);
   }
   ShowPicker(d);
-  int result = 0;
-  for (;;) {
-    KeepOnTop(d);
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    if (Cancels(index)) break;
-    if (id == kFirstSideButton || id == kFirstSideButton + 1) {
-      result = id - kFirstSideButton + 1;
-      break;
-    }
-  }
+  const int result = WaitForButton(d, kFirstSideButton, 2);
   ClosePicker(d, saved);
   return result;
 }
@@ -184,18 +186,7 @@ int PickForce() {
   LabelById(d, 5505, 15, 30, 12);
   AddForceButtons(d);
   ShowPicker(d);
-  int force = 0;
-  for (;;) {
-    KeepOnTop(d);
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    if (Cancels(index)) break;
-    if (id >= kFirstForceButton && id < kFirstForceButton + 8) {
-      force = id - kFirstForceButton + 1;
-      break;
-    }
-  }
+  const int force = WaitForButton(d, kFirstForceButton, 8);
   ClosePicker(d, saved);
   return force;
 }

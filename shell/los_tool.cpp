@@ -247,32 +247,11 @@ void LosToolFromPoint(int thermal) {
   int cursor = CURSOR_LOS_CLEAR;
   SetCursorShape(cursor);
   PackedPoint last = sight.start;
-  pf::Message m;
   for (;;) {
-    if (Network()) {
-      NetIdle();
-      if (g_pendingMessageType != 0) {
-        if (AnyUnitSelected()) DeselectAllUnits();
-        break;
-      }
-    }
-    if (!pf::PeekMessage(&m, true)) {
-      if (Network()) {
-        IdleUntilInput(1);
-      } else {
-        pf::WaitMessage();
-      }
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) break;
-    if (m.kind != pf::kMsgMouseMove) {
-      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-      continue;
-    }
-    const pf::Point screen =
-        pf::ClientToScreen(m.window ? m.window : g_mainWindow->window, pf::PointOf(m.lParam));
-    PackedPoint mouse = {std::int16_t(screen.y), std::int16_t(screen.x)};
-    GlobalToLocal(&mouse);
+    PackedPoint mouse;
+    const DragStep step = NextDragStep(g_mainWindow, &mouse);
+    if (step == DRAG_NETWORK_MESSAGE && AnyUnitSelected()) DeselectAllUnits();
+    if (step != DRAG_MOVED) break;
     if (!Moved(mouse, last) || !PointInRect(mouse, g_mapRect)) continue;
     last = mouse;
     if (!FollowMouse(sight, &line, mouse, &cursor)) break;

@@ -61,12 +61,15 @@ bool SetupOrUmpire() {
   return g_turn == 0 || g_umpireTools != 0;
 }
 
-PackedPoint ClickMapPoint() {
-  PackedPoint p = g_event.where;
-  PortRecord* saved = SetCurrentPort(g_mainWindow);
-  GlobalToLocal(&p);
-  SetCurrentPort(saved);
-  return p;
+// A click on the map while units are selected: the stack spread out is put back, then the
+// selection is placed at the click during set-up (or with umpire tools), else dropped.
+void PlaceOrDeselect() {
+  CollapseStackExpansion(1);
+  if (SetupOrUmpire()) {
+    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
+  } else {
+    DeselectAllUnits();
+  }
 }
 
 // The short status line of another unit: with the click sound, or during the combat phase
@@ -113,18 +116,13 @@ void ClickWithDeploymentClosed() {
     }
     return;
   }
-  CollapseStackExpansion(1);
-  if (SetupOrUmpire()) {
-    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
-  } else {
-    DeselectAllUnits();
-  }
+  PlaceOrDeselect();
 }
 
 void ClickWithDeploymentOpen() {
   const bool selection = g_selectionCount != 0 || AnyUnitSelected();
   if (selection && g_event.modifiers != MODIFIER_SHIFT) {
-    PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
+    PlaceSelectedUnitsAt(g_orderingForce, EventMapPoint());
     return;
   }
   int stacked = 0;
@@ -184,12 +182,7 @@ void ShiftClickOnMap() {
       RubberBandSelect();
       return;
     }
-    CollapseStackExpansion(1);
-    if (SetupOrUmpire()) {
-      PlaceSelectedUnitsAt(g_orderingForce, ClickMapPoint());
-    } else {
-      DeselectAllUnits();
-    }
+    PlaceOrDeselect();
     return;
   }
   if (u->force != g_orderingForce) return;
@@ -200,6 +193,34 @@ void ShiftClickOnMap() {
     if (IsUnit(u) || (kind >= 0 && kind <= 5) || kind == 7) return;
   }
   ToggleUnitSelection(u);
+}
+
+DragStep NextDragStep(const PortRecord* port, PackedPoint* local) {
+  pf::Message m;
+  for (;;) {
+    if (Network()) {
+      NetIdle();
+      if (g_pendingMessageType != 0) return DRAG_NETWORK_MESSAGE;
+    }
+    if (!pf::PeekMessage(&m, true)) {
+      if (Network()) {
+        pf::CurrentBackend().Sleep(15);
+      } else {
+        pf::WaitMessage();
+      }
+      continue;
+    }
+    if (m.kind == pf::kMsgLButtonUp) return DRAG_RELEASED;
+    if (m.kind != pf::kMsgMouseMove) {
+      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+      continue;
+    }
+    const pf::Point screen =
+        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
+    *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
+    GlobalToLocal(local);
+    return DRAG_MOVED;
+  }
 }
 
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
@@ -215,32 +236,11 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   bool interrupted = false;
   PackedPoint last = anchor;
   pf::SetCapture(port->window);
-  pf::Message m;
   for (;;) {
-    if (Network()) {
-      NetIdle();
-      if (g_pendingMessageType != 0) {
-        interrupted = true;
-        break;
-      }
-    }
-    if (!pf::PeekMessage(&m, true)) {
-      if (Network()) {
-        pf::CurrentBackend().Sleep(15);
-      } else {
-        pf::WaitMessage();
-      }
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) break;
-    if (m.kind != pf::kMsgMouseMove) {
-      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-      continue;
-    }
-    const pf::Point screen =
-        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
-    PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
-    GlobalToLocal(&p);
+    PackedPoint p;
+    const DragStep step = NextDragStep(port, &p);
+    if (step == DRAG_NETWORK_MESSAGE) interrupted = true;
+    if (step != DRAG_MOVED) break;
     if (p.h == last.h && p.v == last.v) continue;
     last = p;
     if (drawn) XorBand(band);
@@ -372,7 +372,7 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     bool done = false;
     if (what == EVENT_MOUSE_DOWN) {
       if ((g_event.modifiers & MODIFIER_CONTROL) != 0) break;
-      *out = ClickMapPoint();
+      *out = EventMapPoint();
       if (PointInRect(*out, g_mapInnerRect)) {
         taken = 1;
         done = true;

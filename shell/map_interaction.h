@@ -22,6 +22,8 @@ void HandScroll();
 // Validates the square round the range circle so that a pending paint keeps it on show.
 void ValidateRangeCircleSquare(PackedPoint centre, std::int32_t squaredRadius);
 
+// The mouse point of the current event in the main window's map coordinates.
+PackedPoint EventMapPoint();
 // The unit under the mouse; a stack of two or more is spread out to pick from (stacked = 1).
 UnitRecord* UnitUnderCursor(int* stacked);
 // Spreads the stack under the mouse out in a box and waits for a click on one of them.
@@ -34,6 +36,12 @@ void RubberBandSelect();
 // rectangle in the port's local coordinates. 0 when it stayed a point or a network message
 // ended it, else 1.
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port);
+// What the next step of a drag with the left button held brought.
+enum DragStep { DRAG_RELEASED, DRAG_MOVED, DRAG_NETWORK_MESSAGE };
+// Waits for the next step of a drag in `port` (the current port): a mouse move with its point
+// in the port's local coordinates, the button's release, or in a network game a pending
+// message. Paints are handed on while waiting; other messages are dropped.
+DragStep NextDragStep(const PortRecord* port, PackedPoint* local);
 // Places the selected units at the map point during set-up (or with umpire tools), in list
 // order until one is refused; otherwise only deselects.
 void PlaceSelectedUnitsAt(int force, PackedPoint point);

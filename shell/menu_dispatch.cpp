@@ -73,18 +73,6 @@ void DeselectIfAny() {
   if (AnyUnitSelected()) DeselectAllUnits();
 }
 
-void CloseSituationMap() {
-  CheckMenuItemFlag(g_mapMenu, 19, 0);
-  if (g_situationMapWindow != nullptr) {
-    PackedPoint topLeft;
-    GetWindowTopLeft(g_situationMapWindow, &topLeft);
-    g_prefs.situationMapPos = topLeft;
-    DisposeProgramWindow(g_situationMapWindow);
-    g_situationMapWindow = nullptr;
-  }
-  RedrawMapWindow();
-}
-
 void FileQuit() {
   if (g_ordersPhaseRunning) {
     const int answer = AskSaveBeforeQuit();

@@ -63,16 +63,6 @@ void Title(char* out) {
   std::strncat(out, rest.c_str(), 255 - std::strlen(out));
 }
 
-void CloseSituationMap() {
-  CheckMapItem(0);
-  PackedPoint at;
-  GetWindowTopLeft(g_situationMapWindow, &at);
-  KeepSituationMapPos(at);
-  DisposeProgramWindow(g_situationMapWindow);
-  g_situationMapWindow = nullptr;
-  RedrawMapWindow();
-}
-
 void OpenSituationMap() {
   const int mapW = g_mapRect.right - g_mapRect.left;
   const int mapH = g_mapRect.bottom - g_mapRect.top;
@@ -106,6 +96,20 @@ void OpenSituationMap() {
 
 void KeepSituationMapPos(PackedPoint topLeft) {
   g_prefs.situationMapPos = topLeft;
+}
+
+void CloseSituationMapWindow() {
+  CheckMapItem(0);
+  PackedPoint at;
+  GetWindowTopLeft(g_situationMapWindow, &at);
+  KeepSituationMapPos(at);
+  DisposeProgramWindow(g_situationMapWindow);
+  g_situationMapWindow = nullptr;
+}
+
+void CloseSituationMap() {
+  CloseSituationMapWindow();
+  RedrawMapWindow();
 }
 
 void ShowSituationMap() {

@@ -20,6 +20,10 @@ void PaintSituationMapWindow();
 void DrawSituationMap();
 // Keeps the window's screen top-left for its next opening (saved with the preferences).
 void KeepSituationMapPos(PackedPoint topLeft);
+// Closes the open window, unchecks its Map menu item and keeps its place for the next opening.
+void CloseSituationMapWindow();
+// The same, then redraws the map window.
+void CloseSituationMap();
 
 // The modal Map Legend window of the map's legend text file.
 void ShowMapLegend();

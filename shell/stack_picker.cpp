@@ -33,15 +33,6 @@ bool UnderPoint(const UnitRecord* u, PackedPoint p) {
   return Placed(u) && (u->flags2 & FLAGS2_VISIBLE) != 0 && PointInRect(p, u->symbolRect);
 }
 
-// The mouse point of the current event in the main window's map coordinates.
-PackedPoint EventMapPoint() {
-  PackedPoint p = g_event.where;
-  PortRecord* saved = SetCurrentPort(g_mainWindow);
-  GlobalToLocal(&p);
-  SetCurrentPort(saved);
-  return p;
-}
-
 template <class F>
 void ForEachUnit(F f) {
   for (int force = 1; force < FORCE_SLOTS; ++force) {
@@ -99,6 +90,14 @@ bool WaitForPick() {
 }
 
 }  // namespace
+
+PackedPoint EventMapPoint() {
+  PackedPoint p = g_event.where;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  GlobalToLocal(&p);
+  SetCurrentPort(saved);
+  return p;
+}
 
 void LayoutStackExpansion(int count, int top, int left, ShortRect* box, int* columns) {
   if (count < 1) count = 1;
