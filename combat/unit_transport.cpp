@@ -4,6 +4,7 @@
 
 #include "combat/artillery_missions.h"
 #include "combat/engagement_range.h"
+#include "combat/fire_helpers.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -44,14 +45,6 @@ void ForEachLoadOf(const UnitRecord* holder, Fn fn) {
       if (u->carrier == holder || u->tower == holder) fn(u);
     }
   }
-}
-
-const WeaponRecord* WeaponById(int id) {
-  if (g_weapons == nullptr || id <= 0) return nullptr;
-  for (int i = 1; i <= g_weaponCount; ++i) {
-    if (g_weapons[i].id == id) return &g_weapons[i];
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -122,7 +115,8 @@ int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int red
   }
   if ((u->carryState & CARRY_FIRING_ARTILLERY) != 0) EndArtilleryMission(u->artilleryRecord);
   for (int slot = 0; slot < WEAPON_SLOTS; ++slot) {
-    const WeaponRecord* w = WeaponById(u->weaponSlots[slot]);
+    // A slot holds the weapon's table index (negative while the weapon is disabled).
+    const WeaponRecord* w = WeaponAt(u->weaponSlots[slot]);
     if (w != nullptr && (w->weaponFlags & kWeaponFiresFromCarrier) != 0 &&
         u->ammunition[slot] > 0) {
       SetEngagementRange(t, u->weaponEngagementRange, 1);

@@ -123,7 +123,7 @@ TEST_F(TransportTest, ATeamThatFiresFromItsCarrierLimitsTheCarriersReach) {
   WeaponRecord& w = g_weapons[1];
   const uint16_t savedFlags = w.weaponFlags;
   w.weaponFlags |= 0x0400;
-  team->weaponSlots[2] = w.id;
+  team->weaponSlots[2] = 1;  // slots hold table indexes, not weapon ids
   team->ammunition[2] = 4;
   team->weaponEngagementRange = 250.0;
   team->flags2 = (team->flags2 & ~FLAGS2_ATGM_FIELD) | FLAGS2_ATGM_TEAM;
