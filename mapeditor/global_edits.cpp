@@ -4,7 +4,6 @@
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
-#include "platform/window.h"
 #include "shell/main_window.h"
 #include "toolbox/sounds.h"
 
@@ -29,8 +28,7 @@ void RemoveAllFeatures() {
                        "will be removed.Move costs will not be changed."))
     return;
   EachCell([](TerrainCell cell) { return TerrainCell(cell & CELL_TERRAIN_CLASS_MASK); });
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  RepaintMapArea();
 }
 
 void ZeroAllMoveCosts() {

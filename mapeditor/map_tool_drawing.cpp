@@ -99,8 +99,7 @@ int MapToolLoadSpriteSheet() {
     port->dc->surface = port->offscreenBitmap;
     g_mapToolSprites = port;
   }
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  RepaintMapArea();
   return 0;
 }
 

@@ -194,8 +194,7 @@ void DrawUtmGrid() {
   }
   if (font) DeleteGdiObject(font);
   dc = saved;
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  RepaintMapArea();
 }
 
 ShortRect GrowLimits() {

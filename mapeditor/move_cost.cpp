@@ -65,11 +65,6 @@ void DrawClassCell(pf::DrawContext& dc, int column, int row, pf::ColorRef colour
   }
 }
 
-void InvalidateMap() {
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
-}
-
 }  // namespace
 
 int MoveCostToolClass(int tool) {
@@ -208,7 +203,7 @@ void RunMoveCostMode() {
   MapToolUpdateMenus();
   g_moveCostTool = MOVE_COST_TOOL_FIRST;
   SetItemValue(window, MOVE_COST_TOOL_FIRST, 0, 1);
-  InvalidateMap();
+  RepaintMapArea();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -229,24 +224,24 @@ void RunMoveCostMode() {
         g_moveCostTool = hit;
       }
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      InvalidateMap();
+      RepaintMapArea();
     } else if (hit >= MOVE_COST_SHOW_FIRST && hit < MOVE_COST_SHOW_FIRST + 6) {
       int& shown = g_showMoveCostClass[hit - MOVE_COST_SHOW_FIRST];
       shown = shown ? 0 : 1;
       SetItemValue(window, hit, 0, shown);
-      InvalidateMap();
+      RepaintMapArea();
     } else if (hit >= MOVE_COST_BRUSH_FIRST && hit < MOVE_COST_BRUSH_FIRST + 3) {
       for (int i = 0; i < 3; ++i) SetItemValue(window, MOVE_COST_BRUSH_FIRST + i, 0, 0);
       SetItemValue(window, hit, 0, 1);
       g_brushStyle = hit - MOVE_COST_BRUSH_FIRST;
-      InvalidateMap();
+      RepaintMapArea();
     } else if (hit == MOVE_COST_ZERO_ALL) {
       ZeroAllMoveCosts();
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      InvalidateMap();
+      RepaintMapArea();
     } else if (hit == MOVE_COST_WOODS_TOWNS_R2) {
       SetWoodsTownsRough2();
-      InvalidateMap();
+      RepaintMapArea();
     } else if (hit == HIT_WHEEL_DOWN) {
       MapToolScrollMapView(1, 0, 80);
     } else if (hit == HIT_WHEEL_UP) {
@@ -273,7 +268,7 @@ void RunMoveCostMode() {
   g_moveCostTool = -1;
   MapToolDisposeDialog(window);
   SetCurrentPort(saved);
-  InvalidateMap();
+  RepaintMapArea();
   MapToolClearStatusMessage();
   MapToolPaintMap();
   MapToolUpdateMenus();

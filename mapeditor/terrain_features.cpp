@@ -109,11 +109,6 @@ void RerenderAnalysis() {
   RenderTerrainAnalysis();  // draws the grid too when it is shown
 }
 
-void InvalidateMap() {
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
-}
-
 // The next mouse position of a drag, in map coordinates: true for a move, false for the release
 // (the point is then where the button went up). Every move is seen, however many came at once.
 bool NextDragPoint(PackedPoint* out) {
@@ -486,7 +481,7 @@ void RunTerrainFeaturesMode() {
   g_featureTool = FEATURE_TOOL_FIRST;
   g_noGoClass = 0;
   g_areaSelection = {};
-  InvalidateMap();
+  RepaintMapArea();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -507,7 +502,7 @@ void RunTerrainFeaturesMode() {
     } else if (hit == FEATURE_SOLID_GRID) {
       ToggleDialogItem(window, hit);
       g_solidGrid = GetItemValue(window, hit, 0);
-      InvalidateMap();
+      RepaintMapArea();
       MapToolPaintMap();
     } else if (hit >= FEATURE_GRID_FIRST && hit <= FEATURE_GRID_LAST) {
       g_gridColourTool = hit;
@@ -556,7 +551,7 @@ void RunTerrainFeaturesMode() {
       MapToolPaintMap();
     }
     if (rerender) RerenderAnalysis();
-    if (invalidate) InvalidateMap();
+    if (invalidate) RepaintMapArea();
     MapToolReadoutStep();
     if (index == 0) {
       pf::Message m;
@@ -569,7 +564,7 @@ void RunTerrainFeaturesMode() {
   g_featureTool = 0;
   MapToolDisposeDialog(window);
   SetCurrentPort(saved);
-  InvalidateMap();
+  RepaintMapArea();
   MapToolClearStatusMessage();
   MapToolPaintMap();
   MapToolUpdateMenus();
