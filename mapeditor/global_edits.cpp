@@ -4,7 +4,7 @@
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
-#include "shell/main_window.h"
+#include "mapeditor/map_view.h"
 #include "toolbox/sounds.h"
 
 namespace maptool {
@@ -28,7 +28,7 @@ void RemoveAllFeatures() {
                        "will be removed.Move costs will not be changed."))
     return;
   EachCell([](TerrainCell cell) { return TerrainCell(cell & CELL_TERRAIN_CLASS_MASK); });
-  RepaintMapArea();
+  MapToolInvalidateMap();
 }
 
 void ZeroAllMoveCosts() {

@@ -99,6 +99,11 @@ int MapToolNewMapSurface() {
   return 0;
 }
 
+void MapToolInvalidateMap() {
+  if (g_mainWindow && g_mainWindow->window)
+    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+}
+
 void MapToolPaintMap() {
   if (!g_mainWindow || !g_mainWindow->window) return;
   if (g_moveCostModeActive) return PaintMoveCostView();
@@ -194,7 +199,7 @@ void DrawUtmGrid() {
   }
   if (font) DeleteGdiObject(font);
   dc = saved;
-  RepaintMapArea();
+  MapToolInvalidateMap();
 }
 
 ShortRect GrowLimits() {

@@ -203,7 +203,7 @@ void RunMoveCostMode() {
   MapToolUpdateMenus();
   g_moveCostTool = MOVE_COST_TOOL_FIRST;
   SetItemValue(window, MOVE_COST_TOOL_FIRST, 0, 1);
-  RepaintMapArea();
+  MapToolInvalidateMap();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -224,24 +224,24 @@ void RunMoveCostMode() {
         g_moveCostTool = hit;
       }
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      RepaintMapArea();
+      MapToolInvalidateMap();
     } else if (hit >= MOVE_COST_SHOW_FIRST && hit < MOVE_COST_SHOW_FIRST + 6) {
       int& shown = g_showMoveCostClass[hit - MOVE_COST_SHOW_FIRST];
       shown = shown ? 0 : 1;
       SetItemValue(window, hit, 0, shown);
-      RepaintMapArea();
+      MapToolInvalidateMap();
     } else if (hit >= MOVE_COST_BRUSH_FIRST && hit < MOVE_COST_BRUSH_FIRST + 3) {
       for (int i = 0; i < 3; ++i) SetItemValue(window, MOVE_COST_BRUSH_FIRST + i, 0, 0);
       SetItemValue(window, hit, 0, 1);
       g_brushStyle = hit - MOVE_COST_BRUSH_FIRST;
-      RepaintMapArea();
+      MapToolInvalidateMap();
     } else if (hit == MOVE_COST_ZERO_ALL) {
       ZeroAllMoveCosts();
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      RepaintMapArea();
+      MapToolInvalidateMap();
     } else if (hit == MOVE_COST_WOODS_TOWNS_R2) {
       SetWoodsTownsRough2();
-      RepaintMapArea();
+      MapToolInvalidateMap();
     } else if (hit == HIT_WHEEL_DOWN) {
       MapToolScrollMapView(1, 0, 80);
     } else if (hit == HIT_WHEEL_UP) {
@@ -268,7 +268,7 @@ void RunMoveCostMode() {
   g_moveCostTool = -1;
   MapToolDisposeDialog(window);
   SetCurrentPort(saved);
-  RepaintMapArea();
+  MapToolInvalidateMap();
   MapToolClearStatusMessage();
   MapToolPaintMap();
   MapToolUpdateMenus();

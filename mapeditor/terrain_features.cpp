@@ -481,7 +481,7 @@ void RunTerrainFeaturesMode() {
   g_featureTool = FEATURE_TOOL_FIRST;
   g_noGoClass = 0;
   g_areaSelection = {};
-  RepaintMapArea();
+  MapToolInvalidateMap();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -502,7 +502,7 @@ void RunTerrainFeaturesMode() {
     } else if (hit == FEATURE_SOLID_GRID) {
       ToggleDialogItem(window, hit);
       g_solidGrid = GetItemValue(window, hit, 0);
-      RepaintMapArea();
+      MapToolInvalidateMap();
       MapToolPaintMap();
     } else if (hit >= FEATURE_GRID_FIRST && hit <= FEATURE_GRID_LAST) {
       g_gridColourTool = hit;
@@ -551,7 +551,7 @@ void RunTerrainFeaturesMode() {
       MapToolPaintMap();
     }
     if (rerender) RerenderAnalysis();
-    if (invalidate) RepaintMapArea();
+    if (invalidate) MapToolInvalidateMap();
     MapToolReadoutStep();
     if (index == 0) {
       pf::Message m;
@@ -564,7 +564,7 @@ void RunTerrainFeaturesMode() {
   g_featureTool = 0;
   MapToolDisposeDialog(window);
   SetCurrentPort(saved);
-  RepaintMapArea();
+  MapToolInvalidateMap();
   MapToolClearStatusMessage();
   MapToolPaintMap();
   MapToolUpdateMenus();
