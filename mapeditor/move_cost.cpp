@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "mapeditor/cursor_readout.h"
 #include "mapeditor/global_edits.h"
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
@@ -10,10 +9,8 @@
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
 #include "mapeditor/terrain_features.h"
-#include "platform/backend.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
-#include "platform/window.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "toolbox/dialog_event_step.h"
@@ -242,36 +239,19 @@ void RunMoveCostMode() {
     } else if (hit == MOVE_COST_WOODS_TOWNS_R2) {
       SetWoodsTownsRough2();
       MapToolInvalidateMap();
-    } else if (hit == HIT_WHEEL_DOWN) {
-      MapToolScrollMapView(1, 0, 80);
-    } else if (hit == HIT_WHEEL_UP) {
-      MapToolScrollMapView(1, 0, -80);
-    } else if (hit == HIT_TITLE_DRAG) {
-      DragToolWindow(window);
-    } else if (hit == HIT_UNHANDLED_KEY) {
-      ToolWindowKey();
     } else if (hit == HIT_CLICK_MAIN_WINDOW) {
       if (g_moveCostTool != -1)
         MoveCostBrushDrag(window);
       else
         SystemBeep();
-    } else if (hit == HIT_UPDATE_MAIN_WINDOW) {
-      MapToolPaintMap();
+    } else {
+      ToolWindowCommonHit(window, hit);
     }
-    MapToolReadoutStep();
-    if (index == 0) {
-      pf::Message m;
-      if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-    }
+    ToolWindowStepEnd(index);
   }
   g_moveCostModeActive = 0;
   g_moveCostTool = -1;
-  MapToolDisposeDialog(window);
-  SetCurrentPort(saved);
-  MapToolInvalidateMap();
-  MapToolClearStatusMessage();
-  MapToolPaintMap();
-  MapToolUpdateMenus();
+  CloseToolWindow(window, saved);
 }
 
 }  // namespace maptool

@@ -294,6 +294,45 @@ void ToolWindowKey() {
     MapToolPlainKey(message);
 }
 
+bool ToolWindowCommonHit(PortRecord* toolWindow, int hit) {
+  switch (hit) {
+    case HIT_WHEEL_DOWN:
+      MapToolScrollMapView(1, 0, 80);
+      return true;
+    case HIT_WHEEL_UP:
+      MapToolScrollMapView(1, 0, -80);
+      return true;
+    case HIT_TITLE_DRAG:
+      DragToolWindow(toolWindow);
+      return true;
+    case HIT_UNHANDLED_KEY:
+      ToolWindowKey();
+      return true;
+    case HIT_UPDATE_MAIN_WINDOW:
+      MapToolPaintMap();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ToolWindowStepEnd(int index) {
+  MapToolReadoutStep();
+  if (index == 0) {
+    pf::Message m;
+    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
+  }
+}
+
+void CloseToolWindow(PortRecord* toolWindow, PortRecord* savedPort) {
+  MapToolDisposeDialog(toolWindow);
+  SetCurrentPort(savedPort);
+  MapToolInvalidateMap();
+  MapToolClearStatusMessage();
+  MapToolPaintMap();
+  MapToolUpdateMenus();
+}
+
 void BrushDrag(PortRecord* toolWindow, int (*paint)(int, int, int)) {
   if (MapToolFrameClick()) return;
   if (g_event.modifiers == MODIFIER_OPTION) {
@@ -534,40 +573,23 @@ void RunTerrainFeaturesMode() {
       g_showAllNoGo = g_showAllNoGo ? 0 : 1;
       SetItemValue(window, hit, 0, g_showAllNoGo);
       rerender = invalidate = true;
-    } else if (hit == HIT_WHEEL_DOWN) {
-      MapToolScrollMapView(1, 0, 80);
-    } else if (hit == HIT_WHEEL_UP) {
-      MapToolScrollMapView(1, 0, -80);
-    } else if (hit == HIT_TITLE_DRAG) {
-      DragToolWindow(window);
-    } else if (hit == HIT_UNHANDLED_KEY) {
-      ToolWindowKey();
     } else if (hit == HIT_CLICK_MAIN_WINDOW) {
       if (g_featureTool != 0)
         FeatureBrushDrag(window);
       else
         SystemBeep();
-    } else if (hit == HIT_UPDATE_MAIN_WINDOW) {
-      MapToolPaintMap();
+    } else {
+      ToolWindowCommonHit(window, hit);
     }
     if (rerender) RerenderAnalysis();
     if (invalidate) MapToolInvalidateMap();
-    MapToolReadoutStep();
-    if (index == 0) {
-      pf::Message m;
-      if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-    }
+    ToolWindowStepEnd(index);
   }
   g_featuresModeActive = 0;
   g_showAllNoGo = 0;
   g_noGoClass = 0;
   g_featureTool = 0;
-  MapToolDisposeDialog(window);
-  SetCurrentPort(saved);
-  MapToolInvalidateMap();
-  MapToolClearStatusMessage();
-  MapToolPaintMap();
-  MapToolUpdateMenus();
+  CloseToolWindow(window, saved);
 }
 
 }  // namespace maptool
