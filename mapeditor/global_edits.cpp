@@ -46,8 +46,9 @@ void SetWoodsTownsRough2() {
     return;
   EachCell([](TerrainCell cell) {
     const int terrainClass = (cell & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
-    if ((cell & (CELL_WOODS | CELL_TOWN)) && terrainClass < 2)
-      return TerrainCell((cell & ~CELL_TERRAIN_CLASS_MASK) | (2 << CELL_MOVE_COST_SHIFT));
+    if ((cell & (CELL_WOODS | CELL_TOWN)) && terrainClass < TERRAIN_CLASS_ROUGH2)
+      return TerrainCell((cell & ~CELL_TERRAIN_CLASS_MASK) |
+                         (TERRAIN_CLASS_ROUGH2 << CELL_MOVE_COST_SHIFT));
     return cell;
   });
   SystemBeep();

@@ -43,7 +43,9 @@ constexpr pf::ColorRef kHighGroundColour = pf::MakeColorRef(154, 104, 52);
 constexpr pf::ColorRef kGridLabelGround = pf::MakeColorRef(255, 255, 102);
 
 const ShortRect& DigitOfClass(int noGo) {
-  return noGo == 4 ? kNoGoDigit3 : noGo == 2 ? kNoGoDigit2 : kNoGoDigit1;
+  return noGo == NO_GO_ALL_GROUND            ? kNoGoDigit3
+         : noGo == NO_GO_WHEELED_AND_TRACKED ? kNoGoDigit2
+                                             : kNoGoDigit1;
 }
 
 void RenderCell(pf::DrawContext& dc, int c, int r, TerrainCell cell) {

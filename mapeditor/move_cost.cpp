@@ -28,7 +28,8 @@ int g_moveCostTool = -1;
 namespace {
 
 // Class of each tool, in tool order, and the texts of the window's checks.
-constexpr int kToolClass[6] = {0, 1, 2, 3, 4, 6};
+constexpr int kToolClass[6] = {TERRAIN_CLASS_CLEAR,  TERRAIN_CLASS_ROUGH1, TERRAIN_CLASS_ROUGH2,
+                               TERRAIN_CLASS_ROUGH3, TERRAIN_CLASS_ROUGH4, TERRAIN_CLASS_WATER};
 constexpr const char* kToolTexts[6] = {"Clear",   "Rough 1", "Rough 2",
                                        "Rough 3", "Rough 4", "Water"};
 constexpr const char* kShowTexts[6] = {"Show Clear",  "Show Rough1", "Show Rough2",

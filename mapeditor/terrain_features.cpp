@@ -69,7 +69,9 @@ constexpr std::uint16_t kFeatureBits[5] = {CELL_HIGH_GROUND, CELL_WOODS, CELL_TO
                                            CELL_LOS_BLOCK};
 
 int NoGoOfTool(int tool) {
-  return tool == 211 ? 1 : tool == 212 ? 2 : tool == 213 ? 4 : 0;
+  static constexpr int kClasses[3] = {NO_GO_WHEELED, NO_GO_WHEELED_AND_TRACKED, NO_GO_ALL_GROUND};
+  return tool >= NO_GO_TOOL_FIRST && tool <= NO_GO_TOOL_LAST ? kClasses[tool - NO_GO_TOOL_FIRST]
+                                                             : 0;
 }
 
 int NoGoOfCell(TerrainCell cell) {
@@ -79,11 +81,11 @@ int NoGoOfCell(TerrainCell cell) {
 // The digit picture of a no-go class, or null for a class that has none.
 const ShortRect* DigitPicture(int noGo) {
   switch (noGo) {
-    case 1:
+    case NO_GO_WHEELED:
       return &kNoGoDigit1;
-    case 2:
+    case NO_GO_WHEELED_AND_TRACKED:
       return &kNoGoDigit2;
-    case 4:
+    case NO_GO_ALL_GROUND:
       return &kNoGoDigit3;
     default:
       return nullptr;
