@@ -49,8 +49,7 @@ const ShortRect& DigitOfClass(int noGo) {
 }
 
 void RenderCell(pf::DrawContext& dc, int c, int r, TerrainCell cell) {
-  const pf::Rect box = {c * MAP_CELL_PIXELS, r * MAP_CELL_PIXELS, (c + 1) * MAP_CELL_PIXELS,
-                        (r + 1) * MAP_CELL_PIXELS};
+  const pf::Rect box = CellBox(c, r);
   const bool road = cell & CELL_ROAD;
   const int noGo = (cell & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
   const int terrainClass = (cell & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;

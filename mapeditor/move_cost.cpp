@@ -48,8 +48,7 @@ int ToolIndexOfClass(int terrainClass) {
 }
 
 void DrawClassCell(pf::DrawContext& dc, int column, int row, pf::ColorRef colour) {
-  const pf::Rect box = {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS,
-                        (column + 1) * MAP_CELL_PIXELS, (row + 1) * MAP_CELL_PIXELS};
+  const pf::Rect box = CellBox(column, row);
   switch (g_brushStyle) {
     case 1:
       pf::FillRect(dc, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, colour);

@@ -92,11 +92,6 @@ const ShortRect* DigitPicture(int noGo) {
   }
 }
 
-pf::Rect CellBox(int column, int row) {
-  return {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS, (column + 1) * MAP_CELL_PIXELS,
-          (row + 1) * MAP_CELL_PIXELS};
-}
-
 void DrawDigit(int column, int row, int noGo) {
   if (const ShortRect* digit = DigitPicture(noGo))
     MapToolBlitSheetCell(g_mainWindow->dc, *digit, ToShortRect(CellBox(column, row)));
@@ -136,6 +131,11 @@ bool NextDragPoint(PackedPoint* out) {
 }
 
 }  // namespace
+
+pf::Rect CellBox(int column, int row) {
+  return {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS, (column + 1) * MAP_CELL_PIXELS,
+          (row + 1) * MAP_CELL_PIXELS};
+}
 
 bool CellOfPoint(PackedPoint p, int* column, int* row) {
   if (p.h < 0 || p.v < 0) return false;

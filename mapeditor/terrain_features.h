@@ -77,5 +77,7 @@ void AddToolStaticText(PortRecord* window, int left, int top, int right, int bot
 PortRecord* NewToolWindow(int width, int height, const char* title);
 // The map point's cell, or false when it lies off the grid.
 bool CellOfPoint(PackedPoint p, int* column, int* row);
+// The pixels of a grid cell in map coordinates.
+pf::Rect CellBox(int column, int row);
 
 }  // namespace maptool
