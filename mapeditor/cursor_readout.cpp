@@ -65,9 +65,9 @@ void MapToolDescribeCell(PackedPoint, int column, int row, char* text) {
   const int terrainClass = (c & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
   if (terrainClass < 7 && terrainClass != 5) AppendName(text, kClasses[terrainClass]);
   const int noGo = (c & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
-  if (noGo == 4) {
+  if (noGo == NO_GO_ALL_GROUND) {
     AppendName(text, {8034, "Impassable to all ground units"});
-  } else if (noGo == 2) {
+  } else if (noGo == NO_GO_WHEELED_AND_TRACKED) {
     AppendName(text, {8035, "Impassable to wheeled and tracked vehicles"});
   } else if (noGo != 0) {
     AppendName(text, {8036, "Impassable to wheeled vehicles"});

@@ -4,8 +4,7 @@
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
-#include "platform/window.h"
-#include "shell/main_window.h"
+#include "mapeditor/map_view.h"
 #include "toolbox/sounds.h"
 
 namespace maptool {
@@ -29,8 +28,7 @@ void RemoveAllFeatures() {
                        "will be removed.Move costs will not be changed."))
     return;
   EachCell([](TerrainCell cell) { return TerrainCell(cell & CELL_TERRAIN_CLASS_MASK); });
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  MapToolInvalidateMap();
 }
 
 void ZeroAllMoveCosts() {
@@ -48,8 +46,9 @@ void SetWoodsTownsRough2() {
     return;
   EachCell([](TerrainCell cell) {
     const int terrainClass = (cell & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
-    if ((cell & (CELL_WOODS | CELL_TOWN)) && terrainClass < 2)
-      return TerrainCell((cell & ~CELL_TERRAIN_CLASS_MASK) | (2 << CELL_MOVE_COST_SHIFT));
+    if ((cell & (CELL_WOODS | CELL_TOWN)) && terrainClass < TERRAIN_CLASS_ROUGH2)
+      return TerrainCell((cell & ~CELL_TERRAIN_CLASS_MASK) |
+                         (TERRAIN_CLASS_ROUGH2 << CELL_MOVE_COST_SHIFT));
     return cell;
   });
   SystemBeep();

@@ -1,6 +1,7 @@
 #include "mapeditor/map_tool_drawing.h"
 
 #include "mapeditor/map_tool_shell.h"
+#include "mapeditor/map_view.h"
 #include "platform/blit.h"
 #include "platform/bmp.h"
 #include "platform/cursor.h"
@@ -99,8 +100,7 @@ int MapToolLoadSpriteSheet() {
     port->dc->surface = port->offscreenBitmap;
     g_mapToolSprites = port;
   }
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  MapToolInvalidateMap();
   return 0;
 }
 

@@ -43,12 +43,13 @@ constexpr pf::ColorRef kHighGroundColour = pf::MakeColorRef(154, 104, 52);
 constexpr pf::ColorRef kGridLabelGround = pf::MakeColorRef(255, 255, 102);
 
 const ShortRect& DigitOfClass(int noGo) {
-  return noGo == 4 ? kNoGoDigit3 : noGo == 2 ? kNoGoDigit2 : kNoGoDigit1;
+  return noGo == NO_GO_ALL_GROUND            ? kNoGoDigit3
+         : noGo == NO_GO_WHEELED_AND_TRACKED ? kNoGoDigit2
+                                             : kNoGoDigit1;
 }
 
 void RenderCell(pf::DrawContext& dc, int c, int r, TerrainCell cell) {
-  const pf::Rect box = {c * MAP_CELL_PIXELS, r * MAP_CELL_PIXELS, (c + 1) * MAP_CELL_PIXELS,
-                        (r + 1) * MAP_CELL_PIXELS};
+  const pf::Rect box = CellBox(c, r);
   const bool road = cell & CELL_ROAD;
   const int noGo = (cell & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
   const int terrainClass = (cell & CELL_TERRAIN_CLASS_MASK) >> CELL_MOVE_COST_SHIFT;
@@ -97,6 +98,11 @@ int MapToolNewMapSurface() {
   picture->dc->origin = {g_mapBounds.left, g_mapBounds.top};
   g_mapPicture = picture;
   return 0;
+}
+
+void MapToolInvalidateMap() {
+  if (g_mainWindow && g_mainWindow->window)
+    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
 }
 
 void MapToolPaintMap() {
@@ -194,8 +200,7 @@ void DrawUtmGrid() {
   }
   if (font) DeleteGdiObject(font);
   dc = saved;
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  MapToolInvalidateMap();
 }
 
 ShortRect GrowLimits() {

@@ -23,6 +23,9 @@ extern std::string g_statusMessage;
 // Makes g_mapPicture of g_mapBounds' size: 0 ok, else the offscreen's error.
 int MapToolNewMapSurface();
 void MapToolPaintMap();
+// Invalidates the whole map window without erasing; nothing while there is no window. The
+// game's own routine for this would link the game's main window into the editor.
+void MapToolInvalidateMap();
 void DrawMapStatusStrip();
 void RenderTerrainAnalysis();
 void DrawUtmGrid();

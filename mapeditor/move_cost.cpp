@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "mapeditor/cursor_readout.h"
 #include "mapeditor/global_edits.h"
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
@@ -10,10 +9,8 @@
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
 #include "mapeditor/terrain_features.h"
-#include "platform/backend.h"
 #include "platform/blit.h"
 #include "platform/draw.h"
-#include "platform/window.h"
 #include "shell/game_globals.h"
 #include "shell/main_window.h"
 #include "toolbox/dialog_event_step.h"
@@ -31,7 +28,8 @@ int g_moveCostTool = -1;
 namespace {
 
 // Class of each tool, in tool order, and the texts of the window's checks.
-constexpr int kToolClass[6] = {0, 1, 2, 3, 4, 6};
+constexpr int kToolClass[6] = {TERRAIN_CLASS_CLEAR,  TERRAIN_CLASS_ROUGH1, TERRAIN_CLASS_ROUGH2,
+                               TERRAIN_CLASS_ROUGH3, TERRAIN_CLASS_ROUGH4, TERRAIN_CLASS_WATER};
 constexpr const char* kToolTexts[6] = {"Clear",   "Rough 1", "Rough 2",
                                        "Rough 3", "Rough 4", "Water"};
 constexpr const char* kShowTexts[6] = {"Show Clear",  "Show Rough1", "Show Rough2",
@@ -50,8 +48,7 @@ int ToolIndexOfClass(int terrainClass) {
 }
 
 void DrawClassCell(pf::DrawContext& dc, int column, int row, pf::ColorRef colour) {
-  const pf::Rect box = {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS,
-                        (column + 1) * MAP_CELL_PIXELS, (row + 1) * MAP_CELL_PIXELS};
+  const pf::Rect box = CellBox(column, row);
   switch (g_brushStyle) {
     case 1:
       pf::FillRect(dc, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3}, colour);
@@ -63,11 +60,6 @@ void DrawClassCell(pf::DrawContext& dc, int column, int row, pf::ColorRef colour
       pf::FillRect(dc, box, colour);
       break;
   }
-}
-
-void InvalidateMap() {
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
 }
 
 }  // namespace
@@ -208,7 +200,7 @@ void RunMoveCostMode() {
   MapToolUpdateMenus();
   g_moveCostTool = MOVE_COST_TOOL_FIRST;
   SetItemValue(window, MOVE_COST_TOOL_FIRST, 0, 1);
-  InvalidateMap();
+  MapToolInvalidateMap();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -229,54 +221,37 @@ void RunMoveCostMode() {
         g_moveCostTool = hit;
       }
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      InvalidateMap();
+      MapToolInvalidateMap();
     } else if (hit >= MOVE_COST_SHOW_FIRST && hit < MOVE_COST_SHOW_FIRST + 6) {
       int& shown = g_showMoveCostClass[hit - MOVE_COST_SHOW_FIRST];
       shown = shown ? 0 : 1;
       SetItemValue(window, hit, 0, shown);
-      InvalidateMap();
+      MapToolInvalidateMap();
     } else if (hit >= MOVE_COST_BRUSH_FIRST && hit < MOVE_COST_BRUSH_FIRST + 3) {
       for (int i = 0; i < 3; ++i) SetItemValue(window, MOVE_COST_BRUSH_FIRST + i, 0, 0);
       SetItemValue(window, hit, 0, 1);
       g_brushStyle = hit - MOVE_COST_BRUSH_FIRST;
-      InvalidateMap();
+      MapToolInvalidateMap();
     } else if (hit == MOVE_COST_ZERO_ALL) {
       ZeroAllMoveCosts();
       if (g_terrainAnalysisView) RenderTerrainAnalysis();
-      InvalidateMap();
+      MapToolInvalidateMap();
     } else if (hit == MOVE_COST_WOODS_TOWNS_R2) {
       SetWoodsTownsRough2();
-      InvalidateMap();
-    } else if (hit == HIT_WHEEL_DOWN) {
-      MapToolScrollMapView(1, 0, 80);
-    } else if (hit == HIT_WHEEL_UP) {
-      MapToolScrollMapView(1, 0, -80);
-    } else if (hit == HIT_TITLE_DRAG) {
-      DragToolWindow(window);
-    } else if (hit == HIT_UNHANDLED_KEY) {
-      ToolWindowKey();
+      MapToolInvalidateMap();
     } else if (hit == HIT_CLICK_MAIN_WINDOW) {
       if (g_moveCostTool != -1)
         MoveCostBrushDrag(window);
       else
         SystemBeep();
-    } else if (hit == HIT_UPDATE_MAIN_WINDOW) {
-      MapToolPaintMap();
+    } else {
+      ToolWindowCommonHit(window, hit);
     }
-    MapToolReadoutStep();
-    if (index == 0) {
-      pf::Message m;
-      if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-    }
+    ToolWindowStepEnd(index);
   }
   g_moveCostModeActive = 0;
   g_moveCostTool = -1;
-  MapToolDisposeDialog(window);
-  SetCurrentPort(saved);
-  InvalidateMap();
-  MapToolClearStatusMessage();
-  MapToolPaintMap();
-  MapToolUpdateMenus();
+  CloseToolWindow(window, saved);
 }
 
 }  // namespace maptool

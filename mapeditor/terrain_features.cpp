@@ -69,7 +69,9 @@ constexpr std::uint16_t kFeatureBits[5] = {CELL_HIGH_GROUND, CELL_WOODS, CELL_TO
                                            CELL_LOS_BLOCK};
 
 int NoGoOfTool(int tool) {
-  return tool == 211 ? 1 : tool == 212 ? 2 : tool == 213 ? 4 : 0;
+  static constexpr int kClasses[3] = {NO_GO_WHEELED, NO_GO_WHEELED_AND_TRACKED, NO_GO_ALL_GROUND};
+  return tool >= NO_GO_TOOL_FIRST && tool <= NO_GO_TOOL_LAST ? kClasses[tool - NO_GO_TOOL_FIRST]
+                                                             : 0;
 }
 
 int NoGoOfCell(TerrainCell cell) {
@@ -79,20 +81,15 @@ int NoGoOfCell(TerrainCell cell) {
 // The digit picture of a no-go class, or null for a class that has none.
 const ShortRect* DigitPicture(int noGo) {
   switch (noGo) {
-    case 1:
+    case NO_GO_WHEELED:
       return &kNoGoDigit1;
-    case 2:
+    case NO_GO_WHEELED_AND_TRACKED:
       return &kNoGoDigit2;
-    case 4:
+    case NO_GO_ALL_GROUND:
       return &kNoGoDigit3;
     default:
       return nullptr;
   }
-}
-
-pf::Rect CellBox(int column, int row) {
-  return {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS, (column + 1) * MAP_CELL_PIXELS,
-          (row + 1) * MAP_CELL_PIXELS};
 }
 
 void DrawDigit(int column, int row, int noGo) {
@@ -107,11 +104,6 @@ void UntickRange(PortRecord* window, int first, int last) {
 void RerenderAnalysis() {
   if (!g_terrainAnalysisView) return;
   RenderTerrainAnalysis();  // draws the grid too when it is shown
-}
-
-void InvalidateMap() {
-  if (g_mainWindow && g_mainWindow->window)
-    pf::InvalidateRect(g_mainWindow->window, nullptr, false);
 }
 
 // The next mouse position of a drag, in map coordinates: true for a move, false for the release
@@ -139,6 +131,11 @@ bool NextDragPoint(PackedPoint* out) {
 }
 
 }  // namespace
+
+pf::Rect CellBox(int column, int row) {
+  return {column * MAP_CELL_PIXELS, row * MAP_CELL_PIXELS, (column + 1) * MAP_CELL_PIXELS,
+          (row + 1) * MAP_CELL_PIXELS};
+}
 
 bool CellOfPoint(PackedPoint p, int* column, int* row) {
   if (p.h < 0 || p.v < 0) return false;
@@ -297,6 +294,45 @@ void ToolWindowKey() {
     MapToolFunctionKey(message);
   else
     MapToolPlainKey(message);
+}
+
+bool ToolWindowCommonHit(PortRecord* toolWindow, int hit) {
+  switch (hit) {
+    case HIT_WHEEL_DOWN:
+      MapToolScrollMapView(1, 0, 80);
+      return true;
+    case HIT_WHEEL_UP:
+      MapToolScrollMapView(1, 0, -80);
+      return true;
+    case HIT_TITLE_DRAG:
+      DragToolWindow(toolWindow);
+      return true;
+    case HIT_UNHANDLED_KEY:
+      ToolWindowKey();
+      return true;
+    case HIT_UPDATE_MAIN_WINDOW:
+      MapToolPaintMap();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ToolWindowStepEnd(int index) {
+  MapToolReadoutStep();
+  if (index == 0) {
+    pf::Message m;
+    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
+  }
+}
+
+void CloseToolWindow(PortRecord* toolWindow, PortRecord* savedPort) {
+  MapToolDisposeDialog(toolWindow);
+  SetCurrentPort(savedPort);
+  MapToolInvalidateMap();
+  MapToolClearStatusMessage();
+  MapToolPaintMap();
+  MapToolUpdateMenus();
 }
 
 void BrushDrag(PortRecord* toolWindow, int (*paint)(int, int, int)) {
@@ -486,7 +522,7 @@ void RunTerrainFeaturesMode() {
   g_featureTool = FEATURE_TOOL_FIRST;
   g_noGoClass = 0;
   g_areaSelection = {};
-  InvalidateMap();
+  MapToolInvalidateMap();
   bool done = false;
   while (!done && !g_quitRequested) {
     int index = 0;
@@ -507,7 +543,7 @@ void RunTerrainFeaturesMode() {
     } else if (hit == FEATURE_SOLID_GRID) {
       ToggleDialogItem(window, hit);
       g_solidGrid = GetItemValue(window, hit, 0);
-      InvalidateMap();
+      MapToolInvalidateMap();
       MapToolPaintMap();
     } else if (hit >= FEATURE_GRID_FIRST && hit <= FEATURE_GRID_LAST) {
       g_gridColourTool = hit;
@@ -539,40 +575,23 @@ void RunTerrainFeaturesMode() {
       g_showAllNoGo = g_showAllNoGo ? 0 : 1;
       SetItemValue(window, hit, 0, g_showAllNoGo);
       rerender = invalidate = true;
-    } else if (hit == HIT_WHEEL_DOWN) {
-      MapToolScrollMapView(1, 0, 80);
-    } else if (hit == HIT_WHEEL_UP) {
-      MapToolScrollMapView(1, 0, -80);
-    } else if (hit == HIT_TITLE_DRAG) {
-      DragToolWindow(window);
-    } else if (hit == HIT_UNHANDLED_KEY) {
-      ToolWindowKey();
     } else if (hit == HIT_CLICK_MAIN_WINDOW) {
       if (g_featureTool != 0)
         FeatureBrushDrag(window);
       else
         SystemBeep();
-    } else if (hit == HIT_UPDATE_MAIN_WINDOW) {
-      MapToolPaintMap();
+    } else {
+      ToolWindowCommonHit(window, hit);
     }
     if (rerender) RerenderAnalysis();
-    if (invalidate) InvalidateMap();
-    MapToolReadoutStep();
-    if (index == 0) {
-      pf::Message m;
-      if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-    }
+    if (invalidate) MapToolInvalidateMap();
+    ToolWindowStepEnd(index);
   }
   g_featuresModeActive = 0;
   g_showAllNoGo = 0;
   g_noGoClass = 0;
   g_featureTool = 0;
-  MapToolDisposeDialog(window);
-  SetCurrentPort(saved);
-  InvalidateMap();
-  MapToolClearStatusMessage();
-  MapToolPaintMap();
-  MapToolUpdateMenus();
+  CloseToolWindow(window, saved);
 }
 
 }  // namespace maptool

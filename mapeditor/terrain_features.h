@@ -60,6 +60,14 @@ void BrushDrag(PortRecord* toolWindow, int (*paint)(int, int, int));
 void DragToolWindow(PortRecord* toolWindow);
 // A key the tool window did not take: a function key or one of the editor's plain keys.
 void ToolWindowKey();
+// The hits both modes answer alike: the wheel, the title drag, an unhandled key and the map's
+// repaint; false for any other hit.
+bool ToolWindowCommonHit(PortRecord* toolWindow, int hit);
+// The end of each step of a mode's loop: the cursor readout, then a short sleep when the step
+// found nothing and no message waits.
+void ToolWindowStepEnd(int index);
+// Leaving a mode: the tool window disposed, the saved port restored, the map and menus redrawn.
+void CloseToolWindow(PortRecord* toolWindow, PortRecord* savedPort);
 // A check item of the tool windows: the check-box picture of the editor's sprite sheet, 18 x 14
 // at (left, top), with its text to the right.
 void AddToolCheck(PortRecord* window, int item, int left, int top, const char* text, int value);
@@ -69,5 +77,7 @@ void AddToolStaticText(PortRecord* window, int left, int top, int right, int bot
 PortRecord* NewToolWindow(int width, int height, const char* title);
 // The map point's cell, or false when it lies off the grid.
 bool CellOfPoint(PackedPoint p, int* column, int* row);
+// The pixels of a grid cell in map coordinates.
+pf::Rect CellBox(int column, int row);
 
 }  // namespace maptool
