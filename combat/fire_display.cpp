@@ -73,17 +73,7 @@ class ShellFireDisplay : public FirePresenter {
     SetCurrentPort(previous);
   }
   void FlashLetter(char c, UnitRecord* u, int ticks) override { FlashUnitLetter(c, u, ticks); }
-  void FireLine(PackedPoint a, PackedPoint b) override {
-    if (g_mainWindowDC == nullptr) return;
-    pf::DrawContext& dc = *g_mainWindowDC;
-    const pf::MixMode mix = dc.mix;
-    const pf::Pen pen = dc.pen;
-    dc.mix = pf::MixMode::kInvert;
-    dc.pen = pf::Pen{};
-    pf::DrawLine(dc, pf::Point{a.h, a.v}, pf::Point{b.h, b.v});
-    dc.mix = mix;
-    dc.pen = pen;
-  }
+  void FireLine(PackedPoint a, PackedPoint b) override { InvertLineDC(g_mainWindowDC, a, b); }
   void MuzzleFlash(int s, PackedPoint p) override {
     static constexpr int kDh[8] = {0, -1, -1, -1, 0, 1, 1, 1};
     static constexpr int kDv[8] = {1, 1, 0, -1, -1, -1, 0, 1};

@@ -25,6 +25,7 @@
 #include "shell/message_lines.h"
 #include "shell/unit_selection.h"
 #include "toolbox/events.h"
+#include "toolbox/port_drawing.h"
 #include "toolbox/ports.h"
 #include "toolbox/texts.h"
 
@@ -57,17 +58,7 @@ struct RubberLine {
   PackedPoint from;
   PackedPoint to;
 
-  void Toggle() {
-    if (g_mainWindowDC == nullptr) return;
-    pf::DrawContext& dc = *g_mainWindowDC;
-    const pf::MixMode mix = dc.mix;
-    const pf::Pen pen = dc.pen;
-    dc.mix = pf::MixMode::kInvert;
-    dc.pen = pf::Pen{};
-    pf::DrawLine(dc, {from.h, from.v}, {to.h, to.v});
-    dc.mix = mix;
-    dc.pen = pen;
-  }
+  void Toggle() { InvertLineDC(g_mainWindowDC, from, to); }
   void Erase() {
     if (shown) Toggle();
     shown = false;

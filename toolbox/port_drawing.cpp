@@ -204,6 +204,17 @@ void InvertRectangle(const ShortRect& r) {
   pf::InvertRect(Dc(), ToPfRect(r));
 }
 
+void InvertLineDC(DeviceContext dc, PackedPoint from, PackedPoint to) {
+  if (dc == nullptr) return;
+  const pf::MixMode mix = dc->mix;
+  const pf::Pen pen = dc->pen;
+  dc->mix = pf::MixMode::kInvert;
+  dc->pen = pf::Pen{};
+  pf::DrawLine(*dc, pf::Point{from.h, from.v}, pf::Point{to.h, to.v});
+  dc->mix = mix;
+  dc->pen = pen;
+}
+
 void FrameOval(const ShortRect& r) {
   pf::FrameEllipse(Dc(), ToPfRect(r));
 }

@@ -69,6 +69,9 @@ void FillRectBrush(DeviceContext dc, const ShortRect& r, const pf::Brush* brush)
 void FillRectColor(const ShortRect& r, pf::ColorRef color);
 void EraseRect(const ShortRect& r);
 void InvertRectangle(const ShortRect& r);
+// A one-pixel line drawn inverting on the context, so that drawing it again erases it; the
+// context's pen and mix are left as they were.
+void InvertLineDC(DeviceContext dc, PackedPoint from, PackedPoint to);
 void FrameOval(const ShortRect& r);
 void FrameRoundRectDC(DeviceContext dc, const ShortRect& r, int cornerWidth, int cornerHeight);
 
