@@ -14,9 +14,9 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "platform/headless.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "platform/ui/headless.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

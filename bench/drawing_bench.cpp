@@ -2,8 +2,8 @@
 // transfer of a map-sized surface.
 #include <benchmark/benchmark.h>
 
-#include "platform/blit.h"
-#include "platform/draw.h"
+#include "platform/ui/blit.h"
+#include "platform/ui/draw.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/window.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbol_sets.h"

@@ -12,7 +12,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "platform/files.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/sdl2/sdl2_platform.h"
-#include "platform/window.h"
-#include "setup/start_screen.h"
-#include "shell/game_globals.h"
+#include "platform/ui/sdl2/sdl2_platform.h"
+#include "platform/ui/window.h"
+#include "setup/ui/start_screen.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "toolbox/resources.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/text.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text.h"
 
 namespace {
 

@@ -1,10 +1,14 @@
-# korvan_layer(NAME [DEPS ...]): a static library of every .cpp in the calling folder (not
-# recursive). DEPS names outside libraries only: layer libraries are linked together as one
-# group through korvan_all.
-function(korvan_layer name)
-  cmake_parse_arguments(K "" "" "DEPS;SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${srcs} ${K_SOURCES})
+# korvan_library(NAME DIRS dir... [DEPS lib...]): a static library of every .cpp directly in the
+# folders named (relative to the source root, not recursive). DEPS are the libraries it calls:
+# libraries link in plain dependency order, so a call against the arrows fails to link.
+function(korvan_library name)
+  cmake_parse_arguments(K "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d ${K_DIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
+  add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS})
 endfunction()
@@ -17,7 +21,7 @@ function(korvan_tests dir)
     get_filename_component(stem ${src} NAME_WE)
     set(target ${dir}_${stem})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE korvan_all ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target} PRIVATE korvan_test_main korvan_all ${ARGN} GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE
       KORVAN_ARTIFACTS_DIR="${KORVAN_ARTIFACTS_DIR}"

@@ -10,8 +10,8 @@
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/visibility.h"
-#include "shell/game_globals.h"
-#include "toolbox/events.h"
+#include "gamedata/game_globals.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/random.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
 
 int g_strikeDamage = 0;

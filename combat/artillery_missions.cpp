@@ -11,8 +11,8 @@
 #include "combat/visibility.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "combat/unit_losses.h"
 #include "gamedata/unit_life.h"
 #include "network/unit_mirror.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 namespace {
 

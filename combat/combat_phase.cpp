@@ -25,7 +25,7 @@
 #include "network/transport.h"
 #include "orders/ordering_force.h"
 #include "orders/run_out.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 std::int16_t g_combatRunning = 0;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolbox/events.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
@@ -85,10 +85,27 @@ class CombatHost {
   virtual int AskYesNo(int /*textId*/) { return 0; }
 };
 
-// The presenter and host the phase uses; the program's own by default.
+// A host with nothing outside: no events, no network, no dialogs, no saves; the clock stands.
+class NullCombatHost : public CombatHost {
+ public:
+  bool NextEvent(EventRecord*) override { return false; }
+  bool EventWaiting() override { return false; }
+  void DispatchMouseDown(const EventRecord&) override {}
+  void DispatchKeyDown(const EventRecord&) override {}
+  void DispatchUpdate(const EventRecord&) override {}
+  void NetworkIdle() override {}
+  void WaitForEvent() override {}
+  void AutoSave() override {}
+  void SendCombatDone() override {}
+  int ShowGameStatusReport(int) override { return 0; }
+  void StopGameRunOut() override {}
+  void ShowEnemyInReports() override {}
+  void CheckSetupLimits() override {}
+  void ResetTurnFlags() override {}
+  std::int32_t TickCount() override { return 0; }
+};
+
+// The presenter and host the rules use: the null ones until the program installs its own
+// (InstallProgramPresenter, combat/ui/program_presenter.h).
 extern CombatPresenter* g_combatPresenter;
 extern CombatHost* g_combatHost;
-
-// The program's presenter and host, over the shell, the toolbox and the network.
-CombatPresenter* ShellCombatPresenter();
-CombatHost* ProgramCombatHost();

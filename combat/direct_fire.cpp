@@ -13,10 +13,10 @@
 #include "combat/sop_reactions.h"
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
-#include "shell/game_globals.h"
-#include "toolbox/events.h"
+#include "gamedata/game_globals.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/random.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace {
 

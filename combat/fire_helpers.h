@@ -7,7 +7,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 inline const UnitTypeRecord& TypeOfUnit(const UnitRecord* unit) {
   static const UnitTypeRecord kNone{};

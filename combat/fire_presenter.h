@@ -57,8 +57,9 @@ class FirePresenter : public CombatPresenter {
 // The presenter in use; never null. An installed one; else the program's own while the phase
 // uses the program's presenter; else one that shows nothing.
 FirePresenter& Presenter();
-// The program's own: drawing on the main window.
-FirePresenter& ShellFirePresenter();
+// The program's own fire presenter (ShellFirePresenter), used while the phase presenter is the
+// program's phase presenter. Installed by the display at start.
+void SetProgramFirePresenter(CombatPresenter* phasePresenter, FirePresenter* firePresenter);
 // Installs a presenter (null: back to the default). The caller keeps ownership.
 void SetFirePresenter(FirePresenter* presenter);
 

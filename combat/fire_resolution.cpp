@@ -25,8 +25,8 @@
 #include "orders/artillery_weapon_data.h"
 #include "orders/fire_missions.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
-#include "toolbox/events.h"
+#include "gamedata/game_globals.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

@@ -11,7 +11,7 @@
 #include "combat/unit_losses.h"
 #include "combat/visibility.h"
 #include "gamedata/order_queue.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 namespace {

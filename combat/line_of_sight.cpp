@@ -6,7 +6,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
 

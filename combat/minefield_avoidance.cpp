@@ -8,9 +8,9 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
 #include "opponent/task_routes.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "shell/alerts.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "gamedata/units.h"
 #include "network/transport.h"
 #include "opponent/unit_routes.h"
-#include "shell/game_globals.h"
-#include "shell/map_hit_tests.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_hit_tests.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "setup/bridges_setup.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

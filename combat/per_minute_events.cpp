@@ -19,8 +19,8 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 int g_supportArrived[2][3] = {};

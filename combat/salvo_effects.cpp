@@ -18,7 +18,7 @@
 #include "combat/unit_losses.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

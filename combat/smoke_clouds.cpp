@@ -9,8 +9,8 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

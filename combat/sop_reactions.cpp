@@ -10,7 +10,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 namespace {
 

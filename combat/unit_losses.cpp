@@ -16,7 +16,7 @@
 #include "combat/visibility.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/random.h"
 

@@ -11,12 +11,12 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/unit_mirror.h"
-#include "orders/deployment_window.h"
+#include "orders/ui/deployment_window.h"
 #include "setup/on_map_setup.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 std::int16_t g_playerUnitOperation = 0;
 

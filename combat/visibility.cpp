@@ -12,8 +12,8 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

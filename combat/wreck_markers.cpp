@@ -1,6 +1,6 @@
 #include "combat/wreck_markers.h"
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "shell/map_window.h"
 #include "shell/sprite_sheet.h"
 #include "shell/unit_symbols.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/bmp.h"
+#include "platform/ui/bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
-#include "toolbox/menus.h"
+#include "platform/ui/menu.h"
+#include "toolbox/ui/menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<pf::MenuItemSpec> items;

@@ -4,9 +4,9 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace {
 

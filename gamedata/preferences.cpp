@@ -8,7 +8,7 @@
 #include "gamedata/record_codec.h"
 #include "gamedata/record_io.h"
 #include "toolbox/files.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 PrefsRecord g_prefs;
 ListFilterPrefs g_listFilterPrefs;

@@ -8,11 +8,11 @@
 #include "gamedata/units.h"
 #include "shell/alerts.h"
 #include "shell/main_window.h"
-#include "shell/map_hit_tests.h"
+#include "gamedata/map_hit_tests.h"
 #include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gamedata/le_bytes.h"
 #include "gamedata/terrain_map.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 int16_t g_ownForce = 0;
 int16_t g_pbmGameId = 0;

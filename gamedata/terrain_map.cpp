@@ -5,12 +5,12 @@
 
 #include "combat/smoke_cells.h"
 #include "combat/wreck_markers.h"
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/message_window.h"
-#include "toolbox/file_dialogs.h"
+#include "toolbox/ui/file_dialogs.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 

@@ -12,7 +12,7 @@
 #include "gamedata/unit_types.h"
 #include "orders/artillery_weapon_data.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/unit_symbols.h"
 
 namespace {

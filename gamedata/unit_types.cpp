@@ -6,8 +6,8 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/units.h"
 #include "platform/pe_module.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/resources.h"
 
 int g_unitTypeCount = 0;

@@ -8,7 +8,7 @@
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
 #include "shell/main_window.h"
-#include "toolbox/events.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
 
 namespace maptool {

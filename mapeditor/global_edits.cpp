@@ -5,7 +5,7 @@
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace maptool {
 

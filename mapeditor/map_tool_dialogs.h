@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/message.h"
-#include "toolbox/dialog_items.h"
+#include "platform/ui/message.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

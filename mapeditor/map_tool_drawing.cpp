@@ -2,15 +2,15 @@
 
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
-#include "platform/blit.h"
-#include "platform/bmp.h"
-#include "platform/cursor.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/ui/blit.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/text.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/resources.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace maptool {
 

@@ -3,11 +3,11 @@
 // boxes 4 pixels in, its own click sound and sprite sheet.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/color.h"
 #include "platform/pe_module.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 struct PenState;
 

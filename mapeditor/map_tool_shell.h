@@ -14,8 +14,8 @@
 
 #include "platform/color.h"
 #include "toolbox/geometry.h"
-#include "toolbox/menus.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

@@ -4,18 +4,18 @@
 
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
-#include "platform/clock.h"
-#include "platform/cursor.h"
-#include "platform/input.h"
-#include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/scrollbar.h"
-#include "platform/window.h"
-#include "shell/game_globals.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/input.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/window.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "toolbox/port_drawing.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/message.h"
-#include "toolbox/events.h"
+#include "platform/ui/message.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

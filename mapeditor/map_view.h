@@ -6,7 +6,7 @@
 #include <string>
 
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

@@ -9,15 +9,15 @@
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
 #include "mapeditor/terrain_features.h"
-#include "platform/blit.h"
-#include "platform/draw.h"
-#include "shell/game_globals.h"
+#include "platform/ui/blit.h"
+#include "platform/ui/draw.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/events.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/sounds.h"
 
 namespace maptool {
 

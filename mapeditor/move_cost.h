@@ -4,7 +4,7 @@
 
 #include "gamedata/terrain_grid.h"
 #include "platform/color.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace maptool {
 

@@ -3,7 +3,7 @@
 #include "combat/artillery_missions.h"
 #include "gamedata/support_records.h"
 #include "orders/restricted_areas.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "combat/combat_phase.h"
 #include "gamedata/saved_games.h"
-#include "orders/replay_window.h"
-#include "platform/message.h"
+#include "orders/ui/replay_window.h"
+#include "platform/ui/message.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
-#include "toolbox/events.h"
+#include "toolbox/ui/events.h"
 
 // Not yet built
 // The phase's network, time-limit, support-window and read-out duties come later; meanwhile

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
-#include "platform/draw.h"
+#include "platform/ui/draw.h"
 #include "platform/region.h"
 #include "toolbox/colors.h"
 

@@ -1,7 +1,7 @@
 #include "setup/units_to_set_up.h"
 
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 int ForceHasUnitsToSetUp(int force) {
   if (force < 0 || force >= FORCE_SLOTS) return 0;

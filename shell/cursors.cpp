@@ -1,8 +1,8 @@
 #include "shell/cursors.h"
 
-#include "platform/cursor.h"
-#include "toolbox/port_drawing.h"
-#include "toolbox/ports.h"
+#include "platform/ui/cursor.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

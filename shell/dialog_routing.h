@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/window.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/ports.h"
+#include "platform/ui/window.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/ports.h"
 
 // The message line of the Communications window.
 extern DialogItem* g_commsTextItem;

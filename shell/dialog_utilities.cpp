@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "shell/startup.h"
 #include "toolbox/colors.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/scrolling_list.h"
 #include "toolbox/texts.h"
 
 NextRowCells g_nextRowCells;

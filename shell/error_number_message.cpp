@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/msgbox.h"
+#include "platform/ui/msgbox.h"
 #include "shell/main_window.h"
 
 void ErrorNumberMessage(int number, const char* text, const char* caption) {

@@ -2,15 +2,15 @@
 // Allied or OPFOR.
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
-#include "platform/window.h"
+#include "platform/ui/window.h"
 #include "shell/dialog_utilities.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/standard_dialogs.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/standard_dialogs.h"
 #include "toolbox/texts.h"
 
 namespace {

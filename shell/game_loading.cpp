@@ -18,14 +18,14 @@
 #include "setup/umpire_tools.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
 #include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
-#include "toolbox/menus.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
 
 int16_t g_replayFirstTurn = 0;

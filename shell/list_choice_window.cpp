@@ -5,10 +5,10 @@
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/events.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/scrolling_list.h"
 #include "toolbox/texts.h"
 
 #include <cstring>

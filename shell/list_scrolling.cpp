@@ -1,10 +1,10 @@
 #include "shell/list_scrolling.h"
 
 #include "shell/menu_dispatch.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/ports.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/scrolling_list.h"
 
 void ScrollListOneRow(ScrollingList* list, int hitCode) {
   if (!list || !list->owner || !list->owner->window) return;

@@ -1,10 +1,10 @@
 // The main window: its port and device context, its window procedure, the visible part of the
 // map, the fitting of the window to the map and the screen, and its place in the z-order.
 #pragma once
-#include "platform/message.h"
+#include "platform/ui/message.h"
 #include "shell/map_window.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 struct UnitRecord;
 

@@ -2,8 +2,8 @@
 // editor sets and uses the same ones without linking the game's window.
 #include "shell/main_window.h"
 
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 
 PortRecord* g_mainWindow = nullptr;
 DeviceContext g_mainWindowDC = nullptr;

@@ -4,17 +4,17 @@
 
 #include "network/net_state.h"
 #include "network/transport.h"
-#include "orders/range_circle.h"
-#include "platform/window.h"
+#include "orders/ui/range_circle.h"
+#include "platform/ui/window.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_interaction.h"
 #include "shell/map_scrolling.h"
 #include "shell/menu_dispatch.h"
-#include "toolbox/events.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "shell/map_object_sprites.h"
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "shell/main_window.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/sprite_sheet.h"
 #include "shell/unit_symbol_sets.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

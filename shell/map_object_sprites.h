@@ -2,9 +2,9 @@
 // centred on a point, through a mask or with the sheet's key colour transparent.
 #pragma once
 
-#include "platform/blit.h"
+#include "platform/ui/blit.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 // Unit types 0..26 are map markers; the same kinds index the sprites of works.
 constexpr int MARKER_KIND_COUNT = 27;

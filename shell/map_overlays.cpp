@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamedata/le_bytes.h"
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
@@ -20,7 +20,7 @@
 #include "shell/place_names.h"
 #include "shell/port_font.h"
 #include "toolbox/colors.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/resources.h"
 
 namespace {

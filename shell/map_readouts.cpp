@@ -7,7 +7,7 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/texts.h"
 
 namespace {

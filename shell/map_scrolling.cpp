@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "gamedata/terrain_grid.h"
-#include "platform/scrollbar.h"
-#include "platform/window.h"
-#include "shell/game_globals.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/window.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
 #include "toolbox/colors.h"
-#include "toolbox/menus.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

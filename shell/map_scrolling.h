@@ -1,7 +1,7 @@
 // Scrolling the map: the map's two scroll-bar windows, moving the view and bringing a point
 // into view.
 #pragma once
-#include "platform/message.h"
+#include "platform/ui/message.h"
 #include "toolbox/geometry.h"
 
 // On: makes both bars along the view's right and bottom edges; off: removes them and keeps the

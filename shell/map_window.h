@@ -8,7 +8,7 @@
 #include "platform/color.h"
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 struct UnitRecord;
 

@@ -2,10 +2,10 @@
 
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/sounds.h"
-#include "toolbox/standard_dialogs.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/sounds.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 void ShowMessageWindow(int greyMenus, int width, int height, int sound, const char* line1,
                        const char* line2, const char* line3) {

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "shell/alerts.h"
 #include "shell/main_window.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/port_font.h"
 #include "toolbox/colors.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
-#include "platform/keys.h"
+#include "platform/ui/keys.h"
 #include "shell/cursors.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
 #include "shell/map_overlays.h"
 #include "shell/unit_selection.h"
-#include "toolbox/menus.h"
-#include "toolbox/standard_dialogs.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/port_font.h"
 
-#include "toolbox/port_drawing.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/ports.h"
 
 void GetPortFont(int* font, int* size, int* style) {
   PortRecord* port = g_currentPort;

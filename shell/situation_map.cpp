@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/preferences.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
@@ -14,10 +14,10 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
-#include "platform/blit.h"
+#include "platform/ui/blit.h"
 #include "platform/files.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 #include "reports/game_clock.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
@@ -29,12 +29,12 @@
 #include "shell/port_font.h"
 #include "shell/sprite_sheet.h"
 #include "shell/startup.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/menus.h"
-#include "toolbox/port_drawing.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/scrolling_list.h"
 
 PortRecord* g_situationMapWindow = nullptr;
 float g_situationMapScale = 1.0f;

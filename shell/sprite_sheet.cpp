@@ -1,7 +1,7 @@
 #include "shell/sprite_sheet.h"
 
-#include "platform/blit.h"
-#include "toolbox/port_drawing.h"
+#include "platform/ui/blit.h"
+#include "toolbox/ui/port_drawing.h"
 
 DeviceContext g_spriteSheetDC = nullptr;
 

@@ -2,7 +2,7 @@
 // cell by cell into windows.
 #pragma once
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 constexpr int kSpriteSheetId = 24965;
 

@@ -1,7 +1,7 @@
 #include "shell/stack_expansion.h"
 
 #include "gamedata/units.h"
-#include "orders/orders_windows.h"
+#include "orders/ui/orders_windows.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbols.h"
 

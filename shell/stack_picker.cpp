@@ -5,18 +5,18 @@
 #include "gamedata/units.h"
 #include "network/net_state.h"
 #include "network/transport.h"
-#include "platform/blit.h"
-#include "platform/draw.h"
+#include "platform/ui/blit.h"
+#include "platform/ui/draw.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_interaction.h"
 #include "shell/menu_dispatch.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/events.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

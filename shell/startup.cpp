@@ -19,31 +19,32 @@
 #include "network/net_state.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
-#include "orders/replay_window.h"
-#include "platform/desktop.h"
+#include "orders/ui/replay_window.h"
+#include "platform/ui/desktop.h"
 #include "platform/files.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/ui/sound.h"
+#include "platform/ui/window.h"
 #include "setup/game_reset.h"
 #include "setup/seat.h"
-#include "setup/start_screen.h"
+#include "setup/ui/start_screen.h"
 #include "shell/arrow_sprites.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
+#include "shell/display_install.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/colors.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/events.h"
-#include "toolbox/menus.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/random.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
 
 FileSpec g_programFile;
@@ -91,6 +92,7 @@ const MainLoopPhases& GameMainLoopPhases() {
 MainLoopPhases g_mainLoopPhases = GameMainLoopPhases();
 
 int WinMain(void* instance, void*, const char*, int) {
+  InstallProgramDisplay();
   s_programInstance = instance;
   g_quitRequested = 0;
   if (InitWindowSystem() == 0) g_quitRequested = 1;

@@ -3,13 +3,13 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
-#include "platform/window.h"
-#include "shell/game_globals.h"
+#include "platform/ui/window.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/menus.h"
+#include "toolbox/ui/menus.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "shell/unit_selection.h"
 
 #include "gamedata/units.h"
-#include "orders/deployment_window.h"
+#include "orders/ui/deployment_window.h"
 #include "orders/orders_phase.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/message_lines.h"
 

@@ -8,9 +8,9 @@
 #include "reports/unit_type_names.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/map_readouts.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/message_lines.h"
 #include "toolbox/texts.h"
 

@@ -6,12 +6,12 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
 #include "shell/alerts.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/sprite_sheet.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 
 DeviceContext g_symbolSheetDC = nullptr;
 DeviceContext g_symbolMaskDC = nullptr;

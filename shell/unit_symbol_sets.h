@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 constexpr int SYMBOL_SIZE_SMALL = 1;
 constexpr int SYMBOL_SIZE_MEDIUM = 2;

@@ -6,18 +6,18 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
-#include "platform/blit.h"
+#include "platform/ui/blit.h"
 #include "setup/seat.h"
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "shell/map_scrolling.h"
 #include "shell/port_font.h"
 #include "shell/sprite_sheet.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/colors.h"
-#include "toolbox/events.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

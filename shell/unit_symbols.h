@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolbox/geometry.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 struct UnitRecord;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/window.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
-#include "shell/map_scale.h"
-#include "toolbox/ports.h"
+#include "gamedata/map_scale.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

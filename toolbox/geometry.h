@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/message.h"
+#include "platform/ui/message.h"
 #include "platform/region.h"
 
 // Four signed 16-bit coordinates; right and bottom are exclusive.

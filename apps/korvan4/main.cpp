@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl2/sdl2_platform.h"
+#include "platform/ui/sdl2/sdl2_platform.h"
 #include "shell/startup.h"
 #include "toolbox/resources.h"
 

@@ -4,7 +4,7 @@
 
 #include "mapeditor/map_tool_shell.h"
 #include "platform/files.h"
-#include "platform/sdl2/sdl2_platform.h"
+#include "platform/ui/sdl2/sdl2_platform.h"
 #include "toolbox/resources.h"
 
 int main() {

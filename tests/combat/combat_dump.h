@@ -13,7 +13,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 namespace combat_dump {

@@ -16,7 +16,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "terrain_sketch.h"
 #include "toolbox/random.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "combat/combat_presenter.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 namespace combat_harness {

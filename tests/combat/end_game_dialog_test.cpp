@@ -1,10 +1,10 @@
 // The end-game question driven by scripted clicks.
-#include "combat/end_game_dialog.h"
+#include "combat/ui/end_game_dialog.h"
 
 #include <string>
 
 #include "toolbox/dialog_fixture.h"
-#include "toolbox/dialog_items.h"
+#include "toolbox/ui/dialog_items.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "combat/fire_presenter.h"
-#include "platform/draw.h"
-#include "platform/png.h"
+#include "combat/ui/program_presenter.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/png.h"
 #include "shell/main_window.h"
 #include "shell/sprite_sheet.h"
 #include "toolbox/resources.h"

@@ -19,7 +19,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 #include "terrain_sketch.h"
 #include "toolbox/random.h"
 

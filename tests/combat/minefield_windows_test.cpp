@@ -1,11 +1,11 @@
 // The Minefield Definition and Build Minefield windows driven by scripted input.
-#include "combat/minefield_windows.h"
+#include "combat/ui/minefield_windows.h"
 
 #include "combat/minefields.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "toolbox/dialog_fixture.h"
-#include "toolbox/dialog_items.h"
+#include "toolbox/ui/dialog_items.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "combat_fixture.h"
 #include "gamedata/order_queue.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 using namespace combat_test;
 using sketch::CellCentre;

@@ -5,7 +5,7 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "mine_fixture.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 using namespace combat_test;
 

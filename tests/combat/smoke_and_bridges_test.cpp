@@ -3,7 +3,7 @@
 #include "combat/bridges.h"
 #include "combat/smoke_clouds.h"
 #include "fire_fixture.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 using namespace fire;
 

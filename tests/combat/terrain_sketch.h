@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gamedata/terrain_grid.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 namespace sketch {
 

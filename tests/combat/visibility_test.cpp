@@ -4,7 +4,7 @@
 
 #include "combat/smoke_cells.h"
 #include "combat_fixture.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 using namespace combat_test;
 using sketch::CellCentre;

@@ -11,9 +11,9 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "shell/game_globals.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
+#include "gamedata/game_globals.h"
 #include "toolbox/resources.h"
 
 class GameFixture : public testing::Test {

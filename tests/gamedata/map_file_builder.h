@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "gamedata/map_file.h"
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/terrain_map.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 namespace maptest {
 

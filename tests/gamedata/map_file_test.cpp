@@ -9,7 +9,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_file_builder.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 namespace {
 

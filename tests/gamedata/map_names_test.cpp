@@ -6,8 +6,8 @@
 
 #include "gamedata/terrain_map.h"
 #include "map_file_builder.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
 
 namespace {
 

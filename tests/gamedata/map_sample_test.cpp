@@ -10,8 +10,8 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_file_builder.h"
-#include "platform/bmp.h"
-#include "platform/png.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/png.h"
 #include "tools/mapgen/map_style.h"
 
 namespace {

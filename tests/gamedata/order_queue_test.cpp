@@ -4,7 +4,7 @@
 
 #include "game_fixture.h"
 #include "gamedata/order_queue.h"
-#include "platform/sound.h"
+#include "platform/ui/sound.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "shell/map_scale.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
-#include "gamedata/preferences_dialogs.h"
+#include "gamedata/ui/preferences_dialogs.h"
 
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
-#include "shell/game_globals.h"
-#include "shell/map_scale.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/dialog_fixture.h"
 
 namespace {

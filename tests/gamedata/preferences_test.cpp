@@ -16,7 +16,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/window_positions.h"
 #include "platform/files.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 namespace fs = std::filesystem;
 

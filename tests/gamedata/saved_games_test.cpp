@@ -13,8 +13,8 @@
 #include "gamedata/record_io.h"
 #include "saved_game_builder.h"
 #include "shell/force_passwords.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
 
 namespace saves_test {
 namespace {

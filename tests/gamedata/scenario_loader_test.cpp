@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "gamedata/le_bytes.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
 #include "scenario_fixture.h"
 
 using scntest::ModuleBuilder;

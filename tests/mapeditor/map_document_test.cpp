@@ -6,8 +6,8 @@
 #include "gamedata/terrain_map.h"
 #include "map_tool_fixture.h"
 #include "platform/folders.h"
-#include "platform/png.h"
-#include "shell/map_scale.h"
+#include "platform/ui/png.h"
+#include "gamedata/map_scale.h"
 
 namespace {
 

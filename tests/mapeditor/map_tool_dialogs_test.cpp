@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "map_tool_fixture.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

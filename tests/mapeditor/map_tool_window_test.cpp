@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map_tool_fixture.h"
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 namespace {
 

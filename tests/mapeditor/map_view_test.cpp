@@ -5,10 +5,10 @@
 #include "gamedata/terrain_grid.h"
 #include "map_tool_fixture.h"
 #include "mapeditor/cursor_readout.h"
-#include "platform/draw.h"
-#include "platform/png.h"
-#include "platform/text.h"
-#include "toolbox/port_drawing.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/png.h"
+#include "platform/ui/text.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

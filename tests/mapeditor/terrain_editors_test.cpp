@@ -12,9 +12,9 @@
 #include "mapeditor/global_edits.h"
 #include "mapeditor/move_cost.h"
 #include "mapeditor/terrain_features.h"
-#include "platform/draw.h"
-#include "shell/map_scale.h"
-#include "toolbox/dialog_items.h"
+#include "platform/ui/draw.h"
+#include "gamedata/map_scale.h"
+#include "toolbox/ui/dialog_items.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/files.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "xvfb_harness.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
-#include "orders/highlight_rect.h"
-#include "orders/order_path_drawing.h"
-#include "orders/support_markers.h"
+#include "orders/ui/highlight_rect.h"
+#include "orders/ui/order_path_drawing.h"
+#include "orders/ui/support_markers.h"
 #include "shell/arrow_sprites.h"
 #include "shell/map_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/blit.h"
+#include "platform/ui/blit.h"
 
 #include <gtest/gtest.h>
 

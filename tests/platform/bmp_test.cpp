@@ -1,4 +1,4 @@
-#include "platform/bmp.h"
+#include "platform/ui/bmp.h"
 
 #include <gtest/gtest.h>
 

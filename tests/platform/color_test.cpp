@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/color.h"
-#include "platform/surface.h"
+#include "platform/ui/surface.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The composed desktop: frames drawn in the system colours, the screen-wide XOR surface, and
 // the showcase screenshot of a plain desktop program.
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/keys.h"
-#include "platform/menu.h"
-#include "platform/msgbox.h"
-#include "platform/scrollbar.h"
-#include "platform/text.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/font.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/text.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

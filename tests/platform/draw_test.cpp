@@ -1,4 +1,4 @@
-#include "platform/draw.h"
+#include "platform/ui/draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The headless backend's own services: clipboard, cursors, beeps and screenshots.
-#include "platform/headless.h"
+#include "platform/ui/headless.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/clipboard.h"
-#include "platform/cursor.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/cursor.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

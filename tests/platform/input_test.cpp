@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/input.h"
-#include "platform/keys.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/input.h"
+#include "platform/ui/keys.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

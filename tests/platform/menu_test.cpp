@@ -1,10 +1,10 @@
 // Menus: states by position and by command, the bar in the frame, tracking by mouse and by
 // keyboard, greyed items, pop-up menus and hit tests.
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "platform/ui/keys.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

@@ -1,9 +1,9 @@
 // Message boxes: answers by mouse and keyboard, default buttons, modality over the owner.
-#include "platform/msgbox.h"
+#include "platform/ui/msgbox.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "platform/ui/keys.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

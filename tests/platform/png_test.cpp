@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "platform/ui/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

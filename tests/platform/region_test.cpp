@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/ui/draw.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Scroll bars: a window's own bars and scroll-bar windows report line, page, thumb tracking,
 // thumb release and the end of each press to their window or parent.
-#include "platform/scrollbar.h"
+#include "platform/ui/scrollbar.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/blit.h"
-#include "platform/bmp.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/png.h"
+#include "platform/ui/blit.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/font.h"
+#include "platform/ui/png.h"
 #include "platform/region.h"
-#include "platform/text.h"
+#include "platform/ui/text.h"
 
 namespace {
 

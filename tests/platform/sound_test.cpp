@@ -1,10 +1,10 @@
-#include "platform/sound.h"
+#include "platform/ui/sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/clock.h"
+#include "platform/ui/clock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "platform/ui/text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp1252.h"
-#include "platform/png.h"
+#include "platform/ui/png.h"
 
 namespace pf {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/message.h"
-#include "platform/window.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
 
 namespace pf::testing {
 

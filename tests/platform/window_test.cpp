@@ -1,9 +1,9 @@
 // Windows: frames, z-order with bands and owners, activation, update regions and paint.
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "tests/platform/window_fixture.h"
 
 namespace pf::testing {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/sdl2/sdl2_audio.h"
-#include "platform/sdl2/sdl2_keys.h"
+#include "platform/ui/sdl2/sdl2_audio.h"
+#include "platform/ui/sdl2/sdl2_keys.h"
 
 namespace pf {
 namespace {

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/clipboard.h"
-#include "platform/cursor.h"
-#include "platform/draw.h"
-#include "platform/font.h"
-#include "platform/keys.h"
-#include "platform/message.h"
-#include "platform/sdl2/sdl2_platform.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/font.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/message.h"
+#include "platform/ui/sdl2/sdl2_platform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/window.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
-#include "platform/draw.h"
+#include "platform/ui/draw.h"
 #include "toolbox/colors.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "gamedata/units.h"
 #include "shell/force_passwords.h"
 #include "shell_fixture.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "setup/deployment_areas.h"
-#include "setup/start_screen.h"
+#include "setup/ui/start_screen.h"
 #include "shell/game_loading.h"
 #include "shell/map_menu.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell_fixture.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/sounds.h"
 
 namespace fs = std::filesystem;
 

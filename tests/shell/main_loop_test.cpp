@@ -11,8 +11,8 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
 #include "network/net_players.h"
-#include "platform/desktop.h"
-#include "shell/map_scale.h"
+#include "platform/ui/desktop.h"
+#include "gamedata/map_scale.h"
 #include "shell/message_lines.h"
 #include "shell_fixture.h"
 

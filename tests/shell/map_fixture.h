@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "gamedata/map_surface.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/scenario_fixture.h"
 #include "orders/ordering_force.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
-#include "platform/png.h"
-#include "platform/window.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/png.h"
+#include "platform/ui/window.h"
 #include "setup/seat.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
@@ -23,7 +23,7 @@
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 class MapFixture : public ScenarioFixture {
  protected:

@@ -7,10 +7,10 @@
 
 #include "gamedata/saved_games.h"
 #include "map_fixture.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/place_names.h"
 #include "shell/port_font.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

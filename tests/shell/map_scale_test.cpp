@@ -1,4 +1,4 @@
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "gamedata/saved_games.h"
 #include "map_fixture.h"
-#include "platform/blit.h"
+#include "platform/ui/blit.h"
 #include "shell/map_overlays.h"
-#include "toolbox/port_drawing.h"
+#include "toolbox/ui/port_drawing.h"
 
 namespace {
 

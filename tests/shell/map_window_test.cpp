@@ -3,6 +3,7 @@
 #include "shell/map_window.h"
 
 #include "combat/combat_presenter.h"
+#include "combat/ui/program_presenter.h"
 #include "combat/fire_presenter.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
@@ -10,7 +11,7 @@
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
 #include "shell/status_bar.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
-#include "network/comms_window.h"
+#include "network/ui/comms_window.h"
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
-#include "reports/oob_windows.h"
+#include "reports/ui/oob_windows.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/map_menu.h"
@@ -20,9 +20,9 @@
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/sounds.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/sounds.h"
 
 namespace {
 

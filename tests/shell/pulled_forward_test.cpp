@@ -5,14 +5,14 @@
 #include <string>
 
 #include "gamedata/units.h"
-#include "orders/orders_windows.h"
+#include "orders/ui/orders_windows.h"
 #include "shell/arrow_sprites.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/dialog_fixture.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/scrolling_list.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "gamedata/situation_header.h"
 #include "map_fixture.h"
 #include "shell/dialog_utilities.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/events.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
 
 namespace {
 

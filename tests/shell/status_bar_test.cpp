@@ -7,16 +7,16 @@
 #include "gamedata/situation_header.h"
 #include "network/net_state.h"
 #include "orders/orders_time_limit.h"
-#include "platform/draw.h"
+#include "platform/ui/draw.h"
 #include "shell/alerts.h"
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 #include "toolbox/colors.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialog_items.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/scrolling_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "gamedata/preferences.h"
 #include "map_fixture.h"
 #include "shell/map_object_sprites.h"
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 #include "shell/stack_expansion.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "toolbox/dialog_event_step.h"
+#include "toolbox/ui/dialog_event_step.h"
 
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "network/comms_window.h"
+#include "network/ui/comms_window.h"
 #include "network/transport.h"
-#include "orders/deployment_window.h"
+#include "orders/ui/deployment_window.h"
 #include "shell/dialog_routing.h"
-#include "shell/game_globals.h"
-#include "toolbox/standard_dialogs.h"
+#include "gamedata/game_globals.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/draw.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/sound.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
 #include "shell/sprite_sheet.h"
 #include "shell/startup.h"
-#include "toolbox/dialog_event_step.h"
-#include "toolbox/dialogs.h"
-#include "toolbox/events.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/headless_program.h"
 #include "toolbox/resources.h"
 

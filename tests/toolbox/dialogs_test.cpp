@@ -1,16 +1,16 @@
-#include "toolbox/dialogs.h"
+#include "toolbox/ui/dialogs.h"
 
 #include <cstring>
 #include <string>
 
 #include "dialog_fixture.h"
 #include "gamedata/preferences.h"
-#include "platform/desktop.h"
-#include "platform/png.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/png.h"
 #include "shell/dialog_utilities.h"
 #include "toolbox/colors.h"
-#include "toolbox/scrolling_list.h"
-#include "toolbox/standard_dialogs.h"
+#include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 namespace {
 

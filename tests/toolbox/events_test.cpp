@@ -1,5 +1,5 @@
 // Raw input scripts against the events the program sees, the tick clock and the delay.
-#include "toolbox/events.h"
+#include "toolbox/ui/events.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/window.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "toolbox/file_dialogs.h"
+#include "toolbox/ui/file_dialogs.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "dialog_fixture.h"
 #include "gamedata/preferences.h"
-#include "gamedata/save_file_dialog.h"
+#include "gamedata/ui/save_file_dialog.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/scrolling_list.h"
 
 namespace fs = std::filesystem;
 

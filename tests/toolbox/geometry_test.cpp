@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/map_scale.h"
+#include "gamedata/map_scale.h"
 
 namespace {
 

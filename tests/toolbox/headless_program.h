@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/headless.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/sound.h"
+#include "platform/ui/window.h"
 #include "toolbox/resources.h"
 
 // Opens the program module and gives the recording device to *audio; a fatal failure when the

@@ -1,5 +1,5 @@
 // The menu resources of both languages, menu commands, shortcuts and the item operations.
-#include "toolbox/menus.h"
+#include "toolbox/ui/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "gamedata/preferences.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/window.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
-#include "toolbox/events.h"
-#include "toolbox/ports.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/ports.h"
 #include "toolbox/resources.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Ports and drawing through them: pixel probes, invalidation of the scrolled main window, fonts,
 // XOR outlines, drags, and a showcase window drawn only through toolbox calls.
-#include "toolbox/ports.h"
+#include "toolbox/ui/ports.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "gamedata/window_positions.h"
-#include "network/comms_window.h"
-#include "platform/desktop.h"
-#include "platform/headless.h"
-#include "platform/window.h"
+#include "network/ui/comms_window.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/window.h"
 #include "shell/main_window.h"
 #include "toolbox/colors.h"
-#include "toolbox/port_drawing.h"
-#include "toolbox/window_drags.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/window_drags.h"
 
 namespace {
 

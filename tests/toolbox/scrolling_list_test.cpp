@@ -1,4 +1,4 @@
-#include "toolbox/scrolling_list.h"
+#include "toolbox/ui/scrolling_list.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "toolbox/sounds.h"
+#include "toolbox/ui/sounds.h"
 
 #include <gtest/gtest.h>
 
 #include "gamedata/preferences.h"
-#include "platform/clock.h"
-#include "platform/sound.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/sound.h"
 #include "toolbox/resources.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "toolbox/standard_dialogs.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 #include <cstring>
 
 #include "dialog_fixture.h"
 #include "network/transport.h"
-#include "shell/game_globals.h"
+#include "gamedata/game_globals.h"
 
 namespace {
 

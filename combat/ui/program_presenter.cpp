@@ -1,0 +1,199 @@
+#include "combat/ui/program_presenter.h"
+
+#include "combat/combat_presenter.h"
+#include "combat/fire_presenter.h"
+
+#include "combat/ui/end_game_dialog.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
+#include "gamedata/units.h"
+#include "network/transport.h"
+#include "orders/run_out.h"
+#include "platform/ui/message.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "gamedata/game_globals.h"
+#include "shell/game_loading.h"
+#include "shell/main_window.h"
+#include "shell/map_overlays.h"
+#include "shell/map_object_sprites.h"
+#include "shell/map_scrolling.h"
+#include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/situation_map.h"
+#include "shell/stack_expansion.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/sounds.h"
+#include "toolbox/ui/standard_dialogs.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+constexpr int kEntrenchmentMarkerKind = 1;
+
+class ShellPresenter : public CombatPresenter {
+ public:
+  void PlaySound(int waveId) override { PlayResourceSound(waveId); }
+
+  void BeginCombatDisplay(int replaying) override {
+    SuspendPlottingOptions(replaying);
+    if (AnyUnitSelected()) DeselectAllUnits();
+    CollapseStack();
+  }
+
+  void EndCombatDisplay(int replaying) override {
+    if (AnyUnitSelected()) DeselectAllUnits();
+    RestorePlottingOptions(replaying);
+    if (!replaying) {
+      InvalidateMapRect(nullptr);
+      RedrawMapWindow();
+    }
+  }
+
+  void SetCombatMenus(int replaying) override {
+    SetMenusCombatPhase();
+    if (replaying) ClearMainWindowTopmost();
+  }
+
+  void RedrawMenuBar() override { ::RedrawMenuBar(); }
+  void InvalidateMainWindow() override { InvalidateMapRect(nullptr); }
+  void InvalidateMap() override { InvalidateMapRect(nullptr); }
+  void InvalidateMapArea(const ShortRect& rect) override { InvalidateMapRect(&rect); }
+  void RedrawMap() override { RedrawMapWindow(); }
+  void ShowStatusLine(int textId) override {
+    SetMessageLines(1, textId, 0, 0, 0, nullptr, nullptr);
+  }
+  void ClearStatusLines() override { ClearMessageLines(); }
+  void RefreshUnitSymbol(UnitRecord* unit) override { ChooseUnitSymbolImage(unit); }
+
+  void ShowUnitEntering(UnitRecord* unit) override {
+    ComputeUnitSymbolRect(unit, unit->position);
+    DrawUnitOnMap(unit);
+  }
+
+  void RestoreCursor() override { InitCursor(); }
+  void SetWaitCursor() override { SetCursorShape(CURSOR_WAIT); }
+  void RebuildMapPicture() override {
+    RenderMapOffscreen();
+    DrawMapOverlays();
+  }
+  void DrawSituationMap() override { ::DrawSituationMap(); }
+  // Not yet built
+  void ShowReplayTimeAndTurn() override {}
+  void ShowShotAt(PackedPoint point) override {
+    if (g_autoScroll) ScrollMapToPoint(point);
+    PlayClickSound();
+  }
+  // The entrenchment's marker (map marker kind 1), at once into the window and the map picture.
+  void DrawEntrenchmentMarker(const EntrenchmentRecord& entrenchment) override {
+    ShortRect cell;
+    MarkerSpriteRect(kEntrenchmentMarkerKind, &cell);
+    BlitSpriteAt(cell, entrenchment.point, SPRITE_TO_WINDOW | SPRITE_TO_MAP_SURFACE,
+                 pf::RasterOp::kCopy, nullptr, 0, 0);
+  }
+  void ShowTimedAlert(int textId, int soundId, int seconds) override {
+    char text[256] = {};
+    LoadText(text, textId, 0);
+    ShowAlertWithTimeout(1, 0, 0, 0, soundId, 0, 0, text, seconds);
+  }
+  void ShowMessage(const char* text, int soundId) override {
+    ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);
+  }
+
+  void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
+    InvalidateMapRect(&unit->frameRect);
+    ComputeUnitSymbolRect(unit, unit->position);
+    InvalidateMapRect(&unit->frameRect);
+  }
+
+ private:
+  // Labels, fire support, target reference points and minefield lanes are not drawn while
+  // the phase runs; the three plots come back when it ends.
+  void SuspendPlottingOptions(int replaying) {
+    g_cursorReadout = 0;
+    if (g_unitLabelMode || g_plotFireSupport || g_plotTrps || g_plotMinefieldLanes) {
+      InvalidateMapRect(nullptr);
+    }
+    keptFireSupport_ = g_plotFireSupport;
+    keptTrps_ = g_plotTrps;
+    keptMinefieldLanes_ = g_plotMinefieldLanes;
+    g_unitLabelMode = 0;
+    g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
+    if (!replaying) {
+      for (int item : {2, 3, 5}) CheckMenuItemFlag(g_plottingMenu, item, 0);
+      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+    }
+  }
+  void CollapseStack() {
+    if (g_stackExpanded) CollapseStackExpansion(1);
+  }
+  void RestorePlottingOptions(int replaying) {
+    g_plotFireSupport = keptFireSupport_;
+    g_plotTrps = keptTrps_;
+    g_plotMinefieldLanes = keptMinefieldLanes_;
+    if (!replaying) {
+      g_unitLabelMode = g_plotUnitNames;
+      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+    }
+  }
+
+  std::int32_t keptFireSupport_ = 0;
+  std::int32_t keptTrps_ = 0;
+  std::int32_t keptMinefieldLanes_ = 0;
+  void SetMenusCombatPhase() { ::SetMenusCombatPhase(); }
+};
+
+class ProgramHost : public CombatHost {
+ public:
+  bool NextEvent(EventRecord* event) override {
+    return GetNextEvent(-1, event, 0, nullptr) != EVENT_NONE;
+  }
+  bool EventWaiting() override { return EventAvailable(-1, &g_event) != 0; }
+  // The shell's dispatchers read the event from g_event, where NextEvent put it.
+  void DispatchMouseDown(const EventRecord&) override { ::DispatchMouseDown(); }
+  void DispatchKeyDown(const EventRecord&) override { ::DispatchKeyDown(); }
+  void DispatchUpdate(const EventRecord&) override { ::DispatchUpdate(); }
+
+  void NetworkIdle() override {
+    TransportIdle();
+    if (g_pendingMessageType != 0) HandlePendingMessage();
+  }
+  void WaitForEvent() override { pf::WaitMessage(); }
+  void AutoSave() override { SaveGame(2); }
+  // Not yet built
+  void SendCombatDone() override {}
+  // Not yet built
+  int ShowGameStatusReport(int) override { return 0; }
+  void StopGameRunOut() override { ::StopGameRunOut(0); }
+  // Not yet built
+  void ShowEnemyInReports() override {}
+  void CheckSetupLimits() override { ::CheckSetupLimits(0); }
+  // Not yet built
+  void ResetTurnFlags() override {}
+  std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
+  int EndGameChoice(int line1, int line2) override { return EndGameDialog(line1, line2); }
+  int AskYesNo(int textId) override { return ::AskYesNo(1, 200, 80, textId, 0, nullptr); }
+};
+
+}  // namespace
+
+CombatPresenter* ShellCombatPresenter() {
+  static ShellPresenter presenter;
+  return &presenter;
+}
+
+CombatHost* ProgramCombatHost() {
+  static ProgramHost host;
+  return &host;
+}
+
+void InstallProgramPresenter() {
+  g_combatPresenter = ShellCombatPresenter();
+  g_combatHost = ProgramCombatHost();
+  SetProgramFirePresenter(ShellCombatPresenter(), &ShellFirePresenter());
+}

@@ -1,9 +1,0 @@
-#include "orders/deployment_window.h"
-
-PortRecord* g_deploymentWindow = nullptr;
-
-// Not yet built
-void DrawDeploymentWindow() {}
-
-// Not yet built
-void RefreshDeploymentWindow(int) {}

@@ -1,6 +1,0 @@
-#include "orders/orders_windows.h"
-
-PortRecord* g_ordersWindow = nullptr;
-PortRecord* g_supportWindow = nullptr;
-UnitRecord* g_ordersWindowUnit = nullptr;
-ShortRect g_ordersHighlightRect;

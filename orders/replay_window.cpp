@@ -1,3 +1,0 @@
-#include "orders/replay_window.h"
-
-PortRecord* g_replayWindow = nullptr;  // Not yet built: the window comes with the orders phase.

@@ -1,6 +1,0 @@
-#include "orders/unit_action_menu.h"
-
-UnitRecord* g_pendingOrdersUnit = nullptr;
-
-// Not yet built
-void UnitActionMenu(PortRecord*) {}

@@ -1,6 +1,0 @@
-#include "reports/oob_windows.h"
-
-int g_oobWindowsOpen = 0;
-
-// Not yet built: the Order of Battle windows.
-void RedrawOobWindow(PortRecord*, int) {}

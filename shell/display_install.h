@@ -1,0 +1,7 @@
+// What the display installs in the layers below it before anything runs: the presenter and host
+// the rules talk to, and the toolbox's routes back into the game's windows.
+#pragma once
+
+// Called by WinMain first thing, and by the test programs before their tests; installing twice
+// is harmless.
+void InstallProgramDisplay();

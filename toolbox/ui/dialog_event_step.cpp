@@ -1,0 +1,468 @@
+#include "toolbox/ui/dialog_event_step.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/ui/message.h"
+#include "platform/ui/text.h"
+#include "platform/ui/window.h"
+#include "shell/dialog_routing.h"
+#include "shell/main_window.h"
+#include "shell/port_font.h"
+#include "shell/sprite_sheet.h"
+#include "toolbox/colors.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
+
+DialogItem* g_lastHitItem = nullptr;
+char g_editClipText[256] = {};
+
+namespace {
+
+constexpr int kKeyEnter = 3;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+
+void Report(int* index, std::int32_t* id, int i, std::int32_t d) {
+  *index = i;
+  *id = d;
+}
+
+void ReportBoth(int* index, std::int32_t* id, int code) {
+  Report(index, id, code, code);
+}
+
+bool IsMainWindow(pf::Window w) {
+  if (!w) return false;
+  if (g_mainWindow && w == g_mainWindow->window) return true;
+  return w == g_horizontalScrollBar || w == g_verticalScrollBar;
+}
+
+void InvalInset(DialogItem* item) {
+  ShortRect r = item->rect;
+  GrowRect(&r, -1, -1);
+  InvalidatePortRect(item->owner, &r);
+}
+
+void EndEditFocus(PortRecord* dialog) {
+  if (!dialog->focusedEditItem) return;
+  InvalItem(dialog->focusedEditItem);
+  dialog->focusedEditItem = nullptr;
+  dialog->editPosition = 0;
+}
+
+void PlayItemSound(int sound) {
+  if (sound != 0 && !g_asyncSoundPlaying) PlayResourceSound(sound);
+}
+
+bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+// A character that may be typed into a text: no control codes, no NUL (function keys arrive
+// with a low byte of 0, arrows as 28..31).
+bool IsTypeable(int c) {
+  return c >= 32 && c != 127;
+}
+
+void PasteInto(PortRecord* dialog, DialogItem* item) {
+  std::size_t n = std::strlen(g_editClipText);
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(g_editClipText[i]);
+    if (!IsTypeable(c) || (item->numericOnly && !IsDigit(c))) {
+      PlayResourceSound(kSoundRefusal);
+      return;
+    }
+  }
+  if (n > item->maxLength) n = item->maxLength;
+  std::memcpy(item->text, g_editClipText, n);
+  item->text[n] = '\0';
+  dialog->editPosition = std::uint8_t(n);
+}
+
+void ContentClick(PortRecord* dialog, int* index, std::int32_t* id) {
+  PackedPoint local = g_event.where;
+  GlobalToLocal(&local);
+  DialogItem* formerFocus = dialog->focusedEditItem;
+  EndEditFocus(dialog);
+
+  DialogItem* item = nullptr;
+  FindItemAtPoint(local, dialog, &item);
+  if (g_event.modifiers == MODIFIER_CONTROL) {
+    ReportBoth(index, id, HIT_CONTROL_CLICK);
+    g_lastHitItem = item;
+    if (item && item->kind == ITEM_LIST && item->list) {
+      int inBar = 0;
+      DialogItem* cell = nullptr;
+      ClickScrollingList(local, g_event.modifiers, item->list, &inBar, &cell);
+      SetCurrentPort(dialog);
+      if (inBar) {
+        ReportBoth(index, id, 0);
+      } else if (cell) {
+        g_lastHitItem = cell;
+      }
+    }
+    return;
+  }
+  if (!item) {
+    ReportBoth(index, id, HIT_CLICK_OUTSIDE_ITEMS);
+    return;
+  }
+  g_lastHitItem = item;
+  switch (item->kind) {
+    case ITEM_LIST: {
+      if (!item->list) break;
+      int inBar = 0;
+      DialogItem* cell = nullptr;
+      int twice = ClickScrollingList(local, g_event.modifiers, item->list, &inBar, &cell);
+      SetCurrentPort(dialog);
+      if (twice && !inBar) {
+        Report(index, id, item->index, HIT_LIST_DOUBLE_CLICK);
+      } else if (!inBar && PointInRect(local, item->list->rect)) {
+        if (cell) {
+          PlayItemSound(cell->clickSound);
+          g_lastHitItem = cell;
+          ReportBoth(index, id, HIT_LIST_CHECK_CELL);
+        } else {
+          Report(index, id, item->index, item->id);
+        }
+      }
+      if (formerFocus) InvalItem(formerFocus);
+      return;
+    }
+    case ITEM_CLOSE_BOX:
+    case ITEM_CLOSE_BOX_ALT:
+    case ITEM_CLOSE_BOX_RIGHT:
+    case ITEM_CLOSE_BOX_RIGHT_ALT:
+      Report(index, id, 1, 1);
+      return;
+    case ITEM_TITLE_BAR:
+    case ITEM_TITLE_BAR_ALT:
+      ReportBoth(index, id, HIT_TITLE_DRAG);
+      return;
+    case ITEM_EDIT_TEXT:
+      FocusEditItemByClick(dialog, item);
+      return;
+    case ITEM_HOT_AREA:
+      Report(index, id, item->index, item->id);
+      return;
+    case ITEM_SWATCH:
+      Report(index, id, item->index, item->id);
+      PlayItemSound(kSoundClick);
+      return;
+    default:
+      break;
+  }
+  if (item->tracksPress) {
+    if (TrackItemPress(item)) Report(index, id, item->index, item->id);
+    return;
+  }
+  if (item->kind != ITEM_PLAIN_AREA) ShowItemPressed(item);
+  Report(index, id, item->index, item->id);
+}
+
+// Returns true when the map window must be redrawn after the port is restored.
+bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, PortRecord* saved) {
+  PortRecord* window = nullptr;
+  int part = FindWindowPart(0, &window);
+  switch (part) {
+    case PART_MENU_BAR:
+      if (menuFlag) {
+        std::int32_t command = DecodeMenuCommand();
+        if (command != 0) DialogStepMenuCommand(command);
+      }
+      return false;
+    case PART_DRAG:
+      if (window == dialog) {
+        ReportBoth(index, id, HIT_TITLE_DRAG);
+        return false;
+      }
+      SetCurrentPort(saved);
+      DialogStepDragWindow(window);
+      SetCurrentPort(dialog);
+      return true;
+    case PART_CLOSE_BOX:
+      if (window == dialog) {
+        Report(index, id, 1, 1);
+      } else {
+        DialogStepCloseWindow(window);
+      }
+      return false;
+    case PART_CONTENT:
+      if (window && window == g_mainWindow) {
+        ReportBoth(index, id, HIT_CLICK_MAIN_WINDOW);
+      } else if (int code = DialogStepContentCode(window)) {
+        ReportBoth(index, id, code);
+      } else if (window == dialog) {
+        ContentClick(dialog, index, id);
+      } else {
+        pf::DispatchMessage(g_event.windowMessage);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Returns true when the map window must be redrawn after the port is restored.
+bool UpdateEvent(PortRecord* dialog, int* index, std::int32_t* id) {
+  auto* window = reinterpret_cast<PortRecord*>(g_event.message);
+  if (window && window == g_mainWindow) {
+    ReportBoth(index, id, HIT_UPDATE_MAIN_WINDOW);
+    return true;
+  }
+  int code = 0;
+  if (window && window == dialog) {
+    DrawMockDialog(dialog, 1);
+    ReportBoth(index, id, HIT_UPDATE_DIALOG);
+  } else if (DialogStepUpdateWindow(window, &code)) {
+    if (code != 0) ReportBoth(index, id, code);
+  } else {
+    pf::DispatchMessage(g_event.windowMessage);
+  }
+  return false;
+}
+
+void KeyEvent(PortRecord* dialog, int* index, std::int32_t* id) {
+  int c = int(g_event.message & 0xFF);
+  if (DialogStepKey(c)) return;
+  bool control = (g_event.modifiers & MODIFIER_CONTROL) != 0;
+  if (c == kKeyEscape || (control && (c == 'w' || c == 'W'))) {
+    DialogItem* first = dialog->firstItem;
+    if (first && IsCloseItemKind(first->kind)) {
+      Report(index, id, 1, 1);
+    } else if (c == kKeyEscape) {
+      ReportBoth(index, id, HIT_ESCAPE);
+    }
+    return;
+  }
+  if (dialog->focusedEditItem) {
+    if (c == kKeyTab) {
+      ReportBoth(index, id, HIT_TAB_IN_EDIT);
+    } else {
+      EditFieldKey(dialog, c, index, id);
+    }
+    return;
+  }
+  switch (c) {
+    case kKeyTab:
+      break;
+    case kKeyReturn:
+    case kKeyEnter:
+      if (DialogItem* def = dialog->defaultItem) Report(index, id, def->index, def->id);
+      break;
+    case KEY_UP_ARROW:
+      ReportBoth(index, id, HIT_UP_ARROW);
+      break;
+    case KEY_DOWN_ARROW:
+      ReportBoth(index, id, HIT_DOWN_ARROW);
+      break;
+    default:
+      ReportBoth(index, id, HIT_UNHANDLED_KEY);
+      break;
+  }
+}
+
+}  // namespace
+
+PortRecord* PortOfWindow(pf::Window w) {
+  if (!w || !pf::IsWindow(w)) return nullptr;
+  std::string cls = pf::GetWindowClassName(w);
+  if (cls.empty() || cls[0] == '#' || cls == pf::kScrollBarClass) return nullptr;
+  return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+}
+
+void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
+                     const Region* region, int menuFlag) {
+  DialogStepStarting();
+  g_lastHitItem = nullptr;
+  *index = 0;
+  *id = 0;
+  if (!dialog) return;
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  if (fetch) {
+    int what = GetNextEvent(-1, &g_event, 5, region);
+    if (int code = DialogStepIdle()) {
+      ReportBoth(index, id, code);
+      SetCurrentPort(saved);
+      return;
+    }
+    if (what == EVENT_NONE) {
+      SetCurrentPort(saved);
+      return;
+    }
+  }
+  bool redrawMap = false;
+  switch (g_event.what) {
+    case EVENT_WHEEL_UP:
+      ReportBoth(index, id, HIT_WHEEL_UP);
+      break;
+    case EVENT_WHEEL_DOWN:
+      ReportBoth(index, id, HIT_WHEEL_DOWN);
+      break;
+    case EVENT_MOUSE_UP:
+      ReportBoth(index, id, HIT_MOUSE_UP);
+      break;
+    case EVENT_MOUSE_LEFT_REGION:
+      ReportBoth(index, id, HIT_MOUSE_LEFT_REGION);
+      break;
+    case EVENT_UPDATE:
+      redrawMap = UpdateEvent(dialog, index, id);
+      break;
+    case EVENT_KEY_DOWN:
+    case EVENT_AUTO_KEY:
+      KeyEvent(dialog, index, id);
+      break;
+    case EVENT_MOUSE_DOWN:
+      redrawMap = MouseDown(dialog, index, id, menuFlag, saved);
+      break;
+    default:
+      break;
+  }
+  SetCurrentPort(saved);
+  if (redrawMap) DialogStepRedrawMainWindow();
+}
+
+int FindWindowPart(int, PortRecord** out) {
+  *out = nullptr;
+  const pf::Message& m = g_event.windowMessage;
+  if (m.kind == pf::kMsgCommand && pf::HighWord(m.wParam) == 0) return PART_MENU_BAR;
+  if (m.kind != pf::kMsgLButtonDown && m.kind != pf::kMsgRButtonDown) {
+    *out = PortOfWindow(m.window);
+    return PART_NONE;
+  }
+  PortRecord* port = nullptr;
+  if (IsMainWindow(m.window)) {
+    port = g_mainWindow;
+  } else if (PortRecord* own = DialogStepWindowOfPress(m.window)) {
+    port = own;
+  } else {
+    port = PortOfWindow(m.window);
+  }
+  *out = port;
+  if (!port || !port->window) return PART_CONTENT;
+  pf::Point p = pf::PointOf(m.lParam);
+  if (m.window != port->window)
+    p = pf::ScreenToClient(port->window, pf::ClientToScreen(m.window, p));
+  if (port->dc) p = pf::ToLogical(*port->dc, p);
+  PackedPoint local = {std::int16_t(p.y), std::int16_t(p.x)};
+  for (DialogItem* item = port->firstItem; item; item = item->next) {
+    if (!item->enabled || !PointInRect(local, item->rect)) continue;
+    if (item->kind == ITEM_CLOSE_BOX || item->kind == ITEM_CLOSE_BOX_RIGHT) return PART_CLOSE_BOX;
+    if (item->kind == ITEM_TITLE_BAR) return PART_DRAG;
+  }
+  return PART_CONTENT;
+}
+
+void EditFieldKey(PortRecord* dialog, int character, int* index, std::int32_t* id) {
+  DialogItem* item = dialog ? dialog->focusedEditItem : nullptr;
+  if (!item) return;
+  Report(index, id, item->index, item->id);
+  InvalInset(item);
+  int c = character & 0xFF;
+  if (g_event.modifiers & MODIFIER_CONTROL) {
+    if (c == 'c') {
+      // A masked field never gives its secret away.
+      if (!item->masked) std::strcpy(g_editClipText, item->text);
+      return;
+    }
+    if (c == 'v') {
+      PasteInto(dialog, item);
+      return;
+    }
+  }
+  if (c == kKeyReturn || c == kKeyEnter) {
+    dialog->editPosition = 0;
+    dialog->focusedEditItem = nullptr;
+    return;
+  }
+  std::size_t length = std::strlen(item->text);
+  if (c == kKeyBackspace) {
+    if (dialog->editPosition == 0) {
+      item->text[0] = '\0';
+    } else if (length != 0) {
+      --dialog->editPosition;
+      if (dialog->editPosition < length) item->text[dialog->editPosition] = '\0';
+    }
+  } else if (IsTypeable(c) && (!item->numericOnly || IsDigit(c))) {
+    if (dialog->editPosition == 0 && length != 0) {
+      item->text[0] = '\0';
+      length = 0;
+    }
+    if (length < item->maxLength && length < 255) {
+      item->text[length] = char(c);
+      item->text[length + 1] = '\0';
+      if (dialog->editPosition < 255) ++dialog->editPosition;
+    } else {
+      PlayResourceSound(kSoundRefusal);
+      return;
+    }
+  } else {
+    return;
+  }
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  DrawDialogItem(dialog, item);
+  SetCurrentPort(saved);
+}
+
+void ShowItemPressed(DialogItem* item) {
+  if (!item || !item->owner) return;
+  PortRecord* dialog = item->owner;
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  const ShortRect& r = item->rect;
+  if (item->kind == ITEM_PUSH_BUTTON || item->kind == ITEM_FLAT_BUTTON) {
+    pf::DrawContext& dc = *dialog->dc;
+    pf::FillRect(dc, ToPfRect(r), g_grayC0);
+    pf::FrameRect(dc, ToPfRect(r), g_gray11);
+    pf::FrameRect(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, g_gray33);
+    pf::FrameRect(dc, {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, g_gray55);
+    int fontId = dialog->fontId, fontSize = dialog->fontSize, fontStyle = dialog->fontStyle;
+    SetPortFont(3, item->fontSize ? item->fontSize : 10, item->fontStyle);
+    DrawCenteredLine(item->text,
+                     {std::int16_t(r.top + 4), std::int16_t(r.left + 3), std::int16_t(r.bottom - 3),
+                      std::int16_t(r.right - 3)},
+                     g_black);
+    SetPortFont(fontId, fontSize, fontStyle);
+  } else {
+    const ShortRect& slot = item->slots[2 + (item->value ? 1 : 0)];
+    if (!IsZeroRect(slot)) BlitSheetCell(dialog, slot, r);
+  }
+  InvalItem(item);
+  SetCurrentPort(saved);
+  PlayItemSound(item->clickSound);
+}
+
+int TrackItemPress(DialogItem* item) {
+  if (!item || !item->owner) return 0;
+  PortRecord* dialog = item->owner;
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  ShowItemPressed(item);
+  bool inside = true;
+  while (MouseStillDown()) {
+    PackedPoint p;
+    GetMouse(&p);
+    bool now = PointInRect(p, item->rect) != 0;
+    if (now == inside) continue;
+    inside = now;
+    if (inside) {
+      ShowItemPressed(item);
+    } else {
+      DrawMockDialog(dialog, 0);
+    }
+  }
+  PackedPoint p;
+  GetMouse(&p);
+  int released = PointInRect(p, item->rect) ? 1 : 0;
+  SetCurrentPort(saved);
+  return released;
+}

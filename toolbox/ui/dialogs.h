@@ -1,0 +1,48 @@
+// Program-drawn dialogs: making a dialog window with its items, drawing it and its window
+// procedure. The owner runs the dialog with DialogEventStep and disposes of it with
+// DisposeProgramWindow.
+#pragma once
+#include <cstdint>
+
+#include "platform/ui/message.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/geometry.h"
+#include "toolbox/ui/ports.h"
+
+// Dialog kinds (the first argument of NewMockDialog).
+enum : std::uint8_t {
+  DIALOG_BORDERED = 0,
+  DIALOG_TITLED = 1,
+  DIALOG_PANELLED = 3,
+  DIALOG_TITLE_ITEM = 6,
+  DIALOG_CLOSABLE = 7,
+  DIALOG_OK_CANCEL = 8,
+  DIALOG_TITLED_ALT = 9,
+};
+
+inline constexpr const char* kMockDialogClass = "WMockDialogClass";
+// Height of the title band of the titled kinds.
+constexpr int kDialogTitleBand = 18;
+
+// Registers the dialog window class (again after the window system was reset); harmless when
+// it is registered already.
+void RegisterMockDialogClass();
+// A dialog of the kind with a client area of width x height at the top-left (null: centred on
+// the screen). Not shown. Null when the window cannot be made.
+PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
+                          const PackedPoint* topLeft);
+// Draws the frame and every visible item; inPaint brackets the drawing as an update.
+void DrawMockDialog(PortRecord* dialog, int inPaint);
+// Draws one item as it is now (nothing for a hidden item).
+void DrawDialogItem(PortRecord* dialog, DialogItem* item);
+// The list of an ITEM_LIST item: its rectangle inset by 3, less the scroll bar, rows of 14.
+ScrollingList* NewItemList(DialogItem* item, PortRecord* dialog);
+// Draws text centred in the rectangle on one line (vertically centred too).
+void DrawCenteredLine(const char* text, const ShortRect& r, pf::ColorRef color);
+
+pf::LResult MockDialogWndProc(pf::Window window, unsigned kind, pf::WParam wParam,
+                              pf::LParam lParam);
+// Owners call it with 0 before and -1 after showing their dialog; it does nothing.
+void DialogShowHook(int flag);
+// Stands for a window part that is never produced; it does nothing.
+void SystemClickHook(void* event, PortRecord* port);

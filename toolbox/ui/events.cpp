@@ -1,0 +1,214 @@
+#include "toolbox/ui/events.h"
+
+#include "platform/ui/clock.h"
+#include "platform/ui/input.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
+#include "shell/main_window.h"
+#include "toolbox/ui/ports.h"
+
+EventRecord g_event;
+volatile std::int32_t g_delayAbort = 0;
+
+namespace {
+
+PackedPoint ToPacked(pf::Point p) {
+  return {std::int16_t(p.y), std::int16_t(p.x)};
+}
+
+std::int16_t HeldModifiers() {
+  std::int16_t mods = 0;
+  if (pf::ControlIsDown()) mods |= MODIFIER_CONTROL;
+  if (pf::ShiftIsDown()) mods |= MODIFIER_SHIFT;
+  if (pf::AltIsDown()) mods |= MODIFIER_OPTION;
+  return mods;
+}
+
+// A button message's client point in screen coordinates of its window.
+PackedPoint ButtonWhere(const pf::Message& m) {
+  return ToPacked(pf::ClientToScreen(m.window, pf::PointOf(m.lParam)));
+}
+
+int Report(EventRecord* event, std::int16_t what, std::intptr_t message, std::int16_t mods) {
+  event->what = what;
+  event->message = message;
+  event->modifiers = mods;
+  return what;
+}
+
+int Dispatched(const pf::Message& m) {
+  pf::DispatchMessage(m);
+  return EVENT_NONE;
+}
+
+// The key-down rules; they apply whatever the mask, except for the last one.
+int TranslateKeyDown(int mask, EventRecord* event, const pf::Message& m) {
+  int vk = int(m.wParam);
+  bool ctrl = pf::ControlIsDown();
+  if (ctrl) {
+    int digit = 0;
+    if (vk >= '1' && vk <= '8') digit = vk - '0';
+    if (vk >= pf::kVkNumpad0 + 1 && vk <= pf::kVkNumpad0 + 8) digit = vk - pf::kVkNumpad0;
+    if (digit) return Report(event, EVENT_KEY_DOWN, '0' + digit, MODIFIER_CONTROL);
+    if (vk == pf::kVkAdd || vk == pf::kVkOemPlus) {
+      return Report(event, EVENT_KEY_DOWN, '+', MODIFIER_CONTROL);
+    }
+  }
+  switch (vk) {
+    case pf::kVkLeft:
+      return Report(event, EVENT_KEY_DOWN, KEY_LEFT_ARROW, 0);
+    case pf::kVkRight:
+      return Report(event, EVENT_KEY_DOWN, KEY_RIGHT_ARROW, 0);
+    case pf::kVkUp:
+      return Report(event, EVENT_KEY_DOWN, KEY_UP_ARROW, 0);
+    case pf::kVkDown:
+      return Report(event, EVENT_KEY_DOWN, KEY_DOWN_ARROW, 0);
+    default:
+      break;
+  }
+  if (vk >= pf::kVkF1 && vk <= pf::kVkF12) {
+    return Report(event, EVENT_KEY_DOWN, std::intptr_t(FUNCTION_KEY_CODES[vk - pf::kVkF1]) << 8, 0);
+  }
+  // Any other key: the character comes with a later call. A key that gives no character is
+  // reported by its virtual-key code.
+  bool shift = pf::ShiftIsDown();
+  bool gives = pf::CharacterOfKey(vk, shift, ctrl, pf::AltIsDown()) >= 0;
+  if (gives || !(mask & EVENT_MASK_KEY_DOWN) || vk == pf::kVkControl || vk == pf::kVkShift) {
+    pf::TranslateMessage(m);
+    return Dispatched(m);
+  }
+  std::int16_t mods = std::int16_t((ctrl ? MODIFIER_CONTROL : 0) | (shift ? MODIFIER_SHIFT : 0));
+  return Report(event, EVENT_KEY_DOWN, vk, mods);
+}
+
+bool IsMapScrollBar(pf::Window w) {
+  return w && (w == g_horizontalScrollBar || w == g_verticalScrollBar) && pf::IsWindow(w);
+}
+
+}  // namespace
+
+int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
+  event->what = EVENT_NONE;
+  event->message = 0;
+  event->when = 0;
+  event->where = {};
+  event->modifiers = 0;
+  pf::Message m;
+  if (!pf::PeekMessage(&m, true)) return EVENT_NONE;
+  event->windowMessage = m;
+  event->where = ToPacked(m.point);
+  event->when = pf::Milliseconds();
+  if (IsMapScrollBar(m.window)) return Dispatched(m);
+
+  switch (m.kind) {
+    case pf::kMsgPaint:
+      return Report(event, EVENT_UPDATE, pf::GetWindowWord(m.window), 0);
+    case pf::kMsgQuit:
+      return EVENT_NONE;
+    case pf::kMsgCommand:
+      if (pf::HighWord(m.wParam) != 0) return Dispatched(m);
+      return Report(event, EVENT_MOUSE_DOWN, 0, pf::AltIsDown() ? MODIFIER_OPTION : 0);
+    case pf::kMsgLButtonDown:
+      if (!(mask & EVENT_MASK_MOUSE_DOWN)) return EVENT_NONE;
+      event->where = ButtonWhere(m);
+      return Report(event, EVENT_MOUSE_DOWN, 0, HeldModifiers());
+    case pf::kMsgRButtonDown:
+      if (!(mask & EVENT_MASK_MOUSE_DOWN)) return EVENT_NONE;
+      event->where = ButtonWhere(m);
+      return Report(event, EVENT_MOUSE_DOWN, 0, MODIFIER_CONTROL);
+    case pf::kMsgLButtonUp:
+    case pf::kMsgRButtonUp:
+      if (!(mask & EVENT_MASK_MOUSE_UP)) return EVENT_NONE;
+      event->where = ButtonWhere(m);
+      return Report(event, EVENT_MOUSE_UP, 0, HeldModifiers());
+    case pf::kMsgMouseMove: {
+      pf::Point cursor = pf::GetCursorPos();
+      if (region && !region->Contains(cursor)) {
+        event->where = ToPacked(cursor);
+        return Report(event, EVENT_MOUSE_LEFT_REGION, MESSAGE_LEFT_REGION, 0);
+      }
+      return Dispatched(m);
+    }
+    case pf::kMsgMouseWheel:
+      return Report(event, pf::SignedHigh(m.wParam) > 0 ? EVENT_WHEEL_UP : EVENT_WHEEL_DOWN,
+                    pf::GetWindowWord(m.window), 0);
+    case pf::kMsgKeyDown:
+      return TranslateKeyDown(mask, event, m);
+    case pf::kMsgChar: {
+      if (!(mask & EVENT_MASK_KEY_DOWN)) return EVENT_NONE;
+      std::intptr_t c = std::intptr_t(m.wParam & 0xFF);
+      if (pf::ControlIsDown()) return Report(event, EVENT_KEY_DOWN, c + 96, MODIFIER_CONTROL);
+      return Report(event, EVENT_KEY_DOWN, c, 0);
+    }
+    case pf::kMsgSysKeyDown:
+      // F10 would start the keyboard menu mode.
+      if (m.wParam == pf::kVkF10) return EVENT_NONE;
+      return Dispatched(m);
+    case pf::kMsgSysKeyUp:
+      // Alt+L reaches the shortcuts this way.
+      if (m.wParam == 'L')
+        return Report(event, EVENT_KEY_DOWN, 'L', MODIFIER_CONTROL | MODIFIER_OPTION);
+      return Dispatched(m);
+    default:
+      return Dispatched(m);
+  }
+}
+
+int EventAvailable(int, EventRecord* event) {
+  pf::Message m;
+  if (!pf::PeekMessage(&m, false)) return 0;
+  if (event) event->windowMessage = m;
+  return 1;
+}
+
+std::intptr_t EventMessage(const EventRecord* event) {
+  return event->message;
+}
+
+int LeftButtonDown() {
+  // The window system's button state follows the input it has turned into messages. Waits
+  // that poll this without fetching events would never see the release behind a queued mouse
+  // move, so pending moves (which only say where the cursor went) are taken in and dropped.
+  pf::Message m;
+  while (pf::PeekMessage(&m, false)) {
+    if (m.kind != pf::kMsgMouseMove && m.kind != pf::kMsgNcMouseMove) break;
+    pf::PeekMessage(&m, true);
+  }
+  return pf::LeftButtonIsDown() ? 1 : 0;
+}
+
+void GetMouse(PackedPoint* out) {
+  pf::Point p = pf::GetCursorPos();
+  *out = ToPacked(p);
+  GlobalToLocal(out);
+}
+
+std::uint32_t TickCount() {
+  // Truncation of the product, as the waits of the program were timed with it.
+  return std::uint32_t(std::uint64_t(double(pf::Milliseconds()) * 0.06));
+}
+
+std::uint32_t Delay(int ticks, std::uint32_t* end) {
+  std::uint32_t until = pf::Milliseconds() + std::uint32_t(ticks) * 17u;
+  g_delayAbort = 0;
+  for (;;) {
+    std::uint32_t now = pf::Milliseconds();
+    if (now >= until || g_delayAbort) break;
+    // Short naps keep an abort prompt; the headless clock advances by them.
+    std::uint32_t left = until - now;
+    pf::SleepMilliseconds(int(left < 5 ? left : 5));
+  }
+  std::uint32_t now = pf::Milliseconds();
+  if (end) *end = now;
+  return now;
+}
+
+void DelaySeconds(int seconds) {
+  Delay(seconds * 60, nullptr);
+}
+
+DateTimeRecord* GetLocalDateTime(DateTimeRecord* out) {
+  pf::LocalDateTime t = pf::GetLocalDateTime();
+  *out = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday};
+  return out;
+}

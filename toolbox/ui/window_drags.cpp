@@ -1,0 +1,101 @@
+#include "toolbox/ui/window_drags.h"
+
+#include <algorithm>
+
+#include "gamedata/window_positions.h"
+#include "network/ui/comms_window.h"
+#include "orders/ui/replay_window.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// Runs the drag loop: every mouse move goes to onMove with its screen point; returns on the
+// left button's release. Other messages are dropped while the drag lasts.
+template <typename OnMove>
+void TrackDrag(pf::Window window, OnMove onMove) {
+  pf::Message m;
+  for (;;) {
+    if (!pf::PeekMessage(&m, true)) {
+      pf::WaitMessage();
+      continue;
+    }
+    if (m.kind == pf::kMsgLButtonUp) return;
+    if (m.kind == pf::kMsgMouseMove) {
+      onMove(pf::ClientToScreen(m.window ? m.window : window, pf::PointOf(m.lParam)));
+    } else if (m.kind == pf::kMsgPaint) {
+      // A paint stays queued until its window paints; wait for input instead of spinning.
+      pf::CurrentBackend().PumpInput(10);
+    }
+  }
+}
+
+void EndDrag() {
+  pf::ReleaseCapture();
+  ClearMainWindowTopmost();
+}
+
+}  // namespace
+
+void DragMoveWindow(PortRecord* port, PackedPoint start, int) {
+  if (!port || !port->window) return;
+  pf::Window w = port->window;
+  pf::DrawContext screen = pf::GetScreenContext();
+  pf::Rect startFrame = pf::GetWindowRect(w);
+  pf::Rect outline = startFrame;
+  pf::Point last{start.h, start.v};
+  pf::SetCapture(w);
+  XorFrameRect(&screen, outline);
+  TrackDrag(w, [&](pf::Point p) {
+    if (p == last) return;
+    XorFrameRect(&screen, outline);
+    outline = outline.Offset(p.x - last.x, p.y - last.y);
+    XorFrameRect(&screen, outline);
+    last = p;
+  });
+  XorFrameRect(&screen, outline);
+  pf::MoveWindow(
+      w, pf::GetWindowFrame(w).Offset(outline.left - startFrame.left, outline.top - startFrame.top),
+      true);
+  EndDrag();
+
+  PortRecord* floating = nullptr;
+  if (port->windowKind == WINDOW_KIND_COMMS) floating = g_commsWindow;
+  if (port->windowKind == WINDOW_KIND_REPLAY) floating = g_replayWindow;
+  if (floating) {
+    PackedPoint topLeft;
+    GetWindowTopLeft(floating, &topLeft);
+    KeepFloatingWindowPos(topLeft);
+  }
+}
+
+std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRect& limits) {
+  if (!port || !port->window) return 0;
+  pf::Window w = port->window;
+  pf::SetCursor(pf::SizeNorthSouthCursor());
+  pf::DrawContext screen = pf::GetScreenContext();
+  pf::Rect startFrame = pf::GetWindowRect(w);
+  pf::Rect outline = startFrame;
+  int last = start.v;
+  pf::SetCapture(w);
+  XorFrameRect(&screen, outline);
+  // Only the bottom edge follows the mouse.
+  TrackDrag(w, [&](pf::Point p) {
+    if (p.y == last) return;
+    XorFrameRect(&screen, outline);
+    outline.bottom += p.y - last;
+    XorFrameRect(&screen, outline);
+    last = p.y;
+  });
+  XorFrameRect(&screen, outline);
+  EndDrag();
+  InitCursor();
+  int height = std::clamp<int>(outline.Height(), limits.top, std::max(limits.top, limits.bottom));
+  int width = std::clamp<int>(outline.Width(), limits.left, std::max(limits.left, limits.right));
+  if (height == startFrame.Height() && width == startFrame.Width()) return 0;
+  return std::int32_t((std::uint32_t(height) << 16) + std::uint32_t(width));
+}

@@ -1,0 +1,17 @@
+// Outline drags: moving and resizing a window by dragging an inverted outline on the screen.
+#pragma once
+#include <cstdint>
+
+#include "toolbox/geometry.h"
+#include "toolbox/ui/ports.h"
+
+// Draws the rectangle's outline (its four corners joined) inverting the pixels, so a second
+// call on the same rectangle erases it; the context's mix mode is restored.
+void XorFrameRect(DeviceContext dc, const ShortRect& r);
+void XorFrameRect(DeviceContext dc, const pf::Rect& r);
+// Drags the window's outline until the left button is released, then moves the window there.
+void DragMoveWindow(PortRecord* port, PackedPoint start, int ignored);
+// Drags the window's bottom edge; returns (height << 16) + width of the outline, each clamped
+// to limits (top minimum height, left minimum width, bottom maximum height, right maximum
+// width), or 0 when the size did not change. The caller applies the size.
+std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRect& limits);
