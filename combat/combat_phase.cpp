@@ -370,11 +370,12 @@ void ServeCombatEvents() {
 
 void PumpCombatEvents() {
   CombatHost& host = *g_combatHost;
+  EventRecord event;
   for (int served = 0;; ++served) {
     // A paused replay waits here as long as it takes; otherwise a flood of events cannot hold
     // the phase forever.
     if (served >= kMaxEventsPerPump && g_replayState != 2) return;
-    const bool fetched = host.NextEvent(&g_event);
+    const bool fetched = host.NextEvent(&event);
     if (NetworkGame()) host.NetworkIdle();
     if (!fetched) {
       if (g_replayState == 2 && !PhaseInterrupted()) {
@@ -383,15 +384,15 @@ void PumpCombatEvents() {
       }
       return;
     }
-    switch (g_event.what) {
+    switch (event.what) {
       case EVENT_MOUSE_DOWN:
-        host.DispatchMouseDown(g_event);
+        host.DispatchMouseDown(event);
         break;
       case EVENT_KEY_DOWN:
-        host.DispatchKeyDown(g_event);
+        host.DispatchKeyDown(event);
         break;
       case EVENT_UPDATE:
-        host.DispatchUpdate(g_event);
+        host.DispatchUpdate(event);
         break;
       default:  // a mouse leaving the region, and everything else, is consumed
         break;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolbox/ui/events.h"
+#include "toolbox/event_record.h"
 #include "toolbox/geometry.h"
 
 struct UnitRecord;

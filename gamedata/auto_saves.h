@@ -2,7 +2,7 @@
 // folder.
 #pragma once
 
-#include "platform/ui/clock.h"
+#include "platform/clock.h"
 
 constexpr int AUTOSAVE_LAST_TURN = 5;  // one file, overwritten each combat minute
 constexpr int AUTOSAVE_ALL_TURNS = 6;  // one file per turn, named by turn and date stamp

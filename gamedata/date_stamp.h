@@ -1,7 +1,7 @@
 // Date stamps in proposed and automatic file names: YYMMDD_HHMM in local time.
 #pragma once
 
-#include "platform/ui/clock.h"
+#include "platform/clock.h"
 
 // Writes the stamp of the given time (12 bytes with the NUL): the year less 2000 (less 1900
 // before 2000), month, day, "_", hour, minute, two digits each.

@@ -26,6 +26,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
@@ -150,11 +151,13 @@ class ShellPresenter : public CombatPresenter {
 
 class ProgramHost : public CombatHost {
  public:
+  // The shell's dispatchers read the event from g_event: it is fetched there and handed on.
   bool NextEvent(EventRecord* event) override {
-    return GetNextEvent(-1, event, 0, nullptr) != EVENT_NONE;
+    const bool fetched = GetNextEvent(-1, &g_event, 0, nullptr) != EVENT_NONE;
+    *event = g_event;
+    return fetched;
   }
   bool EventWaiting() override { return EventAvailable(-1, &g_event) != 0; }
-  // The shell's dispatchers read the event from g_event, where NextEvent put it.
   void DispatchMouseDown(const EventRecord&) override { ::DispatchMouseDown(); }
   void DispatchKeyDown(const EventRecord&) override { ::DispatchKeyDown(); }
   void DispatchUpdate(const EventRecord&) override { ::DispatchUpdate(); }

@@ -1,7 +1,5 @@
 #include "platform/ui/clock.h"
 
-#include <ctime>
-
 #include "platform/ui/backend.h"
 
 namespace pf {
@@ -12,21 +10,6 @@ std::uint32_t Milliseconds() {
 
 void SleepMilliseconds(int ms) {
   if (ms > 0) CurrentBackend().Sleep(ms);
-}
-
-LocalDateTime GetLocalDateTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  LocalDateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  t.weekday = local.tm_wday + 1;
-  return t;
 }
 
 }  // namespace pf

@@ -1,6 +1,8 @@
-// Time: the millisecond count and the local date and time.
+// Time: the millisecond count the backend keeps (the local date and time are in platform/clock.h).
 #pragma once
 #include <cstdint>
+
+#include "platform/clock.h"
 
 namespace pf {
 
@@ -11,18 +13,5 @@ std::uint32_t Milliseconds();
 // Lets ms milliseconds pass without taking input (real backends sleep, headless advances its
 // clock). For waits that spin on Milliseconds.
 void SleepMilliseconds(int ms);
-
-struct LocalDateTime {
-  int year = 0;
-  int month = 0;  // 1..12
-  int day = 0;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int weekday = 0;  // 1 = Sunday .. 7 = Saturday
-};
-
-// The local date and time now.
-LocalDateTime GetLocalDateTime();
 
 }  // namespace pf

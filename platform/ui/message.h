@@ -9,12 +9,10 @@
 
 #include "platform/geometry.h"
 
+#include "platform/message_record.h"
+
 namespace pf {
 
-struct WindowHandle_;
-using Window = WindowHandle_*;  // null is no window
-using WParam = std::uintptr_t;
-using LParam = std::intptr_t;
 using LResult = std::intptr_t;
 
 // Message kinds. Parameters, by kind:
@@ -158,15 +156,6 @@ struct MinMaxInfo {
 struct WindowPos {
   Window window = nullptr;
   Rect frame;
-};
-
-struct Message {
-  Window window = nullptr;
-  unsigned kind = kMsgNull;
-  WParam wParam = 0;
-  LParam lParam = 0;
-  std::uint32_t time = 0;  // milliseconds
-  Point point;             // cursor position in screen coordinates
 };
 
 // Packing helpers for the two parameters.
