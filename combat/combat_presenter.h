@@ -49,6 +49,23 @@ class CombatPresenter {
   virtual void ShowTimedAlert(int /*textId*/, int /*soundId*/, int /*seconds*/) {}
   // A finished text in a one-button alert with its sound.
   virtual void ShowMessage(const char* /*text*/, int /*soundId*/) {}
+
+  // Alerts and message lines that loaders and rules raise.
+  // The one-button alert: width 0 means 240, height 0 means 138, sound 0 none; the text is string
+  // text base + offset when offset is non-zero, else the given text.
+  virtual void ShowAlert(int /*greyMenus*/, int /*redrawMap*/, int /*width*/, int /*height*/,
+                         int /*soundId*/, int /*textBase*/, int /*textOffset*/,
+                         const char* /*text*/) {}
+  // "Memory Allocation Error!" with Quit and Continue: 1 Quit (the quit is then requested), 2
+  // Continue. With nobody to ask the rule carries on as after Continue.
+  virtual int MemoryErrorAlert() { return 2; }
+  // The file readers' and writers' message: text + " Error #" + number, caption, OK.
+  virtual void ErrorNumberMessage(int /*number*/, const char* /*text*/, const char* /*caption*/) {}
+  // Both status message lines from string-table texts (base + offset, when base is non-zero) or
+  // given texts; with redrawNow the status bar is drawn at once.
+  virtual void SetMessageLines(int /*redrawNow*/, int /*base1*/, int /*offset1*/, int /*base2*/,
+                               int /*offset2*/, const char* /*text1*/, const char* /*text2*/) {}
+  virtual void ClearMessageLines() {}
 };
 
 class CombatHost {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/air_defence.h"
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
@@ -215,7 +216,7 @@ int AddWreckMarker(UnitRecord* u, int* kind) {
     if (DistanceUnits((*link)->point, u->position) <= 4) return 0;
   WreckMarker* m = new (std::nothrow) WreckMarker{};
   if (m == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return 0;
   }
   m->point = u->position;

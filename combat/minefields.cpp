@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/bursts.h"
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
@@ -240,7 +241,7 @@ MinefieldRecord* NewMinefieldFromScenario(const UnitRecord* marker) {
   if (marker == nullptr || marker->force >= FORCE_SLOTS) return nullptr;
   MinefieldRecord* field = new (std::nothrow) MinefieldRecord{};
   if (field == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   field->location = marker->position;
@@ -279,7 +280,7 @@ MinefieldRecord* NewMinefieldLaidByUnit(int owner, int kind, PackedPoint point, 
                                         int drawn, int armingMinutes, int selfDestructMinutes) {
   MinefieldRecord* field = new (std::nothrow) MinefieldRecord{};
   if (field == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   field->location = point;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/entrenchments.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -16,7 +17,7 @@
 MissileInFlight* AddMissileInFlight(int weaponIndex, UnitRecord* f, UnitRecord* t) {
   MissileInFlight* m = new (std::nothrow) MissileInFlight{};
   if (m == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   m->next = g_missilesInFlight;

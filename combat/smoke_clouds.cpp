@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/smoke_cells.h"
@@ -54,7 +55,7 @@ void AddSmokeCloud(const SalvoDescription& d, int kind, UnitRecord* unit) {
   if (g_cellSize <= 0 || PointInRect(d.centre, g_mapRect) == 0) return;
   SmokeCloud* cloud = new (std::nothrow) SmokeCloud{};
   if (cloud == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return;
   }
   *ListTail() = cloud;

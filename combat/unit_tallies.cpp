@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
@@ -20,7 +21,7 @@ void TallyUnitType(int typeId, const UnitRecord* unit) {
   }
   UnitTally* t = new (std::nothrow) UnitTally{};
   if (t == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return;
   }
   t->typeId = static_cast<int16_t>(typeId);

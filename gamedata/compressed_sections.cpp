@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
@@ -76,7 +77,7 @@ int WriteCompressed(R* head, FileHandle file) {
   Bytes rawBytes = ZeroedBytes(raw);
   Bytes out = ZeroedBytes(bound + 16);
   if (!rawBytes || !out) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return 1;
   }
   uint8_t* at = rawBytes.get();
@@ -112,7 +113,7 @@ int InflateSection(FileHandle file, size_t recordSize, bool alertOnMemory, Bytes
   Bytes stream = ZeroedBytes(static_cast<size_t>(packed));
   Bytes out = ZeroedBytes(static_cast<size_t>(size));
   if (!stream || !out) {
-    if (alertOnMemory) MemoryErrorAlert();
+    if (alertOnMemory) g_combatPresenter->MemoryErrorAlert();
     return 1;
   }
   result = RecordIO(RECORD_READ, KIND_BLOCK, file, stream.get(), packed);
@@ -153,7 +154,7 @@ int LinkImages(R*& head, const uint8_t* images, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     R* node = new (std::nothrow) R{};
     if (node == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       return 1;
     }
     typename T::KeyType keys{};
@@ -199,7 +200,7 @@ int ReadPlain(R*& head, FileHandle file) {
     if (result != IO_OK) return result;
     R* node = new (std::nothrow) R{};
     if (node == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       return 1;
     }
     typename T::KeyType keys{};

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "combat/combat_presenter.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
 #include "gamedata/record_io.h"
@@ -292,7 +293,7 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     }
     UnitRecord* unit = CreateUnit(p);
     if (unit == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       DropUnitsAfter(force, last);
       *error = LoadTextString(TEXT_NO_MEMORY);
       return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/passwords.h"
@@ -363,7 +364,7 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
     if (rows.result != 0) break;
     RemovalRecord* node = new (std::nothrow) RemovalRecord{};
     if (node == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       return 1;
     }
     LinkKeys keys{};

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/combat_phase.h"
 #include "combat/known_minefields.h"
 #include "gamedata/record_lists.h"
@@ -44,7 +45,7 @@ RemovalRecord* NewRemovalRecord(int force) {
   if (!ValidForce(force)) return nullptr;
   RemovalRecord* r = new (std::nothrow) RemovalRecord{};
   if (r == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   *ListTail(&g_forces[force].removals) = r;

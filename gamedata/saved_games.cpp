@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/le_bytes.h"
@@ -640,7 +641,7 @@ int ReadTaskGroupSection(int force, FileHandle file) {
     if (result != IO_OK) return result;
     TaskGroup* group = new (std::nothrow) TaskGroup{};
     if (group == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       return 1;
     }
     LinkKeys keys{};

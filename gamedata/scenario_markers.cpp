@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "combat/combat_presenter.h"
 #include "combat/minefields.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/order_queue.h"
@@ -50,7 +51,7 @@ ShortRect Grown(const ShortRect& r, int by) {
 void AddEntrenchment(int force, const UnitRecord* marker) {
   EntrenchmentRecord* e = new (std::nothrow) EntrenchmentRecord{};
   if (e == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return;
   }
   e->sprite = 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
 #include "gamedata/compressed_sections.h"
@@ -397,7 +398,7 @@ void ApplyRestrictedAreas(const std::vector<ScenarioRestrictedArea>& areas) {
   for (const ScenarioRestrictedArea& a : areas) {
     RestrictedArea* r = new (std::nothrow) RestrictedArea{};
     if (r == nullptr) {
-      MemoryErrorAlert();
+      g_combatPresenter->MemoryErrorAlert();
       return;
     }
     const int16_t* w = a.words;
@@ -717,7 +718,7 @@ TaskGroup* NewTaskGroup(int force) {
   if (force < 0 || force >= FORCE_SLOTS) return nullptr;
   TaskGroup* group = new (std::nothrow) TaskGroup{};
   if (group == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   TaskGroup** link = &g_forces[force].groups;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "shell/alerts.h"
 
 int g_mapColumns = 0;
@@ -66,7 +67,7 @@ int NewTerrainGrid() {
   } catch (const std::bad_alloc&) {
     // The old grid no longer matches the map's size: drop it rather than index past it.
     DisposeTerrainGrid();
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return 1;
   }
   GridStore().swap(grid);
@@ -78,7 +79,7 @@ int MakeTerrainGrid(int columns, int rows, std::vector<TerrainCell>* out) {
   try {
     out->assign(size_t(std::max(rows, 0) + 1) * size_t(std::max(columns, 0) + 1), 0);
   } catch (const std::bad_alloc&) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "combat/artillery_missions.h"
 #include "combat/missiles.h"
 #include "combat/movement.h"
@@ -102,7 +103,7 @@ uint32_t NextUnitId(int force) {
 UnitRecord* NewUnit() {
   UnitRecord* unit = new (std::nothrow) UnitRecord{};
   if (unit == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   unit->reserved734 = 200;
@@ -173,7 +174,7 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
   if (p.force < 1 || p.force >= FORCE_SLOTS || !IsValidUnitTypeId(p.typeId)) return nullptr;
   UnitRecord* unit = NewUnit();
   if (unit == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   if (IdIn(p.typeId, {0, 1, 2, 3, 5, 7})) g_markersToConvert = 1;
@@ -346,7 +347,7 @@ void CopyUnitState(UnitRecord* from, UnitRecord* to, int n, int takeFromSource, 
 ArtilleryRecord* NewArtilleryRecord(UnitRecord* unit) {
   ArtilleryRecord* r = new (std::nothrow) ArtilleryRecord{};
   if (r == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
   r->unit = unit;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
@@ -30,7 +31,7 @@ void AddTaskRoute(TaskGroup* group, int32_t routePlanId) {
   group->routeCode = static_cast<int16_t>(routePlanId);
   RouteListNode* node = new (std::nothrow) RouteListNode{};
   if (node == nullptr) {
-    MemoryErrorAlert();
+    g_combatPresenter->MemoryErrorAlert();
     return;
   }
   node->routePlanId = routePlanId;

@@ -13,6 +13,7 @@
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "gamedata/game_globals.h"
+#include "shell/error_number_message.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
 #include "shell/map_overlays.h"
@@ -103,8 +104,22 @@ class ShellPresenter : public CombatPresenter {
     ShowAlertWithTimeout(1, 0, 0, 0, soundId, 0, 0, text, seconds);
   }
   void ShowMessage(const char* text, int soundId) override {
-    ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);
+    ::ShowAlert(1, 0, 0, 0, soundId, 0, 0, text);
   }
+  void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
+                 int textOffset, const char* text) override {
+    ::ShowAlert(greyMenus, redrawMap, width, height, soundId, textBase, textOffset, text);
+  }
+  int MemoryErrorAlert() override { return ::MemoryErrorAlert(); }
+  void ErrorNumberMessage(int number, const char* text, const char* caption) override {
+    ::ErrorNumberMessage(number, text, caption);
+  }
+  void SetMessageLines(int redrawNow, int base1, int offset1, int base2, int offset2,
+                       const char* text1, const char* text2) override {
+    ::SetMessageLines(redrawNow, base1, offset1, base2, offset2, text1, text2);
+  }
+  void ClearMessageLines() override { ::ClearMessageLines(); }
+
 
   void MoveUnitSymbol(UnitRecord* unit, PackedPoint) override {
     InvalidateMapRect(&unit->frameRect);
