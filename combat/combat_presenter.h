@@ -66,6 +66,10 @@ class CombatPresenter {
   virtual void SetMessageLines(int /*redrawNow*/, int /*base1*/, int /*offset1*/, int /*base2*/,
                                int /*offset2*/, const char* /*text1*/, const char* /*text2*/) {}
   virtual void ClearMessageLines() {}
+
+  // --- What the loaders and files of game data show (gamedata).
+
+  // --- What the rules of combat, orders, set-up and the opponent show.
 };
 
 class CombatHost {
@@ -100,6 +104,10 @@ class CombatHost {
   virtual int EndGameChoice(int /*line1*/, int /*line2*/) { return 105; }
   // A Yes/No question of a string-table text; 1 for Yes.
   virtual int AskYesNo(int /*textId*/) { return 0; }
+
+  // --- What the loaders and files of game data ask (gamedata).
+
+  // --- What the rules of combat, orders, set-up and the opponent ask.
 };
 
 // A host with nothing outside: no events, no network, no dialogs, no saves; the clock stands.
