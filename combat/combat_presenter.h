@@ -37,6 +37,14 @@ class CombatPresenter {
   virtual void ClearStatusLines() {}
   // The unit's symbol image for its facing, posture and state.
   virtual void RefreshUnitSymbol(UnitRecord* /*unit*/) {}
+  // The unit's symbol and frame rectangles for a map point.
+  virtual void PlaceUnitSymbol(UnitRecord* /*unit*/, PackedPoint /*point*/) {}
+  // Draws the unit's symbol where it stands now.
+  virtual void DrawUnit(UnitRecord* /*unit*/) {}
+  // Flashes a letter over the unit's symbol for the ticks given.
+  virtual void FlashUnitLetter(char /*letter*/, UnitRecord* /*unit*/, int /*ticks*/) {}
+  // The click that answers a player's action.
+  virtual void PlayClickSound() {}
   // A unit that entered the map and is visible on this seat: scroll to it, draw it, click.
   virtual void ShowUnitEntering(UnitRecord* /*unit*/) {}
   // A unit's symbol moves with it.

@@ -72,6 +72,14 @@ class ShellPresenter : public CombatPresenter {
   }
   void ClearStatusLines() override { ClearMessageLines(); }
   void RefreshUnitSymbol(UnitRecord* unit) override { ChooseUnitSymbolImage(unit); }
+  void PlaceUnitSymbol(UnitRecord* unit, PackedPoint point) override {
+    ComputeUnitSymbolRect(unit, point);
+  }
+  void DrawUnit(UnitRecord* unit) override { DrawUnitOnMap(unit); }
+  void FlashUnitLetter(char letter, UnitRecord* unit, int ticks) override {
+    ::FlashUnitLetter(letter, unit, ticks);
+  }
+  void PlayClickSound() override { ::PlayClickSound(); }
 
   void ShowUnitEntering(UnitRecord* unit) override {
     ComputeUnitSymbolRect(unit, unit->position);
