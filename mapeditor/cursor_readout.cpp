@@ -7,9 +7,9 @@
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
-#include "shell/main_window.h"
-#include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 
 namespace maptool {
 

@@ -14,12 +14,12 @@
 #include "platform/ui/blit.h"
 #include "platform/ui/bmp.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/file_dialogs.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/sounds.h"
-#include "toolbox/texts.h"
 
 namespace maptool {
 

@@ -7,9 +7,9 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
-#include "toolbox/ui/port_drawing.h"
 #include "toolbox/resources.h"
+#include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/sounds.h"
 
 namespace maptool {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "mapeditor/cursor_readout.h"
 #include "mapeditor/map_document.h"
@@ -11,24 +12,24 @@
 #include "mapeditor/map_view.h"
 #include "mapeditor/move_cost.h"
 #include "mapeditor/terrain_features.h"
+#include "platform/files.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/documents.h"
-#include "platform/files.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
-#include "gamedata/game_globals.h"
-#include "shell/main_window.h"
-#include "shell/startup.h"
+#include "toolbox/files.h"
+#include "toolbox/resources.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
-#include "toolbox/files.h"
-#include "toolbox/resources.h"
+#include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/port_geometry.h"
+#include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sounds.h"
-#include "toolbox/texts.h"
 
 namespace maptool {
 

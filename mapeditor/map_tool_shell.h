@@ -2,9 +2,9 @@
 // menu events, the menu states, the View and Help menus, the quit prompts and shutdown.
 //
 // The editor shares the toolbox's globals where the toolbox reads them: g_mainWindow,
-// g_mainWindowDC and the two scroll-bar windows (shell/main_window.h), g_quitRequested
-// (shell/game_globals.h), g_event, g_fileMenu and g_helpMenu (toolbox), g_screenRect
-// (shell/startup.h) and g_language (gamedata/preferences.h). Its other globals and routines
+// g_mainWindowDC and the two scroll-bar windows (toolbox/ui/main_window_state.h), g_screenRect
+// (toolbox/ui/screen_rect.h), g_event, g_fileMenu and g_helpMenu (toolbox), g_quitRequested
+// (gamedata/game_globals.h) and g_language (gamedata/preferences.h). Its other globals and routines
 // live in namespace maptool: the game has names of its own that are spelt the same (the view,
 // the grid option, the readout flag ...) and means other things by them.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/game_globals.h"
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
 #include "platform/ui/clock.h"
@@ -11,11 +12,10 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/window.h"
-#include "gamedata/game_globals.h"
-#include "shell/main_window.h"
-#include "shell/startup.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/ports.h"
+#include "toolbox/ui/screen_rect.h"
 
 namespace maptool {
 

@@ -15,10 +15,10 @@
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
-#include "shell/startup.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/window_drags.h"
 
 namespace maptool {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/game_globals.h"
 #include "mapeditor/global_edits.h"
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
@@ -11,12 +12,11 @@
 #include "mapeditor/terrain_features.h"
 #include "platform/ui/blit.h"
 #include "platform/ui/draw.h"
-#include "gamedata/game_globals.h"
-#include "shell/main_window.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/sounds.h"
 
 namespace maptool {

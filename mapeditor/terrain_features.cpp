@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/game_globals.h"
 #include "mapeditor/cursor_readout.h"
 #include "mapeditor/global_edits.h"
 #include "mapeditor/map_document.h"
@@ -16,15 +17,15 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
-#include "gamedata/game_globals.h"
-#include "shell/main_window.h"
-#include "shell/startup.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/port_geometry.h"
+#include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sounds.h"
-#include "toolbox/texts.h"
 
 namespace maptool {
 

@@ -2,15 +2,16 @@
 
 #include <cstring>
 
+#include "gamedata/game_globals.h"
+#include "network/transport.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
-#include "network/transport.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/orders_time_limit.h"
+#include "orders/ui/deployment_window.h"
 #include "orders/ui/orders_windows.h"
+#include "orders/ui/replay_window.h"
 #include "platform/ui/text.h"
 #include "reports/ui/oob_windows.h"
-#include "gamedata/game_globals.h"
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
@@ -42,88 +43,94 @@ bool IsTypeable(int c) {
   return c >= 32 && c != 127;
 }
 
-}  // namespace
-
-void DialogStepStarting() {
-  if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
-}
-
-int DialogStepIdle() {
-  if (!(g_gameMode & MODE_NETWORK)) return 0;
-  TransportIdle();
-  if (g_pendingMessageType == MESSAGE_CHAT) {
-    HandlePendingMessage();
-  } else if (g_pendingMessageType != 0) {
-    return HIT_NETWORK_MESSAGE;
+// The game's routes: its floating windows, menus, network and map window.
+class GameDialogRouting final : public DialogRouting {
+ public:
+  void DialogStepStarting() override {
+    if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
   }
-  return 0;
-}
 
-void DialogStepMenuCommand(std::int32_t command) {
-  DispatchMenuCommand(command);
-}
-
-PortRecord* DialogStepWindowOfPress(pf::Window window) {
-  if (IsPortOf(g_ordersWindow, window)) return g_ordersWindow;
-  if (IsPortOf(g_supportWindow, window)) return g_supportWindow;
-  if (IsPortOf(g_deploymentWindow, window)) return g_deploymentWindow;
-  return nullptr;
-}
-
-void DialogStepDragWindow(PortRecord* window) {
-  HandleWindowDrag(window);
-}
-
-void DialogStepCloseWindow(PortRecord* window) {
-  if (window && window == g_situationMapWindow) {
-    CloseSituationMapWindow();
-  } else if (window && window == g_commsWindow) {
-    g_commsListItem = nullptr;
-    PlayResourceSound(kSoundCommsClose);
-    CloseCommsWindow();
+  int DialogStepIdle() override {
+    if (!(g_gameMode & MODE_NETWORK)) return 0;
+    TransportIdle();
+    if (g_pendingMessageType == MESSAGE_CHAT) {
+      HandlePendingMessage();
+    } else if (g_pendingMessageType != 0) {
+      return HIT_NETWORK_MESSAGE;
+    }
+    return 0;
   }
-}
 
-int DialogStepContentCode(PortRecord* window) {
-  return window && window == g_deploymentWindow ? HIT_CLICK_DEPLOYMENT_WINDOW : 0;
-}
+  void DialogStepMenuCommand(std::int32_t command) override { DispatchMenuCommand(command); }
 
-bool DialogStepUpdateWindow(PortRecord* window, int* code) {
-  *code = 0;
-  if (window && window == g_deploymentWindow) {
-    *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
-  } else if (window && window == g_situationMapWindow) {
-    PaintSituationMapWindow();
-  } else if (window && window == g_commsWindow) {
-    RedrawCommsWindow();
-  } else if (window && g_oobWindowsOpen && window == PortOfWindow(g_event.windowMessage.window) &&
-             window->windowKind > WINDOW_KIND_OOB && window->windowKind <= WINDOW_KIND_OOB + 8) {
-    RedrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
-  } else {
-    return false;
+  PortRecord* DialogStepWindowOfPress(pf::Window window) override {
+    if (IsPortOf(g_ordersWindow, window)) return g_ordersWindow;
+    if (IsPortOf(g_supportWindow, window)) return g_supportWindow;
+    if (IsPortOf(g_deploymentWindow, window)) return g_deploymentWindow;
+    return nullptr;
   }
-  return true;
-}
 
-bool DialogStepKey(int character) {
-  if (g_commsWindow && g_commsWindow->window &&
-      pf::GetForegroundWindow() == g_commsWindow->window) {
-    FloatingTextKey(character);
+  void DialogStepDragWindow(PortRecord* window) override { HandleWindowDrag(window); }
+
+  void DialogStepCloseWindow(PortRecord* window) override {
+    if (window && window == g_situationMapWindow) {
+      CloseSituationMapWindow();
+    } else if (window && window == g_commsWindow) {
+      g_commsListItem = nullptr;
+      PlayResourceSound(kSoundCommsClose);
+      CloseCommsWindow();
+    }
+  }
+
+  int DialogStepContentCode(PortRecord* window) override {
+    return window && window == g_deploymentWindow ? HIT_CLICK_DEPLOYMENT_WINDOW : 0;
+  }
+
+  bool DialogStepUpdateWindow(PortRecord* window, int* code) override {
+    *code = 0;
+    if (window && window == g_deploymentWindow) {
+      *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
+    } else if (window && window == g_situationMapWindow) {
+      PaintSituationMapWindow();
+    } else if (window && window == g_commsWindow) {
+      RedrawCommsWindow();
+    } else if (window && g_oobWindowsOpen && window == PortOfWindow(g_event.windowMessage.window) &&
+               window->windowKind > WINDOW_KIND_OOB && window->windowKind <= WINDOW_KIND_OOB + 8) {
+      RedrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
+    } else {
+      return false;
+    }
     return true;
   }
-  return false;
-}
 
-void DialogStepRedrawMainWindow() {
-  RedrawMapWindow();
-}
+  bool DialogStepKey(int character) override {
+    if (g_commsWindow && g_commsWindow->window &&
+        pf::GetForegroundWindow() == g_commsWindow->window) {
+      FloatingTextKey(character);
+      return true;
+    }
+    return false;
+  }
 
-void GreyMenusForDialog() {
-  DisableMenuBar();
-}
+  void DialogStepRedrawMainWindow() override { RedrawMapWindow(); }
 
-void RestoreMenusAfterDialog() {
-  UpdateMenusForState();
+  void GreyMenusForDialog() override { DisableMenuBar(); }
+
+  void RestoreMenusAfterDialog() override { UpdateMenusForState(); }
+
+  PortRecord* FloatingWindowOfKind(int windowKind) override {
+    if (windowKind == WINDOW_KIND_COMMS) return g_commsWindow;
+    if (windowKind == WINDOW_KIND_REPLAY) return g_replayWindow;
+    return nullptr;
+  }
+};
+
+GameDialogRouting g_gameDialogRouting;
+
+}  // namespace
+
+void InstallGameDialogRouting() {
+  InstallDialogRouting(&g_gameDialogRouting);
 }
 
 void FloatingTextKey(int character) {

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/ui/desktop.h"
-#include "shell/startup.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/texts.h"
@@ -59,15 +57,4 @@ ListRow* SetListRowText(int textBase, int textOffset, int index, ScrollingList* 
   char text[256] = {};
   LoadText(text, textBase, textOffset);
   return SetListRow(text, index, list, data, value, color);
-}
-
-void CenterDialogOrigin(PackedPoint* out, int width, int height) {
-  ShortRect screen = g_screenRect;
-  if (screen.right <= screen.left || screen.bottom <= screen.top) {
-    // Before start-up has measured the screen: the desktop it will measure.
-    pf::Rect desk = pf::GetDesktopRect();
-    screen = {0, 0, std::int16_t(desk.Height()), std::int16_t(desk.Width())};
-  }
-  out->h = std::int16_t((screen.right - screen.left - width) / 2 + screen.left);
-  out->v = std::int16_t((screen.bottom - screen.top - height) / 2 + screen.top);
 }

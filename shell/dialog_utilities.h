@@ -6,6 +6,7 @@
 
 #include "platform/color.h"
 #include "toolbox/geometry.h"
+#include "toolbox/ui/screen_rect.h"
 
 struct ScrollingList;
 struct ListRow;
@@ -25,8 +26,6 @@ ListRow* SetListRow(const char* text, int index, ScrollingList* list, void* data
 // The same with the text of the string table at base + offset.
 ListRow* SetListRowText(int textBase, int textOffset, int index, ScrollingList* list, void* data,
                         int value, std::int32_t color);
-// The top-left that centres a width x height rectangle on g_screenRect.
-void CenterDialogOrigin(PackedPoint* out, int width, int height);
 
 // A window that lets the player choose one of count texts (64 characters each) by double
 // click: 1 with its 0-based index in *row, 0 when closed without a choice. Width and height of

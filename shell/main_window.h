@@ -4,6 +4,7 @@
 #include "platform/ui/message.h"
 #include "shell/map_window.h"
 #include "toolbox/geometry.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/ports.h"
 
 struct UnitRecord;
@@ -17,13 +18,6 @@ constexpr int MIN_TRACK_WIDTH = 370;
 constexpr int MIN_TRACK_HEIGHT = 300;
 constexpr int MAX_SIZE_WITHOUT_MAP = 2000;
 
-// The main window's port, or null before it is made.
-extern PortRecord* g_mainWindow;
-// Its device context: every logical/device conversion of the map uses it.
-extern DeviceContext g_mainWindowDC;
-// The map's scroll-bar windows while they are shown, else null.
-extern pf::Window g_horizontalScrollBar;
-extern pf::Window g_verticalScrollBar;
 // Frame sizes measured by LayoutMainWindow.
 extern int g_windowTopBorder;
 extern int g_windowSideBorder;
@@ -47,7 +41,3 @@ void InvalidateUnitInPort(UnitRecord* unit, PortRecord* window);
 // The sizing rule of a border drag: the proposed frame is widened or narrowed on the side that
 // moves (edge codes 1..8) to stay within the smallest drag size and the largest window.
 void ClampSizingRect(int edge, pf::Rect* frame, const ShortRect& maxWindow);
-
-// Puts the main window in the non-topmost band without moving or sizing it, then redraws its
-// menu bar.
-void ClearMainWindowTopmost();

@@ -1,21 +1,6 @@
-// The main window's records and its z-order stand apart from its window procedure: the map
-// editor sets and uses the same ones without linking the game's window.
+// The frame sizes LayoutMainWindow measures.
 #include "shell/main_window.h"
 
-#include "platform/ui/menu.h"
-#include "platform/ui/window.h"
-
-PortRecord* g_mainWindow = nullptr;
-DeviceContext g_mainWindowDC = nullptr;
-pf::Window g_horizontalScrollBar = nullptr;
-pf::Window g_verticalScrollBar = nullptr;
 int g_windowTopBorder = 0;
 int g_windowSideBorder = 0;
 int g_windowBottomBorder = 0;
-
-void ClearMainWindowTopmost() {
-  if (!g_mainWindow || !g_mainWindow->window) return;
-  pf::SetWindowPos(g_mainWindow->window, pf::kInsertNotTopmost, 0, 0, 0, 0,
-                   pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
-  pf::DrawMenuBar(g_mainWindow->window);
-}

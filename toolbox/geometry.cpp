@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/window.h"
-#include "shell/main_window.h"
 #include "gamedata/map_scale.h"
-#include "toolbox/ui/ports.h"
 
 namespace {
 
@@ -161,25 +158,6 @@ void DisposeRegion(Region* region) {
 }
 
 // Conversions.
-
-void GlobalToLocal(PackedPoint* p) {
-  if (!g_currentPort || !g_currentPort->window) return;
-  pf::Point local = pf::ScreenToClient(g_currentPort->window, {p->h, p->v});
-  // The main window shows the map scrolled: its local coordinates are logical.
-  if (g_currentPort == g_mainWindow && g_mainWindowDC)
-    local = pf::ToLogical(*g_mainWindowDC, local);
-  *p = {std::int16_t(local.y), std::int16_t(local.x)};
-}
-
-void LocalToGlobal(PackedPoint* p) {
-  if (g_currentPort) WindowToGlobal(g_currentPort->window, p);
-}
-
-void WindowToGlobal(pf::Window window, PackedPoint* p) {
-  if (!window) return;
-  pf::Point screen = pf::ClientToScreen(window, {p->h, p->v});
-  *p = {std::int16_t(screen.y), std::int16_t(screen.x)};
-}
 
 namespace {
 

@@ -1,9 +1,8 @@
-// Rectangles and points in 16-bit screen or map coordinates, regions, coordinate conversions
-// and the map measures shared by combat, orders and the map code.
+// Rectangles and points in 16-bit screen or map coordinates, regions, the mapping of points
+// between rectangles and the map measures shared by combat, orders and the map code.
 #pragma once
 #include <cstdint>
 
-#include "platform/ui/message.h"
 #include "platform/region.h"
 
 // Four signed 16-bit coordinates; right and bottom are exclusive.
@@ -61,10 +60,7 @@ void SetEmptyRegion(Region* region);
 int IsRegionEmpty(const Region* region);
 void DisposeRegion(Region* region);
 
-// Conversions between screen, window and the main window's logical coordinates.
-void GlobalToLocal(PackedPoint* p);
-void LocalToGlobal(PackedPoint* p);
-void WindowToGlobal(pf::Window window, PackedPoint* p);
+// A point mapped from one rectangle to another, and a point clamped into a rectangle.
 void MapPoint(PackedPoint* p, const ShortRect& from, const ShortRect& to);
 // Note: the result carries h in the low half and v in the high half, the reverse of a
 // PackedPoint; callers read it that way.

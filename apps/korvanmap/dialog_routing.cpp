@@ -1,51 +1,34 @@
 // The map editor's side of the toolbox dialogs (the file dialogs and Yes/No boxes it shares with
-// the game): it has no floating windows, phases or network to route to, its menu commands and
-// menu states are its own, and the main window shows its map. Linked as an object of the
-// program, so the game's routing in the shell library is never pulled in beside it.
-#include "shell/dialog_routing.h"
+// the game): it has no floating windows, phases or network to route to, so the base class's
+// answers stand for those; its menu commands and menu states are its own, and the main window
+// shows its map.
+#include "apps/korvanmap/dialog_routing.h"
+
+#include <cstdint>
 
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
+#include "toolbox/ui/dialog_routing.h"
 
-void DialogStepStarting() {}
+namespace {
 
-int DialogStepIdle() {
-  return 0;
-}
+class MapToolDialogRouting final : public DialogRouting {
+ public:
+  void DialogStepMenuCommand(std::int32_t command) override {
+    maptool::MapToolMenuCommand(command);
+  }
 
-void DialogStepMenuCommand(std::int32_t command) {
-  maptool::MapToolMenuCommand(command);
-}
+  void DialogStepRedrawMainWindow() override { maptool::MapToolPaintMap(); }
 
-PortRecord* DialogStepWindowOfPress(pf::Window) {
-  return nullptr;
-}
+  void GreyMenusForDialog() override { maptool::MapToolGreyMenuTitles(); }
 
-void DialogStepDragWindow(PortRecord*) {}
+  void RestoreMenusAfterDialog() override { maptool::MapToolUpdateMenus(); }
+};
 
-void DialogStepCloseWindow(PortRecord*) {}
+MapToolDialogRouting g_mapToolDialogRouting;
 
-int DialogStepContentCode(PortRecord*) {
-  return 0;
-}
+}  // namespace
 
-bool DialogStepUpdateWindow(PortRecord*, int* code) {
-  *code = 0;
-  return false;
-}
-
-bool DialogStepKey(int) {
-  return false;
-}
-
-void DialogStepRedrawMainWindow() {
-  maptool::MapToolPaintMap();
-}
-
-void GreyMenusForDialog() {
-  maptool::MapToolGreyMenuTitles();
-}
-
-void RestoreMenusAfterDialog() {
-  maptool::MapToolUpdateMenus();
+void InstallMapToolDialogRouting() {
+  InstallDialogRouting(&g_mapToolDialogRouting);
 }

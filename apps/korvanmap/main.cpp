@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/korvanmap/dialog_routing.h"
 #include "mapeditor/map_tool_shell.h"
 #include "platform/files.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "toolbox/resources.h"
 
 int main() {
+  InstallMapToolDialogRouting();
   std::string error;
   pf::PlatformOptions options;
   options.title = "korvanmap";

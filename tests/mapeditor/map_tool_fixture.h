@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/map_file.h"
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_dialogs.h"
@@ -17,18 +18,17 @@
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
-#include "platform/ui/backend.h"
 #include "platform/files.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
-#include "gamedata/game_globals.h"
-#include "shell/main_window.h"
-#include "toolbox/ui/events.h"
 #include "toolbox/headless_program.h"
 #include "toolbox/resources.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 
 namespace maptool_test {
 

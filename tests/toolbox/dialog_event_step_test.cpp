@@ -238,6 +238,35 @@ TEST_F(EventStepTest, KeysGoToTheCommunicationsLineWhileItIsInFront) {
   g_commsTextItem = nullptr;
 }
 
+// A program that installs no routing (the map editor installs only menus and its map): the
+// game's windows and network never reach the step.
+TEST_F(EventStepTest, WithoutTheGamesRoutingOtherWindowsAndTheNetworkAreLeftAlone) {
+  struct Reinstall {
+    ~Reinstall() { InstallGameDialogRouting(); }
+  } reinstall;
+  InstallDialogRouting(nullptr);
+  PortRecord* d = MakeItems();
+  PackedPoint at = {400, 100};
+  PortRecord* deploy = NewMockDialog(DIALOG_BORDERED, 200, 100, "", &at);
+  made_.push_back(deploy);
+  ShowWindowNoActivate(deploy);
+  pf::ValidateRect(deploy->window, nullptr);
+  g_deploymentWindow = deploy;
+  g_gameMode = MODE_NETWORK;
+  g_pendingMessageType = 12;
+
+  script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(Next(d), (Hit{1, 11})) << "no network message ends the step";
+  InvalidatePortRect(deploy, nullptr);
+  EXPECT_EQ(Next(d), (Hit{0, 0})) << "the window's update is its own";
+  Click(deploy, 50, 50);
+  EXPECT_EQ(Next(d), (Hit{0, 0})) << "so is a click in it";
+
+  g_pendingMessageType = 0;
+  g_gameMode = 0;
+  g_deploymentWindow = nullptr;
+}
+
 // Edit fields: 1 text (id 21, max 255), 2 digits only (id 22), 3 max length 2 (id 23).
 class EditTest : public DialogTest {
  protected:

@@ -12,7 +12,7 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "shell/main_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/startup.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"

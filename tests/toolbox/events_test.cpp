@@ -12,7 +12,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/ports.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
 #include "toolbox/colors.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/window_drags.h"
 
 namespace {

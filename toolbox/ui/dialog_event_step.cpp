@@ -6,17 +6,18 @@
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_routing.h"
-#include "shell/main_window.h"
-#include "shell/port_font.h"
-#include "shell/sprite_sheet.h"
 #include "toolbox/colors.h"
+#include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/ui/sprite_sheet.h"
 
 DialogItem* g_lastHitItem = nullptr;
 char g_editClipText[256] = {};
@@ -175,7 +176,7 @@ bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, P
     case PART_MENU_BAR:
       if (menuFlag) {
         std::int32_t command = DecodeMenuCommand();
-        if (command != 0) DialogStepMenuCommand(command);
+        if (command != 0) g_dialogRouting->DialogStepMenuCommand(command);
       }
       return false;
     case PART_DRAG:
@@ -184,20 +185,20 @@ bool MouseDown(PortRecord* dialog, int* index, std::int32_t* id, int menuFlag, P
         return false;
       }
       SetCurrentPort(saved);
-      DialogStepDragWindow(window);
+      g_dialogRouting->DialogStepDragWindow(window);
       SetCurrentPort(dialog);
       return true;
     case PART_CLOSE_BOX:
       if (window == dialog) {
         Report(index, id, 1, 1);
       } else {
-        DialogStepCloseWindow(window);
+        g_dialogRouting->DialogStepCloseWindow(window);
       }
       return false;
     case PART_CONTENT:
       if (window && window == g_mainWindow) {
         ReportBoth(index, id, HIT_CLICK_MAIN_WINDOW);
-      } else if (int code = DialogStepContentCode(window)) {
+      } else if (int code = g_dialogRouting->DialogStepContentCode(window)) {
         ReportBoth(index, id, code);
       } else if (window == dialog) {
         ContentClick(dialog, index, id);
@@ -221,7 +222,7 @@ bool UpdateEvent(PortRecord* dialog, int* index, std::int32_t* id) {
   if (window && window == dialog) {
     DrawMockDialog(dialog, 1);
     ReportBoth(index, id, HIT_UPDATE_DIALOG);
-  } else if (DialogStepUpdateWindow(window, &code)) {
+  } else if (g_dialogRouting->DialogStepUpdateWindow(window, &code)) {
     if (code != 0) ReportBoth(index, id, code);
   } else {
     pf::DispatchMessage(g_event.windowMessage);
@@ -231,7 +232,7 @@ bool UpdateEvent(PortRecord* dialog, int* index, std::int32_t* id) {
 
 void KeyEvent(PortRecord* dialog, int* index, std::int32_t* id) {
   int c = int(g_event.message & 0xFF);
-  if (DialogStepKey(c)) return;
+  if (g_dialogRouting->DialogStepKey(c)) return;
   bool control = (g_event.modifiers & MODIFIER_CONTROL) != 0;
   if (c == kKeyEscape || (control && (c == 'w' || c == 'W'))) {
     DialogItem* first = dialog->firstItem;
@@ -280,7 +281,7 @@ PortRecord* PortOfWindow(pf::Window w) {
 
 void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
                      const Region* region, int menuFlag) {
-  DialogStepStarting();
+  g_dialogRouting->DialogStepStarting();
   g_lastHitItem = nullptr;
   *index = 0;
   *id = 0;
@@ -289,7 +290,7 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
   SetCurrentPort(dialog);
   if (fetch) {
     int what = GetNextEvent(-1, &g_event, 5, region);
-    if (int code = DialogStepIdle()) {
+    if (int code = g_dialogRouting->DialogStepIdle()) {
       ReportBoth(index, id, code);
       SetCurrentPort(saved);
       return;
@@ -327,7 +328,7 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
       break;
   }
   SetCurrentPort(saved);
-  if (redrawMap) DialogStepRedrawMainWindow();
+  if (redrawMap) g_dialogRouting->DialogStepRedrawMainWindow();
 }
 
 int FindWindowPart(int, PortRecord** out) {
@@ -341,7 +342,7 @@ int FindWindowPart(int, PortRecord** out) {
   PortRecord* port = nullptr;
   if (IsMainWindow(m.window)) {
     port = g_mainWindow;
-  } else if (PortRecord* own = DialogStepWindowOfPress(m.window)) {
+  } else if (PortRecord* own = g_dialogRouting->DialogStepWindowOfPress(m.window)) {
     port = own;
   } else {
     port = PortOfWindow(m.window);

@@ -2,7 +2,7 @@
 // pseudo-hit code, while the rest of the program is kept alive. Also edit-field keys, the edit
 // focus, the window part of a mouse-down and the press feedback of buttons.
 // What the step does with the program's other windows, menus and network is the program's own
-// (shell/dialog_routing.h).
+// (toolbox/ui/dialog_routing.h).
 #pragma once
 #include <cstdint>
 

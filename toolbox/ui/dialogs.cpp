@@ -7,12 +7,12 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_utilities.h"
-#include "shell/port_font.h"
-#include "shell/sprite_sheet.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "toolbox/ui/standard_dialogs.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
+#include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
 
 EventRecord g_event;

@@ -9,8 +9,8 @@
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
-#include "shell/map_window.h"
 #include "toolbox/texts.h"
+#include "toolbox/ui/dialog_routing.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void ChooseFileToOpen(int kind, const char* name, FileChoice* choice) {
   if (kind == OPEN_WHERE_IS_SCENARIO) std::snprintf(path, sizeof path, "%s", where);
   int chosen =
       ChooseOpenFile(nullptr, title.c_str(), filters, 1, path, nullptr, changesFolder ? 1 : 0);
-  RedrawMapWindow();
+  g_dialogRouting->DialogStepRedrawMainWindow();
   if (chosen != 1) return;
   choice->chosen = 1;
   choice->spec.volume = 0;

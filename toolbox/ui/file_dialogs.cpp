@@ -6,9 +6,9 @@
 #include <new>
 
 #include "platform/folders.h"
-#include "shell/dialog_routing.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/scrolling_list.h"
@@ -83,7 +83,7 @@ class FileDialog {
     dialog_ = NewMockDialog(DIALOG_OK_CANCEL, kWidth, kHeight, spec_.title.c_str(), nullptr);
     if (dialog_ == nullptr) return 0;
     SetCurrentPort(dialog_);
-    GreyMenusForDialog();
+    g_dialogRouting->GreyMenusForDialog();
     Build();
     DialogShowHook(0);
     ShowWindowNoActivate(dialog_);
@@ -92,7 +92,7 @@ class FileDialog {
     DrawMockDialog(dialog_, 0);
     int result = Loop(name);
     DisposeProgramWindow(dialog_);
-    RestoreMenusAfterDialog();
+    g_dialogRouting->RestoreMenusAfterDialog();
     SetCurrentPort(saved);
     return result;
   }

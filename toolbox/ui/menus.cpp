@@ -4,8 +4,8 @@
 #include "platform/cp1252.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/resources.h"
 
 MenuHandle g_fileMenu = nullptr;

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "platform/ui/cursor.h"
-#include "shell/main_window.h"
 #include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_drawing.h"
 
 PortRecord* g_currentPort = nullptr;

@@ -8,13 +8,13 @@
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
-#include "shell/port_font.h"
-#include "shell/sprite_sheet.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/ui/sprite_sheet.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "gamedata/preferences.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_routing.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/texts.h"
 
@@ -59,7 +59,7 @@ int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, 
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (!dialog) return 0;
   SetCurrentPort(dialog);
-  if (greyMenus) GreyMenusForDialog();
+  if (greyMenus) g_dialogRouting->GreyMenusForDialog();
   dialog->defaultItem =
       AddStandardButton(dialog, 1, kTextYes, "Yes", width - 60, height - 30, width - 10, height - 10);
   AddStandardButton(dialog, 2, kTextNo, "No", width - 120, height - 30, width - 70, height - 10);
@@ -69,7 +69,7 @@ int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, 
   ShowAndDraw(dialog);
   int answer = RunUntil(dialog, 0, 1, 2);
   DisposeProgramWindow(dialog);
-  if (greyMenus) RestoreMenusAfterDialog();
+  if (greyMenus) g_dialogRouting->RestoreMenusAfterDialog();
   SetCurrentPort(saved);
   return answer == 1 ? 1 : 0;
 }
@@ -86,7 +86,7 @@ void ShowMessageDialog(int greyMenus, int textBase, int textIndex, const char* t
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 324, 108, "", nullptr);
   if (!dialog) return;
   SetCurrentPort(dialog);
-  if (greyMenus) GreyMenusForDialog();
+  if (greyMenus) g_dialogRouting->GreyMenusForDialog();
   dialog->defaultItem = AddOkButton(dialog, 264, 78, 314, 98);
   ShortRect box;
   MakeRect(&box, 6, 8, 315, 69);
@@ -94,7 +94,7 @@ void ShowMessageDialog(int greyMenus, int textBase, int textIndex, const char* t
   ShowAndDraw(dialog);
   RunUntil(dialog, 1, 1, 1);
   DisposeProgramWindow(dialog);
-  if (greyMenus) RestoreMenusAfterDialog();
+  if (greyMenus) g_dialogRouting->RestoreMenusAfterDialog();
   SetCurrentPort(saved);
 }
 

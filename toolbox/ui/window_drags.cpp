@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "gamedata/window_positions.h"
-#include "network/ui/comms_window.h"
-#include "orders/ui/replay_window.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
+#include "toolbox/ui/dialog_routing.h"
+#include "toolbox/ui/main_window_state.h"
 
 namespace {
 
@@ -63,10 +62,7 @@ void DragMoveWindow(PortRecord* port, PackedPoint start, int) {
       true);
   EndDrag();
 
-  PortRecord* floating = nullptr;
-  if (port->windowKind == WINDOW_KIND_COMMS) floating = g_commsWindow;
-  if (port->windowKind == WINDOW_KIND_REPLAY) floating = g_replayWindow;
-  if (floating) {
+  if (PortRecord* floating = g_dialogRouting->FloatingWindowOfKind(port->windowKind)) {
     PackedPoint topLeft;
     GetWindowTopLeft(floating, &topLeft);
     KeepFloatingWindowPos(topLeft);

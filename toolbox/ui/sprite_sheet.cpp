@@ -1,4 +1,4 @@
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 
 #include "platform/ui/blit.h"
 #include "toolbox/ui/port_drawing.h"

@@ -1,4 +1,4 @@
-#include "shell/port_font.h"
+#include "toolbox/ui/port_font.h"
 
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/ports.h"
