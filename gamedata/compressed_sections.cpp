@@ -12,7 +12,6 @@
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
-#include "shell/alerts.h"
 
 int16_t g_compressSaves = 1;
 int g_entrenchmentMarkersExist = 0;

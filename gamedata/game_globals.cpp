@@ -1,9 +1,6 @@
 #include "gamedata/game_globals.h"
 
-#include "platform/ui/message.h"
-#include "platform/ui/sound.h"
-#include "shell/main_window.h"
-#include "toolbox/ui/sounds.h"
+#include "combat/combat_presenter.h"
 
 int g_quitRequested = 0;
 int g_showStartScreen = 0;
@@ -26,10 +23,7 @@ int16_t g_ignoreSetupLimits = 0;
 int g_combatDelay = 0;
 
 void RequestQuit() {
-  pf::StopSound();
-  g_asyncSoundPlaying = 0;
+  g_combatPresenter->StopSounds();
   g_quitRequested = 1;
-  if (g_mainWindow != nullptr && g_mainWindow->window != nullptr) {
-    pf::PostMessage(g_mainWindow->window, pf::kMsgDestroy, 0, 0);
-  }
+  g_combatPresenter->CloseMainWindow();
 }

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "shell/map_window.h"
-
 // Game modes (bits of `g_gameMode`).
 constexpr int16_t MODE_SOLITAIRE = 1;
 constexpr int16_t MODE_HOT_SEAT = 2;
@@ -40,6 +38,6 @@ extern int16_t g_umpireMustStartCombat;
 extern int16_t g_ignoreSetupLimits;
 extern int g_combatDelay;
 
-// The only way the program asks itself to end: stops every sound, sets g_quitRequested and
-// posts a destroy message to the main window.
+// The only way the program asks itself to end: stops every sound, sets g_quitRequested and asks
+// the main window to close (through the presenter).
 void RequestQuit();

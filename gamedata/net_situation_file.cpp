@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
-#include "shell/alerts.h"
-#include "shell/error_number_message.h"
-#include "shell/message_lines.h"
 #include "toolbox/texts.h"
 
 int16_t g_situationBackupValid = 0;
@@ -153,15 +151,17 @@ const char* NetSituationFileName() {
 
 int WriteNetSituationFile() {
   g_situationBackupValid = 0;
-  SetMessageLines(0, 0, 0, 0, 0, nullptr, Text(5511, "...backing up current situation...").c_str());
+  g_combatPresenter->SetMessageLines(0, 0, 0, 0, 0, nullptr,
+                                     Text(5511, "...backing up current situation...").c_str());
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
   const std::string path = FilePath();
   const std::string temporary = path + ".tmp";
   int result = 0;
   FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
   if (file == nullptr) {
-    ErrorNumberMessage(93, Text(5512, "Error while writing the network temp save file.").c_str(),
-                       Text(15052, "File IO error.").c_str());
+    g_combatPresenter->ErrorNumberMessage(
+        93, Text(5512, "Error while writing the network temp save file.").c_str(),
+        Text(15052, "File IO error.").c_str());
     result = 1;
   } else {
     result = WriteRows(file);
@@ -171,7 +171,7 @@ int WriteNetSituationFile() {
     if (result == 0) g_situationBackupValid = 1;
   }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
-  SetMessageLines(0, 0, 0, 0, 0, nullptr, "");
+  g_combatPresenter->SetMessageLines(0, 0, 0, 0, 0, nullptr, "");
   return result;
 }
 
@@ -183,12 +183,12 @@ int ReadNetSituationFile() {
                        Text(5509,
                             "Could not find or open the temp situation file.  The file may be "
                             "missing or damaged.");
-    ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, text.c_str());
+    g_combatPresenter->ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, text.c_str());
     return 0;
   }
   int16_t magic = 0;
   if (ReadShort(file, &magic) != IO_OK || magic != NET_SITUATION_MAGIC) {
-    ShowAlert(
+    g_combatPresenter->ShowAlert(
         0, 1, 0, 0, kAlertSound, 0, 0,
         Text(7587, "Could not read the temp situation file. The file may be damaged.").c_str());
     pf::CloseGameFile(file);

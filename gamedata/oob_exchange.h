@@ -15,12 +15,6 @@ struct UnitRecord;
 constexpr int OOB_FILE_MAGIC = 5021;
 constexpr int OOB_CELL_LIMIT = 250;
 
-// File > Export Order of Battle: 0 written, 1 refused or cancelled, or the failing write's
-// result.
-int ExportOrderOfBattle();
-// File > Import Order of Battle.
-void ImportOrderOfBattle();
-
 // Writes min(length, 250) characters and the terminator as one block.
 int WriteCell(FileHandle file, const char* text, char terminator);
 int WriteOobUnitLine(UnitRecord* unit, FileHandle file);
@@ -36,13 +30,13 @@ int ReadNumberCell(FileHandle file, char* text, std::int32_t* value);
 int ReadTextCell(FileHandle file, char* text, std::int32_t* value);
 int ReadLineRestCell(FileHandle file, char* text, std::int32_t* value);
 
-// The Import Options dialog: 0 OK, 1 cancelled; the deployment-window and recover-PINs choices.
-int RunImportOptions(int* deploymentWindow, int* recoverPins);
+// Reads the file's first line: 1 when it holds the magic (5021, or 5022), else 0.
+int ReadOobMagic(FileHandle file);
 // 1 when a unit of the force awaits set-up.
 int ForceHasUnitsAwaitingSetup(int force);
 
 // Reads an exchange file into a force after the options were chosen: 0 and the force when every
 // line was good and every unit was made; otherwise nothing of the game is changed and `error`
-// holds the reason. The first line (the magic) has been read already when magicRead is set.
+// holds the reason. The first line (the magic) has been read already (ReadOobMagic).
 int ImportOobFile(FileHandle file, int toDeploymentWindow, int recoverPins, int* force,
                   std::string* error);

@@ -1,12 +1,11 @@
 #include "gamedata/order_queue.h"
 
+#include "combat/combat_presenter.h"
 #include "combat/movement.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
-#include "gamedata/game_globals.h"
-#include "shell/unit_symbols.h"
-#include "toolbox/ui/sounds.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ bool ComputerPlays(const UnitRecord* unit) {
 // A full queue drops the order; a player ordering by hand hears a click.
 bool QueueFull(const UnitRecord* unit) {
   if (unit->orderCount < MAX_ORDERS) return false;
-  if (g_ordersPhaseRunning && !ComputerPlays(unit)) PlayClickSound();
+  if (g_ordersPhaseRunning && !ComputerPlays(unit)) g_combatPresenter->PlayClickSound();
   return true;
 }
 
@@ -106,9 +105,9 @@ void AddMoveOrder(int mayLeaveMap, UnitRecord* unit, int kind, PackedPoint point
   unit->nextActionTime = g_gameClock;
   if (!g_ordersPhaseRunning && kind == ORDER_MOVE) {
     unit->facing = static_cast<uint8_t>(DirectionSector(ORDER_MOVE, unit->position, point));
-    ChooseUnitSymbolImage(unit);
+    g_combatPresenter->RefreshUnitSymbol(unit);
   }
-  DrawUnitOnMap(unit);
+  g_combatPresenter->DrawUnit(unit);
   StepUnitOrder(unit);
 }
 
@@ -125,7 +124,7 @@ UnitRecord* DropFirstOrder(UnitRecord* unit) {
     }
     unit->facing = static_cast<uint8_t>(
         DirectionSector(first.kind, unit->position, PackedPoint{first.v, first.h}));
-    ChooseUnitSymbolImage(unit);
+    g_combatPresenter->RefreshUnitSymbol(unit);
   }
   unit->currentMoveMode() = unit->orderCount > 0 ? unit->orders[1].mode : 0;
   return unit;

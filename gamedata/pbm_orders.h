@@ -24,17 +24,10 @@ struct AirSortieRecord;
 
 constexpr int16_t PBM_ORDERS_MAGIC = 5012;
 
-// File > PBM Send Orders (mode 8): 0 written; 1 cancelled; 92 the file could not be made;
-// otherwise the first failing record result or zlib code.
-int SendPbmOrders(int mode);
-// File > PBM Receive Orders: 0 taken; 1 cancelled, not opened or refused; otherwise the first
-// failing record result. A refused or damaged file changes nothing of the game.
-int ReceivePbmOrders();
+// Two program versions play together when their hundreds and tens agree.
+bool VersionsCompatible(int a, int b);
 // The force block of the force: direction RECORD_READ or RECORD_WRITE.
 int PbmForceBlockIO(int direction, ForceRecord* force, FileHandle file);
-// The dialog shown when the two programs, scenarios or maps are of different versions.
-void ShowVersionConflict(int appsCompatible, int theirVersion, int theirScenario,
-                         int theirMapVersion);
 
 // Writes rows 1 to 22 of the own force; references must be identifiers.
 int WritePbmOrdersRows(FileHandle file);

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/record_codec.h"
 #include "gamedata/record_io.h"
 #include "toolbox/files.h"
-#include "toolbox/ui/sounds.h"
 
 PrefsRecord g_prefs;
 ListFilterPrefs g_listFilterPrefs;
@@ -117,7 +117,7 @@ void CorrectReadPrefs(PrefsRecord* p) {
 
 void ResetBothRecords() {
   SetDefaultPreferences(&g_prefs, 1);
-  g_clickSoundOnly = 0;
+  g_combatPresenter->SetClickSoundOnly(0);
   g_language = 1;
   g_listFilterPrefs = ListFilterPrefs{};
 }

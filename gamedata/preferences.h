@@ -82,3 +82,14 @@ void DecodePrefsRecord(const uint8_t in[PREFS_RECORD_SIZE], PrefsRecord* prefs,
                        PerGamePrefs* perGame);
 void EncodeListFilterPrefs(const ListFilterPrefs& filters, uint8_t out[LIST_FILTER_PREFS_SIZE]);
 void DecodeListFilterPrefs(const uint8_t in[LIST_FILTER_PREFS_SIZE], ListFilterPrefs* filters);
+
+// The squared visibility caps in map units.
+struct VisibilityCaps {
+  int32_t visual = 0;
+  int32_t thermal = 0;
+};
+// Each per-game limit in metres over the scale, truncated, squared. A scale that is not above 0
+// (none is read yet) counts as 1 metre per map unit.
+VisibilityCaps VisibilityCapsAt(const PerGamePrefs& perGame, int32_t metersPerUnit);
+// g_maxVisualRange and g_maxThermalRange from g_perGamePrefs at g_metersPerUnit.
+void SetVisibilityCaps();

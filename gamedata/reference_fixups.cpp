@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
+#include "combat/combat_presenter.h"
 #include "combat/missile_sweep.h"
 #include "combat/missiles.h"
 #include "gamedata/terrain_grid.h"
-#include "shell/unit_symbols.h"
 
 int g_refState = REFS_POINTERS;
 
@@ -65,8 +65,8 @@ void PutOnMapEdge(UnitRecord* unit, int force) {
                                                   : g_mapInnerRect.right - 40);
   unit->state = UNIT_ON_MAP;
   unit->position = at;
-  ComputeUnitSymbolRect(unit, at);
-  ChooseUnitSymbolImage(unit);
+  g_combatPresenter->PlaceUnitSymbol(unit, at);
+  g_combatPresenter->RefreshUnitSymbol(unit);
 }
 
 void ResolveOwnLinks(UnitRecord* u, int force, const UnitLinkKeys& k) {

@@ -2,18 +2,12 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/combat_phase.h"
+#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
+#include "gamedata/map_hit_tests.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/units.h"
-#include "shell/alerts.h"
-#include "shell/main_window.h"
-#include "gamedata/map_hit_tests.h"
-#include "shell/map_overlays.h"
-#include "shell/map_window.h"
-#include "shell/unit_symbols.h"
-#include "toolbox/ui/ports.h"
 
 namespace {
 
@@ -70,9 +64,8 @@ void ApplyRemovalList(int force) {
   if (minefieldGone) RebuildKnownMinefieldRegions();
   if (entrenchmentGone) RevertUnentrenchedUnits();
   if (minefieldGone || entrenchmentGone) {
-    RenderMapOffscreen();
-    DrawMapOverlays();
-    InvalidateWindowRect(g_mainWindow, nullptr, 0);
+    g_combatPresenter->RebuildMapPicture();
+    g_combatPresenter->InvalidateMainWindow();
   }
 }
 
@@ -86,7 +79,7 @@ void RevertUnentrenchedUnits() {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       if (u->posture != POSTURE_DUG_IN || IsPointOnUnitOrWork(f, u->position)) continue;
       u->posture = POSTURE_HALTED;
-      ChooseUnitSymbolImage(u);
+      g_combatPresenter->RefreshUnitSymbol(u);
     }
   }
 }

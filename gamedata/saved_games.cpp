@@ -12,12 +12,12 @@
 #include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/compressed_sections.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/passwords.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
-#include "gamedata/ui/save_file_dialog.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
@@ -25,24 +25,11 @@
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
 #include "orders/ordering_force.h"
-#include "platform/ui/desktop.h"
 #include "platform/pe_module.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"
 #include "setup/units_to_set_up.h"
-#include "shell/alerts.h"
-#include "shell/error_number_message.h"
-#include "shell/force_passwords.h"
-#include "gamedata/game_globals.h"
-#include "shell/message_lines.h"
-#include "shell/message_window.h"
-#include "shell/unit_hiding.h"
-#include "shell/unit_selection.h"
-#include "shell/unit_symbol_sets.h"
-#include "toolbox/ui/file_dialogs.h"
-#include "toolbox/ui/menus.h"
 #include "toolbox/random.h"
-#include "toolbox/ui/standard_dialogs.h"
 #include "toolbox/texts.h"
 
 int16_t g_autoSaveMode = 0;
@@ -81,14 +68,13 @@ constexpr int TEXT_NO_SOLITAIRE = 7529;
 constexpr int TEXT_WRITE_ERROR = 15030;
 constexpr int TEXT_FILE_IO_ERROR = 15052;
 constexpr int TEXT_AUTO_SAVING = 6043;
-constexpr int TEXT_QUIT_AFTER_CANCEL = 7541;
 constexpr int TEXT_INCORRECT_FILE = 19119;
 constexpr int TEXT_LOOKING_FOR = 19120;
 constexpr int TEXT_YOU_SELECTED = 19121;
 
 void LoadAlert(int id) {
   if (g_savedGameMessage == 0) g_savedGameMessage = id;
-  ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(id).c_str());
+  g_combatPresenter->ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, LoadTextString(id).c_str());
 }
 
 // ---- The running game set aside during a load ----------------------------------------------
@@ -464,16 +450,16 @@ LoadFailure ReadSavedGameData(FileHandle file, SituationHeader* header) {
 }
 
 bool PasswordsAccepted(const SituationHeader& header) {
-  if (g_replayState != 0) return CheckAllForcePasswords(0) != 0;
+  if (g_replayState != 0) return g_combatHost->CheckAllForcePasswords(0) != 0;
   if (PasswordStartsWithStar(g_forces[FORCE_BLUE].password)) {
     if ((g_gameMode & (MODE_HOT_SEAT | MODE_NETWORK | MODE_PBM)) == 0) return true;
-    return CheckAllForcePasswords(0) != 0;
+    return g_combatHost->CheckAllForcePasswords(0) != 0;
   }
   bool ask = (g_gameMode & header.gameMode) == 0 || (g_gameMode & MODE_TEAMS_NETWORK) != 0;
   if ((g_gameMode & (MODE_PBM | MODE_TWO_PLAYER_NETWORK)) != 0 && g_ownForce != header.ownForce) {
     ask = true;
   }
-  return !ask || CheckAllForcePasswords(0) != 0;
+  return !ask || g_combatHost->CheckAllForcePasswords(0) != 0;
 }
 
 std::unique_ptr<pf::PeModule> s_loadedModule;     // the module the last load committed
@@ -695,27 +681,24 @@ const pf::PeModule* FindScenarioModule() {
   }
   // Found nowhere: the player points at the file, which must carry the scenario's name.
   for (;;) {
-    FileChoice choice;
-    ChooseFileToOpen(OPEN_WHERE_IS_SCENARIO, file.c_str(), &choice);
-    if (choice.chosen != 1) {
-      if (AskYesNo(1, 0, 0, 0, 0, LoadTextString(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return nullptr;
-      continue;
-    }
-    const std::string chosen(choice.spec.name, strnlen(choice.spec.name, sizeof choice.spec.name));
-    if (EqualText(chosen.c_str(), file.c_str(), 0)) return LoadScenarioModule(choice.spec);
+    FileSpec picked{};
+    if (g_combatHost->AskWhereScenarioIs(file.c_str(), &picked) != 1) return nullptr;
+    const std::string chosen(picked.name, strnlen(picked.name, sizeof picked.name));
+    if (EqualText(chosen.c_str(), file.c_str(), 0)) return LoadScenarioModule(picked);
     std::string looking = LoadTextString(TEXT_LOOKING_FOR);
     std::string selected = LoadTextString(TEXT_YOU_SELECTED);
     looking.replace(looking.find('^'), 1, file);
     selected.replace(selected.find('^'), 1, chosen);
-    ShowMessageWindow(1, 300, 100, 0, LoadTextString(TEXT_INCORRECT_FILE).c_str(), looking.c_str(),
-                      selected.c_str());
+    g_combatPresenter->ShowMessageWindow(1, 300, 100, 0,
+                                         LoadTextString(TEXT_INCORRECT_FILE).c_str(),
+                                         looking.c_str(), selected.c_str());
   }
 }
 
 int SaveGame(int mode) {
   g_savedGameMessage = 0;
   if (((g_gameMode & MODE_TEAMS_NETWORK) != 0 && !g_isHost) || g_replayState != 0) return 1;
-  if (AnyUnitSelected()) DeselectAllUnits();
+  g_combatPresenter->DeselectUnits();
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     if (g_forces[f].unitsRemoved) PurgeRemovedUnits(f);
   }
@@ -723,9 +706,10 @@ int SaveGame(int mode) {
   std::string name;
   if (mode == SAVE_ASK_NAME) {
     FileSpec spec{};
-    if (ChooseFileToSave((g_gameMode & MODE_PBM) != 0 ? SAVE_PBM_GAME : SAVE_GAME, 0, &spec,
-                         nullptr) != 0) {
-      ClearMessageLines();
+    const FileRequest request =
+        (g_gameMode & MODE_PBM) != 0 ? FileRequest::kSavePbmGame : FileRequest::kSaveGame;
+    if (g_combatHost->ChooseFileToSave(request, &spec) != 0) {
+      g_combatPresenter->ClearMessageLines();
       return 1;
     }
     std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "%s", spec.name);
@@ -739,31 +723,31 @@ int SaveGame(int mode) {
     if (!AutoSaveName(autoName, sizeof autoName)) return 1;
     folder = ProgramFolder();
     name = autoName;
-    SetMessageLines(1, 0, 0, 0, 0, LoadTextString(TEXT_AUTO_SAVING).c_str(), "");
+    g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, LoadTextString(TEXT_AUTO_SAVING).c_str(), "");
   }
-  if (g_symbolInfoMode == 3 || UnitHidingOn()) ClearUnitHiding(1);
+  g_combatPresenter->ClearUnitHiding();
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
   if ((g_gameMode & MODE_PBM) == 0 && name.find(".kvn") == std::string::npos) name += ".kvn";
 
   int result = WriteSavedGameFile(folder, name);
   if (result == -1) {
     g_savedGameMessage = TEXT_WRITE_ERROR;
-    ErrorNumberMessage(91, LoadTextString(TEXT_WRITE_ERROR).c_str(), LoadTextString(TEXT_FILE_IO_ERROR).c_str());
+    g_combatPresenter->ErrorNumberMessage(91, LoadTextString(TEXT_WRITE_ERROR).c_str(),
+                                          LoadTextString(TEXT_FILE_IO_ERROR).c_str());
     result = 1;
   }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
-  ClearMessageLines();
+  g_combatPresenter->ClearMessageLines();
   return result;
 }
 
 int LoadSavedGame(int skipDialog, int loadMap) {
   g_savedGameMessage = 0;
   if (!skipDialog) {
-    FileChoice choice;
-    ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
-    if (!choice.chosen) return 0;
-    g_savedGameSpec = choice.spec;
-    std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "%s", choice.spec.name);
+    FileSpec chosen{};
+    if (!g_combatHost->ChooseFileToOpen(FileRequest::kSavedGame, nullptr, &chosen)) return 0;
+    g_savedGameSpec = chosen;
+    std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "%s", chosen.name);
   }
   FileHandle file = nullptr;
   if (OpenFileSpec(g_savedGameSpec, 1, &file) != 0) return 0;
@@ -796,7 +780,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
           g_scenarioFileSpec.folder, strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
       const std::vector<std::string> folders =
           MapLookupFolders(2, savedFolder, scenarioFolder, ProgramFolder());
-      mapCode = LoadTerrainMap(folders, pf::GetWorkArea());
+      mapCode = LoadTerrainMap(folders, g_combatHost->WorkArea());
       if (mapCode != 0) refusal = TEXT_NO_MAP;
     }
   } else {
@@ -818,11 +802,11 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   if (s_candidateModule) s_loadedModule = std::move(s_candidateModule);
   g_refState = REFS_IDENTIFIERS;
   UnitIdsToRefs();
-  SetUnitSymbolSet(g_symbolSizeMode, 0, g_symbolStyle);
+  g_combatPresenter->UseUnitSymbolSet(g_symbolSizeMode);
   SettleLoadedGame(header.programVersion);
   // Items only set-up allows.
   if (g_turn != 0) {
-    for (int item : {11, 14, 20, 15, 17}) DisableMenuItemAt(g_optionsMenu, item);
+    for (int item : {11, 14, 20, 15, 17}) g_combatPresenter->DisableOptionsMenuItem(item);
   }
   return 1;
 }

@@ -15,8 +15,6 @@
 #include "opponent/task_routes.h"
 #include "setup/trps.h"
 #include "setup/umpire_ai.h"
-#include "shell/alerts.h"
-#include "shell/map_object_sprites.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 
@@ -64,7 +62,7 @@ void AddEntrenchment(int force, const UnitRecord* marker) {
   EntrenchmentRecord** link = &g_entrenchments;
   while (*link != nullptr) link = &(*link)->next;
   *link = e;
-  if (e->drawn) DrawMapObjectSprite(MARKER_ENTRENCHMENT, e->point);
+  if (e->drawn) g_combatPresenter->DrawMapObjectSprite(MARKER_ENTRENCHMENT, e->point);
 }
 
 // The first route of every group of the force other than `group` (and of another key).
@@ -104,14 +102,14 @@ void ConvertMarkerUnits(int force) {
     for (UnitRecord* u = f.units; u != nullptr; u = u->next) {
       if (!InPlay(u) || !IsMinefieldMarker(u->typeId) || u->state == UNIT_OFF_MAP) continue;
       if (u->position.h != 0) {
-        if (Visible(u)) DrawMapObjectSprite(u->typeId, u->position);
+        if (Visible(u)) g_combatPresenter->DrawMapObjectSprite(u->typeId, u->position);
         NewMinefieldFromScenario(u);
       }
       RemoveUnitFromPlay(u, 0);
     }
   }
   if (flag != nullptr) {
-    DrawMapObjectSprite(MARKER_FLAG, flag->position);
+    g_combatPresenter->DrawMapObjectSprite(MARKER_FLAG, flag->position);
     f.setupRect = Grown(flag->symbolRect, 3);
     for (RestrictedArea* a = g_restrictedAreas; a != nullptr; a = a->next) {
       if (a->centre.h == 0 && a->centre.v == 0) {

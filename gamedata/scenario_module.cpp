@@ -9,28 +9,21 @@
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
 #include "gamedata/compressed_sections.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/map_file.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
-#include "gamedata/map_file.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
 #include "orders/artillery_weapon_data.h"
-#include "platform/ui/clock.h"
-#include "platform/ui/cursor.h"
-#include "platform/ui/desktop.h"
 #include "platform/files.h"
-#include "platform/ui/msgbox.h"
-#include "shell/alerts.h"
-#include "shell/cursors.h"
-#include "gamedata/game_globals.h"
-#include "gamedata/map_scale.h"
-#include "toolbox/ui/file_dialogs.h"
 #include "toolbox/files.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
@@ -39,9 +32,6 @@ const pf::PeModule* g_scenarioModule = nullptr;
 
 namespace {
 
-constexpr const char* kNotCompatible =
-    "This scenario is not compatible with this version of Korvan";
-constexpr const char* kCannotLoad = "Unable to load the scenario file.";
 constexpr int kNotCompatibleSound = 13071;
 constexpr int kSolitaireSound = 3016;
 constexpr int kMaxMapNumber = 999;
@@ -304,7 +294,7 @@ void ApplyFog() {
 
 void ApplySettings(const ScenarioSettings& s) {
   int32_t seed = s.randomSeed;
-  if (seed == 0) seed = static_cast<int32_t>(pf::Milliseconds() & 0x7FFFFFFF);
+  if (seed == 0) seed = static_cast<int32_t>(g_combatHost->Milliseconds() & 0x7FFFFFFF);
   g_pendingRandomSeed = seed;
   SeedGameRandom(seed);
   g_timeLimit = s.timeLimit;
@@ -324,12 +314,12 @@ void ApplySettings(const ScenarioSettings& s) {
 // game becomes a two-player hot-seat game.
 void ApplySolitaireLimit(const ScenarioSettings& s) {
   if (s.solitaire == 1 || (g_gameMode & MODE_SOLITAIRE) == 0 || g_replayState != 0) return;
-  SetCursorShape(CURSOR_ARROW);
-  ShowAlert(0, 0, 0, 0, kSolitaireSound, 0, 0,
-            s.solitaire == 99 ? "This scenario is under development and can not currently be "
-                                "played in the automated solitaire mode."
-                              : "This scenario can not be played in the automated solitaire "
-                                "mode.");
+  g_combatPresenter->SetArrowCursor();
+  g_combatPresenter->ShowAlert(
+      0, 0, 0, 0, kSolitaireSound, 0, 0,
+      s.solitaire == 99 ? "This scenario is under development and can not currently be played "
+                          "in the automated solitaire mode."
+                        : "This scenario can not be played in the automated solitaire mode.");
   g_gameMode = MODE_HOT_SEAT;
   g_computerOpponent = 0;
 }
@@ -385,11 +375,7 @@ void ApplyOptions(bool hasOptions, const ScenarioOptions& o) {
     g_perGamePrefs.maxNormalVisibility = 4000;
     g_perGamePrefs.maxThermalVisibility = 4000;
   }
-  const int32_t scale = g_metersPerUnit > 0 ? g_metersPerUnit : 1;
-  const int32_t visual = g_perGamePrefs.maxNormalVisibility / scale;
-  const int32_t thermal = g_perGamePrefs.maxThermalVisibility / scale;
-  g_maxVisualRange = visual * visual;
-  g_maxThermalRange = thermal * thermal;
+  SetVisibilityCaps();
 }
 
 void ApplyRestrictedAreas(const std::vector<ScenarioRestrictedArea>& areas) {
@@ -622,7 +608,7 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
   std::string why;
   if (mapCode != nullptr) *mapCode = 0;
   if (!module) {
-    if (error != nullptr) *error = kCannotLoad;
+    if (error != nullptr) *error = SCENARIO_CANNOT_LOAD_TEXT;
     return 1;
   }
   ScenarioContents contents;
@@ -656,57 +642,13 @@ void ShowMapRefusal(int mapCode) {
   // A picture missing beside the grid file and a map too large have alerts of their own.
   const bool tooLarge = g_mapRefusal == MAP_TOO_LARGE_TEXT;
   if (mapCode == -43 || tooLarge) {
-    ShowAlert(0, 1, 0, 0, kNotCompatibleSound, 0, 0,
-              mapCode == -43 ? "Unable to load map bmp file." : g_mapRefusal.c_str());
+    g_combatPresenter->ShowAlert(
+        0, 1, 0, 0, kNotCompatibleSound, 0, 0,
+        mapCode == -43 ? "Unable to load map bmp file." : g_mapRefusal.c_str());
   }
   std::string text = "Unable to load terrain map.";
   if (mapCode != -43 && !tooLarge && !g_mapRefusal.empty()) text += " " + g_mapRefusal;
-  ShowAlert(0, 1, 0, 0, 0, 0, 0, text.c_str());
-}
-
-void LoadScenario(int useLast) {
-  if (useLast == 0) {
-    FileChoice choice;
-    ChooseFileToOpen(OPEN_SCENARIO, nullptr, &choice);
-    if (choice.chosen == 0) return;
-    g_scenarioFileSpec = choice.spec;
-  }
-  char path[kMaxPathLength + 1];
-  std::string why;
-  std::unique_ptr<pf::PeModule> module;
-  if (FileSpecPath(g_scenarioFileSpec, path)) {
-    SetCursorShape(CURSOR_WAIT);
-    module = pf::PeModule::FromFile(pf::HostPath(path), &why);
-  }
-  if (!module) {
-    SetCursorShape(CURSOR_ARROW);
-    std::string text = kCannotLoad;
-    if (!why.empty()) text += " " + why;
-    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
-    return;
-  }
-  ScenarioContents check;
-  bool notCompatible = false;
-  if (!ReadScenarioContents(*module, &check, &why, &notCompatible)) {
-    SetCursorShape(CURSOR_ARROW);
-    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0,
-              notCompatible ? kNotCompatible : (std::string(kNotCompatible) + ". " + why).c_str());
-    return;
-  }
-  char program[kMaxPathLength + 1] = {};
-  GetProgramFolder(nullptr, program, sizeof program);
-  const std::string scenarioFolder(g_scenarioFileSpec.folder,
-                                   strnlen(g_scenarioFileSpec.folder, kFileSpecFieldSize));
-  // A scenario being loaded is the game's source: no saved game's folder is looked in.
-  const std::vector<std::string> folders = MapLookupFolders(1, "", scenarioFolder, program);
-  int mapCode = 0;
-  if (LoadScenarioFromModule(std::move(module), folders, pf::GetWorkArea(), &why, nullptr,
-                             &mapCode) != 0) {
-    SetCursorShape(CURSOR_ARROW);
-    if (mapCode != 2) ShowMapRefusal(mapCode);
-    return;
-  }
-  SetCursorShape(CURSOR_ARROW);
+  g_combatPresenter->ShowAlert(0, 1, 0, 0, 0, 0, 0, text.c_str());
 }
 
 void ReleaseScenarioModule() {

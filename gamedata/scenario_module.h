@@ -18,6 +18,11 @@
 // The scenario file's resources while a scenario is loaded; null otherwise.
 extern const pf::PeModule* g_scenarioModule;
 
+// The refusals of a scenario file that cannot be read and of one that is not of this version.
+inline constexpr const char* SCENARIO_CANNOT_LOAD_TEXT = "Unable to load the scenario file.";
+inline constexpr const char* SCENARIO_NOT_COMPATIBLE_TEXT =
+    "This scenario is not compatible with this version of Korvan";
+
 constexpr int SCENARIO_FORMAT = 300;
 constexpr int MAX_DEPLOYMENT_AREAS = 10;
 constexpr int MISSION_GOALS = 5;
@@ -131,10 +136,6 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
                            const std::vector<std::string>& mapFolders, const pf::Rect& workArea,
                            std::string* error, std::vector<std::string>* notes = nullptr,
                            int* mapCode = nullptr);
-
-// The game's scenario loading: with useLast 0 the user picks the file, which becomes
-// g_scenarioFileSpec; with 1 that file is loaded again. On failure g_scenarioModule stays null.
-void LoadScenario(int useLast);
 
 // The alerts of a terrain map that could not be loaded (the loader's code), with the reason
 // the map loader kept.

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "combat/combat_presenter.h"
-#include "shell/alerts.h"
 
 int g_mapColumns = 0;
 int g_mapRows = 0;

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "combat/combat_presenter.h"
 #include "combat/smoke_cells.h"
-#include "combat/wreck_markers.h"
-#include "gamedata/ui/map_surface.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
-#include "gamedata/map_scale.h"
-#include "shell/message_window.h"
-#include "toolbox/ui/file_dialogs.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 
@@ -120,7 +117,9 @@ int ReadTerrainGrid() {
 int ReadTerrainCells() {
   if (ReadTerrainGrid() != 0) return 1;
   ApplyTerrainChanges(ScenarioTerrainChanges());
-  for (const WreckMarker* w = g_wrecks; w; w = w->next) DrawWreckMarker(w->wreckKind, w->point);
+  for (const WreckMarker* w = g_wrecks; w; w = w->next) {
+    g_combatPresenter->DrawWreckMarker(w->wreckKind, w->point);
+  }
   for (const SmokeCloud* c = g_smokeClouds; c; c = c->next) MarkSmokeCells(*c);
   return 0;
 }
@@ -215,18 +214,19 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // wanted name and opens. False when the user gives up.
 bool AskWhereMapIs(const std::string& wanted, FileSpec* spec, pf::FileHandle* file) {
   for (;;) {
-    FileChoice choice;
-    ChooseFileToOpen(OPEN_WHERE_IS_MAP, wanted.c_str(), &choice);
-    if (!choice.chosen) return false;
-    if (!SameNameIgnoringCase(choice.spec.name, wanted)) {
+    FileSpec chosen;
+    if (!g_combatHost->ChooseFileToOpen(FileRequest::kWhereIsMap, wanted.c_str(), &chosen)) {
+      return false;
+    }
+    if (!SameNameIgnoringCase(chosen.name, wanted)) {
       std::string looking = "Am looking for file " + wanted + ".";
-      std::string selected = std::string("You selected the file ") + choice.spec.name + ".";
-      ShowMessageWindow(1, 0, 0, 13071, "Incorrect file selection.", looking.c_str(),
-                        selected.c_str());
+      std::string selected = std::string("You selected the file ") + chosen.name + ".";
+      g_combatPresenter->ShowMessageWindow(1, 0, 0, 13071, "Incorrect file selection.",
+                                           looking.c_str(), selected.c_str());
       continue;
     }
-    if (OpenFileSpec(choice.spec, pf::kFileRead, file) == 0) {
-      *spec = choice.spec;
+    if (OpenFileSpec(chosen, pf::kFileRead, file) == 0) {
+      *spec = chosen;
       return true;
     }
   }
@@ -240,13 +240,10 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
   pf::FileHandle file = nullptr;
   if (mapNumber == 0) {
     // No number given: the user picks a grid file, and its name says its format.
-    FileChoice choice;
-    ChooseFileToOpen(OPEN_TERRAIN_MAP, "", &choice);
-    if (!choice.chosen) {
+    if (!g_combatHost->ChooseFileToOpen(FileRequest::kTerrainMap, "", &gridSpec)) {
       g_mapRefusal = "No map was chosen.";
       return 3;
     }
-    gridSpec = choice.spec;
     format = MapFormatOfFileName(gridSpec.name);
     if (OpenFileSpec(gridSpec, pf::kFileRead, &file) != 0) {
       g_mapRefusal = std::string("The map file ") + gridSpec.name + " cannot be opened.";
@@ -288,22 +285,19 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
   }
   // The picture must decode, and the new grid and surface must exist, before the running map is
   // given up: a map refused here leaves the game's map as it was.
-  pf::BmpImage picture;
-  if (!ReadMapPicture(pictureSpec, &picture, &why)) {
+  if (!g_combatPresenter->CheckMapPicture(pictureSpec, &why)) {
     pf::CloseGameFile(file);
     g_mapRefusal = "Unable to load map bmp file.";
     return 1;
   }
-  picture = {};
-  PortRecord* surface = nullptr;
-  if (MakeMapSurface(header.mapRect, &surface) != 0) {
+  if (g_combatPresenter->MakeMapSurface(header.mapRect) != 0) {
     pf::CloseGameFile(file);
     g_mapRefusal = "There is not enough memory for the map picture.";
     return 1;
   }
   std::vector<TerrainCell> grid;
   if (MakeTerrainGrid(header.columns, header.rows, &grid) != 0) {
-    DisposeOffscreen(surface);
+    g_combatPresenter->DropMadeMapSurface();
     pf::CloseGameFile(file);
     g_mapRefusal = "There is not enough memory for the terrain grid.";
     return 1;
@@ -314,7 +308,7 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
   g_mapFileSpec = gridSpec;
   g_mapPictureSpec = pictureSpec;
   AdoptTerrainGrid(&grid);
-  AdoptMapSurface(surface);
+  g_combatPresenter->AdoptMadeMapSurface();
   return 0;
 }
 

@@ -90,9 +90,10 @@ int OpenMapFileSpec(std::string_view folder, const char* subFolder, std::string_
                     pf::FileHandle* handle);
 
 // Finds and opens the grid file of a map, checks that its picture lies beside it, reads its
-// header and makes the grid and the map surface; the cells follow with ReadTerrainGrid.
-// Map number 0: the user picks the grid file (its name gives the format). A grid file found in
-// none of the folders is asked of the user until a file of that name is picked.
+// header and makes the grid, and has the presenter check the picture and make the map surface;
+// the cells follow with ReadTerrainGrid. Map number 0: the user picks the grid file through the
+// host (its name gives the format). A grid file found in none of the folders is asked of the
+// user until a file of that name is picked.
 // 0 ok; 3 no number and the user cancelled; 2 the file cannot be opened or the user cancelled
 // the search; 1 the header is refused; -43 the picture is not beside the grid file. Nothing
 // changes on failure, and g_mapRefusal says why.
@@ -100,9 +101,3 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
                        const pf::Rect& workArea);
 // The same for the map the scenario or saved game named (g_mapNumber, g_mapFormat).
 int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& workArea);
-
-// Makes the offscreen surface of g_mapRect's size that holds the map picture: 0 ok, else the
-// offscreen port's error.
-int NewMapSurface();
-// Frees the map surface when there is one (the game reset).
-void DisposeMapSurface();

@@ -2,19 +2,17 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/artillery_missions.h"
+#include "combat/combat_presenter.h"
 #include "combat/missiles.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/scenario_markers.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "orders/artillery_weapon_data.h"
-#include "shell/alerts.h"
-#include "gamedata/game_globals.h"
-#include "shell/unit_symbols.h"
 
 namespace {
 
@@ -222,12 +220,12 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
   }
   unit->engagementRange = unit->maxEngagementRange;
   unit->position = PackedPoint{static_cast<int16_t>(p.v), static_cast<int16_t>(p.h)};
-  ComputeUnitSymbolRect(unit, unit->position);
+  g_combatPresenter->PlaceUnitSymbol(unit, unit->position);
   unit->unitId = NextUnitId(p.force);
   unit->posture = static_cast<int16_t>(p.posture);
   if (p.entryTime != 0) unit->nextActionTime = p.entryTime;
   unit->facing = static_cast<uint8_t>(p.facing);
-  ChooseUnitSymbolImage(unit);
+  g_combatPresenter->RefreshUnitSymbol(unit);
   if ((unit->classFlags & CLASS_AIRCRAFT) != 0) {
     unit->posture = POSTURE_MOVING;
     unit->altitude = (unit->classFlags & CLASS_UAV) != 0 ? ALTITUDE_MEDIUM : ALTITUDE_LANDED;
@@ -264,8 +262,8 @@ UnitRecord* DetachUnitElements(UnitRecord* unit, int elements) {
   unit->capacity = static_cast<int16_t>(unit->capacity - part->capacity);
   unit->personnel = static_cast<int16_t>(unit->personnel - part->personnel);
   unit->elements = static_cast<uint8_t>(unit->elements > elements ? unit->elements - elements : 0);
-  ChooseUnitSymbolImage(unit);
-  ChooseUnitSymbolImage(part);
+  g_combatPresenter->RefreshUnitSymbol(unit);
+  g_combatPresenter->RefreshUnitSymbol(part);
   return part;
 }
 
@@ -444,8 +442,8 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
   if (unit == nullptr || !ValidForce(unit->force)) return;
   g_forces[unit->force].unitsRemoved = 1;
   if (showEffect && unit->state != UNIT_OFF_MAP && (unit->flags2 & FLAGS2_VISIBLE) != 0) {
-    FlashUnitLetter('E', unit, 20);
-    if (unit->state != UNIT_AWAITING_SETUP) InvalidateMapRect(&unit->frameRect);
+    g_combatPresenter->FlashUnitLetter('E', unit, 20);
+    if (unit->state != UNIT_AWAITING_SETUP) g_combatPresenter->InvalidateMapArea(unit->frameRect);
   }
   ClearUnitReferences(unit);
 
@@ -466,7 +464,7 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
       p->state = unit->state;
       p->position = unit->position;
     }
-    ComputeUnitSymbolRect(p, p->position);
+    g_combatPresenter->PlaceUnitSymbol(p, p->position);
     if (carried) p->carrier = nullptr;
     if (towed) p->tower = nullptr;
   }
@@ -482,7 +480,7 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
   }
 
   unit->position = PackedPoint{-999, -999};
-  ComputeUnitSymbolRect(unit, unit->position);
+  g_combatPresenter->PlaceUnitSymbol(unit, unit->position);
   unit->flags2 &= static_cast<uint16_t>(~FLAGS2_VISIBLE);
   unit->state = UNIT_OFF_MAP;
   unit->orderCount = 0;
@@ -529,7 +527,7 @@ void SetAltitudeState(UnitRecord* unit, int altitude) {
   unit->altitude = static_cast<uint8_t>(altitude);
   UpdateUnitElevation(unit);
   UpdateUnitVisibility(unit);
-  if (g_ordersPhaseRunning) ShowUnitStatusLine(0, unit, 0);
+  if (g_ordersPhaseRunning) g_combatPresenter->ShowUnitStatusLine(0, unit, 0);
 }
 
 namespace {
@@ -560,8 +558,9 @@ int CannotLandHere(UnitRecord* unit, PackedPoint point, int showMessage) {
   if (town && t != nullptr && t->lengthCm <= 1500 && t->widthCm <= 1500) return 0;
   if (InsideLandingZone(point)) return 0;
   if (showMessage) {
-    ShowAlert(1, 1, 200, 100, 13071, 0, 0,
-              "Can't land helicopter in woods, town, or on water - except on a road or LZ.");
+    g_combatPresenter->ShowAlert(
+        1, 1, 200, 100, 13071, 0, 0,
+        "Can't land helicopter in woods, town, or on water - except on a road or LZ.");
   }
   return 1;
 }

@@ -18,7 +18,10 @@ extern DeviceContext g_mapSurfaceDC;
 int MakeMapSurface(const ShortRect& mapRect, PortRecord** out);
 // Puts a surface made by MakeMapSurface in place of the current one.
 void AdoptMapSurface(PortRecord* surface);
-// Frees the map surface (the game reset).
+// Makes the surface of g_mapRect's size and puts it in place of the current one: 0 ok, else the
+// offscreen port's error (the current one is then kept).
+int NewMapSurface();
+// Frees the map surface when there is one (the game reset).
 void DisposeMapSurface();
 
 // Reads and decodes a map picture (a BMP file): false with the reason when it cannot be used.

@@ -199,10 +199,7 @@ void TakeValues(PortRecord* d, bool limitsEditable, const PrefsRecord& kept) {
         static_cast<int16_t>(GetItemNumber(d, PREFS_NORMAL_FIELD, 0));
     g_perGamePrefs.maxThermalVisibility =
         static_cast<int16_t>(GetItemNumber(d, PREFS_THERMAL_FIELD, 0));
-    const int32_t normal = g_perGamePrefs.maxNormalVisibility / Metres();
-    const int32_t thermal = g_perGamePrefs.maxThermalVisibility / Metres();
-    g_maxVisualRange = normal * normal;
-    g_maxThermalRange = thermal * thermal;
+    SetVisibilityCaps();
     RefreshAllVisibilityRanges();
   }
   ApplyOpforTankThermal();

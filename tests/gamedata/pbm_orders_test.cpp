@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/record_io.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
@@ -16,10 +17,10 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/ui/pbm_orders_commands.h"
 #include "platform/files.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
-#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace fs = std::filesystem;

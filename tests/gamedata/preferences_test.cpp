@@ -1,5 +1,6 @@
 // Preference files: names, round trip, damaged and out-of-range files, the per-game items and
-// the passwords that never reach the disk; the OPFOR preference rules on units.
+// the passwords that never reach the disk; the visibility caps at a scale; the OPFOR preference
+// rules on units.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "game_fixture.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
@@ -262,6 +264,48 @@ TEST_F(PreferencesFiles, ResetWindowPositionsCascadesTheOrderOfBattleWindows) {
   EXPECT_EQ(g_prefs.oobWindowPos[8].h, 200);
   EXPECT_EQ(g_prefs.oobWindowPos[0].v, 9);
   EXPECT_EQ(g_reportWindowHeight, 0);
+}
+
+// --- The visibility caps the per-game limits give at the map's scale.
+
+TEST(VisibilityCaps, LimitOverScaleTruncatedThenSquared) {
+  struct Case {
+    int32_t metersPerUnit;
+    int16_t normal, thermal;
+    int32_t visual, thermalCap;
+  };
+  const Case cases[] = {
+      {0, 4000, 3000, 16000000, 9000000},  // no scale yet: 1 metre per map unit
+      {-5, 4000, 3000, 16000000, 9000000},
+      {1, 4000, 3000, 16000000, 9000000},
+      {10, 4000, 4000, 160000, 160000},
+      {10, 3005, 1999, 90000, 39601},
+      {25, 4000, 2500, 25600, 10000},
+      {30, 4000, 4000, 17689, 17689},
+      {50, 0, 120, 0, 4},
+  };
+  const int32_t keptScale = g_metersPerUnit;
+  const PerGamePrefs keptPrefs = g_perGamePrefs;
+  const int32_t keptVisual = g_maxVisualRange;
+  const int32_t keptThermal = g_maxThermalRange;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metersPerUnit);
+    PerGamePrefs prefs = DefaultPerGamePrefs();
+    prefs.maxNormalVisibility = c.normal;
+    prefs.maxThermalVisibility = c.thermal;
+    const VisibilityCaps caps = VisibilityCapsAt(prefs, c.metersPerUnit);
+    EXPECT_EQ(caps.visual, c.visual);
+    EXPECT_EQ(caps.thermal, c.thermalCap);
+    g_perGamePrefs = prefs;
+    g_metersPerUnit = c.metersPerUnit;
+    SetVisibilityCaps();
+    EXPECT_EQ(g_maxVisualRange, c.visual);
+    EXPECT_EQ(g_maxThermalRange, c.thermalCap);
+  }
+  g_metersPerUnit = keptScale;
+  g_perGamePrefs = keptPrefs;
+  g_maxVisualRange = keptVisual;
+  g_maxThermalRange = keptThermal;
 }
 
 // --- The OPFOR preference rules on units of the program's own tables.
