@@ -11,7 +11,6 @@
 #include "combat/hit_chance.h"
 #include "combat/visibility.h"
 #include "gamedata/game_globals.h"
-#include "toolbox/ui/events.h"
 #include "toolbox/random.h"
 
 namespace {

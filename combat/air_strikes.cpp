@@ -21,9 +21,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
-#include "shell/unit_symbols.h"
 #include "toolbox/random.h"
-#include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
 
 int g_strikeDamage = 0;
@@ -36,6 +34,8 @@ constexpr int kSoundHeavyAircraft = 11928;
 constexpr int kSoundAircraft = 11929;
 constexpr int kSoundAirToAir = 19010;
 constexpr int kSoundBombs = 29563;
+// The click that marks a unit the aircraft spotted.
+constexpr int kSoundSpotted = 3009;
 constexpr int kTextVs = 6066;
 constexpr int kTextAerialBomb = 6056;
 constexpr int kTextStrikeAborted = 6057;
@@ -126,7 +126,7 @@ void SpotFromAircraft(UnitRecord* aircraft) {
       if ((u->flags2 & FLAGS2_VISIBLE) == 0 && UnitShownBySpotter(u, aircraft) != 0) {
         u->flags2 |= FLAGS2_VISIBLE;
         Presenter().ScrollTo(u->position);
-        Presenter().PlaySound(kSoundClick);
+        Presenter().PlaySound(kSoundSpotted);
         Presenter().DrawUnit(u);
       }
     }
@@ -450,7 +450,7 @@ UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {
   a->typeId = static_cast<int16_t>(force + kAircraftMarkerBase);
   a->nameIndex = s->aircraftType;
   a->position = s->target;
-  ComputeUnitSymbolRect(a, a->position);
+  g_combatPresenter->PlaceUnitSymbol(a, a->position);
   a->classFlags = CLASS_AIRCRAFT;
   a->visibleRange = std::min(g_sqRange6000, g_maxVisualRange);
   a->thermalVisibleRange = std::min(g_sqRange6000, g_maxThermalRange);
@@ -502,7 +502,7 @@ void RunAirStrike(int force, AirSortieRecord* s) {
     aircraft->position = bridge->point;
     target = nullptr;
   }
-  ComputeUnitSymbolRect(aircraft, aircraft->position);
+  g_combatPresenter->PlaceUnitSymbol(aircraft, aircraft->position);
   show.InvalidateFrame(aircraft);
   show.ScrollTo(aircraft->position);
   show.DrawUnit(aircraft);

@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "gamedata/file_requests.h"
+#include "platform/geometry.h"
 #include "toolbox/event_record.h"
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
 struct EntrenchmentRecord;
+struct FileSpec;
 
 class CombatPresenter {
  public:
@@ -76,8 +80,54 @@ class CombatPresenter {
   virtual void ClearMessageLines() {}
 
   // --- What the loaders and files of game data show (gamedata).
+  // The small message window of three lines and OK: width 0 is 300, height 0 is 100, sound 0
+  // none.
+  virtual void ShowMessageWindow(int /*greyMenus*/, int /*width*/, int /*height*/, int /*soundId*/,
+                                 const char* /*line1*/, const char* /*line2*/,
+                                 const char* /*line3*/) {}
+  // The system's arrow cursor (after the wait cursor of a load).
+  virtual void SetArrowCursor() {}
+  // The two status lines of a unit.
+  virtual void ShowUnitStatusLine(int /*clickToContinue*/, UnitRecord* /*unit*/, int /*full*/) {}
+  // The sprite of a map marker kind (minefields, the flag, an entrenchment) at the point, into
+  // the window and the map picture.
+  virtual void DrawMapObjectSprite(int /*markerKind*/, PackedPoint /*point*/) {}
+  // A wreck's marker on the map picture.
+  virtual void DrawWreckMarker(int /*wreckKind*/, PackedPoint /*point*/) {}
+  // Every unit of the force takes its symbol rectangles and image anew.
+  virtual void UpdateForceSymbols(int /*force*/) {}
+  // An item of the Options menu that only set-up allows is greyed.
+  virtual void DisableOptionsMenuItem(int /*item*/) {}
+  // The units the player selected are deselected before a file takes or writes the game.
+  virtual void DeselectUnits() {}
+  // Units the player hid from the map are shown again before the game is written.
+  virtual void ClearUnitHiding() {}
+  // The unit symbols of the size mode, in the player's symbol style.
+  virtual void UseUnitSymbolSet(int /*sizeMode*/) {}
+  // The sounds play as clicks only (the preference).
+  virtual void SetClickSoundOnly(int /*on*/) {}
+  // The program is ending: every sound stops, then the main window is asked to close.
+  virtual void StopSounds() {}
+  virtual void CloseMainWindow() {}
+  // The map picture of a map being loaded must decode before the running map is given up: false
+  // with the reason when it cannot be used. With nothing to show it on, it is not read.
+  virtual bool CheckMapPicture(const FileSpec& /*spec*/, std::string* /*why*/) { return true; }
+  // The map surface of a map being loaded, made aside as large as the map rectangle: 0 made, else
+  // the offscreen error. The one made aside is then dropped, or put in place of the running one.
+  virtual int MakeMapSurface(const ShortRect& /*mapRect*/) { return 0; }
+  virtual void DropMadeMapSurface() {}
+  virtual void AdoptMadeMapSurface() {}
 
   // --- What the rules of combat, orders, set-up and the opponent show.
+  // The unit's frame in the deployment window is to be drawn again: false when that window is
+  // not open.
+  virtual bool InvalidateDeploymentFrame(UnitRecord* /*unit*/) { return false; }
+  virtual void DrawDeploymentWindow() {}
+  // The new-game reset: the map picture and the game's windows are forgotten.
+  virtual void ForgetGameWindows() {}
+  // The new-game reset: the sprite sheet is freed, the menus and the map's display options start
+  // afresh and the deployment window closes.
+  virtual void ResetGameMenus() {}
 };
 
 class CombatHost {
@@ -114,6 +164,24 @@ class CombatHost {
   virtual int AskYesNo(int /*textId*/) { return 0; }
 
   // --- What the loaders and files of game data ask (gamedata).
+  // The player points at a file to open: 1 with it in *spec, 0 when cancelled. The name
+  // completes the "Where is the file" title.
+  virtual int ChooseFileToOpen(FileRequest /*request*/, const char* /*name*/, FileSpec* /*spec*/) {
+    return 0;
+  }
+  // The player names a file to write: 0 with it in *spec, 1 when cancelled.
+  virtual int ChooseFileToSave(FileRequest /*request*/, FileSpec* /*spec*/) { return 1; }
+  // The player points at the scenario file a saved game names, asked again after a cancel until
+  // the player gives up: 1 with the file picked in *spec, 0 given up.
+  virtual int AskWhereScenarioIs(const char* /*fileName*/, FileSpec* /*spec*/) { return 0; }
+  // 1 when the password of every protected force is known or typed, 0 at the first refusal.
+  // With nobody to type them a protected game stays closed.
+  virtual int CheckAllForcePasswords(int /*redraw*/) { return 0; }
+  // The screen's work area: a map larger than it is viewed through the Situation Map. No screen
+  // without a display.
+  virtual pf::Rect WorkArea() { return pf::Rect{}; }
+  // Milliseconds of the program's clock: a scenario without a seed seeds from it.
+  virtual std::uint32_t Milliseconds() { return 0; }
 
   // --- What the rules of combat, orders, set-up and the opponent ask.
 };

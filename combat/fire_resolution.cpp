@@ -25,9 +25,7 @@
 #include "gamedata/unit_life.h"
 #include "orders/artillery_weapon_data.h"
 #include "orders/fire_missions.h"
-#include "shell/alerts.h"
 #include "gamedata/game_globals.h"
-#include "toolbox/ui/events.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

@@ -15,7 +15,6 @@
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
-#include "shell/alerts.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 

@@ -12,7 +12,6 @@
 #include "combat/movement.h"
 #include "combat/visibility.h"
 #include "gamedata/support_records.h"
-#include "shell/alerts.h"
 
 MissileInFlight* AddMissileInFlight(int weaponIndex, UnitRecord* f, UnitRecord* t) {
   MissileInFlight* m = new (std::nothrow) MissileInFlight{};

@@ -12,7 +12,6 @@
 #include "combat/line_of_sight.h"
 #include "combat/unit_losses.h"
 #include "combat/visibility.h"
-#include "combat/wreck_markers.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -55,7 +54,7 @@ void GoOff(UnitRecord* item) {
   p.PlaySound(3009);
   p.Delay(15);
   int wreckKind = 0;
-  if (AddWreckMarker(item, &wreckKind)) DrawWreckMarker(wreckKind, item->position);
+  if (AddWreckMarker(item, &wreckKind)) p.DrawWreck(wreckKind, item->position);
   // The clock is cleared before the blast, which takes the item out of play.
   item->timerHour = 0;
   item->timerMinute = 0;

@@ -9,7 +9,6 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
-#include "shell/alerts.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"

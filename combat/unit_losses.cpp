@@ -17,7 +17,6 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/game_globals.h"
-#include "shell/unit_symbols.h"
 #include "toolbox/random.h"
 
 namespace {
@@ -462,7 +461,7 @@ void PlaceBeside(UnitRecord* p, UnitRecord* c) {
   p->position = c->position;
   p->nextStepPoint = c->position;
   p->orderCount = 0;
-  ComputeUnitSymbolRect(p, p->position);
+  g_combatPresenter->PlaceUnitSymbol(p, p->position);
   p->facing = c->facing;
   p->routePlanId = c->routePlanId;
   p->posture = c->posture;

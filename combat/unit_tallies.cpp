@@ -7,7 +7,6 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/resupply.h"
-#include "shell/alerts.h"
 
 void TallyUnitType(int typeId, const UnitRecord* unit) {
   if (unit == nullptr || typeId <= LAST_MARKER_KIND) return;

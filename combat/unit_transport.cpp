@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/artillery_missions.h"
+#include "combat/combat_presenter.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
 #include "gamedata/saved_games.h"
@@ -11,12 +12,8 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/unit_mirror.h"
-#include "orders/ui/deployment_window.h"
 #include "setup/on_map_setup.h"
 #include "gamedata/game_globals.h"
-#include "shell/map_window.h"
-#include "shell/unit_symbols.h"
-#include "toolbox/ui/ports.h"
 
 std::int16_t g_playerUnitOperation = 0;
 
@@ -51,16 +48,16 @@ void ForEachLoadOf(const UnitRecord* holder, Fn fn) {
 
 void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   if (unit == nullptr) return;
+  CombatPresenter& show = *g_combatPresenter;
   bool invalidated = false;
   if (!keepDisplay && redraw) {
     if (unit->state == UNIT_ON_MAP) {
       ShortRect frame = unit->frameRect;
       if (g_plotUnitNames != 0) frame.bottom = static_cast<int16_t>(frame.bottom + kLabelDepth);
-      InvalidateMapRect(&frame);
+      show.InvalidateMapArea(frame);
       invalidated = true;
-    } else if (unit->state == UNIT_AWAITING_SETUP && g_deploymentWindow != nullptr) {
-      InvalidatePortRect(g_deploymentWindow, &unit->frameRect);
-      invalidated = true;
+    } else if (unit->state == UNIT_AWAITING_SETUP) {
+      invalidated = show.InvalidateDeploymentFrame(unit);
     }
   }
   const bool wasOnMap = unit->state == UNIT_ON_MAP;
@@ -75,12 +72,12 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   unit->flags1 = static_cast<uint16_t>(unit->flags1 & ~(FLAGS1_SPOTTED | FLAGS1_CHECKED));
   unit->position.h = unit->force == FORCE_BLUE ? kParkedBlueH : kParkedOtherH;
   unit->position.v = kParkedV;
-  ComputeUnitSymbolRect(unit, unit->position);
+  show.PlaceUnitSymbol(unit, unit->position);
   if (!keepDisplay && redraw && invalidated) {
     if (wasOnMap) {
-      RedrawMapWindow();
+      show.RedrawMap();
     } else {
-      DrawDeploymentWindow();
+      show.DrawDeploymentWindow();
     }
   }
 }

@@ -7,7 +7,6 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
-#include "shell/alerts.h"
 #include "toolbox/resources.h"
 
 bool ReadRoutePlan(int planId, RoutePlan* plan) {

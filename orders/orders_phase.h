@@ -1,11 +1,8 @@
-// The orders phase, the replay phase and the game run-out: the phases the main loop runs
-// between combat phases, and the Orders and Combat commands they serve.
+// The rules of the phases the main loop runs between combat phases: the game run-out, the units
+// that left the map, the orders lock, and the Orders and Combat commands (the phases' loops are
+// in orders/ui/orders_phase.h).
 #pragma once
 
-// One orders phase: runs its event loop until Begin Combat, a new game or a quit ends it.
-void RunOrdersPhase();
-// Replaces the orders phase while a replay runs.
-void RunReplayPhase();
 // One minute of game run-out.
 void RunGameRunOutMinute();
 // Takes the units that left the map out of play.
@@ -17,9 +14,3 @@ void BeginCombatPhaseCommand();
 void StartGameRunOut();
 // With ask, the player confirms first.
 void StopGameRunOut(int ask);
-// The Orders menu (item 1-based).
-void HandleOrdersMenu(int item);
-// The replay window.
-void HandleReplayWindowClick();
-void RedrawReplayWindow();
-void CloseReplayWindow();

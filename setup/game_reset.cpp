@@ -1,6 +1,7 @@
 #include "setup/game_reset.h"
 
 #include "combat/combat_phase.h"
+#include "combat/combat_presenter.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/preferences.h"
 #include "gamedata/record_lists.h"
@@ -16,20 +17,11 @@
 #include "gamedata/units.h"
 #include "network/net_state.h"
 #include "opponent/task_routes.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
-#include "reports/ui/oob_windows.h"
 #include "setup/seat.h"
 #include "gamedata/game_globals.h"
-#include "shell/main_window.h"
-#include "shell/map_menu.h"
 #include "gamedata/map_scale.h"
-#include "shell/menu_states.h"
-#include "shell/situation_map.h"
-#include "shell/sprite_sheet.h"
-#include "toolbox/ui/events.h"
-#include "toolbox/ui/menus.h"
 #include "toolbox/random.h"
 
 void FreeGameLists() {
@@ -66,13 +58,10 @@ int ResetGame() {
   // 1. Roles and options.
   g_computerOpponent = 0;
   g_minutesPerPhase = 1;
-  g_situationMapWindow = nullptr;
   g_scenarioDisplayFlags = 0;
   g_fogForces = 0;
   g_fogChosenForces = 0;
   g_umpireSeat = 0;
-  g_oobWindowsOpen = 0;
-  g_frameOwnUnits = 0;
   // 2. Network.
   g_friendlyFog = 0;
   g_gamePaused = 0;
@@ -89,8 +78,8 @@ int ResetGame() {
   }
   ReleaseScenarioModule();
   g_mapFormat = MAP_FORMAT_DAT;
-  DisposeMapSurface();
-  g_mapLoaded = 0;
+  // The map picture and the game's windows go with the game.
+  g_combatPresenter->ForgetGameWindows();
   // 4.
   g_umpireTools = 0;
   g_markersToConvert = 0;
@@ -101,19 +90,11 @@ int ResetGame() {
   // 6.
   ResetSop(&g_copiedSop);
   ClearCopiedOrders();
-  // 7.
-  FreeSpriteSheet();
-  // 8.
-  CheckMenuItemFlag(g_optionsMenu, 20, 0);
   // 9. The visibility caps at the start scale.
   SetMapScale(10, 10);
-  const int32_t visual = g_perGamePrefs.maxNormalVisibility / g_metersPerUnit;
-  const int32_t thermal = g_perGamePrefs.maxThermalVisibility / g_metersPerUnit;
-  g_maxVisualRange = visual * visual;
-  g_maxThermalRange = thermal * thermal;
+  SetVisibilityCaps();
   // 10.
   g_pendingRandomSeed = 0;
-  g_mapHideBits = 0;
   g_runOutActive = 0;
   g_ignoreSetupLimits = 0;
   g_ordersDeadline = 0;
@@ -122,7 +103,6 @@ int ResetGame() {
   g_plotTrps = 0;
   g_plotFireSupport = 0;
   g_plotMinefieldLanes = 0;
-  g_plotWrecks = 1;
   g_plotObjectives = 0;
   g_elapsedMinutes = 0;
   g_gameClock = 0;
@@ -136,31 +116,16 @@ int ResetGame() {
   g_netIconKind = 2;
   g_symbolInfoMode = 2;
   g_orderingForce = 0;
-  g_viewTerrain = 0;
   g_gameOver = 0;
   g_unsavedChanges = 1;
   g_gameRandomIndex = 0;
   // 11.
-  SeedGameRandom(int32_t(TickCount()));
+  SeedGameRandom(g_combatHost->TickCount());
   // 12.
   g_scenarioFlags = 0;
-  // 13. Menus.
-  for (int item : {12, 7, 8, 6, 5, 9}) CheckMenuItemFlag(g_mapMenu, item, 0);
-  for (int item : {4, 2, 5, 3}) CheckMenuItemFlag(g_plottingMenu, item, 0);
-  CheckMenuItemFlag(g_plottingMenu, 8, 1);
-  CheckMenuItemFlag(g_optionsMenu, 7, 0);
-  EnableAllMenuItems();
-  RedrawMenuBar();
-  CheckMenuItemFlag(g_fileMenu, 8, 0);
-  CheckMenuItemFlag(g_fileMenu, 9, 0);
-  // 14.
-  if (g_deploymentWindow != nullptr) {
-    PackedPoint topLeft;
-    GetWindowTopLeft(g_deploymentWindow, &topLeft);
-    g_prefs.deploymentWindowPos = topLeft;
-    DisposeProgramWindow(g_deploymentWindow);
-    g_deploymentWindow = nullptr;
-  }
+  // 7, 8, 13 and 14. The sprite sheet goes; the menus and the map's display options start
+  // afresh; the deployment window closes.
+  g_combatPresenter->ResetGameMenus();
   // 15.
   if ((g_gameMode & MODE_NETWORK) != 0) CloseAllConnections();
   // 16.

@@ -4,11 +4,26 @@
 #include "combat/fire_presenter.h"
 
 #include "combat/ui/end_game_dialog.h"
+#include "combat/ui/wreck_markers.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/ui/map_surface.h"
+#include "gamedata/ui/save_file_dialog.h"
+#include "gamedata/ui/scenario_file_prompt.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/sound.h"
+#include "shell/force_passwords.h"
+#include "shell/message_window.h"
+#include "shell/unit_hiding.h"
+#include "shell/unit_symbol_sets.h"
+#include "toolbox/ui/file_dialogs.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
 #include "orders/run_out.h"
+#include "orders/ui/deployment_window.h"
+#include "setup/ui/game_reset_display.h"
 #include "platform/ui/message.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -135,6 +150,15 @@ class ShellPresenter : public CombatPresenter {
     InvalidateMapRect(&unit->frameRect);
   }
 
+  bool InvalidateDeploymentFrame(UnitRecord* unit) override {
+    if (g_deploymentWindow == nullptr) return false;
+    InvalidatePortRect(g_deploymentWindow, &unit->frameRect);
+    return true;
+  }
+  void DrawDeploymentWindow() override { ::DrawDeploymentWindow(); }
+  void ForgetGameWindows() override { ::ForgetGameWindows(); }
+  void ResetGameMenus() override { ::ResetGameMenus(); }
+
  private:
   // Labels, fire support, target reference points and minefield lanes are not drawn while
   // the phase runs; the three plots come back when it ends.
@@ -170,6 +194,61 @@ class ShellPresenter : public CombatPresenter {
   std::int32_t keptTrps_ = 0;
   std::int32_t keptMinefieldLanes_ = 0;
   void SetMenusCombatPhase() { ::SetMenusCombatPhase(); }
+
+ public:
+  // What the loaders and files of game data show.
+  void ShowMessageWindow(int greyMenus, int width, int height, int soundId, const char* line1,
+                         const char* line2, const char* line3) override {
+    ::ShowMessageWindow(greyMenus, width, height, soundId, line1, line2, line3);
+  }
+  void SetArrowCursor() override { SetCursorShape(CURSOR_ARROW); }
+  void ShowUnitStatusLine(int clickToContinue, UnitRecord* unit, int full) override {
+    ::ShowUnitStatusLine(clickToContinue, unit, full);
+  }
+  void DrawMapObjectSprite(int markerKind, PackedPoint point) override {
+    ::DrawMapObjectSprite(markerKind, point);
+  }
+  void DrawWreckMarker(int wreckKind, PackedPoint point) override {
+    ::DrawWreckMarker(wreckKind, point);
+  }
+  void UpdateForceSymbols(int force) override { ::UpdateForceSymbols(force); }
+  void DisableOptionsMenuItem(int item) override { DisableMenuItemAt(g_optionsMenu, item); }
+  void DeselectUnits() override {
+    if (AnyUnitSelected()) DeselectAllUnits();
+  }
+  void ClearUnitHiding() override {
+    if (g_symbolInfoMode == 3 || UnitHidingOn()) ::ClearUnitHiding(1);
+  }
+  void UseUnitSymbolSet(int sizeMode) override { SetUnitSymbolSet(sizeMode, 0, g_symbolStyle); }
+  void SetClickSoundOnly(int on) override { g_clickSoundOnly = std::int16_t(on); }
+  void StopSounds() override {
+    pf::StopSound();
+    g_asyncSoundPlaying = 0;
+  }
+  void CloseMainWindow() override {
+    if (g_mainWindow != nullptr && g_mainWindow->window != nullptr) {
+      pf::PostMessage(g_mainWindow->window, pf::kMsgDestroy, 0, 0);
+    }
+  }
+  bool CheckMapPicture(const FileSpec& spec, std::string* why) override {
+    pf::BmpImage picture;
+    return ReadMapPicture(spec, &picture, why);
+  }
+  int MakeMapSurface(const ShortRect& mapRect) override {
+    DropMadeMapSurface();
+    return ::MakeMapSurface(mapRect, &madeMapSurface_);
+  }
+  void DropMadeMapSurface() override {
+    if (madeMapSurface_ != nullptr) DisposeOffscreen(madeMapSurface_);
+    madeMapSurface_ = nullptr;
+  }
+  void AdoptMadeMapSurface() override {
+    if (madeMapSurface_ != nullptr) AdoptMapSurface(madeMapSurface_);
+    madeMapSurface_ = nullptr;
+  }
+
+ private:
+  PortRecord* madeMapSurface_ = nullptr;
 };
 
 class ProgramHost : public CombatHost {
@@ -204,6 +283,36 @@ class ProgramHost : public CombatHost {
   std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
   int EndGameChoice(int line1, int line2) override { return EndGameDialog(line1, line2); }
   int AskYesNo(int textId) override { return ::AskYesNo(1, 200, 80, textId, 0, nullptr); }
+
+  // What the loaders and files of game data ask.
+  int ChooseFileToOpen(FileRequest request, const char* name, FileSpec* spec) override {
+    FileChoice choice;
+    ::ChooseFileToOpen(OpenFileKindOf(request), name, &choice);
+    if (choice.chosen) *spec = choice.spec;
+    return choice.chosen;
+  }
+  int ChooseFileToSave(FileRequest request, FileSpec* spec) override {
+    return ::ChooseFileToSave(request == FileRequest::kSavePbmGame ? SAVE_PBM_GAME : SAVE_GAME, 0,
+                              spec, nullptr);
+  }
+  int AskWhereScenarioIs(const char* fileName, FileSpec* spec) override {
+    return ::AskWhereScenarioIs(fileName, spec);
+  }
+  int CheckAllForcePasswords(int redraw) override { return ::CheckAllForcePasswords(redraw); }
+  pf::Rect WorkArea() override { return pf::GetWorkArea(); }
+  std::uint32_t Milliseconds() override { return pf::Milliseconds(); }
+
+ private:
+  static int OpenFileKindOf(FileRequest request) {
+    switch (request) {
+      case FileRequest::kWhereIsMap:
+        return OPEN_WHERE_IS_MAP;
+      case FileRequest::kTerrainMap:
+        return OPEN_TERRAIN_MAP;
+      default:  // kSavedGame: the save requests have their own dialog
+        return OPEN_SAVED_GAME;
+    }
+  }
 };
 
 }  // namespace

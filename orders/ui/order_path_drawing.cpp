@@ -8,8 +8,8 @@
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
 #include "shell/map_window.h"
-#include "shell/port_font.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/port_drawing.h"
 

@@ -5,3 +5,7 @@ struct PortRecord;
 
 // The replay window's port (window kind 402), or null.
 extern PortRecord* g_replayWindow;
+
+void HandleReplayWindowClick();
+void RedrawReplayWindow();
+void CloseReplayWindow();

@@ -8,7 +8,7 @@
 #include "orders/ordering_force.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/port_drawing.h"
 

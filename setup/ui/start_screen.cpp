@@ -7,7 +7,6 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
-#include "orders/orders_phase.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/window.h"
 #include "setup/game_reset.h"

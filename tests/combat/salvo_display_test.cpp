@@ -10,7 +10,7 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/png.h"
 #include "shell/main_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "toolbox/resources.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "setup/deployment_areas.h"
+#include "setup/ui/deployment_areas.h"
 
 #include <gtest/gtest.h>
 

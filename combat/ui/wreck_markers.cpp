@@ -1,8 +1,8 @@
-#include "combat/wreck_markers.h"
+#include "combat/ui/wreck_markers.h"
 
 #include "gamedata/ui/map_surface.h"
 #include "shell/map_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 
 void DrawWreckMarker(int, PackedPoint point) {

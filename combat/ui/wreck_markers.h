@@ -1,4 +1,4 @@
-// Wrecks left on the map by destroyed vehicles.
+// The markers of wrecks left on the map by destroyed vehicles, drawn into the map picture.
 #pragma once
 
 #include "toolbox/geometry.h"

@@ -1,0 +1,44 @@
+#include "setup/ui/game_reset_display.h"
+
+#include "gamedata/preferences.h"
+#include "gamedata/ui/map_surface.h"
+#include "orders/ui/deployment_window.h"
+#include "reports/ui/oob_windows.h"
+#include "shell/map_menu.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/situation_map.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/sprite_sheet.h"
+
+void ForgetGameWindows() {
+  g_situationMapWindow = nullptr;
+  g_oobWindowsOpen = 0;
+  g_frameOwnUnits = 0;
+  DisposeMapSurface();
+  g_mapLoaded = 0;
+}
+
+void ResetGameMenus() {
+  FreeSpriteSheet();
+  CheckMenuItemFlag(g_optionsMenu, 20, 0);
+  g_mapHideBits = 0;
+  g_plotWrecks = 1;
+  g_viewTerrain = 0;
+  for (int item : {12, 7, 8, 6, 5, 9}) CheckMenuItemFlag(g_mapMenu, item, 0);
+  for (int item : {4, 2, 5, 3}) CheckMenuItemFlag(g_plottingMenu, item, 0);
+  CheckMenuItemFlag(g_plottingMenu, 8, 1);
+  CheckMenuItemFlag(g_optionsMenu, 7, 0);
+  EnableAllMenuItems();
+  RedrawMenuBar();
+  CheckMenuItemFlag(g_fileMenu, 8, 0);
+  CheckMenuItemFlag(g_fileMenu, 9, 0);
+  if (g_deploymentWindow != nullptr) {
+    PackedPoint topLeft;
+    GetWindowTopLeft(g_deploymentWindow, &topLeft);
+    g_prefs.deploymentWindowPos = topLeft;
+    DisposeProgramWindow(g_deploymentWindow);
+    g_deploymentWindow = nullptr;
+  }
+}

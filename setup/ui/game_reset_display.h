@@ -1,0 +1,9 @@
+// What the new-game reset (ResetGame) puts back on the display side.
+#pragma once
+
+// The situation map window, the order-of-battle windows and the own-unit frames are forgotten;
+// the map surface is freed and no map is loaded.
+void ForgetGameWindows();
+// Frees the sprite sheet; the menus, the unit hiding, the wreck plot and the terrain view start
+// afresh; the deployment window closes and its place is kept in the preferences.
+void ResetGameMenus();
