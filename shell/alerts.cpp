@@ -19,7 +19,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
-#include "shell/port_font.h"
+#include "toolbox/ui/port_font.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"

@@ -13,6 +13,7 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
+#include "gamedata/ui/scenario_loading.h"
 #include "setup/deployment_areas.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"

@@ -10,7 +10,7 @@
 #include "shell/list_scrolling.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
-#include "shell/port_font.h"
+#include "toolbox/ui/port_font.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/files.h"

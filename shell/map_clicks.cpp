@@ -35,6 +35,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"

@@ -3,7 +3,7 @@
 #include "gamedata/ui/map_surface.h"
 #include "shell/main_window.h"
 #include "gamedata/map_scale.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/ui/port_drawing.h"
 

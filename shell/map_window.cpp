@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "combat/visibility.h"
-#include "combat/wreck_markers.h"
+#include "combat/ui/wreck_markers.h"
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
@@ -31,8 +31,8 @@
 #include "shell/map_object_sprites.h"
 #include "shell/map_overlays.h"
 #include "shell/place_names.h"
-#include "shell/port_font.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/status_bar.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"

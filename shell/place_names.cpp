@@ -10,7 +10,7 @@
 #include "shell/alerts.h"
 #include "shell/main_window.h"
 #include "gamedata/map_scale.h"
-#include "shell/port_font.h"
+#include "toolbox/ui/port_font.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/port_drawing.h"
 

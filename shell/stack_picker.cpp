@@ -16,6 +16,7 @@
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
 
 namespace {

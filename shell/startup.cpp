@@ -19,6 +19,7 @@
 #include "network/net_state.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
+#include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/desktop.h"
 #include "platform/files.h"
@@ -262,10 +263,7 @@ void InitGameGlobals() {
   g_symbolSizeMode = 2;
   g_plotWrecks = 1;
   g_mapBlanked = 1;
-  const int32_t visual = g_perGamePrefs.maxNormalVisibility / g_metersPerUnit;
-  const int32_t thermal = g_perGamePrefs.maxThermalVisibility / g_metersPerUnit;
-  g_maxVisualRange = visual * visual;
-  g_maxThermalRange = thermal * thermal;
+  SetVisibilityCaps();
   MeasureScreen();
   g_gameRandomSeed = int32_t(TickCount());
   SeedGameRandom(int32_t(TickCount()));

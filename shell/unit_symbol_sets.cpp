@@ -8,7 +8,7 @@
 #include "shell/alerts.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/port_drawing.h"

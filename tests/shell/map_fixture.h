@@ -18,7 +18,7 @@
 #include "setup/seat.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/startup.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"

@@ -9,7 +9,7 @@
 #include "map_fixture.h"
 #include "gamedata/map_scale.h"
 #include "shell/place_names.h"
-#include "shell/port_font.h"
+#include "toolbox/ui/port_font.h"
 #include "toolbox/ui/port_drawing.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
-#include "shell/sprite_sheet.h"
+#include "toolbox/ui/sprite_sheet.h"
 #include "shell/startup.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/headless_program.h"
