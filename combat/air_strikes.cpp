@@ -17,6 +17,7 @@
 #include "combat/movement.h"
 #include "combat/salvo_effect_core.h"
 #include "combat/unit_losses.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/game_globals.h"
@@ -450,7 +451,7 @@ UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {
   a->typeId = static_cast<int16_t>(force + kAircraftMarkerBase);
   a->nameIndex = s->aircraftType;
   a->position = s->target;
-  g_combatPresenter->PlaceUnitSymbol(a, a->position);
+  PlaceUnitSymbol(a, a->position);
   a->classFlags = CLASS_AIRCRAFT;
   a->visibleRange = std::min(g_sqRange6000, g_maxVisualRange);
   a->thermalVisibleRange = std::min(g_sqRange6000, g_maxThermalRange);
@@ -502,7 +503,7 @@ void RunAirStrike(int force, AirSortieRecord* s) {
     aircraft->position = bridge->point;
     target = nullptr;
   }
-  g_combatPresenter->PlaceUnitSymbol(aircraft, aircraft->position);
+  PlaceUnitSymbol(aircraft, aircraft->position);
   show.InvalidateFrame(aircraft);
   show.ScrollTo(aircraft->position);
   show.DrawUnit(aircraft);

@@ -14,6 +14,7 @@
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/game_globals.h"
@@ -461,7 +462,7 @@ void PlaceBeside(UnitRecord* p, UnitRecord* c) {
   p->position = c->position;
   p->nextStepPoint = c->position;
   p->orderCount = 0;
-  g_combatPresenter->PlaceUnitSymbol(p, p->position);
+  PlaceUnitSymbol(p, p->position);
   p->facing = c->facing;
   p->routePlanId = c->routePlanId;
   p->posture = c->posture;

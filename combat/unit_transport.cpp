@@ -6,6 +6,7 @@
 #include "combat/combat_presenter.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -72,7 +73,7 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   unit->flags1 = static_cast<uint16_t>(unit->flags1 & ~(FLAGS1_SPOTTED | FLAGS1_CHECKED));
   unit->position.h = unit->force == FORCE_BLUE ? kParkedBlueH : kParkedOtherH;
   unit->position.v = kParkedV;
-  show.PlaceUnitSymbol(unit, unit->position);
+  PlaceUnitSymbol(unit, unit->position);
   if (!keepDisplay && redraw && invalidated) {
     if (wasOnMap) {
       show.RedrawMap();

@@ -5,6 +5,7 @@
 #include "combat/combat_presenter.h"
 #include "combat/missile_sweep.h"
 #include "combat/missiles.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/terrain_grid.h"
 
 int g_refState = REFS_POINTERS;
@@ -65,7 +66,7 @@ void PutOnMapEdge(UnitRecord* unit, int force) {
                                                   : g_mapInnerRect.right - 40);
   unit->state = UNIT_ON_MAP;
   unit->position = at;
-  g_combatPresenter->PlaceUnitSymbol(unit, at);
+  PlaceUnitSymbol(unit, at);
   g_combatPresenter->RefreshUnitSymbol(unit);
 }
 

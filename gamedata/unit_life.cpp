@@ -7,6 +7,7 @@
 #include "combat/missiles.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/scenario_markers.h"
@@ -220,7 +221,7 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
   }
   unit->engagementRange = unit->maxEngagementRange;
   unit->position = PackedPoint{static_cast<int16_t>(p.v), static_cast<int16_t>(p.h)};
-  g_combatPresenter->PlaceUnitSymbol(unit, unit->position);
+  PlaceUnitSymbol(unit, unit->position);
   unit->unitId = NextUnitId(p.force);
   unit->posture = static_cast<int16_t>(p.posture);
   if (p.entryTime != 0) unit->nextActionTime = p.entryTime;
@@ -464,7 +465,7 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
       p->state = unit->state;
       p->position = unit->position;
     }
-    g_combatPresenter->PlaceUnitSymbol(p, p->position);
+    PlaceUnitSymbol(p, p->position);
     if (carried) p->carrier = nullptr;
     if (towed) p->tower = nullptr;
   }
@@ -480,7 +481,7 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
   }
 
   unit->position = PackedPoint{-999, -999};
-  g_combatPresenter->PlaceUnitSymbol(unit, unit->position);
+  PlaceUnitSymbol(unit, unit->position);
   unit->flags2 &= static_cast<uint16_t>(~FLAGS2_VISIBLE);
   unit->state = UNIT_OFF_MAP;
   unit->orderCount = 0;

@@ -70,12 +70,6 @@ void MarkerSpriteRect(int kind, ShortRect* cell) {
   *cell = {m.top, m.left, std::int16_t(m.top + m.size), std::int16_t(m.left + m.size)};
 }
 
-void MarkerSymbolRect(int kind, PackedPoint point, ShortRect* rect) {
-  if (!rect) return;
-  bool small = kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7;
-  *rect = small ? Square(point, 5, 6) : Square(point, 7, 8);
-}
-
 void ArtySymbolRectBySize(int sizeKind, PackedPoint point, ShortRect* rect) {
   if (!rect) return;
   if (sizeKind == 1) {

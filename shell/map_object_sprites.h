@@ -2,6 +2,7 @@
 // centred on a point, through a mask or with the sheet's key colour transparent.
 #pragma once
 
+#include "gamedata/marker_rects.h"
 #include "platform/ui/blit.h"
 #include "toolbox/geometry.h"
 #include "toolbox/ui/ports.h"
@@ -15,8 +16,6 @@ constexpr int SPRITE_TO_MAP_SURFACE = 0x40;
 
 // The sprite cell of a marker kind (any other kind: kind 0's).
 void MarkerSpriteRect(int kind, ShortRect* cell);
-// Where a marker of the kind is drawn round a point: 11 x 11 for kinds 1, 2, 4, 5, 7, else 15 x 15.
-void MarkerSymbolRect(int kind, PackedPoint point, ShortRect* rect);
 // The rectangle of an artillery marker by size kind (1: 10 x 10, 2: 11 x 11, else 15 x 15);
 // nothing when out is null.
 void ArtySymbolRectBySize(int sizeKind, PackedPoint point, ShortRect* rect);

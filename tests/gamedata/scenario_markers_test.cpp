@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/combat_presenter.h"
 #include "combat/minefields.h"
+#include "gamedata/map_hit_tests.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "scenario_fixture.h"
 #include "toolbox/random.h"
@@ -101,6 +104,38 @@ TEST_F(MarkerTest, MarkersBecomeTheirPlayObjects) {
   EXPECT_EQ(g_minefields->next, nullptr);
   EXPECT_EQ(g_entrenchments->next, nullptr);
   EXPECT_EQ(g_trps->next, nullptr);
+}
+
+// Without a display nobody places symbols, yet a marker's footprint is the rules' own: the
+// entrenchment and the set-up area come out as the program's symbol rectangles give them.
+TEST_F(MarkerTest, WithoutADisplayMarkersStillGiveTheirFootprints) {
+  CombatPresenter nobody;
+  CombatPresenter* program = g_combatPresenter;
+  g_combatPresenter = &nobody;
+  UnitRecord* flag = Place(FORCE_RED, MARKER_FLAG, 1, 0, 0);
+  UnitRecord* trench = Place(FORCE_RED, MARKER_ENTRENCHMENT, 1, 0, 0);
+  UnitRecord* tank = Place(FORCE_RED, 1038, 3, 0, 0);
+  for (UnitRecord* u : {flag, trench, tank}) {
+    u->position = PackedPoint{400, 600};
+    PlaceUnitSymbol(u, u->position);
+  }
+  g_markersToConvert = 1;
+  g_entrenchmentMarkersExist = 1;
+  EXPECT_EQ(IsPointOnEntrenchmentMarker(FORCE_RED, PackedPoint{405, 605}), 1);
+  EXPECT_EQ(IsPointOnEntrenchmentMarker(FORCE_RED, PackedPoint{407, 600}), 0);
+
+  ConvertMarkerUnits(FORCE_RED);
+  g_combatPresenter = program;
+
+  // The flag (kind 0) stands in 15 x 15, grown by 3; the entrenchment (kind 1) in 11 x 11.
+  const ShortRect& area = g_forces[FORCE_RED].setupRect;
+  EXPECT_EQ(area.left, 600 - 10);
+  EXPECT_EQ(area.right, 600 + 11);
+  ASSERT_NE(g_entrenchments, nullptr);
+  EXPECT_EQ(g_entrenchments->rect.top, 400 - 5);
+  EXPECT_EQ(g_entrenchments->rect.bottom, 400 + 6);
+  // An ordinary unit's symbol is the display's alone.
+  EXPECT_EQ(tank->symbolRect.right, 0);
 }
 
 // A plan of n waypoints along a line, as its 'RTPT' bytes.
