@@ -136,7 +136,12 @@ void FreeForces() {
   FreeRecordList(g_wrecks);
 }
 
+// Arg 1: the phase shows through the program's presenter (no window is open, as in a test);
+// arg 0: through none, as a headless host or combatrun plays it.
 void BM_CombatMinuteOfDirectFire(benchmark::State& state) {
+  CombatPresenter nothing;
+  CombatPresenter* program = g_combatPresenter;
+  if (state.range(0) == 0) g_combatPresenter = &nothing;
   // The segment polls for waiting events between shots; there are none here.
   pf::Headless().SetIdlePollLimit(std::numeric_limits<int>::max());
   MakeTables();
@@ -168,6 +173,7 @@ void BM_CombatMinuteOfDirectFire(benchmark::State& state) {
     state.ResumeTiming();
   }
   SetFirePresenter(nullptr);
+  g_combatPresenter = program;
   state.counters["shots_per_minute"] = double(counter.shots) / double(minutes);
   state.counters["sight_walks_per_minute"] = double(walks) / double(minutes);
   FreeForces();
@@ -177,6 +183,6 @@ void BM_CombatMinuteOfDirectFire(benchmark::State& state) {
   g_unitTypes = nullptr;
   g_weapons = nullptr;
 }
-BENCHMARK(BM_CombatMinuteOfDirectFire)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatMinuteOfDirectFire)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

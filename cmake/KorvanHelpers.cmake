@@ -47,6 +47,6 @@ endfunction()
 # korvan_bench(NAME SOURCE [LIBS...]): a Google Benchmark program (built, never run by CI).
 function(korvan_bench name source)
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE korvan_all ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE korvan_bench_main korvan_all ${ARGN} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
