@@ -8,13 +8,12 @@
 #include "platform/color.h"
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
+#include "toolbox/ui/screen_rect.h"
 
 struct NetPlayer;
 
 inline constexpr const char* kAutoSavesFolder = "Auto Saves";
 
-// The whole screen: top 0, left 0, bottom = screen height, right = screen width.
-extern ShortRect g_screenRect;
 // The program's own file; files the game looks for beside itself are formed from its folder.
 extern FileSpec g_programFile;
 // 0 untouched, 1 applied, 2 restored.
