@@ -23,6 +23,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"
+#include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
 
 int g_strikeDamage = 0;
@@ -35,8 +36,6 @@ constexpr int kSoundHeavyAircraft = 11928;
 constexpr int kSoundAircraft = 11929;
 constexpr int kSoundAirToAir = 19010;
 constexpr int kSoundBombs = 29563;
-// The click that marks a unit the aircraft spotted.
-constexpr int kSoundSpotted = 3009;
 constexpr int kTextVs = 6066;
 constexpr int kTextAerialBomb = 6056;
 constexpr int kTextStrikeAborted = 6057;
@@ -127,7 +126,7 @@ void SpotFromAircraft(UnitRecord* aircraft) {
       if ((u->flags2 & FLAGS2_VISIBLE) == 0 && UnitShownBySpotter(u, aircraft) != 0) {
         u->flags2 |= FLAGS2_VISIBLE;
         Presenter().ScrollTo(u->position);
-        Presenter().PlaySound(kSoundSpotted);
+        Presenter().PlaySound(kSoundClick);
         Presenter().DrawUnit(u);
       }
     }

@@ -15,11 +15,10 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/game_globals.h"
 #include "toolbox/random.h"
+#include "toolbox/sound_ids.h"
 
 namespace {
 
-// The click that marks a newly spotted unit.
-constexpr int kSpottedSound = 3009;
 constexpr uint16_t kHighPriorityBits =
     FLAGS2_TRP_PRIORITY | FLAGS2_PRIORITY_TARGET | FLAGS2_PRIORITY_TYPE;
 constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800};
@@ -53,7 +52,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
       if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
         t->flags2 |= FLAGS2_VISIBLE;
         Presenter().ScrollTo(t->position);
-        Presenter().PlaySound(kSpottedSound);
+        Presenter().PlaySound(kSoundClick);
         Presenter().DrawUnit(t);
       }
       const uint16_t bit = ForceBit(u->force);

@@ -10,11 +10,10 @@
 #include "opponent/task_routes.h"
 #include "gamedata/game_globals.h"
 #include "toolbox/random.h"
+#include "toolbox/sound_ids.h"
 
 namespace {
 
-// The click that marks a minefield found by stepping into it.
-constexpr int kMinefieldFoundSound = 3009;
 // A trace that did not close counts as this many steps when the two ways are compared.
 constexpr int kUnclosedSteps = 20000;
 
@@ -69,7 +68,7 @@ void EnterUnknownMinefield(UnitRecord* unit) {
     chance = Has(unit->classFlags2, CLASS2_CLEARS_MINES) ? 95 : 60;
   if (Random(100) >= chance) return;
   Presenter().ScrollTo(unit->nextStepPoint);
-  Presenter().PlaySound(kMinefieldFoundSound);
+  Presenter().PlaySound(kSoundClick);
   MinefieldDetected(unit, unit->nextStepPoint);
   ReactToKnownMinefield(unit);
 }

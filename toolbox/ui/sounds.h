@@ -4,17 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// The sounds named by the game.
-enum : int {
-  kSoundClick = 3009,
-  kSoundAltClick = 3016,
-  kSoundEffect4901 = 4901,  // plays asynchronously even with the click-sound option
-  kSoundSilence = 11000,
-  kSoundRefusal = 13071,
-  kSoundAlert = 13616,
-  kSoundCommsClose = 18199,
-  kSoundBugle = 26041,
-};
+#include "toolbox/sound_ids.h"
 
 // Options "Use Click Sound": game sounds are replaced by the click sound.
 extern std::int16_t g_clickSoundOnly;
