@@ -10,3 +10,6 @@ void RedrawReplayWindow() {}
 
 // Not yet built
 void CloseReplayWindow() {}
+
+// Not yet built
+void StartGameReplay() {}

@@ -9,3 +9,5 @@ extern PortRecord* g_replayWindow;
 void HandleReplayWindowClick();
 void RedrawReplayWindow();
 void CloseReplayWindow();
+// Opens the replay window and shows every force's placed units, without fog of war.
+void StartGameReplay();
