@@ -4,3 +4,6 @@ PortRecord* g_ordersWindow = nullptr;
 PortRecord* g_supportWindow = nullptr;
 UnitRecord* g_ordersWindowUnit = nullptr;
 ShortRect g_ordersHighlightRect;
+
+// Not yet built
+void RunUnitOrdersWindow(UnitRecord*) {}

@@ -13,3 +13,6 @@ extern PortRecord* g_supportWindow;
 // The unit the open unit orders window shows, or null, and the map rectangle framed round it.
 extern UnitRecord* g_ordersWindowUnit;
 extern ShortRect g_ordersHighlightRect;
+
+// The unit orders window for one unit, run until it closes; the unit is then marked ordered.
+void RunUnitOrdersWindow(UnitRecord* unit);
