@@ -24,8 +24,7 @@ int RowValue(const RangeRow& row, Column column) {
 
 // The six-row lookup shared by hit chance and penetration: exact rows as they stand, linear
 // interpolation in single precision truncated toward zero between them, 0 beyond the last.
-int RangeTableValue(const WeaponRecord* w, double squaredRange, Column column) {
-  const double r = SquaredToMeters(squaredRange);
+int RangeTableValueAtMeters(const WeaponRecord* w, double r, Column column) {
   const RangeRow* rows = w->rangeTable;
   if (r == rows[0].range) return RowValue(rows[0], column);
   if (r == rows[5].range) return RowValue(rows[5], column);
@@ -44,7 +43,19 @@ int RangeTableValue(const WeaponRecord* w, double squaredRange, Column column) {
   return 0;
 }
 
+int RangeTableValue(const WeaponRecord* w, double squaredRange, Column column) {
+  return RangeTableValueAtMeters(w, SquaredToMeters(squaredRange), column);
+}
+
 }  // namespace
+
+int RangeTableHitAtMeters(const WeaponRecord* w, int meters) {
+  return w == nullptr ? 0 : RangeTableValueAtMeters(w, meters, kHitColumn);
+}
+
+int RangeTablePenetrationAtMeters(const WeaponRecord* w, int meters) {
+  return w == nullptr ? 0 : RangeTableValueAtMeters(w, meters, kPenetrationColumn);
+}
 
 int HitChance(int mode, const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t, double d) {
   if (w == nullptr || f == nullptr || t == nullptr) return 0;

@@ -12,6 +12,10 @@ int HitChance(int mode, const WeaponRecord* weapon, const UnitRecord* firer,
               const UnitRecord* target, double squaredRange);
 // The penetration of the weapon at a squared range (0 beyond the last row of its table).
 int PenetrationAtRange(const WeaponRecord* weapon, double squaredRange);
+// The plain six-row lookup of the weapon's hit and penetration columns at a range in metres,
+// before any modifier: what the fire arithmetic starts from (the reference windows show it).
+int RangeTableHitAtMeters(const WeaponRecord* weapon, int meters);
+int RangeTablePenetrationAtMeters(const WeaponRecord* weapon, int meters);
 // 1 front, 2 side, 3 rear: where the firer lies as seen from the target.
 int TargetAspect(const UnitRecord* firer, const UnitRecord* target);
 // 1 when the firer lies in the target's facing sector or a sector beside it.

@@ -213,7 +213,7 @@ bool BuildWeapon(const uint8_t* data, size_t size, int index, WeaponRecord* out)
     if (w.Set(i)) r.weaponFlags |= static_cast<uint16_t>(1u << (46 - i));
   }
   r.word39 = w(39);
-  r.word41 = w(41);
+  r.noteNumber = w(41);
   int aawp = w(43);
   r.aawp = aawp >= 1 && aawp <= AAWP_TABLE_SIZE ? &g_aawpTable[aawp] : nullptr;
   r.chemicalEnergy = w(44);
@@ -222,7 +222,7 @@ bool BuildWeapon(const uint8_t* data, size_t size, int index, WeaponRecord* out)
   r.sameTargetBonus = w(47);
   r.firerMovingModifier = static_cast<int8_t>(w(48));
   r.targetMovingModifier = static_cast<int8_t>(w(49));
-  r.word50 = w(50);
+  r.photoNumber = w(50);
   r.infantryModifier = w(51);
   r.roundsPerShot = w(52);
   r.soundId = w(53);

@@ -120,7 +120,7 @@ struct WeaponRecord {
   char nation[2];
   int16_t missileSpeed;
   int16_t maxCasualtiesPerHit;
-  int16_t word41;
+  int16_t noteNumber;   // note text 14000 + n, 0 none
   int16_t index;
   const AawpRecord* aawp;
   int16_t chemicalEnergy;
@@ -129,7 +129,7 @@ struct WeaponRecord {
   int16_t sameTargetBonus;
   int8_t firerMovingModifier;
   int8_t targetMovingModifier;
-  int16_t word50;
+  int16_t photoNumber;  // picture "zPhotos\" + n + ".bmp", 0 none
   int16_t infantryModifier;
   int16_t roundsPerShot;
   int16_t soundId;

@@ -9,8 +9,3 @@ void HandleReportsMenu(int) {}
 void CloseOobWindows() {
   g_oobWindowsOpen = 0;
 }
-
-// Not yet built
-int RunUnitDataBaseWindow(int) {
-  return 0;
-}

@@ -7,7 +7,9 @@
 // of their names. Every id of the four ranges must have its row, and every rule the game relies
 // on is checked here; a missing row or a violation stops the build with a message naming it.
 //
-// Usage: korvan_unitdata <data folder> <output .rc>
+// Usage: korvan_unitdata <data folder> <output .rc> [<display order .cpp>]
+// With the third argument it also writes the reference lists' two display-order tables as a
+// source file of the engine.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +67,7 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 struct DisplayOrder {
   std::map<int, std::string> unitNation, weaponNation;
+  std::vector<int> unitOrder, weaponOrder;  // the ids in the order the lists show them
 };
 
 DisplayOrder ReadDisplayOrder(const std::string& path) {
@@ -93,6 +96,7 @@ DisplayOrder ReadDisplayOrder(const std::string& path) {
       continue;
     }
     auto& map = table == "units" ? d.unitNation : d.weaponNation;
+    auto& order = table == "units" ? d.unitOrder : d.weaponOrder;
     for (std::string item : Split(line, ',')) {
       std::istringstream t(item);
       std::string tok;
@@ -108,6 +112,7 @@ DisplayOrder ReadDisplayOrder(const std::string& path) {
       for (int id = a;; id += step) {
         if (left-- <= 0) Fail(where, "group holds more ids than its count");
         if (!map.emplace(id, nation).second) Fail(where, "id listed twice: " + std::to_string(id));
+        order.push_back(id);
         if (id == b) break;
       }
     }
@@ -408,7 +413,7 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
     if (!known) Fail(r.where, "unknown weapon flag '" + tok + "'");
   }
   w[39] = r.Int("w39");
-  w[41] = r.Int("w41");
+  w[41] = r.Int("note");
   w[43] = r.Int("aawp");
   w[44] = r.Int("ce");
   w[45] = r.Int("cover");
@@ -416,7 +421,8 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   w[47] = r.Int("same");
   w[48] = r.Int("fmove");
   w[49] = r.Int("tmove");
-  w[50] = r.Int("w50");
+  // Every weapon has its picture: 3000 + its index unless the row names another.
+  w[50] = r.Int("photo", 3000 + (r.id - 1000));
   w[51] = r.Int("inf");
   w[52] = r.Int("rps", 1);
   w[53] = r.Int("sound");
@@ -503,11 +509,30 @@ void CheckNoNameOnlyCopies(const Map& rows, int nameWord, const char* what) {
   }
 }
 
+// The two display-order tables of the reference lists, as a source of the engine: entry 0 of
+// the unit table is the registration marker kind 3.
+void WriteDisplayOrder(const std::string& path, const DisplayOrder& order) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) Fail(path, "cannot be written");
+  out << "// Generated from resources/data/display_order.txt by the unit data generator. Do not "
+         "edit.\n#include \"reports/unit_lists.h\"\n\n";
+  auto table = [&out](const char* name, const char* size, std::vector<int> ids) {
+    out << "const int16_t " << name << "[" << size << "] = {";
+    for (size_t i = 0; i < ids.size(); ++i) out << (i % 12 == 0 ? "\n   " : "") << " " << ids[i] << ",";
+    out << "\n};\n";
+  };
+  std::vector<int> units{3};
+  units.insert(units.end(), order.unitOrder.begin(), order.unitOrder.end());
+  table("UNIT_DISPLAY_ORDER", "UNIT_DISPLAY_ORDER_SIZE", units);
+  table("WEAPON_DISPLAY_ORDER", "WEAPON_DISPLAY_ORDER_SIZE", order.weaponOrder);
+  if (!out) Fail(path, "write failed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: korvan_unitdata <data folder> <output .rc>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: korvan_unitdata <data folder> <output .rc> [<display order .cpp>]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -750,5 +775,6 @@ int main(int argc, char** argv) {
   for (auto& [id, w] : aawp) WriteResource(out, id, "AAWP", w);
   for (auto& [id, w] : awpn) WriteResource(out, id, "AWPN", w);
   if (!out) Fail(argv[2], "write failed");
+  if (argc == 4) WriteDisplayOrder(argv[3], order);
   return 0;
 }

@@ -1,0 +1,180 @@
+#include "reports/ui/photo_database_window.h"
+
+#include <string>
+#include <vector>
+
+#include "gamedata/preferences.h"
+#include "platform/files.h"
+#include "platform/ui/bmp.h"
+#include "shell/alerts.h"
+#include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
+#include "shell/dialog_utilities.h"
+#include "toolbox/colors.h"
+#include "toolbox/files.h"
+#include "toolbox/texts.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/scrolling_list.h"
+
+namespace {
+
+constexpr int kWidth = 680;
+constexpr int kHeight = 475;
+constexpr int kListItem = 203;
+// The list file is small; more than this is no photo list.
+constexpr std::int64_t kMaxListBytes = 1 << 20;
+
+std::string ProgramFilePath(const char* name) {
+  char folder[kFileSpecFieldSize] = {};
+  GetProgramFolder(nullptr, folder, sizeof folder);
+  return std::string(folder) + name;
+}
+
+void MissingListAlert() {
+  char message[256] = {};
+  CopyText(PHOTO_LIST_FILE, message);
+  AppendText(message, ".  ");
+  AppendTextById(message, 15118, 0);
+  ShowAlert(0, 1, 0, 0, 13071, 0, 0, message);
+}
+
+}  // namespace
+
+BitmapHandle LoadPhotoBitmap(int photoNumber) {
+  if (photoNumber == 0) return nullptr;
+  char name[64] = {};
+  PhotoFileName(photoNumber, name, sizeof name);
+  const std::string path = ProgramFilePath(name);
+  if (!pf::FileExists(path)) return nullptr;
+  pf::BmpImage image;
+  if (!pf::LoadBmpFile(pf::HostPath(path), &image, nullptr)) return nullptr;
+  return new pf::Surface(std::move(image.surface));
+}
+
+void BitmapSize(BitmapHandle bitmap, int* width, int* height) {
+  *width = bitmap != nullptr ? bitmap->width : 0;
+  *height = bitmap != nullptr ? bitmap->height : 0;
+}
+
+void DrawPhoto(PortRecord* dialog, int photoNumber, const ShortRect& area, const PhotoEntry& entry) {
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  int font = 0, size = 0, style = 0;
+  GetPortFont(&font, &size, &style);
+  EraseRect(area);
+  if (BitmapHandle photo = LoadPhotoBitmap(photoNumber)) {
+    int width = 0, height = 0;
+    BitmapSize(photo, &width, &height);
+    ShortRect picture;
+    MakeRect(&picture, area.left, area.top, area.left + width, area.top + height);
+    DrawBitmapInRect(dialog->dc, photo, picture);
+    const ShortRect box = PhotoCaptionBox(picture, area);
+    SetPortFont(0, 12, 0);
+    EraseRect(box);
+    SetTextForeColor(g_lightYellow);
+    DrawTextBox(entry.caption, box, 0);
+    DeleteGdiObject(photo);
+  }
+  SetPortFont(font, size, style);
+  SetCurrentPort(saved);
+}
+
+void PhotoDataBaseWindow() {
+  PortRecord* saved = g_currentPort;
+  const std::string listPath = ProgramFilePath(PHOTO_LIST_FILE);
+  pf::FileHandle file = pf::FileExists(listPath)
+                            ? pf::OpenGameFile(listPath, pf::kFileRead, pf::FileCreation::kExisting)
+                            : nullptr;
+  std::vector<PhotoEntry> entries;
+  PortRecord* d = nullptr;
+  ShortRect area;
+  MakeRect(&area, 272, 25, kWidth - 4, kHeight - 10);
+  if (file == nullptr) {
+    MissingListAlert();
+  } else {
+    const std::int64_t size = pf::FileSize(file);
+    std::string bytes;
+    if (size > 0 && size <= kMaxListBytes) {
+      bytes.assign(std::size_t(size), '\0');
+      if (pf::ReadFile(file, bytes.data(), bytes.size()) != long(bytes.size())) bytes.clear();
+    }
+    if (ParsePhotoList(bytes, &entries)) d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.infoWindowPos);
+  }
+  if (d != nullptr) {
+    SetCurrentPort(d);
+    DisableMenuBar();
+    SetPortFont(3, 10, 0);
+    ShortRect r;
+    MakeRect(&r, 1, 1, 16, 16);
+    d->defaultItem = AddDialogItem(d, 1, &r, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
+    MakeRect(&r, kWidth - 16, 1, kWidth - 1, 16);
+    AddDialogItem(d, 1, &r, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
+    char title[256] = {};
+    LoadText(title, 15004, 0);
+    MakeRect(&r, 0, 0, kWidth, 18);
+    AddDialogItem(d, 1, &r, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+    MakeRect(&r, 10, 25, 267, 465);
+    DialogItem* listItem = AddDialogItem(d, 1, &r, "", 0, 0, 1, 0, ITEM_LIST, kListItem, 0, 10);
+    ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
+    const int count = int(entries.size());
+    for (int i = 0; list != nullptr && i < count; ++i) SetListRow(entries[i].caption, i, list, nullptr, 0, 0);
+    SetListScrollRange(list, count);
+    ShowWindowNoActivate(d);
+    DrawMockDialog(d, 0);
+    SetListSelection(1, 0, list);
+    int shown = 0;
+    DrawPhoto(d, entries[0].photoNumber, area, entries[0]);
+    for (;;) {
+      int index = 0;
+      std::int32_t id = 0;
+      DialogEventStep(1, d, &index, &id, nullptr, 1);
+      const int hit = index > 3 && id != 0 ? id : index;
+      int row = 0;
+      const bool selected = list != nullptr && GetListSelection(1, &row, list) != 0;
+      if (hit == HIT_UPDATE_DIALOG) {
+        DrawPhoto(d, entries[shown].photoNumber, area, entries[shown]);
+      } else if (hit == 1 || hit == HIT_NETWORK_MESSAGE) {
+        break;
+      } else if (hit == kListItem || hit == HIT_LIST_DOUBLE_CLICK) {
+        if (selected && row != shown && row < count) {
+          SetCurrentPort(d);
+          EraseRect(area);
+          DrawPhoto(d, entries[row].photoNumber, area, entries[row]);
+          shown = row;
+        }
+      } else if (hit == HIT_UP_ARROW || hit == HIT_DOWN_ARROW || hit == HIT_WHEEL_UP ||
+                 hit == HIT_WHEEL_DOWN ||
+                 (hit == HIT_UNHANDLED_KEY &&
+                  (g_event.message == KEY_UP_ARROW || g_event.message == KEY_DOWN_ARROW))) {
+        const bool up = hit == HIT_UP_ARROW || hit == HIT_WHEEL_UP ||
+                        (hit == HIT_UNHANDLED_KEY && g_event.message == KEY_UP_ARROW);
+        ListArrowKey(up ? KEY_UP_ARROW : KEY_DOWN_ARROW, list);
+        row = 0;
+        if (list != nullptr && GetListSelection(1, &row, list) != 0 && row != shown && row < count) {
+          DrawPhoto(d, entries[row].photoNumber, area, entries[row]);
+          shown = row;
+        }
+      } else if (hit == HIT_TITLE_DRAG) {
+        HandleWindowDrag(d);
+        DrawMockDialog(d, 0);
+        DrawPhoto(d, entries[shown].photoNumber, area, entries[shown]);
+        GetWindowTopLeft(d, &g_prefs.infoWindowPos);
+      }
+    }
+  }
+  entries.clear();
+  if (file != nullptr) pf::CloseGameFile(file);
+  if (d != nullptr) {
+    SetCurrentPort(d);
+    EraseRect(area);
+  }
+  SetCurrentPort(saved == d ? nullptr : saved);
+  if (d != nullptr) DisposeProgramWindow(d);
+  RedrawMapWindow();
+  UpdateMenusForState();
+}

@@ -1,0 +1,52 @@
+// What the unit and weapon data base windows and the Unit Information window share: their
+// list state, text labels at a position, the frame items, the "Acronyms" box, the list rows and
+// the selection moved by the arrow keys.
+#pragma once
+#include <cstdint>
+
+#include "platform/color.h"
+#include "reports/unit_lists.h"
+#include "toolbox/geometry.h"
+
+struct PortRecord;
+struct DialogItem;
+struct ScrollingList;
+
+// Titles and column heads; every other text of the panels.
+constexpr pf::ColorRef kPanelGreen = pf::MakeColorRef(153, 255, 51);
+constexpr pf::ColorRef kPanelYellow = pf::MakeColorRef(255, 255, 204);
+constexpr pf::ColorRef kMissingPhotoYellow = pf::MakeColorRef(255, 255, 102);
+// Photos in the panels are cut to this height.
+constexpr int kPanelPhotoMaxHeight = 350;
+constexpr int ITEM_ACRONYMS = 240;
+constexpr int ITEM_RECORD_LIST = 11;
+constexpr int ITEM_DATA_LINES = 12;
+constexpr int ITEM_FIRST_INFO_BUTTON = 251;
+
+// The state a data base window keeps across the rebuilds of its items.
+struct ReferenceListState {
+  ScrollingList* list = nullptr;  // the record list of the current items
+  int rowCount = 0;
+  int selectedRow = 0;
+  int firstVisible = 0;
+  int selectedIndex = 0;  // selected id - 1000, 0 for none
+};
+
+// A text at (h, baseline v); style 1 bold. centred: h is the text's centre.
+DialogItem* AddPanelLabel(PortRecord* dialog, const char* text, int h, int v, pf::ColorRef color,
+                          int size, int style, bool centred = false);
+// The close boxes and the title bar with the text.
+void AddReferenceFrameItems(PortRecord* dialog, int width, int titleTextId);
+// The "Acronyms" box at (left, top).
+void AddAcronymsBox(PortRecord* dialog, int left, int top);
+// The record list item (rows from the lines), its row count set.
+ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const ListLine* lines,
+                             int count);
+// Scrolls to the carried-over first visible row (when the selected row is not 0) and selects
+// the selected row.
+void ShowSelectedRow(ReferenceListState* state);
+// The arrow keys' move of the selected row: one row up or down, scrolling one row when it
+// leaves the visible rows. False at the first or last row.
+bool MoveSelectedRow(ReferenceListState* state, bool up);
+// Opens help text 2 with the window hidden: -999 when a network message interrupted it.
+int ShowAcronymsHelp(PortRecord* window, const PackedPoint* topLeft);

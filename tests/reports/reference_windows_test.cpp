@@ -1,0 +1,440 @@
+// The reference windows driven headless: the Unit and Weapon Data Bases, the Photo Database and
+// the Unit Information window, with the photos the build draws; and the photo generator itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "platform/pe_module.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/png.h"
+#include "reports/bitmap_palette.h"
+#include "reports/photo_list.h"
+#include "reports/unit_lists.h"
+#include "reports/weapon_reference.h"
+#include "reports/ui/photo_database_window.h"
+#include "reports/ui/unit_database_window.h"
+#include "reports/ui/unit_info_window.h"
+#include "reports/ui/weapon_database_window.h"
+#include "setup/seat.h"
+#include "shell/game_loading.h"
+#include "shell/shell_fixture.h"
+#include "toolbox/resources.h"
+#include "toolbox/texts.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/scrolling_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPhotos = fs::path(KORVAN_BINARY_DIR) / "generated" / "photos" / "zPhotos";
+
+std::string Artifact(const char* name) {
+  return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ReferenceWindows : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    LoadUnitTypes();
+    LoadWeaponTables();
+    savedFilters_ = g_listFilterPrefs;
+    std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+    g_stanagView = 0;
+    fs::create_directories(root_ / "zPhotos");
+  }
+  void TearDown() override {
+    g_listFilterPrefs = savedFilters_;
+    std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+    g_stanagView = 0;
+    ShellTest::TearDown();
+  }
+
+  // The photos of the numbers (and the list file) beside the program.
+  void CopyPhotos(std::initializer_list<int> numbers, bool list = false) {
+    for (int n : numbers) {
+      const std::string name = std::to_string(n) + ".bmp";
+      fs::copy_file(kPhotos / name, root_ / "zPhotos" / name, fs::copy_options::overwrite_existing);
+    }
+    if (list) {
+      fs::copy_file(kPhotos / "000 Photo List.txt", root_ / "zPhotos" / "000 Photo List.txt",
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+
+  // The program-drawn dialog in front (not the main window), or null.
+  static PortRecord* Front() {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    }
+    return nullptr;
+  }
+  static ScrollingList* ListOf(PortRecord* d, int id) {
+    DialogItem* item = FindDialogItem(d, id);
+    return item != nullptr ? item->list : nullptr;
+  }
+  static int Selected(PortRecord* d, int id) {
+    ScrollingList* list = ListOf(d, id);
+    return list != nullptr ? list->selected - 1 : -2;
+  }
+  static std::string RowText(PortRecord* d, int id, int row) {
+    char text[256] = {};
+    int length = 0;
+    GetListRowText(text, &length, row, ListOf(d, id));
+    return text;
+  }
+  static std::vector<std::string> Labels(PortRecord* d) {
+    std::vector<std::string> texts;
+    for (DialogItem* i = d->firstItem; i != nullptr; i = i->next) {
+      if (i->kind == ITEM_LABEL || i->kind == ITEM_STATIC_TEXT) texts.push_back(i->text);
+    }
+    return texts;
+  }
+  static bool HasBitmap(PortRecord* d) {
+    for (DialogItem* i = d->firstItem; i != nullptr; i = i->next) {
+      if (i->kind == ITEM_BITMAP && i->bitmap != nullptr) return true;
+    }
+    return false;
+  }
+  // The steps run one after the other inside the window's loop, each once the input of the
+  // one before has been taken in (a step may script input of its own).
+  using StepFn = std::function<void()>;
+  void Steps(std::vector<StepFn> steps) {
+    steps_ = std::move(steps);
+    script().Call([this] { RunStep(0); });
+  }
+  void RunStep(size_t i) {
+    if (i >= steps_.size()) return;
+    steps_[i]();
+    if (i + 1 < steps_.size()) script().Call([this, i] { RunStep(i + 1); });
+  }
+  StepFn Key(int vk) {
+    return [this, vk] { script().PressKey(vk); };
+  }
+  StepFn Shot(const char* name) {
+    return [this, name] {
+      std::string error;
+      EXPECT_TRUE(script().Screenshot(Artifact(name), &error)) << error;
+    };
+  }
+  static StepFn Look(std::function<void(PortRecord*)> check) {
+    return [check] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      check(d);
+    };
+  }
+  // A click in the middle of the item of the window in front.
+  StepFn ClickItem(int id) {
+    return [this, id] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      DialogItem* item = FindDialogItem(d, id);
+      ASSERT_NE(item, nullptr) << id;
+      const pf::Point p = pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
+                                                         (item->rect.top + item->rect.bottom) / 2});
+      script().Click(p.x, p.y);
+    };
+  }
+
+  std::vector<StepFn> steps_;
+  ListFilterPrefs savedFilters_;
+};
+
+TEST_F(ReferenceWindows, UnitDataBaseOnAHiddenTypeSelectsItAndLeavesTheFiltersAsTheyWere) {
+  CopyPhotos({1001});
+  g_listFilterPrefs.nationFilter = 0xdfff & ~NATION_US;  // the type's nation is off
+  g_kindFilters[KIND_INFANTRY] = 1;
+  uint8_t before[LIST_FILTER_PREFS_SIZE], after[LIST_FILTER_PREFS_SIZE];
+  EncodeListFilterPrefs(g_listFilterPrefs, before);
+  Steps({Look([](PortRecord* d) {
+           EXPECT_NE(RowText(d, ITEM_RECORD_LIST, Selected(d, ITEM_RECORD_LIST)).find("M1A2"),
+                     std::string::npos);
+           EXPECT_TRUE(HasBitmap(d)) << "the tank's photo";
+           EXPECT_GT(ListRowCount(ListOf(d, ITEM_DATA_LINES)), 5);
+         }),
+         Shot("unit-database.png"), Key(pf::kVkEscape)});
+  // The infantry filter hides the tank; with it off the tank is found all the same.
+  g_kindFilters[KIND_INFANTRY] = 0;
+  EXPECT_EQ(RunUnitDataBaseWindow(1001), 0);
+  EncodeListFilterPrefs(g_listFilterPrefs, after);
+  EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
+  EXPECT_EQ(g_kindFilters[KIND_INFANTRY], 0) << "kind filters are not saved or changed";
+}
+
+TEST_F(ReferenceWindows, UnitDataBaseArrowsFiltersAndAMissingPhoto) {
+  fs::create_directories(root_ / "zHelp");
+  fs::copy_file(fs::path(KORVAN_SOURCE_DIR) / "resources" / "help" / "002.txt", root_ / "zHelp" / "002.txt");
+  g_listFilterPrefs.nationFilter = ALL_NATIONS;
+  // Rows 0.. are the pseudo-types; the arrows walk the rows and rebuild the panel.
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 0); }),
+         Key(pf::kVkDown), Key(pf::kVkDown), Key(pf::kVkDown), Key(pf::kVkDown),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 4);
+           bool missing = false;
+           for (const std::string& t : Labels(d))
+             missing |= t == "Photo not available for unit type 1714.";
+           EXPECT_TRUE(missing) << "no photo beside the program";
+         }),
+         Key(pf::kVkUp),
+         Look([](PortRecord* d) { EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 3); }),
+         // A filter click goes back to the first row and narrows the list.
+         ClickItem(210),  // GM off
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 0);
+           EXPECT_EQ(ListRowCount(ListOf(d, ITEM_RECORD_LIST)), 1028 - 111);
+           EXPECT_EQ(GetItemValue(d, 210, 0), 0);
+         }),
+         ClickItem(310),  // Tanks only
+         Look([](PortRecord* d) {
+           EXPECT_EQ(GetItemValue(d, 310, 0), 1);
+           EXPECT_LT(ListRowCount(ListOf(d, ITEM_RECORD_LIST)), 150);
+         }),
+         // "Acronyms" shows help text 2 in place of the window, which comes back after it.
+         ClickItem(ITEM_ACRONYMS),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(FindDialogItem(d, ITEM_RECORD_LIST), nullptr) << "the help window is in front";
+         }),
+         Key(pf::kVkEscape),
+         Look([](PortRecord* d) { EXPECT_NE(FindDialogItem(d, ITEM_RECORD_LIST), nullptr); }),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(RunUnitDataBaseWindow(0), 0);
+  EXPECT_EQ(g_listFilterPrefs.nationFilter, ALL_NATIONS & ~NATION_GM) << "opened on no type";
+  EXPECT_EQ(g_kindFilters[KIND_TANKS], 1) << "kind filters live for the run";
+}
+
+TEST_F(ReferenceWindows, WeaponDataBaseOnANegativeIdAndItsStanagView) {
+  CopyPhotos({3004});
+  g_listFilterPrefs.nationFilter = NATION_GM;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_NE(RowText(d, ITEM_RECORD_LIST, Selected(d, ITEM_RECORD_LIST)).find("TOW"),
+                     std::string::npos);
+           EXPECT_TRUE(HasBitmap(d));
+           bool note = false;
+           for (const std::string& t : Labels(d)) note |= t == LoadTextString(14002);
+           EXPECT_TRUE(note) << "the weapon's note";
+         }),
+         Shot("weapon-database.png"), ClickItem(ITEM_STANAG_VIEW),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(g_stanagView, 1);
+           EXPECT_EQ(GetItemValue(d, ITEM_STANAG_VIEW, 0), 1);
+           EXPECT_NE(RowText(d, ITEM_RECORD_LIST, Selected(d, ITEM_RECORD_LIST)).find("TOW"),
+                     std::string::npos)
+               << "the selection stays";
+           bool stanagRanges = false;
+           for (const std::string& t : Labels(d)) stanagRanges |= t == "30m";
+           EXPECT_TRUE(stanagRanges);
+         }),
+         Shot("weapon-database-stanag.png"), Key(pf::kVkEscape)});
+  EXPECT_EQ(RunWeaponDataBaseWindow(-1004), 0);
+  EXPECT_EQ(g_listFilterPrefs.nationFilter, NATION_GM);
+  EXPECT_EQ(g_stanagView, 1) << "the view lives for the run";
+  // Without its photo the window shows none and says nothing.
+  Steps({Look([](PortRecord* d) { EXPECT_FALSE(HasBitmap(d)); }), Key(pf::kVkEscape)});
+  EXPECT_EQ(RunWeaponDataBaseWindow(1002), 0);
+}
+
+TEST_F(ReferenceWindows, PhotoDataBaseWalksItsListAndSurvivesAMissingPicture) {
+  CopyPhotos({1001, 1002, 1003}, true);
+  // The last entry is reached with the arrows; one more stays on it.
+  std::vector<PhotoEntry> entries;
+  ASSERT_TRUE(ParsePhotoList(ReadBytes(kPhotos / "000 Photo List.txt"), &entries));
+  const int count = int(entries.size());
+  Steps({Look([count](PortRecord* d) {
+           EXPECT_EQ(Selected(d, 203), 0);
+           EXPECT_EQ(ListRowCount(ListOf(d, 203)), count);
+         }),
+         Shot("photo-database.png"), [this] { script().Wheel(-120); }, Key(pf::kVkDown),
+         Look([](PortRecord* d) { EXPECT_EQ(Selected(d, 203), 2) << "the wheel moves the selection"; }),
+         Key(pf::kVkDown),  // 1004's photo is not beside the program: the area stays empty
+         Look([](PortRecord* d) { EXPECT_EQ(Selected(d, 203), 3); }), Key(pf::kVkEscape)});
+  PhotoDataBaseWindow();
+  EXPECT_EQ(Front(), nullptr);
+
+  // A missing list file is reported; a damaged one shows nothing.
+  fs::remove(root_ / "zPhotos" / "000 Photo List.txt");
+  std::string text;
+  Steps({Look([&text](PortRecord* d) {
+           for (const std::string& t : Labels(d)) text += t;
+         }),
+         Key(pf::kVkReturn)});
+  PhotoDataBaseWindow();
+  EXPECT_NE(text.find("zPhotos\\000 Photo List.txt."), std::string::npos) << text;
+  std::ofstream(root_ / "zPhotos" / "000 Photo List.txt", std::ios::binary) << "5\r\n1001\r\nX\r\n";
+  PhotoDataBaseWindow();
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(ReferenceWindows, ADamagedPhotoCountsAsMissing) {
+  std::ofstream(root_ / "zPhotos" / "1001.bmp", std::ios::binary) << "BM not a picture";
+  EXPECT_EQ(LoadPhotoBitmap(1001), nullptr);
+  EXPECT_EQ(LoadPhotoBitmap(1002), nullptr);
+  CopyPhotos({1002});
+  BitmapHandle photo = LoadPhotoBitmap(1002);
+  ASSERT_NE(photo, nullptr);
+  int w = 0, h = 0;
+  BitmapSize(photo, &w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  DeleteGdiObject(photo);
+  BitmapSize(nullptr, &w, &h);
+  EXPECT_EQ(w + h, 0);
+}
+
+TEST(BitmapPalette, EntriesComeOnlyFromWithinTheResource) {
+  std::string error;
+  ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
+  auto palette = PaletteFromBitmapResource(g_programModule, GAME_PALETTE_BITMAP);
+  ASSERT_TRUE(palette.has_value());
+  EXPECT_EQ(palette->size(), 256u);
+  EXPECT_FALSE(PaletteFromBitmapResource(g_programModule, 1).has_value()) << "no such bitmap";
+  EXPECT_FALSE(PaletteFromBitmapResource(nullptr, GAME_PALETTE_BITMAP).has_value());
+  CloseProgramModule();
+}
+
+class UnitInfoWindowTest : public ReferenceWindows {
+ protected:
+  void SetUp() override {
+    ReferenceWindows::SetUp();
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath(root_.string()) + "\\_Battles\\", "Sample.sce",
+                           &g_scenarioFileSpec),
+              0);
+    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
+    savedOrdering_ = g_orderingForce;
+    savedUmpire_ = g_umpireSeat;
+    g_umpireSeat = 0;
+  }
+  void TearDown() override {
+    g_orderingForce = savedOrdering_;
+    g_umpireSeat = savedUmpire_;
+    ReferenceWindows::TearDown();
+  }
+  static UnitRecord* FirstGroundUnit(int force) {
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if ((u->classFlags & CLASS_TRACKED) != 0 && u->state != 0) return u;
+    }
+    return g_forces[force].units;
+  }
+  int16_t savedOrdering_ = 0, savedUmpire_ = 0;
+};
+
+TEST_F(UnitInfoWindowTest, OwnUnitShowsEverythingTheEnemyOnlyWhatMayBeSeen) {
+  UnitRecord* own = FirstGroundUnit(FORCE_BLUE);
+  UnitRecord* enemy = FirstGroundUnit(FORCE_RED);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  CopyPhotos({own->typeId, enemy->typeId});
+  g_orderingForce = FORCE_BLUE;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_GT(ListRowCount(ListOf(d, 207)), 10);
+           bool damage = false;
+           for (int r = 0; r < ListRowCount(ListOf(d, 207)); ++r)
+             damage |= RowText(d, 207, r) == "No Damage";
+           EXPECT_TRUE(damage);
+         }),
+         Shot("unit-info.png"), Key(pf::kVkDown)});  // the arrow keys close it
+  EXPECT_EQ(UnitInfoWindow(own, 1), 0);
+
+  Steps({Look([](PortRecord* d) {
+           for (int r = 0; r < ListRowCount(ListOf(d, 207)); ++r) {
+             EXPECT_NE(RowText(d, 207, r), "No Damage");
+             EXPECT_NE(RowText(d, 207, r).rfind("Troops Onboard: ", 0), 0u);
+           }
+         }),
+         Shot("unit-info-restricted.png"), Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitInfoWindow(enemy, 1), 0);
+}
+
+// The generator's pictures: deterministic, all listed, each decodes with our reader.
+TEST(PhotoGenerator, DeterministicAndEveryListedPictureDecodes) {
+  const fs::path again = fs::temp_directory_path() / ("korvan_photos_" + std::to_string(::getpid()));
+  fs::remove_all(again);
+  const std::string command = std::string(KORVAN_BINARY_DIR) + "/tools/photogen/korvan_photogen " +
+                              KORVAN_SOURCE_DIR + "/resources/data " + again.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<PhotoEntry> entries;
+  ASSERT_TRUE(ParsePhotoList(ReadBytes(kPhotos / "000 Photo List.txt"), &entries));
+  EXPECT_EQ(entries.size(), 1028u + 310u);
+  EXPECT_EQ(ReadBytes(kPhotos / "000 Photo List.txt"), ReadBytes(again / "zPhotos" / "000 Photo List.txt"));
+  std::set<int> numbers;
+  for (const PhotoEntry& e : entries) {
+    numbers.insert(e.photoNumber);
+    const std::string name = std::to_string(e.photoNumber) + ".bmp";
+    const std::string bytes = ReadBytes(kPhotos / name);
+    ASSERT_EQ(bytes, ReadBytes(again / "zPhotos" / name)) << name;
+    pf::BmpImage image;
+    std::string error;
+    ASSERT_TRUE(pf::DecodeBmpFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                  &image, &error))
+        << name << ": " << error;
+    EXPECT_EQ(image.bitsPerPixel, 8) << name;
+    EXPECT_LE(image.surface.width, 400);
+    EXPECT_LE(image.surface.height, 250);
+  }
+  EXPECT_EQ(numbers.count(1001) + numbers.count(2028) + numbers.count(3001) + numbers.count(3310), 4u);
+  fs::remove_all(again);
+
+  // One picture of each class, side by side.
+  const int kinds[] = {1001, 1002, 1344, 1256, 1539, 1491};
+  std::vector<int> shown(std::begin(kinds), std::end(kinds));
+  std::string name;
+  std::string error;
+  ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
+  LoadUnitTypes();
+  for (uint16_t want : {CLASS_HELICOPTER, CLASS_AIRCRAFT, CLASS_UAV, CLASS_WHEELED, CLASS_INDIRECT_FIRE}) {
+    for (int id = 1001; id <= 1000 + g_unitTypeCount; ++id) {
+      const UnitTypeRecord& t = g_unitTypes[id - 1000];
+      if ((t.classFlags & want) == want && (want != CLASS_AIRCRAFT || (t.classFlags & (CLASS_HELICOPTER | CLASS_UAV)) == 0)) {
+        shown.push_back(id);
+        break;
+      }
+    }
+  }
+  FreeUnitTypeTables();
+  CloseProgramModule();
+  for (int w : {3002, 3004, 3010, 3029}) shown.push_back(w);
+  pf::Surface sheet(4 * 320, int((shown.size() + 3) / 4) * 200, 0xffffff);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::string bytes = ReadBytes(kPhotos / (std::to_string(shown[i]) + ".bmp"));
+    pf::BmpImage image;
+    ASSERT_TRUE(pf::DecodeBmpFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &image, &error));
+    for (int y = 0; y < image.surface.height; ++y)
+      for (int x = 0; x < image.surface.width; ++x)
+        sheet.At(int(i % 4) * 320 + x, int(i / 4) * 200 + y) = image.surface.At(x, y);
+  }
+  ASSERT_TRUE(pf::WritePng(sheet, Artifact("photos.png"), &error)) << error;
+}
+
+}  // namespace
