@@ -1,17 +1,23 @@
 // The combat phase's movement and map-object spotting on the sample map with 100, 400 and 1000
-// units of two forces closing on each other (milliseconds per combat minute), and the line of
-// sight walk (cells walked per second over open ground, where every walk runs its whole line).
+// units of two forces closing on each other (milliseconds per combat minute), the first minute
+// of a battle in contact at 100 to 4000 units, and the line of sight walk (cells walked per
+// second over open ground, where every walk runs its whole line).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 
 #include "combat/combat_phase.h"
 #include "combat/line_of_sight.h"
+#include "combat/smoke_cells.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
@@ -42,8 +48,14 @@ bool LoadSampleMapOnce() {
 }
 
 void FreeUnits() {
-  for (ForceRecord& force : g_forces) FreeRecordList(force.units);
+  for (ForceRecord& force : g_forces) {
+    FreeRecordList(force.units);
+    FreeRecordList(force.artillery);
+  }
   FreeRecordList(g_missilesInFlight);
+  FreeRecordList(g_wrecks);
+  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) ClearSmokeCells(*c);
+  FreeRecordList(g_smokeClouds);
 }
 
 void BM_CombatMinute(benchmark::State& state) {
@@ -74,6 +86,56 @@ void BM_CombatMinute(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " units");
 }
 BENCHMARK(BM_CombatMinute)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The first combat minute of two forces in contact (tools/combatrun's contact battle: carriers
+// with passengers, mortars and off-map batteries firing, helicopters). The 4,000-unit row also
+// shows the growth of the cost from 1,000 units, as the exponent k of n^k.
+void BM_CombatMinuteInContact(benchmark::State& state) {
+  static std::map<int64_t, double> msPerMinute;
+  if (!LoadSampleMapOnce()) {
+    state.SkipWithError("the sample map or the program module does not load");
+    return;
+  }
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  g_gameMode = MODE_HOT_SEAT;
+  g_minutesPerPhase = 1;
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange4000;
+  g_clockHour = 6;  // daylight, as the saved contact battles have it
+  double ms = 0;
+  int64_t minutes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeUnits();
+    ResetForces();
+    g_gameClock = 0;
+    g_turn = 0;
+    SeedGameRandom(400);
+    g_pendingRandomSeed = 400;
+    PlaceContactBattle(int(state.range(0)));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    RunCombatPhase();
+    ms +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++minutes;
+  }
+  FreeUnits();
+  const int64_t n = state.range(0);
+  msPerMinute[n] = ms / double(std::max<int64_t>(1, minutes));
+  if (n == 4000 && msPerMinute.count(1000) != 0 && msPerMinute[1000] > 0)
+    state.counters["growth_exponent"] =
+        std::log(msPerMinute[4000] / msPerMinute[1000]) / std::log(4.0);
+  state.SetLabel(std::to_string(n) + " units");
+}
+BENCHMARK(BM_CombatMinuteInContact)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LineOfSightCells(benchmark::State& state) {
   // Open ground, 200 x 150 cells of 10 map units.

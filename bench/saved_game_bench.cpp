@@ -13,6 +13,7 @@
 #include "gamedata/situation_header.h"
 #include "platform/files.h"
 #include "gamedata/game_globals.h"
+#include "toolbox/resources.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ void BuildGame() {
 class SavedGameBench : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
+    // Loading reads the unit symbols from the program module, as the game does.
+    moduleOpen_ = OpenProgramModule(&moduleError_, KORVAN_PROGRAM_MODULE);
     root_ = fs::temp_directory_path() / ("korvan_saves_bench_" + std::to_string(::getpid()));
     fs::create_directories(root_);
     fs::copy_file(KORVAN_PROGRAM_MODULE, root_ / "Bench Hill.sce",
@@ -82,17 +85,27 @@ class SavedGameBench : public benchmark::Fixture {
     FreeGame();
     pf::SetProgramPath("");
     fs::remove_all(root_);
+    CloseProgramModule();
+  }
+  // False (with the reason) when the program module does not open: the benches then skip.
+  bool Ready(benchmark::State& state) {
+    if (!moduleOpen_) state.SkipWithError(moduleError_.c_str());
+    return moduleOpen_;
   }
   fs::path root_;
+  bool moduleOpen_ = false;
+  std::string moduleError_;
 };
 
 BENCHMARK_F(SavedGameBench, Save400Units)(benchmark::State& state) {
+  if (!Ready(state)) return;
   for (auto _ : state) {
     if (SaveGame(SAVE_LOW_MEMORY) != 0) state.SkipWithError("save failed");
   }
 }
 
 BENCHMARK_F(SavedGameBench, Load400Units)(benchmark::State& state) {
+  if (!Ready(state)) return;
   if (SaveGame(SAVE_LOW_MEMORY) != 0) state.SkipWithError("save failed");
   std::strcpy(g_savedGameSpec.folder, (pf::GamePath(root_.string()) + "\\").c_str());
   std::strcpy(g_savedGameSpec.name, "SavedGameLowMemory.kvn");

@@ -44,9 +44,16 @@ function(korvan_fuzzer name source corpus)
   set_tests_properties(${name}_corpus PROPERTIES LABELS fuzz)
 endfunction()
 
-# korvan_bench(NAME SOURCE [LIBS...]): a Google Benchmark program (built, never run by CI).
+# korvan_bench(NAME SOURCE [LIBS...]): a Google Benchmark program. With the tests, it also runs
+# once as a test with the least iterations (headless, no time asserted), so a bench that breaks
+# fails the suite.
 function(korvan_bench name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE korvan_bench_main korvan_all ${ARGN} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(KORVAN_TESTS)
+    add_test(NAME Bench.${name} COMMAND ${name} --benchmark_min_time=0)
+    set_tests_properties(Bench.${name} PROPERTIES LABELS bench ENVIRONMENT KORVAN_HEADLESS=1
+                         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+  endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "combat/artillery_missions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
@@ -88,11 +89,27 @@ int16_t* RoundsOfCode(ArtilleryRecord* r) {
 }
 
 // The observer test of a salvo: whether a unit of the force sees the target, and whether a
-// forward observer does.
+// forward observer does (a unit of an artillery-direction type, or a carrier with one aboard).
+// Sight tests draw nothing and change nothing, so once the target is observed only the units
+// that could still make it a forward observer's are tested; the carriers with such a passenger
+// are found in one pass over the force.
 void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* forwardObserver) {
   *observed = false;
   *forwardObserver = false;
   if (!ForceIndexValid(force)) return;
+  static std::vector<const UnitRecord*> directedCarriers;
+  bool carriersFound = false;
+  const auto carriesDirector = [&](const UnitRecord* carrier) {
+    if (!carriersFound) {
+      carriersFound = true;
+      directedCarriers.clear();
+      for (const UnitRecord* p = g_forces[force].units; p != nullptr; p = p->next)
+        if (p->carrier != nullptr && (TypeOfUnit(p).typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0)
+          directedCarriers.push_back(p->carrier);
+    }
+    return std::find(directedCarriers.begin(), directedCarriers.end(), carrier) !=
+           directedCarriers.end();
+  };
   for (UnitRecord* u = g_forces[force].units; u != nullptr && !*forwardObserver; u = u->next) {
     if (u->state == UNIT_OFF_MAP) continue;
     const UnitTypeRecord& type = TypeOfUnit(u);
@@ -103,16 +120,13 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
       continue;
     }
     if (distance > g_maxThermalRange) continue;
+    const bool directs = (type.typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0 ||
+                         ((u->carryState & CARRY_CARRYING) != 0 && carriesDirector(u));
+    if (*observed && !directs) continue;
     const int thermal = (type.typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 0 : u->thermalSight;
     if (PointLineOfSight(u->sightElevation, thermal, u->position, r->target) == 0) continue;
     *observed = true;
-    if ((type.typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0) {
-      *forwardObserver = true;
-    } else if ((u->carryState & CARRY_CARRYING) != 0) {
-      for (UnitRecord* p = g_forces[force].units; p != nullptr; p = p->next)
-        if (p->carrier == u && (TypeOfUnit(p).typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0)
-          *forwardObserver = true;
-    }
+    if (directs) *forwardObserver = true;
   }
 }
 

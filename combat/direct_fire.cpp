@@ -10,6 +10,7 @@
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/line_of_sight.h"
+#include "combat/smoke_cells.h"
 #include "combat/sop_reactions.h"
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
@@ -40,22 +41,48 @@ double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
   return range;
 }
 
+// Whether the sight test of u against t in range d could change anything. It cannot when the
+// force has already marked t spotted where it stands this step, the viewer has been shown it,
+// and t can neither become a candidate nor set a contact mark that is not set yet. Sight tests
+// draw nothing and change nothing, so skipping one whose outcome would be thrown away keeps the
+// game as it is, and spares the walks to enemies the force already sees out of reach.
+bool SightTestMatters(const UnitRecord* u, const UnitRecord* t, double d, bool sniper,
+                      uint16_t bit) {
+  if ((t->spottedByMask & bit) == 0 || (t->spottedByMask2 & bit) == 0 ||
+      (t->flags1 & FLAGS1_SPOTTED) == 0)
+    return true;
+  if (ForceIndexValid(u->force)) {
+    const PackedPoint seen = t->lastSeenAt[u->force];
+    if (seen.h != t->position.h || seen.v != t->position.v) return true;
+  }
+  if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) return true;
+  if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) return false;
+  if (!Hostile(u, t)) return false;
+  if ((u->flags4 & FLAGS4_CONTACT) == 0) return true;
+  if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0 &&
+      (u->group->flags2 & GROUP2_ENEMY_SPOTTED) == 0)
+    return true;
+  return d <= u->maxEngagementRange && d <= u->engagementRange;
+}
+
 int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
+  const uint16_t bit = ForceBit(u->force);
   for (int f = 1; f < FORCE_SLOTS && count < MAX_FIRE_CANDIDATES; ++f) {
     if (f == u->force) continue;
     for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
          t = t->next) {
       if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) continue;
       const double d = SquaredDistance(u->position, t->position);
-      if (d > SightRange(u, t, sniper) || !UnitLineOfSight(u, t)) continue;
+      if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
+          !UnitLineOfSight(u, t))
+        continue;
       if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
         t->flags2 |= FLAGS2_VISIBLE;
         Presenter().ScrollTo(t->position);
         Presenter().PlaySound(kSoundClick);
         Presenter().DrawUnit(t);
       }
-      const uint16_t bit = ForceBit(u->force);
       t->spottedByMask |= bit;
       t->spottedByMask2 |= bit;
       if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
@@ -75,18 +102,66 @@ int SpotInto(UnitRecord* u, bool sniper) {
   return count;
 }
 
-// The five slot scores of a candidate for the element in hand.
-bool ScoreCandidate(UnitRecord* u, UnitRecord* c, FireChoice* choice) {
+// Whether the firer sees the candidate by its thermal sight only. Every element of a unit scores
+// the same candidates again, and the test walks up to two sight lines, so during a unit's turn
+// the answers are kept for each candidate place; a change of the smoke cells (a blast's dust
+// during the turn) or of either unit's place drops them. Outside a turn nothing is kept.
+struct ThermalOnlyMemo {
+  const UnitRecord* firer = nullptr;
+  const UnitRecord* target = nullptr;
+  PackedPoint from, to;
+  int elevation = 0;
+  unsigned smokeEpoch = 0;
+  bool thermalOnly = false;
+};
+ThermalOnlyMemo g_thermalOnlyMemo[MAX_FIRE_CANDIDATES];
+bool g_inFireTurn = false;
+
+bool SamePoint(PackedPoint a, PackedPoint b) {
+  return a.h == b.h && a.v == b.v;
+}
+
+bool ThermalOnly(const UnitRecord* u, const UnitRecord* c, int index) {
+  const auto walk = [&] {
+    return !PointLineOfSight(u->sightElevation, 0, u->position, c->position) &&
+           PointLineOfSight(u->sightElevation, 1, u->position, c->position);
+  };
+  if (!g_inFireTurn || index < 0 || index >= MAX_FIRE_CANDIDATES) return walk();
+  ThermalOnlyMemo& m = g_thermalOnlyMemo[index];
+  if (m.firer == u && m.target == c && SamePoint(m.from, u->position) &&
+      SamePoint(m.to, c->position) && m.elevation == u->sightElevation &&
+      m.smokeEpoch == SmokeCellsEpoch())
+    return m.thermalOnly;
+  m = ThermalOnlyMemo{u, c, u->position, c->position, u->sightElevation, SmokeCellsEpoch(), walk()};
+  return m.thermalOnly;
+}
+
+// Marks a unit's turn for ThermalOnly: what was kept in another turn is never read.
+class FireTurn {
+ public:
+  FireTurn() {
+    for (ThermalOnlyMemo& m : g_thermalOnlyMemo) m = ThermalOnlyMemo{};
+    g_inFireTurn = true;
+  }
+  ~FireTurn() { g_inFireTurn = false; }
+  FireTurn(const FireTurn&) = delete;
+  FireTurn& operator=(const FireTurn&) = delete;
+};
+
+// The five slot scores of the candidate at `index` for the element in hand. The sight test is
+// only made for a slot that could fire at all (it draws nothing and changes nothing).
+bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
   const int e = choice->element;
-  const bool thermalOnly = !PointLineOfSight(u->sightElevation, 0, u->position, c->position) &&
-                           PointLineOfSight(u->sightElevation, 1, u->position, c->position);
+  int thermalOnly = -1;  // not yet known
   bool any = false;
   for (int s = 0; s < WEAPON_SLOTS; ++s) {
     const WeaponRecord* w = choice->weapon[s];
     int score = 0;
     if (w != nullptr && u->ammunition[s] != 0 && c->sortDistance <= w->maxRangeSq &&
-        u->reloadReadyAt[s][e] <= g_gameClock)
-      score = WeaponEngageScore(thermalOnly ? 1 : 0, s, w, u, c);
+        u->reloadReadyAt[s][e] <= g_gameClock) {
+      if (thermalOnly < 0) thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
+      score = WeaponEngageScore(thermalOnly, s, w, u, c);
+    }
     choice->score[s] = score;
     any = any || score > 0;
   }
@@ -123,10 +198,12 @@ void RunFireRounds() {
       if (cursor[order[i]] != nullptr) return true;
     return false;
   };
-  // Units without a target yield half of the time; the rounds are bounded so that an unlucky
-  // table cannot keep them yielding for ever.
-  constexpr int kMaxRounds = 1000;
-  for (int round = 0; round < kMaxRounds && anyLeft() && !FireRoundsInterrupted(); ++round) {
+  // Units without a target yield half of the time. An unlucky table could keep one yielding for
+  // ever, so a unit that has yielded kMaxPasses times in a row lets its turn go by. The bound is
+  // per unit, not on the rounds: every unit of a force of any size still gets its turn.
+  constexpr int kMaxPasses = 1000;
+  int passes[FORCE_SLOTS] = {};
+  while (anyLeft() && !FireRoundsInterrupted()) {
     for (int i = 0; i < COMBAT_FORCES && !FireRoundsInterrupted(); ++i) {
       const int f = order[i];
       ServeCombatEvents();
@@ -136,7 +213,7 @@ void RunFireRounds() {
       if (InPlay(u) && (TypeOfUnit(u).typeFlags7 & TYPE7_FIRES_OR_OBSERVES) != 0) {
         const int draw = Random(100);
         if (u->target == nullptr && draw >= 50) {
-          taken = false;
+          taken = ++passes[f] >= kMaxPasses;
         } else {
           bool mayFire = (u->carryState & CARRY_FIRING_ARTILLERY) == 0;
           if (mayFire && IsPersonnelType(u) && IsPinned(u) && Random(100) < 50) mayFire = false;
@@ -145,12 +222,16 @@ void RunFireRounds() {
       }
       // The list is walked as it changes: units split off or set down during the segment are
       // linked after this one and take their turn.
-      if (taken) cursor[f] = u->next;
+      if (taken) {
+        cursor[f] = u->next;
+        passes[f] = 0;
+      }
     }
   }
 }
 
 void FireUnit(UnitRecord* u) {
+  const FireTurn turn;
   FireChoice choice{};
   UnitRecord* lastTarget = nullptr;
   if (UnitRecord* t = u->target; t != nullptr) {
@@ -280,7 +361,7 @@ UnitRecord* ChooseTargetBySop(UnitRecord* u, FireChoice* choice) {
       const int wanted = need & ~ANY;
       const bool ok = (need & ANY) != 0 ? (met & wanted) != 0 : (met & wanted) == wanted;
       if (!ok || IsSpent(c)) continue;
-      if (ScoreCandidate(u, c, choice)) return c;
+      if (ScoreCandidate(u, c, i, choice)) return c;
     }
   }
   ClearScores(choice);
@@ -312,7 +393,7 @@ UnitRecord* ChooseTargetDefault(UnitRecord* u, FireChoice* choice) {
         choice->useCarriedTeam = 0;
       }
     }
-    if (!ScoreCandidate(u, c, choice)) continue;
+    if (!ScoreCandidate(u, c, i, choice)) continue;
     if ((u->flags2 & FLAGS2_PREFERS_ARMOUR) != 0 && IsFootUnit(c) &&
         c->sortDistance > g_sqRange300) {
       const WeaponRecord* first = WeaponAt(std::abs(c->weaponSlots[0]));

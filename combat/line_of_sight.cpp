@@ -177,28 +177,49 @@ int CompareSortDistance(const UnitRecord* a, const UnitRecord* b) {
   return 0;
 }
 
-void SortCandidatesByDistance(int start, int end) {
-  if (start < 0) start = 0;
-  if (end > MAX_FIRE_CANDIDATES) end = MAX_FIRE_CANDIDATES;
-  UnitRecord** a = g_fireCandidates;
+namespace {
+
+struct KeyedCandidate {
+  double distance;
+  UnitRecord* unit;
+};
+
+// The game's quicksort of the candidates (first element as the pivot), on the distances copied
+// out of the records: the same comparisons and swaps, so the same order, ties included.
+void QuickSortKeyed(KeyedCandidate* a, int start, int end) {
   while (end - start > 1) {
     int i = start, j = end;
-    const UnitRecord* pivot = a[start];
+    const double pivot = a[start].distance;
     for (;;) {
       do ++i;
-      while (i < end && CompareSortDistance(a[i], pivot) < 0);
+      while (i < end && a[i].distance < pivot);
       do --j;
-      while (j > start && CompareSortDistance(a[j], pivot) > 0);
+      while (j > start && a[j].distance > pivot);
       if (i >= j) break;
       std::swap(a[i], a[j]);
     }
     std::swap(a[start], a[j]);
     if (j - start < end - (j + 1)) {
-      SortCandidatesByDistance(start, j);
+      QuickSortKeyed(a, start, j);
       start = j + 1;
     } else {
-      SortCandidatesByDistance(j + 1, end);
+      QuickSortKeyed(a, j + 1, end);
       end = j;
     }
   }
+}
+
+}  // namespace
+
+void SortCandidatesByDistance(int start, int end) {
+  if (start < 0) start = 0;
+  if (end > MAX_FIRE_CANDIDATES) end = MAX_FIRE_CANDIDATES;
+  const int n = end - start;
+  if (n < 2) return;
+  // Sorting copies of the distances spares a visit to a unit record at every comparison.
+  KeyedCandidate keyed[MAX_FIRE_CANDIDATES];
+  for (int k = 0; k < n; ++k)
+    keyed[k] = {g_fireCandidates[start + k]->sortDistance, g_fireCandidates[start + k]};
+  QuickSortKeyed(keyed, 0, n);
+  for (int k = 0; k < n; ++k) g_fireCandidates[start + k] = keyed[k].unit;
 }

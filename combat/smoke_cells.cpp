@@ -8,6 +8,8 @@
 
 namespace {
 
+unsigned g_smokeCellsEpoch = 0;
+
 template <class F>
 void ForEachCloudCell(const SmokeCloud& cloud, F apply) {
   if (g_terrainGrid == nullptr || g_cellSize <= 0) return;
@@ -22,7 +24,12 @@ void ForEachCloudCell(const SmokeCloud& cloud, F apply) {
 
 }  // namespace
 
+unsigned SmokeCellsEpoch() {
+  return g_smokeCellsEpoch;
+}
+
 void MarkSmokeCells(const SmokeCloud& cloud) {
+  ++g_smokeCellsEpoch;
   ForEachCloudCell(cloud, [&](TerrainCell& cell) {
     cell |= CELL_SMOKE;
     if (cloud.thermalOpaque) cell |= CELL_THERMAL_SMOKE;
@@ -30,6 +37,7 @@ void MarkSmokeCells(const SmokeCloud& cloud) {
 }
 
 void ClearSmokeCells(const SmokeCloud& cloud) {
+  ++g_smokeCellsEpoch;
   ForEachCloudCell(cloud, [](TerrainCell& cell) {
     cell = TerrainCell(cell & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
   });

@@ -9,3 +9,6 @@ void MarkSmokeCells(const SmokeCloud& cloud);
 // Clears both smoke bits in the cloud's cells and has its rectangle redrawn. Overlapping clouds
 // are marked again by the caller.
 void ClearSmokeCells(const SmokeCloud& cloud);
+// Counts every marking and clearing of smoke cells, so that a sight test kept for a while can
+// tell that the smoke it saw has changed.
+unsigned SmokeCellsEpoch();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "combat/visibility.h"
 #include "combat/ui/wreck_markers.h"
@@ -62,6 +64,39 @@ namespace {
 constexpr int kObserverPin = 201;
 constexpr int kAlertSound = 13071;
 bool g_pictureFailureReported = false;
+
+// The redraw's frame buffer is kept between redraws: allocating and clearing 3 MB each time cost
+// more than the drawing. Each redraw draws through a new port on it, from the default state.
+std::unique_ptr<pf::Surface> g_redrawFrame;
+constexpr int kMaxRedrawSide = 16384;  // as large as an offscreen port may be
+
+PortRecord* NewRedrawPort(int width, int height) {
+  if (!g_redrawFrame || g_redrawFrame->width != width || g_redrawFrame->height != height) {
+    g_redrawFrame.reset();
+    try {
+      g_redrawFrame = std::make_unique<pf::Surface>(width, height);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  PortRecord* port = nullptr;
+  if (NewOffscreen(&port, 8, ShortRect{0, 0, 1, 1}) != 0) return nullptr;
+  delete port->offscreenBitmap;
+  port->offscreenBitmap = g_redrawFrame.get();
+  port->dc->surface = port->offscreenBitmap;
+  port->bounds = port->portRect = ShortRect{0, 0, std::int16_t(height), std::int16_t(width)};
+  // What the map surface does not cover starts blank, as in a new buffer.
+  const pf::Surface* map = g_mapSurface ? g_mapSurface->offscreenBitmap : nullptr;
+  if (!map || g_viewRect.left < 0 || g_viewRect.top < 0 || g_viewRect.right > map->width ||
+      g_viewRect.bottom > map->height)
+    g_redrawFrame->Fill(0);
+  return port;
+}
+
+void DisposeRedrawPort(PortRecord* port) {
+  port->offscreenBitmap = nullptr;  // the frame stays for the next redraw
+  DisposeOffscreen(port);
+}
 
 bool IsMarker(const UnitRecord* u) {
   return u->typeId >= 0 && u->typeId <= LAST_MARKER_KIND;
@@ -224,10 +259,9 @@ void ResetMapPictureReport() {
 void LoadMapPicture() {
   if (!g_mapSurface) return;
   if (g_mapFormat == MAP_FORMAT_DAT || g_mapFormat == MAP_FORMAT_T3) {
-    pf::BmpImage picture;
     std::string why;
-    if (ReadMapPicture(g_mapPictureSpec, &picture, &why)) {
-      CopyPicture(picture.surface, 0, false);
+    if (const pf::Surface* picture = KeptMapPicture(g_mapPictureSpec, &why)) {
+      CopyPicture(*picture, 0, false);
     } else if (!g_pictureFailureReported) {
       // The picture was readable when the map was taken; say so once, keep playing.
       g_pictureFailureReported = true;
@@ -288,10 +322,10 @@ void TransparentBlit(DeviceContext dest, int x, int y, int width, int height, De
 
 void DrawOverlayPicture() {
   if (!g_overlayShown || g_overlayPictureSpec.name[0] == '\0' || !g_mapSurfaceDC) return;
-  pf::BmpImage picture;
   std::string why;
-  if (!ReadMapPicture(g_overlayPictureSpec, &picture, &why)) return;
-  CopyPicture(picture.surface, pf::MakeColorRef(255, 255, 255), true);
+  const pf::Surface* picture = KeptMapPicture(g_overlayPictureSpec, &why);
+  if (!picture) return;
+  CopyPicture(*picture, pf::MakeColorRef(255, 255, 255), true);
   if (g_mainWindow) InvalidatePortRect(g_mainWindow, nullptr);
 }
 
@@ -347,8 +381,8 @@ void RedrawMapWindow() {
   const int width = g_viewRect.right - g_viewRect.left;
   const int height = g_viewRect.bottom - g_viewRect.top;
   PortRecord* buffer = nullptr;
-  if (width <= 0 || height <= 0 ||
-      NewOffscreen(&buffer, 8, ShortRect{0, 0, std::int16_t(height), std::int16_t(width)}) != 0) {
+  if (width <= 0 || height <= 0 || width > kMaxRedrawSide || height > kMaxRedrawSide ||
+      (buffer = NewRedrawPort(width, height)) == nullptr) {
     SetPortFont(font, size, style);
     SetCurrentPort(saved);
     return;  // the window keeps its old picture
@@ -377,7 +411,7 @@ void RedrawMapWindow() {
   if (g_ordersWindow && g_ordersWindow->window && pf::IsWindowVisible(g_ordersWindow->window)) {
     pf::SetFocus(g_ordersWindow->window);
   }
-  DisposeOffscreen(buffer);
+  DisposeRedrawPort(buffer);
   SetCurrentPort(g_mainWindow);
 
   if (g_highlightUnit && PointInRect(g_highlightUnit->position, g_viewRect)) {

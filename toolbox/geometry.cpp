@@ -186,11 +186,6 @@ std::int32_t PinPoint(const ShortRect& r, PackedPoint p) {
 
 // Map measures.
 
-double SquaredDistance(PackedPoint a, PackedPoint b) {
-  double dh = double(a.h) - double(b.h), dv = double(a.v) - double(b.v);
-  return dh * dh + dv * dv;
-}
-
 int DistanceUnits(PackedPoint a, PackedPoint b) {
   return TruncateToInt(std::sqrt(SquaredDistance(a, b)));
 }

@@ -67,7 +67,11 @@ void MapPoint(PackedPoint* p, const ShortRect& from, const ShortRect& to);
 std::int32_t PinPoint(const ShortRect& r, PackedPoint p);
 
 // Map measures (map units, squared map units, metres through g_metersPerUnit).
-double SquaredDistance(PackedPoint a, PackedPoint b);
+// Inline: the combat phase measures millions of pairs a minute.
+inline double SquaredDistance(PackedPoint a, PackedPoint b) {
+  double dh = double(a.h) - double(b.h), dv = double(a.v) - double(b.v);
+  return dh * dh + dv * dv;
+}
 int DistanceUnits(PackedPoint a, PackedPoint b);
 int DistanceMeters(PackedPoint a, PackedPoint b);
 double SquaredToMeters(double squaredDistance);

@@ -20,9 +20,15 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
+#include "network/net_messages.h"
 #include "network/transport.h"
+#include "network/ui/comms_window.h"
+#include "network/ui/comms_window_actions.h"
+#include "network/ui/network_dialogs.h"
 #include "orders/run_out.h"
 #include "orders/ui/deployment_window.h"
+#include "orders/ui/replay_window.h"
+#include "orders/ui/flash_unit_marker.h"
 #include "setup/ui/game_reset_display.h"
 #include "platform/ui/message.h"
 #include "shell/alerts.h"
@@ -39,6 +45,7 @@
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
+#include "shell/status_bar.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
@@ -108,8 +115,7 @@ class ShellPresenter : public CombatPresenter {
     DrawMapOverlays();
   }
   void DrawSituationMap() override { ::DrawSituationMap(); }
-  // Not yet built
-  void ShowReplayTimeAndTurn() override {}
+  void ShowReplayTimeAndTurn() override { ::ShowReplayTimeAndTurn(); }
   void ShowShotAt(PackedPoint point) override {
     if (g_autoScroll) ScrollMapToPoint(point);
     PlayClickSound();
@@ -231,8 +237,8 @@ class ShellPresenter : public CombatPresenter {
     }
   }
   bool CheckMapPicture(const FileSpec& spec, std::string* why) override {
-    pf::BmpImage picture;
-    return ReadMapPicture(spec, &picture, why);
+    // The picture decoded here is kept for the map surface built next.
+    return KeptMapPicture(spec, why) != nullptr;
   }
   int MakeMapSurface(const ShortRect& mapRect) override {
     DropMadeMapSurface();
@@ -247,6 +253,55 @@ class ShellPresenter : public CombatPresenter {
     madeMapSurface_ = nullptr;
   }
 
+  void RefreshPlayerView() override { ::RefreshPlayerView(); }
+  void SetOrdersPhaseMenus() override { SetMenusOrdersPhase(); }
+  void UpdateMenus() override { UpdateMenusForState(); }
+  void SetPausedClientMenus() override { SetMenusPausedClient(); }
+  void ShowOwnOrdersDone(int done) override {
+    CheckMenuItemFlag(g_combatMenu, 1, done);
+    if (done) DisableOrderGivingItems();
+  }
+  void SyncPlottingChecks() override {
+    CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
+    CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
+    CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
+  }
+  void DisableSavedGameSetupItems() override {
+    for (int item : {10, 19, 16, 15, 17, 18, 12, 13}) DisableMenuItemAt(g_optionsMenu, item);
+  }
+  void ShowFlashingMessage(const char* text, int flashes) override {
+    g_statusFlashCount = std::int16_t(flashes);
+    ::SetMessageLines(1, 0, 0, 0, 0, text, "");
+    g_statusFlashCount = 0;
+    ::ClearMessageLines();
+  }
+  void InvalidateCountdownBox(int redrawNow) override {
+    if (g_mainWindow == nullptr) return;
+    const ShortRect strip = StatusStripRect();
+    ShortRect box{strip.top, std::int16_t(g_mainWindow->portRect.left + 6), strip.bottom,
+                  std::int16_t(g_mainWindow->portRect.left + 106)};
+    InvalidatePortRect(g_mainWindow, &box);
+    if (redrawNow) DrawStatusBar();
+  }
+  void SetCombatItemText(int item, int textId) override {
+    char text[256] = {};
+    LoadText(text, textId, 0);
+    SetMenuItemText(g_combatMenu, item, text);
+  }
+
+  void FlashUnitMarker(UnitRecord* unit) override { ::FlashUnitMarker(unit); }
+
+  // What network play shows.
+  void InvalidateNetIcon() override {
+    if (g_mainWindow != nullptr) InvalidatePortRect(g_mainWindow, &g_netIconRect);
+  }
+  void SetMapBlanked(int blanked) override { g_mapBlanked = blanked; }
+  void AbortDelay(int messageType) override { g_delayAbort = messageType; }
+  bool CommsWindowOpen() override { return g_commsWindow != nullptr; }
+  void CloseCommsWindow() override {
+    if (g_commsWindow != nullptr) ::CloseCommsWindow();
+  }
+  void FlashStatusBar(int times) override { g_statusFlashCount = std::int16_t(times); }
  private:
   PortRecord* madeMapSurface_ = nullptr;
 };
@@ -270,16 +325,20 @@ class ProgramHost : public CombatHost {
   }
   void WaitForEvent() override { pf::WaitMessage(); }
   void AutoSave() override { SaveGame(2); }
-  // Not yet built
-  void SendCombatDone() override {}
+  void SendCombatDone() override { ::SendCombatDone(); }
   // Not yet built
   int ShowGameStatusReport(int) override { return 0; }
   void StopGameRunOut() override { ::StopGameRunOut(0); }
   // Not yet built
   void ShowEnemyInReports() override {}
   void CheckSetupLimits() override { ::CheckSetupLimits(0); }
-  // Not yet built
-  void ResetTurnFlags() override {}
+  void ResetTurnFlags() override {
+    ResetNetworkTurnFlags();
+    if (g_gameMode & MODE_PBM) {
+      CheckMenuItemFlag(g_fileMenu, 8, 0);
+      CheckMenuItemFlag(g_fileMenu, 9, 0);
+    }
+  }
   std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
   int EndGameChoice(int line1, int line2) override { return EndGameDialog(line1, line2); }
   int AskYesNo(int textId) override { return ::AskYesNo(1, 200, 80, textId, 0, nullptr); }
@@ -301,6 +360,15 @@ class ProgramHost : public CombatHost {
   int CheckAllForcePasswords(int redraw) override { return ::CheckAllForcePasswords(redraw); }
   pf::Rect WorkArea() override { return pf::GetWorkArea(); }
   std::uint32_t Milliseconds() override { return pf::Milliseconds(); }
+  int AskForcePassword(int force) override { return ::AskForcePassword(force, 1); }
+  void EndSetupPhase() override { ::EndSetupPhase(); }
+
+  // What network play asks.
+  bool ServeNetworkWaitEvent() override { return ::ServeNetworkWaitEvent(); }
+  int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own,
+                        const JoinRecord& other, int* sendUpdate) override {
+    return ::JoinRequestDialog(mask, player, own, other, sendUpdate);
+  }
 
  private:
   static int OpenFileKindOf(FileRequest request) {

@@ -26,3 +26,7 @@ void DisposeMapSurface();
 
 // Reads and decodes a map picture (a BMP file): false with the reason when it cannot be used.
 bool ReadMapPicture(const FileSpec& spec, pf::BmpImage* out, std::string* why);
+// The decoded map or overlay picture, kept between rebuilds of the map surface while the file
+// stays as it was (same path, size and time); null with the reason when it cannot be used. The
+// last two pictures are kept (the map's and the overlay's).
+const pf::Surface* KeptMapPicture(const FileSpec& spec, std::string* why);

@@ -2,6 +2,8 @@
 // round robin of fire opportunities.
 #include "combat/direct_fire.h"
 
+#include <vector>
+
 #include "combat/hit_chance.h"
 #include "fire_fixture.h"
 
@@ -253,6 +255,25 @@ TEST_F(DirectFireTest, UnitWithoutATargetYieldsOnHighDrawsAndTheRoundsEnd) {
   g_gameRandomIndex = 0;
   RunFireRounds();
   EXPECT_NE(tank->flags1 & FLAGS1_FIRED, 0);
+}
+
+TEST_F(DirectFireTest, EveryUnitOfALargeForceFiresInTheStep) {
+  // 1,200 tanks, each with its own target in sight: a bound on the rounds once left the units
+  // after the thousandth without a turn. The targets are trucks that take no turn of their own.
+  T(kTruck).typeFlags7 = 0;
+  std::vector<UnitRecord*> firers{tank};
+  for (int i = 1; i < 1200; ++i)
+    firers.push_back(Place(FORCE_BLUE, kTank, 1, 10 + (i % 40) * 14, 20 + (i / 40) * 4));
+  for (size_t i = 0; i < firers.size(); ++i) {
+    UnitRecord* target = Place(FORCE_RED, kTruck, 1, 10 + (i % 40) * 14, 260 + (i / 40) * 4);
+    firers[i]->target = target;
+    firers[i]->facing = 4;
+  }
+  RunFireRounds();
+  int fired = 0;
+  for (UnitRecord* u : firers) fired += (u->flags1 & FLAGS1_FIRED) != 0 ? 1 : 0;
+  EXPECT_EQ(fired, 1200);
+  EXPECT_NE(firers.back()->flags1 & FLAGS1_FIRED, 0);
 }
 
 TEST_F(DirectFireTest, FixedMountArcIncludesItsEnds) {

@@ -207,4 +207,46 @@ TEST(SortCandidatesByDistance, EqualDistancesGetTheProceduresFixedOrder) {
   EXPECT_EQ(order, (std::vector<int>{5, 3, 1, 4, 0, 2}));
 }
 
+TEST(SortCandidatesByDistance, TiesOfLongListsFallAsTheQuicksortPutsThem) {
+  // The game's quicksort on the records, as peers run it: the order of tied units must match it.
+  const auto quicksort = [](auto&& self, UnitRecord** a, int start, int end) -> void {
+    while (end - start > 1) {
+      int i = start, j = end;
+      const UnitRecord* pivot = a[start];
+      for (;;) {
+        do ++i;
+        while (i < end && CompareSortDistance(a[i], pivot) < 0);
+        do --j;
+        while (j > start && CompareSortDistance(a[j], pivot) > 0);
+        if (i >= j) break;
+        std::swap(a[i], a[j]);
+      }
+      std::swap(a[start], a[j]);
+      if (j - start < end - (j + 1)) {
+        self(self, a, start, j);
+        start = j + 1;
+      } else {
+        self(self, a, j + 1, end);
+        end = j;
+      }
+    }
+  };
+  static UnitRecord units[MAX_FIRE_CANDIDATES];
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    const int size = 2 + int(rng() % (MAX_FIRE_CANDIDATES - 1));
+    const int spread = round % 4 == 0 ? 1000000 : 2 + int(rng() % 40);  // few or many ties
+    UnitRecord* expected[MAX_FIRE_CANDIDATES];
+    for (int i = 0; i < size; ++i) {
+      // Nearly sorted lists too, as a scan along a rank gives them.
+      units[i].sortDistance = round % 3 == 0 ? double(i / 3) : double(rng() % unsigned(spread));
+      g_fireCandidates[i] = expected[i] = &units[i];
+    }
+    quicksort(quicksort, expected, 0, size);
+    SortCandidatesByDistance(0, size);
+    for (int i = 0; i < size; ++i)
+      ASSERT_EQ(g_fireCandidates[i], expected[i]) << "round " << round << " place " << i;
+  }
+}
+
 }  // namespace

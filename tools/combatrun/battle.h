@@ -1,13 +1,18 @@
-// A battle for the benchmarks: two forces in ranks at the west and east edges of the loaded
-// map, each unit ordered straight across to the other side.
+// Battles for the benchmarks on the loaded map: two forces in ranks at its west and east edges,
+// each unit ordered straight across to the other side, or two forces in contact.
 #pragma once
 
 #include <algorithm>
 
+#include "combat/artillery_missions.h"
+#include "combat/unit_transport.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
+#include "orders/artillery_weapon_data.h"
 
 inline bool BattleCellIsWater(int h, int v) {
   return MapCellBits(h / g_cellSize, v / g_cellSize, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER;
@@ -42,6 +47,98 @@ inline void PlaceBattle(int units) {
       if (u == nullptr) continue;
       const int goal = force == FORCE_BLUE ? area.right - 60 : area.left + 60;
       AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{int16_t(v), int16_t(goal)}, 0);
+    }
+  }
+}
+
+// A battle in contact from the first minute: two forces in blocks facing each other across about
+// 1,500 m in the middle of the map, in columns of ten: tanks, carriers with a rifle squad or a
+// forward observer team aboard, a scout, a mortar firing on the enemy's front, an attack
+// helicopter and an anti-tank team; each force also has off-map batteries firing on the enemy.
+// Every unit is ordered forward to the middle line. `units` counts every unit, passengers too.
+inline void PlaceContactBattle(int units) {
+  struct Slot {
+    int typeId;
+    int rideInSlot;  // the slot of the carrier this unit boards, or -1
+  };
+  static const Slot kColumn[10] = {{1001, -1}, {1002, -1}, {1004, 1},  {1001, -1}, {1002, -1},
+                                   {1701, 4},  {1013, -1}, {1008, -1}, {1016, -1}, {1005, -1}};
+  const ShortRect& area = g_mapInnerRect;
+  const int metres = std::max<int>(1, g_metersPerUnit);
+  const int midH = (area.left + area.right) / 2;
+  const int gap = 750 / metres;  // each front stands this far from the middle
+  const int spacing = 60 / metres + 1;
+  const int perForce = units / 2;
+  const int columns = (perForce + 9) / 10;
+  const int files = std::max(1, (area.bottom - area.top - 60) / spacing);
+  for (int force : {FORCE_BLUE, FORCE_RED}) {
+    const int toward = force == FORCE_BLUE ? 1 : -1;
+    const int enemyFront = midH + toward * gap;
+    UnitRecord* column[10] = {};
+    int placed = 0;
+    for (int c = 0; c < columns && placed < perForce; ++c) {
+      const int file = c % files;
+      const int block = c / files;
+      for (int k = 0; k < 10 && placed < perForce; ++k, ++placed) {
+        const Slot& slot = kColumn[k];
+        // Rows of the column run back from the front: the fighting vehicles first.
+        const int depth = gap + (block * 10 + k) * spacing;
+        int h = midH - toward * depth;
+        const int v = area.top + 30 + file * spacing;
+        for (int tries = 0; tries < 40 && BattleCellIsWater(h, v); ++tries) h -= toward * 7;
+        UnitPlacement p{};
+        p.force = force;
+        p.typeId = slot.typeId;
+        p.setupState = UNIT_ON_MAP;
+        p.posture = POSTURE_MOVING;
+        p.facing = force == FORCE_BLUE ? 2 : 6;
+        p.h = h;
+        p.v = v;
+        p.elements = 3;
+        UnitRecord* u = CreateUnit(p);
+        column[k] = u;
+        if (u == nullptr) continue;
+        if (slot.rideInSlot >= 0 && column[slot.rideInSlot] != nullptr) {
+          LoadUnitIntoTransport(column[slot.rideInSlot], u, 1, 0);
+          continue;
+        }
+        if ((u->classFlags & CLASS_HELICOPTER) != 0) SetAltitudeState(u, ALTITUDE_NOE);
+        if (ArtilleryRecord* r = u->artilleryRecord; r != nullptr) {
+          r->force = uint8_t(force);
+          r->heRounds = 50;
+          r->salvosLeft = ARTY_CONTINUOUS_SALVOS;
+          r->active = 1;
+          r->missionCode = ARTY_HE;
+          r->planSlot = -1;
+          r->target = PackedPoint{int16_t(v), int16_t(enemyFront + toward * 4 * spacing)};
+          r->nextSalvoTime = int16_t(10 + 5 * (c % 8));
+          u->carryState |= CARRY_FIRING_ARTILLERY;
+          continue;
+        }
+        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{int16_t(v), int16_t(midH - toward * 10)}, 0);
+      }
+    }
+    // One off-map battery for every hundred units, spread along the enemy's front.
+    ArtilleryRecord** link = &g_forces[force].artillery;
+    while (*link != nullptr) link = &(*link)->next;
+    const int batteries = perForce / 100 + 1;
+    for (int b = 0; b < batteries; ++b) {
+      ArtilleryRecord* r = new ArtilleryRecord{};
+      r->force = uint8_t(force);
+      r->weaponKey = 1002;
+      LoadArtilleryWeaponData(r, nullptr);
+      r->heRounds = 100;
+      r->icmRounds = 50;
+      r->salvosLeft = ARTY_CONTINUOUS_SALVOS;
+      r->planSlot = -1;
+      r->active = 1;
+      r->missionCode = ARTY_HE;
+      r->adjustLevel = 1;
+      const int v = area.top + 30 + (area.bottom - area.top - 60) * (2 * b + 1) / (2 * batteries);
+      r->target = PackedPoint{int16_t(v), int16_t(enemyFront + toward * 2 * spacing)};
+      r->nextSalvoTime = int16_t(5 * (b % 12 + 1));
+      *link = r;
+      link = &r->next;
     }
   }
 }

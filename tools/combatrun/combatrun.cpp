@@ -4,6 +4,9 @@
 //   combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N [--dump FILE]
 //   combatrun --make-battle UNITS OUT   writes a saved game on the sample map: UNITS units of
 //                                       two forces closing on each other (the benchmark input)
+//   combatrun --make-battle UNITS OUT --contact
+//                                       the same with the forces in contact from the first
+//                                       minute, with carriers, artillery and helicopters
 //
 // The saved game's folder stands in for the program folder, so the scenario and the map are
 // looked for beside it (the build's samples folder holds both).
@@ -43,7 +46,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N "
-               "[--dump FILE]\n       combatrun --make-battle UNITS OUT\n");
+               "[--dump FILE]\n       combatrun --make-battle UNITS OUT [--contact]\n");
   return 2;
 }
 
@@ -76,8 +79,8 @@ bool ReadGrid() {
 }
 
 // Two forces of `units` units in all on the sample map, in ranks at its west and east edges,
-// each ordered across to the other's side.
-int MakeBattle(int units, const fs::path& out) {
+// each ordered across to the other's side; or in contact (PlaceContactBattle).
+int MakeBattle(int units, const fs::path& out, bool contact) {
   if (units < 2 || units > 4000) return Usage();
   if (!StartTables()) return 1;
   UseFolderOf(out);
@@ -96,7 +99,10 @@ int MakeBattle(int units, const fs::path& out) {
   g_clockHour = 6;
   SeedGameRandom(400);
   g_pendingRandomSeed = 400;
-  PlaceBattle(units);
+  if (contact)
+    PlaceContactBattle(units);
+  else
+    PlaceBattle(units);
   if (SaveGame(SAVE_LOW_MEMORY) != 0) {
     std::fprintf(stderr, "combatrun: the battle could not be saved\n");
     return 1;
@@ -196,8 +202,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--make-battle")
-    return MakeBattle(std::atoi(argv[2]), argv[3]);
+  if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "--contact")) &&
+      std::string(argv[1]) == "--make-battle")
+    return MakeBattle(std::atoi(argv[2]), argv[3], argc == 5);
   if (argc < 2 || argv[1][0] == '-') return Usage();
   return Run(argc, argv);
 }
