@@ -15,6 +15,8 @@
 
 struct UnitRecord;
 struct EntrenchmentRecord;
+struct NetPlayer;
+struct JoinRecord;
 struct FileSpec;
 
 class CombatPresenter {
@@ -128,6 +130,46 @@ class CombatPresenter {
   // The new-game reset: the sprite sheet is freed, the menus and the map's display options start
   // afresh and the deployment window closes.
   virtual void ResetGameMenus() {}
+
+  // --- What the orders phase, the run-out and the units leaving the map show.
+  // The unit's symbol flashes on the map to confirm a setting (nothing when it is off the map).
+  virtual void FlashUnitMarker(UnitRecord* /*unit*/) {}
+  // Rebuilds which units this seat sees for the ordering force and redraws the map.
+  virtual void RefreshPlayerView() {}
+  // The menu sets of the orders phase, and of the state the game is in.
+  virtual void SetOrdersPhaseMenus() {}
+  virtual void UpdateMenus() {}
+  // Every item greyed but Quit while the host exchanges orders or sends a situation.
+  virtual void SetPausedClientMenus() {}
+  // Combat > Begin Combat Phase checked and the order-giving items greyed (done), or unchecked.
+  virtual void ShowOwnOrdersDone(int /*done*/) {}
+  // The Plotting Options items of fire support, reference points and minefield lanes checked
+  // as their options stand.
+  virtual void SyncPlottingChecks() {}
+  // Options items only the first orders phase of a saved game allows are greyed.
+  virtual void DisableSavedGameSetupItems() {}
+  // A text in message line 1 that flashes the times given, then the lines are cleared.
+  virtual void ShowFlashingMessage(const char* /*text*/, int /*flashes*/) {}
+  // The countdown box of the orders time limit is drawn anew (at once with redrawNow).
+  virtual void InvalidateCountdownBox(int /*redrawNow*/) {}
+  // The Combat menu's item takes the string-table text (the run-out item's two wordings).
+  virtual void SetCombatItemText(int /*item*/, int /*textId*/) {}
+
+  // --- What network play shows.
+  // The network icon of the status bar is drawn anew.
+  virtual void InvalidateNetIcon() {}
+  // The map window shows the pause notice in place of the map (1), or the map again (0).
+  virtual void SetMapBlanked(int /*blanked*/) {}
+  // A received message ends a running delay of the display early.
+  virtual void AbortDelay(int /*messageType*/) {}
+  // The Communications window: whether it is open; a received chat is marked for it; it closes.
+  virtual bool CommsWindowOpen() { return false; }
+  virtual void MarkChatReceived() {}
+  virtual void CloseCommsWindow() {}
+  // The status bar's message lines flash the times given when they are next drawn.
+  virtual void FlashStatusBar(int /*times*/) {}
+  // The area of the unit's name label above its symbol, while names are plotted.
+  virtual void InvalidateUnitLabel(UnitRecord* /*unit*/) {}
 };
 
 class CombatHost {
@@ -184,6 +226,22 @@ class CombatHost {
   virtual std::uint32_t Milliseconds() { return 0; }
 
   // --- What the rules of combat, orders, set-up and the opponent ask.
+  // The force's password typed by the player (cancel allowed): 1 accepted or none needed. With
+  // nobody to type it a protected force stays closed.
+  virtual int AskForcePassword(int /*force*/) { return 0; }
+  // The end of the set-up turn, when its first combat phase begins.
+  virtual void EndSetupPhase() {}
+
+  // --- What network play asks.
+  // Serves one waiting user event the way a network wait does (menus, the cancel question,
+  // repaint): false when none waited. With nobody to ask nothing waits.
+  virtual bool ServeNetworkWaitEvent() { return false; }
+  // The host's accept dialog for a newcomer (the record's PIN, force and call sign may change):
+  // 1 accepted, 0 refused; *sendUpdate asks for a situation update. Nobody to ask: refused.
+  virtual int JoinRequestDialog(int /*mask*/, NetPlayer* /*player*/, const JoinRecord& /*own*/,
+                                const JoinRecord& /*other*/, int* /*sendUpdate*/) {
+    return 0;
+  }
 };
 
 // A host with nothing outside: no events, no network, no dialogs, no saves; the clock stands.

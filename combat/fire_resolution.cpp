@@ -36,10 +36,9 @@ constexpr int kLauncherAirDefence = 1079;
 constexpr int kLauncherAntiTank = 1080;
 constexpr int kTaskAlternatePositions = 12;
 constexpr int kTaskEngageVisible = 15;
-constexpr int kOrderFaceToward = 21;
-constexpr uint16_t kGroupFired = 0x2000;               // turn flags
-constexpr uint16_t kGroupFiredOn = 0x0001;             // turn flags
-constexpr uint16_t kGroupAlternatePositions = 0x0080;  // state flags
+constexpr uint16_t kGroupFired = GROUP2_FIRED;                        // turn flags
+constexpr uint16_t kGroupFiredOn = GROUP2_FIRED_ON;                   // turn flags
+constexpr uint16_t kGroupAlternatePositions = GROUP_ALTERNATE_FIRED;  // state flags
 
 bool IsRocketPod(int id) {
   return id == 1032 || id == 1125 || id == 1126;
@@ -106,7 +105,7 @@ void OpponentMarks(UnitRecord* f, UnitRecord* t) {
       (t->orderCount == 0 || t->orders[1].kind != ORDER_HALT)) {
     t->orderCount = 0;
     AddUnitOrder(t, ORDER_HALT, 0, 0, 0);
-    AddUnitOrder(t, kOrderFaceToward, 100 + DirectionSector(ORDER_MOVE, t->position, f->position),
+    AddUnitOrder(t, ORDER_FACE_DIRECTION, 100 + DirectionSector(ORDER_MOVE, t->position, f->position),
                  0, 0);
     Presenter().RefreshUnitSymbol(t);
   }

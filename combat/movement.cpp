@@ -25,22 +25,6 @@
 
 namespace {
 
-// Order kinds carried out here.
-constexpr int ORDER_WAIT = 20;
-constexpr int ORDER_FACE_DIRECTION = 21;
-constexpr int ORDER_TURN_LEFT = 22;
-constexpr int ORDER_TURN_RIGHT = 23;
-constexpr int ORDER_PAUSE = 24;
-constexpr int ORDER_UNLOAD = 25;
-constexpr int ORDER_LOAD = 26;
-constexpr int ORDER_POSTURE_MOVING = 28;
-constexpr int ORDER_LAND = 32;
-constexpr int ORDER_DESCEND = 33;
-constexpr int ORDER_CLIMB = 34;
-constexpr int ORDER_CONTINUE_ROUTE = 36;
-constexpr int ORDER_COUNTERATTACK = 37;
-constexpr int ORDER_ROUTE_BRANCH = 38;
-constexpr int ORDER_FACE = 100;
 constexpr int kFacingDirections = 8;
 
 // Air-cushion landing craft may only cross clear ground, rough 1 and water.
@@ -557,4 +541,34 @@ void DropInlandWaypoints(UnitRecord* unit) {
     unit->orders[++kept] = e;
   }
   unit->orderCount = uint8_t(kept);
+}
+
+void TakeTravelStep(UnitRecord* copy) {
+  if (copy != nullptr) copy->position = copy->nextStepPoint;
+}
+
+int DriveTravelCopy(UnitRecord* copy, PackedPoint point) {
+  if (copy == nullptr) return TRAVEL_REFUSED;
+  copy->orderCount = 1;
+  copy->orders[1] = OrderEntry{point.v, point.h, 0, uint8_t(ORDER_MOVE), 0};
+  copy->nextActionTime = g_gameClock;
+  // A leg longer than the map's width plus height can only be a copy that circles; it counts
+  // as not reached.
+  const long cap = long(g_mapRect.right - g_mapRect.left) + long(g_mapRect.bottom - g_mapRect.top);
+  for (long steps = 0; !PointsEqual(copy->position, point); ++steps) {
+    if (steps >= cap) return TRAVEL_CAPPED;
+    if (MoveUnitOneStep(copy) != 0) return TRAVEL_REFUSED;
+    TakeTravelStep(copy);
+  }
+  return TRAVEL_ARRIVED;
+}
+
+int SimulateLegTime(const UnitRecord* unit, PackedPoint from, PackedPoint to) {
+  if (unit == nullptr) return -1;
+  UnitRecord copy = *unit;
+  copy.next = nullptr;
+  copy.position = from;
+  copy.nextStepPoint = from;
+  if (DriveTravelCopy(&copy, to) != TRAVEL_ARRIVED) return -1;
+  return int(copy.nextActionTime - double(g_gameClock)) + 1;
 }

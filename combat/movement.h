@@ -26,3 +26,16 @@ PackedPoint StepPoint(PackedPoint point, int direction);
 int IsNearWater(PackedPoint point, int metres);
 // Drops the water-bound unit's move orders to points not within 50 m of water.
 void DropInlandWaypoints(UnitRecord* unit);
+
+// How a driven travel copy ended.
+enum : int { TRAVEL_ARRIVED = 0, TRAVEL_REFUSED = 1, TRAVEL_CAPPED = 2 };
+// Moves a value copy of a unit (never a unit in play) to its planned step: only its position
+// becomes `nextStepPoint`; no symbol, sight or other effect.
+void TakeTravelStep(UnitRecord* copy);
+// Gives the copy exactly one ORDER_MOVE to the point (mode 0), its next-move time = the game
+// clock, and drives it step by step until it arrives, a step is refused or it has taken as many
+// steps as the map is wide and high. The copy's `nextActionTime` is then the arrival time.
+int DriveTravelCopy(UnitRecord* copy, PackedPoint point);
+// Seconds a copy of the unit put at A needs to drive to B (truncated, plus one), or -1 when the
+// leg cannot be driven. The unit is not changed.
+int SimulateLegTime(const UnitRecord* unit, PackedPoint from, PackedPoint to);

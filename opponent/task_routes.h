@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamedata/order_queue.h"
 #include "toolbox/geometry.h"
 
 struct TaskGroup;
 struct UnitRecord;
-
-constexpr int ORDER_POSTURE_MOVING = 28;
-constexpr int ORDER_CONTINUE_ROUTE = 36;
-constexpr int ORDER_COUNTERATTACK = 37;
-constexpr int ORDER_ROUTE_BRANCH = 38;
 
 // Orders a route plan puts in a queue before it hands over to an ORDER_CONTINUE_ROUTE.
 constexpr int ROUTE_PIECE_ORDERS = 19;
@@ -28,8 +24,9 @@ struct RoutePlan {
 // Reads plan `planId` of the scenario module; false when it is missing or shorter than its
 // four-byte head.
 bool ReadRoutePlan(int planId, RoutePlan* plan);
-// True for an entry that stands for a special order (its low half negative); its kind is
-// minus the entry and the entry after it holds its point.
+// True for an entry that is no waypoint: one whose low half is 0 or less. A negative low half
+// stands for a special order, whose kind is minus the entry and whose point is the entry after
+// it; a low half of 0 ends the waypoints.
 bool IsSpecialRouteEntry(int32_t entry);
 
 // The id becomes the group's last route and is appended to its route list.

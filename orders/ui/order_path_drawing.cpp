@@ -63,18 +63,6 @@ bool IsBridgeLayer(int typeId) {
   }
 }
 
-void DrawBombSiteMarker(char letter, PackedPoint p) {
-  int font, size, style;
-  GetPortFont(&font, &size, &style);
-  ShortRect box = Around(p, 5, 6);
-  EraseRect(box);
-  FrameRectangle(box);
-  SetPortFont(0, 10, 1);
-  MovePenTo(p.h - 4, p.v + 4);
-  DrawChar(letter);
-  SetPortFont(font, size, style);
-}
-
 }  // namespace
 
 void DrawUnitOrderPath(PortRecord* port, UnitRecord* unit) {
@@ -127,4 +115,45 @@ void DrawDirectFireTrpMarker(PortRecord* port, PackedPoint point) {
   ShortRect dest = Around(point, 7, 8);
   BlitSheetCell(port, ShortRect{182, 142, 197, 157}, dest);
   if (port == g_mainWindow) ValidateMapRect(&dest);
+}
+
+void DrawBombSiteMarker(char letter, PackedPoint p) {
+  int font, size, style;
+  GetPortFont(&font, &size, &style);
+  ShortRect box = Around(p, 5, 6);
+  EraseRect(box);
+  FrameRectangle(box);
+  SetPortFont(0, 10, 1);
+  MovePenTo(p.h - 4, p.v + 4);
+  DrawChar(letter);
+  SetPortFont(font, size, style);
+}
+
+int InvalidateOrderMarkers(UnitRecord* unit, int lastOnly) {
+  if (unit == nullptr || unit->orderCount == 0) return 0;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  const int count = unit->orderCount < MAX_ORDERS ? unit->orderCount : MAX_ORDERS;
+  for (int i = lastOnly != 0 ? count : 1; i <= count; ++i) {
+    const OrderEntry& e = unit->orders[i];
+    const PackedPoint p{e.v, e.h};
+    if (!Visible(p)) continue;
+    ShortRect r;
+    if (e.kind <= kLastMoveKind || e.kind == ORDER_DISARM_BOMB) {
+      r = Around(p, 5, 6);
+    } else if (e.kind == ORDER_BUILD_MINEFIELD) {
+      MarkerSymbolRect(7, p, &r);
+    } else if (e.kind == ORDER_DEPLOY_BRIDGE) {
+      r = Around(p, 7, 8);
+    } else {
+      continue;
+    }
+    InvalidateMapRect(&r);
+  }
+  SetCurrentPort(saved);
+  return 1;
+}
+
+void InvalidateDirectFireTrpMarker(PackedPoint point) {
+  ShortRect r = Around(point, 7, 8);
+  InvalidateMapRect(&r);
 }

@@ -4,6 +4,4 @@ PortRecord* g_ordersWindow = nullptr;
 PortRecord* g_supportWindow = nullptr;
 UnitRecord* g_ordersWindowUnit = nullptr;
 ShortRect g_ordersHighlightRect;
-
-// Not yet built
-void RunUnitOrdersWindow(UnitRecord*) {}
+UnitRecord* g_artilleryWindowUnit = nullptr;

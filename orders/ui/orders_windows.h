@@ -14,5 +14,12 @@ extern PortRecord* g_supportWindow;
 extern UnitRecord* g_ordersWindowUnit;
 extern ShortRect g_ordersHighlightRect;
 
+// The support window the orders loops open on their next pass (0: none).
+constexpr int SUPPORT_WINDOW_ARTILLERY = 1;
+constexpr int SUPPORT_WINDOW_AIR = 3;
+extern int g_supportWindowRequest;
+// The unit whose battery the requested Artillery Support window opens on, or null.
+extern UnitRecord* g_artilleryWindowUnit;
+
 // The unit orders window for one unit, run until it closes; the unit is then marked ordered.
 void RunUnitOrdersWindow(UnitRecord* unit);

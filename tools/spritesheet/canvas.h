@@ -57,3 +57,7 @@ void DrawDialogCells(Canvas& canvas);
 void DrawStatusCells(Canvas& canvas);
 // Draws the check cells of the Preferences dialog.
 void DrawPreferenceCells(Canvas& canvas);
+// Draws the Game Replay window's buttons and their pressed states.
+void DrawReplayCells(Canvas& canvas);
+// Draws the unit orders window's icons, posture pictures, range track and state pictures.
+void DrawOrderCells(Canvas& canvas);

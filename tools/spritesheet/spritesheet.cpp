@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   DrawPreferenceCells(canvas);
   DrawSalvoCells(canvas);
   DrawLineChargeCells(canvas);
+  DrawReplayCells(canvas);
+  DrawOrderCells(canvas);
   const std::string bmp = dir + "/spritesheet.bmp";
   if (!WriteBitmap(bmp, canvas, 8)) {
     std::fprintf(stderr, "spritesheet: cannot write %s\n", bmp.c_str());

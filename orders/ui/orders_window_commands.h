@@ -1,0 +1,35 @@
+// The windows and commands the unit orders window opens for its unit: fire control, items,
+// supply, organisation, towing, copying orders and the engineering work.
+#pragma once
+
+struct UnitRecord;
+
+// Fire control.
+void SopDialog(UnitRecord* unit);
+void RulesOfEngagementDialog(UnitRecord* unit);
+void TargetPrioritiesDialog(UnitRecord* unit, int item);
+// Items and supply.
+void ResupplyWindow(UnitRecord* unit);
+void ExplosiveItemWindow(UnitRecord* unit, int editable);
+void InstallItemWindow(UnitRecord* unit);
+void LogisticsPackageWindow(UnitRecord* unit, int editable);
+// The support markers' rectangles on the map are invalidated (0) or drawn anew.
+void UpdateSupportMarkerRects(int redraw);
+// The unit information window on the unit in play; -999 when it closed for a network message.
+int OrdersUnitInfo(UnitRecord* unit);
+// The pick-a-unit paste of orders onto the unit (appended while g_appendPaste is set).
+void GetOrdersFromPickedUnit(UnitRecord* unit);
+// Organisation and towing from the window.
+void LoadFromOrdersWindow(UnitRecord* unit);
+void UnloadFromOrdersWindow(UnitRecord* unit);
+void JoinFromOrdersWindow(UnitRecord* unit);
+void SplitFromOrdersWindow(UnitRecord* unit);
+// 1 when something was hooked.
+int TowCommand(UnitRecord* unit);
+// The engineering work: 0 when an order was queued, 1 when not.
+int LineChargeOrder();
+int BreachObstacleOrder();
+void DisarmBombOrder();
+void BuildMinefieldOrder();
+int DeployBridgeOrder();
+int RecoverBridgeOrder();

@@ -1,0 +1,75 @@
+// The unit orders window: its layout, its state while open and the commands of its items.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/geometry.h"
+
+struct PortRecord;
+struct UnitRecord;
+
+// Window state while the window is open.
+extern std::uint8_t g_ordersWindowRunning;
+extern int g_newWaypointDirection;  // ORDER_MOVE or ORDER_MOVE_REVERSE
+extern int g_newWaypointMode;
+extern int g_lastClickAddedWaypoint;
+extern int g_loadAvailable;
+extern int g_unloadAvailable;
+extern int g_towShown;
+extern int g_releaseShown;
+extern int g_pasteAvailable;
+extern int g_appendPaste;
+extern std::int16_t g_breachOrdered;
+extern double g_orderedRangeMeters;
+extern std::int16_t g_predictedFacing;
+extern std::int16_t g_predictedPosture;
+extern ShortRect g_orderCountRect;
+extern ShortRect g_rangeThumbRect;
+
+// --- Layout (unit_orders_layout.cpp).
+// The window for the unit, its items shown by the unit's kind; null (and a quit requested) when
+// it cannot be made.
+PortRecord* BuildUnitOrdersWindow(UnitRecord* unit);
+// The engineering rows applied again to the window's unit.
+void RefreshEngineeringButtons();
+// Range thumb, posture icons for the predicted facing and the frame round the predicted posture.
+void DrawOrdersPreview();
+// The state pictures of the rules-of-engagement and target-priority items for the unit.
+void UpdateFireControlStates(UnitRecord* unit);
+// Left edge of the range track's scale in the window.
+int RangeScaleLeft();
+
+// --- The window (unit_orders_window.cpp).
+void AddWaypointAtClick();
+void SwitchOrdersWindowUnit();
+int OrdersWindowKey(int character);
+void PredictQueueEnd(UnitRecord* unit, int invalidate);
+void CloseOrdersWindow();
+void ShowOrderCount(UnitRecord* unit);
+int ClickHitsOwnUnit(int force, PackedPoint point);
+void ChangeAltitude(int popup);
+void SetMoveDirection(int kind);
+void ShowRangeCircles();
+
+// Waits until the left button is up, serving paints meanwhile (a paint left waiting would hold
+// back the screen, and with it what is drawn while the button is held).
+void WaitForMouseUp();
+
+// --- The engagement range control (range_control.cpp).
+void SetRangeSlider(double delta, int unused, int step);
+void TrackRangeSlider();
+double DragRangeThumb(PackedPoint start);
+// Items 33, 34, 50 and 59.
+void RangeItemCommand(int id);
+
+// --- The route on the map (route_demo.cpp, waypoint_times.cpp).
+UnitRecord* RunRouteDemo(UnitRecord* unit);
+void ShowWaypointTimes(UnitRecord* unit);
+// The label box of a waypoint time: text width + 10 pixels wide, 20 to 6 pixels above the
+// point, kept 2 pixels inside the map's edges.
+ShortRect WaypointLabelBox(PackedPoint point, int textWidth);
+
+// --- The Name Unit dialog (name_unit_dialog.cpp).
+void NameUnitDialog(UnitRecord* unit, PackedPoint position);
+// Puts a terminating zero at maxLength when none lies before it.
+void TerminateString(char* text, int maxLength);

@@ -1,0 +1,412 @@
+// The unit orders window driven by scripted input over a headless map: waypoints by clicks,
+// Shift and the full queue, double clicks, keys, icons refused by the landing test, the range
+// control, the route demo, route time labels and the Name Unit dialog; and the showcase.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "combat/terrain_sketch.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/preferences.h"
+#include "gamedata/situation_header.h"
+#include "orders/ui/order_path_drawing.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/unit_action_menu.h"
+#include "orders/ui/unit_orders_window.h"
+#include "orders/unit_orders.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/sound.h"
+#include "shell/arrow_sprites.h"
+#include "shell/map_fixture.h"
+#include "shell/map_window.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/sprite_sheet.h"
+
+namespace {
+
+// The window's top left on the screen: below the map window.
+constexpr int kWinLeft = 10, kWinTop = 340;
+
+class OrdersWindow : public MapFixture {
+ protected:
+  void SetUp() override {
+    MapFixture::SetUp();
+    auto device = std::make_unique<pf::RecordingAudioDevice>();
+    audio_ = device.get();
+    pf::SetAudioDevice(std::move(device));
+    ASSERT_TRUE(LoadSpriteSheet());
+    InitArrowSpriteRects();
+    g_gameMode = MODE_SOLITAIRE;
+    g_ordersPhaseRunning = 1;
+    g_pendingOrdersUnit = nullptr;
+    g_symbolInfoMode = 2;
+    g_prefs.dialogWindowPos = {std::int16_t(kWinTop), std::int16_t(kWinLeft)};
+    sketch::DrawTerrain(std::vector<std::string>(60, std::string(80, '.')));
+    g_mapInnerRect = {10, 10, 590, 790};
+    script().SetIdlePollLimit(100000);
+    script().Wait(1000);
+  }
+  void TearDown() override {
+    script().ClearScript();
+    DisposeTerrainGrid();
+    pf::SetAudioDevice(nullptr);
+    g_ordersPhaseRunning = 0;
+    MapFixture::TearDown();
+  }
+
+  pf::HeadlessBackend& script() { return pf::Headless(); }
+
+  // A click on the map point, then a pause that keeps the next click from making a double one.
+  void ClickMap(int h, int v, bool shift = false) {
+    const pf::Point s =
+        pf::ClientToScreen(g_mainWindow->window, {h - g_viewRect.left, v - g_viewRect.top});
+    if (shift) script().KeyDown(pf::kVkShift);
+    script().Click(s.x, s.y);
+    if (shift) script().KeyUp(pf::kVkShift);
+    script().Wait(400);
+  }
+  // A click on the orders window at its client point.
+  void ClickWindow(int x, int y) {
+    script().Click(kWinLeft + 1 + x, kWinTop + 1 + y);
+    script().Wait(400);
+  }
+  void Close() { ClickWindow(10, 9); }
+  void Key(char c) { script().TypeText(std::string(1, c)); }
+
+  int Sounds(const std::string& id) const {
+    int n = 0;
+    for (const auto& e : audio_->Played()) n += e.name.find(id) != std::string::npos;
+    return n;
+  }
+  static std::vector<int> Kinds(const UnitRecord* u) {
+    std::vector<int> k;
+    for (int i = 1; i <= u->orderCount; ++i) k.push_back(u->orders[i].kind);
+    return k;
+  }
+  static void Queue(UnitRecord* u, int kind, int v = 0, int h = 0) {
+    u->orderCount++;
+    u->orders[u->orderCount] = OrderEntry{int16_t(v), int16_t(h), 0, uint8_t(kind), 0};
+  }
+  // A placed unit of the real unit table.
+  UnitRecord* Unit(int typeId, int h, int v, int elements = 1) {
+    UnitRecord* u = Place(FORCE_BLUE, typeId, elements, h, v);
+    u->flags2 |= FLAGS2_VISIBLE;
+    ComputeUnitSymbolRect(u, u->position);
+    ChooseUnitSymbolImage(u);
+    return u;
+  }
+
+  pf::RecordingAudioDevice* audio_ = nullptr;
+};
+
+TEST_F(OrdersWindow, ClicksOnTheMapBecomeWaypointsAndShiftDrivesInReverse) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  ClickMap(200, 100);
+  ClickMap(200, 200, true);
+  ClickMap(250, 200);
+  Close();
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE, ORDER_MOVE_REVERSE,
+                                           ORDER_MOVE}));
+  EXPECT_TRUE(PointsEqual(LastWaypoint(tank), PackedPoint{200, 250}));
+  EXPECT_NE(tank->flags1 & FLAGS1_CHECKED, 0) << "closing marks the unit ordered";
+  EXPECT_EQ(g_ordersWindow, nullptr);
+  EXPECT_EQ(g_ordersWindowUnit, nullptr);
+}
+
+TEST_F(OrdersWindow, AFullQueueTakesNothingAndRefusesUnlessTheClickIsOnAnOwnUnit) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  Unit(1001, 300, 100);
+  for (int i = 0; i < MAX_ORDERS; ++i) Queue(tank, ORDER_PAUSE);
+  ClickMap(200, 150);
+  ClickMap(300, 100);  // on the own unit: silent
+  Close();
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->orderCount, MAX_ORDERS);
+  EXPECT_EQ(Sounds("13071"), 1);
+}
+
+TEST_F(OrdersWindow, UnitsThatCannotMoveAreToldWhy) {
+  UnitRecord* wreck = Unit(1001, 100, 100);
+  wreck->flags2 |= FLAGS2_IMMOBILIZED;
+  ClickMap(200, 100);
+  script().PressKey(pf::kVkReturn);  // the alert
+  Close();
+  RunUnitOrdersWindow(wreck);
+  EXPECT_EQ(wreck->orderCount, 0);
+  EXPECT_GE(Sounds("13071"), 1);
+}
+
+TEST_F(OrdersWindow, KeysDeleteClearAndClose) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  ClickMap(200, 100);
+  ClickMap(200, 200);
+  Key('-');
+  script().Wait(300);
+  Key('w');
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE}));
+  g_gameClock = 77;
+  tank->nextActionTime = 5;
+  Key('X');
+  script().Wait(300);
+  Key('W');
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->orderCount, 0);
+  EXPECT_EQ(tank->nextActionTime, 77.0) << "an emptied queue is due now";
+}
+
+TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  UnitRecord* other = Unit(1001, 300, 150);
+  UnitRecord* enemy = Place(FORCE_RED, 1001, 1, 300, 250);
+  enemy->flags2 |= FLAGS2_VISIBLE;
+  ComputeUnitSymbolRect(enemy, enemy->position);
+  // A fast second click not on an own unit does nothing.
+  const pf::Point e = pf::ClientToScreen(g_mainWindow->window, {300, 250});
+  script().Click(e.x, e.y);
+  script().Click(e.x, e.y);
+  script().Wait(400);
+  // The double click on the other unit: its first click added the posture entry and the move.
+  const pf::Point s = pf::ClientToScreen(g_mainWindow->window, {300, 150});
+  script().Click(s.x, s.y);
+  script().Click(s.x, s.y);
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE}))
+      << "the enemy clicks' waypoint stays, the other unit's goes";
+  EXPECT_EQ(g_pendingOrdersUnit, other);
+
+  // The player's own posture entry in front of a move the first click added stays.
+  g_pendingOrdersUnit = nullptr;
+  tank->orderCount = 0;
+  Queue(tank, ORDER_POSTURE_MOVING);
+  script().Wait(1000);
+  script().Click(s.x, s.y);
+  script().Click(s.x, s.y);
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING}));
+  EXPECT_EQ(g_pendingOrdersUnit, other);
+}
+
+TEST_F(OrdersWindow, AUnitOfAnotherForceOrPlayerGetsNoWindow) {
+  UnitRecord* red = Place(FORCE_RED, 1001, 1, 100, 100);
+  RunUnitOrdersWindow(red);
+  EXPECT_EQ(red->flags1 & FLAGS1_CHECKED, 0);
+  UnitRecord* tank = Unit(1001, 100, 100);
+  g_gameMode = MODE_NETWORK;
+  g_ownPin = 3;
+  tank->pin = 4;
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->flags1 & FLAGS1_CHECKED, 0);
+  g_gameMode = MODE_SOLITAIRE;
+}
+
+TEST_F(OrdersWindow, DelayedOrderIconsAndTheLandingTest) {
+  // Woods round (300, 300): no landing there.
+  std::vector<std::string> rows(60, std::string(80, '.'));
+  for (int r = 28; r < 33; ++r) rows[r].replace(28, 5, "WWWWW");
+  sketch::DrawTerrain(rows);
+  g_mapInnerRect = {10, 10, 590, 790};
+  UnitRecord* heli = Unit(1016, 100, 100);
+  heli->altitude = ALTITUDE_NOE;
+  ClickMap(305, 295);
+  ClickWindow(8 + 160 + 5, 35 + 5);  // land: refused over the woods
+  script().PressKey(pf::kVkReturn);
+  script().Wait(300);
+  ClickWindow(8 + 5, 35 + 5);       // pause
+  ClickWindow(28 + 5, 35 + 5);      // turn left
+  ClickWindow(208 + 5, 35 + 5);     // climb
+  Close();
+  RunUnitOrdersWindow(heli);
+  EXPECT_EQ(Kinds(heli), (std::vector<int>{ORDER_MOVE, ORDER_PAUSE, ORDER_TURN_LEFT, ORDER_CLIMB}));
+}
+
+TEST_F(OrdersWindow, TheRangeControlStepsTypesAndZeroes) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  SetMapScale(10, 10);
+  tank->weaponEngagementRange = 300.0 * 300.0;  // 3000 m
+  tank->maxEngagementRange = 250.0 * 250.0;  // a reduced ceiling: 2500 m
+  tank->engagementRange = 48.0 * 48.0;      // 480 m
+  std::vector<std::string> seen;
+  auto field = [&seen] {
+    char text[256] = {};
+    GetItemText(g_ordersWindow, ORDERS_ITEM_RANGE_FIELD, 0, text);
+    seen.push_back(text);
+  };
+  ClickWindow(20 + 93 - 3, 103);  // right arrow
+  script().Call(field);
+  ClickWindow(120, 104);  // the field: typed 412
+  for (int i = 0; i < 5; ++i) script().PressKey(pf::kVkBack);
+  script().TypeText("412");
+  script().Call(field);
+  ClickWindow(20 + 93 - 3, 103);
+  script().Call(field);
+  ClickWindow(20 + 3, 103);  // left arrow
+  script().Call(field);
+  ClickWindow(13, 106);  // "0"
+  script().Call(field);
+  ClickWindow(160, 106);  // the weapon range label: the unit's ceiling
+  script().Call(field);
+  Close();
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->engagementRange, 250.0 * 250.0);
+  ClickWindow(13, 106);
+  Close();
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(seen, (std::vector<std::string>{"500", "412", "500", "450", "0", "2500"}));
+  EXPECT_EQ(tank->engagementRange, 0);
+}
+
+TEST_F(OrdersWindow, TheDemoDrivesACopyAndStopsAtARoutePlansEnd) {
+  script().ClearScript();
+  UnitRecord* tank = Unit(1001, 100, 100);
+  Queue(tank, ORDER_POSTURE_MOVING);
+  Queue(tank, ORDER_MOVE, 100, 130);
+  Queue(tank, ORDER_TURN_LEFT);
+  Queue(tank, ORDER_CONTINUE_ROUTE, 1, 2);
+  Queue(tank, ORDER_MOVE, 100, 200);
+  g_ordersWindowUnit = tank;
+  const UnitRecord before = *tank;
+  const std::uint32_t start = TickCount();
+  EXPECT_EQ(RunRouteDemo(tank), tank);
+  EXPECT_EQ(std::memcmp(&before, tank, sizeof before), 0) << "the unit stays as it was";
+  EXPECT_EQ(g_ordersWindowUnit, tank);
+  // 30 map units at four a tick, the turn, the closing wait; the last move is never driven.
+  const std::uint32_t ticks = TickCount() - start;
+  EXPECT_GE(ticks, 60u + 7u);
+  EXPECT_LT(ticks, 60u + 40u);
+  // A click stops it at once.
+  tank->orderCount = 0;
+  Queue(tank, ORDER_MOVE, 100, 700);
+  const pf::Point s = pf::ClientToScreen(g_mainWindow->window, {50, 50});
+  script().Click(s.x, s.y);
+  const std::uint32_t again = TickCount();
+  RunRouteDemo(tank);
+  EXPECT_LT(TickCount() - again, 60u + 10u);
+  g_ordersWindowUnit = nullptr;
+}
+
+TEST_F(OrdersWindow, AMixedQueuePointsEachWaypointAtTheNextMarkedPoint) {
+  UnitRecord* layer = Unit(1371, 50, 50);
+  Queue(layer, ORDER_POSTURE_MOVING);
+  Queue(layer, ORDER_MOVE, 100, 100);
+  Queue(layer, ORDER_PAUSE);
+  Queue(layer, ORDER_BUILD_MINEFIELD, 100, 200);  // a site east of the first waypoint
+  Queue(layer, ORDER_TURN_LEFT);
+  Queue(layer, ORDER_MOVE, 200, 200);
+  pf::FillRect(*g_mainWindowDC, {0, 0, 400, 300}, kGround);
+  DrawUnitOrderPath(g_mainWindow, layer);
+  auto shows = [](PackedPoint p, int index) {
+    const ShortRect& cell = g_arrowSpriteRects[index];
+    const ShortRect& mask = g_arrowMaskRects[index];
+    int checked = 0;
+    for (int dy = 0; dy < 10; ++dy)
+      for (int dx = 0; dx < 10; ++dx) {
+        if ((pf::GetPixelAt(*g_symbolMaskDC, mask.left + dx, mask.top + dy) & 0xFFFFFF) != 0)
+          continue;
+        ++checked;
+        if (Window(p.h - 5 + dx, p.v - 5 + dy) !=
+            (pf::GetPixelAt(*g_spriteSheetDC, cell.left + dx, cell.top + dy) & 0xFFFFFF))
+          return false;
+      }
+    return checked > 0;
+  };
+  EXPECT_TRUE(shows(PackedPoint{100, 100}, 2)) << "toward the minefield site, east";
+  EXPECT_NE(Window(200, 100), Colour(kGround)) << "the site's marker";
+  EXPECT_FALSE(shows(PackedPoint{200, 200}, 4));
+  EXPECT_NE(Window(200, 200), Colour(kGround)) << "the dot at the last waypoint";
+  // Every marker of the queue is invalidated; an empty queue says so.
+  EXPECT_EQ(InvalidateOrderMarkers(layer, 0), 1);
+  layer->orderCount = 0;
+  EXPECT_EQ(InvalidateOrderMarkers(layer, 0), 0);
+}
+
+TEST_F(OrdersWindow, RouteTimeLabelsStayInsideTheMap) {
+  const ShortRect corner = WaypointLabelBox(PackedPoint{3, 3}, 20);
+  EXPECT_EQ(corner.left, 2);
+  EXPECT_EQ(corner.top, 2);
+  EXPECT_EQ(corner.right - corner.left, 30);
+  const ShortRect right = WaypointLabelBox(PackedPoint{300, 799}, 20);
+  EXPECT_EQ(right.right, 798);
+  const ShortRect middle = WaypointLabelBox(PackedPoint{300, 400}, 20);
+  EXPECT_EQ(middle.top, 280);
+  EXPECT_EQ(middle.bottom, 294);
+  EXPECT_EQ(middle.left, 385);
+}
+
+TEST_F(OrdersWindow, NameUnit) {
+  UnitRecord* apc = Unit(1003, 100, 100);
+  UnitRecord* squad = Unit(1004, 100, 100);
+  squad->carrier = apc;
+  apc->carryState |= CARRY_CARRYING;
+  const PackedPoint at{100, 100};
+  auto type = [this](const char* text) {
+    script().Wait(100);
+    for (int i = 0; i < 20; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText(text);
+  };
+  // Twenty characters keep fifteen; the passengers' box starts checked.
+  type("ABCDEFGHIJKLMNOPQRST");
+  script().PressKey(pf::kVkReturn);
+  NameUnitDialog(apc, at);
+  EXPECT_STREQ(apc->itemName, "ABCDEFGHIJKLMNO");
+  EXPECT_STREQ(squad->itemName, "ABCDEFGHIJKLMNO");
+  // Cancel and Escape keep it.
+  type("Other");
+  script().Click(101 + 160, 101 + 110);  // Cancel
+  NameUnitDialog(apc, at);
+  type("Other");
+  script().PressKey(pf::kVkEscape);
+  NameUnitDialog(apc, at);
+  EXPECT_STREQ(apc->itemName, "ABCDEFGHIJKLMNO");
+  // Tab unchecks the box: the passengers keep their name; an empty name removes the unit's.
+  type("");
+  script().PressKey(pf::kVkTab);
+  script().PressKey(pf::kVkReturn);
+  NameUnitDialog(apc, at);
+  EXPECT_STREQ(apc->itemName, "");
+  EXPECT_STREQ(squad->itemName, "ABCDEFGHIJKLMNO");
+  // No box for a unit that neither carries nor tows.
+  UnitRecord* tank = Unit(1001, 200, 100);
+  bool box = true;
+  type("Rex");
+  script().Call([&box] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (d != nullptr && d != g_mainWindow) box = FindDialogItem(d, 105)->visible != 0;
+    }
+  });
+  script().PressKey(pf::kVkReturn);
+  NameUnitDialog(tank, at);
+  EXPECT_FALSE(box);
+  EXPECT_STREQ(tank->itemName, "Rex");
+}
+
+TEST_F(OrdersWindow, Showcase) {
+  UnitRecord* tank = Unit(1001, 60, 60, 4);
+  std::snprintf(tank->itemName, sizeof tank->itemName, "Blue 1");
+  ClickMap(180, 70);
+  ClickMap(260, 160);
+  ClickMap(330, 240);
+  const int x = kWinLeft + 1 + 236 + 10, y = kWinTop + 1 + 76 + 10;
+  script().Call([] { RedrawMapWindow(); });  // this map window paints only when asked
+  script().MoveMouse(x, y);
+  script().MouseDown();
+  script().Call([this] {
+    std::string error;
+    EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/orders-window.png",
+                                    &error))
+        << error;
+  });
+  script().MouseUp();
+  script().Wait(400);
+  Close();
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->orderCount, 4);
+}
+
+}  // namespace

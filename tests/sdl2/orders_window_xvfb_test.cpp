@@ -1,0 +1,99 @@
+// The unit orders window in the real game under Xvfb: past the start screen into the sample, a
+// click on a Blue unit opens the window, three clicks on the map plot a route, and the time
+// button is held while the screenshot orders-window-xvfb.png is taken.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "xvfb_harness.h"
+
+namespace {
+
+using namespace xvfb;
+
+// The dialogs' green ground.
+constexpr int kGreen[3] = {89, 122, 25};
+
+class OrdersWindowXvfb : public XvfbTest {
+ protected:
+  OrdersWindowXvfb() : XvfbTest(std::chrono::seconds(150)) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder("orders_window_xvfb");
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    StartXvfb("1280x1024x24");
+  }
+
+  bool Move(int x, int y) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                std::to_string(y)});
+  }
+  bool ClickAt(int x, int y) {
+    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));
+    Pause();
+    return done;
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  // Green pixels of the orders window's title row where it opens.
+  static int WindowShows(const Image& image, int left, int top) {
+    int n = 0;
+    for (int x = left + 30; x < left + 370; ++x) n += image.Is(x, top + 30, kGreen[0], kGreen[1], kGreen[2]);
+    return n;
+  }
+};
+
+TEST_F(OrdersWindowXvfb, AClickOnABlueUnitOpensTheWindowAndTheRouteShowsItsTimes) {
+  program_ = Spawn({(dir_ / "korvan4").string()},
+                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                    "ASAN_OPTIONS=detect_leaks=0"},
+                   (dir_ / "korvan4.out").string(), dir_.string());
+  ASSERT_GT(program_, 0);
+  ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  Image image;
+  // The sample's Blue units stand where the set-up put them, one stack at map point (250, 500);
+  // a click spreads it out, and the first of them (a tank platoon) is picked.
+  const int ux = 254, uy = 544;
+  ASSERT_TRUE(ClickAt(ux, uy));
+  ASSERT_TRUE(ClickAt(ux + 11, uy + 12));
+  // The window opens at its kept place: (25, 50) of the screen, the game's window at (0, 0).
+  const int left = 25, top = 50;
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && WindowShows(image, left, top) > 200; }))
+      << "the orders window did not open";
+  // Three waypoints east of the unit, clear of the window.
+  const std::pair<int, int> waypoints[3] = {{520, 420}, {640, 480}, {780, 440}};
+  for (const auto& p : waypoints) ASSERT_TRUE(ClickAt(p.first, p.second));
+  // The time button, held: its labels show over the waypoints.
+  const Image route = (Screenshot(&image), image);
+  ASSERT_TRUE(Move(left + 1 + 236 + 10, top + 1 + 76 + 10));
+  Pause();
+  ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+  const std::string png = std::string(KORVAN_ARTIFACTS_DIR) + "/orders-window-xvfb.png";
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(route, 420 - 13, 500, 540) > 5;
+  })) << "no time label";
+  EXPECT_TRUE(Screenshot(&image, png));
+  ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+  Pause();
+  // Closing: W; then quit without saving.
+  ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "w"}));
+  EXPECT_TRUE(Eventually([&] { return Screenshot(&image) && WindowShows(image, left, top) < 50; }))
+      << "the orders window did not close";
+  ASSERT_TRUE(Run({"xdotool", "key", "ctrl+q"}));
+  const int width = image.width, height = image.height;
+  const int qx = (width - 264) / 2, qy = (height - 110) / 2;
+  EXPECT_TRUE(Eventually([&] { return Screenshot(&image) && image.Is(qx + 20, qy + 60, 89, 122, 25); }))
+      << "the save question did not show";
+  ASSERT_TRUE(ClickAt(qx + 155, qy + 90));
+  EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvan4.out");
+}
+
+}  // namespace
