@@ -1,8 +1,50 @@
 #include "orders/orders_time_limit.h"
 
+#include "combat/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/situation_header.h"
+#include "network/net_state.h"
+
 std::uint32_t g_ordersTimeLimit = 0;
 std::uint32_t g_ordersDeadline = 0;
 std::int16_t g_ordersTimeExpired = 0;
+std::int16_t g_timeLimitBeginsCombat = 0;
 
-// Not yet built: the countdown box.
-void UpdateOrdersTimeLimitBox(int) {}
+namespace {
+
+constexpr std::uint32_t kTicksPerSecond = 60;
+// The seconds value of the countdown drawn last (-1: none yet).
+int s_lastSecondsDrawn = -1;
+
+}  // namespace
+
+void RestartOrdersDeadline() {
+  g_ordersDeadline =
+      static_cast<std::uint32_t>(g_combatHost->TickCount()) + g_ordersTimeLimit * kTicksPerSecond;
+}
+
+int OrdersDeadlinePassed() {
+  if (g_ordersTimeLimit == 0 || g_turn == 0 || !g_ordersPhaseRunning) return 0;
+  if ((g_gameMode & MODE_NETWORK) != 0 && (g_situationUpdateRequested || g_remoteCombatRunning)) {
+    RestartOrdersDeadline();
+    return 0;
+  }
+  const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
+  if (!(now > g_ordersDeadline)) return 0;
+  g_ordersTimeExpired = 1;
+  return 1;
+}
+
+void UpdateOrdersTimeLimitBox(int redrawNow) {
+  if (!g_ordersPhaseRunning || g_turn == 0) return;
+  if ((g_gameMode & MODE_NETWORK) != 0 && g_remoteCombatRunning) return;
+  const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
+  // The deadline and the clock are unsigned tick counts: the difference read as signed is the
+  // time left even across a wrap of the counter.
+  std::int32_t remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
+  if (remaining < 0) remaining = 0;
+  const int seconds = (remaining % 3600) / 60;
+  if (seconds == s_lastSecondsDrawn) return;
+  s_lastSecondsDrawn = seconds;
+  g_combatPresenter->InvalidateCountdownBox(redrawNow);
+}

@@ -2,10 +2,23 @@
 #pragma once
 #include <cstdint>
 
-// The orders deadline in ticks; 0 when orders have no time limit.
+constexpr std::uint32_t MAX_ORDERS_TIME_LIMIT_S = 600;
+
+// The time allowed for giving orders in seconds (0: no limit, at most MAX_ORDERS_TIME_LIMIT_S).
 extern std::uint32_t g_ordersTimeLimit;
-// The orders-phase deadline in ticks, and whether it has passed (the countdown turns red).
+// The orders-phase deadline in ticks (1/60 s), and whether it has passed (the countdown turns
+// red).
 extern std::uint32_t g_ordersDeadline;
 extern std::int16_t g_ordersTimeExpired;
+// Teams games: at the deadline the combat phase begins without asking.
+extern std::int16_t g_timeLimitBeginsCombat;
+
+// The deadline restarts a whole limit from now.
+void RestartOrdersDeadline();
+// The orders loop's test of the limit on each pass: 1 when the time has just run out (then
+// g_ordersTimeExpired is set). While other computers of a network game are still in combat or
+// a situation update waits, the time does not run: the deadline moves on instead.
+int OrdersDeadlinePassed();
 // Invalidates the countdown box when its seconds changed; with the flag redraws it at once.
+// Nothing outside the orders phase, at turn 0, or while other computers are still in combat.
 void UpdateOrdersTimeLimitBox(int redrawNow);

@@ -69,6 +69,7 @@ int ResetGame() {
   g_isClient = 0;
   g_netTransferRunning = 0;
   g_umpireMustStartCombat = 1;
+  ResetNetworkGlobals();
   g_ownPin = 0;
   g_ownForce = 0;
   // 3. Map and scenario.
@@ -109,6 +110,7 @@ int ResetGame() {
   g_clockSecond = 0;
   g_clockMinute = 0;
   g_ordersTimeLimit = 0;
+  g_timeLimitBeginsCombat = 0;
   g_ordersPhaseRunning = 0;
   g_combatRunning = 0;
   g_pbmOrdersSent = 0;

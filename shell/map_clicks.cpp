@@ -22,6 +22,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
+#include "setup/ui/on_map_setup.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -298,8 +299,12 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point) {
   }
 }
 
-UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
-                            PortRecord** outWindow) {
+namespace {
+
+// The picking loop PickUnitByClick and PickUnitOnMainMap share: one event per pass until a
+// click (the unit under it, or none) or a key the map does not use (cancelled).
+UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promptOffset,
+                         PortRecord** outWindow, bool mainMapOnly) {
   *cancelled = 0;
   *outWindow = nullptr;
   SetCursorShape(CURSOR_LOS_CLEAR);
@@ -308,10 +313,12 @@ UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int pr
     ShowHideWindow(window, 0);
     RedrawMapWindow();
   }
-  if (promptOffset != 0) {
-    SetMessageLines(1, 10000 + promptOffset, 0, 0, 0, nullptr, nullptr);
-  } else {
-    ClearMessageLines();
+  if (!mainMapOnly) {
+    if (promptOffset != 0) {
+      SetMessageLines(1, 10000 + promptOffset, 0, 0, 0, nullptr, nullptr);
+    } else {
+      ClearMessageLines();
+    }
   }
   PortRecord* saved = g_currentPort;
   UnitRecord* unit = nullptr;
@@ -321,10 +328,10 @@ UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int pr
     if (what == EVENT_MOUSE_DOWN) {
       if (HandleGrowBoxClick() != 0) continue;
       const pf::Window under = pf::WindowFromPoint({g_event.where.h, g_event.where.v});
-      if (g_deploymentWindow != nullptr && under == g_deploymentWindow->window) {
+      if (!mainMapOnly && g_deploymentWindow != nullptr && under == g_deploymentWindow->window) {
         unit = DeploymentWindowUnitAtCursor();
         if (unit != nullptr) *outWindow = g_deploymentWindow;
-      } else if (g_mainWindow != nullptr && under == g_mainWindow->window) {
+      } else if (g_mainWindow != nullptr && (mainMapOnly || under == g_mainWindow->window)) {
         int stacked = 0;
         unit = UnitUnderCursor(&stacked);
         if (unit != nullptr) *outWindow = g_mainWindow;
@@ -332,6 +339,7 @@ UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int pr
       break;
     }
     if (what == EVENT_KEY_DOWN) {
+      if (mainMapOnly && (g_event.modifiers & MODIFIER_CONTROL) != 0) continue;
       if (HandlePlainKey(int(g_event.message)) != 0) {
         SetCursorShape(CURSOR_LOS_CLEAR);
         continue;
@@ -346,9 +354,24 @@ UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int pr
     }
     if (what == EVENT_NONE) IdleUntilInput(0);
   }
-  ClearMessageLines();
+  if (!mainMapOnly) ClearMessageLines();
   SetCursorShape(CURSOR_ARROW);
   if (hidden) ShowHideWindow(window, 1);
+  SetCurrentPort(saved);
+  return unit;
+}
+
+}  // namespace
+
+UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
+                            PortRecord** outWindow) {
+  return PickUnitLoop(window, hide, cancelled, promptOffset, outWindow, false);
+}
+
+UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled) {
+  PortRecord* picked = nullptr;
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  UnitRecord* unit = PickUnitLoop(window, hide, cancelled, 0, &picked, true);
   SetCurrentPort(saved);
   return unit;
 }

@@ -49,5 +49,8 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point);
 // for a key, null without it for a click on no unit.
 UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
                             PortRecord** outWindow);
+// The same wait for a click on a unit of the main map only, without a prompt; keys with Control
+// are ignored.
+UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled);
 // Waits for a click on the map inside the inner map rectangle: 1 with the point, 0 cancelled.
 int PickMapPoint(PackedPoint* out, int cursor);

@@ -3,6 +3,8 @@
 
 // The sounds named by the game.
 enum : int {
+  kSoundNews = 3003,    // news for all players
+  kSoundTimeUp = 3008,  // the orders time ran out
   kSoundClick = 3009,
   kSoundAltClick = 3016,
   kSoundEffect4901 = 4901,  // plays asynchronously even with the click-sound option

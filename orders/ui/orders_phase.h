@@ -6,5 +6,11 @@
 void RunOrdersPhase();
 // Replaces the orders phase while a replay runs.
 void RunReplayPhase();
+// The orders and replay loops' handling of one event: fetched and handed to the dispatch (with
+// supportMarkers an Alt-click opens the support marker under it); the wheel scrolls the map.
+// The event's code.
+int ServeOrdersLoopEvent(int supportMarkers);
+// The cursor read-out (F9) of the map point under the mouse when it moved.
+void ShowOrdersLoopReadout();
 // The Orders menu (item 1-based).
 void HandleOrdersMenu(int item);

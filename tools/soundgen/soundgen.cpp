@@ -104,6 +104,7 @@ bool WriteWave(const std::string& path, const Samples& s) {
 }  // namespace
 
 std::vector<std::pair<int, std::vector<double>>> EffectSounds();
+std::vector<std::pair<int, std::vector<double>>> NetworkSounds();
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -143,6 +144,16 @@ int main(int argc, char** argv) {
   AddTone(alert, 0.2, 0.3, 660, {1.0, 0.2}, 0.35, 0.005, 0.2);
   sounds.push_back({13616, alert});
 
+  Samples news;  // news for every player: three rising notes
+  for (int i = 0; i < 3; ++i) {
+    AddTone(news, i * 0.14, 0.12, 523.25 * (1.0 + 0.25 * i), {1.0, 0.3}, 0.3);
+  }
+  sounds.push_back({3003, news});
+
+  Samples timeUp;  // the orders time ran out: a repeated high beep
+  for (int i = 0; i < 4; ++i) AddTone(timeUp, i * 0.2, 0.1, 1046.5, {1.0, 0.15}, 0.35, 0.003, 0.03);
+  sounds.push_back({3008, timeUp});
+
   Samples closing;  // a short falling chirp
   for (int i = 0; i < 6; ++i) AddTone(closing, i * 0.03, 0.05, 1200 - i * 120, {1.0}, 0.25);
   sounds.push_back({18199, closing});
@@ -176,6 +187,7 @@ int main(int argc, char** argv) {
   for (auto& [id, samples] : ArtillerySounds(kRate)) sounds.push_back({id, samples});
 
   for (auto& [id, samples] : EffectSounds()) sounds.push_back({id, samples});
+  for (auto& [id, samples] : NetworkSounds()) sounds.push_back({id, samples});
 
   for (const Sound& s : sounds) {
     std::string path = dir + "/" + std::to_string(s.id) + ".wav";

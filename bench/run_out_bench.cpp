@@ -1,0 +1,83 @@
+// A minute of game run-out on the sample map: 400 units of two forces with move orders closing
+// on each other, moved in four 15-second steps with no spotting or fire, then the units leaving
+// the map, the minefield timers and the purge (milliseconds per run-out minute).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "combat/smoke_cells.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "orders/run_out.h"
+#include "platform/files.h"
+#include "tests/combat/combat_harness.h"
+#include "toolbox/random.h"
+#include "toolbox/resources.h"
+#include "tools/combatrun/battle.h"
+
+namespace {
+
+bool LoadSampleMapOnce() {
+  static bool loaded = [] {
+    std::string error;
+    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
+    LoadUnitTypes();
+    LoadWeaponTables();
+    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
+    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
+      return false;
+    if (ReadTerrainGrid() != 0) return false;
+    SetMapScale(g_metersPerUnit, g_cellSize);
+    return true;
+  }();
+  return loaded;
+}
+
+void FreeUnits() {
+  for (ForceRecord& force : g_forces) {
+    FreeRecordList(force.units);
+    FreeRecordList(force.artillery);
+  }
+  FreeRecordList(g_missilesInFlight);
+  FreeRecordList(g_wrecks);
+  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) ClearSmokeCells(*c);
+  FreeRecordList(g_smokeClouds);
+}
+
+void BM_RunOutMinute(benchmark::State& state) {
+  if (!LoadSampleMapOnce()) {
+    state.SkipWithError("the sample map or the program module does not load");
+    return;
+  }
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  g_gameMode = MODE_SOLITAIRE;
+  g_computerOpponent = 0;
+  g_gameOver = 1;  // the victory checks are the combat phase's cost, measured there
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeUnits();
+    ResetForces();
+    g_gameClock = 0;
+    g_turn = 1;
+    SeedGameRandom(400);
+    PlaceBattle(int(state.range(0)));
+    g_runOutActive = 1;
+    state.ResumeTiming();
+    RunGameRunOutMinute();
+  }
+  g_runOutActive = 0;
+  FreeUnits();
+  state.SetLabel(std::to_string(state.range(0)) + " units");
+}
+BENCHMARK(BM_RunOutMinute)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace

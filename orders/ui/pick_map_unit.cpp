@@ -1,0 +1,8 @@
+#include "orders/ui/pick_map_unit.h"
+
+#include "shell/map_interaction.h"
+
+UnitRecord* PickMapUnit(PortRecord* window, int hide, int* cancelled) {
+  int ignored = 0;
+  return PickUnitOnMainMap(window, hide, cancelled != nullptr ? cancelled : &ignored);
+}

@@ -1,0 +1,136 @@
+// The real program's orders phase on the sample scenario, headless: the main window with its
+// menus, the sample loaded through the one loading entry, and helpers that drive modal windows
+// from the script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "combat/combat_presenter.h"
+#include "gamedata/passwords.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "platform/ui/png.h"
+#include "shell/game_loading.h"
+#include "shell/message_lines.h"
+#include "shell/shell_fixture.h"
+#include "shell/unit_symbol_sets.h"
+#include "toolbox/ui/dialogs.h"
+
+class OrdersLoopTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    fs::create_directories(root_ / "Auto Saves");
+    LoadUnitTypes();
+    LoadWeaponTables();
+    SetUnitSymbolSet(g_prefs.symbolSizeMode, 0, g_prefs.symbolStyle);
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath(root_.string()) + "\\_Battles\\", "Sample.sce",
+                           &g_scenarioFileSpec),
+              0);
+    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
+    g_showStartScreen = 0;
+    g_quitRequested = 0;
+  }
+
+  // Every unit waiting for set-up stands where the scenario put it.
+  static void PlaceAsTheScenarioPutsThem() {
+    for (int force = 1; force < FORCE_SLOTS; ++force) {
+      for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+        if (u->state != UNIT_AWAITING_SETUP) continue;
+        u->state = UNIT_ON_MAP;
+        g_combatPresenter->PlaceUnitSymbol(u, u->position);
+      }
+    }
+  }
+
+  static UnitRecord* FirstUnit(int force, int typeId) {
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if (u->state != UNIT_OFF_MAP && u->state != UNIT_AWAITING_SETUP && u->typeId > 26 &&
+          (typeId == 0 || u->typeId == typeId))
+        return u;
+    }
+    return nullptr;
+  }
+
+  // The program-drawn dialog in front, or null.
+  static PortRecord* FrontDialog() {
+    PortRecord* found = nullptr;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (d != nullptr && d->firstItem != nullptr) found = d;
+    }
+    return found;
+  }
+
+  // The visible program dialog holding an item of the id (the one in front when several do).
+  static DialogItem* ShownDialogItem(std::int32_t id, PortRecord** dialog) {
+    PortRecord* d = nullptr;
+    DialogItem* item = nullptr;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (port == nullptr || FindDialogItem(port, id) == nullptr) continue;
+      if (w == pf::GetForegroundWindow() || d == nullptr) {
+        d = port;
+        item = FindDialogItem(port, id);
+      }
+    }
+    *dialog = d;
+    return item;
+  }
+
+  // Once a dialog with the item shows, appends a click on it and then the rest of the script.
+  // Call it from a script step that ends the script so far.
+  void ClickDialogItemThen(std::int32_t id, const std::function<void()>& rest, int tries = 200) {
+    PortRecord* d = nullptr;
+    DialogItem* item = ShownDialogItem(id, &d);
+    if (item == nullptr) {
+      ASSERT_GT(tries, 0) << "no dialog with item " << id << " came up";
+      script().Wait(5);
+      script().Call([this, id, rest, tries] { ClickDialogItemThen(id, rest, tries - 1); });
+      return;
+    }
+    const pf::Point at = pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
+                                                        (item->rect.top + item->rect.bottom) / 2});
+    script().Click(at.x, at.y);
+    rest();
+  }
+
+  // Once a dialog with the item shows, appends the key and then the rest of the script.
+  void PressKeyWhenShownThen(std::int32_t id, int key, const std::function<void()>& rest,
+                             int tries = 200) {
+    PortRecord* d = nullptr;
+    if (ShownDialogItem(id, &d) == nullptr) {
+      ASSERT_GT(tries, 0) << "no dialog with item " << id << " came up";
+      script().Wait(5);
+      script().Call(
+          [this, id, key, rest, tries] { PressKeyWhenShownThen(id, key, rest, tries - 1); });
+      return;
+    }
+    script().PressKey(key);
+    rest();
+  }
+
+  static void Shot(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::create_directories(KORVAN_ARTIFACTS_DIR);
+    std::string error;
+    EXPECT_TRUE(pf::Headless().Screenshot((fs::path(KORVAN_ARTIFACTS_DIR) / name).string(), &error))
+        << error;
+  }
+};

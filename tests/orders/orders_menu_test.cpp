@@ -1,0 +1,256 @@
+// The Orders menu, picking a unit on the map, Find Unit and the orders time limit, in the real
+// orders loop over the sample (solitaire: Blue orders).
+#include <algorithm>
+#include <cstring>
+
+#include "combat/combat_phase.h"
+#include "combat/unit_transport.h"
+#include "network/net_state.h"
+#include "orders/orders_loop_fixture.h"
+#include "orders/orders_time_limit.h"
+#include "orders/ui/find_unit_dialog.h"
+#include "orders/ui/orders_phase.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/pick_map_unit.h"
+#include "orders/ui/range_circle.h"
+#include "orders/ui/unit_action_menu.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
+#include "shell/map_window.h"
+
+namespace {
+
+constexpr int kTank = 1001;
+
+class OrdersMenu : public OrdersLoopTest {
+ protected:
+  void SetUp() override {
+    OrdersLoopTest::SetUp();
+    g_gameMode = MODE_SOLITAIRE;
+    PlaceAsTheScenarioPutsThem();
+    g_orderingForce = FORCE_BLUE;
+    g_requestedOrderingForce = FORCE_BLUE;
+    g_ordersPhaseRunning = 1;
+    g_turn = 1;
+    g_ownForce = FORCE_BLUE;
+    g_fogForces = 0;
+    RefreshPlayerView();
+  }
+  void TearDown() override {
+    g_ordersTimeLimit = 0;
+    g_timeLimitBeginsCombat = 0;
+    g_ordersPhaseRunning = 0;
+    g_pendingOrdersUnit = nullptr;
+    g_ownForce = 0;
+    OrdersLoopTest::TearDown();
+  }
+
+  // The screen point of a map point in the main window.
+  static pf::Point ScreenOf(PackedPoint p) {
+    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
+  }
+
+  bool Played(const std::string& id) const {
+    for (const auto& e : audio_->Played()) {
+      if (e.name.find(id) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(OrdersMenu, ForceItemsRequestASwitchAndSupportItemsAWindow) {
+  HandleOrdersMenu(2);
+  EXPECT_EQ(g_requestedOrderingForce, FORCE_RED);
+  HandleOrdersMenu(1);  // the force that already orders: none
+  EXPECT_EQ(g_requestedOrderingForce, NO_FORCE);
+  HandleOrdersMenu(10);
+  EXPECT_EQ(g_supportWindowRequest, SUPPORT_WINDOW_ARTILLERY);
+  HandleOrdersMenu(11);
+  EXPECT_EQ(g_supportWindowRequest, SUPPORT_WINDOW_AIR);
+  g_supportWindowRequest = 0;
+  for (int separator : {9, 12, 18, 23, 26}) HandleOrdersMenu(separator);
+  EXPECT_EQ(g_supportWindowRequest, 0);
+  // Network: no switch while the other computers are still in combat.
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_remoteCombatRunning = 1;
+  g_requestedOrderingForce = FORCE_BLUE;
+  script().PressKey(pf::kVkReturn);  // the alert
+  HandleOrdersMenu(3);
+  EXPECT_EQ(g_requestedOrderingForce, FORCE_BLUE);
+  EXPECT_TRUE(Played("13071"));
+  g_gameMode = MODE_SOLITAIRE;
+}
+
+TEST_F(OrdersMenu, PickingTakesTheUnitUnderTheClickScrollsOnArrowsAndCancelsOnOtherKeys) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
+  ASSERT_NE(tank, nullptr);
+  int cancelled = -1;
+  const pf::Point at = ScreenOf(tank->position);
+  script().Click(at.x, at.y);
+  EXPECT_EQ(PickMapUnit(nullptr, 0, &cancelled), tank);
+  EXPECT_EQ(cancelled, 0);
+  // An arrow key scrolls the map and the wait goes on; a key with Control is ignored; another
+  // key cancels.
+  const ShortRect view = g_viewRect;
+  script().PressKey(pf::kVkRight);
+  script().PressKey('Q', {pf::kVkControl});
+  script().PressKey('X');
+  EXPECT_EQ(PickMapUnit(nullptr, 0, &cancelled), nullptr);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_NE(g_viewRect.left, view.left);
+  // A click on empty ground gives no unit without cancelling.
+  const pf::Point empty = ScreenOf(PackedPoint{static_cast<std::int16_t>(g_viewRect.top + 5),
+                                               static_cast<std::int16_t>(g_viewRect.left + 5)});
+  script().Click(empty.x, empty.y);
+  EXPECT_EQ(PickMapUnit(nullptr, 0, &cancelled), nullptr);
+  EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(OrdersMenu, FindUnitGivesTheUnitOrTheVehicleThatHoldsIt) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
+  ASSERT_NE(tank, nullptr);
+  UnitRecord* carried = nullptr;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if ((u->carryState & CARRY_CARRIED) != 0 && u->carrier != nullptr) carried = u;
+  }
+  ASSERT_NE(carried, nullptr) << "the sample has squads aboard their carriers";
+  UnitRecord* waiting = nullptr;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->state == UNIT_OFF_MAP && (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) == 0)
+      waiting = u;
+  }
+  struct Case {
+    long id;
+    UnitRecord* result;
+    int message;
+  };
+  const Case cases[] = {
+      {static_cast<long>(tank->unitId), tank, 0},
+      {static_cast<long>(carried->unitId), carried->carrier, 8032},
+      {999999, nullptr, 8031},
+  };
+  for (const Case& c : cases) {
+    int message = -1;
+    EXPECT_EQ(FindOrderableUnit(FORCE_BLUE, c.id, &message), c.result) << c.id;
+    EXPECT_EQ(message, c.message) << c.id;
+  }
+  // A unit off the map (waiting to enter, not aboard anything): "Unit is off map.".
+  if (waiting == nullptr) {
+    waiting = FirstUnit(FORCE_BLUE, 0);
+    while (waiting == tank || waiting == carried->carrier) waiting = waiting->next;
+    waiting->state = UNIT_OFF_MAP;
+  }
+  {
+    int message = -1;
+    EXPECT_EQ(FindOrderableUnit(FORCE_BLUE, static_cast<long>(waiting->unitId), &message), nullptr);
+    EXPECT_EQ(message, 8030);
+  }
+  // Another force's id is not found.
+  int message = -1;
+  EXPECT_EQ(FindOrderableUnit(FORCE_RED, static_cast<long>(tank->unitId), &message), nullptr);
+}
+
+TEST_F(OrdersMenu, FindUnitDialogScrollsToTheUnitAndHandsItToTheLoop) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
+  ASSERT_NE(tank, nullptr);
+  // The 180 x 60 dialog centred on the screen: its field holds "1", then OK.
+  const int left = (1024 - 180) / 2 + 1;
+  const int top = (768 - 60) / 2 + 1;
+  script().PressKey(pf::kVkBack);
+  script().TypeText(std::to_string(tank->unitId));
+  script().Click(left + 145, top + 40);
+  FindUnitDialog();
+  EXPECT_EQ(g_pendingOrdersUnit, tank);
+  EXPECT_TRUE(PointInRect(tank->position, g_viewRect));
+  EXPECT_TRUE(Played("13616"));
+  // An unknown id: the message, and nothing opens.
+  script().PressKey(pf::kVkBack);
+  script().TypeText("777");
+  script().Click(left + 145, top + 40);
+  script().Call([this] { ClickDialogItemThen(1, [] {}); });
+  FindUnitDialog();
+  EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  // Cancel.
+  script().Click(left + 80, top + 40);
+  FindUnitDialog();
+  EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  // Without an ordering force it opens nothing.
+  g_orderingForce = NO_FORCE;
+  FindUnitDialog();
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(OrdersMenu, TheTimeLimitAsksAndBeginsCombatFromItsAlert) {
+  g_ordersTimeLimit = 10;
+  // The first alert: OK; the deadline starts again a whole limit later.
+  script().Wait(10500);
+  script().Call([this] {
+    ClickDialogItemThen(2, [this] {
+      script().Call([] {
+        EXPECT_EQ(g_ordersTimeExpired, 1);
+        EXPECT_EQ(g_ordersPhaseRunning, 1);
+        EXPECT_GE(std::int32_t(g_ordersDeadline - TickCount()), 9 * 60);
+      });
+      // The second: Begin Combat Phase.
+      script().Wait(10500);
+      script().Call([this] { ClickDialogItemThen(1, [] {}); });
+    });
+  });
+  RunOrdersPhase();
+  EXPECT_EQ(g_ordersPhaseRunning, 0);
+  EXPECT_EQ(g_combatRunning, 1);
+  EXPECT_EQ(g_ordersTimeExpired, 0);
+  EXPECT_TRUE(Played("3008"));
+  g_combatRunning = 0;
+}
+
+TEST_F(OrdersMenu, TheTimeLimitBeginsCombatWithoutAskingWhenSetSo) {
+  g_ordersTimeLimit = 5;
+  g_timeLimitBeginsCombat = 1;
+  script().Wait(6000);
+  RunOrdersPhase();
+  EXPECT_EQ(g_combatRunning, 1);
+  EXPECT_FALSE(Played("3008"));
+  g_combatRunning = 0;
+}
+
+TEST_F(OrdersMenu, NoDeadlineRunsAtTurnZero) {
+  g_turn = 0;
+  g_ordersTimeLimit = 5;
+  script().Wait(6000);
+  script().Call([] {
+    EXPECT_EQ(g_ordersTimeExpired, 0);
+    g_ordersPhaseRunning = 0;
+  });
+  RunOrdersPhase();
+  EXPECT_FALSE(Played("3008"));
+}
+
+TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {
+  RedrawMapWindow();
+  pf::DrawContext& dc = *g_mainWindow->dc;
+  const PackedPoint centre{static_cast<std::int16_t>(g_viewRect.top + 200),
+                           static_cast<std::int16_t>(g_viewRect.left + 300)};
+  const int r = 100;
+  // Pixels on the ring (right, left, below) and one at the centre.
+  const int xs[] = {centre.h + r - 1, centre.h - r, centre.h, centre.h};
+  const int ys[] = {centre.v, centre.v, centre.v + r - 1, centre.v};
+  pf::ColorRef before[4];
+  for (int i = 0; i < 4; ++i) before[i] = pf::GetPixelAt(dc, xs[i], ys[i]);
+  DrawRangeCircle(centre, r * r);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(pf::GetPixelAt(dc, xs[i], ys[i]), before[i]) << i;
+  EXPECT_EQ(pf::GetPixelAt(dc, xs[3], ys[3]), before[3]) << "no fill";
+  DrawRangeCircle(centre, r * r);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pf::GetPixelAt(dc, xs[i], ys[i]), before[i]) << i;
+  // Nothing is drawn outside the map view (the status strip below it keeps its pixels).
+  const PackedPoint low{static_cast<std::int16_t>(g_viewRect.bottom - 10), centre.h};
+  const int belowY = g_viewRect.bottom + 5;
+  const pf::ColorRef strip = pf::GetPixelAt(dc, low.h, belowY);
+  DrawRangeCircle(low, 40 * 40);
+  EXPECT_EQ(pf::GetPixelAt(dc, low.h, belowY), strip);
+  DrawRangeCircle(low, 40 * 40);
+}
+
+}  // namespace

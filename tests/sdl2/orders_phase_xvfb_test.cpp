@@ -1,0 +1,131 @@
+// The orders phase in the real game under Xvfb: past the start screen into the sample, the map
+// scrolled away, Ctrl+F with a Blue unit's id scrolls back to it and opens its orders window;
+// Begin Combat Phase with OK in Preferences runs the minute, and the next orders phase shows
+// its status line and the clock a minute on (orders-phase-xvfb.png).
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "xvfb_harness.h"
+
+namespace {
+
+using namespace xvfb;
+
+constexpr int kGreen[3] = {89, 122, 25};
+
+class OrdersPhaseXvfb : public XvfbTest {
+ protected:
+  OrdersPhaseXvfb() : XvfbTest(std::chrono::seconds(170)) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder("orders_phase_xvfb");
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    StartXvfb("1280x1024x24");
+  }
+
+  bool Key(const char* name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
+  bool ClickAt(int x, int y) {
+    const bool done = Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                           std::to_string(y)}) &&
+                      (Pause(), Run({"xdotool", "click", "1"}));
+    Pause();
+    return done;
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  // Green pixels of the orders window's title row where it opens, at (25, 50).
+  static int OrdersWindowShows(const Image& image) {
+    int n = 0;
+    for (int x = 55; x < 395; ++x) n += image.Is(x, 80, kGreen[0], kGreen[1], kGreen[2]);
+    return n;
+  }
+  // Light text pixels in the status strip's first message line.
+  static int MessageTextPixels(const Image& image) {
+    int n = 0;
+    const int y0 = image.height - 34, y1 = image.height - 20;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 82; x < 500; ++x) {
+        const unsigned char* p = image.At(x, y);
+        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
+      }
+    }
+    return n;
+  }
+};
+
+TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {
+  program_ = Spawn({(dir_ / "korvan4").string()},
+                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                    "ASAN_OPTIONS=detect_leaks=0"},
+                   (dir_ / "korvan4.out").string(), dir_.string());
+  ASSERT_GT(program_, 0);
+  ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  Image home;
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&home); }));
+
+  // The view far to the east of Blue's units.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Key("Right"));
+  Image away;
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&away) && away.Differences(home, 400, 420, 1000) > 100;
+  })) << "the arrow keys did not scroll the map";
+
+  // Find Unit: the first unit's id, OK; the map comes back to it and its orders window opens.
+  ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "ctrl+f"}));
+  const int left = (away.width - 180) / 2 + 1, top = (away.height - 60) / 2 + 1;
+  Image image;
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Is(left + 100, top + 5, kGreen[0], kGreen[1], kGreen[2]);
+  })) << "the Find Unit dialog did not show";
+  ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Key("1"));
+  ASSERT_TRUE(ClickAt(left + 145, top + 40));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && OrdersWindowShows(image) > 100; }))
+      << "no orders window for the unit found";
+  EXPECT_GT(image.Differences(away, 400, 420, 1000), 100) << "the map did not scroll back";
+  ASSERT_TRUE(Key("w"));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && OrdersWindowShows(image) < 50; }))
+      << "the orders window did not close";
+
+  // Begin Combat Phase; at turn 0 Preferences asks first: OK.
+  Image before;
+  ASSERT_TRUE(Screenshot(&before));
+  ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "ctrl+b"}));
+  const int prefsLeft = (before.width - 380) / 2 + 1, prefsTop = (before.height - 385) / 2 + 1;
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) &&
+           image.Is(prefsLeft + 20, prefsTop + 20, kGreen[0], kGreen[1], kGreen[2]);
+  })) << "Preferences did not show";
+  ASSERT_TRUE(ClickAt(prefsLeft + 345, prefsTop + 365));
+  // The minute runs; the next orders phase shows Blue's line, and the clock box is a minute on.
+  auto clockChanged = [&](const Image& now) {
+    int n = 0;
+    for (int y = before.height - 20; y < before.height - 10; ++y)
+      n += now.Differences(before, y, 4, 72);
+    return n > 3;
+  };
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && clockChanged(image) && MessageTextPixels(image) > 40;
+  })) << "the next orders phase did not show its status line";
+  EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/orders-phase-xvfb.png"));
+
+  // Quit without saving.
+  ASSERT_TRUE(Run({"xdotool", "key", "ctrl+q"}));
+  const int qx = (image.width - 264) / 2, qy = (image.height - 110) / 2;
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Is(qx + 20, qy + 60, 89, 122, 25);
+  })) << "the save question did not show";
+  ASSERT_TRUE(ClickAt(qx + 155, qy + 90));
+  EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvan4.out");
+}
+
+}  // namespace
