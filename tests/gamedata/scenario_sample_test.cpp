@@ -31,7 +31,8 @@ class ScenarioSampleTest : public ScenarioFixture {
 TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   EXPECT_TRUE(notes_.empty()) << notes_.front();
-  EXPECT_STREQ(g_scenarioName, "Sample: Ridge Crossing");
+  // The name is the file's own, which is how a saved game finds its scenario again.
+  EXPECT_STREQ(g_scenarioName, "Sample");
   EXPECT_EQ(g_scenarioNumber, 9001);
   EXPECT_EQ(g_mapNumber, scntest::kSampleMap);
   EXPECT_EQ(g_solitaireAllowed, 1);
@@ -39,7 +40,7 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   EXPECT_EQ(g_plotObjectives, 1);
   EXPECT_NE(g_restrictedAreas, nullptr);
   EXPECT_EQ(CountGroups(FORCE_BLUE), 3);
-  EXPECT_EQ(CountGroups(FORCE_RED), 3);
+  EXPECT_EQ(CountGroups(FORCE_RED), 4);
   EXPECT_EQ(CountUnits(FORCE_BLUE), 13);
   EXPECT_EQ(CountUnits(FORCE_RED), 16);
   EXPECT_EQ(CountBatteries(FORCE_BLUE), 2);
@@ -130,6 +131,8 @@ TEST_F(ScenarioSampleTest, ComputerRedGetsItsRoutesAndConvertsItsMarkers) {
 
   AssignRoutePlans(FORCE_RED);
   for (TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next) {
+    // Groups that hold alternate positions or engage what they see start without a route.
+    if ((g->flags2 & GROUP2_HAS_ROUTE_CODE) == 0) continue;
     int32_t plan = 0;
     ASSERT_TRUE(GroupLastRoute(g, &plan)) << g->name;
     for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {

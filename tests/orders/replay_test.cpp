@@ -29,9 +29,6 @@ class Replay : public OrdersLoopTest {
     g_gameMode = MODE_SOLITAIRE;
     PlaceAsTheScenarioPutsThem();
     tankId_ = FirstUnit(FORCE_BLUE, kTank)->unitId;
-    // A saved game finds its scenario file by the scenario's name; the sample's title is not a
-    // file name, so the saves here carry the file's.
-    std::snprintf(g_scenarioName, sizeof g_scenarioName, "%s", "Sample");
   }
   void TearDown() override {
     CloseReplayWindow();
