@@ -1,6 +1,6 @@
 // Time from start-up to the first painted main window with the sample scenario's map: the
 // window classes, the main window and its menus, the tables, the start screen loading the
-// sample through StartGame, and the first paint; then the shutdown. Headless by default; run
+// sample through StartGame as the start screen's OK does, and the first paint; then the shutdown. Headless by default; run
 // under xvfb-run without KORVAN_HEADLESS=1 to measure the real window (SDL2 backend).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,7 +12,14 @@
 #include "platform/files.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "platform/ui/window.h"
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/terrain_map.h"
+#include "setup/game_reset.h"
+#include "setup/start_choices.h"
 #include "setup/ui/start_screen.h"
+#include "shell/game_loading.h"
+#include "toolbox/files.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -34,6 +41,17 @@ fs::path MakeProgramFolder() {
   return root;
 }
 
+void LoadSampleAsTheStartScreenDoes() {
+  ResetGame();
+  ApplyStartChoice(StartChoice{});
+  char folder[kFileSpecFieldSize] = {};
+  GetProgramFolder(nullptr, folder, sizeof folder);
+  if (MakeFileSpec(0, std::string(folder) + kSampleScenarioFolder, kSampleScenarioName,
+                   &g_scenarioFileSpec) == 0) {
+    StartGame(0, LOAD_REVIEWED_SCENARIO);
+  }
+}
+
 void BM_StartToFirstPaintedWindow(benchmark::State& state) {
   std::string error;
   pf::PlatformOptions options;
@@ -51,8 +69,11 @@ void BM_StartToFirstPaintedWindow(benchmark::State& state) {
       state.SkipWithError("window classes");
       break;
     }
+    // The intro and the set-up window wait for a player; the start screen's load is timed as
+    // its OK runs it: a solitaire game on the sample scenario.
+    g_prefs.startupScreens = 0;
     InitProgram();
-    RunStartScreen();
+    LoadSampleAsTheStartScreenDoes();
     // The first paint of the loaded map window.
     pf::UpdateWindow(g_mainWindow->window);
     benchmark::DoNotOptimize(g_mapBlanked);

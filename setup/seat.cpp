@@ -1,4 +1,4 @@
 #include "setup/seat.h"
 
-// Not yet built: the start screen sets the seat's role.
+// Set by the start screen for the host of a teams game.
 std::int16_t g_umpireSeat = 0;

@@ -1,4 +1,4 @@
 #include "setup/umpire_ai.h"
 
-// Not yet built: the umpire tools switch this on and off.
+// Switched by the start screen's hidden area (Shift and Alt held).
 int16_t g_umpireUsingAI = 0;

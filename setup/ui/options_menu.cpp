@@ -2,9 +2,3 @@
 
 // Not yet built
 void HandleOptionsMenu(int) {}
-
-// Not yet built
-void OpenHelpItem(int) {}
-
-// Not yet built
-void ShowAboutScenarioWindow() {}

@@ -29,8 +29,9 @@ class Korvan4Window : public XvfbTest {
     StartXvfb("1280x1024x24");
   }
 
-  // Starts the game on the sample scenario and waits until it is up, which is when the clock box
-  // of the status bar shows at the bottom left; the image is then its first picture.
+  // Starts the game, passes its start screen into the sample scenario and waits until it is up,
+  // which is when the clock box of the status bar shows at the bottom left; the image is then
+  // its first picture of the orders phase.
   void StartGame(Image* image) {
     program_ = Spawn({(dir_ / "korvan4").string()},
                      {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
@@ -38,6 +39,7 @@ class Korvan4Window : public XvfbTest {
                      (dir_ / "korvan4.out").string(), dir_.string());
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
     ASSERT_TRUE(Eventually([&] {
       if (!Screenshot(image)) return false;
       for (int y = image->height - 40; y < image->height; ++y) {

@@ -17,6 +17,7 @@
 #include "orders/ordering_force.h"
 #include "setup/deployment_areas.h"
 #include "setup/ui/start_screen.h"
+#include "setup/sample_start.h"
 #include "shell/game_loading.h"
 #include "shell/map_menu.h"
 #include "gamedata/map_scale.h"
@@ -134,6 +135,8 @@ TEST_F(GameLoading, RefusalsAlertAndChangeNothing) {
 TEST_F(GameLoading, NewGameResetsEverythingTwice) {
   const ShortRect blueCell = {0, 0, 10, 10};
   g_forces[FORCE_BLUE].symbolColourCell = blueCell;
+  const std::string sample = pf::GamePath((root_ / "_Battles" / "Sample.sce").string());
+  setuptest::ScriptSampleSolitaireStart(sample);
   ASSERT_EQ(RunStartScreen(), 0);
   const int units = CountUnits();
   EXPECT_GT(units, 0);
@@ -147,6 +150,7 @@ TEST_F(GameLoading, NewGameResetsEverythingTwice) {
   g_turn = 3;
   g_scenarioFlags = 0x300;
   g_plotWrecks = 0;
+  setuptest::ScriptSampleSolitaireStart(sample);
   ASSERT_EQ(RunStartScreen(), 0);
   EXPECT_EQ(CountUnits(), units);
   EXPECT_EQ(g_turn, 0);

@@ -264,6 +264,77 @@ class XvfbTest : public ::testing::Test {
     return status;
   }
 
+  // Pixels of the row span in the colour.
+  static int CountColour(const Image& image, int y, int x0, int x1, int r, int g, int b) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += image.Is(x, y, r, g, b);
+    return n;
+  }
+
+  // Takes korvan4, started from a folder holding "_Battles/Sample.sce" and just shown (after
+  // FindWindow), past its start screen into the sample as a solitaire game, as a newcomer does:
+  // a key skips the intro, OK in the set-up window, the sample typed in the open dialog, every
+  // waiting unit banded in the deployment window and placed by a click in the blue area, the
+  // close box, the Reserve's entry point clicked at the west edge. Returns in the first orders
+  // phase. Places are those of the window at its first size (1024 x 768 at KORVAN_SCALE=1).
+  void PassStartScreenIntoSampleGame() {
+    constexpr int kGreen[3] = {89, 122, 25};       // the dialogs' ground
+    constexpr int kPaper[3] = {255, 255, 204};     // a list's ground
+    Image image;
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    auto key = [&](const char* name) { return Run({"xdotool", "key", "--window", windowId_, name}); };
+    auto move = [&](int x, int y) {
+      return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                  std::to_string(y)});
+    };
+    auto click = [&](int x, int y) {
+      const bool done = move(x, y) && (pause(), Run({"xdotool", "click", "1"}));
+      pause();
+      return done;
+    };
+    // The intro ends at a key; the set-up window then shows in the middle.
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(Eventually([&] {
+      if (!Screenshot(&image)) return false;
+      return image.Is(image.width / 2 - 150, image.height / 2 + 50, kGreen[0], kGreen[1], kGreen[2]);
+    })) << "the set-up window did not show";
+    // OK: a solitaire game on a standard scenario; the open dialog asks for it.
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             image.Is(image.width / 2, image.height / 2 - 50, kPaper[0], kPaper[1], kPaper[2]);
+    })) << "the open dialog did not show";
+    ASSERT_TRUE(Run({"xdotool", "type", "--window", windowId_, "_Battles/Sample.sce"}));
+    ASSERT_TRUE(key("Return"));
+    // The deployment window at its first place: its green title band at the top left.
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             CountColour(image, 57, 30, 240, kGreen[0], kGreen[1], kGreen[2]) > 40;
+    })) << "the deployment window did not show";
+    ASSERT_TRUE(move(29, 72));
+    pause();
+    ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+    for (int x = 80; x <= 240; x += 40) {
+      pause();
+      ASSERT_TRUE(move(x, 104));
+    }
+    pause();
+    ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+    pause();
+    ASSERT_TRUE(click(254, 544));  // map point (250, 500), inside Blue's area
+    ASSERT_TRUE(click(34, 59));    // the close box
+    // The Follow-on Forces window, wider, at the same place; the Reserve enters at the west.
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
+    })) << "the follow-on window did not show";
+    ASSERT_TRUE(click(24, 444));  // map point (20, 400)
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) < 10;
+    })) << "the follow-on window did not close";
+  }
+
   fs::path dir_;
   Clock::time_point deadline_;
   pid_t xvfb_ = -1;
@@ -271,5 +342,22 @@ class XvfbTest : public ::testing::Test {
   std::string display_;
   std::string windowId_;
 };
+
+// The processor time (user and system, in seconds) a running process has used so far; -1 when
+// it cannot be read.
+inline double CpuSeconds(pid_t pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) stime = std::atoll(field.c_str());
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
 
 }  // namespace xvfb

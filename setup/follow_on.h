@@ -1,0 +1,29 @@
+// Follow-on forces: task groups that enter the map from an edge after the start.
+#pragma once
+
+#include "toolbox/geometry.h"
+
+struct TaskGroup;
+
+// Map edges a follow-on group enters from.
+enum : int { EDGE_NORTH = 1, EDGE_EAST = 3, EDGE_SOUTH = 5, EDGE_WEST = 7 };
+// How close to its edge an entry point must lie, in map units.
+constexpr int kFollowOnEdgeReach = 20;
+// Refusals of an entry point (the texts that explain them).
+constexpr int kEntryOnMapFrame = 11042;
+constexpr int kEntryTooFarFromEdge = 11011;
+
+// Whether the group still waits for its entry point.
+bool IsPendingFollowOnGroup(const TaskGroup* group);
+// The earliest entry time of the group's units that are neither carried nor towed, at least
+// second 1: the hour of day, the minute and the text HHMM (5 bytes). Returns the seconds.
+int EarliestGroupEntryTime(int force, const TaskGroup* group, int* hour, int* minute, char* text);
+// A game time in seconds as the hour-of-day text HHMM (5 bytes).
+void FormatEntryTime(double seconds, char* text);
+// 0 when the point may be the group's entry point, else the refusal: kEntryOnMapFrame or
+// kEntryTooFarFromEdge. An edge code that names no edge asks for no distance.
+int FollowOnPointRefusal(const TaskGroup* group, PackedPoint point);
+// The entry point is chosen: the group no longer waits, its units take the PIN (their artillery
+// records too) and those neither carried nor towed one move order to the point, where they
+// will enter.
+void SetFollowOnEntryPoint(int force, TaskGroup* group, PackedPoint point, int pin);

@@ -1,0 +1,222 @@
+#include "setup/optional_groups.h"
+
+#include <new>
+
+#include "combat/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/le_bytes.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/units.h"
+#include "platform/pe_module.h"
+#include "setup/follow_on.h"
+#include "toolbox/random.h"
+#include "toolbox/resources.h"
+
+namespace {
+
+constexpr char kForceLetters[] = " BRNGIOLY";
+constexpr int kMaxVariants = 49;
+constexpr int kJoinInset = 2;
+
+// A bounded reader of the resource's little-endian words.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Word(std::int16_t* out) {
+    if (!Have(2)) return false;
+    *out = GetI16(data_ + at_);
+    at_ += 2;
+    return true;
+  }
+  bool Words(std::int16_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (!Word(&out[i])) return false;
+    }
+    return true;
+  }
+  // A length byte and its characters, filling whole words.
+  bool Name(std::string* out) {
+    if (!Have(1)) return false;
+    const std::size_t n = data_[at_];
+    const std::size_t padded = (n / 2 + 1) * 2;
+    if (!Have(padded)) return false;
+    out->assign(reinterpret_cast<const char*>(data_ + at_ + 1), n);
+    at_ += padded;
+    return true;
+  }
+
+ private:
+  bool Have(std::size_t bytes) const { return data_ != nullptr && bytes <= size_ - at_; }
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+bool RidesWithAnother(const UnitRecord* u) {
+  return (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0;
+}
+
+bool InsideMap(PackedPoint p) {
+  return p.v != 0 && PointInRect(p, g_mapInnerRect);
+}
+
+}  // namespace
+
+std::string OptionalListType(int force, bool computerVariants) {
+  if (force < 1 || force >= FORCE_SLOTS) return {};
+  return std::string(computerVariants ? "OPD" : "OPT") + kForceLetters[force];
+}
+
+bool ParseOptionalGroup(const std::uint8_t* data, std::size_t size, OptionalGroup* out,
+                        std::string* error) {
+  Reader r(data, size);
+  auto fail = [&](const char* why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  std::int16_t onceOnly = 0, unused[9] = {}, groups = 0;
+  if (!r.Name(&out->displayName) || !r.Word(&onceOnly) || !r.Words(unused, 9) ||
+      !r.Word(&groups)) {
+    return fail("the optional group is too short");
+  }
+  out->onceOnly = onceOnly == 0;
+  if (groups < 1) return fail("the optional group holds no group record");
+  for (int g = 0; g < groups; ++g) {
+    ScenarioGroupRecord record;
+    if (!r.Name(&record.name) || !r.Words(record.words, OOB_GROUP_WORDS)) {
+      return fail("the optional group's group records run past its end");
+    }
+    if (g == 0) out->group = record;
+  }
+  std::int16_t units = 0;
+  if (!r.Word(&units) || units < 0) return fail("the optional group has no unit count");
+  for (int u = 0; u < units; ++u) {
+    ScenarioUnitRecord record;
+    if (!r.Words(record.words, OOB_UNIT_WORDS)) {
+      return fail("the optional group's unit records run past its end");
+    }
+    out->units.push_back(record);
+  }
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> OptionalListEntries(const pf::PeModule* module,
+                                                             int listForce, int usedForce,
+                                                             bool skipUsed) {
+  std::vector<std::pair<int, std::string>> entries;
+  const std::string name = OptionalListType(listForce, false);
+  const ResourceType type(name);
+  if (module == nullptr || name.empty()) return entries;
+  const int count = CountResources(module, type);
+  for (int index = 1; index <= count; ++index) {
+    int id = 0;
+    const ResourceData res = GetIndResource(module, type, index, &id);
+    OptionalGroup group;
+    if (!res || !ParseOptionalGroup(res.data, res.size, &group, nullptr)) continue;
+    if (skipUsed && OptionalGroupUsed(usedForce, id)) continue;
+    entries.emplace_back(id, group.displayName);
+  }
+  return entries;
+}
+
+bool OptionalGroupUsed(int force, int id) {
+  for (const OptionalGroupUse* n = g_optionalGroupsUsed; n != nullptr; n = n->next) {
+    if (n->force == force && n->resourceId == id) return true;
+  }
+  return false;
+}
+
+bool RecordOptionalGroupUse(int force, int id) {
+  auto* node = new (std::nothrow) OptionalGroupUse{};
+  if (node == nullptr) return false;
+  node->force = std::int16_t(force);
+  node->resourceId = std::int16_t(id);
+  OptionalGroupUse** tail = &g_optionalGroupsUsed;
+  while (*tail != nullptr) tail = &(*tail)->next;
+  *tail = node;
+  return true;
+}
+
+int PickComputerOptionalGroup(const pf::PeModule* module, int computerForce, int n) {
+  const std::string name = OptionalListType(computerForce, true);
+  const ResourceType type(name);
+  if (module == nullptr || name.empty()) return 0;
+  std::vector<int> ids;
+  const int count = CountResources(module, type);
+  for (int index = 1; index <= count && int(ids.size()) < kMaxVariants; ++index) {
+    int id = 0;
+    if (GetIndResource(module, type, index, &id) && id >= 10 * n && id <= 10 * n + 9) {
+      ids.push_back(id);
+    }
+  }
+  if (ids.empty()) return 0;
+  return ids[std::size_t(Random(int(ids.size())))];
+}
+
+TaskGroup* FindTaskGroup(int force, int key) {
+  if (force < 0 || force >= FORCE_SLOTS) return nullptr;
+  for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
+    if (g->groupKey == key) return g;
+  }
+  return nullptr;
+}
+
+std::vector<UnitRecord*> CreateOptionalGroupUnits(int force, const OptionalGroup& group,
+                                                  bool* keyExisted) {
+  std::vector<UnitRecord*> made;
+  *keyExisted = TaskGroupExists(force, group.group.words[0]) != 0;
+  ReadTaskGroups(force, {group.group});
+  UnitRecord** tail = &g_forces[force].units;
+  while (*tail != nullptr) tail = &(*tail)->next;
+  UnitRecord** firstNew = tail;
+  ReadOobUnits(force, group.units);
+  for (UnitRecord* u = *firstNew; u != nullptr; u = u->next) made.push_back(u);
+  return made;
+}
+
+PackedPoint OptionalJoinPoint(int force, const TaskGroup* group, int edge) {
+  if (group != nullptr && force >= 0 && force < FORCE_SLOTS) {
+    for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if (u->group == group && InsideMap(u->nextStepPoint)) return u->nextStepPoint;
+    }
+  }
+  const ShortRect& b = g_mapInnerRect;
+  const int midH = b.left + (b.right - b.left) / 2, midV = b.top + (b.bottom - b.top) / 2;
+  int h = midH, v = midV;
+  switch (edge) {
+    case EDGE_NORTH: v = b.top + kJoinInset; break;
+    case EDGE_EAST: h = b.right - kJoinInset; break;
+    case EDGE_SOUTH: v = b.bottom - kJoinInset; break;
+    case EDGE_WEST: h = b.left + kJoinInset; break;
+    default: break;
+  }
+  return PackedPoint{std::int16_t(v), std::int16_t(h)};
+}
+
+void ScheduleJoinMoves(const std::vector<UnitRecord*>& made, PackedPoint point) {
+  for (UnitRecord* u : made) {
+    if (RidesWithAnother(u) || u->nextStepPoint.h != 0 || u->nextStepPoint.v != 0) continue;
+    u->nextStepPoint = point;
+    u->orders[1] = OrderEntry{point.v, point.h, 0, std::uint8_t(ORDER_MOVE), 0};
+    u->orderCount = 1;
+  }
+}
+
+int BringArrivedUnitsOn(int force, const TaskGroup* group) {
+  if (force < 0 || force >= FORCE_SLOTS) return 0;
+  int entered = 0;
+  CombatPresenter& show = *g_combatPresenter;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if (u->group != group || u->orderCount < 1 || RidesWithAnother(u)) continue;
+    if (u->state != UNIT_OFF_MAP || u->nextActionTime > g_gameClock) continue;
+    u->state = UNIT_ON_MAP;
+    u->position = u->nextStepPoint;
+    show.PlaceUnitSymbol(u, u->position);
+    if ((u->flags2 & FLAGS2_VISIBLE) != 0) show.ShowUnitEntering(u);
+    DropFirstOrder(u);
+    ++entered;
+  }
+  return entered;
+}

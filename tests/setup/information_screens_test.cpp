@@ -1,0 +1,271 @@
+// The information screens and the other start sequences in the headless program: the intro on
+// the virtual clock, the About window, the scenario's notes with their copy and text file, the
+// scenario review, and the network and play-by-mail sequences walked to their first orders.
+#include "setup/ui/information_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "platform/ui/clock.h"
+#include "platform/files.h"
+#include "platform/pe_module.h"
+#include "reports/ui/text_lines_export.h"
+#include "setup/follow_on.h"
+#include "setup/game_reset.h"
+#include "setup/sample_start.h"
+#include "setup/seat.h"
+#include "setup/start_choices.h"
+#include "setup/ui/options_menu.h"
+#include "setup/ui/scenario_review.h"
+#include "setup/ui/start_screen.h"
+#include "shell/game_loading.h"
+#include "shell/shell_fixture.h"
+#include "toolbox/ui/scrolling_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InformationScreens : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    LoadUnitTypes();
+    LoadWeaponTables();
+  }
+  std::string Sample() const { return pf::GamePath((root_ / "_Battles" / "Sample.sce").string()); }
+  static std::string Artifact(const char* name) {
+    return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
+  }
+  // The sample loaded as the start screen's OK loads it, without its start sequence.
+  void LoadSample() {
+    ApplyStartChoice(StartChoice{});
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath((root_ / "_Battles").string()) + "\\", "Sample.sce",
+                           &g_scenarioFileSpec),
+              0);
+    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(InformationScreens, TheIntroEndsAtAKeyOrAfterFortySeconds) {
+  g_prefs.startupScreens = 1;
+  const std::uint32_t start = pf::Milliseconds();
+  script().Wait(39000);
+  script().Call([start] { EXPECT_LT(pf::Milliseconds() - start, 40000u); });
+  script().ScreenshotStep(Artifact("intro.png"));
+  script().Wait(2000);
+  ShowIntroScreen();
+  EXPECT_GE(pf::Milliseconds() - start, 40000u);
+  // A key ends it at once.
+  script().ClearScript();
+  script().PressKey(pf::kVkSpace);
+  const std::uint32_t before = pf::Milliseconds();
+  ShowIntroScreen();
+  EXPECT_LT(pf::Milliseconds() - before, 100u);
+}
+
+TEST_F(InformationScreens, AboutShowsTheVersionsAndWaitsOrInANetworkGameEndsAfterFiveSeconds) {
+  char version[16] = {};
+  FormatProgramVersion(version);
+  EXPECT_STREQ(version, "v4.0.6");
+  char text[16] = "v4.0.6";
+  AppendBuildSuffix(text);
+  EXPECT_STREQ(text, "v4.0.6QX");
+  LoadSample();
+  script().ScreenshotStep(Artifact("about.png"));
+  script().PressKey(pf::kVkReturn);
+  OpenHelpItem(3);
+  EXPECT_TRUE(script().ScriptExhausted());
+  // Without its music in a network game: it beeps and closes by itself.
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  const std::uint32_t start = pf::Milliseconds();
+  script().Wait(6000);
+  ShowAboutWindow();
+  EXPECT_GE(pf::Milliseconds() - start, 4900u);
+  EXPECT_LT(pf::Milliseconds() - start, 6100u);
+  g_gameMode = MODE_SOLITAIRE;
+}
+
+TEST_F(InformationScreens, NotesCopyAndSaveAsTheSameTextAndAFailedWriteKeepsTheOldFile) {
+  LoadSample();
+  const fs::path target = root_ / "About Scenario.txt";
+  const std::string path = pf::GamePath(target.string());
+  setuptest::ScriptClickItem(202, {}, [path] {
+    setuptest::ScriptClickItem(203, {}, [path] {
+      pf::Headless().TypeText(path + "\n");
+      pf::Headless().PressKey(pf::kVkEscape);  // the close box
+    });
+  });
+  ShowAboutScenarioWindow();
+  ASSERT_TRUE(fs::exists(target));
+  const std::string saved = ReadFile(target);
+  EXPECT_EQ(saved, script().ClipboardText());
+  EXPECT_GT(saved.size(), 100u);
+  EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+  // The file cannot be made (a folder stands where it is written first): an alert names the
+  // file, and the old file stays as it was.
+  fs::create_directories(root_ / "About Scenario.txt.tmp");
+  setuptest::ScriptClickItem(203, {}, [path] {
+    pf::Headless().TypeText(path + "\n");
+    pf::Headless().PressKey(pf::kVkReturn);  // yes, replace it
+    pf::Headless().Call([] {
+      PortRecord* alert = setuptest::FrontDialog();
+      ASSERT_NE(alert, nullptr);
+      bool named = false;
+      for (DialogItem* i = alert->firstItem; i != nullptr; i = i->next) {
+        named |= std::string(i->text).find("About Scenario.txt") != std::string::npos;
+      }
+      EXPECT_TRUE(named);
+    });
+    pf::Headless().PressKey(pf::kVkReturn);  // the alert
+    pf::Headless().PressKey(pf::kVkEscape);
+  });
+  ShowAboutScenarioWindow();
+  EXPECT_EQ(ReadFile(target), saved);
+}
+
+TEST(TextLines, EveryRowEndsWithCrLfEvenNear255Characters) {
+  ListRow rows[3];
+  std::snprintf(rows[0].text, sizeof rows[0].text, "first");
+  std::string long253(253, 'x');
+  std::snprintf(rows[1].text, sizeof rows[1].text, "%s", long253.c_str());
+  rows[0].next = &rows[1];
+  rows[1].next = &rows[2];
+  ScrollingList list;
+  list.firstRow = &rows[0];
+  EXPECT_EQ(ListRowsAsText(&list), "first\r\n" + long253 + "\r\n\r\n");
+  EXPECT_EQ(ListRowsAsText(nullptr), "");
+}
+
+TEST_F(InformationScreens, ReviewAnotherThenRunItHandsBackTheLastFileReviewed) {
+  const std::string sample = Sample();
+  script().TypeText(sample + "\n");
+  setuptest::ScriptClickItem(204, {}, [sample] {
+    pf::Headless().TypeText(sample + "\n");
+    setuptest::ScriptClickItem(203);
+  });
+  ReviewedScenario reviewed;
+  ReviewScenarios(nullptr, &reviewed);
+  EXPECT_EQ(reviewed.chosen, 1);
+  EXPECT_STREQ(reviewed.spec.name, "Sample.sce");
+  EXPECT_STREQ(g_scenarioFileSpec.name, "Sample.sce");
+  // A cancelled file dialog ends the review with nothing chosen.
+  script().PressKey(pf::kVkEscape);
+  ReviewScenarios(nullptr, &reviewed);
+  EXPECT_EQ(reviewed.chosen, 0);
+  // A module without notes shows no window.
+  EXPECT_EQ(ScenarioReviewWindow(g_programModule), 0);
+  // French notes are the other resource.
+  g_language = 2;
+  std::unique_ptr<pf::PeModule> module =
+      pf::PeModule::FromFile((root_ / "_Battles" / "Sample.sce").string(), nullptr);
+  ASSERT_NE(module, nullptr);
+  ScrollingList list;
+  EXPECT_EQ(LoadMissionNotes(nullptr, module.get()), 0);
+  g_language = 1;
+}
+
+class NetworkStarts : public InformationScreens {};
+
+TEST_F(NetworkStarts, AnObserverSetsNothingUpAndKeepsNoSituation) {
+  setuptest::ScriptClickItem(CHOICE_NETWORK_TWO_PLAYER, {}, [this] {
+    setuptest::ScriptClickItem(CHOICE_OBSERVER, {}, [this] {
+      pf::Headless().PressKey(pf::kVkReturn);
+      pf::Headless().TypeText(Sample() + "\n");
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_ownPin, PIN_OBSERVER_SEAT);
+  EXPECT_EQ(g_ownForce, 0);
+  for (int f = 1; f < FORCE_SLOTS; ++f) EXPECT_EQ(g_forces[f].units, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetworkStarts, ATeamsHostSetsUpBothSidesWithTheirPasswordsAndEndsWithoutFog) {
+  const std::string sample = Sample();
+  setuptest::ScriptClickItem(CHOICE_NETWORK_TEAMS, {}, [sample] {
+    setuptest::ScriptClickItem(CHOICE_HOST, {}, [sample] {
+      pf::HeadlessBackend& s = pf::Headless();
+      s.PressKey(pf::kVkReturn);
+      s.TypeText(sample + "\n");
+      s.TypeText("\n\n");  // Blue: no password
+      setuptest::ScriptDeployAllAt(250, 500, [] {
+        // The host's PIN field: the Reserve goes to player 7.
+        setuptest::ScriptClickItem(200, {}, [] {
+          pf::Headless().TypeText("\b7");
+          setuptest::ScriptEntryPoint(20, 400, [] {
+            pf::Headless().TypeText("\n\n");  // Red: no password
+            setuptest::ScriptEntryPoint(1975, 700);
+          });
+        });
+      });
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameMode, MODE_NETWORK | MODE_TEAMS_NETWORK);
+  EXPECT_EQ(g_umpireSeat, 1);
+  EXPECT_EQ(g_orderingForce, FORCE_BLUE);
+  EXPECT_EQ(g_fogForces, 0);
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->group != nullptr && u->group->groupKey == 3) {
+      EXPECT_EQ(u->pin, 7);
+    }
+  }
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetworkStarts, PlayByMailAsRedSetsUpRedOnlyAndANewGameAbandonsASetUp) {
+  const std::string sample = Sample();
+  setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [sample] {
+    setuptest::ScriptClickItem(CHOICE_RED, {}, [sample] {
+      pf::HeadlessBackend& s = pf::Headless();
+      s.PressKey(pf::kVkReturn);
+      s.TypeText(sample + "\n");
+      s.TypeText("\n\n");
+      setuptest::ScriptEntryPoint(1975, 700);
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameMode, MODE_PBM);
+  EXPECT_EQ(g_orderingForce, FORCE_RED);
+  EXPECT_EQ(g_showStartScreen, 0);
+  // Blue's side is not set up here: its units still wait.
+  int waiting = 0;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    waiting += u->state == UNIT_AWAITING_SETUP;
+  }
+  EXPECT_GT(waiting, 0);
+  // File > New Game during Blue's set-up brings the start screen back.
+  setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [sample] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.PressKey(pf::kVkReturn);
+    s.TypeText(sample + "\n");
+    s.TypeText("\n\n");
+    s.Call([] { g_showStartScreen = 1; });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_showStartScreen, 1);
+  // The abandoned set-up's window goes with the game at the next reset.
+  ResetGame();
+  EXPECT_EQ(g_deploymentWindow, nullptr);
+}
+
+}  // namespace

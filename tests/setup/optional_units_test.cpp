@@ -1,0 +1,232 @@
+// Optional units: reading a group resource with its counts checked, the lists with once-only
+// groups, the computer's variants, the join point and the moves of the units an addition made,
+// and the commands walked in the headless program on the sample scenario.
+#include "setup/ui/optional_units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gamedata/le_bytes.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/units.h"
+#include "setup/follow_on.h"
+#include "setup/optional_groups.h"
+#include "setup/sample_start.h"
+#include "setup/start_choices.h"
+#include "shell/game_loading.h"
+#include "shell/shell_fixture.h"
+#include "toolbox/random.h"
+#include "toolbox/ui/scrolling_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A group resource: name, flag, nine words, the group records, the units.
+std::vector<std::uint8_t> Resource(const std::string& name, int onceFlag, int groupCount,
+                                   int units, bool cutShort = false) {
+  std::vector<std::uint8_t> b;
+  auto word = [&](int v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+  };
+  auto text = [&](const std::string& s) {
+    b.push_back(std::uint8_t(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+    if (s.size() % 2 == 0) b.push_back(0);
+  };
+  text(name);
+  word(onceFlag);
+  for (int i = 0; i < 9; ++i) word(0);
+  word(groupCount);
+  for (int g = 0; g < std::max(groupCount, 0); ++g) {
+    text(g == 0 ? "Lead" : "Other");
+    const int w[10] = {7 + g, 0, 2, 0, 0, 0, 5, 0, 100, 200};
+    for (int v : w) word(v);
+  }
+  word(units);
+  for (int u = 0; u < units; ++u) {
+    const int w[11] = {1001, 0, 7, 0, 2, 2400, 0, 0, 0, 3, 0};
+    for (int v : w) word(v);
+  }
+  if (cutShort) b.resize(b.size() - 3);
+  return b;
+}
+
+TEST(OptionalGroups, ResourcesAreReadWithEveryCountCheckedAgainstTheirSize) {
+  OptionalGroup g;
+  std::string why;
+  std::vector<std::uint8_t> r = Resource("Scouts", 0, 1, 2);
+  ASSERT_TRUE(ParseOptionalGroup(r.data(), r.size(), &g, &why)) << why;
+  EXPECT_EQ(g.displayName, "Scouts");
+  EXPECT_TRUE(g.onceOnly);
+  EXPECT_EQ(g.group.name, "Lead");
+  EXPECT_EQ(g.group.words[0], 7);
+  EXPECT_EQ(g.units.size(), 2u);
+  // Two group records: both are stepped over, the first is the group.
+  OptionalGroup two;
+  r = Resource("Scout", 1, 2, 1);
+  ASSERT_TRUE(ParseOptionalGroup(r.data(), r.size(), &two, &why)) << why;
+  EXPECT_FALSE(two.onceOnly);
+  EXPECT_EQ(two.group.words[0], 7);
+  EXPECT_EQ(two.units.size(), 1u);
+  // Damage: no group record, a negative count, a unit cut short, a name past the end.
+  for (const std::vector<std::uint8_t>& bad :
+       {Resource("A", 0, 0, 1), Resource("A", 0, -1, 1), Resource("A", 0, 1, 2, true),
+        std::vector<std::uint8_t>{40, 'x', 'y'}, std::vector<std::uint8_t>{}}) {
+    OptionalGroup out;
+    EXPECT_FALSE(ParseOptionalGroup(bad.data(), bad.size(), &out, &why));
+  }
+  EXPECT_EQ(OptionalListType(1, false), "OPTB");
+  EXPECT_EQ(OptionalListType(2, true), "OPDR");
+  EXPECT_EQ(OptionalListType(7, false), "OPTL");
+  EXPECT_EQ(OptionalListType(9, false), "");
+}
+
+class OptionalUnits : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    LoadUnitTypes();
+    LoadWeaponTables();
+    // A solitaire game on the sample after set-up: Blue's units stand on the map.
+    ApplyStartChoice(StartChoice{});
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath((root_ / "_Battles").string()) + "\\", "Sample.sce",
+                           &g_scenarioFileSpec),
+              0);
+    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
+    g_showStartScreen = 0;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
+    }
+  }
+  static int CountGroup(int force, int key) {
+    int n = 0;
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      n += u->group != nullptr && u->group->groupKey == key;
+    }
+    return n;
+  }
+  static std::string FirstListRow() {
+    PortRecord* d = setuptest::FrontDialog();
+    DialogItem* item = d != nullptr ? FindDialogItem(d, 202) : nullptr;
+    if (item == nullptr || item->list == nullptr || item->list->firstRow == nullptr) return {};
+    return item->list->firstRow->text;
+  }
+};
+
+TEST_F(OptionalUnits, AOnceOnlyGroupJoinsItsGroupAndLeavesTheForcesListButNotTheAlliedOne) {
+  const int tanksBefore = CountGroup(FORCE_BLUE, 1);
+  std::vector<UnitRecord*> before;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) before.push_back(u);
+  pf::HeadlessBackend& s = script();
+  s.Call([] { EXPECT_EQ(FirstListRow(), "Tank Platoon (+1)"); });
+  s.PressKey(pf::kVkReturn);  // the first row
+  s.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/optional-units.png");
+  setuptest::ScriptClickItem(1, {}, [] {  // the preview's OK
+    pf::Headless().Call([] { EXPECT_EQ(FirstListRow(), "Engineers"); });
+    pf::Headless().PressKey(pf::kVkEscape);
+  });
+  OptionalUnitsCommand(FORCE_BLUE);
+  EXPECT_TRUE(s.ScriptExhausted());
+  EXPECT_EQ(CountGroup(FORCE_BLUE, 1), tanksBefore + 2);
+  EXPECT_TRUE(OptionalGroupUsed(FORCE_BLUE, 1));
+  // Only the units the addition made move to the join point at the western edge.
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    const bool made = std::find(before.begin(), before.end(), u) == before.end();
+    if (!made) {
+      EXPECT_EQ(u->orderCount, 0);
+      continue;
+    }
+    EXPECT_EQ(u->orderCount, 1);
+    EXPECT_EQ(u->orders[1].kind, ORDER_MOVE);
+    EXPECT_EQ(u->orders[1].h, g_mapInnerRect.left + 2);
+  }
+  // The allied list of the any-force command still offers it.
+  s.Call([] { EXPECT_EQ(FirstListRow(), "Tank Platoon (+1)"); });
+  s.PressKey(pf::kVkEscape);
+  AnyOptionalUnitsCommand(3, 1);
+  EXPECT_TRUE(s.ScriptExhausted());
+}
+
+TEST_F(OptionalUnits, TheComputerTakesOneOfItsVariantsAndThePlayerListIdIsRecorded) {
+  SeedGameRandom(7);
+  AddOptionalGroup(FORCE_RED, 3);
+  const int tankCoy = CountGroup(FORCE_RED, 5), rifleCoy = CountGroup(FORCE_RED, 6);
+  EXPECT_TRUE((tankCoy == 3 && rifleCoy == 0) || (tankCoy == 0 && rifleCoy == 2))
+      << tankCoy << " " << rifleCoy;
+  EXPECT_TRUE(OptionalGroupUsed(FORCE_RED, 3));
+  EXPECT_EQ(PickComputerOptionalGroup(g_scenarioModule, FORCE_RED, 4), 0);
+  // Red's own list holds nothing more.
+  script().PressKey(pf::kVkReturn);  // "No optional units left."
+  OptionalUnitsCommand(FORCE_RED);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(OptionalUnits, AGroupOfItsOwnEntersAtItsEdgeWhenItsTimeHasCome) {
+  // The engineers of Blue's list, their entry point at the west edge.
+  script().Call([] { ASSERT_NE(setuptest::FrontDialog(), nullptr); });
+  setuptest::ScriptEntryPoint(20, 300);
+  AddOptionalGroup(FORCE_BLUE, 2);
+  EXPECT_TRUE(script().ScriptExhausted());
+  TaskGroup* engineers = FindTaskGroup(FORCE_BLUE, 4);
+  ASSERT_NE(engineers, nullptr);
+  EXPECT_FALSE(IsPendingFollowOnGroup(engineers));
+  EXPECT_FALSE(OptionalGroupUsed(FORCE_BLUE, 2));  // may be taken again
+  UnitRecord* sapper = nullptr;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->group == engineers) sapper = u;
+  }
+  ASSERT_NE(sapper, nullptr);
+  EXPECT_EQ(sapper->state, UNIT_OFF_MAP);  // its time has not come
+  EXPECT_EQ(sapper->orderCount, 1);
+  // Once the clock is past its time it comes on at once, its move dropped.
+  g_gameClock = std::int16_t(sapper->nextActionTime + 1);
+  EXPECT_EQ(BringArrivedUnitsOn(FORCE_BLUE, engineers), 1);
+  EXPECT_EQ(sapper->state, UNIT_ON_MAP);
+  EXPECT_EQ(sapper->position.h, 20);
+  EXPECT_EQ(sapper->orderCount, 0);
+  g_gameClock = 0;
+}
+
+TEST_F(OptionalUnits, TheJoinPointIsAUnitsArrivalPointOrTheMiddleOfTheEdge) {
+  TaskGroup* tanks = FindTaskGroup(FORCE_BLUE, 1);
+  ASSERT_NE(tanks, nullptr);
+  const ShortRect& b = g_mapInnerRect;
+  const int midH = b.left + (b.right - b.left) / 2, midV = b.top + (b.bottom - b.top) / 2;
+  struct Case {
+    int edge, h, v;
+  } cases[] = {{EDGE_NORTH, midH, b.top + 2}, {EDGE_EAST, b.right - 2, midV},
+               {EDGE_SOUTH, midH, b.bottom - 2}, {EDGE_WEST, b.left + 2, midV}, {4, midH, midV}};
+  for (const Case& c : cases) {
+    const PackedPoint p = OptionalJoinPoint(FORCE_BLUE, tanks, c.edge);
+    EXPECT_EQ(p.h, c.h) << c.edge;
+    EXPECT_EQ(p.v, c.v) << c.edge;
+  }
+  // A unit of the group with an arrival point inside the map gives it; one outside does not.
+  UnitRecord* first = nullptr;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr && first == nullptr; u = u->next) {
+    if (u->group == tanks) first = u;
+  }
+  ASSERT_NE(first, nullptr);
+  first->nextStepPoint = PackedPoint{std::int16_t(b.bottom + 5), 300};
+  EXPECT_EQ(OptionalJoinPoint(FORCE_BLUE, tanks, EDGE_WEST).h, b.left + 2);
+  first->nextStepPoint = PackedPoint{444, 333};
+  EXPECT_EQ(OptionalJoinPoint(FORCE_BLUE, tanks, EDGE_WEST).h, 333);
+  EXPECT_EQ(OptionalJoinPoint(FORCE_BLUE, tanks, EDGE_WEST).v, 444);
+}
+
+}  // namespace

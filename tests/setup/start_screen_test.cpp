@@ -1,0 +1,245 @@
+// The start screen in the headless program: the set-up window's choices, the solitaire and
+// hot-seat start sequences on the sample scenario, the deployment and follow-on windows, the
+// refusals that bring the start screen back, and the pictures a player sees on the way.
+#include "setup/ui/start_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gamedata/passwords.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "orders/ui/deployment_window.h"
+#include "platform/ui/window.h"
+#include "setup/follow_on.h"
+#include "setup/start_choices.h"
+#include "setup/umpire_ai.h"
+#include "setup/sample_start.h"
+#include "shell/shell_fixture.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbol_sets.h"
+#include "gamedata/scenario_module.h"
+#include "toolbox/ui/menus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartScreen : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    LoadUnitTypes();
+    LoadWeaponTables();
+    g_umpireUsingAI = 0;
+  }
+  void TearDown() override {
+    g_umpireUsingAI = 0;
+    ShellTest::TearDown();
+  }
+  std::string Sample() const { return pf::GamePath((root_ / "_Battles" / "Sample.sce").string()); }
+  static std::string Artifact(const char* name) {
+    return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
+  }
+  static TaskGroup* Group(int force, int key) {
+    for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
+      if (g->groupKey == key) return g;
+    }
+    return nullptr;
+  }
+  static int Count(int force, int state) {
+    int n = 0;
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) n += u->state == state;
+    return n;
+  }
+  static std::string Title() { return pf::GetWindowText(g_mainWindow->window); }
+};
+
+TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
+  pf::HeadlessBackend& s = script();
+  s.ScreenshotStep(Artifact("start-screen.png"));
+  s.PressKey(pf::kVkReturn);
+  s.TypeText(Sample() + "\n");
+  s.ScreenshotStep(Artifact("deployment.png"));
+  // The window holds Blue's eight waiting units (their cargo rides inside) in one row.
+  s.Call([] {
+    ASSERT_NE(g_deploymentWindow, nullptr);
+    EXPECT_EQ(GetWindowKind(g_deploymentWindow), FORCE_BLUE);
+    ShortRect r;
+    GetPortClientRect(g_deploymentWindow, &r);
+    EXPECT_EQ(r.right - r.left, 10 * g_symbolWidth + 70);
+    EXPECT_EQ(r.bottom - r.top, (g_symbolHeight + 5) + g_symbolHeight / 2 + 28);
+  });
+  setuptest::ScriptDeployAllAt(250, 500, [] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.Call([] {
+      // Every unit stands on the map, so the close box closed the window.
+      EXPECT_EQ(g_deploymentWindow, nullptr);
+    });
+    s.ScreenshotStep(Artifact("follow-on.png"));
+    setuptest::ScriptEntryPoint(20, 400);
+  });
+
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameMode, MODE_SOLITAIRE);
+  EXPECT_EQ(g_computerOpponent, 1);
+  EXPECT_EQ(g_ownForce, 1);
+  EXPECT_EQ(g_orderingForce, FORCE_BLUE);
+  EXPECT_EQ(g_ordersPhaseRunning, 1);
+  EXPECT_EQ(g_showStartScreen, 0);
+  EXPECT_EQ(Title(), "Korvan - Sample.sce");
+  EXPECT_EQ(Count(FORCE_BLUE, UNIT_AWAITING_SETUP), 0);
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->state != UNIT_ON_MAP || u->carrier != nullptr || u->typeId <= 26) continue;
+    if (u->group != nullptr && u->group->groupKey == 3) continue;
+    EXPECT_EQ(u->position.h, 250);
+    EXPECT_EQ(u->position.v, 500);
+    EXPECT_NE(u->flags2 & FLAGS2_VISIBLE, 0);
+  }
+  // The Reserve enters at the chosen point of the western edge.
+  TaskGroup* reserve = Group(FORCE_BLUE, 3);
+  ASSERT_NE(reserve, nullptr);
+  EXPECT_FALSE(IsPendingFollowOnGroup(reserve));
+  int moving = 0;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->group != reserve) continue;
+    ++moving;
+    EXPECT_EQ(u->orderCount, 1);
+    EXPECT_EQ(u->orders[1].h, 20);
+    EXPECT_EQ(u->orders[1].v, 400);
+  }
+  EXPECT_EQ(moving, 2);
+  // The computer's Red needs no set-up.
+  EXPECT_EQ(Count(FORCE_RED, UNIT_AWAITING_SETUP), 0);
+  EXPECT_TRUE(s.ScriptExhausted());
+}
+
+TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain) {
+  const std::string sample = Sample();
+  setuptest::ScriptClickItem(205, {}, [sample] {
+    pf::Headless().TypeText(sample + "\n");
+    setuptest::ScriptClickItem(203, {}, [] {
+      setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameMode, MODE_SOLITAIRE);
+  EXPECT_STREQ(g_scenarioFileSpec.name, "Sample.sce");
+  EXPECT_NE(g_scenarioModule, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(StartScreen, QuitEndsTheProgramFromTheSetUpWindow) {
+  setuptest::ScriptClickItem(202);
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_NE(g_quitRequested, 0);
+  EXPECT_EQ(g_mapLoaded, 0);
+}
+
+TEST_F(StartScreen, ACancelledOrFailedLoadBringsTheStartScreenBack) {
+  // No file chosen.
+  script().PressKey(pf::kVkReturn);
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_EQ(g_showStartScreen, 1);
+  EXPECT_EQ(g_quitRequested, 0);
+  // A saved game that is no saved game: its message, and the start screen again, never quit.
+  const fs::path bad = root_ / "Broken.kvn";
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a saved game", f);
+    std::fclose(f);
+  }
+  setuptest::ScriptClickItem(CHOICE_SAVED_GAME);
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(pf::GamePath(bad.string()) + "\n");
+  for (int i = 0; i < 4; ++i) script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_EQ(g_showStartScreen, 1);
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(g_scenarioModule, nullptr);
+}
+
+TEST_F(StartScreen, TheHiddenAreaNeedsShiftAndAltToSwitchTheUmpiresComputer) {
+  // Without the keys the area does nothing; with both it switches and says so.
+  setuptest::ScriptClickItem(235, {}, [] {
+    setuptest::ScriptClickItem(235, {pf::kVkShift, pf::kVkAlt}, [] {
+      pf::Headless().PressKey(pf::kVkReturn);  // the alert
+      pf::Headless().Call([] {
+        EXPECT_EQ(g_umpireUsingAI, 1);
+        EXPECT_EQ(g_computerOpponent, 1);
+      });
+      setuptest::ScriptClickItem(CHOICE_HOT_SEAT, {}, [] { setuptest::ScriptClickItem(202); });
+    });
+  });
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_EQ(g_umpireUsingAI, 1);
+}
+
+TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
+  pf::HeadlessBackend& s = script();
+  const std::string sample = Sample();
+  setuptest::ScriptClickItem(CHOICE_HOT_SEAT, {}, [sample] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.PressKey(pf::kVkReturn);
+    s.TypeText(sample + "\n");
+    // Blue's password, while Blue's units are hidden from whoever looks (the sample shows
+    // neither side to the other).
+    s.Call([] {
+      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+        if (u->state == UNIT_ON_MAP) {
+          EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0);
+        }
+      }
+    });
+    // Return leaves the field, a second one is OK.
+    s.TypeText("alpha\n\n");
+    setuptest::ScriptDeployAllAt(250, 500, [] {
+      setuptest::ScriptEntryPoint(20, 400, [] {
+        pf::HeadlessBackend& s = pf::Headless();
+        // Blue's private orders: Begin Combat stays greyed; choosing Blue's item ends them.
+        s.Call([] {
+          EXPECT_EQ(g_orderingForce, FORCE_BLUE);
+          EXPECT_TRUE(Greyed(g_combatMenu, 0) || Greyed(g_combatMenu, 1));
+          g_requestedOrderingForce = NO_FORCE;
+        });
+        // Red's password: 16 characters are refused, then one is taken.
+        s.TypeText("sixteen-letters!\n\n");
+        s.PressKey(pf::kVkReturn);
+        s.TypeText("bravo\n\n");
+        // Red's Reserve enters from the east, then Red's private orders end.
+        setuptest::ScriptEntryPoint(1975, 700, [] {
+          pf::Headless().Call([] {
+            EXPECT_EQ(g_orderingForce, FORCE_RED);
+            g_requestedOrderingForce = NO_FORCE;
+          });
+        });
+      });
+    });
+  });
+
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameMode, MODE_HOT_SEAT);
+  EXPECT_EQ(g_computerOpponent, 0);
+  EXPECT_EQ(g_orderingForce, NO_FORCE);
+  EXPECT_TRUE(PasswordIsSet(g_forces[FORCE_BLUE].password));
+  EXPECT_TRUE(PasswordMatches(g_forces[FORCE_BLUE].password, "ALPHA"));
+  EXPECT_TRUE(PasswordMatches(g_forces[FORCE_RED].password, "bravo"));
+  EXPECT_STREQ(g_enteredPasswords[FORCE_RED], "bravo");
+  TaskGroup* redReserve = Group(FORCE_RED, 3);
+  ASSERT_NE(redReserve, nullptr);
+  EXPECT_FALSE(IsPendingFollowOnGroup(redReserve));
+  EXPECT_TRUE(s.ScriptExhausted());
+}
+
+}  // namespace
