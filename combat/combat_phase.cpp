@@ -22,6 +22,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
+#include "network/net_state.h"
 #include "network/transport.h"
 #include "orders/ordering_force.h"
 #include "orders/run_out.h"
@@ -150,6 +151,7 @@ void RunCombatPhase() {
   --g_turn;
   for (int minute = 0; minute < g_minutesPerPhase && !PhaseInterrupted(); ++minute)
     RunCombatMinute();
+  if (NetworkGame()) MarkCombatPhaseEnded();
   if (NetworkGame() && g_isClient != 0) g_combatHost->SendCombatDone();
   if (g_quitRequested != 0) RequestQuit();
   SeedGameRandom(g_combatHost->TickCount());

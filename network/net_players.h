@@ -2,24 +2,59 @@
 #pragma once
 #include <cstdint>
 
+struct NetEndpoint;
+
+// One participant. The own record (first of g_netPlayers) holds this computer's endpoint: a
+// host's listening endpoint, a joined computer's connection to the host.
 struct NetPlayer {
+  NetEndpoint* endpoint = nullptr;  // null when closed
   NetPlayer* next = nullptr;
   NetPlayer* prev = nullptr;
-  uint8_t pin = 0;                  // 201: an observer
-  uint8_t joinPending = 0;          // 1 while the join waits for the host's answer
+  uint16_t updateSeconds = 0;       // how long the last situation update to it took
+  uint16_t exchangeSeconds = 0;     // how long the last orders exchange with it took
   uint16_t settingsSerialSent = 0;  // the settings serial last sent to this participant
-  uint8_t ordersDone = 0;           // the participant has finished his orders this phase
-  uint8_t combatDone = 0;           // the participant's combat phase has run to its end
+  uint32_t pongTime = 0;            // whole seconds when it last answered a ping
+  uint16_t pullFlags = 0;           // lists the current pull still has to fetch from it
+  char callSign[16] = {};
+  uint8_t pin = 0;           // 0 the host as umpire, 1..200 a player, 201 an observer
+  uint8_t combatDone = 0;    // the participant's combat phase has run to its end
+  uint8_t ordersDone = 0;    // the participant has finished his orders this phase
+  uint8_t force = 0;         // 1..8, 0 none
+  uint8_t joinPending = 0;   // 1 while the record is in g_pendingPlayers
 };
 
-// The participants (this computer's own record first), the joins waiting for an answer, and
-// the released nodes kept for reuse.
+// The participants (this computer's own record first, then the joined players by PIN), the
+// connections still in their join handshake, and the released nodes kept until the orders loop
+// frees them.
 extern NetPlayer* g_netPlayers;
 extern NetPlayer* g_pendingPlayers;
 extern NetPlayer* g_playerNodePool;
+// The record of the connection the host is identifying now: in no list meanwhile.
+extern NetPlayer* g_joiningPlayer;
 // Raised whenever the game's settings change, so that participants can be brought up to date.
 extern uint16_t g_settingsSerial;
+// The PIN last entered in the PIN windows.
+extern uint8_t g_lastAssignedPin;
 
 // The host's change counter steps by one; it wraps from 65535 to 1, never to 0, because 0 is
 // what a participant that was never sent anything holds.
 void AdvanceSettingsSerial();
+
+void FreePlayerNodePool();
+// Takes the record out of its list (g_netPlayers, g_pendingPlayers or none) into the pool.
+void ReleasePlayerNode(NetPlayer* node);
+// Participants after the first (this computer), observers excluded, whose settings serial
+// differs from g_settingsSerial.
+int CountPlayersNeedingUpdate();
+// Frees every record of the list and empties it.
+void FreePlayerList(NetPlayer*& head);
+
+// Puts a joined record into g_netPlayers after the own record, in ascending PIN order, in front
+// of the players that already have its PIN.
+void InsertPlayerByPin(NetPlayer* player);
+// Appends "<call sign> <colour or Observer> PIN <n>" to text (at most 255 characters).
+void AppendPlayerLabel(const NetPlayer* player, char* text);
+// Host: sends a ping and waits up to 3 seconds for the pong; true when it came.
+bool PingPlayer(NetEndpoint* endpoint);
+// True when the record is one of g_netPlayers after the own record.
+bool IsListedPlayer(const NetPlayer* player);

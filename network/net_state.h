@@ -2,10 +2,12 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t NET_IDLE = 0;
+constexpr int16_t NET_STATE_IDLE = 0;       // no connection (a listening host, or nothing open)
+constexpr int16_t NET_STATE_CONNECTED = 1;
+constexpr int16_t NET_STATE_DIED = 2;       // a connection died; the next idle pass reports it
 
 extern int16_t g_isClient;  // this computer joined a network game
-extern int16_t g_netState;  // NET_IDLE without a connection
+extern int16_t g_netState;  // NET_STATE_IDLE without a connection
 extern int16_t g_gamePaused;
 // Set while the combat phase runs on the other computers of a network game.
 extern int g_remoteCombatRunning;
@@ -30,8 +32,8 @@ extern int16_t g_netCancel;  // the player cancelled a network wait
 
 // Records a newly accepted connection as a pending participant (observer PIN, join pending).
 void AddPendingConnection(NetEndpoint* endpoint);
-// Closes and unlinks a participant after this computer's own record; with `report` set the
-// loss is told on the message line and kept in the network error list.
+// Closes and unlinks a participant after this computer's own record and tells it on the message
+// line; with `report` set it is also kept in the network error list.
 void DisconnectPlayer(NetPlayer* player, int report);
 // Serves the transport, then handles a deferred message.
 void NetIdleAndHandle();
@@ -46,12 +48,35 @@ int RunOrdersExchange();
 // Host: sends the situation to one player, or to all with null.
 void SendSituationUpdate(NetPlayer* player);
 
-// The menu command of the Network menu (item 1-based).
-void NetworkMenuCommand(int item);
 // Closes every connection of this computer.
 void CloseAllConnections();
-// Serves the transport in waits and loops of network games.
+// Serves the transport in waits and loops of network games; a stored chat message is handled,
+// any other deferred message waits (callers read g_pendingMessageType).
 void NetIdle();
+// The new-game reset of the network's flags, texts and error list.
+void ResetNetworkGlobals();
+// The start of a combat phase: every participant's per-turn flags clear (observers count as
+// done), and in a play-by-mail game the orders flags clear.
+void ResetNetworkTurnFlags();
+// The end of this computer's combat phase: the others are still in theirs (unless the host
+// played it alone, start mode 3) and nobody has reported the end of his yet.
+void MarkCombatPhaseEnded();
+// Host: Pause Game; blocks or restores every joined player's access.
+void TogglePause();
+// The IP port of the log-on (not kept in the preferences).
+extern int g_netPort;
+
+// The network error list: players disconnected during one data flow.
+struct NetErrorEntry {
+  NetErrorEntry* next = nullptr;
+  char callSign[16] = {};
+  uint8_t pin = 0;
+};
+extern NetErrorEntry* g_netErrorList;
+void AddNetError(const NetPlayer* player);
+void FreeNetErrors();
+// The alert sound, the status bar's lines flashing, and the text on the first line.
+void ShowDisconnectMessage(const char* text);
 
 // One mouse-down in the Communications window.
 void CommsWindowEvent();

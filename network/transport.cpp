@@ -1,12 +1,476 @@
 #include "network/transport.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "combat/combat_presenter.h"
+#include "network/net_messages.h"
+#include "network/net_players.h"
+#include "platform/net_socket.h"
+
+NetEndpoint* g_currentEndpoint = nullptr;
+NetEndpoint* g_diedEndpoint = nullptr;
+NetEndpoint* g_deferredEndpoint = nullptr;
+std::int16_t g_netIdleSuspended = 0;
 std::uint8_t g_pendingMessageType = 0;
+std::uint32_t g_unknownMessageCount = 0;
+std::uint32_t g_unexpectedDeferredCount = 0;
 
-// Not yet built: the transport.
-void TransportIdle() {}
+namespace {
 
-// Not yet built: serving messages; the deferred message is dropped.
-int HandlePendingMessage() {
-  g_pendingMessageType = 0;
+constexpr std::size_t kRingCells = NET_BUFFER_SIZE + 1;
+constexpr int kConnectTimeoutMs = 20000;
+
+NetMessageHandler g_messageHandler = nullptr;
+NetLostHandler g_connectionLostHandler = nullptr;
+std::size_t g_localAddressIndex = 0;
+
+// Every endpoint opened in this run. A closed one keeps its (emptied) record, so that a pointer
+// a wait or a record still holds never dangles.
+std::vector<std::unique_ptr<NetEndpoint>>& Endpoints() {
+  static std::vector<std::unique_ptr<NetEndpoint>> endpoints;
+  return endpoints;
+}
+// Connections that died and are still to be reported, in the order they died.
+std::vector<NetEndpoint*> g_diedQueue;
+
+void EndpointCallback(pf::NetSocket* socket, void* context, int event, int error, void* cookie);
+
+NetEndpoint* NewEndpoint(pf::NetSocket* socket, bool listening) {
+  auto endpoint = std::make_unique<NetEndpoint>();
+  endpoint->socket = socket;
+  endpoint->listening = listening;
+  if (!listening) {
+    endpoint->sendBuffer = std::make_unique<std::uint8_t[]>(NET_BUFFER_SIZE);
+    endpoint->ring = std::make_unique<std::uint8_t[]>(kRingCells);
+    endpoint->parse = std::make_unique<std::uint8_t[]>(NET_BUFFER_SIZE);
+  }
+  Endpoints().push_back(std::move(endpoint));
+  return Endpoints().back().get();
+}
+
+NetEndpoint* EndpointOfSocket(const pf::NetSocket* socket) {
+  for (auto& e : Endpoints())
+    if (e->socket == socket && socket != nullptr) return e.get();
+  return nullptr;
+}
+
+void PutBigEndian32(std::uint8_t* at, std::uint32_t value) {
+  at[0] = std::uint8_t(value >> 24);
+  at[1] = std::uint8_t(value >> 16);
+  at[2] = std::uint8_t(value >> 8);
+  at[3] = std::uint8_t(value);
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* at) {
+  return (std::uint32_t(at[0]) << 24) | (std::uint32_t(at[1]) << 16) |
+         (std::uint32_t(at[2]) << 8) | std::uint32_t(at[3]);
+}
+
+std::size_t FreeRingRoom(const NetEndpoint& e) {
+  if (e.ringRead > e.ringWrite) return e.ringRead - e.ringWrite - 1;
+  return e.ringRead + NET_BUFFER_SIZE - e.ringWrite;
+}
+
+int FlushSendBuffer(NetEndpoint* e) {
+  if (e == nullptr || e->socket == nullptr || e->sendUsed == 0) return 0;
+  const int n = pf::NetSend(e->socket, e->sendBuffer.get(), e->sendUsed);
+  if (n <= 0) return 0;
+  std::memmove(e->sendBuffer.get(), e->sendBuffer.get() + n, e->sendUsed - std::size_t(n));
+  e->sendUsed -= std::size_t(n);
+  e->sendCredit -= n;
+  return n;
+}
+
+// A control frame. The credit answer spends credit like data; the credit request does not:
+// a sender left with less credit than the request's own size could otherwise never ask again.
+bool SendControlFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value) {
+  if (e == nullptr || e->socket == nullptr || e->listening) return false;
+  if (NET_BUFFER_SIZE - e->sendUsed <= 5) return false;
+  if (tag != FRAME_CREDIT_REQUEST && std::int64_t(e->sendUsed) + 5 > e->sendCredit) return false;
+  std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
+  at[0] = tag;
+  PutBigEndian32(at + 1, value);
+  e->sendUsed += 5;
+  FlushSendBuffer(e);
+  return true;
+}
+
+void ReceiveIntoRing(NetEndpoint* e) {
+  if (e == nullptr || e->socket == nullptr || e->listening) return;
+  std::uint8_t* ring = e->ring.get();
+  if (e->ringRead <= e->ringWrite) {
+    std::size_t room = kRingCells - e->ringWrite;
+    if (e->ringRead == 0) --room;
+    if (room == 0) return;
+    std::size_t count = room;
+    if (pf::NetReceive(e->socket, ring + e->ringWrite, &count) < 0) return;
+    e->ringWrite += count;
+    if (count < room || e->ringRead == 0) return;
+    e->ringWrite = 0;
+  }
+  if (e->ringRead > e->ringWrite + 1) {
+    std::size_t count = e->ringRead - e->ringWrite - 1;
+    if (pf::NetReceive(e->socket, ring + e->ringWrite, &count) < 0) return;
+    e->ringWrite += count;
+  }
+}
+
+void MoveRingToParseBuffer(NetEndpoint* e) {
+  if (e->parseUsed >= std::size_t(NET_BUFFER_SIZE) || e->ringRead == e->ringWrite) return;
+  const std::uint8_t* ring = e->ring.get();
+  std::uint8_t* parse = e->parse.get();
+  const bool wraps = e->ringWrite < e->ringRead;
+  std::size_t count = (wraps ? kRingCells : e->ringWrite) - e->ringRead;
+  count = std::min(count, NET_BUFFER_SIZE - e->parseUsed);
+  std::memcpy(parse + e->parseUsed, ring + e->ringRead, count);
+  e->parseUsed += count;
+  e->ringRead += count;
+  if (e->ringRead == kRingCells) e->ringRead = 0;
+  if (wraps && e->ringRead == 0) {
+    count = std::min(e->ringWrite, NET_BUFFER_SIZE - e->parseUsed);
+    std::memcpy(parse + e->parseUsed, ring, count);
+    e->parseUsed += count;
+    e->ringRead = count;
+  }
+}
+
+bool Deliverable(const NetEndpoint* e) {
+  return e->socket != nullptr && !e->listening && !e->violated && !e->delivering;
+}
+
+// One deferred message is stored at a time and never overwritten: its connection pauses behind
+// it, and any other connection pauses at its own first deferred message, while at-once messages
+// keep flowing.
+bool MustWaitForDeferred(const NetEndpoint* e, std::uint8_t type) {
+  if (g_pendingMessageType == 0) return false;
+  return e == g_deferredEndpoint || IsDeferredMessageType(type);
+}
+
+void DeliverFrames(NetEndpoint* e) {
+  e->delivering = true;
+  std::size_t at = 0;
+  while (e->parseUsed - at >= 5 && e->socket != nullptr && !e->violated) {
+    const std::uint8_t* head = e->parse.get() + at;
+    const std::uint8_t tag = head[0];
+    const std::uint32_t value = BigEndian32(head + 1);
+    if (tag == FRAME_CREDIT_REQUEST) {
+      if (!SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+        e->creditAnswerOwed = true;
+      at += 5;
+    } else if (tag == FRAME_CREDIT) {
+      if (value > std::uint32_t(NET_BUFFER_SIZE)) {
+        MarkViolation(e);
+        break;
+      }
+      e->sendCredit = std::int32_t(value);
+      e->creditRequested = 0;
+      at += 5;
+    } else if (tag == FRAME_DATA) {
+      if (value == 0 || value > NET_MAX_MESSAGE) {
+        MarkViolation(e);
+        break;
+      }
+      if (e->parseUsed - at - 5 < value) break;
+      const std::uint8_t* payload = head + 5;
+      if (MustWaitForDeferred(e, payload[0])) break;
+      g_currentEndpoint = e;
+      at += 5 + value;
+      if (g_messageHandler != nullptr) g_messageHandler(payload, value);
+    } else {
+      at += 5;
+    }
+  }
+  if (e->parse != nullptr) {
+    std::memmove(e->parse.get(), e->parse.get() + at, e->parseUsed - at);
+    e->parseUsed -= at;
+  }
+  e->delivering = false;
+  if (e->socket == nullptr) {
+    e->sendBuffer.reset();
+    e->ring.reset();
+    e->parse.reset();
+    e->parseUsed = e->sendUsed = 0;
+  }
+}
+
+void ServeEndpoint(NetEndpoint* e) {
+  if (!Deliverable(e)) return;
+  if (e->creditAnswerOwed &&
+      SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+    e->creditAnswerOwed = false;
+  MoveRingToParseBuffer(e);
+  DeliverFrames(e);
+  if (Deliverable(e)) MoveRingToParseBuffer(e);
+}
+
+void DeliverAll() {
+  // Handlers may open or close endpoints: walk by index over the endpoints present now.
+  const std::size_t count = Endpoints().size();
+  for (std::size_t i = 0; i < count && i < Endpoints().size(); ++i) ServeEndpoint(Endpoints()[i].get());
+}
+
+void QueueDied(NetEndpoint* e) {
+  if (e == nullptr || e->diedQueued || e->socket == nullptr) return;
+  e->diedQueued = true;
+  g_diedQueue.push_back(e);
+  g_netState = NET_STATE_DIED;
+}
+
+void ReleaseBuffers(NetEndpoint* e) {
+  if (e->delivering) return;  // DeliverFrames releases them when it ends
+  e->sendBuffer.reset();
+  e->ring.reset();
+  e->parse.reset();
+  e->parseUsed = e->sendUsed = 0;
+}
+
+void CloseEndpoint(NetEndpoint* e) {
+  if (e == nullptr || e->socket == nullptr) return;
+  pf::NetClose(e->socket);
+  e->socket = nullptr;
+  ReleaseBuffers(e);
+  g_diedQueue.erase(std::remove(g_diedQueue.begin(), g_diedQueue.end(), e), g_diedQueue.end());
+  if (g_currentEndpoint == e) g_currentEndpoint = nullptr;
+}
+
+bool OwnEndpointOpen() {
+  return g_netPlayers != nullptr && EndpointOpen(g_netPlayers->endpoint);
+}
+
+// Connections that broke the protocol lose their connection, and nothing else changes.
+void SettleViolations() {
+  for (auto& owned : Endpoints()) {
+    NetEndpoint* e = owned.get();
+    if (!e->violated || e->socket == nullptr || e->delivering) continue;
+    if (g_isClient != 0) {
+      QueueDied(e);
+      continue;
+    }
+    NetPlayer* player = FindConnection(e);
+    if (player != nullptr && IsListedPlayer(player)) {
+      DisconnectPlayer(player, 0);
+    } else if (player != nullptr && player == g_joiningPlayer) {
+      // The handshake that waits for it sees the closed endpoint and refuses the join.
+      CloseEndpoint(e);
+    } else {
+      CloseConnection(player, e);
+    }
+  }
+}
+
+void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie) {
+  NetEndpoint* e = EndpointOfSocket(socket);
+  g_currentEndpoint = e;
+  switch (event) {
+    case pf::kNetEventConnectRequest:
+      // One connection at a time waits for the handshake to take it; the next is refused.
+      if (g_pendingEndpoint == nullptr) {
+        pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
+      } else {
+        pf::NetReject(socket, cookie);
+      }
+      break;
+    case pf::kNetEventData:
+      if (e != nullptr && !e->violated) ReceiveIntoRing(e);
+      break;
+    case pf::kNetEventAcceptComplete: {
+      if (e == nullptr) e = NewEndpoint(socket, false);
+      e->admission = NetAdmission::kPending;
+      g_pendingEndpoint = e;
+      g_currentEndpoint = e;
+      g_netState = NET_STATE_CONNECTED;
+      break;
+    }
+    case pf::kNetEventConnectionDied:
+      QueueDied(e);
+      g_currentEndpoint = nullptr;
+      break;
+    case pf::kNetEventCloseComplete:
+      g_currentEndpoint = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::uint32_t PackIPv4(int a, int b, int c, int d) {
+  return std::uint32_t(a & 0xff) | (std::uint32_t(b & 0xff) << 8) |
+         (std::uint32_t(c & 0xff) << 16) | (std::uint32_t(d & 0xff) << 24);
+}
+
+void UnpackIPv4(std::uint32_t address, std::uint8_t* a, std::uint8_t* b, std::uint8_t* c,
+                std::uint8_t* d) {
+  *a = std::uint8_t(address);
+  *b = std::uint8_t(address >> 8);
+  *c = std::uint8_t(address >> 16);
+  *d = std::uint8_t(address >> 24);
+}
+
+std::uint32_t (*g_localAddressSource)(std::size_t index) = nullptr;
+
+std::uint32_t GetNextLocalIPv4() {
+  std::uint32_t result = 0;
+  if (g_localAddressSource != nullptr) {
+    result = g_localAddressSource(g_localAddressIndex);
+  } else {
+    const std::vector<std::uint32_t> addresses = pf::LocalIpv4Addresses();
+    if (g_localAddressIndex < addresses.size()) result = addresses[g_localAddressIndex];
+  }
+  if (result == 0) {
+    g_localAddressIndex = 0;
+  } else {
+    ++g_localAddressIndex;
+  }
+  return result;
+}
+
+bool OpenNetworkEndpoint(bool host, std::uint32_t address, int port, NetMessageHandler handler,
+                         NetLostHandler lost) {
+  if (g_netPlayers != nullptr || handler == nullptr) return false;
+  if (port < 1 || port > 65535) return false;
+  auto* own = new NetPlayer{};
+  own->combatDone = 1;
+  g_netPlayers = own;
+  pf::NetSocket* socket =
+      host ? pf::NetListen(address, std::uint16_t(port), EndpointCallback, nullptr)
+           : pf::NetConnect(address, std::uint16_t(port), EndpointCallback, nullptr,
+                            kConnectTimeoutMs);
+  if (socket == nullptr) {
+    delete own;
+    g_netPlayers = nullptr;
+    return false;
+  }
+  own->endpoint = NewEndpoint(socket, host);
+  g_netState = host ? NET_STATE_IDLE : NET_STATE_CONNECTED;
+  g_messageHandler = handler;
+  g_connectionLostHandler = lost;
+  return true;
+}
+
+int SendNetMessage(NetEndpoint* e, const void* data, std::uint32_t length) {
+  if (e == nullptr || e->socket == nullptr || e->listening) return NET_ERR_NO_ENDPOINT;
+  if (length == 0 || data == nullptr) return NET_ERR_EMPTY;
+  if (std::uint64_t(length) + 5 > std::uint64_t(NET_MAX_FRAME)) return NET_ERR_TOO_LONG;
+  const std::int64_t frame = std::int64_t(length) + 5;
+  // Five bytes of credit are always held back for a control frame.
+  if (e->creditRequested != 0 || std::int64_t(e->sendUsed) + frame + 5 > e->sendCredit) {
+    if (e->creditRequested == 0 && SendControlFrame(e, FRAME_CREDIT_REQUEST, 0))
+      e->creditRequested = 1;
+    return NET_ERR_NO_ROOM;
+  }
+  if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) {
+    FlushSendBuffer(e);
+    if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) return NET_ERR_NO_ROOM;
+  }
+  std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
+  at[0] = FRAME_DATA;
+  PutBigEndian32(at + 1, length);
+  std::memcpy(at + 5, data, length);
+  e->sendUsed += std::size_t(frame);
+  FlushSendBuffer(e);
   return 0;
+}
+
+bool CheckConnectionState() {
+  if (g_netState == NET_STATE_DIED) {
+    const std::vector<NetEndpoint*> died = g_diedQueue;
+    for (NetEndpoint* e : died) ServeEndpoint(e);
+    SettleViolations();
+  }
+  if (g_netState == NET_STATE_DIED) {
+    // Each connection that died is reported, in the order they died.
+    while (!g_diedQueue.empty()) {
+      g_diedEndpoint = g_diedQueue.front();
+      g_diedQueue.erase(g_diedQueue.begin());
+      g_diedEndpoint->diedQueued = false;
+      if (g_connectionLostHandler != nullptr) g_connectionLostHandler();
+      // A handler that did not close the connection leaves it closed all the same.
+      if (g_diedEndpoint != nullptr) CloseConnection(nullptr, g_diedEndpoint);
+      g_diedEndpoint = nullptr;
+    }
+    // Any connection still open keeps the state connected: a joined player, or one still in
+    // its handshake (which is in no list while the host identifies it).
+    bool open = false;
+    for (const auto& e : Endpoints())
+      if (e->socket != nullptr && !e->listening) open = true;
+    if (g_netState == NET_STATE_DIED) g_netState = open ? NET_STATE_CONNECTED : NET_STATE_IDLE;
+    if (g_netState == NET_STATE_IDLE && g_isClient != 0) return false;
+  }
+  return OwnEndpointOpen();
+}
+
+void TransportIdle() {
+  if (g_netIdleSuspended != 0) return;
+  if (!CheckConnectionState()) return;
+  pf::NetLibraryIdle();
+  DeliverAll();
+  for (auto& e : Endpoints()) FlushSendBuffer(e.get());
+  SettleViolations();
+}
+
+NetPlayer* FindConnection(const NetEndpoint* endpoint) {
+  if (endpoint == nullptr) return nullptr;
+  for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+    if (p->endpoint == endpoint) return p;
+  for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+    if (p->endpoint == endpoint) return p;
+  if (g_joiningPlayer != nullptr && g_joiningPlayer->endpoint == endpoint) return g_joiningPlayer;
+  return nullptr;
+}
+
+bool EndpointOpen(const NetEndpoint* endpoint) {
+  return endpoint != nullptr && endpoint->socket != nullptr;
+}
+
+void CloseConnection(NetPlayer* player, NetEndpoint* endpoint) {
+  if (player == nullptr && endpoint == nullptr) return;
+  if (g_isClient != 0) {
+    g_netIconKind = 2;
+    g_combatPresenter->InvalidateNetIcon();
+  }
+  NetPlayer* record = player != nullptr ? player : FindConnection(endpoint);
+  NetEndpoint* e = record != nullptr ? record->endpoint : endpoint;
+  if (e == nullptr) e = endpoint;
+  if (g_pendingEndpoint == e && e != nullptr) g_pendingEndpoint = nullptr;
+  CloseEndpoint(e);
+  if (g_diedEndpoint == e) g_diedEndpoint = nullptr;
+  if (record == nullptr) return;
+  record->endpoint = nullptr;
+  // The record being identified stays where the handshake holds it; the handshake releases it.
+  if (record != g_joiningPlayer) ReleasePlayerNode(record);
+}
+
+void CloseAllConnections() {
+  g_netIconKind = 2;
+  g_combatPresenter->InvalidateNetIcon();
+  g_currentEndpoint = nullptr;
+  g_diedEndpoint = nullptr;
+  g_deferredEndpoint = nullptr;
+  g_pendingEndpoint = nullptr;
+  g_diedQueue.clear();
+  // The records stay (closed, without buffers): a wait that was running when a new log-on
+  // closed everything may still look at its endpoint.
+  for (auto& e : Endpoints()) {
+    if (e->socket != nullptr) pf::NetClose(e->socket);
+    e->socket = nullptr;
+    e->diedQueued = false;
+    ReleaseBuffers(e.get());
+  }
+  FreePlayerList(g_netPlayers);
+  FreePlayerList(g_pendingPlayers);
+  if (g_joiningPlayer != nullptr) {
+    delete g_joiningPlayer;
+    g_joiningPlayer = nullptr;
+  }
+  FreePlayerNodePool();
+  g_pendingMessageType = 0;
+  g_netState = NET_STATE_IDLE;
+}
+
+void MarkViolation(NetEndpoint* endpoint) {
+  if (endpoint != nullptr) endpoint->violated = true;
 }

@@ -1,15 +1,106 @@
-// The network transport: polling the connection and the messages deferred to the poll loops.
+// The network transport: one endpoint per connection over the platform's connection library,
+// frames cut from each connection's byte stream, a credit-based flow control per connection, and
+// the messages handed to the message handler. No thread: everything happens in TransportIdle.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
-// Type of a received message whose handling waits for a poll loop; 0 when none. 70 is chat.
+#include "network/net_message_types.h"
+#include "network/net_state.h"
+
+namespace pf {
+struct NetSocket;
+}
+struct NetPlayer;
+
+constexpr std::int32_t NET_BUFFER_SIZE = 262154;  // send buffer, parse buffer, ring, credit
+constexpr std::int32_t NET_MAX_FRAME = 262149;    // 5-byte head + the largest payload
+constexpr std::uint32_t NET_MAX_MESSAGE = 262144;
+constexpr std::uint8_t FRAME_DATA = 252;
+constexpr std::uint8_t FRAME_CREDIT_REQUEST = 253;
+constexpr std::uint8_t FRAME_CREDIT = 254;
+constexpr int NET_ERR_NO_ENDPOINT = -9999;
+constexpr int NET_ERR_EMPTY = -9998;
+constexpr int NET_ERR_TOO_LONG = -9997;
+constexpr int NET_ERR_NO_ROOM = -9996;
+constexpr std::uint32_t NET_GAME_ID = 0x2e108ab5;
+constexpr int NET_DEFAULT_PORT = 7023;
+
+// Which messages the host takes from a connection (the sender is the connection).
+enum class NetAdmission : std::uint8_t {
+  kAnyone,       // this computer's link to its host, or a test's endpoint: every message
+  kPending,      // accepted, waiting for the handshake: nothing
+  kIdentifying,  // asked to identify itself: one join record
+  kJoining,      // identified, the host decides: nothing
+  kPlayer,       // admitted: the types a player sends
+};
+
+// One connection (or a host's listening endpoint) with its own buffers and credit.
+struct NetEndpoint {
+  pf::NetSocket* socket = nullptr;  // null once closed
+  bool listening = false;
+  bool violated = false;    // broke the protocol: closed at the end of the idle pass
+  bool delivering = false;  // its frames are being handed on (a nested pass leaves it alone)
+  bool diedQueued = false;
+  NetAdmission admission = NetAdmission::kAnyone;
+  std::unique_ptr<std::uint8_t[]> sendBuffer;
+  std::size_t sendUsed = 0;
+  std::int32_t sendCredit = NET_BUFFER_SIZE;
+  std::uint8_t creditRequested = 0;  // a FRAME_CREDIT_REQUEST is outstanding
+  bool creditAnswerOwed = false;     // the peer's request could not be answered yet
+  std::unique_ptr<std::uint8_t[]> ring;  // NET_BUFFER_SIZE + 1 cells
+  std::size_t ringRead = 0;
+  std::size_t ringWrite = 0;
+  std::unique_ptr<std::uint8_t[]> parse;
+  std::size_t parseUsed = 0;
+};
+
+using NetMessageHandler = void (*)(const std::uint8_t* payload, std::uint32_t length);
+using NetLostHandler = void (*)();
+
+extern NetEndpoint* g_currentEndpoint;   // the connection of the latest event or frame
+extern NetEndpoint* g_diedEndpoint;      // the connection being reported as lost
+extern NetEndpoint* g_deferredEndpoint;  // the connection the stored deferred message came on
+extern std::int16_t g_netIdleSuspended;  // the file readers show an alert: the transport rests
+// Type of a received message whose handling waits for a poll loop; 0 when none.
 extern std::uint8_t g_pendingMessageType;
-constexpr std::uint8_t MESSAGE_CHAT = 70;
+// Count of the messages dropped as unknown and of deferred types nobody handles.
+extern std::uint32_t g_unknownMessageCount;
+extern std::uint32_t g_unexpectedDeferredCount;
 
-// Gives the transport its time: reads, parses and sends what is pending.
+// The IPv4 address helpers: a in the lowest byte, d in the highest.
+std::uint32_t PackIPv4(int a, int b, int c, int d);
+void UnpackIPv4(std::uint32_t address, std::uint8_t* a, std::uint8_t* b, std::uint8_t* c,
+                std::uint8_t* d);
+// The next of this computer's IPv4 addresses (up ones first, loopback last); 0 once past the
+// last, and the first again after that.
+std::uint32_t GetNextLocalIPv4();
+
+// Creates the own NetPlayer and opens the endpoint: listening (host) or connected to the address
+// (player, giving up after 20 seconds). False, with nothing open, on failure.
+bool OpenNetworkEndpoint(bool host, std::uint32_t address, int port, NetMessageHandler handler,
+                         NetLostHandler lost);
+// Queues one data frame and flushes: 0 or a NET_ERR code.
+int SendNetMessage(NetEndpoint* endpoint, const void* data, std::uint32_t length);
+// One idle pass: connection check, library idle, delivery, flush.
 void TransportIdle();
+// Reports died connections; true while the own endpoint is open.
+bool CheckConnectionState();
+// Closes one connection and releases its record.
+void CloseConnection(NetPlayer* player, NetEndpoint* endpoint);
+// Closes every connection of this computer and frees every NetPlayer.
+void CloseAllConnections();
+// The record of an endpoint: in g_netPlayers, else g_pendingPlayers, else the record being
+// identified; null when none.
+NetPlayer* FindConnection(const NetEndpoint* endpoint);
+// True while the endpoint is open.
+bool EndpointOpen(const NetEndpoint* endpoint);
+// A connection that broke the protocol: nothing more is taken from it, and the idle pass closes
+// it (host: the player is disconnected, a join refused; player: the host is lost).
+void MarkViolation(NetEndpoint* endpoint);
+// Tests give this computer's address list here (index 0, 1, ...; 0 past the last).
+extern std::uint32_t (*g_localAddressSource)(std::size_t index);
+
 // Serves the deferred message and clears g_pendingMessageType.
 int HandlePendingMessage();
-
-// Non-zero on a computer that joined a network game (not the host).
-extern std::int16_t g_isClient;

@@ -23,6 +23,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"
+#include "reports/report_builders.h"
 
 void FreeGameLists() {
   for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
@@ -62,6 +63,8 @@ int ResetGame() {
   g_fogForces = 0;
   g_fogChosenForces = 0;
   g_umpireSeat = 0;
+  g_shortReport = 0;
+  g_oobSavedSymbolSize = 0;
   // 2. Network.
   g_friendlyFog = 0;
   g_gamePaused = 0;

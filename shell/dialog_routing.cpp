@@ -10,6 +10,8 @@
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/replay_window.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/message.h"
 #include "platform/ui/text.h"
 #include "reports/ui/oob_windows.h"
 #include "shell/map_window.h"
@@ -46,14 +48,22 @@ bool IsTypeable(int c) {
 // The game's routes: its floating windows, menus, network and map window.
 class GameDialogRouting final : public DialogRouting {
  public:
+  // The step rests until input comes: the time-limit box and the network must be looked at
+  // again soon all the same.
   void DialogStepStarting() override {
-    if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
+    constexpr std::uint32_t kClockCheckMs = 250;
+    if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) {
+      UpdateOrdersTimeLimitBox(0);
+      pf::WakeAt(pf::Milliseconds() + kClockCheckMs);
+    }
   }
 
   int DialogStepIdle() override {
     if (!(g_gameMode & MODE_NETWORK)) return 0;
+    constexpr std::uint32_t kNetworkCheckMs = 15;
+    pf::WakeAt(pf::Milliseconds() + kNetworkCheckMs);
     TransportIdle();
-    if (g_pendingMessageType == MESSAGE_CHAT) {
+    if (g_pendingMessageType == NET_MSG_CHAT) {
       HandlePendingMessage();
     } else if (g_pendingMessageType != 0) {
       return HIT_NETWORK_MESSAGE;

@@ -17,6 +17,7 @@
 #include "gamedata/units.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
+#include "network/ui/network_dialogs.h"
 #include "network/net_state.h"
 #include "orders/ui/deployment_window.h"
 #include "orders/orders_phase.h"
@@ -382,7 +383,7 @@ void HandleCombatMenu(int item) {
     case 1:
       DeselectIfAny();
       if (NetworkGame()) {
-        if (g_netState == NET_IDLE) {
+        if (g_netState == NET_STATE_IDLE) {
           ShowAlertWithTimeout(1, 1, 0, 0, kSoundRefusal, 0, 0,
                                "You are not connected to an opponent.  Start or restart the "
                                "Korvan network and try again.",
@@ -446,23 +447,7 @@ void HandleWindowDrag(PortRecord* window) {
 
 int RosterTypeAt(int force, int x, int y) {
   if (force < 1 || force >= FORCE_SLOTS) return 0;
-  int column = 0;
-  if (x < 250) {
-    column = 0;
-  } else if (x < 490) {
-    column = 1;
-  } else if (x < 740) {
-    column = 2;
-  } else {
-    return 0;
-  }
-  const int index = column * 25 + (y - 27) / 19 + 1;
-  int seen = 0;
-  for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
-    if (t->force != force || t->elements == 0) continue;
-    if (++seen == index) return t->typeId;
-  }
-  return 0;
+  return OobEntryAt(force, x, y);
 }
 
 void ForceRosterClick(int force) {

@@ -310,7 +310,7 @@ void SetMenusOrdersPhase() {
   }
   // 3.
   if (network) {
-    if (g_netState == NET_IDLE) Grey(g_combatMenu, {1, 2});
+    if (g_netState == NET_STATE_IDLE) Grey(g_combatMenu, {1, 2});
     if (Observer()) {
       Grey(g_combatMenu, {0});
       Grey(g_ordersMenu, {0});
@@ -421,7 +421,7 @@ void SetMenusOrdersPhase() {
     if (!(g_allowManualOrders && !Observer())) Grey(g_networkMenu, {16, 4});
   }
   // 18.
-  if (g_netState == NET_IDLE) Grey(g_networkMenu, {3});
+  if (g_netState == NET_STATE_IDLE) Grey(g_networkMenu, {3});
   if (twoPlayer && g_turn > 0) Grey(g_optionsMenu, {1});
   // 19.
   if (OrdersLocked(0)) DisableOrderGivingItems();

@@ -47,6 +47,7 @@
 #include "toolbox/random.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
+#include "reports/report_builders.h"
 
 FileSpec g_programFile;
 int g_captionColourState = 0;
@@ -71,14 +72,6 @@ void MeasureScreen() {
 
 int RunStartScreenPhase() {
   return RunStartScreen();
-}
-
-void DeleteNodeList(NetPlayer*& head) {
-  while (head != nullptr) {
-    NetPlayer* next = head->next;
-    delete head;
-    head = next;
-  }
 }
 
 }  // namespace
@@ -261,6 +254,8 @@ void InitGameGlobals() {
   g_mapLoaded = 0;
   g_symbolInfoMode = 2;
   g_symbolSizeMode = 2;
+  g_shortReport = 0;
+  g_oobSavedSymbolSize = 0;
   g_plotWrecks = 1;
   g_mapBlanked = 1;
   SetVisibilityCaps();
@@ -337,27 +332,3 @@ void RestoreCaptionColours() {
   for (int i = 0; i < 3; ++i) pf::SetSystemColor(kInactiveElements[i], s_inactiveColours[i]);
 }
 
-void FreePlayerNodePool() {
-  DeleteNodeList(g_playerNodePool);
-}
-
-void ReleasePlayerNode(NetPlayer* node) {
-  if (node == nullptr) return;
-  NetPlayer*& head = node->joinPending == 1 ? g_pendingPlayers : g_netPlayers;
-  if (head == node) head = node->next;
-  if (node->prev != nullptr) node->prev->next = node->next;
-  if (node->next != nullptr) node->next->prev = node->prev;
-  node->prev = nullptr;
-  node->next = g_playerNodePool;
-  g_playerNodePool = node;
-}
-
-int CountPlayersNeedingUpdate() {
-  if (g_netPlayers == nullptr) return 0;
-  int count = 0;
-  for (const NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) {
-    if (p->pin == PIN_OBSERVER_SEAT) continue;
-    if (uint16_t(p->settingsSerialSent) != uint16_t(g_settingsSerial)) ++count;
-  }
-  return count;
-}

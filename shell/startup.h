@@ -9,6 +9,7 @@
 #include "toolbox/files.h"
 #include "toolbox/geometry.h"
 #include "toolbox/ui/screen_rect.h"
+#include "network/net_players.h"
 
 struct NetPlayer;
 
@@ -53,8 +54,4 @@ void FreeResourceModules();
 void ApplyActiveCaptionColours();
 void RestoreCaptionColours();
 
-void FreePlayerNodePool();
-void ReleasePlayerNode(NetPlayer* node);
-// Participants after the first (this computer), observers excluded, whose settings serial
-// differs from g_settingsSerial.
-int CountPlayersNeedingUpdate();
+// The player list's pool and counts: network/net_players.h.

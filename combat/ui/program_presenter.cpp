@@ -55,6 +55,8 @@
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/standard_dialogs.h"
 #include "toolbox/texts.h"
+#include "reports/ui/report_window.h"
+#include "gamedata/preferences.h"
 
 namespace {
 
@@ -326,11 +328,9 @@ class ProgramHost : public CombatHost {
   void WaitForEvent() override { pf::WaitMessage(); }
   void AutoSave() override { SaveGame(2); }
   void SendCombatDone() override { ::SendCombatDone(); }
-  // Not yet built
-  int ShowGameStatusReport(int) override { return 0; }
+  int ShowGameStatusReport(int flag) override { return ::ShowGameStatusReport(flag); }
   void StopGameRunOut() override { ::StopGameRunOut(0); }
-  // Not yet built
-  void ShowEnemyInReports() override {}
+  void ShowEnemyInReports() override { g_perGamePrefs.noEnemyOobReports = 0; }
   void CheckSetupLimits() override { ::CheckSetupLimits(0); }
   void ResetTurnFlags() override {
     ResetNetworkTurnFlags();

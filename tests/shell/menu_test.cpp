@@ -277,7 +277,7 @@ TEST_F(Menus, PlayByMailCommandsNeedBlueOrRed) {
 
 TEST_F(Menus, BeginCombatWithoutAConnectionOnlyAlertsForThreeSeconds) {
   g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
-  g_netState = NET_IDLE;
+  g_netState = NET_STATE_IDLE;
   const std::uint32_t before = TickCount();
   HandleCombatMenu(1);
   EXPECT_GE(TickCount() - before, 3u * 60u);

@@ -179,7 +179,7 @@ TEST_F(EventStepTest, NetworkMessagesEndTheStepExceptChat) {
   g_pendingMessageType = 12;
   script().PressKey(pf::kVkReturn);
   EXPECT_EQ(Next(d), (Hit{HIT_NETWORK_MESSAGE, HIT_NETWORK_MESSAGE}));
-  g_pendingMessageType = MESSAGE_CHAT;  // served at once; the dialog goes on
+  g_pendingMessageType = NET_MSG_CHAT;  // served at once; the dialog goes on
   script().PressKey(pf::kVkReturn);
   EXPECT_EQ(Next(d), (Hit{1, 11}));
   EXPECT_EQ(g_pendingMessageType, 0);

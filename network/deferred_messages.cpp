@@ -1,0 +1,195 @@
+#include "network/deferred_messages.h"
+
+#include <string>
+
+#include "combat/combat_presenter.h"
+#include "gamedata/opfor_prefs.h"
+#include "gamedata/preferences.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/unit_life.h"
+#include "network/net_exchange.h"
+#include "network/net_messages.h"
+#include "network/net_players.h"
+#include "network/net_waits.h"
+#include "network/situation_lists.h"
+#include "network/transport.h"
+#include "toolbox/texts.h"
+
+std::uint32_t g_lastServed = 0;
+
+namespace {
+
+constexpr int kSoundNews = 3003;
+constexpr int kSoundRefusal = 13071;
+constexpr std::uint16_t kChatToAll = 0x200;
+constexpr std::uint16_t kChatToHost = 0x100;
+
+void Served(int result) {
+  if (result == 0) g_lastServed = NetSeconds();
+}
+
+void AnswerPrefs() {
+  std::uint8_t message[NET_PREFS_SIZE] = {};
+  message[0] = NET_MSG_PREFS;
+  EncodePrefsRecord(g_prefs, g_perGamePrefs, message + 2);
+  SendMessageWithRetry(g_currentEndpoint, message, NET_PREFS_SIZE);
+}
+
+void ServeChat() {
+  if (g_combatPresenter->CommsWindowOpen()) {
+    g_combatPresenter->MarkChatReceived();
+    ShowReceivedChat();
+    return;
+  }
+  const char* text = reinterpret_cast<const char*>(g_chatRecord + 8);
+  if (g_isClient != 0) {
+    OpenCommsWindow(text);
+    return;
+  }
+  const std::uint16_t recipients = std::uint16_t(g_chatRecord[6] | (g_chatRecord[7] << 8));
+  if (recipients & (kChatToAll | kChatToHost)) {
+    OpenCommsWindow(text);
+  } else {
+    ForwardChat();
+  }
+}
+
+}  // namespace
+
+int HandlePendingMessage() {
+  const std::uint8_t type = g_pendingMessageType;
+  if (type == 0) return 0;
+  // Replies and served data go to the connection the message came on.
+  g_currentEndpoint = g_deferredEndpoint;
+  switch (type) {
+    case NET_MSG_REQUEST_HEADER:
+    case NET_MSG_REQUEST_UNITS:
+    case NET_MSG_REQUEST_ARTILLERY:
+    case NET_MSG_REQUEST_AIR:
+    case NET_MSG_REQUEST_TRPS:
+    case NET_MSG_REQUEST_MISSILES:
+    case NET_MSG_REQUEST_MAP_OBJECTS: {
+      g_pendingMessageType = 0;
+      NetEndpoint* to = g_currentEndpoint;
+      if (type == NET_MSG_REQUEST_HEADER) Served(SendSituationHeader(to));
+      if (type == NET_MSG_REQUEST_UNITS) Served(SendUnitBlocks(to));
+      if (type == NET_MSG_REQUEST_ARTILLERY) Served(SendArtilleryBlocks(to));
+      if (type == NET_MSG_REQUEST_AIR) Served(SendAirBlocks(to));
+      if (type == NET_MSG_REQUEST_TRPS) Served(SendCompressedLists(to, '8'));
+      if (type == NET_MSG_REQUEST_MAP_OBJECTS) Served(SendCompressedLists(to, 'U'));
+      if (type == NET_MSG_REQUEST_MISSILES) {
+        MissileRefsToIds();
+        Served(SendCompressedLists(to, '='));
+        MissileIdsToRefs();
+      }
+      break;
+    }
+    case NET_MSG_FETCH_SITUATION: {
+      g_pendingMessageType = 0;
+      ClearSituationLists(1);
+      const int result = PullSession(g_netPlayers, 1);
+      if (result != 0) {
+        ShowExchangeFailed(1, result);
+      } else {
+        g_combatPresenter->PlaySound(kSoundNews);
+      }
+      break;
+    }
+    case NET_MSG_FETCH_ORDERS: {
+      g_pendingMessageType = 0;
+      if (g_isClient != 0) ClearSituationLists(1);
+      const int result = PullSession(g_netPlayers, 2);
+      if (result != 0) ShowExchangeFailed(2, result);
+      break;
+    }
+    case NET_MSG_COLLECT_MY_ORDERS: {
+      g_pendingMessageType = 0;
+      for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+        if (p->endpoint == g_currentEndpoint && p->endpoint != nullptr) {
+          ReceivePlayerOrders(p);
+          break;
+        }
+      break;
+    }
+    case NET_MSG_REQUEST_PREFS:
+      g_pendingMessageType = 0;
+      AnswerPrefs();
+      break;
+    case NET_MSG_UNIT_OPERATION: {
+      g_pendingMessageType = 0;
+      const std::uint8_t operation = g_unitOperation[1];
+      if (operation == 1 || operation == 2) ApplyLoadOperation();
+      if (operation == 3 || operation == 4) ApplyTowOperation();
+      break;
+    }
+    case NET_MSG_PREFS_CHANGED:
+      g_pendingMessageType = 0;
+      ApplyChangedPrefs(g_receivedPrefs);
+      break;
+    case NET_MSG_PLAY_SOUND:
+      g_pendingMessageType = 0;
+      PlayNetworkSound(reinterpret_cast<const char*>(g_soundRecord + 8));
+      break;
+    case NET_MSG_CHAT:
+      g_pendingMessageType = 0;
+      ServeChat();
+      break;
+    case NET_MSG_PREFS:
+      g_pendingMessageType = 0;
+      break;
+    default:
+      ++g_unexpectedDeferredCount;
+      return 0;
+  }
+  g_deferredEndpoint = nullptr;
+  return 0;
+}
+
+void ApplyChangedPrefs(const std::uint8_t* prefs) {
+  g_unsavedChanges = 1;
+  // Only the nine words of the game's own settings are taken; the rest is this player's.
+  std::uint8_t own[PREFS_RECORD_SIZE];
+  EncodePrefsRecord(g_prefs, g_perGamePrefs, own);
+  for (int offset : {4, 6, 8, 10, 12, 14, 20, 22, 24}) {
+    own[offset] = prefs[offset];
+    own[offset + 1] = prefs[offset + 1];
+  }
+  DecodePrefsRecord(own, &g_prefs, &g_perGamePrefs);
+  SetVisibilityCaps();
+  RefreshAllVisibilityRanges();
+  ApplyOpforTankThermal();
+  ApplyOpforAtgmThermal();
+  ApplyOpforWarheadUpgrade();
+  g_combatPresenter->ShowTimedAlert(8021, kSoundRefusal, 3);
+}
+
+void NetConnectionLost() {
+  CombatPresenter& presenter = *g_combatPresenter;
+  std::string text;
+  g_netState = NET_STATE_DIED;
+  if (g_isClient != 0) {
+    g_netIconKind = 2;
+    presenter.InvalidateNetIcon();
+  }
+  presenter.ClearMessageLines();
+  NetEndpoint* died = g_diedEndpoint;
+  if (g_isClient == 0) {
+    char label[256] = {};
+    for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+      if (p->endpoint == died && died != nullptr) {
+        AppendPlayerLabel(p, label);
+        break;
+      }
+    text = std::string(label) + LoadTextString(7579);
+  }
+  CloseConnection(nullptr, died);
+  g_diedEndpoint = nullptr;
+  if (g_isClient != 0) {
+    presenter.CloseCommsWindow();
+    ResetExchangeState();
+    text = LoadTextString(5561);
+  }
+  presenter.SetMessageLines(1, 0, 0, 0, 0, text.c_str(), "");
+  presenter.PlaySound(kSoundRefusal);
+}

@@ -1,0 +1,90 @@
+#include "network/net_waits.h"
+
+#include "combat/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/situation_header.h"
+#include "network/net_messages.h"
+#include "network/transport.h"
+#include "platform/net_socket.h"
+
+namespace {
+
+// While nothing happens a wait sleeps on the sockets this long, so it neither spins nor lags.
+constexpr int kIdleWaitMs = 10;
+
+int WaitLoop(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint) {
+  const std::uint32_t deadline = NetSeconds() + std::uint32_t(seconds);
+  int result = 0;
+  while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
+    if (endpoint != nullptr && !EndpointOpen(endpoint)) {
+      result = NET_RESULT_CONNECTION_LOST;
+      break;
+    }
+    if (std::int32_t(NetSeconds() - deadline) > 0) {
+      result = NET_RESULT_TIMEOUT;
+    } else {
+      result = NetPollStep();
+    }
+  }
+  if (result == 0) {
+    if (g_netState == NET_STATE_IDLE) {
+      result = NET_RESULT_CONNECTION_LOST;
+    } else if (g_netCancel != 0) {
+      g_netCancel = 0;
+      result = NET_RESULT_CANCELLED;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+int NetPollStep() {
+  if (!g_combatHost->ServeNetworkWaitEvent()) pf::NetWaitForActivity(kIdleWaitMs);
+  if (g_netState == NET_STATE_IDLE) return NET_RESULT_CONNECTION_LOST;
+  if (g_netCancel != 0) {
+    g_netCancel = 0;
+    return NET_RESULT_CANCELLED;
+  }
+  if (g_quitRequested != 0) return NET_RESULT_QUITTING;
+  TransportIdle();
+  return 0;
+}
+
+int WaitForFlag(const std::int32_t* flag, int seconds) {
+  return WaitLoop(flag, seconds, nullptr);
+}
+
+int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint) {
+  return WaitLoop(flag, seconds, endpoint);
+}
+
+int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length) {
+  if (endpoint == nullptr) return NET_ERR_NO_ENDPOINT;
+  const std::uint32_t deadline = NetSeconds() + g_netTimeout;
+  int result = NET_ERR_NO_ROOM;
+  while (result == NET_ERR_NO_ROOM && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
+    if (!EndpointOpen(endpoint)) return NET_RESULT_CONNECTION_LOST;
+    if (std::int32_t(NetSeconds() - deadline) > 0) {
+      result = NET_RESULT_TIMEOUT;
+      break;
+    }
+    const int poll = NetPollStep();
+    if (poll != 0) {
+      result = poll;
+    } else if (endpoint->creditRequested == 0) {
+      result = SendNetMessage(endpoint, data, length);
+    }
+  }
+  // A cancel or a lost connection before the message went is reported as such; a no-room
+  // result would make the caller drop the player it serves.
+  if (result == 0 || result == NET_ERR_NO_ROOM) {
+    if (g_netState == NET_STATE_IDLE || !EndpointOpen(endpoint)) {
+      result = NET_RESULT_CONNECTION_LOST;
+    } else if (g_netCancel != 0) {
+      g_netCancel = 0;
+      result = NET_RESULT_CANCELLED;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,23 @@
+// Waiting for the network on the game's one thread: each step serves one user event and gives the
+// transport one idle pass, until the awaited flag, a deadline, a cancel or a lost connection.
+#pragma once
+#include <cstdint>
+
+struct NetEndpoint;
+
+constexpr int NET_RESULT_TIMEOUT = 601;
+constexpr int NET_RESULT_CANCELLED = 604;
+constexpr int NET_RESULT_CONNECTION_LOST = 605;
+constexpr int NET_RESULT_QUITTING = 606;
+constexpr int NET_TIMEOUT_DEFAULT = 15;
+constexpr int NET_TIMEOUT_MIN = 10;
+constexpr int NET_TIMEOUT_MAX = 90;
+
+// One wait step: 0 or a NET_RESULT code.
+int NetPollStep();
+// Waits until *flag is set: 0, NET_RESULT_TIMEOUT, _CANCELLED, _CONNECTION_LOST or _QUITTING.
+int WaitForFlag(const std::int32_t* flag, int seconds);
+// As WaitForFlag, and also ends (NET_RESULT_CONNECTION_LOST) when that one connection closes.
+int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint);
+// Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code.
+int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length);

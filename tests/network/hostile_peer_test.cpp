@@ -1,0 +1,172 @@
+// A host against peers that break the protocol: only the offending connection closes; the host
+// runs on, a good player it pings still answers, and its list is unchanged.
+#include <gtest/gtest.h>
+
+#include "net_test_support.h"
+
+using namespace net_test;
+
+namespace {
+
+class HostilePeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_ = std::make_unique<HostFixture>();
+    ASSERT_TRUE(fixture_->opened);
+    good_ = std::make_unique<RawPeer>(fixture_->port);
+    goodPlayer_ = fixture_->Admit(*good_, 3, 1, "Good");
+    ASSERT_NE(goodPlayer_, nullptr);
+    ASSERT_EQ(fixture_->Players(), 1);
+  }
+  void TearDown() override {
+    good_.reset();
+    fixture_.reset();
+  }
+  // The good player is still listed, unchanged, and answers a ping.
+  void ExpectHostUnharmed(int players = 1) {
+    ASSERT_EQ(fixture_->Players(), players);
+    EXPECT_EQ(g_netPlayers->next, goodPlayer_);
+    EXPECT_EQ(goodPlayer_->pin, 3);
+    fixture_->host.onWait = [this] { good_->Serve(); };
+    EXPECT_TRUE(PingPlayer(goodPlayer_->endpoint));
+    fixture_->host.onWait = nullptr;
+  }
+  // A raw peer waiting as a pending record sends bytes; true when the host closed it.
+  bool PendingPeerClosedAfter(const std::vector<std::uint8_t>& bytes) {
+    RawPeer peer(fixture_->port);
+    fixture_->AcceptPending();
+    peer.Send(bytes);
+    return fixture_->IdleUntil([&] { return !peer.Pump(); });
+  }
+
+  std::unique_ptr<HostFixture> fixture_;
+  std::unique_ptr<RawPeer> good_;
+  NetPlayer* goodPlayer_ = nullptr;
+};
+
+TEST_F(HostilePeer, BadFramesCloseAPendingConnection) {
+  const std::vector<std::vector<std::uint8_t>> cases = {
+      Frame(FRAME_DATA, 0),
+      Frame(FRAME_DATA, NET_MAX_MESSAGE + 1),
+      Frame(FRAME_DATA, 0xffffffffu),
+      Frame(FRAME_CREDIT, NET_BUFFER_SIZE + 1),
+      // Asking for data, pausing, preferences and a role before being admitted.
+      Short(NET_MSG_REQUEST_UNITS),
+      Short(NET_MSG_PAUSE),
+      DataFrame(std::vector<std::uint8_t>(NET_PREFS_SIZE, NET_MSG_PREFS_CHANGED)),
+      DataFrame(JoinBytes(5, 1, "Sly", NET_MSG_ROLE_ASSIGNMENT)),
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_TRUE(PendingPeerClosedAfter(cases[i])) << "case " << i;
+  ExpectHostUnharmed();
+}
+
+TEST_F(HostilePeer, GarbageClosesOnlyItsConnection) {
+  std::vector<std::uint8_t> garbage(4096);
+  std::uint32_t seed = 12345;
+  for (auto& b : garbage) {
+    seed = seed * 1664525u + 1013904223u;
+    b = std::uint8_t(seed >> 24);
+  }
+  garbage[0] = FRAME_DATA;  // a frame head with an impossible length
+  EXPECT_TRUE(PendingPeerClosedAfter(garbage));
+  ExpectHostUnharmed();
+}
+
+TEST_F(HostilePeer, AnAdmittedPlayerSendingWhatOnlyTheHostSendsIsDisconnected) {
+  const std::vector<std::vector<std::uint8_t>> cases = {
+      Short(NET_MSG_PAUSE),                       // host only
+      Short(NET_MSG_ALL_COMBAT_DONE),             // host only
+      DataFrame({NET_MSG_ORDERS_DONE, 0, 0}),     // a short message of the wrong size
+      DataFrame(std::vector<std::uint8_t>(264, NET_MSG_CHAT)),  // a chat without its NUL
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    RawPeer bad(fixture_->port);
+    NetPlayer* player = fixture_->Admit(bad, 7, 2, "Bad");
+    ASSERT_NE(player, nullptr) << "case " << i;
+    ASSERT_EQ(fixture_->Players(), 2);
+    bad.Send(cases[i]);
+    EXPECT_TRUE(fixture_->IdleUntil([&] { return !bad.Pump(); })) << "case " << i;
+    EXPECT_EQ(g_pendingMessageType, 0);
+    ExpectHostUnharmed();
+  }
+}
+
+TEST_F(HostilePeer, FloodsAndEarlyClosesLeaveTheHostRunning) {
+  {
+    // Ten thousand pings in one write from a player: pings are the host's to send.
+    RawPeer flooder(fixture_->port);
+    ASSERT_NE(fixture_->Admit(flooder, 9, 3, "Flood"), nullptr);
+    std::vector<std::uint8_t> pings;
+    for (int i = 0; i < 10000; ++i) {
+      const auto f = Short(NET_MSG_PING);
+      pings.insert(pings.end(), f.begin(), f.end());
+    }
+    flooder.Send(pings);
+    EXPECT_TRUE(fixture_->IdleUntil([&] { return !flooder.Pump(); }));
+  }
+  ExpectHostUnharmed();
+  {
+    // A mebibyte of orders-done messages without any credit asked for, then gone.
+    RawPeer pusher(fixture_->port);
+    ASSERT_NE(fixture_->Admit(pusher, 10, 3, "Push"), nullptr);
+    std::vector<std::uint8_t> flood;
+    while (flood.size() < (1u << 20)) {
+      const auto f = Short(NET_MSG_ORDERS_DONE);
+      flood.insert(flood.end(), f.begin(), f.end());
+    }
+    std::thread writer([&] { pusher.Send(flood); });
+    fixture_->IdleFor(50);
+    writer.join();
+    pusher.Close();
+    EXPECT_TRUE(fixture_->IdleUntil([&] { return fixture_->Players() == 1; }));
+  }
+  ExpectHostUnharmed();
+  {
+    // Fifty connections at once, some closing mid-frame or before their join record.
+    std::vector<std::unique_ptr<RawPeer>> crowd;
+    for (int i = 0; i < 50; ++i) crowd.push_back(std::make_unique<RawPeer>(fixture_->port, false));
+    fixture_->IdleFor(20);
+    for (int i = 0; i < 50; ++i) {
+      if (i % 3 == 0) crowd[i]->Send(std::vector<std::uint8_t>{FRAME_DATA, 0, 0, 1, 0, 71});
+      if (i % 2 == 0) crowd[i]->Close();
+    }
+    fixture_->IdleFor(50);
+    while (g_pendingEndpoint != nullptr) {
+      AddPendingConnection(g_pendingEndpoint);
+      fixture_->IdleFor(50);
+    }
+    fixture_->host.accept = 0;
+    while (g_pendingPlayers != nullptr) ProcessPendingJoin();
+    crowd.clear();
+    fixture_->IdleFor(50);
+  }
+  ExpectHostUnharmed();
+}
+
+TEST_F(HostilePeer, APeerThatNeverReadsOnlyFillsItsOwnWindow) {
+  RawPeer sleeper(fixture_->port);
+  NetPlayer* player = fixture_->Admit(sleeper, 12, 4, "Zzz");
+  ASSERT_NE(player, nullptr);
+  std::vector<std::uint8_t> chunk(60000, NET_MSG_ACK);
+  int refused = 0;
+  for (int i = 0; i < 20 && refused == 0; ++i)
+    if (SendNetMessage(player->endpoint, chunk.data(), std::uint32_t(chunk.size())) != 0)
+      ++refused;
+  EXPECT_EQ(refused, 1);
+  ExpectHostUnharmed(2);
+}
+
+TEST_F(HostilePeer, ClosingBeforeTheJoinRecordRefusesTheJoinQuietly) {
+  RawPeer quitter(fixture_->port);
+  fixture_->AcceptPending();
+  fixture_->host.onWait = [&quitter] { quitter.Close(); };
+  ProcessPendingJoin();
+  fixture_->host.onWait = nullptr;
+  EXPECT_EQ(g_pendingPlayers, nullptr);
+  EXPECT_EQ(g_joiningPlayer, nullptr);
+  fixture_->IdleFor(50);
+  ExpectHostUnharmed();
+}
+
+}  // namespace

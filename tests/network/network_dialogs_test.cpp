@@ -1,0 +1,129 @@
+// The log-on dialog and the host's accept dialog, driven by scripted keys on the headless desktop.
+#include <cstring>
+
+#include "gamedata/game_globals.h"
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "network/join_handshake.h"
+#include "network/net_messages.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
+#include "network/transport.h"
+#include "network/ui/network_dialogs.h"
+#include "toolbox/dialog_fixture.h"
+#include "toolbox/ui/sprite_sheet.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t TwoAddresses(std::size_t i) {
+  return i == 0 ? PackIPv4(127, 0, 0, 1) : i == 1 ? PackIPv4(10, 1, 2, 3) : 0;
+}
+
+class NetworkDialogs : public DialogTest {
+ public:
+  void SetUp() override {
+    DialogTest::SetUp();
+    LoadSpriteSheet();
+    g_localAddressSource = TwoAddresses;
+    g_prefs = PrefsRecord{};
+    std::strcpy(g_prefs.callSign, "Ump");
+    g_netPort = NET_DEFAULT_PORT;
+  }
+  void TearDown() override {
+    CloseAllConnections();
+    g_localAddressSource = nullptr;
+    g_isHost = g_isClient = 0;
+    g_gameMode = 0;
+    g_prefs = PrefsRecord{};
+    DialogTest::TearDown();
+  }
+  std::string Artifact(const char* name) { return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name; }
+};
+
+TEST_F(NetworkDialogs, CancelOpensAndClosesNothing) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  script().ScreenshotStep(Artifact("net-logon.png"));
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(LogOntoNetworkDialog(), 4);
+  EXPECT_EQ(g_netPlayers, nullptr);
+  EXPECT_STREQ(g_prefs.callSign, "Ump");
+  EXPECT_EQ(g_netPort, NET_DEFAULT_PORT);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetworkDialogs, AHostLogsOnAndListens) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  // A free port typed over the shown one, then OK.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = PackIPv4(127, 0, 0, 1);
+  bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+  socklen_t size = sizeof in;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size);
+  close(fd);
+  g_netPort = ntohs(in.sin_port);
+  script().PressKey(pf::kVkReturn);  // leaves the port field
+  script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(LogOntoNetworkDialog(), 0);
+  ASSERT_NE(g_netPlayers, nullptr);
+  EXPECT_EQ(g_settingsSerial, 1);
+  EXPECT_EQ(g_netIconKind, 1);
+  EXPECT_EQ(g_prefs.netAddress[0], 127);
+  EXPECT_EQ(g_prefs.pinPreference, 0);
+}
+
+TEST_F(NetworkDialogs, ATeamsJoinerAsObserverLogsNothingWhenNoHostAnswers) {
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_prefs.pinPreference = 7;
+  g_prefs.forcePreference = 2;
+  g_prefs.netAddress[0] = 127;
+  g_prefs.netAddress[3] = 1;
+  g_netPort = 1;  // nobody listens there
+  script().ScreenshotStep(Artifact("net-logon-join.png"));
+  script().PressKey(pf::kVkReturn);  // leaves the first address field
+  script().PressKey(pf::kVkReturn);
+  script().PressKey(pf::kVkReturn);  // the alert that nothing was found
+  EXPECT_EQ(LogOntoNetworkDialog(), 6);
+  EXPECT_EQ(g_netPlayers, nullptr);
+  EXPECT_EQ(g_prefs.forcePreference, 2);
+  EXPECT_EQ(g_prefs.pinPreference, 7);
+}
+
+TEST_F(NetworkDialogs, TheAcceptDialogGivesThePinTyped) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  JoinRecord own;
+  std::strcpy(own.callSign, "Ump");
+  JoinRecord other = own;
+  std::strcpy(other.callSign, "Anna");
+  other.pin = 0;
+  other.force = 1;
+  other.turn = 2;
+  other.clockHour = 6;
+  other.clockMinute = 5;
+  NetPlayer record;
+  record.pin = 201;
+  int sendUpdate = 0;
+  script().TypeText("12");
+  script().ScreenshotStep(Artifact("net-join.png"));
+  script().PressKey(pf::kVkReturn);  // leaves the PIN field
+  script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(JoinRequestDialog(MISMATCH_TURN | MISMATCH_CLOCK, &record, own, other, &sendUpdate),
+            1);
+  EXPECT_EQ(record.pin, 12);
+  EXPECT_EQ(record.force, 1);
+  EXPECT_STREQ(record.callSign, "Anna");
+  EXPECT_EQ(sendUpdate, 1);
+}
+
+}  // namespace

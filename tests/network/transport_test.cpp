@@ -1,0 +1,238 @@
+// The transport against raw sockets on the loopback address: frame limits, the credit, split
+// and wrapped frames, the connection requests, the address walk and a lost connection.
+#include <gtest/gtest.h>
+
+#include "net_test_support.h"
+
+using namespace net_test;
+
+namespace {
+
+std::vector<std::vector<std::uint8_t>> g_delivered;
+
+void Record(const std::uint8_t* payload, std::uint32_t length) {
+  g_delivered.emplace_back(payload, payload + length);
+}
+
+// A host whose messages are only recorded.
+class Transport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_delivered.clear();
+    savedPresenter_ = g_combatPresenter;
+    g_combatPresenter = &presenter_;
+    g_isHost = 1;
+    g_isClient = 0;
+    port_ = FreePort();
+    ASSERT_TRUE(OpenNetworkEndpoint(true, Loopback(), port_, Record, NetConnectionLost));
+  }
+  void TearDown() override {
+    CloseAllConnections();
+    g_combatPresenter = savedPresenter_;
+    g_isHost = 0;
+  }
+  template <typename Condition>
+  bool IdleUntil(Condition condition) {
+    for (int i = 0; i < 400; ++i) {
+      TransportIdle();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  NetEndpoint* Accept() {
+    EXPECT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
+    NetEndpoint* e = g_pendingEndpoint;
+    // The test speaks to it directly: every message is taken.
+    if (e != nullptr) e->admission = NetAdmission::kAnyone;
+    g_pendingEndpoint = nullptr;
+    return e;
+  }
+  // Reads frames from the peer until one of the tag comes (or a second passed).
+  static bool ReadFrame(RawPeer& peer, std::uint8_t wanted, std::uint32_t* value,
+                        std::vector<std::uint8_t>* payload) {
+    std::uint8_t tag = 0;
+    for (int i = 0; i < 200; ++i) {
+      peer.Pump(5);
+      while (peer.NextFrame(&tag, value, payload))
+        if (tag == wanted) return true;
+    }
+    return false;
+  }
+
+  RecordingPresenter presenter_;
+  CombatPresenter* savedPresenter_ = nullptr;
+  int port_ = 0;
+};
+
+TEST_F(Transport, MessageSizesAtTheLimits) {
+  RawPeer peer(port_);
+  NetEndpoint* e = Accept();
+  ASSERT_NE(e, nullptr);
+  std::vector<std::uint8_t> big(NET_MAX_MESSAGE + 1, 7);
+  EXPECT_EQ(SendNetMessage(e, big.data(), NET_MAX_MESSAGE + 1), NET_ERR_TOO_LONG);
+  EXPECT_EQ(SendNetMessage(e, big.data(), 0), NET_ERR_EMPTY);
+  EXPECT_EQ(SendNetMessage(nullptr, big.data(), 2), NET_ERR_NO_ENDPOINT);
+  EXPECT_EQ(SendNetMessage(e, big.data(), NET_MAX_MESSAGE), 0);
+  std::uint32_t value = 0;
+  std::vector<std::uint8_t> payload;
+  for (int i = 0; i < 400 && !ReadFrame(peer, FRAME_DATA, &value, &payload); ++i) TransportIdle();
+  EXPECT_EQ(value, NET_MAX_MESSAGE);
+  EXPECT_EQ(payload.size(), NET_MAX_MESSAGE);
+}
+
+TEST_F(Transport, CreditIsAskedForOnceAndReplacedByTheAnswer) {
+  RawPeer peer(port_);
+  NetEndpoint* e = Accept();
+  ASSERT_NE(e, nullptr);
+  std::vector<std::uint8_t> data(NET_MAX_MESSAGE, 1);
+  // A fresh credit of 262154 takes one frame of 262144 (262149 bytes and 5 held back).
+  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE), 0);
+  EXPECT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);
+  EXPECT_EQ(e->creditRequested, 1);
+  EXPECT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);
+  int requests = 0;
+  std::uint8_t tag;
+  std::uint32_t value;
+  std::vector<std::uint8_t> payload;
+  for (int i = 0; i < 100; ++i) {
+    TransportIdle();
+    peer.Pump(5);
+    while (peer.NextFrame(&tag, &value, &payload))
+      if (tag == FRAME_CREDIT_REQUEST) ++requests;
+  }
+  EXPECT_EQ(requests, 1);
+  // The answer replaces the credit; a credit of 0 leaves the sender asking again, which it can
+  // although the request itself does not fit the credit.
+  peer.Send(Frame(FRAME_CREDIT, 1000));
+  ASSERT_TRUE(IdleUntil([&] { return e->creditRequested == 0; }));
+  EXPECT_EQ(SendNetMessage(e, data.data(), 100), 0);
+  peer.Send(Frame(FRAME_CREDIT, 0));
+  ASSERT_TRUE(IdleUntil([&] { return e->sendCredit == 0; }));
+  EXPECT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);
+  EXPECT_EQ(e->creditRequested, 1);
+  EXPECT_TRUE(ReadFrame(peer, FRAME_CREDIT_REQUEST, &value, &payload));
+}
+
+TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRing) {
+  RawPeer peer(port_);
+  NetEndpoint* e = Accept();
+  ASSERT_NE(e, nullptr);
+  peer.Send(Frame(FRAME_CREDIT_REQUEST, 0));
+  std::uint32_t value = 0;
+  std::vector<std::uint8_t> payload;
+  for (int i = 0; i < 100 && !ReadFrame(peer, FRAME_CREDIT, &value, &payload); ++i)
+    TransportIdle();
+  EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE));
+}
+
+TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
+  RawPeer peer(port_);
+  NetEndpoint* e = Accept();
+  ASSERT_NE(e, nullptr);
+  std::vector<std::uint8_t> data(NET_MAX_MESSAGE, 1);
+  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE), 0);
+  ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);  // the request spends it all
+  peer.Send(Frame(FRAME_CREDIT_REQUEST, 0));
+  ASSERT_TRUE(IdleUntil([&] { return e->creditAnswerOwed; }));
+  peer.Send(Frame(FRAME_CREDIT, 5000));
+  std::uint32_t value = 0;
+  std::vector<std::uint8_t> payload;
+  bool answered = false;
+  for (int i = 0; i < 100 && !answered; ++i) {
+    TransportIdle();
+    answered = ReadFrame(peer, FRAME_CREDIT, &value, &payload);
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(e->creditAnswerOwed);
+}
+
+TEST_F(Transport, ASplitFrameIsDeliveredOnceWhenComplete) {
+  RawPeer peer(port_);
+  ASSERT_NE(Accept(), nullptr);
+  std::vector<std::uint8_t> message(1000);
+  for (std::size_t i = 0; i < message.size(); ++i) message[i] = std::uint8_t(i);
+  message[0] = 200;  // an unknown type: the transport does not care
+  const std::vector<std::uint8_t> frame = DataFrame(message);
+  peer.Send(std::vector<std::uint8_t>(frame.begin(), frame.begin() + 400));
+  for (int i = 0; i < 20; ++i) {
+    TransportIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(g_delivered.empty());
+  peer.Send(std::vector<std::uint8_t>(frame.begin() + 400, frame.end()));
+  ASSERT_TRUE(IdleUntil([] { return !g_delivered.empty(); }));
+  for (int i = 0; i < 20; ++i) TransportIdle();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0], message);
+}
+
+TEST_F(Transport, DataThatWrapsTheRingArrivesInOrder) {
+  RawPeer peer(port_);
+  ASSERT_NE(Accept(), nullptr);
+  std::vector<std::uint8_t> all;
+  for (int m = 0; m < 5; ++m) {
+    std::vector<std::uint8_t> message(150000, std::uint8_t(m + 1));
+    message[1] = std::uint8_t(m);
+    const std::vector<std::uint8_t> frame = DataFrame(message);
+    all.insert(all.end(), frame.begin(), frame.end());
+  }
+  std::thread writer([&] { peer.Send(all); });
+  const bool done = IdleUntil([] { return g_delivered.size() == 5; });
+  writer.join();
+  ASSERT_TRUE(done);
+  for (int m = 0; m < 5; ++m) {
+    EXPECT_EQ(g_delivered[m].size(), 150000u);
+    EXPECT_EQ(g_delivered[m][1], m);
+    EXPECT_EQ(g_delivered[m][149999], m + 1);
+  }
+}
+
+TEST_F(Transport, ASecondConnectionIsRefusedWhileOneWaitsForTheHandshake) {
+  RawPeer first(port_);
+  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
+  NetEndpoint* waiting = g_pendingEndpoint;
+  RawPeer second(port_);
+  ASSERT_TRUE(IdleUntil([&] { return !second.Pump(1); }));
+  EXPECT_EQ(g_pendingEndpoint, waiting);
+  AddPendingConnection(g_pendingEndpoint);
+  RawPeer third(port_);
+  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
+  EXPECT_TRUE(third.Pump(1));
+}
+
+TEST(LocalAddresses, WalkOnePastTheLastThenStartAgain) {
+  static const std::uint32_t kA = PackIPv4(10, 0, 0, 5);
+  static const std::uint32_t kB = PackIPv4(192, 168, 1, 9);
+  g_localAddressSource = [](std::size_t i) -> std::uint32_t {
+    return i == 0 ? kA : i == 1 ? kB : 0;
+  };
+  EXPECT_EQ(GetNextLocalIPv4(), kA);
+  EXPECT_EQ(GetNextLocalIPv4(), kB);
+  EXPECT_EQ(GetNextLocalIPv4(), 0u);
+  EXPECT_EQ(GetNextLocalIPv4(), kA);
+  while (GetNextLocalIPv4() != 0) {
+  }
+  g_localAddressSource = nullptr;
+  std::uint8_t a, b, c, d;
+  UnpackIPv4(kB, &a, &b, &c, &d);
+  EXPECT_EQ(a, 192);
+  EXPECT_EQ(d, 9);
+}
+
+TEST(LocalAddresses, TheRealListEndsWithTheLoopback) {
+  std::vector<std::uint32_t> seen;
+  for (std::uint32_t a = GetNextLocalIPv4(); a != 0; a = GetNextLocalIPv4()) seen.push_back(a);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back() & 0xff, 127u);
+}
+
+TEST_F(Transport, ConnectingToNobodyFails) {
+  CloseAllConnections();
+  g_isClient = 1;
+  EXPECT_FALSE(OpenNetworkEndpoint(false, Loopback(), FreePort(), Record, NetConnectionLost));
+  EXPECT_EQ(g_netPlayers, nullptr);
+  g_isClient = 0;
+}
+
+}  // namespace
