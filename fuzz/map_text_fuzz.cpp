@@ -1,26 +1,23 @@
 // The text files beside a map: place names (fields ended by tabs and carriage returns, grid
 // references) and the legend's rows. Fields stay within 255 characters, references are six
 // digits or refused, rows within 255 characters.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_files.h"
 #include "platform/files.h"
 #include "shell/place_names.h"
 #include "shell/situation_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/korvan_map_text_fuzz_" + std::to_string(::getpid());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  pf::FileHandle file = pf::OpenGameFile(pf::GamePath(path), pf::kFileRead,
-                                         pf::FileCreation::kExisting);
+  FuzzFolder& folder = TheFuzzFolder();
+  const std::string path = folder.Write("names.txt", data, size);
+  pf::FileHandle file =
+      path.empty() ? nullptr
+                   : pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
   if (file) {
     char field[256];
     char terminator = 0;
@@ -32,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     pf::CloseGameFile(file);
   }
+  folder.Empty();
   for (const std::string& row : WrapLegendText(reinterpret_cast<const char*>(data), size)) {
     if (row.size() > 255) __builtin_trap();
   }

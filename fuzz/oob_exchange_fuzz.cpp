@@ -1,11 +1,10 @@
 // Order-of-battle exchange files: any text is imported whole or refused with nothing made.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_files.h"
 #include "gamedata/oob_exchange.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
@@ -14,7 +13,6 @@
 #include "platform/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/korvan_oob_fuzz_" + std::to_string(::getpid()) + ".xls";
   static bool ready = [] {
     ResetForces();
     // A small table of blank unit types stands in for the program's own.
@@ -25,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   if (size == 0) return 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::fclose(f);
+  FuzzFolder& folder = TheFuzzFolder();
+  const std::string path = folder.Write("input.xls", data + 1, size - 1);
+  if (path.empty()) return 0;
   FileHandle file =
       pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
+  folder.Empty();  // the open file stays readable
   if (file == nullptr) return 0;
   int force = 0;
   std::string error;

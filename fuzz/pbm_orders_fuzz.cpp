@@ -1,13 +1,12 @@
 // Play-by-mail orders files: any file is taken whole or refused, and a refused file leaves the
 // running game as it was.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_files.h"
 #include "gamedata/pbm_orders.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
@@ -19,7 +18,6 @@
 #include "platform/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/korvan_pbm_fuzz_" + std::to_string(::getpid()) + ".bmo";
   static bool ready = [] {
     ResetForces();
     g_unitTypeCount = 40;
@@ -34,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  FuzzFolder& folder = TheFuzzFolder();
+  const std::string path = folder.Write("input.bmo", data, size);
+  if (path.empty()) return 0;
   FileHandle file =
       pf::OpenGameFile(pf::GamePath(path), pf::kFileRead, pf::FileCreation::kExisting);
+  folder.Empty();  // the open file stays readable
   if (file == nullptr) return 0;
   g_ownForce = FORCE_RED;
   PbmReceipt receipt;

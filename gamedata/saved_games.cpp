@@ -1,5 +1,6 @@
 #include "gamedata/saved_games.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
 #include "orders/ordering_force.h"
+#include "platform/files.h"
 #include "platform/pe_module.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"
@@ -69,6 +71,9 @@ constexpr int TEXT_WRITE_ERROR = 15030;
 constexpr int TEXT_FILE_IO_ERROR = 15052;
 constexpr int TEXT_AUTO_SAVING = 6043;
 constexpr int TEXT_INCORRECT_FILE = 19119;
+// The alert that names a file and a reason (paths are long).
+constexpr int kFileAlertWidth = 420;
+constexpr int kFileAlertHeight = 170;
 constexpr int TEXT_LOOKING_FOR = 19120;
 constexpr int TEXT_YOU_SELECTED = 19121;
 
@@ -395,24 +400,57 @@ int WriteSavedGameRows(FileHandle file) {
 }
 
 // Writes the rows to a temporary file beside `path` and renames it over `path`. Returns the
-// rows' result; -1 when no file could be made there.
-int WriteThroughTemporary(const std::string& path) {
+// rows' result; -1 when no file could be made there. `reason` says why it failed.
+int WriteThroughTemporary(const std::string& path, std::string* reason) {
   const std::string temporary = path + ".tmp";
   FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
-  if (file == nullptr) return -1;
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    return -1;
+  }
+  errno = 0;
   int result = WriteSavedGameRows(file);
-  if (!pf::CloseGameFile(file) && result == 0) result = IO_END_OF_FILE;
-  if (result == 0 && !pf::RenameGameFile(temporary, path)) result = IO_END_OF_FILE;
-  if (result != 0) pf::DeleteGameFile(temporary);
+  int failure = result != 0 ? errno : 0;
+  if (!pf::CloseGameFile(file) && result == 0) {
+    result = IO_END_OF_FILE;
+    failure = errno;
+  }
+  if (result == 0 && !pf::RenameGameFile(temporary, path)) {
+    result = IO_END_OF_FILE;
+    failure = errno;
+  }
+  if (result != 0) {
+    pf::DeleteGameFile(temporary);
+    *reason = failure != 0 ? std::strerror(failure) : "the file could not be written completely";
+  }
   return result;
 }
 
+// Where a save went and why it failed.
+struct SaveOutcome {
+  int result = 0;        // 0, a writer's code, or -1 when no file could be made
+  std::string path;      // the file written (or tried last)
+  std::string reason;    // why it failed
+  bool moved = false;    // written to the program folder because the folder took no file
+};
+
 // Writes the saved game to folder + name, or to the program folder when the folder takes no
 // file. -1 when neither does.
-int WriteSavedGameFile(const std::string& folder, const std::string& name) {
-  int result = WriteThroughTemporary(folder + name);
-  if (result == -1) result = WriteThroughTemporary(ProgramFolder() + name);
-  return result;
+SaveOutcome WriteSavedGameFile(const std::string& folder, const std::string& name) {
+  SaveOutcome out;
+  out.path = folder + name;
+  out.result = WriteThroughTemporary(out.path, &out.reason);
+  if (out.result == -1 && folder != ProgramFolder()) {
+    out.path = ProgramFolder() + name;
+    out.result = WriteThroughTemporary(out.path, &out.reason);
+    out.moved = out.result == 0;
+  }
+  return out;
+}
+
+// The file name a save reports: the folder as a Linux user writes it.
+std::string Shown(const std::string& path) {
+  return pf::HostPath(path);
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -729,12 +767,22 @@ int SaveGame(int mode) {
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
   if ((g_gameMode & MODE_PBM) == 0 && name.find(".kvn") == std::string::npos) name += ".kvn";
 
-  int result = WriteSavedGameFile(folder, name);
+  const SaveOutcome saved = WriteSavedGameFile(folder, name);
+  int result = saved.result;
   if (result == -1) {
     g_savedGameMessage = TEXT_WRITE_ERROR;
     g_combatPresenter->ErrorNumberMessage(91, LoadTextString(TEXT_WRITE_ERROR).c_str(),
                                           LoadTextString(TEXT_FILE_IO_ERROR).c_str());
     result = 1;
+  } else if (result != 0) {
+    // A save that failed part way: the last good file is still there; say why.
+    const std::string text = "The game could not be saved as " + Shown(saved.path) + ": " +
+                             saved.reason + ". Any earlier file of that name is unchanged.";
+    g_combatPresenter->ShowAlert(1, 0, kFileAlertWidth, kFileAlertHeight, 0, 0, 0, text.c_str());
+  } else if (saved.moved) {
+    const std::string text = "The folder " + Shown(folder) + " takes no new file (" +
+                             saved.reason + "): the game was saved as " + Shown(saved.path) + ".";
+    g_combatPresenter->ShowAlert(1, 0, kFileAlertWidth, kFileAlertHeight, 0, 0, 0, text.c_str());
   }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
   g_combatPresenter->ClearMessageLines();
@@ -750,7 +798,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "%s", chosen.name);
   }
   FileHandle file = nullptr;
-  if (OpenFileSpec(g_savedGameSpec, 1, &file) != 0) return 0;
+  std::string openError;
+  if (OpenFileSpec(g_savedGameSpec, 1, &file, &openError) != 0) {
+    const std::string text = "The saved game cannot be opened: " + openError + ".";
+    g_combatPresenter->ShowAlert(1, 0, kFileAlertWidth, kFileAlertHeight, 0, 0, 0, text.c_str());
+    return 0;
+  }
 
   GameStash stash{};
   SituationHeader header{};

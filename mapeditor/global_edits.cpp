@@ -24,8 +24,8 @@ void EachCell(Change change) {
 
 void RemoveAllFeatures() {
   if (!MapToolAskYesNo(280, 140, 0, 0,
-                       "Do you really want to remove all terrain features?All terrain features "
-                       "will be removed.Move costs will not be changed."))
+                       "Do you really want to remove all terrain features? All terrain features "
+                       "will be removed. Move costs will not be changed."))
     return;
   EachCell([](TerrainCell cell) { return TerrainCell(cell & CELL_TERRAIN_CLASS_MASK); });
   MapToolInvalidateMap();
@@ -33,8 +33,8 @@ void RemoveAllFeatures() {
 
 void ZeroAllMoveCosts() {
   if (!MapToolAskYesNo(300, 120, 0, 0,
-                       "Do you really want to zero all move costs?All move costs will be set to "
-                       "zero.Terrain features will not be removed."))
+                       "Do you really want to zero all move costs? All move costs will be set to "
+                       "zero. Terrain features will not be removed."))
     return;
   EachCell([](TerrainCell cell) { return TerrainCell(cell & ~CELL_TERRAIN_CLASS_MASK); });
 }

@@ -38,6 +38,11 @@ void Alert(const char* text) {
   MapToolAlert(0, 0, MAP_SOUND_REFUSAL, 0, 0, text);
 }
 
+// A map picture that cannot be read or decoded: the reason names the file.
+void PictureAlert(const std::string& reason) {
+  Alert(("The map picture cannot be used. " + reason).c_str());
+}
+
 bool SameLetters(const char* a, const char* b, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -371,7 +376,10 @@ void FileNameErrorDialog(int kind) {
 int NewMapDialog(int mapId) {
   pf::BmpImage image;
   std::string error;
-  if (!pf::LoadBmpFile(pf::HostPath(MapFilePath(g_artFileSpec)), &image, &error)) return 1;
+  if (!pf::LoadBmpFile(pf::HostPath(MapFilePath(g_artFileSpec)), &image, &error)) {
+    PictureAlert(error);
+    return 1;
+  }
   const int width = image.surface.width, height = image.surface.height;
   image = pf::BmpImage{};
   PortRecord* saved = g_currentPort;
@@ -466,7 +474,10 @@ int MapToolLoadPicture(int, int) {
   if (!g_mapPicture) return 1;
   pf::BmpImage image;
   std::string error;
-  if (!pf::LoadBmpFile(pf::HostPath(MapFilePath(g_artFileSpec)), &image, &error)) return 1;
+  if (!pf::LoadBmpFile(pf::HostPath(MapFilePath(g_artFileSpec)), &image, &error)) {
+    PictureAlert(error);
+    return 1;
+  }
   const pf::Rect dest = {0, 0, image.surface.width, image.surface.height};
   pf::Blit(*g_mapPicture->dc, dest, image.surface, {0, 0}, pf::RasterOp::kCopy);
   g_mapLoaded = 1;
@@ -541,21 +552,29 @@ void MapToolOpenMap() {
 }
 
 int MapToolSaveMap(int ask) {
-  if (ask &&
-      !MapToolAskYesNo(240, 100, 0, 0,
-                       "Do you really want to permanently change the map data file?  This will "
-                       "replace the old '.dat'. file."))
-    return 1;
-  if (g_mapToolFile) {
-    pf::CloseGameFile(g_mapToolFile);
-    g_mapToolFile = nullptr;
-  }
   const bool sameId = g_mapHeader.mapId == g_fileMapId;
   FileSpec target = g_datFileSpec;
   if (!sameId) {
     char name[16];
     MapToolFileName(g_mapHeader.mapId, name);
     MakeMapFileSpec(g_datFileSpec.folder, name, &target);
+  }
+  // A map saved for the first time replaces nothing: it is not asked about as a replacement.
+  const bool replaces = pf::FileExists(MapFilePath(target));
+  if (ask && replaces &&
+      !MapToolAskYesNo(240, 100, 0, 0,
+                       "Do you really want to permanently change the map data file?  This will "
+                       "replace the old '.dat'. file."))
+    return 1;
+  if (ask && !replaces &&
+      !MapToolAskYesNo(240, 100, 0, 0,
+                       (std::string("Do you want to save the map data as the new file ") +
+                        target.name + "?")
+                           .c_str()))
+    return 1;
+  if (g_mapToolFile) {
+    pf::CloseGameFile(g_mapToolFile);
+    g_mapToolFile = nullptr;
   }
   MapFileHeader h = g_mapHeader;
   h.largerThanScreen = 1;
@@ -568,6 +587,19 @@ int MapToolSaveMap(int ask) {
   g_datFileSpec = target;
   g_mapHeader.largerThanScreen = 1;
   g_mapChanged = 0;
+  if (!sameId) {
+    // The game finds a map's picture by the map's number: under a new number the picture must
+    // be beside the grid under the new name too.
+    char artName[16];
+    MapToolArtFileName(g_mapHeader.mapId, artName);
+    FileSpec art{};
+    MakeMapFileSpec(g_datFileSpec.folder, artName, &art);
+    if (!pf::FileExists(MapFilePath(art))) {
+      Alert((std::string("The map was saved as ") + target.name + ". The game can load it only "
+             "with its picture beside it as " + artName + ", which is not there yet.")
+                .c_str());
+    }
+  }
   return 0;
 }
 

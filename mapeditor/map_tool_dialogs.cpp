@@ -7,6 +7,7 @@
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
+#include "platform/ui/message.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
@@ -270,7 +271,19 @@ void KeyRules(PortRecord* dialog, int* index, std::int32_t* id) {
   const int c = int(g_event.message & 0xFF);
   const bool control = (g_event.modifiers & MODIFIER_CONTROL) != 0;
   if (c == 27 || (control && c == 'w')) {
-    if (IsCloseBox(dialog->firstItem)) Report(index, id, 1, 1);
+    if (IsCloseBox(dialog->firstItem)) {
+      Report(index, id, 1, 1);
+      return;
+    }
+    // Without a close box, Escape is the Cancel button, as in the game's dialogs.
+    if (c == 27) {
+      for (DialogItem* item = dialog->firstItem; item; item = item->next) {
+        if (item->kind == ITEM_PUSH_BUTTON && item->id == 2) {
+          Report(index, id, item->index, item->id);
+          break;
+        }
+      }
+    }
     return;
   }
   if (control) {
@@ -524,6 +537,12 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
     case EVENT_WHEEL_DOWN:
       Report(index, id, HIT_WHEEL_DOWN, HIT_WHEEL_DOWN);
       break;
+    case EVENT_NONE: {
+      // Nothing came: rest until something does instead of spinning through the loop.
+      pf::Message m;
+      if (!pf::PeekMessage(&m, false)) pf::IdleWait();
+      break;
+    }
     default:
       break;
   }

@@ -110,6 +110,8 @@ int MapToolReadHeader() {
   // A file that ends inside the header, a name without its NUL, a grid the map rectangle does
   // not fit or a file shorter than its cells is refused here rather than read into the grid.
   if (read != MAP_FIELDS_OK) return 1;
+  // A map number outside the editor's own limits is damage, not a map.
+  if (h.mapId < 100 || h.mapId > 999) return 1;
   if (MapToolCheckHeader(h, size) != 0) return 1;
   h.largerThanScreen = 1;
   if (!pf::SeekFile(file, std::int64_t(h.cellsOffset))) return 1;

@@ -13,6 +13,7 @@
 #include "mapeditor/move_cost.h"
 #include "mapeditor/terrain_features.h"
 #include "platform/files.h"
+#include "platform/ui/message.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
@@ -222,11 +223,8 @@ void MapToolEventLoopPass() {
       break;
   }
   MapToolReadoutStep();
-  // The loop polls; with nothing to do it rests a little rather than spin.
-  if (what == EVENT_NONE) {
-    pf::Message m;
-    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-  }
+  // With nothing to do the loop rests until input comes or a window needs painting.
+  if (what == EVENT_NONE) pf::IdleWait();
 }
 
 int MapToolMain() {

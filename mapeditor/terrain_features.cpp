@@ -12,6 +12,7 @@
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
 #include "mapeditor/move_cost.h"
+#include "platform/ui/message.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/blit.h"
 #include "platform/ui/draw.h"
@@ -321,10 +322,7 @@ bool ToolWindowCommonHit(PortRecord* toolWindow, int hit) {
 
 void ToolWindowStepEnd(int index) {
   MapToolReadoutStep();
-  if (index == 0) {
-    pf::Message m;
-    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().Sleep(2);
-  }
+  if (index == 0) pf::IdleWait();
 }
 
 void CloseToolWindow(PortRecord* toolWindow, PortRecord* savedPort) {

@@ -124,20 +124,30 @@ FileHandle OpenGameFile(std::string_view gamePath, int access, FileCreation crea
   flags |= O_CLOEXEC;
   // Check whether the program holds the file before touching it (creation would empty it).
   struct stat st;
-  if (::stat(host.c_str(), &st) == 0 && HeldFiles().count({st.st_dev, st.st_ino})) {
-    SetError(error, host + ": the file is in use");
-    return nullptr;
+  if (::stat(host.c_str(), &st) == 0) {
+    if (HeldFiles().count({st.st_dev, st.st_ino})) {
+      SetError(error, host + ": the file is in use");
+      return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      SetError(error, host + ": not a regular file");
+      return nullptr;
+    }
   }
-  int fd = ::open(host.c_str(), flags, 0644);
+  // Opened without blocking: a named pipe or device put in place of the file since the check
+  // above must not hang the program in open; it is refused below.
+  int fd = ::open(host.c_str(), flags | O_NONBLOCK, 0644);
   if (fd < 0) {
     SetError(error, host + ": " + std::strerror(errno));
     return nullptr;
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || HeldFiles().count({st.st_dev, st.st_ino})) {
     ::close(fd);
-    SetError(error, host + ": not a file that can be opened");
+    SetError(error, host + ": not a regular file");
     return nullptr;
   }
+  const int fileFlags = ::fcntl(fd, F_GETFL);
+  if (fileFlags != -1) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
   if (creation == FileCreation::kCreate && ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     SetError(error, host + ": " + std::strerror(errno));

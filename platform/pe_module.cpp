@@ -1,5 +1,7 @@
 #include "platform/pe_module.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +88,12 @@ std::unique_ptr<PeModule> PeModule::FromBytes(std::vector<std::uint8_t> bytes, s
 }
 
 std::unique_ptr<PeModule> PeModule::FromFile(const std::string& path, std::string* error) {
+  // Only a regular file: reading a named pipe or a device would block or never end.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Fail(error, path + " is not a regular file");
+    return nullptr;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     Fail(error, "cannot open " + path);

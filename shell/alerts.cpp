@@ -48,6 +48,11 @@ std::uint32_t DeadlineIn(int seconds) {
 bool Passed(std::uint32_t deadline) {
   return deadline != 0 && std::int32_t(TickCount() - deadline) > 0;
 }
+// A dialog step rests until input comes; with a deadline it must look at the clock again soon.
+void WakeForDeadline(std::uint32_t deadline) {
+  constexpr std::uint32_t kDeadlineCheckMs = 15;
+  if (deadline != 0) pf::WakeAt(pf::Milliseconds() + kDeadlineCheckMs);
+}
 
 void AlertText(char* out, int textBase, int textOffset, const char* text) {
   out[0] = '\0';
@@ -88,6 +93,7 @@ void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const 
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
+    WakeForDeadline(deadline);
     DialogEventStep(1, dialog, &index, &id, nullptr, 0);
     if (index == 1 || index == HIT_ESCAPE || index == HIT_NETWORK_MESSAGE) break;
     if (Passed(deadline)) break;
@@ -168,6 +174,7 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   while (result == 0) {
     int index = 0;
     std::int32_t id = 0;
+    WakeForDeadline(deadline);
     DialogEventStep(1, dialog, &index, &id, nullptr, 1);
     if (id == 1 || id == 2) {
       result = id;

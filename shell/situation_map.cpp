@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/preferences.h"
 #include "gamedata/reference_fixups.h"
@@ -63,17 +64,35 @@ void Title(char* out) {
   std::strncat(out, rest.c_str(), 255 - std::strlen(out));
 }
 
+// Where the Situation Map may lie on the screen: the main window's map area (its client area
+// above the status strip and inside the scroll bars), or the screen without a main window.
+pf::Rect SituationMapArea() {
+  if (g_mainWindow == nullptr || g_mainWindow->window == nullptr) {
+    return {g_screenRect.left, g_screenRect.top + kMenuBarHeight, g_screenRect.right,
+            g_screenRect.bottom};
+  }
+  const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+  const pf::Point topLeft = pf::ClientToScreen(g_mainWindow->window, {client.left, client.top});
+  const int bars = g_showScrollBars ? SCROLL_BAR_SIZE : 0;
+  return {topLeft.x, topLeft.y, topLeft.x + client.Width() - bars,
+          topLeft.y + client.Height() - bars - STATUS_STRIP_HEIGHT};
+}
+
 void OpenSituationMap() {
   const int mapW = g_mapRect.right - g_mapRect.left;
   const int mapH = g_mapRect.bottom - g_mapRect.top;
   if (mapW <= 0 || mapH <= 0) return;
-  const int screenW = g_screenRect.right - g_screenRect.left;
-  const int screenH = g_screenRect.bottom - g_screenRect.top;
-  g_situationMapScale = std::min(float(screenW - 38) / float(mapW),
-                                 float(screenH - kMenuBarHeight - 53) / float(mapH));
+  // The margins of the whole-screen layout, taken inside the map area: the window then neither
+  // runs off the screen nor covers the clock and the status strip.
+  const pf::Rect area = SituationMapArea();
+  g_situationMapScale = std::max(0.01f, std::min(float(area.Width() - 38) / float(mapW),
+                                                 float(area.Height() - 53) / float(mapH)));
   int width = int(std::floor(mapW * g_situationMapScale)) + 8;
   int height = int(std::floor(mapH * g_situationMapScale)) + 23;
   PackedPoint at = g_prefs.situationMapPos;
+  // The kept place, moved as little as needed to keep the frame (one pixel round) inside.
+  at.h = std::int16_t(std::max<int>(area.left, std::min<int>(at.h, area.right - width - 2)));
+  at.v = std::int16_t(std::max<int>(area.top, std::min<int>(at.v, area.bottom - height - 2)));
   PortRecord* w = NewMockDialog(DIALOG_PANELLED, width, height, "", &at);
   if (!w) return;
   SetWindowKind(w, WINDOW_KIND_SITUATION_MAP);
@@ -179,7 +198,8 @@ std::vector<std::string> WrapLegendText(const char* text, std::size_t length) {
       continue;
     }
     if (row.size() >= kLegendRowBreak && (c == '\n' || c == ' ' || c == '/')) {
-      row += c;
+      // The breaking character ends the row, unless the row is already full.
+      if (row.size() < kMaxRow) row += c;
       rows.push_back(row);
       row.clear();
       continue;

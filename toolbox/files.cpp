@@ -25,11 +25,14 @@ bool FileSpecPath(const FileSpec& spec, char (&path)[kMaxPathLength + 1]) {
   return true;
 }
 
-int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle) {
+int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle, std::string* error) {
   *handle = nullptr;
   char path[kMaxPathLength + 1];
-  if (!FileSpecPath(spec, path) || spec.name[0] == '\0') return 1;
-  *handle = pf::OpenGameFile(path, permission, pf::FileCreation::kExisting);
+  if (!FileSpecPath(spec, path) || spec.name[0] == '\0') {
+    if (error) *error = "no file name";
+    return 1;
+  }
+  *handle = pf::OpenGameFile(path, permission, pf::FileCreation::kExisting, error);
   return *handle ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // permission, closing and deleting, and the program's own folder and file name.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 
@@ -18,8 +19,10 @@ using FileHandle = pf::FileHandle;
 
 // Permission 1 read, 2 write, 3 read and write, anything else all access. The file must exist
 // and is held without sharing. 0 when opened; 1 otherwise (handle null), also when folder and
-// name together exceed 255 characters (such a path is refused, never cut).
-int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle);
+// name together exceed 255 characters (such a path is refused, never cut). error, when given,
+// gets the file and the reason on failure.
+int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle,
+                 std::string* error = nullptr);
 // 0 when closed; 1 for a null handle or a failed close.
 int CloseFile(FileHandle handle);
 // 0 when deleted; 1 when the folder or the name is empty or the delete fails.

@@ -1,5 +1,6 @@
 #include "gamedata/ui/pbm_orders_commands.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,30 @@ std::string DottedVersion(int v) {
   return text;
 }
 
+// What a send changes in the game before it writes: the game id and the random table.
+struct PbmSendState {
+  int16_t gameId = 0;
+  int16_t table[kGameRandomTableSize] = {};
+  int16_t index = 0;
+  int32_t seed = 0;
+};
+
+PbmSendState TakePbmSendState() {
+  PbmSendState s;
+  s.gameId = g_pbmGameId;
+  std::memcpy(s.table, g_gameRandomTable, sizeof s.table);
+  s.index = g_gameRandomIndex;
+  s.seed = g_gameRandomSeed;
+  return s;
+}
+
+void PutPbmSendStateBack(const PbmSendState& s) {
+  g_pbmGameId = s.gameId;
+  std::memcpy(g_gameRandomTable, s.table, sizeof s.table);
+  g_gameRandomIndex = s.index;
+  g_gameRandomSeed = s.seed;
+}
+
 }  // namespace
 
 int SendPbmOrders(int) {
@@ -69,17 +94,38 @@ int SendPbmOrders(int) {
   if (g_symbolInfoMode == 3 || UnitHidingOn()) ClearUnitHiding(1);
   const bool converted = g_refState == REFS_POINTERS;
   if (converted) UnitRefsToIds();
+  // The file carries the new game id and random table, but the game keeps them only once the
+  // file is in place: a send that fails leaves the game as it was.
+  const PbmSendState before = TakePbmSendState();
   if (g_ownForce == FORCE_BLUE) {
     if (g_turn == 0) g_pbmGameId = static_cast<int16_t>(Random(5000));
     // A fresh table for the coming combat; Red takes it from this file.
     SeedGameRandom(static_cast<int32_t>(TickCount()));
   }
+  errno = 0;
   int result = WritePbmOrdersRows(file);
-  if (!pf::CloseGameFile(file) && result == 0) result = IO_END_OF_FILE;
-  if (result == 0 && !pf::RenameGameFile(temporary, path)) result = IO_END_OF_FILE;
-  if (result != 0) pf::DeleteGameFile(temporary);
+  int failure = result != 0 ? errno : 0;
+  if (!pf::CloseGameFile(file) && result == 0) {
+    result = IO_END_OF_FILE;
+    failure = errno;
+  }
+  if (result == 0 && !pf::RenameGameFile(temporary, path)) {
+    result = IO_END_OF_FILE;
+    failure = errno;
+  }
+  if (result != 0) {
+    pf::DeleteGameFile(temporary);
+    PutPbmSendStateBack(before);
+  }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
   ClearMessageLines();
+  if (result != 0) {
+    const std::string text =
+        "The orders could not be written to " + pf::HostPath(path) + ": " +
+        (failure != 0 ? std::strerror(failure) : "the file could not be written completely") +
+        ". Nothing was sent.";
+    ShowAlert(1, 1, 420, 170, kAlertSound, 0, 0, text.c_str());
+  }
   return result;
 }
 
@@ -89,7 +135,12 @@ int ReceivePbmOrders() {
   ChooseFileToOpen(OPEN_ORDERS, nullptr, &choice);
   if (choice.chosen != 1) return 1;
   FileHandle file = nullptr;
-  if (OpenFileSpec(choice.spec, 1, &file) != 0) return 1;
+  std::string openError;
+  if (OpenFileSpec(choice.spec, 1, &file, &openError) != 0) {
+    const std::string text = "The orders file cannot be opened: " + openError + ".";
+    ShowAlert(1, 1, 420, 170, kAlertSound, 0, 0, text.c_str());
+    return 1;
+  }
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
   PbmReceipt receipt;
   auto ask = [](const std::string& question) {
@@ -107,6 +158,13 @@ int ReceivePbmOrders() {
       PortMessageBox(g_mainWindow, receipt.refusal.c_str(), "", pf::kBoxOk | pf::kBoxIconError);
     } else if (!receipt.refusal.empty()) {
       ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, receipt.refusal.c_str());
+    } else if (result != 1) {
+      // A cut or damaged file (a declined question or a memory alert already said why).
+      char name[kMaxPathLength + 1] = "";
+      FileSpecPath(choice.spec, name);
+      const std::string text = "The orders file " + pf::HostPath(name) +
+                               " is cut short or damaged; nothing of it was taken.";
+      ShowAlert(1, 1, 420, 170, kAlertSound, 0, 0, text.c_str());
     }
     return result;
   }

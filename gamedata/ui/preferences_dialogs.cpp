@@ -269,7 +269,9 @@ int PreferencesDialog() {
         ShowPortWindow(d, 0);
         RedrawMapWindow();
         UnitSymbolColorsDialog();
-        ShowWindowNoActivate(d);
+        // Back in front with the keys; the other dialog's end turned the menus on again.
+        ShowPortWindow(d, 1);
+        DisableMenuBar();
         SetCurrentPort(d);
         break;
       case PREFS_RESTORE_DEFAULTS:
@@ -320,6 +322,7 @@ void DrawSample(PortRecord* d, int force, int variant) {
   UnitRecord* sample = NewUnit();
   if (sample == nullptr) return;
   sample->force = static_cast<uint8_t>(force);
+  sample->typeId = kSampleType;  // a fresh unit is the map marker 0 until it has its type
   InitUnitFromType(sample, kSampleType, 1);
   ChooseUnitSymbolImage(sample);
   // Only for the drawing: the force's variant and colour cell are those of the working choice.

@@ -47,6 +47,9 @@ class Backend {
   // when anything was injected. Headless: a wait (waitMs != 0) with the script exhausted fails
   // the test (throws std::runtime_error) instead of hanging.
   virtual bool PumpInput(int waitMs) = 0;
+  // Called when a loop of the program has nothing to do (waitMs as for PumpInput, never 0):
+  // a real backend waits for input; one with a virtual clock and scripted input only polls.
+  virtual bool IdleWait(int waitMs) { return PumpInput(waitMs); }
 
   // The size the desktop starts with (x = width, y = height). Later changes come through
   // InjectDesktopResize.

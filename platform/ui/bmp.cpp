@@ -1,5 +1,7 @@
 #include "platform/ui/bmp.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <fstream>
 #include <iterator>
@@ -317,6 +319,12 @@ bool DecodeBmp(std::span<const std::uint8_t> data, BmpImage* out, std::string* e
 }
 
 bool LoadBmpFile(const std::string& path, BmpImage* out, std::string* error) {
+  // Only a regular file: reading a named pipe or a device would block or never end.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error) *error = path + " is not a regular file.";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     if (error) *error = "Cannot open " + path + ".";

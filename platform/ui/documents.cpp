@@ -1,13 +1,16 @@
 #include "platform/ui/documents.h"
 
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/wait_sources.h"
 
 extern char** environ;
 
@@ -15,18 +18,45 @@ namespace pf {
 
 namespace {
 
-// Openers started earlier; each is reaped once it has ended, so none stays behind as a zombie
-// for longer than the next opening, and no signal handling of the program changes.
-std::vector<pid_t>& Openers() {
-  static std::vector<pid_t> openers;
+// An opener started and not yet reaped, with a descriptor that becomes readable when it ends
+// (-1 where the system gives none).
+struct Opener {
+  pid_t pid = 0;
+  int endFd = -1;
+};
+
+// Openers are reaped as soon as they end: the descriptor wakes the program's wait for input,
+// and the window system reaps when it finds nothing to do. No signal handling changes.
+std::vector<Opener>& Openers() {
+  static std::vector<Opener> openers;
   return openers;
 }
 
-void ReapEndedOpeners() {
-  std::erase_if(Openers(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+int EndDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 }  // namespace
+
+void ReapEndedOpeners() {
+  std::erase_if(Openers(), [](const Opener& o) {
+    if (::waitpid(o.pid, nullptr, WNOHANG) == 0) return false;
+    if (o.endFd >= 0) {
+      UnwatchDescriptor(o.endFd);
+      ::close(o.endFd);
+    }
+    return true;
+  });
+}
+
+bool OpenersRunning() {
+  return !Openers().empty();
+}
 
 bool OpenDocument(std::string_view gamePath) {
   ReapEndedOpeners();
@@ -35,7 +65,9 @@ bool OpenDocument(std::string_view gamePath) {
   char* argv[] = {program.data(), path.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  Openers().push_back(pid);
+  Opener opener{pid, EndDescriptor(pid)};
+  if (opener.endFd >= 0) WatchDescriptor(opener.endFd);
+  Openers().push_back(opener);
   return true;
 }
 

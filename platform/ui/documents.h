@@ -11,4 +11,9 @@ namespace pf {
 // cannot be started; a viewer that fails later is not seen here.
 bool OpenDocument(std::string_view gamePath);
 
+// Reaps the openers that have ended (called by the window system when it is idle; an opener's
+// end also wakes a wait for input). True while some are still running.
+void ReapEndedOpeners();
+bool OpenersRunning();
+
 }  // namespace pf

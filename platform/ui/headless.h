@@ -66,6 +66,9 @@ class HeadlessBackend : public Backend {
   std::uint32_t Milliseconds() override { return std::uint32_t(now_); }
   void Sleep(int ms) override;
   bool PumpInput(int waitMs) override;
+  // The script sets the pace: an idle loop only polls it, and time passes only by Sleep and by
+  // the script's own waits.
+  bool IdleWait(int) override { return PumpInput(0); }
   Point DesktopSize() override { return size_; }
   void Present(const Surface&, const Rect&) override { ++presents_; }
   bool WantsFrames() override { return false; }

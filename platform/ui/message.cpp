@@ -1,6 +1,7 @@
 #include "platform/ui/message.h"
 
 #include "platform/ui/clock.h"
+#include "platform/ui/documents.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window_internal.h"
 
@@ -63,15 +64,49 @@ bool PeekMessage(Message* message, bool remove) {
     *message = Message{w, kMsgPaint, 0, 0, Milliseconds(), ws.cursor};
     return true;
   }
+  if (OpenersRunning()) ReapEndedOpeners();
   PresentIfDue(false);
   return false;
 }
 
-void WaitMessage() {
+namespace {
+
+bool g_wakeAsked = false;
+std::uint32_t g_wakeAt = 0;
+
+bool AnythingPending() {
   WindowSystem& ws = Ws();
-  if (!ws.queue.empty() || !ws.raw.empty() || FindWindowToPaint()) return;
+  return !ws.queue.empty() || !ws.raw.empty() || FindWindowToPaint();
+}
+
+// How long the coming wait may last: -1 without limit, else the milliseconds to the earliest
+// time asked with WakeAt (0 when it has come). Clears the time asked.
+int TakeWaitBound() {
+  if (!g_wakeAsked) return -1;
+  g_wakeAsked = false;
+  const auto left = std::int32_t(g_wakeAt - Milliseconds());
+  return left <= 0 ? 0 : int(left);
+}
+
+}  // namespace
+
+void WakeAt(std::uint32_t ms) {
+  if (!g_wakeAsked || std::int32_t(ms - g_wakeAt) < 0) g_wakeAt = ms;
+  g_wakeAsked = true;
+}
+
+void WaitMessage() {
+  if (AnythingPending()) return;
   PresentIfDue(true);
-  CurrentBackend().PumpInput(-1);
+  const int bound = TakeWaitBound();
+  if (bound != 0) CurrentBackend().PumpInput(bound);
+}
+
+void IdleWait() {
+  if (AnythingPending()) return;
+  PresentIfDue(true);
+  const int bound = TakeWaitBound();
+  if (bound != 0) CurrentBackend().IdleWait(bound);
 }
 
 bool GetMessage(Message* message) {

@@ -199,8 +199,18 @@ void PostQuitMessage(int exitCode);
 bool PeekMessage(Message* message, bool remove);
 // Waits for the next message and removes it; false for kMsgQuit.
 bool GetMessage(Message* message);
-// Waits until a message is available (headless: fails the test when the script is exhausted).
+// Waits until a message is available (headless: fails the test when the script is exhausted),
+// a watched descriptor has data (platform/wait_sources.h) or the time asked with WakeAt comes.
 void WaitMessage();
+// The next wait for input ends by `ms` (a Milliseconds() time) at the latest: the program has
+// something due then (a time-out, a clock to redraw, a sound's end). The earliest time asked
+// since the last wait counts; the wait clears it.
+void WakeAt(std::uint32_t ms);
+// Called by a loop that found nothing to do: on a real display it waits like WaitMessage, so
+// that an idle modal loop does not spin; the headless backend only polls its script (its clock
+// stands still), so a test's loop keeps its scripted pace. Returns at once when a message or a
+// repaint is pending.
+void IdleWait();
 // Calls the procedure of the message's window; 0 for a message without a window.
 LResult DispatchMessage(const Message& message);
 // Queues the character message of a key-down (kMsgChar, or kMsgSysChar for a system key)

@@ -397,6 +397,48 @@ TEST_F(PbmTest, ReceiveFromTheFileMenu) {
   EXPECT_EQ(ReceivePbmOrders(), 1) << "cancelled";
 }
 
+// A send that cannot be written (the disk is full) says so in an alert, which Return answers,
+// and leaves the game as it was: no game id drawn, the random table as it was, no file.
+TEST_F(PbmTest, AFailedSendSaysWhyAndChangesNothing) {
+  MakeForces();
+  g_ownForce = FORCE_BLUE;
+  g_pbmGameId = -1;
+  int16_t table[kGameRandomTableSize];
+  std::memcpy(table, g_gameRandomTable, sizeof table);
+  const int16_t index = g_gameRandomIndex;
+  const int32_t seed = g_gameRandomSeed;
+  pf::Headless().Reset();
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  pf::Headless().PressKey(pf::kVkReturn);  // the alert
+  g_recordWriteBudget = 200;
+  EXPECT_NE(SendPbmOrders(8), 0);
+  g_recordWriteBudget = -1;
+  EXPECT_TRUE(pf::Headless().ScriptExhausted()) << "no alert was shown";
+  EXPECT_EQ(g_pbmGameId, -1);
+  EXPECT_EQ(std::memcmp(table, g_gameRandomTable, sizeof table), 0);
+  EXPECT_EQ(g_gameRandomIndex, index);
+  EXPECT_EQ(g_gameRandomSeed, seed);
+  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_FALSE(fs::exists(path_.string() + ".tmp"));
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+}
+
+// A cut orders file is refused with an alert that names it; nothing of it is taken.
+TEST_F(PbmTest, ACutOrdersFileIsNamedInAnAlert) {
+  MakeForces();
+  Send(FORCE_BLUE);
+  const std::string good = Bytes();
+  WriteBytes(good.substr(0, good.size() - 30));
+  g_ownForce = FORCE_RED;
+  UnitRecord* const blueHead = g_forces[FORCE_BLUE].units;
+  pf::Headless().Reset();
+  pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+  pf::Headless().PressKey(pf::kVkReturn);  // the alert
+  EXPECT_NE(ReceivePbmOrders(), 0);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted()) << "no alert was shown";
+  EXPECT_EQ(g_forces[FORCE_BLUE].units, blueHead);
+}
+
 TEST_F(PbmTest, PasswordsLeaveOnlyHashed) {
   MakeForces();
   std::strcpy(g_forces[FORCE_RED].password, "tiger");  // an old file's clear password

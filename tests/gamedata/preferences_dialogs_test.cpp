@@ -4,6 +4,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "platform/ui/desktop.h"
 #include "toolbox/dialog_fixture.h"
 
 namespace {
@@ -180,6 +181,56 @@ TEST_F(PreferencesDialogTest, SymbolColourVariantsCycleAndForcesWithoutChoiceSta
   EXPECT_EQ(g_prefs.colourVariant[2], 2);
   EXPECT_EQ(g_prefs.colourVariant[5], 0);
   EXPECT_EQ(label, "Red 2");
+}
+
+// Each force's sample is its type symbol in its own colour variant, drawn again when the variant
+// cycles; after the Unit Symbol Colors dialog the Preferences dialog is shown again in front and
+// active, so that its keys reach it.
+TEST_F(PreferencesDialogTest, SamplesShowEachVariantAndPreferencesComesBackInFront) {
+  // The sample of force f is right of its row: (left + 80, top) in the dialog at (378, 290).
+  auto sample = [](int force) {
+    const int left = force <= 4 ? 15 : 150;
+    return pf::Rect{378 + left + 80, 290 + 32 + 32 * ((force - 1) % 4),
+                    378 + left + 80 + 24, 290 + 32 + 32 * ((force - 1) % 4) + 24};
+  };
+  auto grab = [&](int force) {
+    const pf::Rect r = sample(force);
+    const pf::Surface& desk = pf::ComposeDesktop();
+    std::vector<pf::Pixel> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(desk.At(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  std::vector<pf::Pixel> blue, red, blueNext;
+  pf::Window preferences = nullptr;
+  bool inFront = false;
+  ClickCheck(102);
+  script().Call([&] {
+    blue = grab(1);
+    red = grab(2);
+  });
+  script().Click(378 + 15 + 30, 290 + 32 + 8);  // Blue's swatch: the next variant
+  script().Call([&] { blueNext = grab(1); });
+  script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/unit_symbol_colors.png");
+  script().PressKey(pf::kVkReturn);  // OK
+  script().Call([&] {
+    preferences = pf::GetActiveWindow();
+    const std::vector<pf::Window> windows = pf::TopLevelWindows();
+    for (pf::Window w : windows) {
+      if (!pf::IsWindowVisible(w)) continue;
+      inFront = w == preferences;
+      break;
+    }
+  });
+  script().PressKey(pf::kVkReturn);  // Return answers the Preferences dialog
+  EXPECT_EQ(PreferencesDialog(), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  ASSERT_FALSE(blue.empty());
+  EXPECT_NE(blue, red) << "every force has its own colour";
+  EXPECT_NE(blue, blueNext) << "the sample follows the variant";
+  EXPECT_NE(preferences, nullptr);
+  EXPECT_TRUE(inFront) << "the Preferences dialog is in front and active";
+  EXPECT_EQ(g_prefs.colourVariant[1], 1);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/passwords.h"
@@ -412,6 +415,81 @@ TEST_F(SavedGames, CheckSavedGameFileLeavesTheGameAsItWas) {
   WriteBytes(root_ / "bad.kvn", {0x8C, 0x13});
   EXPECT_EQ(CheckSavedGameFile(Spec("bad.kvn")), 0);
   EXPECT_EQ(DumpGame(), before);
+}
+
+// Alerts the loaders and writers raise, kept instead of shown.
+class RecordingAlerts : public CombatPresenter {
+ public:
+  std::vector<std::string> alerts;
+  void ShowAlert(int, int, int, int, int, int, int, const char* text) override {
+    alerts.push_back(text != nullptr ? text : "");
+  }
+};
+
+class SavedGameAlerts : public SavedGames {
+ protected:
+  void SetUp() override {
+    SavedGames::SetUp();
+    kept_ = g_combatPresenter;
+    g_combatPresenter = &recorded_;
+  }
+  void TearDown() override {
+    g_combatPresenter = kept_;
+    SavedGames::TearDown();
+  }
+  bool Said(const std::string& a, const std::string& b) const {
+    for (const std::string& text : recorded_.alerts) {
+      if (text.find(a) != std::string::npos && text.find(b) != std::string::npos) return true;
+    }
+    return false;
+  }
+  RecordingAlerts recorded_;
+  CombatPresenter* kept_ = nullptr;
+};
+
+// Every failed save says why, and a save that had to go elsewhere says where it went.
+TEST_F(SavedGameAlerts, FailedSavesSayWhyAndMovedSavesSayWhere) {
+  BuildSituation();
+  ASSERT_EQ(SaveGame(SAVE_LOW_MEMORY), 0);
+  EXPECT_TRUE(recorded_.alerts.empty());
+  const std::vector<uint8_t> old = ReadBytes(root_ / "SavedGameLowMemory.kvn");
+
+  // The disk fills up half way: the old file stays and the alert names the file.
+  g_recordWriteBudget = 3000;
+  EXPECT_NE(SaveGame(SAVE_LOW_MEMORY), 0);
+  g_recordWriteBudget = -1;
+  EXPECT_EQ(ReadBytes(root_ / "SavedGameLowMemory.kvn"), old);
+  ASSERT_EQ(recorded_.alerts.size(), 1u);
+  EXPECT_TRUE(Said("could not be saved", (root_ / "SavedGameLowMemory.kvn").string()))
+      << recorded_.alerts.back();
+
+  // Save As into a folder that takes no file (its temporary file's place is taken): the game
+  // goes to the program folder, and the player is told so.
+  fs::create_directories(root_ / "Elsewhere" / "mine.kvn.tmp");
+  pf::Headless().ClearScript();
+  pf::Headless().TypeText(pf::GamePath((root_ / "Elsewhere" / "mine.kvn").string()) + "\n");
+  EXPECT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+  EXPECT_TRUE(fs::exists(root_ / "mine.kvn"));
+  EXPECT_FALSE(fs::exists(root_ / "Elsewhere" / "mine.kvn"));
+  ASSERT_EQ(recorded_.alerts.size(), 2u);
+  EXPECT_TRUE(Said((root_ / "Elsewhere").string(), (root_ / "mine.kvn").string()))
+      << recorded_.alerts.back();
+}
+
+// A saved game that cannot be opened at all is named with the reason; the game stays.
+TEST_F(SavedGameAlerts, UnopenableSavedGamesAreNamedWithTheReason) {
+  BuildSituation();
+  const std::string before = DumpGame();
+  fs::create_directories(root_ / "folder.kvn");
+  ASSERT_EQ(::mkfifo((root_ / "pipe.kvn").c_str(), 0600), 0);
+  for (const char* name : {"folder.kvn", "pipe.kvn", "missing.kvn"}) {
+    SCOPED_TRACE(name);
+    recorded_.alerts.clear();
+    EXPECT_EQ(Load(name), 0);
+    EXPECT_EQ(DumpGame(), before);
+    ASSERT_EQ(recorded_.alerts.size(), 1u);
+    EXPECT_TRUE(Said("cannot be opened", (root_ / name).string())) << recorded_.alerts.back();
+  }
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // dialogs and the quit prompts, driven through the menus as a user drives them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_tool_fixture.h"
 #include "platform/folders.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/window.h"
 #include "platform/ui/png.h"
 #include "gamedata/map_scale.h"
 
@@ -54,12 +58,12 @@ TEST_F(MapDocumentTest, APictureTooSmallCanOnlyBeCancelled) {
   Command(101);
   Return();                          // OK: the width alert
   Return();                          // the alert's OK
-  script().PressKey(pf::kVkEscape);  // nothing: the dialog has no close box
   Return();                          // OK again: the width alert again
   Return();
-  ClickDialogItem(2);  // Cancel
+  script().PressKey(pf::kVkEscape);  // Escape is Cancel, as in the game's dialogs
   Drain();
   EXPECT_EQ(maptool::g_mapLoaded, 0);
+  EXPECT_TRUE(script().ScriptExhausted());
   int refusals = 0;
   for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
   EXPECT_EQ(refusals, 2);
@@ -158,6 +162,15 @@ TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
   EXPECT_EQ(g_mapHeader.mapId, 317);
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
   EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
+  // The grow box beside the status strip is the scroll bars' grey corner, not a black block.
+  pf::DrawContext dc = pf::GetWindowContext(g_mainWindow->window);
+  dc.origin = {0, 0};
+  const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+  for (const pf::Point p : {pf::Point{client.right - 3, client.bottom - 3},
+                            pf::Point{client.right - 9, client.bottom - 27}}) {
+    EXPECT_EQ(pf::GetPixelAt(dc, p.x, p.y) & 0xFFFFFF, pf::MakeColorRef(187, 187, 187) & 0xFFFFFF)
+        << p.x << ", " << p.y;
+  }
 }
 
 // Every refusal on the way to an opened map says why and leaves the editor without a map.
@@ -165,13 +178,20 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
   const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
   const std::vector<std::uint8_t> good = ReadBytes(samples / "Map317c.dat");
   std::vector<std::uint8_t> shortened(good.begin(), good.begin() + 100);
+  std::vector<std::uint8_t> numberZero = good;
+  numberZero[0] = numberZero[1] = 0;  // the map number inside the file
   struct Case {
     const char* what;
     const char* name;
     std::vector<std::uint8_t> bytes;
     bool picture;
-    const char* alert;
+    const char* alert;  // the alert's text starts so
+    bool brokenPicture = false;
   } cases[] = {
+      {"a map number of 0 inside the file", "Map317c.dat", numberZero, true,
+       "Could not load terrain data from 'DAT' file. File may be damaged."},
+      {"a picture that cannot be decoded", "Map317c.dat", good, true,
+       "The map picture cannot be used. ", true},
       {"no picture beside it", "Map317c.dat", good, false,
        "Could not find a map art file named: Map317c.bmp"},
       {"a file shorter than its cells", "Map317c.dat", shortened, true,
@@ -185,6 +205,11 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
     WriteBytes(dir_ / c.name, c.bytes);
     if (c.picture)
       fs::copy_file(samples / "Map317c.bmp", dir_ / (std::string(c.name).substr(0, 8) + "bmp"));
+    if (c.brokenPicture) {
+      std::vector<std::uint8_t> cut = ReadBytes(dir_ / "Map317c.bmp");
+      cut.resize(60);
+      WriteBytes(dir_ / "Map317c.bmp", cut);
+    }
     std::string shown;
     script().Call([&] {
       auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
@@ -195,7 +220,7 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
     Answer({GamePathOf(dir_ / c.name)});
     Command(102);
     Drain();
-    EXPECT_EQ(shown, c.alert) << c.what;
+    EXPECT_EQ(shown.substr(0, std::strlen(c.alert)), c.alert) << c.what;
     EXPECT_EQ(maptool::g_mapLoaded, 0) << c.what;
     EXPECT_EQ(g_mapToolFile, nullptr) << c.what;
     EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 2)) << c.what;
@@ -220,13 +245,30 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   EXPECT_EQ(g_fileMapId, 317);
   EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map102c.dat");
   Command(104);
-  Return();
+  Return();  // Yes: saved as the new file (there is nothing to replace)
+  Return();  // the alert: the picture must be beside it as Map102c.bmp
   Drain();
+  EXPECT_TRUE(script().ScriptExhausted());
+  int refusals = 0;
+  for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
+  EXPECT_EQ(refusals, 1) << "the missing picture is told";
   EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), original);
   EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
   ASSERT_TRUE(fs::exists(dir_ / "Map102c.dat"));
   std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map102c.dat");
   EXPECT_EQ(saved[0] | saved[1] << 8, 102);
+
+  // With the picture beside it under the new name, saving says nothing more.
+  g_mapHeader.mapId = 103;
+  fs::copy_file(dir_ / "Map317c.bmp", dir_ / "Map103c.bmp");
+  Command(104);
+  Return();  // Yes
+  Drain();
+  EXPECT_TRUE(script().ScriptExhausted());
+  refusals = 0;
+  for (const std::string& s : Sounds()) refusals += s == "WAVE 13071";
+  EXPECT_EQ(refusals, 1);
+  EXPECT_TRUE(fs::exists(dir_ / "Map103c.dat"));
 }
 
 TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {

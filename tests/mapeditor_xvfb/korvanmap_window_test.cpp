@@ -75,6 +75,17 @@ bool ShowsPicture(const Image& shot, const Image& picture, int px, int py) {
   return false;
 }
 
+// How many children of the process have ended and wait to be reaped.
+int ZombieChildren(pid_t parent) {
+  int zombies = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string status = ReadText(entry.path() / "status");
+    if (status.find("\nPPid:\t" + std::to_string(parent) + "\n") == std::string::npos) continue;
+    if (status.find("\nState:\tZ") != std::string::npos) ++zombies;
+  }
+  return zombies;
+}
+
 class KorvanmapWindow : public XvfbTest {
  protected:
   KorvanmapWindow() : XvfbTest(std::chrono::seconds(120)) {}
@@ -142,6 +153,9 @@ TEST_F(KorvanmapWindow, OpensTheSampleMapAndItsGuideWithRealInput) {
       << "the guide was not asked for";
   EXPECT_EQ(ReadText(dir_ / "opened.txt"), guide.string());
   EXPECT_TRUE(fs::exists(guide));
+  // The opener has ended: the editor reaps it at once, even while it waits for input.
+  EXPECT_TRUE(Eventually([&] { return ZombieChildren(program_) == 0; }))
+      << "the ended opener stays behind as a zombie";
 
   // The window manager's close is File > Quit: its question, answered Yes, ends the program.
   ASSERT_TRUE(SendCloseRequest(display_, windowId_));
@@ -149,6 +163,34 @@ TEST_F(KorvanmapWindow, OpensTheSampleMapAndItsGuideWithRealInput) {
   ASSERT_TRUE(Run({"xdotool", "key", "Return"}));
   const int status = WaitForProgram();
   EXPECT_EQ(status, 0) << ReadText(dir_ / "korvanmap.out");
+}
+
+// With the map open and nothing happening, and again with a tool window open, the editor waits
+// for input instead of polling and painting (a busy loop uses about three seconds here).
+TEST_F(KorvanmapWindow, IdlesWithoutBusyWaiting) {
+  Image picture;
+  ASSERT_NO_FATAL_FAILURE(OpenSampleMap({}, &picture));
+  Image shot;
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&shot) && ShowsPicture(shot, picture, 100, 100);
+  })) << "the sample map never showed: "
+      << ReadText(dir_ / "korvanmap.out");
+  auto idleSeconds = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double before = CpuSeconds(program_);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double after = CpuSeconds(program_);
+    return before < 0 || after < 0 ? 99.0 : after - before;
+  };
+  EXPECT_LT(idleSeconds(), 0.3) << "processor seconds in 3 s, idle with the map open";
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+t"}));  // Edit > Terrain...
+  EXPECT_LT(idleSeconds(), 0.3) << "processor seconds in 3 s, idle with a tool window open";
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Escape"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(SendCloseRequest(display_, windowId_));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Run({"xdotool", "key", "Return"}));
+  EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvanmap.out");
 }
 
 // The game's cells of the map file in the folder, read by its own loader; empty when refused.

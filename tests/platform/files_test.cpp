@@ -1,10 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/pe_module.h"
+#include "platform/ui/bmp.h"
 
 namespace {
 
@@ -112,6 +116,33 @@ TEST_F(FilesTest, CreateRenameAndMissingFiles) {
   std::getline(in, text);
   EXPECT_EQ(text, "new");
   EXPECT_FALSE(fs::exists(root_ / "Data" / "save.tmp"));
+}
+
+// A named pipe or a folder where a file is expected is refused at once, for every kind of open
+// (a pipe with no writer would block an ordinary open for ever), and says why.
+TEST_F(FilesTest, NamedPipesAndFoldersAreRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.kvn").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    int access;
+    pf::FileCreation creation;
+  } cases[] = {{"\\pipe.kvn", pf::kFileRead, pf::FileCreation::kExisting},
+               {"\\pipe.kvn", pf::kFileWrite, pf::FileCreation::kExisting},
+               {"\\pipe.kvn", pf::kFileWrite, pf::FileCreation::kCreate},
+               {"\\Data", pf::kFileRead, pf::FileCreation::kExisting}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(pf::OpenGameFile(Game(c.name), c.access, c.creation, &error), nullptr);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(fs::is_fifo(root_ / "pipe.kvn"));  // left as it was
+  std::string error;
+  EXPECT_EQ(pf::PeModule::FromFile((root_ / "pipe.kvn").string(), &error), nullptr);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  pf::BmpImage image;
+  EXPECT_FALSE(pf::LoadBmpFile((root_ / "pipe.kvn").string(), &image, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(ProgramPath, FromTheExecutableUnlessOverridden) {

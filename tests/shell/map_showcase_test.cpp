@@ -66,7 +66,11 @@ TEST_F(MapShowcase, SampleScenarioAtTurnZero) {
   CentreOnUnits(1900, 800, &left, &top);
   g_viewRect = {std::int16_t(top), std::int16_t(left), std::int16_t(top + 800),
                 std::int16_t(left + 1900)};
-  g_mainWindowDC->origin = {left, top};
+  // Scrolled as the program scrolls, so that the port rectangle (and the status strip at its
+  // bottom) follows the view.
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  SetPortOrigin(left, top);
+  SetCurrentPort(saved);
   RefreshPlayerView();
   int drawn = 0;
   for (int f : {FORCE_BLUE, FORCE_RED})

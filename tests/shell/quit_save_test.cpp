@@ -30,6 +30,8 @@ TEST_F(QuitSaveTest, QuitWaitsForASaveThatWorks) {
     const int left = (1024 - 264) / 2, top = (768 - 110) / 2;
     script().Click(left + 80, top + 90);
     script().TypeText(pf::GamePath(file.string()) + "\n");
+    // A failed save says why in an alert, which Return answers.
+    if (c.quit == 0) script().TypeText("\n");
     g_recordWriteBudget = c.writeBudget;
     HandleFileMenu(14);
     g_recordWriteBudget = -1;

@@ -64,11 +64,24 @@ TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
   DialogItem* title = FindItemByIndex(w, 3);
   ASSERT_NE(title, nullptr);
   EXPECT_STREQ(title->text, "Situation Map - 0705 ( 3 ) - Ridge");
-  // 800 x 600 map units into (1024 - 38) x (768 - 20 - 53): the height decides.
-  EXPECT_FLOAT_EQ(g_situationMapScale, 695.0f / 600.0f);
+  // 800 x 600 map units into the main window's map area (its client area above the status strip
+  // and inside the scroll bars) less the layout's margins of 38 and 53.
+  const pf::Rect mainClient = pf::GetClientRect(g_mainWindow->window);
+  const pf::Point origin = pf::ClientToScreen(g_mainWindow->window, {0, 0});
+  const int bars = g_showScrollBars ? 16 : 0;
+  const pf::Rect area{origin.x, origin.y, origin.x + mainClient.Width() - bars,
+                      origin.y + mainClient.Height() - bars - 36};
+  EXPECT_FLOAT_EQ(g_situationMapScale, std::min((area.Width() - 38) / 800.0f,
+                                                (area.Height() - 53) / 600.0f));
   ShortRect client;
   GetPortClientRect(w, &client);
   EXPECT_EQ(client.right - client.left, int(800 * g_situationMapScale) + 8);
+  // The whole window lies in the map area: it covers neither the status strip nor runs off.
+  const pf::Rect frame = pf::GetWindowRect(w->window);
+  EXPECT_GE(frame.left, area.left);
+  EXPECT_GE(frame.top, area.top);
+  EXPECT_LE(frame.right, area.right);
+  EXPECT_LE(frame.bottom, area.bottom);
   // Blue's 7 x 7 mark with its top-left at (h x scale + 1, v x scale + 16).
   int x = int(blue->position.h * g_situationMapScale) + 1;
   int y = int(blue->position.v * g_situationMapScale) + 16;
@@ -80,7 +93,7 @@ TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
   EXPECT_NE(pf::GetPixelAt(*w->dc, x + 3, y + 3) & 0xFFFFFF,
             pf::GetPixelAt(*g_spriteSheetDC, 64 + 3, 8 + 3) & 0xFFFFFF);
 
-  MoveWindowTo(w, 120, 90, 0);
+  MoveWindowTo(w, area.left + 7, area.top + 5, 0);
   PackedPoint moved;
   GetWindowTopLeft(w, &moved);
   ShowSituationMap();
@@ -92,6 +105,14 @@ TEST_F(SituationMapTest, OpensScaledShowsUnitsAndClosesKeepingItsPlace) {
   GetWindowTopLeft(g_situationMapWindow, &reopened);
   EXPECT_EQ(reopened.h, moved.h);
   EXPECT_EQ(reopened.v, moved.v);
+  // Closed far down on the screen, it comes back inside the map area.
+  MoveWindowTo(g_situationMapWindow, 900, 700, 0);
+  ShowSituationMap();
+  ShowSituationMap();
+  ASSERT_NE(g_situationMapWindow, nullptr);
+  const pf::Rect back = pf::GetWindowRect(g_situationMapWindow->window);
+  EXPECT_LE(back.right, area.right);
+  EXPECT_LE(back.bottom, area.bottom);
   ShowSituationMap();
   // Not larger than the screen: it does not open.
   g_mapLargerThanScreen = 0;
@@ -130,6 +151,9 @@ TEST(MapLegend, RowsBreakAtReturnsAndAfterSixtyNineCharacters) {
        std::string(100, 'x') + "\r",
        {std::string(100, 'x')}},
       {"an unbroken run is cut at 255", std::string(300, 'y') + "\r", {std::string(255, 'y')}},
+      {"a full row ends at its break without taking it",
+       std::string(260, 'z') + " w\r",
+       {std::string(255, 'z'), "w"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WrapLegendText(c.text.data(), c.text.size()), c.rows) << c.what;

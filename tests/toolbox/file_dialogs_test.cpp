@@ -10,6 +10,9 @@
 #include "gamedata/situation_header.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/ui/draw.h"
+#include "toolbox/colors.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/scrolling_list.h"
 
 namespace fs = std::filesystem;
@@ -113,7 +116,7 @@ TEST_F(FileDialogTest, OpenByKindListsFilteredFilesAndReturnsTheTypedOne) {
   FileChoice choice;
   ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
   EXPECT_STREQ(title, "Select a saved game....");
-  EXPECT_EQ(rows, (std::vector<std::string>{"..\\", "Maps\\", "one.kvn", "two.BMS"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"../", "Maps/", "one.kvn", "two.BMS"}));
   ASSERT_EQ(choice.chosen, 1);
   EXPECT_EQ(std::string(choice.spec.folder), Root());
   EXPECT_STREQ(choice.spec.name, "two.bms");
@@ -142,10 +145,41 @@ TEST_F(FileDialogTest, FolderNavigationAndTheCurrentFolderRule) {
     EXPECT_EQ(std::string(choice.spec.folder), Root() + "Maps\\");
     EXPECT_STREQ(choice.spec.name, "Map101c.dat");
     if (c.kind == OPEN_TERRAIN_MAP) {
-      EXPECT_EQ(inside, (std::vector<std::string>{"..\\", "Map101c.dat"}));
+      EXPECT_EQ(inside, (std::vector<std::string>{"../", "Map101c.dat"}));
     }
     EXPECT_EQ(pf::CurrentFolder(), c.changesCurrent ? Root() + "Maps\\" : Root());
   }
+}
+
+// The folder is shown as a Linux user writes it; a name typed with either slash is taken. The
+// name field is white and shows a caret after the typed text.
+TEST_F(FileDialogTest, FoldersShowWithSlashesAndTheNameFieldIsADesktopField) {
+  char folder[256] = {};
+  pf::ColorRef selectedGround = 0, typingGround = 0, caret = 0, afterCaret = 0;
+  script().Call([&] {
+    GetItemText(Front(), 10, 0, folder);
+    selectedGround = pf::GetPixelAt(*Front()->dc, 104 + 4, 234 + 9) & 0xFFFFFF;
+  });
+  script().TypeText("M");
+  script().Call([&] {
+    PortRecord* d = Front();
+    typingGround = pf::GetPixelAt(*d->dc, 104 + 30, 234 + 9) & 0xFFFFFF;
+    // The caret stands one pixel right of the text.
+    const int x = 104 + 1 + 3 + StringWidthDC(d->dc, "M") + 1;
+    caret = pf::GetPixelAt(*d->dc, x, 234 + 9) & 0xFFFFFF;
+    afterCaret = pf::GetPixelAt(*d->dc, x + 3, 234 + 9) & 0xFFFFFF;
+  });
+  script().TypeText("aps/Map101c.dat\n");
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_TERRAIN_MAP, nullptr, &choice);
+  EXPECT_EQ(std::string(folder), root_.string() + "/");
+  EXPECT_NE(selectedGround, g_red & 0xFFFFFF) << "not the game's red field";
+  EXPECT_EQ(typingGround, g_white & 0xFFFFFF);
+  EXPECT_EQ(caret, g_black & 0xFFFFFF);
+  EXPECT_EQ(afterCaret, g_white & 0xFFFFFF);
+  ASSERT_EQ(choice.chosen, 1);
+  EXPECT_EQ(std::string(choice.spec.folder), Root() + "Maps\\");
+  EXPECT_STREQ(choice.spec.name, "Map101c.dat");
 }
 
 TEST_F(FileDialogTest, FilterBoxCyclesAndEscapeCancels) {
@@ -159,8 +193,8 @@ TEST_F(FileDialogTest, FilterBoxCyclesAndEscapeCancels) {
   choice.chosen = 7;
   ChooseFileToOpen(OPEN_EXPORT, nullptr, &choice);
   EXPECT_EQ(choice.chosen, 0);
-  EXPECT_EQ(first, (std::vector<std::string>{"..\\", "Maps\\"}));
-  EXPECT_EQ(second, (std::vector<std::string>{"..\\", "Maps\\", "notes.txt"}));
+  EXPECT_EQ(first, (std::vector<std::string>{"../", "Maps/"}));
+  EXPECT_EQ(second, (std::vector<std::string>{"../", "Maps/", "notes.txt"}));
 }
 
 TEST_F(FileDialogTest, MissingFileIsRefusedAndTheDialogStays) {

@@ -296,6 +296,9 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
       return;
     }
     if (what == EVENT_NONE) {
+      // Nothing came: rest until something does (or the caller's time, asked with pf::WakeAt,
+      // is due) instead of spinning through the dialog's loop.
+      if (!EventAvailable(0, nullptr)) pf::IdleWait();
       SetCurrentPort(saved);
       return;
     }

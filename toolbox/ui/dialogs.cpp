@@ -1,5 +1,6 @@
 #include "toolbox/ui/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -146,6 +147,31 @@ void DrawTitleBarItem(PortRecord*, const DialogItem* item) {
   TextAt(item->text, titleLeft, r.top + 13, kItemTextColor);
 }
 
+// A white field (the file dialogs' name field) is drawn as desktop programs draw theirs: text
+// from the left in its colour; when focused, the whole text shown selected until the first key
+// replaces it (edit position 0), else a caret after the text.
+void DrawDesktopEditInside(PortRecord* dialog, const DialogItem* item, const ShortRect& inside,
+                           bool focused) {
+  Fill(inside, g_white);
+  const std::string text = ShownText(item);
+  const int width = StringWidth(text.c_str());
+  const int left = inside.left + 3;
+  const int baseline = inside.bottom - 4;
+  const bool selected = focused && dialog->editPosition == 0 && !text.empty();
+  if (selected) {
+    ShortRect band = inside;
+    band.left = std::int16_t(left - 1);
+    band.right = std::int16_t(std::min<int>(inside.right, left + width + 1));
+    GrowRect(&band, 0, -1);
+    Fill(band, g_blue);
+  }
+  TextAt(text.c_str(), left, baseline, selected ? g_white : item->textColor);
+  if (focused && !selected) {
+    const int x = std::min<int>(inside.right - 2, left + width + 1);
+    VLine(x, inside.top + 2, inside.bottom - 2, g_black);
+  }
+}
+
 void DrawEditItem(PortRecord* dialog, const DialogItem* item) {
   const ShortRect& r = item->rect;
   bool focused = dialog->focusedEditItem == item;
@@ -156,8 +182,12 @@ void DrawEditItem(PortRecord* dialog, const DialogItem* item) {
   GrowRect(&inside, -1, -1);
   inside.right -= 1;
   inside.bottom -= 1;
-  Fill(inside, focused ? g_red : g_tan);
   SetPortFont(3, item->fontSize ? item->fontSize : 10, item->fontStyle);
+  if ((item->backColor & 0xFFFFFF) == (g_white & 0xFFFFFF)) {
+    DrawDesktopEditInside(dialog, item, inside, focused);
+    return;
+  }
+  Fill(inside, focused ? g_red : g_tan);
   DrawCenteredLine(ShownText(item).c_str(), inside, focused ? g_white : item->textColor);
 }
 
@@ -175,7 +205,9 @@ void DrawSwatch(const DialogItem* item) {
   pf::ColorRef stripe = (item->textColor & 0xFFFFFF) == 0 ? g_black : g_mediumGreen;
   for (int i = 0; i < 5; ++i) VLine(r.left + 2 + i, r.top + 4 + i, r.bottom - 5 - i + 1, stripe);
   SetPortFont(3, 10, 0);
-  TextAt(item->text, r.left + 10, r.bottom - 5, kItemTextColor);
+  // In the item's own text colour, as every item's text: the default light yellow reads on the
+  // black swatches, the black text of the pale green ones on theirs.
+  TextAt(item->text, r.left + 10, r.bottom - 5, item->textColor);
 }
 
 // The raised three-dimensional edges of push and flat buttons.

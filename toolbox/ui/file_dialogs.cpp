@@ -54,6 +54,15 @@ std::string WithBackslashes(std::string path) {
   return path;
 }
 
+// A path as a Linux user writes it, for showing: the game's own names keep their backslashes
+// inside, and typed names may use either.
+std::string WithSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
 std::string ParentFolder(const std::string& folder) {
   if (folder.size() <= 1) return folder;
   std::size_t cut = folder.find_last_of('\\', folder.size() - 2);
@@ -150,7 +159,7 @@ class FileDialog {
     for (const pf::FolderEntry& e : rows_) {
       auto* row = new (std::nothrow) ListRow;
       if (row == nullptr) break;
-      std::string shown = e.isFolder ? e.name + "\\" : e.name;
+      std::string shown = e.isFolder ? e.name + "/" : e.name;
       std::snprintf(row->text, sizeof row->text, "%s", shown.c_str());
       row->color = e.isFolder ? g_blue : g_black;
       row->value = e.isFolder ? 1 : 0;
@@ -165,7 +174,7 @@ class FileDialog {
       ++list->dataBounds.bottom;
     }
     SetListScrollRange(list, ListRowCount(list));
-    SetItemText(dialog_, kIdFolder, 0, folder_.c_str());
+    SetItemText(dialog_, kIdFolder, 0, WithSlashes(folder_).c_str());
     const char* description =
         spec_.filters.empty() ? "" : spec_.filters[std::size_t(filter_ - 1)].description.c_str();
     SetItemText(dialog_, kIdFilter, 0, description);
@@ -227,7 +236,7 @@ class FileDialog {
     std::string folder = path.substr(0, cut + 1);
     std::string file = path.substr(cut + 1);
     if (file.empty() || !pf::FolderExists(folder)) {
-      Message("The folder " + folder + " does not exist.");
+      Message("The folder " + WithSlashes(folder) + " does not exist.");
       return 0;
     }
     if (spec_.save) {

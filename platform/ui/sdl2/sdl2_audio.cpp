@@ -1,8 +1,13 @@
 #include "platform/ui/sdl2/sdl2_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace pf {
 
@@ -35,7 +40,50 @@ SoundClip MakeBeepClip() {
 
 }  // namespace
 
+namespace {
+
+// The sound libraries below SDL print their own complaints (several lines each) when the
+// machine has no sound card; while the device is opened their output is put aside, and a
+// missing device is told once in one plain line instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 Sdl2AudioDevice::Sdl2AudioDevice() {
+  std::string reason;
+  {
+    QuietStandardError quiet;
+    Open();
+    if (device_ == 0) reason = SDL_GetError();
+  }
+  if (device_ == 0) {
+    std::fprintf(stderr, "No sound device could be opened (%s): sounds are not played.\n",
+                 reason.empty() ? "none found" : reason.c_str());
+  }
+}
+
+void Sdl2AudioDevice::Open() {
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     ownsSubsystem_ = true;

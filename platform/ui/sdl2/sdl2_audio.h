@@ -35,6 +35,7 @@ class Sdl2AudioDevice : public AudioDevice {
   std::vector<std::int16_t> Convert(const SoundClip& clip) const;
 
  private:
+  void Open();
   static void Callback(void* self, Uint8* stream, int len);
   void StartSamples(std::vector<std::int16_t> samples, std::uint32_t durationMs);
 

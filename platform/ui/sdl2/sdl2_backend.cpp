@@ -4,12 +4,17 @@
 #include <stdexcept>
 
 #include "platform/cp1252.h"
+#include "platform/wait_sources.h"
 #include "platform/ui/sdl2/sdl2_keys.h"
 #include "platform/ui/sound.h"
 
 namespace pf {
 
 namespace {
+
+// The longest a wait goes without looking at the window system's events while it waits on
+// watched sockets.
+constexpr int kWatchSliceMs = 5;
 
 int FloorDiv(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -141,7 +146,14 @@ bool Sdl2Backend::PumpInput(int waitMs) {
       if (now >= deadline) break;
       timeout = int(deadline - now);
     }
-    if (!SDL_WaitEventTimeout(&event, timeout)) {
+    // With sockets watched the wait goes in short slices, each ended early by socket data, so
+    // that the caller polls its connections as soon as something arrives.
+    const bool watching = !WatchedDescriptors().empty();
+    if (watching) {
+      const int slice = timeout < 0 ? kWatchSliceMs : std::min(timeout, kWatchSliceMs);
+      if (WatchedDescriptorReady(slice)) break;
+      if (!SDL_PollEvent(&event)) continue;
+    } else if (!SDL_WaitEventTimeout(&event, timeout)) {
       if (waitMs > 0) continue;  // the deadline check above ends the wait
       break;                     // an error: do not spin
     }
