@@ -30,7 +30,7 @@ constexpr int kBlastHoldTicks = 45;
 constexpr int kDustSeconds[2] = {120, 180};
 constexpr int kImmuneClass = 99;
 constexpr int kDugInClass = 4;
-constexpr uint16_t kGroupInBlast = 0x8000;  // task group flags2
+constexpr uint16_t kGroupInBlast = GROUP2_UNDER_FIRE;  // task group flags2
 constexpr int kBridgeSurvivesFrom = 96;     // Random(100) + 1 below this destroys (95 %)
 constexpr int kDamageRollBelow = 11;        // a second draw below this damages, else kills
 

@@ -31,7 +31,7 @@ constexpr int kSalvoFiredSound = 19030;
 constexpr int kRocketAdjustingSound = 18297;
 constexpr int kNotAffectedClass = 99;
 constexpr int kPermanentBridgeSprite = 25;
-constexpr uint16_t kGroupUnderFire = 0x8000;
+constexpr uint16_t kGroupUnderFire = GROUP2_UNDER_FIRE;
 constexpr uint16_t kTypeExcludedFromSalvos = 0x0080;
 
 // Texts of the salvo line: the mission's munition after the weapon's name.

@@ -42,9 +42,22 @@ constexpr uint16_t SOP_MARK_FIRED = 0x0100;
 constexpr uint16_t SOP_MARK_SPOTTED = 0x0200;
 constexpr uint16_t SOP_MARK_UNLOADED = 0x0400;
 constexpr uint16_t SOP_MARK_REVERSED = 0x0800;
+constexpr uint16_t SOP_MARK_SMOKE = 0x1000;
 constexpr uint16_t SOP_EVASIVE_ACTION = 0x2000;
 constexpr uint16_t SOP_CROSS_MINES_BREACHING_SPEED = 0x4000;
 constexpr int16_t SOP_DEFAULT_REVERSE_M = 200;
+// The choices of a five-bit reaction field, from its lowest bit: the four movement choices (at
+// most one set) and Unload.
+constexpr uint16_t SOP_REACT_STOP = 0x01;
+constexpr uint16_t SOP_REACT_STOP_SMOKE = 0x02;
+constexpr uint16_t SOP_REACT_REVERSE = 0x04;
+constexpr uint16_t SOP_REACT_REVERSE_SMOKE = 0x08;
+constexpr uint16_t SOP_REACT_UNLOAD = 0x10;
+// The choices of all four fields that pop smoke, and the four Unload choices, per word.
+constexpr uint16_t SOP_SMOKE_CHOICES0 = 0x0008 | 0x0020 | 0x0100 | 0x0400 | 0x2000 | 0x8000;
+constexpr uint16_t SOP_SMOKE_CHOICES1 = 0x0004 | 0x0010;
+constexpr uint16_t SOP_UNLOAD_CHOICES0 = 0x0040 | 0x0800;
+constexpr uint16_t SOP_UNLOAD_CHOICES1 = 0x0001 | 0x0020;
 
 struct SopRecord {
   uint16_t word0;
@@ -170,6 +183,13 @@ struct TaskGroup {
 constexpr uint16_t GROUP_TASK_VALUE4_SET = 0x0001;
 constexpr uint16_t GROUP2_HAS_ROUTE_CODE = 0x0800;
 constexpr uint16_t GROUP2_ENEMY_SPOTTED = 0x4000;
+// Turn flags the combat phase sets on a task group: a unit of the group was fired on (marked only
+// while the computer plays a force), fired, or came under artillery, bombs or a blast.
+constexpr uint16_t GROUP2_FIRED_ON = 0x0001;
+constexpr uint16_t GROUP2_FIRED = 0x2000;
+constexpr uint16_t GROUP2_UNDER_FIRE = 0x8000;
+// State flag: a unit of an alternate-positions group (task code 12) fired in the combat phase.
+constexpr uint16_t GROUP_ALTERNATE_FIRED = 0x0080;
 
 struct RemovalRecord {
   RemovalRecord* next;

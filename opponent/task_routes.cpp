@@ -22,7 +22,7 @@ bool ReadRoutePlan(int planId, RoutePlan* plan) {
 }
 
 bool IsSpecialRouteEntry(int32_t entry) {
-  return static_cast<int16_t>(entry & 0xFFFF) < 0;
+  return static_cast<int16_t>(entry & 0xFFFF) <= 0;
 }
 
 void AddTaskRoute(TaskGroup* group, int32_t routePlanId) {
@@ -82,6 +82,8 @@ void QueueRouteEntries(UnitRecord* unit, const RoutePlan& plan, int startIndex, 
       return;
     }
     const int32_t entry = plan.entries[a];
+    // A low half of 0 can be no special order (that would be minus a kind): it ends the plan.
+    if (static_cast<int16_t>(entry & 0xFFFF) == 0) return;
     if (IsSpecialRouteEntry(entry)) {
       // A special entry without its point (the plan's last word) has nothing to give.
       if (a + 1 >= n) return;
@@ -108,7 +110,3 @@ void LoadRouteIntoOrders(UnitRecord* unit, int startIndex, int32_t planId) {
   QueueRouteEntries(unit, plan, startIndex, planId);
 }
 
-// Not yet built
-int SendUnitToTaskObjective(UnitRecord*, PackedPoint, int) {
-  return 0;
-}

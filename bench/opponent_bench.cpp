@@ -1,0 +1,122 @@
+// One computer turn (RunOpforOrders) for Red with 100 and 400 units against as many Blue units
+// on the sample map, the forces apart at the map's edges or in contact across 1,500 m;
+// milliseconds per turn. Red's units are spread over an attack, a move, a hold and an
+// engage-visible group; every Blue unit counts as spotted and every group as in contact, so the
+// searches of each handler run in full.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "combat/combat_phase.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "opponent/opfor_orders.h"
+#include "opponent/task_routes.h"
+#include "platform/files.h"
+#include "tests/combat/combat_harness.h"
+#include "toolbox/random.h"
+#include "toolbox/resources.h"
+#include "tools/combatrun/battle.h"
+
+namespace {
+
+bool LoadSampleMapOnce() {
+  static bool loaded = [] {
+    std::string error;
+    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
+    LoadUnitTypes();
+    LoadWeaponTables();
+    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
+    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
+      return false;
+    if (ReadTerrainGrid() != 0) return false;
+    SetMapScale(g_metersPerUnit, g_cellSize);
+    return true;
+  }();
+  return loaded;
+}
+
+void FreeAll() {
+  for (ForceRecord& force : g_forces) {
+    FreeRecordList(force.units);
+    FreeRecordList(force.artillery);
+    while (force.groups != nullptr) {
+      TaskGroup* next = force.groups->next;
+      FreeRouteList(force.groups);
+      delete force.groups;
+      force.groups = next;
+    }
+  }
+  FreeRecordList(g_missilesInFlight);
+}
+
+// Red's units in four groups, Blue spotted, every group in contact.
+void OrganiseRed() {
+  static const int kTypes[] = {1, 2, 5, 15};
+  TaskGroup* groups[4];
+  TaskGroup** link = &g_forces[FORCE_RED].groups;
+  for (int k = 0; k < 4; ++k) {
+    groups[k] = new TaskGroup{};
+    groups[k]->groupKey = int16_t(k + 1);
+    groups[k]->groupType = int16_t(kTypes[k]);
+    groups[k]->flags2 = GROUP2_ENEMY_SPOTTED | GROUP2_FIRED_ON;
+    groups[k]->taskPoint = PackedPoint{int16_t((g_mapRect.top + g_mapRect.bottom) / 2),
+                                       int16_t((g_mapRect.left + g_mapRect.right) / 2)};
+    *link = groups[k];
+    link = &groups[k]->next;
+  }
+  int i = 0;
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next, ++i) {
+    u->group = groups[i % 4];
+    u->taskCode = uint8_t(kTypes[i % 4]);
+  }
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+    u->flags1 |= FLAGS1_SPOTTED;
+}
+
+void BM_OpponentTurn(benchmark::State& state) {
+  if (!LoadSampleMapOnce()) {
+    state.SkipWithError("the sample map or the program module does not load");
+    return;
+  }
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  g_gameMode = MODE_SOLITAIRE;
+  g_computerOpponent = 1;
+  g_computerForce = FORCE_RED;
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange4000;
+  const int perSide = int(state.range(0));
+  const bool contact = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeAll();
+    ResetForces();
+    g_gameClock = 0;
+    SeedGameRandom(400);
+    if (contact)
+      PlaceContactBattle(2 * perSide);
+    else
+      PlaceBattle(2 * perSide);
+    OrganiseRed();
+    state.ResumeTiming();
+    RunOpforOrders();
+  }
+  FreeAll();
+  g_computerOpponent = 0;
+  state.SetLabel(std::to_string(perSide) + " Red units, " + (contact ? "in contact" : "apart"));
+}
+BENCHMARK(BM_OpponentTurn)
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({100, 1})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The computer plays Red on the sample scenario: turns between combat phases pinned by a golden
+// dump of the groups, their route lists and the units' tasks, plans, withdrawal offsets and
+// orders; the same on every seat and symbol size. A game run-out minute gets the reduced turn.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "combat/combat_dump.h"
+#include "combat/combat_harness.h"
+#include "combat/combat_phase.h"
+#include "combat/golden_file.h"
+#include "combat/victory.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/scenario_fixture.h"
+#include "gamedata/scenario_markers.h"
+#include "opponent/opfor_orders.h"
+#include "toolbox/random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DumpOpponent(const char* title) {
+  std::string out = std::string("== ") + title + "\n";
+  char line[256];
+  for (const TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next) {
+    std::snprintf(line, sizeof line,
+                  "group %d type %d saved %d route %d alt %d/%d fixed %d flags %04x/%04x "
+                  "point %d,%d rect %d,%d,%d,%d routes",
+                  g->groupKey, g->groupType, g->taskValue, g->routeCode, g->taskValue1,
+                  g->taskValue2, g->taskValue3, g->flags, g->flags2, g->taskPoint.h,
+                  g->taskPoint.v, g->taskRect.left, g->taskRect.top, g->taskRect.right,
+                  g->taskRect.bottom);
+    out += line;
+    for (const RouteListNode* n = g->routes; n != nullptr; n = n->next)
+      out += " " + std::to_string(n->routePlanId);
+    out += "\n";
+  }
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    std::snprintf(line, sizeof line,
+                  "unit %u type %d state %d at %d,%d el %d task %d/%d plan %d off %d,%d "
+                  "posture %d orders",
+                  u->unitId, u->typeId, u->state, u->position.h, u->position.v, u->elements,
+                  u->taskCode, u->savedTaskCode, u->routePlanId, u->formationOffsetH,
+                  u->formationOffsetV, u->posture);
+    out += line;
+    for (int k = 1; k <= u->orderCount; ++k) {
+      std::snprintf(line, sizeof line, " %d:%d,%d", u->orders[k].kind, u->orders[k].h,
+                    u->orders[k].v);
+      out += line;
+    }
+    out += "\n";
+  }
+  for (const ArtilleryRecord* a = g_forces[FORCE_RED].artillery; a != nullptr; a = a->next) {
+    std::snprintf(line, sizeof line, "battery active %d planned %d\n", a->active,
+                  a->computerPlanned);
+    out += line;
+  }
+  return out;
+}
+
+class OpponentSample : public ScenarioFixture {
+ protected:
+  void TearDown() override {
+    for (ForceRecord& f : g_forces) {
+      scntest::FreeList(&f.units);
+      scntest::FreeList(&f.artillery);
+    }
+    scntest::FreeList(&g_obstacles);
+    scntest::FreeList(&g_bridges);
+    scntest::FreeList(&g_smokeClouds);
+    scntest::FreeList(&g_missilesInFlight);
+    scntest::FreeList(&g_wrecks);
+    scntest::FreeList(&g_landingZones);
+    g_computerOpponent = 0;
+    ScenarioFixture::TearDown();
+  }
+
+  // Loads the sample with the computer playing Red, as set-up leaves it.
+  void StartSolitaire() {
+    ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
+    g_gameMode = MODE_SOLITAIRE;
+    g_computerOpponent = 1;
+    g_computerForce = FORCE_RED;
+    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) ConvertMarkerUnits(force);
+    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
+      for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+        if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
+    AssignRoutePlans(FORCE_RED);
+    SeedGameRandom(2027);
+    g_minutesPerPhase = 1;
+    g_askToEndGame = 0;
+    g_gameOver = 0;
+    // Blue stands 8 km further east and drives at Red's line, so that the groups meet it.
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      if (u->state == UNIT_OFF_MAP || u->typeId <= LAST_MARKER_KIND) continue;
+      u->position.h = int16_t(u->position.h + 800);
+      u->nextStepPoint = u->position;
+      if ((u->carryState & CARRY_CARRIED) == 0)
+        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{750, 1300}, 0);
+    }
+  }
+
+  // A turn, then three combat phases each followed by the victory checks and a turn.
+  std::string PlayTurns() {
+    combat_harness::ScriptedHost host;
+    CombatPresenter nullPresenter;
+    combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+    RunOpforOrders();
+    std::string dump = DumpOpponent("first turn");
+    for (int phase = 1; phase <= 3; ++phase) {
+      RunCombatPhase();
+      CheckVictoryConditions();
+      RunOpforOrders();
+      dump += DumpOpponent(("after phase " + std::to_string(phase)).c_str());
+    }
+    return dump;
+  }
+};
+
+TEST_F(OpponentSample, RedFollowsItsPlansBetweenCombatPhases) {
+  ASSERT_NO_FATAL_FAILURE(StartSolitaire());
+  const std::string dump = PlayTurns();
+  // The attack group is on its plan; the engage-visible group halts or closes.
+  const TaskGroup* armor = g_forces[FORCE_RED].groups;
+  ASSERT_NE(armor, nullptr);
+  EXPECT_NE(armor->routes, nullptr);
+  golden_file::ExpectGoldenFile(fs::path(KORVAN_SOURCE_DIR) / "tests/opponent/golden/turns.txt",
+                                dump);
+}
+
+TEST_F(OpponentSample, TurnsAreTheSameOnEverySeatAndSymbolSize) {
+  std::string first;
+  for (int seat : {FORCE_BLUE, FORCE_RED}) {
+    for (int size : {1, 3}) {
+      ASSERT_NO_FATAL_FAILURE(StartSolitaire());
+      g_ownForce = int16_t(seat);
+      g_symbolSizeMode = int16_t(size);
+      const std::string dump = PlayTurns();
+      if (first.empty())
+        first = dump;
+      else
+        EXPECT_EQ(dump, first) << "seat " << seat << " size " << size;
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The computer opponent in the real game under Xvfb: past the start screen into the sample as a
+// solitaire game, two combat phases run, each followed by Red's turn, and each next orders phase
+// shows the clock a minute on; the game then quits cleanly (opponent-xvfb.png). Where Red's units
+// go is pinned headless by the opponent's golden turns on the same scenario.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "xvfb_harness.h"
+
+namespace {
+
+using namespace xvfb;
+
+constexpr int kGreen[3] = {89, 122, 25};
+
+class OpponentXvfb : public XvfbTest {
+ protected:
+  OpponentXvfb() : XvfbTest(std::chrono::seconds(170)) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder("opponent_xvfb");
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    StartXvfb("1280x1024x24");
+  }
+
+  bool ClickAt(int x, int y) {
+    const bool done = Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                           std::to_string(y)}) &&
+                      (Pause(), Run({"xdotool", "click", "1"}));
+    Pause();
+    return done;
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  // Light text pixels in the status strip's first message line: the next orders phase's status.
+  static int MessageTextPixels(const Image& image) {
+    int n = 0;
+    const int y0 = image.height - 34, y1 = image.height - 20;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 82; x < 500; ++x) {
+        const unsigned char* p = image.At(x, y);
+        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
+      }
+    }
+    return n;
+  }
+  // The clock box at the bottom left differs from the picture's.
+  static bool ClockChanged(const Image& now, const Image& before) {
+    int n = 0;
+    for (int y = before.height - 20; y < before.height - 10; ++y)
+      n += now.Differences(before, y, 4, 72);
+    return n > 3;
+  }
+};
+
+TEST_F(OpponentXvfb, RedTakesItsTurnsAfterTwoCombatPhases) {
+  program_ = Spawn({(dir_ / "korvan4").string()},
+                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                    "ASAN_OPTIONS=detect_leaks=0"},
+                   (dir_ / "korvan4.out").string(), dir_.string());
+  ASSERT_GT(program_, 0);
+  ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  Image image;
+  for (int phase = 0; phase < 2; ++phase) {
+    Image before;
+    ASSERT_TRUE(Eventually([&] { return Screenshot(&before); }));
+    ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "ctrl+b"}));
+    if (phase == 0) {
+      // At turn 0 Preferences asks first: OK.
+      const int left = (before.width - 380) / 2 + 1, top = (before.height - 385) / 2 + 1;
+      ASSERT_TRUE(Eventually([&] {
+        return Screenshot(&image) && image.Is(left + 20, top + 20, kGreen[0], kGreen[1], kGreen[2]);
+      })) << "Preferences did not show";
+      ASSERT_TRUE(ClickAt(left + 345, top + 365));
+    }
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) && ClockChanged(image, before) && MessageTextPixels(image) > 40;
+    }))
+        << "combat phase " << phase + 1 << " and Red's turn did not end: "
+        << ReadText(dir_ / "korvan4.out");
+  }
+  EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/opponent-xvfb.png"));
+
+  // Quit without saving.
+  ASSERT_TRUE(Run({"xdotool", "key", "ctrl+q"}));
+  const int qx = (image.width - 264) / 2, qy = (image.height - 110) / 2;
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Is(qx + 20, qy + 60, 89, 122, 25);
+  })) << "the save question did not show";
+  ASSERT_TRUE(ClickAt(qx + 155, qy + 90));
+  EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvan4.out");
+}
+
+}  // namespace
