@@ -3,6 +3,7 @@
 #include "gamedata/preferences.h"
 
 int16_t g_reportWindowHeight = 0;
+int16_t g_statusWindowHeight = 0;
 
 void ResetWindowPositions() {
   const PrefsRecord defaults;

@@ -6,6 +6,8 @@
 
 // Height of the next report window; 0 opens it at its default height.
 extern int16_t g_reportWindowHeight;
+// Height of the next game status report; 0 opens it at its default height. Not saved.
+extern int16_t g_statusWindowHeight;
 
 // Puts every shared window slot back to (v 50, h 25), the Order of Battle windows of forces
 // 1..8 to their cascade, and the report height to its default.

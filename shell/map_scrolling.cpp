@@ -168,3 +168,14 @@ void ScrollMapToPoint(PackedPoint point) {
   ScrollMapView(1, dh, dv);
   RedrawMapWindow();
 }
+
+void ScrollMapToShowRect(const ShortRect& rect) {
+  int dh = 0, dv = 0;
+  if (rect.left < g_viewRect.left) dh = rect.left - g_viewRect.left;
+  if (rect.right > g_viewRect.right) dh = rect.right - g_viewRect.right;
+  if (rect.top < g_viewRect.top) dv = rect.top - g_viewRect.top;
+  if (rect.bottom > g_viewRect.bottom) dv = rect.bottom - g_viewRect.bottom;
+  if (dh == 0 && dv == 0) return;
+  ScrollMapView(1, dh, dv);
+  RedrawMapWindow();
+}

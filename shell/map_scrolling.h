@@ -14,6 +14,9 @@ void DestroyMapScrollBars();
 void ScrollMapView(int updateBars, int dh, int dv);
 // Brings a point outside the view about 100 map units inside the nearest edge.
 void ScrollMapToPoint(PackedPoint point);
+// Moves the view by as much as the map rectangle reaches past it, and redraws the map when it
+// moved.
+void ScrollMapToShowRect(const ShortRect& rect);
 // A scroll-bar window (kind 16 only) over the map rectangle `rect` (map units), or null.
 pf::Window NewMapScrollBar(pf::Window parent, const ShortRect& rect, int visible, int page,
                            int minimum, int maximum, int kind);

@@ -40,6 +40,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/texts.h"
 
@@ -473,4 +474,17 @@ void RefreshPlayerView() {
   DrawMapOverlays();
   if (g_mainWindow) InvalidatePortRect(g_mainWindow, nullptr);
   RedrawMapWindow();
+}
+
+void FlashMarkerRect(const ShortRect& rect, int delay) {
+  if (g_mainWindow == nullptr) return;
+  PortRecord* previous = g_currentPort;
+  SetCurrentPort(g_mainWindow);
+  for (int i = 0; i < 3; ++i) {
+    InvertRectangle(rect);
+    ::Delay(delay, nullptr);
+    InvertRectangle(rect);
+    ::Delay(delay, nullptr);
+  }
+  SetCurrentPort(previous);
 }

@@ -59,3 +59,5 @@ void DrawNoMapSign();
 void RefreshPlayerView();
 // Marks the map picture as worth reporting again when it fails (a new map was taken).
 void ResetMapPictureReport();
+// Inverts the map rectangle three times on and off, `delay` ticks each way.
+void FlashMarkerRect(const ShortRect& rect, int delay);

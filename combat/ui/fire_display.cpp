@@ -50,28 +50,12 @@ class ShellFireDisplay : public FirePresenter {
   }
   // The map moves by as much as the box reaches past the visible map.
   void ScrollToRect(const ShortRect& box) override {
-    if (!g_autoScroll) return;
-    int dh = 0, dv = 0;
-    if (box.left < g_viewRect.left) dh = box.left - g_viewRect.left;
-    if (box.right > g_viewRect.right) dh = box.right - g_viewRect.right;
-    if (box.top < g_viewRect.top) dv = box.top - g_viewRect.top;
-    if (box.bottom > g_viewRect.bottom) dv = box.bottom - g_viewRect.bottom;
-    if (dh == 0 && dv == 0) return;
-    ScrollMapView(1, dh, dv);
-    RedrawMapWindow();
+    if (g_autoScroll) ScrollMapToShowRect(box);
   }
   void DrawUnit(UnitRecord* u) override { DrawUnitOnMap(u); }
   void FlashUnit(UnitRecord* u, int ticks) override {
     DrawUnitOnMap(u);
-    PortRecord* previous = g_currentPort;
-    SetCurrentPort(g_mainWindow);
-    for (int i = 0; i < 3; ++i) {
-      InvertRectangle(u->symbolRect);
-      ::Delay(ticks, nullptr);
-      InvertRectangle(u->symbolRect);
-      ::Delay(ticks, nullptr);
-    }
-    SetCurrentPort(previous);
+    FlashMarkerRect(u->symbolRect, ticks);
   }
   void FlashLetter(char c, UnitRecord* u, int ticks) override { FlashUnitLetter(c, u, ticks); }
   void FireLine(PackedPoint a, PackedPoint b) override { InvertLineDC(g_mainWindowDC, a, b); }

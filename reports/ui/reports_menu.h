@@ -5,5 +5,5 @@
 
 // The Reports menu (item 1-based).
 void HandleReportsMenu(int item);
-// Closes every force's order-of-battle window and clears g_oobWindowsOpen.
-void CloseOobWindows();
+// CloseOobWindows, which the shell calls for a key or a close box while they are open.
+#include "reports/ui/oob_windows.h"

@@ -9,7 +9,9 @@
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "toolbox/ui/dialog_routing.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/screen_rect.h"
 
 namespace {
 
@@ -94,4 +96,18 @@ std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRe
   int width = std::clamp<int>(outline.Width(), limits.left, std::max(limits.left, limits.right));
   if (height == startFrame.Height() && width == startFrame.Width()) return 0;
   return std::int32_t((std::uint32_t(height) << 16) + std::uint32_t(width));
+}
+
+void DragWindowHeight(PortRecord* port, int minHeight, int* newHeight) {
+  *newHeight = 0;
+  if (port == nullptr) return;
+  const int width = port->portRect.right - port->portRect.left;
+  const int screenHeight = g_screenRect.bottom - g_screenRect.top;
+  ShortRect limits;
+  limits.top = std::int16_t(minHeight);
+  limits.left = std::int16_t(width);
+  limits.bottom = std::int16_t(std::max(minHeight, screenHeight));
+  limits.right = std::int16_t(width);
+  const std::int32_t size = DragResizeWindow(port, g_event.where, limits);
+  if (size != 0) *newHeight = int(size >> 16);
 }

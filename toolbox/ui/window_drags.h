@@ -15,3 +15,7 @@ void DragMoveWindow(PortRecord* port, PackedPoint start, int ignored);
 // to limits (top minimum height, left minimum width, bottom maximum height, right maximum
 // width), or 0 when the size did not change. The caller applies the size.
 std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRect& limits);
+// Lets the user drag the window's bottom edge from the current event's point, the height kept
+// between minHeight and the screen's height and the width fixed; *newHeight is the new height,
+// or 0 when it did not change.
+void DragWindowHeight(PortRecord* port, int minHeight, int* newHeight);
