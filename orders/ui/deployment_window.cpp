@@ -1,6 +1,13 @@
 #include "orders/ui/deployment_window.h"
 
+#include "gamedata/preferences.h"
 #include "gamedata/units.h"
+#include "setup/ui/on_map_setup.h"
+#include "shell/main_window.h"
+#include "shell/map_window.h"
+#include "toolbox/sound_ids.h"
+#include "toolbox/ui/main_window_state.h"
+#include "toolbox/ui/sounds.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/port_drawing.h"
@@ -29,5 +36,18 @@ void DrawDeploymentWindow() {
   SetCurrentPort(saved);
 }
 
-// Not yet built
-void RefreshDeploymentWindow(int) {}
+void RefreshDeploymentWindow(int force) {
+  if (g_deploymentWindow == nullptr || force < 1 || force >= FORCE_SLOTS) return;
+  GetWindowTopLeft(g_deploymentWindow, &g_prefs.deploymentWindowPos);
+  SetCurrentPort(g_mainWindow);
+  DisposeProgramWindow(g_deploymentWindow);
+  g_deploymentWindow = nullptr;
+  RedrawMapWindow();
+  OpenDeploymentWindow(force);
+  if (g_deploymentWindow == nullptr) return;
+  LayoutDeploymentWindowUnits(force);
+  InvalidatePortRect(g_deploymentWindow, nullptr);
+  DrawDeploymentWindow();
+  PlayResourceSound(kSoundAlert);
+  ClearMainWindowTopmost();
+}

@@ -1,6 +1,7 @@
 #include "orders/ui/flash_unit_marker.h"
 
 #include "gamedata/units.h"
+#include "orders/ui/deployment_window.h"
 #include "shell/main_window.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
@@ -14,5 +15,14 @@ void FlashUnitMarker(UnitRecord* unit) {
   Delay(3, nullptr);
   InvertRectangle(unit->symbolRect);
   ValidateMapRect(&unit->symbolRect);
+  SetCurrentPort(saved);
+}
+
+void FlashDeploymentUnitMarker(UnitRecord* unit) {
+  if (unit == nullptr || g_deploymentWindow == nullptr) return;
+  PortRecord* saved = SetCurrentPort(g_deploymentWindow);
+  InvertRectangle(unit->symbolRect);
+  Delay(3, nullptr);
+  InvertRectangle(unit->symbolRect);
   SetCurrentPort(saved);
 }

@@ -1,30 +1,28 @@
 #include "orders/ui/orders_window_commands.h"
 
+#include "combat/unit_transport.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/units.h"
+#include "network/unit_mirror.h"
+#include "orders/towing.h"
+#include "orders/ui/pick_map_unit.h"
+#include "shell/alerts.h"
+#include "shell/message_lines.h"
+#include "toolbox/sound_ids.h"
+#include "toolbox/ui/sounds.h"
+#include "orders/ui/copy_paste.h"
 #include "orders/ui/unit_organisation.h"
+#include "orders/unit_organisation.h"
 #include "reports/ui/unit_info_window.h"
 
-// Not yet built
-void SopDialog(UnitRecord*) {}
-// Not yet built
-void RulesOfEngagementDialog(UnitRecord*) {}
-// Not yet built
-void TargetPrioritiesDialog(UnitRecord*, int) {}
-// Not yet built
-void ResupplyWindow(UnitRecord*) {}
-// Not yet built
-void ExplosiveItemWindow(UnitRecord*, int) {}
-// Not yet built
-void InstallItemWindow(UnitRecord*) {}
-// Not yet built
-void LogisticsPackageWindow(UnitRecord*, int) {}
 // Not yet built
 void UpdateSupportMarkerRects(int) {}
 int OrdersUnitInfo(UnitRecord* unit) {
   return UnitInfoWindow(unit, 1);
 }
-// Not yet built
-void GetOrdersFromPickedUnit(UnitRecord*) {}
+void GetOrdersFromPickedUnit(UnitRecord*) {
+  GetOrdersForOrdersWindowUnit();
+}
 void LoadFromOrdersWindow(UnitRecord* unit) {
   LoadUnit(unit->force, unit);
 }
@@ -34,20 +32,37 @@ void UnloadFromOrdersWindow(UnitRecord* unit) {
 void JoinFromOrdersWindow(UnitRecord* unit) {
   JoinUnits(unit->force, unit);
 }
+// From the orders window a refusal is shown.
 void SplitFromOrdersWindow(UnitRecord* unit) {
-  SplitUnits(unit->force, unit);
+  SplitUnit(unit, 1);
 }
-// Not yet built
-int TowCommand(UnitRecord*) { return 0; }
-// Not yet built
-int LineChargeOrder() { return 1; }
-// Not yet built
-int BreachObstacleOrder() { return 1; }
-// Not yet built
-void DisarmBombOrder() {}
-// Not yet built
-void BuildMinefieldOrder() {}
-// Not yet built
-int DeployBridgeOrder() { return 1; }
-// Not yet built
-int RecoverBridgeOrder() { return 1; }
+int TowCommand(UnitRecord* tower) {
+  constexpr int kPromptTow = 10037;
+  int hooked = 0;
+  for (;;) {
+    SetMessageLines(1, kPromptTow, 0, 0, 0, nullptr, nullptr);
+    int cancelled = 0;
+    UnitRecord* picked = PickMapUnit(nullptr, 0, &cancelled);
+    if (picked == nullptr || picked->force != tower->force) break;
+    const int refusal = CheckTowCandidate(tower, picked);
+    if (refusal == TOW_SELF) {
+      PlayResourceSound(kSoundRefusal);
+      continue;
+    }
+    if (refusal != 0) {
+      ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, refusal, nullptr);
+      continue;
+    }
+    if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && tower->pin != picked->pin) {
+      MirrorUnitOperation(0, UNIT_OP_TOW, tower->pin, picked->pin, tower->unitId,
+                          picked->unitId);
+    }
+    PlayResourceSound(kSoundAlert);
+    g_playerUnitOperation = 0;
+    AttachTowedUnit(tower, picked);
+    hooked = 1;
+  }
+  ClearMessageLines();
+  return hooked;
+}
+// The engineering orders are in engineering_orders.cpp.

@@ -152,6 +152,8 @@ TEST_F(MapInteraction, ClickRoutingByPhaseAndExactModifiers) {
     g_pendingOrdersUnit = nullptr;
     ClearMessageLines();
     ClickEvent(150, 100, c.modifiers);
+    // The unit's menu opens; Escape closes it without a choice.
+    if (c.modifiers == MODIFIER_CONTROL) pf::Headless().PressKey(pf::kVkEscape);
     MapContentClick();
     EXPECT_EQ(g_pendingOrdersUnit == u, c.pending);
     EXPECT_EQ(Selected(u), c.selected);

@@ -1,0 +1,220 @@
+// The engineering buttons of the unit orders window: the player points at the work on the map
+// and the order goes into the window's unit's queue.
+#include <cstdint>
+
+#include "combat/ui/minefield_windows.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/units.h"
+#include "orders/engineering_orders.h"
+#include "orders/ui/order_path_drawing.h"
+#include "orders/ui/orders_window_commands.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/unit_orders_window.h"
+#include "orders/unit_orders.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "shell/map_interaction.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "toolbox/sound_ids.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/sounds.h"
+
+namespace {
+
+constexpr int kPickSound = 3009;
+constexpr const char* kCancelLine = "Touch a key or right click to cancel.";
+constexpr const char* kNoRoom = "Not enough room in the orders que.";
+
+void Alert(const char* text) {
+  ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, 0, text);
+}
+
+// The window steps aside while the player points at the map.
+void BeginPick(const char* prompt) {
+  DisableMenuBar();
+  if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 0);
+  RedrawMapWindow();
+  SetMessageLines(1, 0, 0, 0, 0, prompt, kCancelLine);
+}
+
+void EndPick() {
+  ClearMessageLines();
+  if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 1);
+  UpdateMenusForState();
+}
+
+void QueueShown(UnitRecord* unit) {
+  InvalidateOrderMarkers(unit, 0);
+  PredictQueueEnd(unit, 1);
+  ShowOrderCount(unit);
+  RedrawMapWindow();
+}
+
+bool BridgeOnBoard(const UnitRecord* unit) {
+  return unit->itemValue != 0;
+}
+
+}  // namespace
+
+int LineChargeOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr) return 1;
+  if (BridgeOnBoard(unit)) {
+    PlayResourceSound(kSoundRefusal);
+    return 1;
+  }
+  if (FreeOrderEntries(unit) < 1) {
+    Alert(kNoRoom);
+    return 1;
+  }
+  BeginPick("Click on map to select minefield or wire obstacle to breach.");
+  PackedPoint point{};
+  int result = ENGINEER_NO_TARGET;
+  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueLineCharge(unit, point);
+  EndPick();
+  if (result == ENGINEER_TOO_FAR) {
+    Alert("You must first give orders to move the unit adjacent to the minefield or obstacle.");
+    return 1;
+  }
+  if (result != ENGINEER_QUEUED) {
+    PlayResourceSound(kSoundRefusal);
+    return 1;
+  }
+  QueueShown(unit);
+  PlayResourceSound(kSoundAlert);
+  return 0;
+}
+
+int BreachObstacleOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr) return 1;
+  if (FreeOrderEntries(unit) < 1) {
+    Alert(kNoRoom);
+    return 1;
+  }
+  BeginPick("Click on map to select obstacle to breach.");
+  PackedPoint point{};
+  int result = ENGINEER_NO_TARGET;
+  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueBreach(unit, point);
+  EndPick();
+  if (result == ENGINEER_TOO_FAR) {
+    Alert("You must first give orders to move the unit adjacent to the obstacle.");
+    return 1;
+  }
+  if (result != ENGINEER_QUEUED) {
+    PlayResourceSound(kSoundRefusal);
+    return 1;
+  }
+  QueueShown(unit);
+  PlayResourceSound(kSoundAlert);
+  return 0;
+}
+
+void DisarmBombOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr) return;
+  // With a disarm queued the button cancels it, and with it the whole queue.
+  if (HasQueuedOrder(ORDER_DISARM_BOMB, unit) != 0) {
+    InvalidateOrderMarkers(unit, 0);
+    ClearAllOrders(unit);
+    PredictQueueEnd(unit, 1);
+    ShowOrderCount(unit);
+    return;
+  }
+  BeginPick("Click on bomb to disarm.");
+  int cancelled = 0;
+  PortRecord* window = nullptr;
+  UnitRecord* bomb = PickUnitByClick(nullptr, 0, &cancelled, 0, &window);
+  EndPick();
+  if (bomb != nullptr && IsExplosiveItemType(bomb->typeId)) {
+    if (QueueSiteWork(unit, ORDER_DISARM_BOMB, 0, bomb->position, g_newWaypointMode) ==
+        ENGINEER_NO_ROOM) {
+      Alert(kNoRoom);
+    } else {
+      QueueShown(unit);
+    }
+  } else if (cancelled == 0) {
+    PlayResourceSound(kSoundRefusal);
+  }
+}
+
+void BuildMinefieldOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr || QueuedMinefieldCount(unit) >= MineLoadCount(unit)) return;
+  if (FreeOrderEntries(unit) < SiteEntriesNeeded(unit)) {
+    Alert(kNoRoom);
+    return;
+  }
+  BeginPick("Click on map where minefield is to be placed.");
+  int minutes = 0;
+  if (MineSelfDestructDialog(&minutes) == 0) {
+    SetMessageLines(1, 0, 0, 0, 0, "Click on map where minefield is to be placed.", kCancelLine);
+    PackedPoint point{};
+    while (PickMapPoint(&point, CURSOR_HAND) != 0) {
+      PlayResourceSound(kPickSound);
+      QueueSiteWork(unit, ORDER_BUILD_MINEFIELD, minutes, point, g_newWaypointMode);
+      QueueShown(unit);
+      if (unit->orderCount >= MAX_ORDERS - 1 ||
+          QueuedMinefieldCount(unit) >= MineLoadCount(unit)) {
+        break;
+      }
+    }
+  }
+  EndPick();
+}
+
+int DeployBridgeOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr || !BridgeOnBoard(unit)) return 1;
+  if (FreeOrderEntries(unit) < SiteEntriesNeeded(unit)) {
+    Alert(kNoRoom);
+    return 1;
+  }
+  BeginPick("Click on map where bridge is to be placed.  ");
+  PackedPoint point{};
+  const int picked = PickMapPoint(&point, CURSOR_PLACE);
+  EndPick();
+  if (picked == 0) return 1;
+  PackedPoint site{};
+  if (BridgeSite(point, &site) == ENGINEER_CANNOT_SPAN) {
+    Alert("Obstacle can not be breached by a vehicle launched bridge.");
+    return 1;
+  }
+  PlayResourceSound(kPickSound);
+  if (QueueSiteWork(unit, ORDER_DEPLOY_BRIDGE, 0, site, g_newWaypointMode) != ENGINEER_QUEUED) {
+    return 1;
+  }
+  QueueShown(unit);
+  return 0;
+}
+
+int RecoverBridgeOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr) return 1;
+  if (BridgeOnBoard(unit)) {
+    PlayResourceSound(kSoundRefusal);
+    return 1;
+  }
+  if (FreeOrderEntries(unit) < 1) {
+    Alert(kNoRoom);
+    return 1;
+  }
+  BeginPick("Click on bridge to recover.");
+  PackedPoint point{};
+  int result = ENGINEER_NO_TARGET;
+  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueRecoverBridge(unit, point);
+  EndPick();
+  if (result == ENGINEER_TOO_FAR) {
+    Alert("You must first give orders to move the unit adjacent to the bridge.");
+    return 1;
+  }
+  if (result != ENGINEER_QUEUED) {
+    PlayResourceSound(kSoundRefusal);
+    return 1;
+  }
+  QueueShown(unit);
+  PlayResourceSound(kSoundAlert);
+  return 0;
+}

@@ -1,0 +1,166 @@
+// The organisation commands in the real orders loop over the sample (solitaire, Blue orders):
+// the load walk over a selection that stops at the first refusal, unloading a given carrier,
+// splitting a selection, and joining units picked on the map one after another.
+#include <cmath>
+#include <vector>
+
+#include "combat/unit_transport.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/unit_life.h"
+#include "orders/orders_loop_fixture.h"
+#include "orders/ui/orders_menu_commands.h"
+#include "orders/ui/unit_organisation.h"
+#include "toolbox/event_record.h"
+#include "toolbox/ui/events.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
+#include "shell/unit_selection.h"
+#include "shell/unit_symbols.h"
+
+namespace {
+
+constexpr int kTank = 1001;
+constexpr int kApc = 1003;
+constexpr int kSquad = 1004;
+
+class OrganisationCommands : public OrdersLoopTest {
+ protected:
+  void SetUp() override {
+    OrdersLoopTest::SetUp();
+    g_gameMode = MODE_SOLITAIRE;
+    PlaceAsTheScenarioPutsThem();
+    g_orderingForce = FORCE_BLUE;
+    g_turn = 1;
+    g_umpireTools = 0;
+    DeselectAllUnits();
+  }
+  void TearDown() override {
+    g_orderingForce = 0;
+    OrdersLoopTest::TearDown();
+  }
+  // A unit of Blue in view, appended to its list, selected when asked.
+  static UnitRecord* Add(int typeId, int elements, int dh, int dv, bool select) {
+    UnitPlacement p{};
+    p.force = FORCE_BLUE;
+    p.typeId = typeId;
+    p.setupState = UNIT_ON_MAP;
+    p.posture = POSTURE_HALTED;
+    p.h = g_viewRect.left + 100 + dh;
+    p.v = g_viewRect.top + 100 + dv;
+    p.elements = elements;
+    UnitRecord* u = CreateUnit(p);
+    u->flags2 |= FLAGS2_VISIBLE;
+    ComputeUnitSymbolRect(u, u->position);
+    ChooseUnitSymbolImage(u);
+    if (select) {
+      u->flags1 |= FLAGS1_SELECTED;
+      ++g_selectionCount;
+    }
+    return u;
+  }
+  static pf::Point ScreenOf(PackedPoint p) {
+    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
+  }
+  static int CountUnits() {
+    int n = 0;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) ++n;
+    return n;
+  }
+  static bool Carried(const UnitRecord* u) { return (u->carryState & CARRY_CARRIED) != 0; }
+};
+
+TEST_F(OrganisationCommands, LoadWalkStopsAtTheFirstUnitThatCannotBoard) {
+  UnitRecord* apc = Add(kApc, 1, 0, 0, true);
+  UnitRecord* first = Add(kSquad, 1, 30, 0, true);
+  UnitRecord* tank = Add(kTank, 1, 60, 0, true);
+  UnitRecord* last = Add(kSquad, 1, 90, 0, true);
+  script().PressKey(pf::kVkReturn);  // the tank's refusal
+  LoadUnit(FORCE_BLUE, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_TRUE(Carried(first));
+  EXPECT_EQ(first->carrier, apc);
+  EXPECT_FALSE(Carried(tank));
+  EXPECT_FALSE(Carried(last));
+  EXPECT_FALSE(AnyUnitSelected());
+  // Unloading the given carrier sets its passenger down beside it.
+  UnloadUnits(FORCE_BLUE, UNLOAD_CARRIED, apc);
+  EXPECT_FALSE(Carried(first));
+  EXPECT_EQ(apc->carryState & CARRY_CARRYING, 0);
+}
+
+TEST_F(OrganisationCommands, LoadWalkStopsOnceTheVehicleIsFull) {
+  UnitRecord* apc = Add(kApc, 1, 0, 0, true);
+  std::vector<UnitRecord*> teams;
+  // Seven men a team against twenty places: the third team takes the carrier over its
+  // capacity, within the tenth it may carry more; the fourth finds no room.
+  for (int i = 0; i < 4; ++i) {
+    UnitRecord* t = Add(kSquad, 1, 20 * (i + 1), 0, true);
+    t->personnel = 7;
+    teams.push_back(t);
+  }
+  apc->capacity = 20;
+  script().PressKey(pf::kVkReturn);  // no room for the fourth
+  LoadUnit(FORCE_BLUE, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_TRUE(Carried(teams[0]));
+  EXPECT_TRUE(Carried(teams[1]));
+  EXPECT_TRUE(Carried(teams[2]));
+  EXPECT_FALSE(Carried(teams[3]));
+  EXPECT_EQ(apc->load, 21);
+}
+
+TEST_F(OrganisationCommands, SplitOfASelectionDividesEachSelectedUnit) {
+  UnitRecord* a = Add(kTank, 4, 0, 0, true);
+  UnitRecord* b = Add(kTank, 2, 40, 0, true);
+  UnitRecord* c = Add(kTank, 4, 80, 0, false);
+  const int before = CountUnits();
+  SplitUnits(FORCE_BLUE, nullptr);
+  EXPECT_EQ(a->elements, 2);
+  EXPECT_EQ(b->elements, 1);
+  EXPECT_EQ(c->elements, 4);
+  EXPECT_EQ(CountUnits(), before + 2);
+  EXPECT_FALSE(AnyUnitSelected());
+}
+
+TEST_F(OrganisationCommands, JoinTakesPickedUnitsUntilTheClickFindsNone) {
+  UnitRecord* a = Add(kTank, 2, 0, 0, false);
+  UnitRecord* b = Add(kTank, 2, 8, 0, false);  // 80 m
+  // More than 100 m away, which counts after set-up.
+  const int beyond = int(std::sqrt(double(g_sqRange100))) + 10;
+  UnitRecord* far = Add(kTank, 1, 0, beyond, false);
+  // Beside the first unit's symbol, where only the second's lies.
+  const pf::Point atB = ScreenOf(
+      PackedPoint{b->position.v, std::int16_t(b->symbolRect.right - 2)});
+  const pf::Point atFar = ScreenOf(far->position);
+  script().Click(atB.x, atB.y);
+  script().Click(atFar.x, atFar.y);
+  script().PressKey(pf::kVkReturn);  // "Units must be within 100 meters to join."
+  script().PressKey('X');
+  const int before = CountUnits();
+  JoinUnits(FORCE_BLUE, a);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(a->elements, 4);
+  EXPECT_EQ(far->elements, 1);
+  EXPECT_EQ(CountUnits(), before - 1);  // the emptied unit is freed
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrganisationCommands, DuplicateAsksForASelectionAndShiftOutsideTheTeamsHostDoesNothing) {
+  const int before = CountUnits();
+  script().PressKey(pf::kVkReturn);  // "Suggestion"
+  DuplicateUnits();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(CountUnits(), before);
+  g_gameMode = MODE_HOT_SEAT;
+  Add(kTank, 1, 0, 0, true);
+  g_event.modifiers = MODIFIER_SHIFT;
+  DuplicateUnits();
+  g_event.modifiers = 0;
+  EXPECT_EQ(CountUnits(), before + 1);
+  EXPECT_FALSE(AnyUnitSelected());
+}
+
+}  // namespace
