@@ -72,6 +72,9 @@ TEST_F(HotSeatCycle, TwoPlayersGiveOrdersInTurnAndTheMinutesRun) {
   Then([this] {
     EXPECT_EQ(g_orderingForce, FORCE_BLUE);
     EXPECT_STREQ(g_messageLine1, "Blue - You may now issue or change orders.");
+    // The side at the screen sees its own units, and only them.
+    EXPECT_NE(tank_->flags2 & FLAGS2_VISIBLE, 0);
+    EXPECT_EQ(red_->flags2 & FLAGS2_VISIBLE, 0);
     // While Blue orders, the other forces and Begin Combat Phase wait.
     EXPECT_TRUE(Greyed(g_ordersMenu, 2));
     EXPECT_TRUE(Greyed(g_combatMenu, 1));
@@ -93,15 +96,18 @@ TEST_F(HotSeatCycle, TwoPlayersGiveOrdersInTurnAndTheMinutesRun) {
   CtrlKey('2');  // greyed while Blue orders: nothing happens
   Then([] { EXPECT_EQ(g_orderingForce, FORCE_BLUE); });
   CtrlKey('1');  // Blue is done: nobody orders
-  Then([] {
+  Then([this] {
     EXPECT_EQ(g_orderingForce, NO_FORCE);
     EXPECT_STREQ(g_messageLine1, "");
     EXPECT_FALSE(Greyed(g_combatMenu, 1));
+    EXPECT_EQ(tank_->flags2 & FLAGS2_VISIBLE, 0);
   });
   CtrlKey('2');
   EnterPassword("bravo");
   Then([this] {
     EXPECT_EQ(g_orderingForce, FORCE_RED);
+    EXPECT_NE(red_->flags2 & FLAGS2_VISIBLE, 0);
+    EXPECT_EQ(tank_->flags2 & FLAGS2_VISIBLE, 0);
     AddUnitOrder(red_, ORDER_TURN_LEFT, 0, 0, 0);
   });
   CtrlKey('2');

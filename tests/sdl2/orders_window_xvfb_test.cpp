@@ -63,6 +63,17 @@ TEST_F(OrdersWindowXvfb, AClickOnABlueUnitOpensTheWindowAndTheRouteShowsItsTimes
   // a click spreads it out, and the first of them (a tank platoon) is picked.
   const int ux = 254, uy = 544;
   ASSERT_TRUE(ClickAt(ux, uy));
+  // The spread stack holds only units the player sees: Blue's symbols in Blue's colour show the
+  // set-up left them on view (on the map the scenario's reference-point marker, placed last,
+  // covers them).
+  EXPECT_TRUE(Eventually([&] {
+    if (!Screenshot(&image)) return false;
+    int blue = 0;
+    for (int y = uy - 10; y < uy + 60; ++y) {
+      blue += CountColour(image, y, ux - 10, ux + 300, 70, 130, 230);
+    }
+    return blue > 100;
+  })) << "Blue's units are not drawn in the spread stack";
   ASSERT_TRUE(ClickAt(ux + 11, uy + 12));
   // The window opens at its kept place: (25, 50) of the screen, the game's window at (0, 0).
   const int left = 25, top = 50;

@@ -11,10 +11,12 @@
 #include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/deployment_window.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "setup/follow_on.h"
 #include "setup/start_choices.h"
@@ -96,6 +98,8 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
   EXPECT_EQ(g_orderingForce, FORCE_BLUE);
   EXPECT_EQ(g_ordersPhaseRunning, 1);
   EXPECT_EQ(g_showStartScreen, 0);
+  EXPECT_EQ(g_fogForces & g_forceBits[FORCE_BLUE], 0);
+  EXPECT_NE(g_fogForces & g_forceBits[FORCE_RED], 0);
   EXPECT_EQ(Title(), "Korvan - Sample.sce");
   EXPECT_EQ(Count(FORCE_BLUE, UNIT_AWAITING_SETUP), 0);
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
@@ -143,6 +147,28 @@ TEST_F(StartScreen, QuitEndsTheProgramFromTheSetUpWindow) {
   EXPECT_EQ(RunStartScreen(), 1);
   EXPECT_NE(g_quitRequested, 0);
   EXPECT_EQ(g_mapLoaded, 0);
+}
+
+// A game fitted the window to its map; the start screen gives it the whole screen again, as it
+// was made.
+TEST_F(StartScreen, TheWindowTakesTheWholeScreenAgainWithNoMapLoaded) {
+  pf::MoveWindow(g_mainWindow->window, {30, 40, 630, 540}, true);
+  g_mapRect = ShortRect{0, 0, 1000, 2000};
+  g_mapLoaded = 1;
+  pf::SetWindowText(g_mainWindow->window, "Korvan - Sample.sce");
+  pf::Headless().Call([] {
+    const pf::Rect desk = pf::GetDesktopRect();
+    EXPECT_EQ(pf::GetClientScreenRect(g_mainWindow->window),
+              (pf::Rect{0, 0, desk.Width(), desk.Height()}));
+    const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+    EXPECT_EQ(g_mainWindow->portRect.right - g_mainWindow->portRect.left, client.Width());
+    EXPECT_EQ(g_mainWindow->portRect.bottom - g_mainWindow->portRect.top, client.Height());
+    EXPECT_EQ(Title(), "Korvan");
+    EXPECT_EQ(g_mapLoaded, 0);
+    EXPECT_EQ(g_mapRect.right - g_mapRect.left, 0);
+  });
+  setuptest::ScriptClickItem(202);
+  EXPECT_EQ(RunStartScreen(), 1);
 }
 
 TEST_F(StartScreen, ACancelledOrFailedLoadBringsTheStartScreenBack) {
