@@ -296,8 +296,9 @@ void LayoutMainWindow() {
   const int clientWidth = width - g_windowSideBorder - rightBorder;
   const int clientHeight = height - g_windowTopBorder - g_windowBottomBorder;
   SizeWindow(g_mainWindow, clientWidth, clientHeight, 1);
-  // The frame's top-left goes where the client area's top-left was.
-  MoveWindowTo(g_mainWindow, client.left + g_windowSideBorder, client.top + g_windowTopBorder, 0);
+  // The frame's top-left goes to the work area's: wherever the window stood before, all of
+  // it, status strip included, is then on the screen.
+  MoveWindowTo(g_mainWindow, screen.left + g_windowSideBorder, screen.top + g_windowTopBorder, 0);
   UpdateVisibleMapRect(nullptr);
   if (g_showScrollBars) ShowMapScrollBars(1);
   InvalidatePortRect(g_mainWindow, nullptr);

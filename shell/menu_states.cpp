@@ -300,8 +300,9 @@ void SetMenusOrdersPhase() {
   CheckOrderingForceItem();
   CheckMenuItemFlag(g_optionsMenu, 20, g_ignoreSetupLimits);
   CheckMenuItemFlag(g_optionsMenu, 1, g_umpireTools);
-  // 2. The combat phase runs on the other computers: only Quit (and the host's status).
-  if (network && g_remoteCombatRunning && !g_umpireSeat) {
+  // 2. The combat phase runs on the other computers: only Quit (and the host's status). A seat
+  // with no connection waits for nobody: it keeps its menus, to log on from the Network menu.
+  if (network && g_remoteCombatRunning && !g_umpireSeat && g_netState != NET_STATE_IDLE) {
     DisableAllMenuItems();
     Enable(g_fileMenu, {0, 14});
     if (g_isHost) EnableMenuItemAt(g_networkMenu, 5);

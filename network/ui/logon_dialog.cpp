@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kMaxAddresses = 20;
 constexpr int kItemAddress = 232;
+constexpr int kItemNextAddress = 240;
 constexpr int kItemOctet = 234;  // 234..237
 constexpr int kItemCallSign = 238;
 constexpr int kItemPort = 239;
@@ -133,6 +134,9 @@ int LogOntoNetworkDialog() {
   if (host) {
     AddLabel(d, Rect(10, y, 200, y + 16), LoadTextString(15150));
     AddLabel(d, Rect(200, y, 350, y + 16), DottedText(addresses[0]), kItemAddress);
+    // A label takes no clicks: the area over it does, and shows the next address.
+    ShortRect next = Rect(200, y, 350, y + 16);
+    AddDialogItem(d, 1, &next, "", 0, 0, 1, 0, ITEM_HOT_AREA, kItemNextAddress, 0, 10);
   } else {
     AddLabel(d, Rect(10, y, 180, y + 16), LoadTextString(15151));
     for (int i = 0; i < 4; ++i)
@@ -193,7 +197,7 @@ int LogOntoNetworkDialog() {
       ok = true;
       break;
     }
-    if (id == kItemAddress && host) {
+    if (id == kItemNextAddress && host) {
       shownAddress = (shownAddress + 1) % addresses.size();
       SetItemText(d, kItemAddress, 0, DottedText(addresses[shownAddress]).c_str());
       DrawMockDialog(d, 0);

@@ -220,6 +220,8 @@ void CheckOrdersTimeLimit() {
   RestartOrdersDeadline();
 }
 
+}  // namespace
+
 void ServeSupportWindowRequest() {
   switch (g_supportWindowRequest) {
     case 0:
@@ -237,6 +239,8 @@ void ServeSupportWindowRequest() {
   }
   g_supportWindowRequest = 0;
 }
+
+namespace {
 
 void OrdersLoopPass() {
   // 1.

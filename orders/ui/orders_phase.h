@@ -10,6 +10,9 @@ void RunReplayPhase();
 // supportMarkers an Alt-click opens the support marker under it); the wheel scrolls the map.
 // The event's code.
 int ServeOrdersLoopEvent(int supportMarkers);
+// A pending request of the Orders menu opens the Artillery or Air Support window (again while
+// it asks to be reopened); the request is then cleared.
+void ServeSupportWindowRequest();
 // The cursor read-out (F9) of the map point under the mouse when it moved.
 void ShowOrdersLoopReadout();
 // The Orders menu (item 1-based).

@@ -11,6 +11,7 @@
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
+#include "network/transport.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_orders_window.h"
 #include "platform/ui/blit.h"
@@ -57,7 +58,11 @@ bool StopEvent() {
   const int what = GetNextEvent(-1, &event, 0, nullptr);
   if (what == EVENT_MOUSE_DOWN || what == EVENT_KEY_DOWN) return true;
   if (what == EVENT_UPDATE) pf::DispatchMessage(event.windowMessage);
-  if ((g_gameMode & MODE_NETWORK) != 0) NetIdle();
+  if ((g_gameMode & MODE_NETWORK) != 0) {
+    NetIdle();
+    // A message that must be served outside the demo ends it.
+    if (g_pendingMessageType != 0) return true;
+  }
   return false;
 }
 

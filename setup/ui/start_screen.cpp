@@ -10,7 +10,9 @@
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
 #include "orders/ui/replay_window.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "setup/game_reset.h"
@@ -303,9 +305,16 @@ int RunStartScreen() {
   // 5.
   ResetGame();
   DisableMenuBar();
-  // 6.
+  // 6. With no map loaded nothing bounds scrolling, and the window takes the whole screen again
+  // (a loaded game had fitted it to its map). It goes back to the place it was made at, its
+  // client area the screen: the fitting keeps the frame where the client area was, so a frame
+  // on the screen here would push every fitted window down by the caption and menu bar.
+  g_mapRect = ShortRect{};
   g_mapLoaded = 0;
-  if (g_mainWindow != nullptr) {
+  if (g_mainWindow != nullptr && g_mainWindow->window != nullptr) {
+    const pf::Rect screen = pf::GetDesktopRect();
+    SizeWindow(g_mainWindow, screen.Width(), screen.Height(), 1);
+    MoveWindowTo(g_mainWindow, 0, 0, 0);
     SetCurrentPort(g_mainWindow);
     FillRectColor(g_mainWindow->portRect, g_black);
   }

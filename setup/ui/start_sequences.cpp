@@ -18,6 +18,7 @@
 #include "network/situation_lists.h"
 #include "orders/orders_phase.h"
 #include "orders/ordering_force.h"
+#include "orders/ui/orders_phase.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "setup/artillery_order.h"
@@ -53,7 +54,6 @@ constexpr int kRefusalSound = 13071;
 constexpr int kPasswordField = 3;
 constexpr int kShowBlueToRed = 0x100;
 constexpr int kShowRedToBlue = 0x200;
-constexpr int kWheelScroll = 80;
 
 bool Abandoned() {
   return g_showStartScreen != 0 || g_quitRequested != 0;
@@ -244,6 +244,10 @@ int StartNetworkOrMailGame() {
     g_fogForces = 0;
     SetMenusOrdersPhase();
     RefreshPlayerView();
+  } else if (keepsNone) {
+    // Nothing was set up here, so nothing gave the menus back: a joining seat logs on from
+    // the Network menu.
+    UpdateMenusForState();
   }
   return 0;
 }
@@ -372,32 +376,20 @@ void RunForceOrdersLoop(int force) {
         lastReadout = p;
       }
     }
+    ServeSupportWindowRequest();
     if (g_pendingOrdersUnit != nullptr) {
       UnitRecord* unit = g_pendingOrdersUnit;
       g_pendingOrdersUnit = nullptr;
       RunUnitOrdersWindow(unit);
       continue;
     }
-    switch (GetNextEvent(-1, &g_event, 0, nullptr)) {
-      case EVENT_MOUSE_DOWN:
-        DispatchMouseDown();
-        break;
-      case EVENT_KEY_DOWN:
-      case EVENT_AUTO_KEY:
-        DispatchKeyDown();
-        break;
-      case EVENT_UPDATE:
-        DispatchUpdate();
-        break;
-      case EVENT_WHEEL_UP:
-      case EVENT_WHEEL_DOWN:
-        ScrollMapView(1, 0, g_event.what == EVENT_WHEEL_UP ? -kWheelScroll : kWheelScroll);
-        break;
-      case EVENT_NONE:
-        IdleUntilInput(0);
-        break;
-      default:
-        break;
+    // The orders loop's own handling: an Alt-click opens the support marker under it, the
+    // wheel scrolls the map and redraws the range circle.
+    // Nothing came: rest until input does, unless something asks the loop to act or end.
+    if (ServeOrdersLoopEvent(1) == EVENT_NONE && !Abandoned() && g_ordersPhaseRunning != 0 &&
+        g_requestedOrderingForce == g_orderingForce && g_supportWindowRequest == 0 &&
+        g_pendingOrdersUnit == nullptr) {
+      IdleUntilInput(0);
     }
   }
   // 4.

@@ -12,6 +12,7 @@
 #include "network/transport.h"
 #include "network/ui/network_dialogs.h"
 #include "toolbox/dialog_fixture.h"
+#include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sprite_sheet.h"
 
 #include <arpa/inet.h>
@@ -79,6 +80,35 @@ TEST_F(NetworkDialogs, AHostLogsOnAndListens) {
   EXPECT_EQ(g_netIconKind, 1);
   EXPECT_EQ(g_prefs.netAddress[0], 127);
   EXPECT_EQ(g_prefs.pinPreference, 0);
+}
+
+// The host's address is chosen by clicking it: each click shows the next of this computer's.
+std::uint32_t LoopbackSecond(std::size_t i) {
+  return i == 0 ? PackIPv4(192, 0, 2, 2) : i == 1 ? PackIPv4(127, 0, 0, 1) : 0;
+}
+
+TEST_F(NetworkDialogs, AClickOnTheHostAddressOffersTheNextOne) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_localAddressSource = LoopbackSecond;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = PackIPv4(127, 0, 0, 1);
+  bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+  socklen_t size = sizeof in;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size);
+  close(fd);
+  g_netPort = ntohs(in.sin_port);
+  PackedPoint at;
+  CenterDialogOrigin(&at, 360, 130);
+  script().Click(at.h + 275, at.v + 18);  // the address shown, 192.0.2.2
+  script().PressKey(pf::kVkReturn);       // leaves the port field
+  script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(LogOntoNetworkDialog(), 0);
+  ASSERT_NE(g_netPlayers, nullptr);
+  EXPECT_EQ(g_prefs.netAddress[0], 127);
+  EXPECT_EQ(g_prefs.netAddress[3], 1);
 }
 
 TEST_F(NetworkDialogs, ATeamsJoinerAsObserverLogsNothingWhenNoHostAnswers) {

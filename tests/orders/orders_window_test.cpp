@@ -12,6 +12,8 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
+#include "network/net_message_types.h"
+#include "network/transport.h"
 #include "orders/ui/order_path_drawing.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_action_menu.h"
@@ -287,6 +289,19 @@ TEST_F(OrdersWindow, TheDemoDrivesACopyAndStopsAtARoutePlansEnd) {
   const std::uint32_t again = TickCount();
   RunRouteDemo(tank);
   EXPECT_LT(TickCount() - again, 60u + 10u);
+  // In a network game a message waiting to be served stops it too, and stays for the loop.
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_pendingMessageType = NET_MSG_ORDERS_DONE;
+  const std::uint32_t third = TickCount();
+  RunRouteDemo(tank);
+  EXPECT_LT(TickCount() - third, 60u + 10u);
+  EXPECT_EQ(g_pendingMessageType, NET_MSG_ORDERS_DONE);
+  g_pendingMessageType = 0;
+  // Without one the network game's demo runs the whole way.
+  const std::uint32_t fourth = TickCount();
+  RunRouteDemo(tank);
+  EXPECT_GE(TickCount() - fourth, 60u + 100u);
+  g_gameMode = MODE_SOLITAIRE;
   g_ordersWindowUnit = nullptr;
 }
 

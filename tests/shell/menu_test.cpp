@@ -51,6 +51,7 @@ class Menus : public ShellTest {
     g_oobWindowsOpen = 0;
     g_gamePaused = g_isClient = 0;
     g_combatDelay = 0;
+    g_netState = NET_STATE_IDLE;
     ShellTest::TearDown();
   }
 };
@@ -153,6 +154,23 @@ TEST_F(Menus, TheSetsOfThePhasesAndWindows) {
        {{&g_fileMenu, 0, true},
         {&g_fileMenu, 14, true},
         {&g_fileMenu, 4, false},
+        {&g_mapMenu, 0, false}}},
+      {"joined computer before it logs on",
+       [] {
+         g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+         g_isClient = 1;
+         g_remoteCombatRunning = 1;
+         g_netState = NET_STATE_IDLE;
+       },
+       {{&g_networkMenu, 0, true}, {&g_networkMenu, 1, true}, {&g_fileMenu, 14, true}}},
+      {"joined computer while the combat phase runs elsewhere",
+       [] {
+         g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+         g_isClient = 1;
+         g_remoteCombatRunning = 1;
+         g_netState = NET_STATE_CONNECTED;
+       },
+       {{&g_networkMenu, 0, false}, {&g_fileMenu, 0, true}, {&g_fileMenu, 14, true},
         {&g_mapMenu, 0, false}}},
       {"order-of-battle windows open",
        [] { g_oobWindowsOpen = 1; },

@@ -1,0 +1,398 @@
+// A network game of three real korvan4 programs, each in a folder and on a virtual X server of
+// its own, over 127.0.0.1: the umpire hosts a teams game on the sample scenario and logs on, a
+// player (Blue) and an observer join and log on, the host's accept dialog gives the player PIN
+// 1, a stranger's garbage closes only its own connection, Pause Game blanks the joined maps and
+// resume brings them back, and the player's program dies and the host reports it. The paused
+// player's window is kept as net-pause.png.
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "xvfb_harness.h"
+
+namespace {
+
+using namespace xvfb;
+
+constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
+constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
+
+// A port nobody listens on now: the system's pick for a socket bound to port 0.
+int FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
+    port = ntohs(a.sin_port);
+  }
+  close(s);
+  return port;
+}
+
+// The log-on dialog offers this computer's addresses in turn, those of the interfaces that are
+// up first and the loopback ones last: the clicks that bring 127.0.0.1 up.
+int ClicksToLoopback() {
+  std::vector<std::uint32_t> up, loopback;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return 0;
+  for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
+    if (!(a->ifa_flags & IFF_UP)) continue;
+    const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr;
+    if (address == 0) continue;
+    auto& into = (a->ifa_flags & IFF_LOOPBACK) ? loopback : up;
+    if (std::find(into.begin(), into.end(), address) == into.end()) into.push_back(address);
+  }
+  freeifaddrs(list);
+  up.insert(up.end(), loopback.begin(), loopback.end());
+  const auto it = std::find(up.begin(), up.end(), htonl(INADDR_LOOPBACK));
+  return int(it - up.begin()) % int(std::max<std::size_t>(up.size(), 1));
+}
+
+// One computer of the game: its folder, X server, program and window.
+struct Seat {
+  fs::path dir;
+  pid_t xvfb = -1;
+  pid_t program = -1;
+  std::string display;
+  std::string window;
+};
+
+class NetworkWindows : public XvfbTest {
+ protected:
+  NetworkWindows() : XvfbTest(std::chrono::seconds(90)) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder("network_xvfb");
+    root_ = dir_;
+    port_ = FreePort();
+    ASSERT_GT(port_, 0);
+  }
+
+  void TearDown() override {
+    Save();
+    for (Seat& s : seats_) {
+      current_ = -1;
+      program_ = s.program;
+      xvfb_ = s.xvfb;
+      XvfbTest::TearDown();
+      s.program = s.xvfb = -1;
+    }
+    program_ = xvfb_ = -1;
+  }
+
+  // The harness works on one computer at a time: the current seat's.
+  void Save() {
+    if (current_ < 0) return;
+    Seat& s = seats_[current_];
+    s.dir = dir_;
+    s.xvfb = xvfb_;
+    s.program = program_;
+    s.display = display_;
+    s.window = windowId_;
+  }
+  void Use(int seat) {
+    Save();
+    current_ = seat;
+    const Seat& s = seats_[seat];
+    dir_ = s.dir;
+    xvfb_ = s.xvfb;
+    program_ = s.program;
+    display_ = s.display;
+    windowId_ = s.window;
+  }
+
+  // A folder, an X server and korvan4 for the seat, up to its first window.
+  void Start(int seat, const std::string& name) {
+    Save();
+    current_ = seat;
+    dir_ = root_ / name;
+    xvfb_ = program_ = -1;
+    fs::create_directories(dir_);
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* file : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / file, dir_ / file);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(StartXvfb("1280x1024x24"));
+    program_ = Spawn({(dir_ / "korvan4").string()},
+                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                      "ASAN_OPTIONS=detect_leaks=0"},
+                     (dir_ / "korvan4.out").string(), dir_.string());
+    ASSERT_GT(program_, 0);
+    ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+    Save();
+  }
+
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+  bool Key(const std::string& name) {
+    return Run({"xdotool", "key", "--window", windowId_, name});
+  }
+  bool Type(const std::string& text) {
+    return Run({"xdotool", "type", "--window", windowId_, text});
+  }
+  bool Move(int x, int y) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                std::to_string(y)});
+  }
+  bool Press(int x, int y) {
+    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));
+    Pause();
+    return done;
+  }
+  // Replaces an edit field's text: a click into it, its old text erased.
+  bool Fill(int x, int y, const std::string& text) {
+    if (!Press(x, y) || !Key("End")) return false;
+    for (int i = 0; i < 16; ++i)
+      if (!Key("BackSpace")) return false;
+    return Type(text);
+  }
+  bool Shows(int x, int y, const int colour[3]) {
+    Image image;
+    return Screenshot(&image) && image.Is(x, y, colour[0], colour[1], colour[2]);
+  }
+  std::string Output() { return ReadText(dir_ / "korvan4.out"); }
+  // Keeps the window's picture under the test's folder (what a failure looked like).
+  void Keep(const std::string& name) {
+    Image image;
+    Screenshot(&image, (dir_ / (name + ".png")).string());
+  }
+
+  // The set-up window: the mode, Host or Join, OK; the sample typed into the open dialog.
+  void StartScreen(bool host) {
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(Eventually([&] { return Shows(512 - 150, 384 + 50, kGreen); }))
+        << "the set-up window did not show";
+    ASSERT_TRUE(Press(511, 312));               // Multiplayer Teams - Network
+    ASSERT_TRUE(Press(host ? 511 : 596, 367));  // Host Game or Join Game
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(Eventually([&] { return Shows(512, 384 - 50, kPaper); }))
+        << "the open dialog did not show";
+    ASSERT_TRUE(Type("_Battles/Sample.sce"));
+    ASSERT_TRUE(Key("Return"));
+  }
+
+  // The host sets both sides up: no passwords, Blue's units placed, both reserves' entry
+  // points chosen (Red's at the east edge, the map scrolled there).
+  void HostSetUp() {
+    auto passwordAsked = [&] { return Shows(335, 440, kGreen); };
+    ASSERT_TRUE(Eventually(passwordAsked)) << "Blue's password was not asked";
+    ASSERT_TRUE(Press(664, 454));
+    Image image;
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             CountColour(image, 57, 30, 240, kGreen[0], kGreen[1], kGreen[2]) > 40;
+    })) << "the deployment window did not show";
+    ASSERT_TRUE(Move(29, 72));
+    Pause();
+    ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+    for (int x = 80; x <= 240; x += 40) {
+      Pause();
+      ASSERT_TRUE(Move(x, 104));
+    }
+    Pause();
+    ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+    Pause();
+    ASSERT_TRUE(Press(254, 544));
+    ASSERT_TRUE(Press(34, 59));
+    auto followOn = [&] {
+      return Screenshot(&image) &&
+             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
+    };
+    ASSERT_TRUE(Eventually(followOn)) << "Blue's follow-on window did not show";
+    ASSERT_TRUE(Press(24, 444));
+    ASSERT_TRUE(Eventually(passwordAsked)) << "Red's password was not asked";
+    ASSERT_TRUE(Press(664, 454));
+    ASSERT_TRUE(Eventually(followOn)) << "Red's follow-on window did not show";
+    ASSERT_TRUE(Locate());
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(PressInGame(980, 719));
+    ASSERT_TRUE(PressInGame(985, 400));
+  }
+
+  // Network > Log Onto Network...; true when the dialog (its ground at the point) showed.
+  bool OpenLogOn(int x, int y) {
+    return Eventually([&] {
+      if (!Locate() || !PressInGame(274, 33) || !PressInGame(320, 57)) return false;
+      Pause();
+      if (Shows(x, y, kGreen)) return true;
+      Key("Escape");
+      return false;
+    });
+  }
+
+  // Where the game's main window sits on its desktop: its menus, map and status strip move
+  // with it, while dialogs stay centred on the desktop. Found by its blue title band, whose
+  // top-left is at (4, 4) in a window at the desktop's corner.
+  bool Locate() {
+    Image image;
+    if (!Screenshot(&image)) return false;
+    for (int y = 0; y < 120; ++y) {
+      if (!image.Is(300, y, 36, 72, 140)) continue;
+      for (int x = 0; x < 120; ++x) {
+        if (image.Is(x, y + 6, 36, 72, 140)) {
+          ox_ = x - 4;
+          oy_ = y - 4;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // A point of the main window, as if it sat at the desktop's corner.
+  bool PressInGame(int x, int y) { return Press(x + ox_, y + oy_); }
+
+  // A joiner's log-on: the host's address and port, a call sign, Blue or the observer.
+  void JoinerLogOn(const std::string& callSign, bool blue) {
+    ASSERT_TRUE(OpenLogOn(332 + 20, 279 + 195)) << "no log-on dialog: " << Output();
+    const char* octets[4] = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Fill(530 + 42 * i, 297, octets[i]));
+    ASSERT_TRUE(Fill(422, 321, std::to_string(port_)));
+    ASSERT_TRUE(Fill(487, 345, callSign));
+    ASSERT_TRUE(Press(351, blue ? 406 : 442));  // Blue, or Observer
+    Keep("logon-" + callSign);
+    ASSERT_TRUE(Press(652, 471));
+  }
+
+  std::array<Seat, 3> seats_;
+  int current_ = -1;
+  fs::path root_;
+  int port_ = 0;
+  int ox_ = 0;
+  int oy_ = 0;
+};
+
+enum { kHost, kPlayer, kObserver };
+
+TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
+  // The three programs start side by side.
+  ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
+  ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
+  ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
+
+  // The host: Teams - Network, Host Game, the sample, both sides set up, and logged on at
+  // 127.0.0.1 from the Network menu.
+  Use(kHost);
+  ASSERT_NO_FATAL_FAILURE(StartScreen(true));
+  ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
+  Keep("host-set-up");
+  ASSERT_TRUE(OpenLogOn(332 + 20, 319 + 110)) << "no log-on dialog: " << Output();
+  for (int i = ClicksToLoopback(); i > 0; --i) ASSERT_TRUE(Press(560, 336));
+  ASSERT_TRUE(Fill(422, 361, std::to_string(port_)));
+  ASSERT_TRUE(Fill(487, 385, "Umpire"));
+  Keep("logon-host");
+  ASSERT_TRUE(Press(652, 431));
+  ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
+      << "the log-on dialog did not close";
+  Keep("host-listening");
+
+  // The joiners reach the sample from Join Game.
+  Use(kPlayer);
+  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
+  Use(kObserver);
+  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
+
+  // The player asks for Blue; the host's accept dialog (at its first place, its PIN field
+  // focused) gives it PIN 1.
+  Use(kPlayer);
+  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
+  Use(kHost);
+  auto accepting = [&] { return Shows(40, 250, kGreen); };
+  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
+  ASSERT_TRUE(Type("1"));
+  Keep("accept-player");
+  ASSERT_TRUE(Press(415, 86));
+  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+
+  // The observer logs on as one and is accepted as it asked.
+  Use(kObserver);
+  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
+  Use(kHost);
+  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
+  Keep("accept-observer");
+  ASSERT_TRUE(Press(415, 86));
+  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+
+  // A stranger connects, sends garbage and goes: only its own connection closes.
+  {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(std::uint16_t(port_));
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string garbage(300, '\xff');
+    EXPECT_GT(send(s, garbage.data(), garbage.size(), MSG_NOSIGNAL), 0);
+    close(s);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(WaitFor(seats_[kHost].program, Clock::now()), 0) << "the host ended";
+
+  // Pause Game on the host blanks the joined maps; pausing again restores them. A map is blank
+  // when one colour fills its middle row.
+  auto blank = [&](int seat) {
+    Use(seat);
+    Image image;
+    if (!Locate() || !Screenshot(&image)) return false;
+    const int y = 400 + oy_;
+    const unsigned char* c = image.At(500, y);
+    return CountColour(image, y, 20, 1000, c[0], c[1], c[2]) > 950;
+  };
+  auto shown = [&](int seat) {
+    Use(seat);
+    Image image;
+    if (!Locate() || !Screenshot(&image)) return false;
+    const int y = 400 + oy_;
+    const unsigned char* c = image.At(500, y);
+    return CountColour(image, y, 20, 1000, c[0], c[1], c[2]) < 900;
+  };
+  ASSERT_TRUE(Eventually([&] { return shown(kPlayer) && shown(kObserver); }));
+  Use(kHost);
+  ASSERT_TRUE(Key("ctrl+p"));
+  EXPECT_TRUE(Eventually([&] { return blank(kPlayer); })) << "the player's map stayed";
+  EXPECT_TRUE(Eventually([&] { return blank(kObserver); })) << "the observer's map stayed";
+  Use(kPlayer);
+  Keep("paused");
+  {
+    Image image;
+    EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/net-pause.png"));
+  }
+  Use(kHost);
+  ASSERT_TRUE(Key("ctrl+p"));
+  EXPECT_TRUE(Eventually([&] { return shown(kPlayer); })) << "the player's map stayed blank";
+  EXPECT_TRUE(Eventually([&] { return shown(kObserver); })) << "the observer's map stayed blank";
+
+  // The player's program dies; the host's status line tells so.
+  Use(kHost);
+  ASSERT_TRUE(Locate());
+  const int lineY = 739 + oy_;
+  Image before, after;
+  ASSERT_TRUE(Screenshot(&before));
+  ASSERT_LT(lineY, before.height) << "the status strip is off the screen";
+  Use(kPlayer);
+  kill(program_, SIGKILL);
+  WaitFor(program_, deadline_);
+  program_ = -1;
+  Use(kHost);
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&after) && after.Differences(before, lineY, 80 + ox_, 700 + ox_) > 20;
+  })) << "the host did not report the lost player";
+  Keep("after-loss");
+  EXPECT_LT(WaitFor(program_, Clock::now()), 0) << "the host ended";
+}
+
+}  // namespace
