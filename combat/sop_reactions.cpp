@@ -31,11 +31,11 @@ constexpr FieldBits kFields[5] = {
     {0, 0x1000, 0x2000, 0x4000, 0x8000, 1, 0x0001, SOP_MARK_SPOTTED},
 };
 
-constexpr uint16_t kSmokePopped = 0x1000;  // word 1
-constexpr uint16_t kUnloadChoices0 = 0x0040 | 0x0800;
-constexpr uint16_t kUnloadChoices1 = 0x0001 | 0x0020;
-constexpr uint16_t kSmokeChoices0 = 0x0008 | 0x0020 | 0x0100 | 0x0400 | 0x2000 | 0x8000;
-constexpr uint16_t kSmokeChoices1 = 0x0004 | 0x0010;
+constexpr uint16_t kSmokePopped = SOP_MARK_SMOKE;  // word 1
+constexpr uint16_t kUnloadChoices0 = SOP_UNLOAD_CHOICES0;
+constexpr uint16_t kUnloadChoices1 = SOP_UNLOAD_CHOICES1;
+constexpr uint16_t kSmokeChoices0 = SOP_SMOKE_CHOICES0;
+constexpr uint16_t kSmokeChoices1 = SOP_SMOKE_CHOICES1;
 constexpr uint16_t kComputerReverse0 = 0x0010 | 0x0200;
 
 constexpr int kSmokeSquareMetres = 200;

@@ -29,3 +29,29 @@ int ResupplyPointCost(const UnitRecord* unit, int percent, int full, int rounds[
   }
   return int(cost);
 }
+
+int BestAffordableResupply(const UnitRecord* unit, double points) {
+  for (int percent = 100; percent >= 10; percent -= 10) {
+    int rounds[5] = {};
+    if (ResupplyPointCost(unit, percent, 0, rounds) <= points) return percent;
+  }
+  return 10;
+}
+
+bool ApplyResupply(UnitRecord* unit, const int rounds[5], int cost, UnitRecord* package) {
+  if (unit == nullptr) return false;
+  for (int i = 0; i < WEAPON_SLOTS; ++i) unit->ammunition[i] += rounds[i];
+  bool emptied = false;
+  if (package != nullptr) {
+    const int left = package->itemValue - cost;
+    package->itemValue = int16_t(left > 0 ? left : 0);
+    emptied = package->itemValue == 0;
+  } else if (unit->force < FORCE_SLOTS) {
+    double& points = g_forces[unit->force].supplyLevel;
+    points = points - cost > 0 ? points - cost : 0;
+  }
+  const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
+  if (type != nullptr && (type->typeFlags6 & TYPE6_SMOKE) != 0) unit->smokeCharges = 3;
+  return emptied;
+}
+

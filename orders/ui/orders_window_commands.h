@@ -10,9 +10,16 @@ void RulesOfEngagementDialog(UnitRecord* unit);
 void TargetPrioritiesDialog(UnitRecord* unit, int item);
 // Items and supply.
 void ResupplyWindow(UnitRecord* unit);
+// Shows Resupply (and makes it the default) only when there is something to add that the points
+// pay; the message line says when they do not.
+struct PortRecord;
+void UpdateResupplyOk(PortRecord* dialog, int cost, double points, const int rounds[5],
+                      int cancel, int resupply);
 void ExplosiveItemWindow(UnitRecord* unit, int editable);
 void InstallItemWindow(UnitRecord* unit);
 void LogisticsPackageWindow(UnitRecord* unit, int editable);
+// Read-only: the explosive item's clock and radius (only its radius for another force's item).
+void ExplosiveItemInfoWindow(UnitRecord* unit);
 // The support markers' rectangles on the map are invalidated (0) or drawn anew.
 void UpdateSupportMarkerRects(int redraw);
 // The unit information window on the unit in play; -999 when it closed for a network message.

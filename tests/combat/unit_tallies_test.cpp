@@ -56,13 +56,18 @@ struct CostCase {
   int full;
   int rounds;
   int cost;
+  int perElement = 40;
+  int elements = 3;
+  int onHand = 30;
 };
 
 class ResupplyCost : public Strength, public testing::WithParamInterface<CostCase> {};
 
 TEST_P(ResupplyCost, OfTheBasicLoadShare) {
   const CostCase& c = GetParam();
-  UnitRecord* u = Armed(FORCE_BLUE, 3);  // basic load 120, 30 on hand
+  g_unitTypes[TANK - 1000].slots[1].roundsPerElement = int16_t(c.perElement);
+  UnitRecord* u = Armed(FORCE_BLUE, c.elements);  // by default basic load 120, 30 on hand
+  u->ammunition[1] = c.onHand;
   int rounds[5] = {-1, -1, -1, -1, -1};
   EXPECT_EQ(ResupplyPointCost(u, c.percent, c.full, rounds), c.cost) << c.percent;
   EXPECT_EQ(rounds[1], c.rounds) << c.percent;
@@ -73,7 +78,14 @@ TEST_P(ResupplyCost, OfTheBasicLoadShare) {
 INSTANTIATE_TEST_SUITE_P(Table, ResupplyCost,
                          testing::Values(CostCase{70, 0, 54, 27}, CostCase{100, 1, 120, 60},
                                          CostCase{100, 0, 90, 45}, CostCase{20, 0, 0, 0},
-                                         CostCase{1, 1, 1, 0}));
+                                         CostCase{1, 1, 1, 0},
+                                         // The share is single precision: 0.7 and 0.9 lie
+                                         // just below, so 5 rounds give 3 and 4, 15 give 10.
+                                         CostCase{70, 1, 3, 1, 5, 1, 0},
+                                         CostCase{90, 1, 4, 2, 5, 1, 0},
+                                         CostCase{70, 1, 10, 5, 15, 1, 0},
+                                         // At least one round of a weapon with any load.
+                                         CostCase{10, 0, 1, 0, 1, 1, 0}));
 
 TEST_F(Strength, MarkersItemsAndDamagedWeaponsCostNothing) {
   UnitRecord* u = Armed(FORCE_BLUE, 3);

@@ -61,3 +61,4 @@ void DrawPreferenceCells(Canvas& canvas);
 void DrawReplayCells(Canvas& canvas);
 // Draws the unit orders window's icons, posture pictures, range track and state pictures.
 void DrawOrderCells(Canvas& canvas);
+void DrawPriorityCells(Canvas& canvas);

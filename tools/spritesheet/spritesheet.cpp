@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   DrawLineChargeCells(canvas);
   DrawReplayCells(canvas);
   DrawOrderCells(canvas);
+  DrawPriorityCells(canvas);
   const std::string bmp = dir + "/spritesheet.bmp";
   if (!WriteBitmap(bmp, canvas, 8)) {
     std::fprintf(stderr, "spritesheet: cannot write %s\n", bmp.c_str());
