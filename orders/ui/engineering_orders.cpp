@@ -56,26 +56,21 @@ bool BridgeOnBoard(const UnitRecord* unit) {
   return unit->itemValue != 0;
 }
 
-}  // namespace
-
-int LineChargeOrder() {
-  UnitRecord* unit = g_ordersWindowUnit;
-  if (unit == nullptr) return 1;
-  if (BridgeOnBoard(unit)) {
-    PlayResourceSound(kSoundRefusal);
-    return 1;
-  }
+// The three approach orders pick a map point, queue the work there and say why when they cannot:
+// too far away (the unit must first be moved beside the target) or nothing to work on.
+int PickAndQueueApproachWork(UnitRecord* unit, const char* prompt,
+                             int (*queue)(UnitRecord*, PackedPoint), const char* tooFar) {
   if (FreeOrderEntries(unit) < 1) {
     Alert(kNoRoom);
     return 1;
   }
-  BeginPick("Click on map to select minefield or wire obstacle to breach.");
+  BeginPick(prompt);
   PackedPoint point{};
   int result = ENGINEER_NO_TARGET;
-  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueLineCharge(unit, point);
+  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = queue(unit, point);
   EndPick();
   if (result == ENGINEER_TOO_FAR) {
-    Alert("You must first give orders to move the unit adjacent to the minefield or obstacle.");
+    Alert(tooFar);
     return 1;
   }
   if (result != ENGINEER_QUEUED) {
@@ -87,29 +82,26 @@ int LineChargeOrder() {
   return 0;
 }
 
-int BreachObstacleOrder() {
+}  // namespace
+
+int LineChargeOrder() {
   UnitRecord* unit = g_ordersWindowUnit;
   if (unit == nullptr) return 1;
-  if (FreeOrderEntries(unit) < 1) {
-    Alert(kNoRoom);
-    return 1;
-  }
-  BeginPick("Click on map to select obstacle to breach.");
-  PackedPoint point{};
-  int result = ENGINEER_NO_TARGET;
-  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueBreach(unit, point);
-  EndPick();
-  if (result == ENGINEER_TOO_FAR) {
-    Alert("You must first give orders to move the unit adjacent to the obstacle.");
-    return 1;
-  }
-  if (result != ENGINEER_QUEUED) {
+  if (BridgeOnBoard(unit)) {
     PlayResourceSound(kSoundRefusal);
     return 1;
   }
-  QueueShown(unit);
-  PlayResourceSound(kSoundAlert);
-  return 0;
+  return PickAndQueueApproachWork(
+      unit, "Click on map to select minefield or wire obstacle to breach.", QueueLineCharge,
+      "You must first give orders to move the unit adjacent to the minefield or obstacle.");
+}
+
+int BreachObstacleOrder() {
+  UnitRecord* unit = g_ordersWindowUnit;
+  if (unit == nullptr) return 1;
+  return PickAndQueueApproachWork(
+      unit, "Click on map to select obstacle to breach.", QueueBreach,
+      "You must first give orders to move the unit adjacent to the obstacle.");
 }
 
 void DisarmBombOrder() {
@@ -156,8 +148,7 @@ void BuildMinefieldOrder() {
       PlayResourceSound(kPickSound);
       QueueSiteWork(unit, ORDER_BUILD_MINEFIELD, minutes, point, g_newWaypointMode);
       QueueShown(unit);
-      if (unit->orderCount >= MAX_ORDERS - 1 ||
-          QueuedMinefieldCount(unit) >= MineLoadCount(unit)) {
+      if (unit->orderCount >= MAX_ORDERS - 1 || QueuedMinefieldCount(unit) >= MineLoadCount(unit)) {
         break;
       }
     }
@@ -197,24 +188,7 @@ int RecoverBridgeOrder() {
     PlayResourceSound(kSoundRefusal);
     return 1;
   }
-  if (FreeOrderEntries(unit) < 1) {
-    Alert(kNoRoom);
-    return 1;
-  }
-  BeginPick("Click on bridge to recover.");
-  PackedPoint point{};
-  int result = ENGINEER_NO_TARGET;
-  if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = QueueRecoverBridge(unit, point);
-  EndPick();
-  if (result == ENGINEER_TOO_FAR) {
-    Alert("You must first give orders to move the unit adjacent to the bridge.");
-    return 1;
-  }
-  if (result != ENGINEER_QUEUED) {
-    PlayResourceSound(kSoundRefusal);
-    return 1;
-  }
-  QueueShown(unit);
-  PlayResourceSound(kSoundAlert);
-  return 0;
+  return PickAndQueueApproachWork(
+      unit, "Click on bridge to recover.", QueueRecoverBridge,
+      "You must first give orders to move the unit adjacent to the bridge.");
 }
