@@ -48,8 +48,10 @@ class PrintingPresenter : public CombatPresenter {
     const std::string line = base1 != 0 ? LoadTextString(base1 + offset1) : (text1 ? text1 : "");
     if (!line.empty()) Say("status: " + line);
     if (line == LoadTextString(7577)) updateAnnounced = true;
+    if (line == LoadTextString(5540)) allCombatOver = true;
   }
   bool updateAnnounced = false;
+  bool allCombatOver = false;
   void SetMapBlanked(int blanked) override { Say("blanked " + std::to_string(blanked)); }
   void ShowTimedAlert(int textId, int, int) override { Say("alert: " + LoadTextString(textId)); }
 };
@@ -181,11 +183,15 @@ int RunJoiner(Clock::time_point deadline) {
     }
     if (script == "combat" && !combatSent && g_presenter.updateAnnounced && g_gamePaused == 0) {
       // The host let this computer run its combat phase, which ends.
+      // The host waits for no observer: its "every combat is over" may come before this
+      // computer's own phase ends, and is not sent again.
+      const bool allOverAlready = g_presenter.allCombatOver;
       g_remoteCombatRunning = 0;
       g_combatStartMode = 1;
       MarkCombatPhaseEnded();
       Say(std::string("combat-done-sent ") + std::to_string(SendCombatDone()));
       combatSent = true;
+      if (allOverAlready) g_remoteCombatRunning = 0;
     }
     if (script == "combat" && combatSent && g_remoteCombatRunning == 0) {
       Say("all-combat-done");

@@ -292,8 +292,9 @@ class XvfbTest : public ::testing::Test {
       pause();
       return done;
     };
-    // The intro ends at a key; the set-up window then shows in the middle.
-    ASSERT_TRUE(key("Escape"));
+    // The intro ends at a key; the set-up window then shows in the middle. On a loaded machine
+    // the X tools can fail while the program is still starting: a key not sent is sent again.
+    ASSERT_TRUE(Eventually([&] { return key("Escape"); }));
     ASSERT_TRUE(Eventually([&] {
       if (!Screenshot(&image)) return false;
       return image.Is(image.width / 2 - 150, image.height / 2 + 50, kGreen[0], kGreen[1], kGreen[2]);
