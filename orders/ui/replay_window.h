@@ -30,6 +30,7 @@ void ShowReplayClock();
 // found in the folder of the last saved game; the load's result, 0 when none is found. A save
 // that does not read leaves the game as it was.
 int LoadNextAutosave();
-// 0 when a file in the spec's folder matches its name pattern ("*" standing for any characters;
-// the first in ascending name order), its name then copied into the spec; 1 when none does.
-int FindAutosaveFile(FileSpec* spec);
+// 0 when a file in the given folder matches the given name pattern ("*" standing for any
+// characters; the first in ascending name order), its name then written over the pattern; 1 when
+// none does.
+int FindAutosaveFile(FileSpec* file);
