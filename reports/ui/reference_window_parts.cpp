@@ -66,6 +66,18 @@ void ShowSelectedRow(ReferenceListState* state) {
   if (state->rowCount > 0) SetListSelection(1, state->selectedRow, list);
 }
 
+bool TakeRecordListClick(ReferenceListState* state) {
+  const int row = int(int16_t(GetListLastClick(state->list) & 0xffff));
+  if (row < 0 || row >= state->rowCount) {
+    state->selectedRow = 0;
+    return false;
+  }
+  SetListSelection(1, row, state->list);
+  if (row == state->selectedRow) return false;
+  state->selectedRow = row;
+  return true;
+}
+
 bool MoveSelectedRow(ReferenceListState* state, bool up) {
   ScrollingList* list = state->list;
   if (list == nullptr) return false;

@@ -48,5 +48,8 @@ void ShowSelectedRow(ReferenceListState* state);
 // The arrow keys' move of the selected row: one row up or down, scrolling one row when it
 // leaves the visible rows. False at the first or last row.
 bool MoveSelectedRow(ReferenceListState* state, bool up);
+// A click in the record list: selects the clicked row; true when that changes the record shown.
+// A click below the last row goes back to the first.
+bool TakeRecordListClick(ReferenceListState* state);
 // Opens help text 2 with the window hidden: -999 when a network message interrupted it.
 int ShowAcronymsHelp(PortRecord* window, const PackedPoint* topLeft);

@@ -170,16 +170,7 @@ int RunWeaponDataBaseWindow(int weaponId) {
       result = -999;
       open = false;
     } else if (hit == ITEM_RECORD_LIST) {
-      const int row = int(int16_t(GetListLastClick(state.list) & 0xffff));
-      if (row >= 0 && row < state.rowCount) {
-        SetListSelection(1, row, state.list);
-        if (row != state.selectedRow) {
-          state.selectedRow = row;
-          rebuild = true;
-        }
-      } else {
-        state.selectedRow = 0;
-      }
+      rebuild = TakeRecordListClick(&state);
     } else if (hit >= ITEM_NATION_FIRST && hit <= ITEM_NATION_OTHER && HandleFilterItemHit(d, hit)) {
       state.selectedRow = 0;
       rebuild = true;
