@@ -242,6 +242,9 @@ class CombatHost {
                                 const JoinRecord& /*other*/, int* /*sendUpdate*/) {
     return 0;
   }
+  // The list of players dropped during a data flow, with its explanation text; closes by itself
+  // after `seconds` when above 0. Without a display the list stays for the caller to free.
+  virtual void NetworkErrorsWindow(int /*seconds*/, int /*textId*/) {}
 };
 
 // A host with nothing outside: no events, no network, no dialogs, no saves; the clock stands.

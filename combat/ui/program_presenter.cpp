@@ -25,6 +25,7 @@
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
 #include "network/ui/network_dialogs.h"
+#include "network/ui/network_errors_window.h"
 #include "orders/run_out.h"
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/replay_window.h"
@@ -368,6 +369,9 @@ class ProgramHost : public CombatHost {
   int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own,
                         const JoinRecord& other, int* sendUpdate) override {
     return ::JoinRequestDialog(mask, player, own, other, sendUpdate);
+  }
+  void NetworkErrorsWindow(int seconds, int textId) override {
+    ::NetworkErrorsWindow(seconds, textId);
   }
 
  private:

@@ -1,0 +1,4 @@
+#include "network/ui/network_errors_window.h"
+
+// Not yet built
+void NetworkErrorsWindow(int, int) {}
