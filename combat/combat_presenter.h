@@ -170,6 +170,14 @@ class CombatPresenter {
   virtual void FlashStatusBar(int /*times*/) {}
   // The area of the unit's name label above its symbol, while names are plotted.
   virtual void InvalidateUnitLabel(UnitRecord* /*unit*/) {}
+  // The Communications window opens (or comes to the front when open) with the received text
+  // as its first row; a chat line meant for this seat is added to the open window.
+  virtual void ShowCommsWindow(const char* /*received*/) {}
+  virtual void AddChatLine(const char* /*text*/) {}
+  // A WAVE file of the program folder (relative path) starts playing in the background; false
+  // when it did not start. Whether a sound still plays.
+  virtual bool StartSoundFile(const char* /*relativePath*/) { return false; }
+  virtual bool SoundStillPlaying() { return false; }
 };
 
 class CombatHost {

@@ -7,6 +7,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "network/net_chat.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/transport.h"
@@ -97,8 +98,10 @@ void ResetNetworkTurnFlags() {
 }
 
 void MarkCombatPhaseEnded() {
-  g_remoteCombatRunning = g_combatStartMode == 3 ? 0 : 1;
-  for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next) p->combatDone = 0;
+  // The players' reports were cleared when the host handed the phase out (the end of the orders
+  // exchange), and a player's wait began when the host ended the orders phase: neither is reset
+  // here, where a report that came before this computer's own end would be lost.
+  if (g_isClient == 0) g_remoteCombatRunning = g_combatStartMode == 3 ? 0 : 1;
 }
 
 void TogglePause() {
@@ -154,22 +157,15 @@ void ShowDisconnectMessage(const char* text) {
   presenter.SetMessageLines(1, 0, 0, 0, 0, text, "");
 }
 
-// Not yet built
-int RunOrdersExchange() {
-  return 0;
+void OpenCommsWindow(const char* received) {
+  if (g_netState == NET_STATE_IDLE) return;
+  CombatPresenter& presenter = *g_combatPresenter;
+  if (presenter.CommsWindowOpen()) {
+    presenter.ShowCommsWindow(nullptr);
+    return;
+  }
+  presenter.ShowCommsWindow(received);
+  if (received != nullptr && g_isClient == 0) ForwardChat();
 }
 
-// Not yet built
-void SendSituationUpdate(NetPlayer*) {}
 
-// Not yet built
-void CommsWindowEvent() {}
-
-// Not yet built
-void OpenCommsWindow(const char*) {}
-
-// Not yet built
-void WarnPlayersNeedUpdate(int) {}
-
-// Not yet built
-void BeginCombatOptionsDialog(int) {}

@@ -45,8 +45,8 @@ int SendShortMessage(NetEndpoint* endpoint, int messageType);
 int SendOrdersDone();
 // Host: collects, merges and hands out every player's orders; 0 on success.
 int RunOrdersExchange();
-// Host: sends the situation to one player, or to all with null.
-void SendSituationUpdate(NetPlayer* player);
+// Host: sends the situation to one player, or to all with null; 0 or NET_RESULT_CANCELLED.
+int SendSituationUpdate(NetPlayer* player);
 
 // Closes every connection of this computer.
 void CloseAllConnections();
@@ -58,8 +58,8 @@ void ResetNetworkGlobals();
 // The start of a combat phase: every participant's per-turn flags clear (observers count as
 // done), and in a play-by-mail game the orders flags clear.
 void ResetNetworkTurnFlags();
-// The end of this computer's combat phase: the others are still in theirs (unless the host
-// played it alone, start mode 3) and nobody has reported the end of his yet.
+// The end of this computer's combat phase: on the host the others are still in theirs unless
+// the host played it alone (start mode 3); reports that came already stay counted.
 void MarkCombatPhaseEnded();
 // Host: Pause Game; blocks or restores every joined player's access.
 void TogglePause();
@@ -78,8 +78,6 @@ void FreeNetErrors();
 // The alert sound, the status bar's lines flashing, and the text on the first line.
 void ShowDisconnectMessage(const char* text);
 
-// One mouse-down in the Communications window.
-void CommsWindowEvent();
 // Creates or raises the Communications window (received text or null).
 void OpenCommsWindow(const char* received);
 // Tells the host that `count` players need a situation update.

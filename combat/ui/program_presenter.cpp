@@ -26,6 +26,7 @@
 #include "network/ui/comms_window_actions.h"
 #include "network/ui/network_dialogs.h"
 #include "network/ui/network_errors_window.h"
+#include "network/ui/send_sound_window.h"
 #include "orders/run_out.h"
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/replay_window.h"
@@ -304,6 +305,12 @@ class ShellPresenter : public CombatPresenter {
   void CloseCommsWindow() override {
     if (g_commsWindow != nullptr) ::CloseCommsWindow();
   }
+  void ShowCommsWindow(const char* received) override { ::ShowCommsWindow(received); }
+  void AddChatLine(const char* text) override { ShowChatLine(text); }
+  bool StartSoundFile(const char* relativePath) override {
+    return ::StartSoundFile(relativePath);
+  }
+  bool SoundStillPlaying() override { return pf::SoundPlaying(); }
   void FlashStatusBar(int times) override { g_statusFlashCount = std::int16_t(times); }
  private:
   PortRecord* madeMapSurface_ = nullptr;

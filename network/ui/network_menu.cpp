@@ -4,6 +4,7 @@
 #include "network/transport.h"
 #include "network/ui/network_dialogs.h"
 #include "network/ui/network_tools.h"
+#include "network/ui/send_sound_window.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
@@ -70,7 +71,7 @@ void NetworkMenuCommand(int item) {
       break;
     case 2: SendUpdateToAll(); break;
     case 3: OpenCommsWindow(nullptr); break;
-    case 4: SendSoundWindow(); break;
+    case 4: SendSoundWindow(nullptr); break;
     case 5:
       while (NetworkStatusWindow() == 1) {
       }
@@ -85,7 +86,7 @@ void NetworkMenuCommand(int item) {
     case 12: AdminForForce(ArtilleryAdminWindow); break;
     case 13: AdminForForce(AirAdminWindow); break;
     case 14: TransferPlayerDialog(1); break;
-    case 16: MoreNetworkToolsDialog(); break;
+    case 16: MoreNetworkToolsCommand(); break;
     default: break;
   }
 }

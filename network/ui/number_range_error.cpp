@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "toolbox/ui/sounds.h"
-#include "toolbox/ui/standard_dialogs.h"
+#include "shell/alerts.h"
 #include "toolbox/texts.h"
 
 namespace {
 constexpr int kRangeErrorText = 15165;
 constexpr int kAlertSound = 13071;
+constexpr int kCloseSeconds = 3;
+// The size the alert has always had, so that its OK sits where players (and scripts) find it.
+constexpr int kWidth = 324;
+constexpr int kHeight = 108;
 }  // namespace
 
 void ShowNumberRangeError(int low, int high) {
@@ -17,6 +20,5 @@ void ShowNumberRangeError(int low, int high) {
   const std::string lowText = std::to_string(low);
   const std::string highText = std::to_string(high);
   SubstituteParams(text, lowText.c_str(), highText.c_str(), nullptr, nullptr);
-  PlayResourceSound(kAlertSound);
-  ShowMessageDialog(1, 0, 0, text);
+  ShowAlertWithTimeout(0, 1, kWidth, kHeight, kAlertSound, 0, 0, text, kCloseSeconds);
 }

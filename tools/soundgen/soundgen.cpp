@@ -105,10 +105,11 @@ bool WriteWave(const std::string& path, const Samples& s) {
 
 std::vector<std::pair<int, std::vector<double>>> EffectSounds();
 std::vector<std::pair<int, std::vector<double>>> NetworkSounds();
+std::vector<std::pair<std::string, std::vector<double>>> SentSounds();
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: soundgen <output folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: soundgen <output folder> [<sounds folder to fill>]\n");
     return 2;
   }
   std::string dir = argv[1];
@@ -195,6 +196,27 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
       return 1;
     }
+  }
+  if (argc == 3) {
+    // The sounds folder beside the game: the sounds a player can send, and the list the Send A
+    // Sound window shows (a count, then one name a line, without ".wav"). The two tunes of the
+    // intro and About windows lie in the same folder and are listed too.
+    const std::string folder = argv[2];
+    std::vector<std::string> names = {"Band - Foreign Legion March", "Band - On The Quarter Deck"};
+    for (auto& [name, samples] : SentSounds()) {
+      const std::string path = folder + "/" + name + ".wav";
+      if (!WriteWave(path, samples)) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      names.push_back(name);
+    }
+    const std::string list = folder + "/000 Music List.txt";
+    std::FILE* f = std::fopen(list.c_str(), "wb");
+    if (f == nullptr) return 1;
+    std::fprintf(f, "%zu\r\n", names.size());
+    for (const std::string& name : names) std::fprintf(f, "%s\r\n", name.c_str());
+    if (std::fclose(f) != 0) return 1;
   }
   return 0;
 }

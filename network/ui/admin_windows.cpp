@@ -1,0 +1,300 @@
+// The umpire's Unit, Artillery and Air Administration windows: one force's records with their
+// PINs, a PIN window for a record, and 'C' / 'V' to copy and paste a PIN between rows.
+#include <cstdint>
+#include <string>
+
+#include "gamedata/game_globals.h"
+#include "gamedata/preferences.h"
+#include "gamedata/support_records.h"
+#include "gamedata/units.h"
+#include "network/admin_rows.h"
+#include "network/ui/network_tools.h"
+#include "network/ui/unit_pin_dialog.h"
+#include "reports/ui/text_lines_export.h"
+#include "shell/dialog_utilities.h"
+#include "shell/list_scrolling.h"
+#include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
+#include "toolbox/texts.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/menus.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/window_drags.h"
+
+std::int16_t g_unitAdminWindowHeight = 0;
+std::int16_t g_artilleryAdminWindowHeight = 0;
+std::int16_t g_airAdminWindowHeight = 0;
+
+namespace {
+
+constexpr int kList = 201;
+constexpr int kCopy = 202;
+constexpr int kSave = 203;
+constexpr int kSortByPin = 204;
+constexpr ShortRect kGripCell = {182, 75, 197, 90};
+constexpr ShortRect kBoxCells[4] = {
+    {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
+
+enum class AdminKind { kUnit, kArtillery, kAir };
+
+struct KindInfo {
+  int title;
+  int stem;
+  int width;
+  int defaultHeight;
+  std::int16_t* height;
+  int grip;
+};
+
+KindInfo Info(AdminKind kind) {
+  switch (kind) {
+    case AdminKind::kUnit:
+      return {15163, 15164, 510, 400, &g_unitAdminWindowHeight, 205};
+    case AdminKind::kArtillery:
+      return {15160, 15161, 490, 425, &g_artilleryAdminWindowHeight, 204};
+    default:
+      return {15154, 15155, 490, 425, &g_airAdminWindowHeight, 204};
+  }
+}
+
+ShortRect Rect(int left, int top, int right, int bottom) {
+  return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
+                   std::int16_t(right)};
+}
+
+// Frees every row (one at a time: a delete takes one row) and resets the row count, selection
+// and scroll position.
+void ClearRows(ScrollingList* list) {
+  while (list->firstRow != nullptr) DeleteListRow(1, 0, list);
+  list->dataBounds.bottom = 0;
+  list->selected = 0;
+  list->firstVisible = 0;
+  list->lastClickRow = -99;
+  SetListScrollRange(list, 0);
+}
+
+int Fill(AdminKind kind, int force, ScrollingList* list) {
+  ReportLines lines;
+  int result = 0;
+  if (kind == AdminKind::kUnit) {
+    result = BuildUnitAdminRows(force, &lines);
+  } else if (kind == AdminKind::kArtillery) {
+    BuildArtilleryAdminRows(force, &lines);
+  } else {
+    BuildAirAdminRows(force, &lines);
+  }
+  if (list == nullptr) return result;
+  ClearRows(list);
+  int row = 0;
+  for (const ReportLine& l : lines) SetListRow(l.text.c_str(), row++, list, l.record, l.kind, l.color);
+  SetListScrollRange(list, row);
+  return result;
+}
+
+ListRow* SelectedRow(ScrollingList* list) {
+  if (list == nullptr || list->selected == 0) return nullptr;
+  char text[256];
+  ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
+  return row != nullptr && row->data != nullptr ? row : nullptr;
+}
+
+void Reselect(const void* record, ScrollingList* list) {
+  int row = 0;
+  FindListRowOfData(record, &row, list);
+  if (record != nullptr && row > 0) SetListSelection(1, row, list);
+}
+
+int CopyPinOfRow(const ListRow* row) {
+  switch (row->value) {
+    case REPORT_LINE_UNIT:
+      return CopiedPinOf(static_cast<const UnitRecord*>(row->data));
+    case REPORT_LINE_ARTILLERY:
+      return static_cast<const ArtilleryRecord*>(row->data)->pin;
+    case REPORT_LINE_AIR_SORTIE:
+      return static_cast<const AirSortieRecord*>(row->data)->pin;
+    default:
+      return 0;
+  }
+}
+
+int OpenPinWindow(AdminKind kind, int force, ListRow* row) {
+  const PackedPoint at = g_prefs.adminWindowPos;
+  if (kind == AdminKind::kUnit) return UnitPinDialog(static_cast<UnitRecord*>(row->data), &at);
+  if (kind == AdminKind::kArtillery)
+    return ArtilleryPinDialog(force, &at, static_cast<ArtilleryRecord*>(row->data));
+  return AirPinDialog(force, &at, static_cast<AirSortieRecord*>(row->data));
+}
+
+void Redraw(PortRecord* d, ScrollingList* list) {
+  SetCurrentPort(d);
+  if (list != nullptr) DrawScrollingList(0, list);
+}
+
+int AdminWindow(AdminKind kind, int force, int greyMenus) {
+  if (force < 1 || force >= FORCE_SLOTS) return 0;
+  const KindInfo info = Info(kind);
+  const bool french = g_language == 2;
+  const int width = info.width;
+  const int height = *info.height > 0 ? *info.height : info.defaultHeight;
+  const std::string title = LoadTextString(info.title);
+  const std::string fileName = TimedListFileName(info.stem);
+  PortRecord* saved = g_currentPort;
+  PortRecord* d = NewMockDialog(DIALOG_TITLED, width, height, title.c_str(), &g_prefs.adminWindowPos);
+  if (d == nullptr) return 0;
+  if (greyMenus) DisableMenuBar();
+  SetCurrentPort(d);
+  SetPortFont(4, 12, 0);
+  ShortRect left = Rect(1, 1, 16, 16);
+  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
+  ShortRect right = Rect(width - 16, 1, width - 1, 16);
+  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
+  ShortRect band = Rect(0, 0, width, kDialogTitleBand);
+  AddDialogItem(d, 1, &band, title.c_str(), 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+  const int listBottom = height - (kind == AdminKind::kUnit ? 58 : 53);
+  ShortRect listRect = Rect(10, 25, width - 10, listBottom);
+  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
+  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
+  if (list != nullptr) {
+    list->fontId = 3;
+    list->fontSize = 10;
+  }
+  const int buttonsLeft = width - (french ? 186 : 134);
+  const int top = height - 30, bottom = height - 10;
+  ShortRect copy = Rect(buttonsLeft - (french ? 170 : 119), top, buttonsLeft - 5, bottom);
+  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kCopy, 0,
+                10);
+  ShortRect save = Rect(buttonsLeft, top, width - 25, bottom);
+  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kSave, 0,
+                10);
+  ShortRect hint1 = Rect(10, listBottom + 4, width - 10, listBottom + 18);
+  AddDialogItem(d, 1, &hint1, LoadTextString(5558).c_str(), 0, 0, 1, kItemTextColor,
+                ITEM_STATIC_TEXT, 0, 0, 10);
+  ShortRect hint2 = Rect(10, height - 24, buttonsLeft - (french ? 175 : 124), height - 10);
+  AddDialogItem(d, 1, &hint2, LoadTextString(5559).c_str(), 0, 0, 1, kItemTextColor,
+                ITEM_STATIC_TEXT, 0, 0, 10);
+  ShortRect grip[2] = {Rect(width - 15, height - 15, width, height), kGripCell};
+  // Pictures take no clicks; the grow box does, on the press, so that the drag of the window's
+  // bottom edge follows it.
+  if (DialogItem* g = AddDialogItem(d, 2, grip, "", 0, 0, 1, 0, ITEM_PICTURE, info.grip, 0, 10))
+    g->enabled = 1;
+  if (kind == AdminKind::kUnit) {
+    const ShortRect box = Rect(width - 110, listBottom + 4, width - 92, listBottom + 18);
+    ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};
+    DialogItem* sort = AddDialogItem(d, 5, rects, LoadTextString(8582).c_str(), 0, 0, 1,
+                                     g_reportSortByPin != 0 ? 1 : 0, ITEM_PICTURE_TEXT_BUTTON,
+                                     kSortByPin, 0, 10);
+    if (sort != nullptr)
+      sort->textPos = {std::int16_t(box.bottom - 3), std::int16_t(box.right + 5)};
+  }
+
+  int reopen = 0;
+  if (Fill(kind, force, list) == 0) {
+    ShowWindowNoActivate(d);
+    DrawMockDialog(d, 0);
+    int memory = 0;
+    bool done = false;
+    while (!done && g_quitRequested == 0) {
+      int index = 0;
+      std::int32_t id = 0;
+      DialogEventStep(1, d, &index, &id, nullptr, 0);
+      const int code = id != 0 ? int(id) : index;
+      if (code == 1 || code == 2 || code == HIT_NETWORK_MESSAGE) {
+        done = true;
+      } else if (code == HIT_TITLE_DRAG) {
+        HandleWindowDrag(d);
+        DrawMockDialog(d, 0);
+      } else if (code == HIT_UP_ARROW || code == HIT_DOWN_ARROW || code == HIT_WHEEL_UP ||
+                 code == HIT_WHEEL_DOWN) {
+        ScrollListOneRow(list, code);
+      } else if (code == HIT_LIST_DOUBLE_CLICK) {
+        ListRow* row = SelectedRow(list);
+        if (row == nullptr) continue;
+        void* record = row->data;
+        ShowHideWindow(d, 0);
+        RedrawMapWindow();
+        const int ok = OpenPinWindow(kind, force, row);
+        ShowHideWindow(d, 1);
+        SetCurrentPort(d);
+        if (ok != 0) {
+          Fill(kind, force, list);
+          if (kind == AdminKind::kUnit) Reselect(record, list);
+        }
+        DrawMockDialog(d, 0);
+      } else if (code == HIT_UNHANDLED_KEY) {
+        const int c = int(g_event.message & 0xff);
+        ListRow* row = SelectedRow(list);
+        if (row == nullptr) continue;
+        if (c == 'C' || c == 'c') {
+          memory = CopyPinOfRow(row);
+        } else if (c == 'V' || c == 'v') {
+          void* record = row->data;
+          PasteAdminPin(row->value, record, memory);
+          SetCurrentPort(d);
+          Fill(kind, force, list);
+          Reselect(record, list);
+          Redraw(d, list);
+        }
+      } else if (code == kCopy) {
+        CopyLinesToClipboard(list);
+      } else if (code == kSave) {
+        SaveLinesAsText(fileName.c_str(), list);
+        SetCurrentPort(d);
+      } else if (kind == AdminKind::kUnit && code == kSortByPin) {
+        const ListRow* row = SelectedRow(list);
+        const void* record = row != nullptr ? row->data : nullptr;
+        g_reportSortByPin = std::uint8_t(g_reportSortByPin == 0);
+        SetItemValue(d, kSortByPin, 0, g_reportSortByPin);
+        Fill(kind, force, list);
+        Reselect(record, list);
+        DrawMockDialog(d, 0);
+      } else if (code == info.grip) {
+        int newHeight = 0;
+        DragWindowHeight(d, info.defaultHeight, &newHeight);
+        if (newHeight != 0) {
+          *info.height = std::int16_t(newHeight);
+          reopen = 1;
+          done = true;
+        }
+      }
+    }
+  }
+  GetWindowTopLeft(d, &g_prefs.adminWindowPos);
+  SetCurrentPort(saved == d ? nullptr : saved);
+  DisposeProgramWindow(d);
+  if (greyMenus) UpdateMenusForState();
+  return reopen;
+}
+
+}  // namespace
+
+void FindListRowOfData(const void* record, int* row, ScrollingList* list) {
+  *row = 0;
+  if (list == nullptr) return;
+  const int rows = ListRowCount(list);
+  for (int i = 0; i < rows; ++i) {
+    char text[256];
+    const ListRow* r = GetListRowText(text, nullptr, i, list);
+    if (r != nullptr && r->data == record) {
+      *row = i;
+      return;
+    }
+  }
+}
+
+int UnitAdminWindow(int force, int greyMenus) {
+  return AdminWindow(AdminKind::kUnit, force, greyMenus);
+}
+
+int ArtilleryAdminWindow(int force, int greyMenus) {
+  return AdminWindow(AdminKind::kArtillery, force, greyMenus);
+}
+
+int AirAdminWindow(int force, int greyMenus) {
+  return AdminWindow(AdminKind::kAir, force, greyMenus);
+}

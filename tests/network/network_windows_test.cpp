@@ -1,0 +1,489 @@
+// The network's tool windows driven headless: the Unit Administration window's rows, copy and
+// paste and grow box, the PIN window's Select all, the Network Status window's buttons by role,
+// Other Network Tools' time-out and hidden area, the Communications window's boxes and line,
+// Send A Sound, and the Network Errors window's rows and closing time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "combat/combat_phase.h"
+#include "combat/combat_presenter.h"
+#include "combat/ui/program_presenter.h"
+#include "gamedata/preferences.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "network/net_messages.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
+#include "network/ui/comms_window.h"
+#include "network/ui/comms_window_actions.h"
+#include "network/ui/network_errors_window.h"
+#include "network/ui/network_tools.h"
+#include "network/ui/send_sound_window.h"
+#include "network/ui/unit_pin_dialog.h"
+#include "platform/ui/window.h"
+#include "reports/report_builders.h"
+#include "reports/ui/text_lines_export.h"
+#include "setup/umpire_ai.h"
+#include "shell/dialog_routing.h"
+#include "shell/menu_dispatch.h"
+#include "shell/shell_fixture.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/scrolling_list.h"
+
+namespace {
+
+std::string Artifact(const char* name) {
+  return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
+}
+
+// A short silent WAVE file: 8-bit mono, 8 kHz, half a second.
+void WriteWave(const std::filesystem::path& path) {
+  const std::uint32_t samples = 4000;
+  std::vector<std::uint8_t> w;
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    w.push_back(std::uint8_t(v));
+    w.push_back(std::uint8_t(v >> 8));
+  };
+  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  tag("RIFF");
+  put32(36 + samples);
+  tag("WAVE");
+  tag("fmt ");
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(8000);
+  put32(8000);
+  put16(1);
+  put16(8);
+  tag("data");
+  put32(samples);
+  w.insert(w.end(), samples, 128);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()),
+                                               std::streamsize(w.size()));
+}
+
+class NetToolWindows : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    InstallProgramPresenter();
+    LoadUnitTypes();
+    LoadWeaponTables();
+    g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+    g_clockHour = 8;
+    g_clockMinute = 30;
+    g_isHost = 1;
+    g_isClient = 0;
+    g_settingsSerial = 1;
+    g_reportSortByPin = 0;
+    g_prefs.adminWindowPos = PackedPoint{60, 40};
+    std::strcpy(g_prefs.callSign, "Ump");
+  }
+  void TearDown() override {
+    if (g_commsWindow != nullptr) CloseCommsWindow();
+    FreePlayerList(g_netPlayers);
+    FreeNetErrors();
+    for (ForceRecord& f : g_forces) {
+      while (f.units != nullptr) {
+        UnitRecord* next = f.units->next;
+        delete f.units;
+        f.units = next;
+      }
+      while (f.artillery != nullptr) {
+        ArtilleryRecord* next = f.artillery->next;
+        delete f.artillery;
+        f.artillery = next;
+      }
+    }
+    g_isHost = 0;
+    g_isClient = 0;
+    g_netState = NET_STATE_IDLE;
+    g_unitAdminWindowHeight = 0;
+    g_networkStatusWindowHeight = 0;
+    g_reportSortByPin = 0;
+    ShellTest::TearDown();
+  }
+
+  static UnitRecord* Unit(int force, int typeId, const char* name, int pin) {
+    UnitPlacement p{};
+    p.force = force;
+    p.typeId = typeId;
+    p.setupState = UNIT_ON_MAP;
+    p.posture = POSTURE_HALTED;
+    p.h = 300;
+    p.v = 300;
+    p.elements = 1;
+    UnitRecord* u = CreateUnit(p);
+    std::memset(u->itemName, 0, sizeof u->itemName);
+    std::strncpy(u->itemName, name, 15);
+    u->pin = u->originPin = std::uint8_t(pin);
+    return u;
+  }
+  static NetPlayer* Player(int pin, int force, const char* callSign) {
+    auto* p = new NetPlayer{};
+    p->pin = std::uint8_t(pin);
+    p->force = std::uint8_t(force);
+    std::strncpy(p->callSign, callSign, 15);
+    NetPlayer** link = &g_netPlayers;
+    NetPlayer* prev = nullptr;
+    while (*link != nullptr) {
+      prev = *link;
+      link = &(*link)->next;
+    }
+    p->prev = prev;
+    *link = p;
+    return p;
+  }
+
+  static PortRecord* Front() {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    }
+    return nullptr;
+  }
+  static ScrollingList* ListOf(PortRecord* d, int id) {
+    DialogItem* item = FindDialogItem(d, id);
+    return item != nullptr ? item->list : nullptr;
+  }
+  static std::string Row(PortRecord* d, int id, int row) {
+    ScrollingList* list = ListOf(d, id);
+    if (list == nullptr) return "<no list>";
+    char text[256] = {};
+    int length = 0;
+    GetListRowText(text, &length, row, list);
+    return text;
+  }
+  static bool Visible(PortRecord* d, int id) {
+    DialogItem* item = FindDialogItem(d, id);
+    return item != nullptr && item->visible != 0;
+  }
+
+  using StepFn = std::function<void()>;
+  void Steps(std::vector<StepFn> steps) {
+    steps_ = std::move(steps);
+    script().Call([this] { RunStep(0); });
+  }
+  void RunStep(size_t i) {
+    if (i >= steps_.size()) return;
+    steps_[i]();
+    if (i + 1 < steps_.size()) script().Call([this, i] { RunStep(i + 1); });
+  }
+  StepFn Key(int vk, std::vector<int> modifiers = {}) {
+    return [this, vk, modifiers] { script().PressKey(vk, modifiers); };
+  }
+  StepFn Type(const char* text) {
+    return [this, text] { script().TypeText(text); };
+  }
+  StepFn Shot(const char* name) {
+    return [this, name] {
+      std::string error;
+      EXPECT_TRUE(script().Screenshot(Artifact(name), &error)) << error;
+    };
+  }
+  static StepFn Look(std::function<void(PortRecord*)> check) {
+    return [check] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      check(d);
+    };
+  }
+  pf::Point ItemCentre(PortRecord* d, int id) {
+    DialogItem* item = FindDialogItem(d, id);
+    EXPECT_NE(item, nullptr) << id;
+    if (item == nullptr) return {};
+    return pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
+                                          (item->rect.top + item->rect.bottom) / 2});
+  }
+  StepFn ClickItem(int id, std::vector<int> modifiers = {}) {
+    return [this, id, modifiers] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      const pf::Point p = ItemCentre(d, id);
+      for (int m : modifiers) script().KeyDown(m);
+      script().Click(p.x, p.y);
+      for (int m : modifiers) script().KeyUp(m);
+    };
+  }
+  StepFn ClickRow(int listId, int row, int times = 1) {
+    return [this, listId, row, times] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      ScrollingList* list = ListOf(d, listId);
+      ASSERT_NE(list, nullptr);
+      const pf::Point p = pf::ClientToScreen(
+          d->window, {list->rect.left + 40, list->rect.top + row * list->rowHeight + list->rowHeight / 2});
+      for (int i = 0; i < times; ++i) script().Click(p.x, p.y);
+    };
+  }
+  std::vector<StepFn> steps_;
+};
+
+TEST_F(NetToolWindows, UnitAdministrationCopiesAndPastesAPinAndReopensTaller) {
+  UnitRecord* truck = Unit(1, 1011, "*Log", 3);
+  UnitRecord* tank = Unit(1, 1001, "Alpha", 7);
+  int firstHeight = 0;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 201, 0).rfind("[*Log], PIN 3, 1xMTVR Truck, ID:", 0), 0u) << Row(d, 201, 0);
+           EXPECT_EQ(Row(d, 201, 2).rfind("[Alpha], PIN 7, 1xM1A2 Tank, ID:", 0), 0u) << Row(d, 201, 2);
+         }),
+         ClickRow(201, 0), Key('C'), ClickRow(201, 2), Key('V'),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 201, 2).rfind("[Alpha], PIN 3,", 0), 0u) << Row(d, 201, 2);
+         }),
+         Shot("net-unit-admin.png"),
+         [this, &firstHeight] {
+           PortRecord* d = Front();
+           ASSERT_NE(d, nullptr);
+           firstHeight = d->portRect.bottom - d->portRect.top;
+           const pf::Point grip = ItemCentre(d, 205);
+           script().MoveMouse(grip.x, grip.y);
+           script().MouseDown();
+           script().MoveMouse(grip.x, grip.y + 60);
+           script().MouseUp();
+         }});
+  EXPECT_EQ(UnitAdminWindow(1, 1), 1) << "a new height opens the window again";
+  EXPECT_EQ(tank->pin, 3);
+  EXPECT_EQ(truck->pin, 3);
+  EXPECT_EQ(g_settingsSerial, 2) << "the host's paste asks for a situation update";
+  EXPECT_GT(g_unitAdminWindowHeight, 400);
+  const PackedPoint before = g_prefs.adminWindowPos;
+  Steps({Look([&](PortRecord* d) {
+           EXPECT_EQ(d->portRect.bottom - d->portRect.top, firstHeight + 60);
+           PackedPoint at;
+           GetWindowTopLeft(d, &at);
+           EXPECT_EQ(at.h, before.h);
+           EXPECT_EQ(at.v, before.v);
+         }),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitAdminWindow(1, 1), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetToolWindows, ArtilleryPinWindowSelectAllReachesEveryOffMapRecord) {
+  auto battery = [](int pin, UnitRecord* unit) {
+    auto* r = new ArtilleryRecord{};
+    r->pin = std::uint8_t(pin);
+    r->force = 1;
+    r->unit = unit;
+    r->nameIndex = 254;
+    ArtilleryRecord** link = &g_forces[1].artillery;
+    while (*link != nullptr) link = &(*link)->next;
+    *link = r;
+    return r;
+  };
+  for (ForceRecord& f : g_forces)
+    for (UnitRecord* u = f.units; u != nullptr; u = u->next) u->artilleryRecord = nullptr;
+  UnitRecord* mortar = Unit(1, 1007, "Mortar", 2);
+  ArtilleryRecord* a = battery(4, nullptr);
+  ArtilleryRecord* b = battery(5, nullptr);
+  ArtilleryRecord* onMap = battery(2, mortar);
+  Steps({Key(pf::kVkBack), Type("9"), ClickItem(201), Shot("net-artillery-pin.png"),
+         ClickItem(1)});
+  EXPECT_EQ(ArtilleryPinDialog(1, nullptr, a), 1);
+  EXPECT_EQ(a->pin, 9);
+  EXPECT_EQ(b->pin, 9);
+  EXPECT_EQ(onMap->pin, 2);
+  EXPECT_EQ(g_lastAssignedPin, 9);
+  EXPECT_EQ(g_settingsSerial, 2);
+
+  Steps({Key(pf::kVkBack), Type("11"), ClickItem(1)});
+  EXPECT_EQ(ArtilleryPinDialog(1, nullptr, onMap), 1);
+  EXPECT_EQ(onMap->pin, 2) << "a record on the map takes no PIN alone";
+  EXPECT_EQ(a->pin, 9);
+}
+
+TEST_F(NetToolWindows, StatusWindowButtonsByRole) {
+  g_umpireMustStartCombat = 0;
+  g_ordersPhaseRunning = 0;
+  g_combatRunning = 0;
+  g_remoteCombatRunning = 0;
+  Player(0, 0, "Ump");
+  NetPlayer* blue = Player(7, 1, "Hawk");
+  Player(201, 0, "Eye");
+  blue->settingsSerialSent = 1;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 201, 0), "PIN 000, Ump, Umpire [0, 0]");
+           EXPECT_EQ(Row(d, 201, 1), "PIN 007, Hawk, Blue,  [0, 0]");
+           EXPECT_EQ(Row(d, 201, 2), "PIN 201, Eye, Observer [0, 0] - needs situation update.");
+           for (int id : {202, 203, 204, 205, 206, 208}) EXPECT_TRUE(Visible(d, id)) << id;
+         }),
+         Shot("net-status.png"), Key(pf::kVkEscape)});
+  EXPECT_EQ(NetworkStatusWindow(), 0);
+
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_FALSE(Visible(d, 205)) << "a two-player game has one player to update";
+           EXPECT_TRUE(Visible(d, 204));
+         }),
+         Key(pf::kVkEscape)});
+  NetworkStatusWindow();
+
+  g_isHost = 0;
+  g_isClient = 1;
+  Steps({Look([](PortRecord* d) {
+           for (int id : {204, 205, 208}) EXPECT_FALSE(Visible(d, id)) << id;
+           for (int id : {202, 203, 206}) EXPECT_TRUE(Visible(d, id)) << id;
+         }),
+         Key(pf::kVkEscape)});
+  NetworkStatusWindow();
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetToolWindows, OtherNetworkToolsTimeOutHiddenAreaAndNotConnected) {
+  g_netTimeout = 30;
+  g_netState = NET_STATE_IDLE;
+  g_umpireUsingAI = 0;
+  audio_->Clear();
+  Steps({ClickItem(226),
+         [this] {
+           PortRecord* d = Front();
+           ASSERT_NE(d, nullptr);
+           EXPECT_EQ(FindDialogItem(d, 229), nullptr) << "the not-connected alert is in front";
+           script().PressKey(pf::kVkReturn);
+         },
+         ClickItem(229), Key(pf::kVkEnd), Key(pf::kVkBack), Key(pf::kVkBack), Type("95"),
+         Look([](PortRecord* d) { EXPECT_EQ(GetItemNumber(d, 229, 0), 90); }),
+         Key(pf::kVkBack), Key(pf::kVkBack), Type("5"),
+         ClickItem(230), ClickItem(230, {pf::kVkShift}),
+         Look([](PortRecord* d) { EXPECT_NE(FindDialogItem(d, 229), nullptr) << "still open"; }),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(MoreNetworkToolsDialog(), 0);
+  EXPECT_EQ(g_netTimeout, 10) << "5 is raised to the least";
+  bool alerted = false;
+  for (const auto& e : audio_->Played()) alerted = alerted || e.name == "WAVE 13071";
+  EXPECT_TRUE(alerted);
+
+  Steps({ClickItem(230, {pf::kVkShift, pf::kVkAlt})});
+  EXPECT_EQ(MoreNetworkToolsDialog(), 230);
+  EXPECT_EQ(g_netTimeout, 10);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetToolWindows, CommunicationsBoxesAndLine) {
+  g_netState = NET_STATE_CONNECTED;
+  Player(0, 0, "Ump");
+  Player(7, 1, "Hawk");  // no connection: the line is kept here only
+  OpenCommsWindow(nullptr);
+  ASSERT_NE(g_commsWindow, nullptr);
+  PortRecord* d = g_commsWindow;
+  EXPECT_FALSE(Visible(d, 220)) << "the host has no Host box";
+  EXPECT_EQ(GetItemValue(d, 221, 0), 1) << "the host starts with All";
+  EXPECT_TRUE(Visible(d, 225));
+  EXPECT_EQ(CommsRecipientMask(), 0x200u);
+  auto click = [&](int id) {
+    const pf::Point p = ItemCentre(d, id);
+    script().Click(p.x, p.y);
+    for (int i = 0; i < 20; ++i)
+      if (GetNextEvent(-1, &g_event, 0, nullptr) == EVENT_MOUSE_DOWN) DispatchMouseDown();
+  };
+  click(223);  // Red
+  EXPECT_EQ(GetItemValue(d, 221, 0), 0) << "a force box clears All";
+  click(222);  // Blue
+  EXPECT_EQ(CommsRecipientMask(), 0x3u);
+  click(221);  // All
+  EXPECT_EQ(CommsRecipientMask(), 0x200u) << "All clears every force box";
+  EXPECT_EQ(GetItemValue(d, 222, 0), 0);
+
+  ScrollingList* list = ListOf(d, 226);
+  ASSERT_NE(list, nullptr);
+  SendChatFromWindow();
+  EXPECT_EQ(ListRowCount(list), 0) << "an empty line sends nothing";
+  std::strcpy(g_commsTextItem->text, "Hold the bridge");
+  SendChatFromWindow();
+  ASSERT_EQ(ListRowCount(list), 1);
+  EXPECT_EQ(Row(d, 226, 0), "Ump: Hold the bridge");
+  EXPECT_STREQ(g_commsTextItem->text, "");
+  ShowChatLine("Hawk: Bridge held");
+  ASSERT_EQ(ListRowCount(list), 2);
+  std::string error;
+  EXPECT_TRUE(script().Screenshot(Artifact("net-comms.png"), &error)) << error;
+  CloseCommsWindow();
+  EXPECT_EQ(g_commsWindow, nullptr);
+
+  g_isHost = 0;
+  g_isClient = 1;
+  OpenCommsWindow("Ump: welcome");
+  ASSERT_NE(g_commsWindow, nullptr);
+  d = g_commsWindow;
+  EXPECT_EQ(GetItemValue(d, 220, 0), 1) << "a player starts with Host";
+  EXPECT_EQ(Row(d, 226, 0), "Ump: welcome");
+  click(221);
+  EXPECT_EQ(CommsRecipientMask(), 0x200u) << "All clears Host";
+  click(220);
+  EXPECT_EQ(CommsRecipientMask(), 0x100u) << "Host clears All";
+  click(224);
+  EXPECT_EQ(CommsRecipientMask(), 0x104u) << "Host goes with a force";
+  CloseCommsWindow();
+
+  g_netState = NET_STATE_IDLE;
+  OpenCommsWindow(nullptr);
+  EXPECT_EQ(g_commsWindow, nullptr) << "no connection, no window";
+}
+
+TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
+  const std::filesystem::path sounds = root_ / "zSounds";
+  std::filesystem::create_directories(sounds);
+  std::ofstream(sounds / "000 Music List.txt") << "3\nDrums\nBugle\n";
+  WriteWave(sounds / "Drums.wav");
+  WriteWave(sounds / "Bugle.wav");
+  g_lastSoundRow = 0;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_EQ(ListRowCount(ListOf(d, 200)), 2) << "a count of 3 with two names";
+           EXPECT_EQ(Row(d, 200, 1), "Bugle");
+           EXPECT_FALSE(Visible(d, 202));
+         }),
+         ClickRow(200, 1), ClickItem(201),
+         Look([](PortRecord* d) {
+           EXPECT_TRUE(Visible(d, 202)) << "the stop buttons show while it plays";
+           EXPECT_TRUE(Visible(d, 203));
+         }),
+         ClickItem(202),
+         Look([](PortRecord* d) { EXPECT_FALSE(Visible(d, 202)); }),
+         Key(pf::kVkEscape)});
+  SendSoundWindow(nullptr);
+  EXPECT_EQ(g_lastSoundRow, 1);
+  bool played = false;
+  for (const auto& e : audio_->Played()) played = played || e.name == "zSounds\\Bugle.wav";
+  EXPECT_TRUE(played);
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(ListOf(d, 200)->selected, 2) << "the last row"; }),
+         Key(pf::kVkEscape)});
+  SendSoundWindow(nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(NetToolWindows, NetworkErrorsWindowListsClosesByItselfAndSavesCrLf) {
+  NetworkErrorsWindow(10, 8599);  // nothing listed: no window, no input needed
+  NetPlayer a{};
+  a.pin = 12;
+  std::strcpy(a.callSign, "PlayerX");
+  NetPlayer b{};
+  b.pin = 201;
+  std::strcpy(b.callSign, "Eye");
+  AddNetError(&a);
+  AddNetError(&b);
+  Steps({Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 200, 0), "PIN 012 - PlayerX");
+           EXPECT_EQ(Row(d, 200, 1), "PIN 201 - Eye");
+           EXPECT_EQ(ListRowsAsText(ListOf(d, 200)), "PIN 012 - PlayerX\r\nPIN 201 - Eye\r\n");
+         }),
+         Shot("net-errors.png"), [this] { script().Wait(10200); }});
+  NetworkErrorsWindow(10, 8599);
+  EXPECT_EQ(Front(), nullptr) << "closed by itself after 10 seconds";
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+}  // namespace
