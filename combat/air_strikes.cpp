@@ -20,6 +20,7 @@
 #include "gamedata/marker_rects.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"
@@ -187,10 +188,12 @@ void CarriedSamFire(UnitRecord* carrier, int chance, double distance, UnitRecord
       const ShortRect symbolRect = p->symbolRect;
       const ShortRect frameRect = p->frameRect;
       p->position = carrier->position;
+      NoteUnitPlacementChange();
       p->symbolRect = carrier->symbolRect;
       p->frameRect = carrier->frameRect;
       AirDefenceVolley(&budget, chance, distance, p, aircraft, alive);
       p->position = position;
+      NoteUnitPlacementChange();
       p->symbolRect = symbolRect;
       p->frameRect = frameRect;
     }

@@ -1,7 +1,9 @@
 #include "combat/direct_fire.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <vector>
 
 #include "combat/air_defence.h"
 #include "combat/combat_phase.h"
@@ -12,6 +14,7 @@
 #include "combat/line_of_sight.h"
 #include "combat/smoke_cells.h"
 #include "combat/sop_reactions.h"
+#include "combat/spotting_index.h"
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/game_globals.h"
@@ -25,6 +28,10 @@ constexpr uint16_t kHighPriorityBits =
 constexpr uint16_t kThermalSlotBits[WEAPON_SLOTS] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800};
 // The no-fire-while-pinned bits of each slot: flags1 for slots 0..3, flags4 for slot 4.
 constexpr uint16_t kPinnedSlotBits[WEAPON_SLOTS] = {0x0008, 0x0004, 0x0002, 0x0001, 0x0040};
+
+bool SamePoint(PackedPoint a, PackedPoint b) {
+  return a.h == b.h && a.v == b.v;
+}
 
 bool IsSpent(const UnitRecord* t) {
   return t->pendingLosses >= t->elements || t->suppression >= 2 * t->elements ||
@@ -68,35 +75,62 @@ bool SightTestMatters(const UnitRecord* u, const UnitRecord* t, double d, bool s
 int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
+  const auto consider = [&](UnitRecord* t) {
+    if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
+    const double d = SquaredDistance(u->position, t->position);
+    if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
+        !UnitLineOfSight(u, t))
+      return;
+    if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
+      t->flags2 |= FLAGS2_VISIBLE;
+      Presenter().ScrollTo(t->position);
+      Presenter().PlaySound(kSoundClick);
+      Presenter().DrawUnit(t);
+    }
+    t->spottedByMask |= bit;
+    t->spottedByMask2 |= bit;
+    if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
+    t->flags1 |= FLAGS1_SPOTTED;
+    if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) return;
+    if (!Hostile(u, t)) return;
+    u->flags4 |= FLAGS4_CONTACT;
+    if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)
+      u->group->flags2 |= GROUP2_ENEMY_SPOTTED;
+    if (d <= u->maxEngagementRange && d <= u->engagementRange) {
+      t->sortDistance = d;
+      g_fireCandidates[count++] = t;
+    }
+  };
   for (int f = 1; f < FORCE_SLOTS && count < MAX_FIRE_CANDIDATES; ++f) {
     if (f == u->force) continue;
-    for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
-         t = t->next) {
-      if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) continue;
-      const double d = SquaredDistance(u->position, t->position);
-      if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
-          !UnitLineOfSight(u, t))
-        continue;
-      if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
-        t->flags2 |= FLAGS2_VISIBLE;
-        Presenter().ScrollTo(t->position);
-        Presenter().PlaySound(kSoundClick);
-        Presenter().DrawUnit(t);
-      }
-      t->spottedByMask |= bit;
-      t->spottedByMask2 |= bit;
-      if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
-      t->flags1 |= FLAGS1_SPOTTED;
-      if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) continue;
-      if (!Hostile(u, t)) continue;
-      u->flags4 |= FLAGS4_CONTACT;
-      if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)
-        u->group->flags2 |= GROUP2_ENEMY_SPOTTED;
-      if (d <= u->maxEngagementRange && d <= u->engagementRange) {
-        t->sortDistance = d;
-        g_fireCandidates[count++] = t;
-      }
+    const std::vector<PlacedUnit>* placed = SpottingEntries(f);
+    if (placed == nullptr) {
+      for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
+           t = t->next)
+        consider(t);
+      continue;
     }
+    // The same units in the same order; those beyond every sight range are passed over unread.
+    const double bound = SpottingBound();
+#ifndef NDEBUG
+    const UnitRecord* listed = g_forces[f].units;
+#endif
+    for (const PlacedUnit& p : *placed) {
+      if (count >= MAX_FIRE_CANDIDATES) break;
+#ifndef NDEBUG
+      assert(p.unit == listed && SamePoint(p.unit->position, p.place));
+      listed = listed->next;
+#endif
+      if (SquaredDistance(u->position, p.place) > bound) {
+        assert(!InPlay(p.unit) || SquaredDistance(u->position, p.unit->position) >
+                                      SightRange(u, p.unit, sniper));
+        continue;
+      }
+      consider(p.unit);
+    }
+#ifndef NDEBUG
+    assert(count >= MAX_FIRE_CANDIDATES || listed == nullptr);
+#endif
   }
   if (count > 1) SortCandidatesByDistance(0, count);
   return count;
@@ -116,10 +150,6 @@ struct ThermalOnlyMemo {
 };
 ThermalOnlyMemo g_thermalOnlyMemo[MAX_FIRE_CANDIDATES];
 bool g_inFireTurn = false;
-
-bool SamePoint(PackedPoint a, PackedPoint b) {
-  return a.h == b.h && a.v == b.v;
-}
 
 bool ThermalOnly(const UnitRecord* u, const UnitRecord* c, int index) {
   const auto walk = [&] {
@@ -189,6 +219,7 @@ void RunFireSegment() {
 }
 
 void RunFireRounds() {
+  const SpottingIndexScope spottingIndex;
   int order[COMBAT_FORCES];
   DrawForceOrder(order);
   UnitRecord* cursor[FORCE_SLOTS] = {};

@@ -6,6 +6,7 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/units.h"
 #include "opponent/task_routes.h"
 #include "gamedata/game_globals.h"
@@ -113,6 +114,7 @@ int TraceMinefieldEdge(UnitRecord* unit, int* direction, int addOrders, PackedPo
   if (!FindMinefieldCrossing(unit, &exit, &entry)) return TRACE_NOT_CLOSED;
   if (exitPoint != nullptr) *exitPoint = exit;
   unit->position = entry;
+  NoteUnitPlacementChange();
   int dir = unit->facing;
   PackedPoint cur = entry;
   for (int steps = 1; steps <= TRACE_LIMIT; ++steps) {

@@ -14,6 +14,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
@@ -278,6 +279,7 @@ void AdvanceUnit(UnitRecord* unit) {
   if (unit->state == UNIT_OFF_MAP) {
     unit->state = UNIT_ON_MAP;
     unit->position = unit->nextStepPoint;
+    NoteUnitPlacementChange();
     if (SeenOnThisSeat(unit)) {
       unit->flags2 |= FLAGS2_VISIBLE;
       g_combatPresenter->ShowUnitEntering(unit);
@@ -325,6 +327,7 @@ void AdvanceUnit(UnitRecord* unit) {
   }
   const PackedPoint old = unit->position;
   unit->position = next;
+  NoteUnitPlacementChange();
   g_combatPresenter->MoveUnitSymbol(unit, old);
   if (!PointInRect(unit->position, g_mapInnerRect)) {
     // Off the playable area: the unit has left the map and is taken out after the phase.
@@ -336,6 +339,7 @@ void AdvanceUnit(UnitRecord* unit) {
       !IsNearWater(unit->position, kWaterBoundMetres)) {
     const PackedPoint inland = unit->position;
     unit->position = old;
+    NoteUnitPlacementChange();
     g_combatPresenter->MoveUnitSymbol(unit, inland);
     DropInlandWaypoints(unit);
     UpdateUnitVisibility(unit);

@@ -1,6 +1,7 @@
 #include "gamedata/marker_rects.h"
 
 #include "combat/combat_presenter.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/units.h"
 
 void MarkerSymbolRect(int kind, PackedPoint point, ShortRect* rect) {
@@ -14,6 +15,7 @@ void MarkerSymbolRect(int kind, PackedPoint point, ShortRect* rect) {
 
 void PlaceUnitSymbol(UnitRecord* unit, PackedPoint point) {
   if (!unit) return;
+  NoteUnitPlacementChange();
   if (unit->typeId >= 0 && unit->typeId <= LAST_MARKER_KIND) {
     MarkerSymbolRect(unit->typeId, point, &unit->symbolRect);
     unit->frameRect = unit->symbolRect;

@@ -12,8 +12,11 @@
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/scenario_markers.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
 #include "orders/artillery_weapon_data.h"
+
+std::uint32_t g_unitPlacementEpoch = 0;
 
 namespace {
 
@@ -59,6 +62,7 @@ template <class R>
 bool Unlink(R** head, R* record) {
   for (R** link = head; *link != nullptr; link = &(*link)->next) {
     if (*link == record) {
+      NoteUnitPlacementChange();
       *link = record->next;
       record->next = nullptr;
       return true;
@@ -69,6 +73,7 @@ bool Unlink(R** head, R* record) {
 
 template <class R>
 void Append(R** head, R* record) {
+  NoteUnitPlacementChange();
   R** link = head;
   while (*link != nullptr) link = &(*link)->next;
   *link = record;
@@ -182,6 +187,7 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
            FLAGS2_VISIBLE);
   unit->force = static_cast<uint8_t>(p.force);
   if (p.insertAfter != nullptr && p.insertAfter->force == p.force) {
+    NoteUnitPlacementChange();
     unit->next = p.insertAfter->next;
     p.insertAfter->next = unit;
   } else {
@@ -406,6 +412,7 @@ void PurgeRemovedUnits(int force) {
   while (*link != nullptr) {
     UnitRecord* unit = *link;
     if (unit->position.h == -999) {
+      NoteUnitPlacementChange();
       *link = unit->next;
       delete unit;
     } else {
