@@ -16,6 +16,7 @@
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
 #include "combat/salvo_effect_core.h"
+#include "combat/spotting_index.h"
 #include "combat/unit_losses.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/situation_header.h"
@@ -457,6 +458,7 @@ UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {
   a->classFlags = CLASS_AIRCRAFT;
   a->visibleRange = std::min(g_sqRange6000, g_maxVisualRange);
   a->thermalVisibleRange = std::min(g_sqRange6000, g_maxThermalRange);
+  NoteSightRangeChange(a);
   a->altitude = ALTITUDE_NOE;
   UpdateUnitElevation(a);
   a->roeMask = g_forces[force].defaultRoeMask;

@@ -103,34 +103,35 @@ int SpotInto(UnitRecord* u, bool sniper) {
   };
   for (int f = 1; f < FORCE_SLOTS && count < MAX_FIRE_CANDIDATES; ++f) {
     if (f == u->force) continue;
-    const std::vector<PlacedUnit>* placed = SpottingEntries(f);
+    const SpottingEntries* placed = SpottingEntriesOf(f);
     if (placed == nullptr) {
       for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
            t = t->next)
         consider(t);
       continue;
     }
-    // The same units in the same order; those beyond every sight range are passed over unread.
-    const double bound = SpottingBound();
+    // The same units in the same order; those beyond their sight range are passed over unread.
+    const std::vector<std::int64_t>& reach = sniper ? placed->reconReach : placed->reach;
+    const std::int64_t h = u->position.h, v = u->position.v;
+    const size_t size = placed->units.size();
 #ifndef NDEBUG
     const UnitRecord* listed = g_forces[f].units;
 #endif
-    for (const PlacedUnit& p : *placed) {
-      if (count >= MAX_FIRE_CANDIDATES) break;
+    for (size_t i = 0; i < size && count < MAX_FIRE_CANDIDATES; ++i) {
+      UnitRecord* t = placed->units[i];
 #ifndef NDEBUG
-      assert(p.unit == listed && SamePoint(p.unit->position, p.place));
+      assert(t == listed && t->position.h == placed->h[i] && t->position.v == placed->v[i]);
       listed = listed->next;
 #endif
-      if (SquaredDistance(u->position, p.place) > bound) {
-        assert(!InPlay(p.unit) || SquaredDistance(u->position, p.unit->position) >
-                                      SightRange(u, p.unit, sniper));
+      const std::int64_t dh = placed->h[i] - h, dv = placed->v[i] - v;
+      if (dh * dh + dv * dv > reach[i]) {
+        assert(!InPlay(t) ||
+               SquaredDistance(u->position, t->position) > SightRange(u, t, sniper));
         continue;
       }
-      consider(p.unit);
+      consider(t);
     }
-#ifndef NDEBUG
     assert(count >= MAX_FIRE_CANDIDATES || listed == nullptr);
-#endif
   }
   if (count > 1) SortCandidatesByDistance(0, count);
   return count;

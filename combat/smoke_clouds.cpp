@@ -5,6 +5,7 @@
 #include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
+#include "combat/spotting_index.h"
 #include "combat/smoke_cells.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -86,6 +87,7 @@ void HideUnitsInSmoke(const ShortRect& rect) {
       if (fogged && (u->classFlags & CLASS_ITEM) == 0)
         u->flags2 &= static_cast<uint16_t>(~FLAGS2_VISIBLE);
       u->visibleRange = g_sqRange50;
+      NoteSightRangeChange(u);
     }
   }
   Presenter().RedrawMap();
