@@ -72,6 +72,8 @@ bool SightTestMatters(const UnitRecord* u, const UnitRecord* t, double d, bool s
   return d <= u->maxEngagementRange && d <= u->engagementRange;
 }
 
+constexpr size_t kReadAhead = 4;
+
 int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
@@ -111,27 +113,50 @@ int SpotInto(UnitRecord* u, bool sniper) {
       continue;
     }
     // The same units in the same order; those beyond their sight range are passed over unread.
-    const std::vector<std::int64_t>& reach = sniper ? placed->reconReach : placed->reach;
+    // The places are read first, in one tight pass, and the records of the units in reach are
+    // asked for a few ahead of their reading.
+    const std::int64_t* reach = (sniper ? placed->reconReach : placed->reach).data();
+    const std::int32_t* hs = placed->h.data();
+    const std::int32_t* vs = placed->v.data();
     const std::int64_t h = u->position.h, v = u->position.v;
     const size_t size = placed->units.size();
+    static std::vector<std::uint32_t> inReach;
+    inReach.resize(size);
+    size_t found = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
+      inReach[found] = std::uint32_t(i);
+      found += dh * dh + dv * dv <= reach[i] ? 1 : 0;
+    }
 #ifndef NDEBUG
     const UnitRecord* listed = g_forces[f].units;
+    size_t next = 0;
 #endif
-    for (size_t i = 0; i < size && count < MAX_FIRE_CANDIDATES; ++i) {
-      UnitRecord* t = placed->units[i];
+    UnitRecord* const* units = placed->units.data();
+    for (size_t k = 0; k < found && count < MAX_FIRE_CANDIDATES; ++k) {
+      if (k + kReadAhead < found) __builtin_prefetch(&units[inReach[k + kReadAhead]]->state);
+      UnitRecord* t = units[inReach[k]];
 #ifndef NDEBUG
-      assert(t == listed && t->position.h == placed->h[i] && t->position.v == placed->v[i]);
-      listed = listed->next;
-#endif
-      const std::int64_t dh = placed->h[i] - h, dv = placed->v[i] - v;
-      if (dh * dh + dv * dv > reach[i]) {
-        assert(!InPlay(t) ||
-               SquaredDistance(u->position, t->position) > SightRange(u, t, sniper));
-        continue;
+      // Every unit passed over is out of its sight range, and the entries follow the list.
+      for (; next <= inReach[k]; ++next, listed = listed->next) {
+        const UnitRecord* e = units[next];
+        assert(e == listed && e->position.h == hs[next] && e->position.v == vs[next]);
+        assert(next == inReach[k] || !InPlay(e) ||
+               SquaredDistance(u->position, e->position) > SightRange(u, e, sniper));
       }
+#endif
       consider(t);
     }
-    assert(count >= MAX_FIRE_CANDIDATES || listed == nullptr);
+#ifndef NDEBUG
+    if (count < MAX_FIRE_CANDIDATES) {
+      for (; next < size; ++next, listed = listed->next) {
+        const UnitRecord* e = units[next];
+        assert(e == listed && e->position.h == hs[next] && e->position.v == vs[next]);
+        assert(!InPlay(e) || SquaredDistance(u->position, e->position) > SightRange(u, e, sniper));
+      }
+      assert(listed == nullptr);
+    }
+#endif
   }
   if (count > 1) SortCandidatesByDistance(0, count);
   return count;
