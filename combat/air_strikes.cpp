@@ -16,7 +16,6 @@
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
 #include "combat/salvo_effect_core.h"
-#include "combat/spotting_index.h"
 #include "combat/unit_losses.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/situation_header.h"
@@ -189,12 +188,12 @@ void CarriedSamFire(UnitRecord* carrier, int chance, double distance, UnitRecord
       const ShortRect symbolRect = p->symbolRect;
       const ShortRect frameRect = p->frameRect;
       p->position = carrier->position;
-      NoteUnitPlacementChange();
+      NoteUnitChanged(p);
       p->symbolRect = carrier->symbolRect;
       p->frameRect = carrier->frameRect;
       AirDefenceVolley(&budget, chance, distance, p, aircraft, alive);
       p->position = position;
-      NoteUnitPlacementChange();
+      NoteUnitChanged(p);
       p->symbolRect = symbolRect;
       p->frameRect = frameRect;
     }
@@ -458,7 +457,7 @@ UnitRecord* NewStrikeAircraft(int force, AirSortieRecord* s) {
   a->classFlags = CLASS_AIRCRAFT;
   a->visibleRange = std::min(g_sqRange6000, g_maxVisualRange);
   a->thermalVisibleRange = std::min(g_sqRange6000, g_maxThermalRange);
-  NoteSightRangeChange(a);
+  NoteUnitChanged(a);
   a->altitude = ALTITUDE_NOE;
   UpdateUnitElevation(a);
   a->roeMask = g_forces[force].defaultRoeMask;
@@ -481,6 +480,7 @@ UnitRecord* ChooseStrikeTarget(UnitRecord* aircraft, AirSortieRecord* s) {
     s->target = t->position;
     s->aim = t->position;
     aircraft->position = t->position;
+    NoteUnitChanged(aircraft);
   }
   return t;
 }

@@ -11,6 +11,7 @@
 #include "combat/missiles.h"
 #include "combat/movement.h"
 #include "combat/per_minute_events.h"
+#include "combat/place_index.h"
 #include "combat/victory.h"
 #include "combat/visibility.h"
 #include "gamedata/auto_saves.h"
@@ -239,6 +240,7 @@ void RunCombatMinute() {
 }
 
 void RunCombatStep() {
+  const PlaceIndexScope placeIndex;
   ServeCombatEvents();
   if (TeamNetworkGame() && g_friendlyFog != 0) UpdateTeammateVisibility();
   RunMovementTicks();

@@ -14,7 +14,7 @@
 #include "combat/line_of_sight.h"
 #include "combat/smoke_cells.h"
 #include "combat/sop_reactions.h"
-#include "combat/spotting_index.h"
+#include "combat/place_index.h"
 #include "combat/unit_losses.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/game_globals.h"
@@ -105,7 +105,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
   };
   for (int f = 1; f < FORCE_SLOTS && count < MAX_FIRE_CANDIDATES; ++f) {
     if (f == u->force) continue;
-    const SpottingEntries* placed = SpottingEntriesOf(f);
+    const PlaceEntries* placed = PlaceEntriesOf(f);
     if (placed == nullptr) {
       for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
            t = t->next)
@@ -245,7 +245,7 @@ void RunFireSegment() {
 }
 
 void RunFireRounds() {
-  const SpottingIndexScope spottingIndex;
+  const PlaceIndexScope placeIndex;
   int order[COMBAT_FORCES];
   DrawForceOrder(order);
   UnitRecord* cursor[FORCE_SLOTS] = {};

@@ -114,7 +114,7 @@ int TraceMinefieldEdge(UnitRecord* unit, int* direction, int addOrders, PackedPo
   if (!FindMinefieldCrossing(unit, &exit, &entry)) return TRACE_NOT_CLOSED;
   if (exitPoint != nullptr) *exitPoint = exit;
   unit->position = entry;
-  NoteUnitPlacementChange();
+  NoteUnitChanged(unit);
   int dir = unit->facing;
   PackedPoint cur = entry;
   for (int steps = 1; steps <= TRACE_LIMIT; ++steps) {

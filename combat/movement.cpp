@@ -279,7 +279,7 @@ void AdvanceUnit(UnitRecord* unit) {
   if (unit->state == UNIT_OFF_MAP) {
     unit->state = UNIT_ON_MAP;
     unit->position = unit->nextStepPoint;
-    NoteUnitPlacementChange();
+    NoteUnitChanged(unit);
     if (SeenOnThisSeat(unit)) {
       unit->flags2 |= FLAGS2_VISIBLE;
       g_combatPresenter->ShowUnitEntering(unit);
@@ -327,7 +327,7 @@ void AdvanceUnit(UnitRecord* unit) {
   }
   const PackedPoint old = unit->position;
   unit->position = next;
-  NoteUnitPlacementChange();
+  NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
   if (!PointInRect(unit->position, g_mapInnerRect)) {
     // Off the playable area: the unit has left the map and is taken out after the phase.
@@ -339,7 +339,7 @@ void AdvanceUnit(UnitRecord* unit) {
       !IsNearWater(unit->position, kWaterBoundMetres)) {
     const PackedPoint inland = unit->position;
     unit->position = old;
-    NoteUnitPlacementChange();
+    NoteUnitChanged(unit);
     g_combatPresenter->MoveUnitSymbol(unit, inland);
     DropInlandWaypoints(unit);
     UpdateUnitVisibility(unit);

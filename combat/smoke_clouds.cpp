@@ -5,11 +5,11 @@
 #include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
-#include "combat/spotting_index.h"
 #include "combat/smoke_cells.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/random.h"
@@ -87,7 +87,7 @@ void HideUnitsInSmoke(const ShortRect& rect) {
       if (fogged && (u->classFlags & CLASS_ITEM) == 0)
         u->flags2 &= static_cast<uint16_t>(~FLAGS2_VISIBLE);
       u->visibleRange = g_sqRange50;
-      NoteSightRangeChange(u);
+      NoteUnitChanged(u);
     }
   }
   Presenter().RedrawMap();

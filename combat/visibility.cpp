@@ -7,11 +7,11 @@
 #include "combat/fire_helpers.h"
 #include "combat/line_of_sight.h"
 #include "combat/smoke_cells.h"
-#include "combat/spotting_index.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_moves.h"
 #include "gamedata/units.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
@@ -77,13 +77,13 @@ bool UnitCell(const UnitRecord* u, int* column, int* row) {
 void ApplyCaps(UnitRecord* u) {
   u->visibleRange = std::min(u->visibleRange, g_maxVisualRange);
   u->thermalVisibleRange = std::min(u->thermalVisibleRange, g_maxThermalRange);
-  NoteSightRangeChange(u);
+  NoteUnitChanged(u);
 }
 
 void SetBoth(UnitRecord* u, std::int32_t range) {
   u->visibleRange = range;
   u->thermalVisibleRange = range;
-  NoteSightRangeChange(u);
+  NoteUnitChanged(u);
 }
 
 int TableRange(const SightRow& row, const UnitRecord* u) {

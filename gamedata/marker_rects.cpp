@@ -15,7 +15,7 @@ void MarkerSymbolRect(int kind, PackedPoint point, ShortRect* rect) {
 
 void PlaceUnitSymbol(UnitRecord* unit, PackedPoint point) {
   if (!unit) return;
-  NoteUnitPlacementChange();
+  NoteUnitChanged(unit);
   if (unit->typeId >= 0 && unit->typeId <= LAST_MARKER_KIND) {
     MarkerSymbolRect(unit->typeId, point, &unit->symbolRect);
     unit->frameRect = unit->symbolRect;

@@ -293,7 +293,7 @@ void CopyUnitState(UnitRecord* from, UnitRecord* to, int n, int takeFromSource, 
   to->suppression = from->suppression;
   to->visibleRange = from->visibleRange;
   to->thermalVisibleRange = from->thermalVisibleRange;
-  NoteUnitPlacementChange();
+  NoteUnitChanged(to);
   to->symbolSourceCell = from->symbolSourceCell;
   to->attachmentTypeId = from->attachmentTypeId;
   to->reserved170 = from->reserved170;

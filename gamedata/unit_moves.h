@@ -1,12 +1,17 @@
-// A count of the changes to where units stand and to which units the forces' lists hold. An
-// index of units by place notes the count when it is taken and is retaken when the count has
-// moved on, so it is never read stale.
+// The reports an index of units by place needs to stay true: a count of the changes to which
+// units the forces' lists hold, and a note of every change of a unit's place or sight ranges.
 #pragma once
 
 #include <cstdint>
 
+#include "gamedata/units.h"
+
 extern std::uint32_t g_unitPlacementEpoch;
 
+// A unit joined or left a force's list.
 inline void NoteUnitPlacementChange() {
   ++g_unitPlacementEpoch;
 }
+
+// The unit's place or sight ranges changed.
+void NoteUnitChanged(const UnitRecord* unit);
