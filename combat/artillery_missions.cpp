@@ -1,6 +1,7 @@
 #include "combat/artillery_missions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "combat/combat_presenter.h"
@@ -8,6 +9,7 @@
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/line_of_sight.h"
+#include "combat/place_index.h"
 #include "combat/salvo_words.h"
 #include "combat/visibility.h"
 #include "gamedata/saved_games.h"
@@ -110,24 +112,33 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
     return std::find(directedCarriers.begin(), directedCarriers.end(), carrier) !=
            directedCarriers.end();
   };
-  for (UnitRecord* u = g_forces[force].units; u != nullptr && !*forwardObserver; u = u->next) {
-    if (u->state == UNIT_OFF_MAP) continue;
+  // Units farther than both sight caps do nothing here (the truncated distance of a place far
+  // off the map could wrap, so those are left to the full test).
+  const int64_t reach = std::max(g_maxVisualRange, g_maxThermalRange);
+  const auto inReach = [&](int h, int v) {
+    const int64_t dh = h - r->target.h, dv = v - r->target.v;
+    const int64_t d = dh * dh + dv * dv;
+    return d <= reach || d > INT32_MAX;
+  };
+  ForEachUnitNear(force, inReach, [&](UnitRecord* u) {
+    if (u->state == UNIT_OFF_MAP) return true;
     const UnitTypeRecord& type = TypeOfUnit(u);
-    if ((type.typeFlags7 & TYPE7_FIRES_OR_OBSERVES) == 0) continue;
+    if ((type.typeFlags7 & TYPE7_FIRES_OR_OBSERVES) == 0) return true;
     const int32_t distance = SquaredUnits(u->position, r->target);
     if ((u->classFlags & CLASS_UAV) != 0) {
       if (distance <= g_maxVisualRange) *observed = true;
-      continue;
+      return true;
     }
-    if (distance > g_maxThermalRange) continue;
+    if (distance > g_maxThermalRange) return true;
     const bool directs = (type.typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0 ||
                          ((u->carryState & CARRY_CARRYING) != 0 && carriesDirector(u));
-    if (*observed && !directs) continue;
+    if (*observed && !directs) return true;
     const int thermal = (type.typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 0 : u->thermalSight;
-    if (PointLineOfSight(u->sightElevation, thermal, u->position, r->target) == 0) continue;
+    if (PointLineOfSight(u->sightElevation, thermal, u->position, r->target) == 0) return true;
     *observed = true;
     if (directs) *forwardObserver = true;
-  }
+    return !*forwardObserver;
+  });
 }
 
 int DispersionClass(bool observed, int level) {
@@ -234,13 +245,17 @@ int CheckMissionAmmunition(int force, ArtilleryRecord* r) {
 int DangerCloseClear(int force, PackedPoint point, int squaredRange) {
   const int32_t range = squaredRange != 0 ? squaredRange : g_sqRange100;
   if (!ForceIndexValid(force)) return 1;
-  for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->state == UNIT_OFF_MAP) continue;
-    if (SquaredDistance(point, u->position) < range &&
-        (u->sop.word0 & SOP_FIRE_SUPPORT_ON_OWN_POSITION) == 0)
-      return 0;
-  }
-  return 1;
+  int clear = 1;
+  const auto near = [&](int h, int v) {
+    return SquaredDistance(point, PackedPoint{int16_t(v), int16_t(h)}) < range;
+  };
+  ForEachUnitNear(force, near, [&](const UnitRecord* u) {
+    if (u->state == UNIT_OFF_MAP || (u->sop.word0 & SOP_FIRE_SUPPORT_ON_OWN_POSITION) != 0)
+      return true;
+    clear = 0;
+    return false;
+  });
+  return clear;
 }
 
 void DisperseSalvoAim(ArtilleryRecord* r, int force) {

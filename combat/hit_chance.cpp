@@ -5,6 +5,7 @@
 #include "combat/air_strikes.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
+#include "combat/place_index.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/movement.h"
@@ -239,10 +240,14 @@ void SuppressUnit(UnitRecord* u, int spread) {
   }
   if (spread && InPlay(u) && ForceIndexValid(u->force)) {
     const int32_t near = g_sqRange50;
-    for (UnitRecord* o = g_forces[u->force].units; o != nullptr; o = o->next) {
-      if (o == u || o->typeId != u->typeId || !InPlay(o)) continue;
-      if (SquaredDistance(u->position, o->position) <= near) SuppressUnit(o, 0);
-    }
+    const PackedPoint at = u->position;
+    const auto within = [&](int h, int v) {
+      return SquaredDistance(at, PackedPoint{int16_t(v), int16_t(h)}) <= near;
+    };
+    ForEachUnitNear(u->force, within, [&](UnitRecord* o) {
+      if (o != u && o->typeId == u->typeId && InPlay(o)) SuppressUnit(o, 0);
+      return true;
+    });
   }
 }
 

@@ -18,6 +18,7 @@ struct PlaceIndex {
   int depth = 0;
   bool taken = false;
   std::uint32_t epoch = 0;
+  std::uint32_t taking = 0;
   PlaceEntries forces[FORCE_SLOTS];
   // Open addressing from a unit to its entry, for the changes of place and sight ranges.
   std::vector<Slot> slots;
@@ -67,6 +68,7 @@ void Take() {
   }
   g_index.epoch = g_unitPlacementEpoch;
   g_index.taken = true;
+  ++g_index.taking;
 }
 
 }  // namespace
@@ -83,6 +85,10 @@ const PlaceEntries* PlaceEntriesOf(int force) {
   if (g_index.depth <= 0 || force < 0 || force >= FORCE_SLOTS) return nullptr;
   if (!g_index.taken || g_index.epoch != g_unitPlacementEpoch) Take();
   return &g_index.forces[force];
+}
+
+std::uint32_t PlaceEntriesTaking() {
+  return g_index.taking;
 }
 
 bool PlaceEntriesStand() {

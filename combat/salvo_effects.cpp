@@ -13,6 +13,7 @@
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
+#include "combat/place_index.h"
 #include "combat/salvo_effect_core.h"
 #include "combat/salvo_words.h"
 #include "combat/unit_losses.h"
@@ -446,11 +447,15 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
   const EffectTables tables = SalvoTables(*r, halved);
   for (int force = 1; force <= 8; ++force) {
     int any = 0;
-    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-      if (!SalvoMayHit(u) || PointInRect(u->position, rect) == 0) continue;
+    const auto inRect = [&](int h, int v) {
+      return PointInRect(PackedPoint{int16_t(v), int16_t(h)}, rect) != 0;
+    };
+    ForEachUnitNear(force, inRect, [&](UnitRecord* u) {
+      if (!SalvoMayHit(u)) return true;
       if (RidesOnTank(u)) RidersTakeEffect(u, tables);
       if (UnitEffect(u, tables) != 0) any = 1;
-    }
+      return true;
+    });
     ServeCombatEvents();
     if (applyNow == 1 && any != 0) ApplyStepLosses(force, 0);
   }
