@@ -62,7 +62,6 @@ template <class R>
 bool Unlink(R** head, R* record) {
   for (R** link = head; *link != nullptr; link = &(*link)->next) {
     if (*link == record) {
-      NoteUnitPlacementChange();
       *link = record->next;
       record->next = nullptr;
       return true;
@@ -73,7 +72,6 @@ bool Unlink(R** head, R* record) {
 
 template <class R>
 void Append(R** head, R* record) {
-  NoteUnitPlacementChange();
   R** link = head;
   while (*link != nullptr) link = &(*link)->next;
   *link = record;
@@ -191,6 +189,7 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
     unit->next = p.insertAfter->next;
     p.insertAfter->next = unit;
   } else {
+    NoteUnitPlacementChange();
     Append(&force.units, unit);
   }
   unit->typeId = static_cast<int16_t>(p.typeId);
@@ -378,7 +377,9 @@ ArtilleryRecord* NewArtilleryRecord(UnitRecord* unit) {
 
 void FreeUnit(UnitRecord* unit) {
   if (unit == nullptr || !ValidForce(unit->force)) return;
-  if (Unlink(&g_forces[unit->force].units, unit)) delete unit;
+  if (!Unlink(&g_forces[unit->force].units, unit)) return;
+  NoteUnitPlacementChange();
+  delete unit;
 }
 
 void FreeArtilleryRecord(ArtilleryRecord* record) {
