@@ -290,6 +290,10 @@ ResourceData PeModule::Nth(const ResourceType& type, int index, int* id) const {
 
 bool PeModule::LoadString(int id, std::string* out) const {
   if (id < 0 || id > 0xFFFF) return false;
+  if (const auto kept = strings_.find(id); kept != strings_.end()) {
+    *out = kept->second;
+    return true;
+  }
   ResourceData block = Find(kResourceStringTable, id / 16 + 1);
   if (!block) return false;
   // A block holds 16 counted UTF-16 strings; walk to ours.
@@ -317,6 +321,7 @@ bool PeModule::LoadString(int id, std::string* out) const {
     unsigned char b;
     text.push_back(UnicodeToCp1252(c, &b) ? char(b) : '?');
   }
+  strings_.emplace(id, text);
   *out = std::move(text);
   return true;
 }

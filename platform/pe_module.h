@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,8 @@ class PeModule {
   std::vector<std::uint8_t> bytes_;
   std::map<ResourceType, std::vector<Entry>> types_;             // entries sorted by id
   std::map<std::pair<ResourceType, std::string>, Entry> named_;  // names in upper case
+  // The strings decoded so far: the combat reports ask for the same few again and again.
+  mutable std::unordered_map<int, std::string> strings_;
 };
 
 }  // namespace pf
