@@ -87,6 +87,12 @@ const PlaceEntries* PlaceEntriesOf(int force) {
   return &g_index.forces[force];
 }
 
+const PlaceEntries* StandingPlaceEntriesOf(int force) {
+  if (g_index.depth <= 0 || force < 0 || force >= FORCE_SLOTS || !PlaceEntriesStand())
+    return nullptr;
+  return &g_index.forces[force];
+}
+
 std::uint32_t PlaceEntriesTaking() {
   return g_index.taking;
 }

@@ -33,6 +33,9 @@ class PlaceIndexScope {
 // The entries of `force` while a scope is open, else null.
 const PlaceEntries* PlaceEntriesOf(int force);
 
+// The entries of `force` when they stand as they are, without taking them afresh; else null.
+const PlaceEntries* StandingPlaceEntriesOf(int force);
+
 // Counts the takings of the entries; with PlaceEntriesStand, whether entries read earlier still
 // stand.
 std::uint32_t PlaceEntriesTaking();

@@ -6,6 +6,7 @@
 #include "combat/combat_presenter.h"
 #include "combat/missiles.h"
 #include "combat/movement.h"
+#include "combat/place_index.h"
 #include "combat/visibility.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/game_globals.h"
@@ -432,14 +433,21 @@ void ClearUnitReferences(UnitRecord* unit) {
     }
   }
   // Every force, the unit's own included: a unit handed over to another force may still be
-  // named by its old comrades, and a purged unit must leave no link behind.
-  for (ForceRecord& force : g_forces) {
-    for (UnitRecord* u = force.units; u != nullptr; u = u->next) {
-      if (u->priorityTarget == unit) {
-        u->priorityTarget = nullptr;
-        u->flags2 &= static_cast<uint16_t>(~FLAGS2_PRIORITY_TARGET);
-      }
-      if (u->target == unit) u->target = nullptr;
+  // named by its old comrades, and a purged unit must leave no link behind. Each unit is cleared
+  // on its own, so in a combat step the index's array of the units serves as well as the list
+  // and spares the walk from record to record.
+  const auto clear = [unit](UnitRecord* u) {
+    if (u->priorityTarget == unit) {
+      u->priorityTarget = nullptr;
+      u->flags2 &= static_cast<uint16_t>(~FLAGS2_PRIORITY_TARGET);
+    }
+    if (u->target == unit) u->target = nullptr;
+  };
+  for (int f = 0; f < FORCE_SLOTS; ++f) {
+    if (const PlaceEntries* entries = StandingPlaceEntriesOf(f); entries != nullptr) {
+      for (UnitRecord* u : entries->units) clear(u);
+    } else {
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) clear(u);
     }
   }
   unit->target = nullptr;
