@@ -19,6 +19,7 @@ struct PlaceIndex {
   bool taken = false;
   std::uint32_t epoch = 0;
   std::uint32_t taking = 0;
+  std::size_t total = 0;
   PlaceEntries forces[FORCE_SLOTS];
   // Open addressing from a unit to its entry, for the changes of place and sight ranges.
   std::vector<Slot> slots;
@@ -56,7 +57,8 @@ void Take() {
     total += n;
   }
   std::size_t capacity = 16;
-  while (capacity < 2 * total) capacity *= 2;
+  while (capacity < 4 * total) capacity *= 2;
+  g_index.total = total;
   g_index.slots.assign(capacity, Slot{});
   for (int f = 0; f < FORCE_SLOTS; ++f) {
     const PlaceEntries& e = g_index.forces[f];
@@ -69,6 +71,13 @@ void Take() {
   g_index.epoch = g_unitPlacementEpoch;
   g_index.taken = true;
   ++g_index.taking;
+}
+
+Slot* FindSlot(const UnitRecord* unit) {
+  const std::size_t mask = g_index.slots.size() - 1;
+  for (std::size_t s = SlotOf(unit) & mask; g_index.slots[s].unit != nullptr; s = (s + 1) & mask)
+    if (g_index.slots[s].unit == unit) return &g_index.slots[s];
+  return nullptr;
 }
 
 }  // namespace
@@ -101,13 +110,37 @@ bool PlaceEntriesStand() {
   return g_index.taken && g_index.epoch == g_unitPlacementEpoch;
 }
 
+void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) {
+  // Standing entries take the unit in where it joined; any doubt has them taken afresh.
+  Slot* previous = after != nullptr && PlaceEntriesStand() ? FindSlot(after) : nullptr;
+  if (!PlaceEntriesStand() || unit == nullptr || force < 0 || force >= FORCE_SLOTS ||
+      (after != nullptr && (previous == nullptr || previous->force != std::uint32_t(force))) ||
+      2 * (g_index.total + 1) > g_index.slots.size()) {
+    NoteUnitPlacementChange();
+    return;
+  }
+  PlaceEntries& e = g_index.forces[force];
+  const std::size_t at = previous != nullptr ? previous->index + 1 : e.units.size();
+  e.units.insert(e.units.begin() + std::ptrdiff_t(at), const_cast<UnitRecord*>(unit));
+  e.h.insert(e.h.begin() + std::ptrdiff_t(at), 0);
+  e.v.insert(e.v.begin() + std::ptrdiff_t(at), 0);
+  e.reach.insert(e.reach.begin() + std::ptrdiff_t(at), 0);
+  e.reconReach.insert(e.reconReach.begin() + std::ptrdiff_t(at), 0);
+  SetEntry(e, at, unit);
+  for (std::size_t k = at + 1; k < e.units.size(); ++k) FindSlot(e.units[k])->index = std::uint32_t(k);
+  const std::size_t mask = g_index.slots.size() - 1;
+  std::size_t s = SlotOf(unit) & mask;
+  while (g_index.slots[s].unit != nullptr) s = (s + 1) & mask;
+  g_index.slots[s] = Slot{unit, std::uint32_t(force), std::uint32_t(at)};
+  ++g_index.total;
+  // Walks over the entries read before go on by the list.
+  ++g_index.taking;
+}
+
 void NoteUnitChanged(const UnitRecord* unit) {
   if (!g_index.taken || unit == nullptr) return;
-  const std::size_t mask = g_index.slots.size() - 1;
-  for (std::size_t s = SlotOf(unit) & mask; g_index.slots[s].unit != nullptr; s = (s + 1) & mask) {
-    const Slot& slot = g_index.slots[s];
-    if (slot.unit != unit) continue;
-    SetEntry(g_index.forces[slot.force], slot.index, unit);
+  if (Slot* slot = FindSlot(unit); slot != nullptr) {
+    SetEntry(g_index.forces[slot->force], slot->index, unit);
     return;
   }
   // A unit in no list (a probe or a copy), or one that joined a list after the entries were

@@ -186,12 +186,12 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
            FLAGS2_VISIBLE);
   unit->force = static_cast<uint8_t>(p.force);
   if (p.insertAfter != nullptr && p.insertAfter->force == p.force) {
-    NoteUnitPlacementChange();
     unit->next = p.insertAfter->next;
     p.insertAfter->next = unit;
+    NoteUnitJoined(unit, p.insertAfter, p.force);
   } else {
-    NoteUnitPlacementChange();
     Append(&force.units, unit);
+    NoteUnitJoined(unit, nullptr, p.force);
   }
   unit->typeId = static_cast<int16_t>(p.typeId);
   AttachUnitToGroup(unit, p.groupKey);

@@ -13,5 +13,8 @@ inline void NoteUnitPlacementChange() {
   ++g_unitPlacementEpoch;
 }
 
+// The unit joined `force`'s list right after `after` (null: at its end).
+void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force);
+
 // The unit's place or sight ranges changed.
 void NoteUnitChanged(const UnitRecord* unit);
