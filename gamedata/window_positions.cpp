@@ -4,6 +4,8 @@
 
 int16_t g_reportWindowHeight = 0;
 int16_t g_statusWindowHeight = 0;
+int16_t g_artilleryWindowHeight = 0;
+int16_t g_airWindowHeight = 0;
 
 void ResetWindowPositions() {
   const PrefsRecord defaults;

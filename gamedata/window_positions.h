@@ -8,6 +8,10 @@
 extern int16_t g_reportWindowHeight;
 // Height of the next game status report; 0 opens it at its default height. Not saved.
 extern int16_t g_statusWindowHeight;
+// Heights of the Artillery Support and Air Support windows chosen by dragging; 0 opens each at
+// its default height. Not saved.
+extern int16_t g_artilleryWindowHeight;
+extern int16_t g_airWindowHeight;
 
 // Puts every shared window slot back to (v 50, h 25), the Order of Battle windows of forces
 // 1..8 to their cascade, and the report height to its default.

@@ -68,10 +68,11 @@ void FormatArtilleryStatusRow(int indent, const ArtilleryRecord* r, char* text) 
   }
   AppendText(text, ". ");
   if (unit != nullptr) {
-    const int elements = unit->elements > 0 ? unit->elements : 1;
-    const int perTube = RoundsPerTube(*r) > 0 ? RoundsPerTube(*r) : 1;
+    // No elements or no rounds per tube: no salvos, rather than a division by zero.
+    const int elements = unit->elements;
+    const int perTube = RoundsPerTube(*r);
     AppendText(text, "Salvos x ");
-    AppendNumber(text, unit->ammunition[0] / elements / perTube);
+    AppendNumber(text, elements > 0 && perTube > 0 ? unit->ammunition[0] / elements / perTube : 0);
   } else {
     AppendRounds(text, "ICM", r->icmRounds);
     AppendText(text, ", ");

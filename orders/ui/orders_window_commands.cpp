@@ -2,7 +2,11 @@
 
 #include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
+#include "orders/fire_missions.h"
+#include "orders/ordering_force.h"
+#include "shell/unit_symbols.h"
 #include "network/unit_mirror.h"
 #include "orders/towing.h"
 #include "orders/ui/pick_map_unit.h"
@@ -15,8 +19,22 @@
 #include "orders/unit_organisation.h"
 #include "reports/ui/unit_info_window.h"
 
-// Not yet built
-void UpdateSupportMarkerRects(int) {}
+void UpdateSupportMarkerRects(int recompute) {
+  if (g_orderingForce < 1 || g_orderingForce >= FORCE_SLOTS) return;
+  ForceRecord& force = g_forces[g_orderingForce];
+  auto update = [recompute](ShortRect* marker, PackedPoint target) {
+    InvalidateMapRect(marker);
+    if (recompute == 0) return;
+    *marker = SupportMarkerRect(target);
+    InvalidateMapRect(marker);
+  };
+  for (ArtilleryRecord* a = force.artillery; a != nullptr; a = a->next) {
+    if (a->active != 0) update(&a->markerRect, a->target);
+  }
+  for (AirSortieRecord* s = force.airSorties; s != nullptr; s = s->next) {
+    if (s->active != 0) update(&s->markerRect, s->target);
+  }
+}
 int OrdersUnitInfo(UnitRecord* unit) {
   return UnitInfoWindow(unit, 1);
 }

@@ -20,8 +20,9 @@ void InstallItemWindow(UnitRecord* unit);
 void LogisticsPackageWindow(UnitRecord* unit, int editable);
 // Read-only: the explosive item's clock and radius (only its radius for another force's item).
 void ExplosiveItemInfoWindow(UnitRecord* unit);
-// The support markers' rectangles on the map are invalidated (0) or drawn anew.
-void UpdateSupportMarkerRects(int redraw);
+// Invalidates the ordering force's active support markers; with recompute each is first put
+// back round its target and its new rectangle invalidated too.
+void UpdateSupportMarkerRects(int recompute);
 // The unit information window on the unit in play; -999 when it closed for a network message.
 int OrdersUnitInfo(UnitRecord* unit);
 // The pick-a-unit paste of orders onto the unit (appended while g_appendPaste is set).

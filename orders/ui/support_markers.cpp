@@ -11,9 +11,26 @@
 #include "toolbox/ui/sprite_sheet.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/port_drawing.h"
+#include "gamedata/game_globals.h"
+#include "network/net_state.h"
+#include "network/transport.h"
+#include "orders/support_marker_hits.h"
+#include "orders/support_rules.h"
+#include "orders/target_plotting.h"
+#include "orders/ui/orders_window_commands.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/support_windows.h"
+#include "orders/ui/unit_action_menu.h"
+#include "shell/alerts.h"
+#include "shell/map_interaction.h"
+#include "shell/menu_dispatch.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/ports.h"
 
 ArtilleryRecord* g_selectedArtillery = nullptr;
 AirSortieRecord* g_selectedSortie = nullptr;
+int g_selectedSupportIndex = 0;
+std::int16_t g_markersSpread = 0;
 
 namespace {
 
@@ -48,6 +65,12 @@ void DigitAt(int h, int v, int value) {
   DrawChar(digits[0]);
 }
 
+void FrameSelected(const ShortRect& r, const pf::Brush& red) {
+  if (MeetsView(r)) FrameRectBrush(g_currentPort->dc, r, &red);
+}
+
+}  // namespace
+
 void DrawArtilleryMarker(PortRecord* port, ArtilleryRecord* a, int validate) {
   const ShortRect& r = a->markerRect;
   if (!MeetsView(r)) return;
@@ -77,12 +100,6 @@ void DrawAirMarker(PortRecord* port, AirSortieRecord* s, int validate) {
   BlitSheetCell(port, Cell(175, 54, 205, 82), r);
   if (validate && port == g_mainWindow) ValidateMapRect(&r);
 }
-
-void FrameSelected(const ShortRect& r, const pf::Brush& red) {
-  if (MeetsView(r)) FrameRectBrush(g_currentPort->dc, r, &red);
-}
-
-}  // namespace
 
 void DrawTrpMarkers(PortRecord* port, int validate) {
   if (!g_plotTrps || NoOrderingForce() || !port || !port->dc) return;
@@ -129,4 +146,103 @@ void DrawSupportTargetMarkers(PortRecord* port, int validate) {
     FrameSelected(g_selectedSortie->markerRect, red);
   }
   SetCurrentPort(saved);
+}
+
+void InvalidateTrpMarker(const TrpRecord* trp) {
+  if (trp == nullptr) return;
+  const ShortRect area = TrpMarkerArea(*trp);
+  InvalidateMapRect(&area);
+}
+
+void InvalidateTrpMarkers() {
+  for (TrpRecord* t = g_trps; t != nullptr; t = t->next) InvalidateTrpMarker(t);
+}
+
+namespace {
+
+// Waits for a click on the map; 99 when a network message must be served first.
+int WaitForMarkerClick() {
+  for (;;) {
+    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    if (what == EVENT_MOUSE_DOWN) return 0;
+    if (what == EVENT_UPDATE) DispatchUpdate();
+    if ((g_gameMode & MODE_NETWORK) != 0) {
+      NetIdle();
+      if (g_pendingMessageType != 0) return 99;
+    }
+    if (what == EVENT_NONE) IdleUntilInput(0);
+  }
+}
+
+}  // namespace
+
+int PickSupportMarker(PackedPoint point, int* kind, ArtilleryRecord** artillery,
+                      AirSortieRecord** sortie) {
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  int count = 0;
+  CountMarkersAtPoint(point, &count, kind, artillery, sortie);
+  int result = count == 1 ? 1 : 0;
+  if (count >= 2) {
+    g_markersSpread = 1;
+    for (;;) {
+      UpdateSupportMarkerRects(0);
+      const std::int32_t plot = g_plotFireSupport;
+      g_plotFireSupport = 0;
+      RedrawMapWindow();
+      g_plotFireSupport = plot;
+      SpreadMarkersAtPoint(point);
+      DrawSupportTargetMarkers(g_mainWindow, 1);
+      if (WaitForMarkerClick() == 99) {
+        result = 99;
+        *kind = MARKER_NONE;
+        *artillery = nullptr;
+        *sortie = nullptr;
+        break;
+      }
+      point = EventMapPoint();
+      count = 0;
+      CountMarkersAtPoint(point, &count, kind, artillery, sortie);
+      if (count < 2) {
+        result = count;
+        break;
+      }
+    }
+  }
+  if (g_markersSpread != 0) {
+    // Every marker goes back onto its target, whatever ended the pick.
+    UpdateSupportMarkerRects(1);
+    g_markersSpread = 0;
+    RedrawMapWindow();
+  }
+  SetCurrentPort(saved);
+  return result;
+}
+
+int OpenSupportWindowAtCursor() {
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  const PackedPoint point = EventMapPoint();
+  SetCurrentPort(saved);
+  int kind = MARKER_NONE;
+  ArtilleryRecord* artillery = nullptr;
+  AirSortieRecord* sortie = nullptr;
+  const int result = PickSupportMarker(point, &kind, &artillery, &sortie);
+  if (result != 1) return result;
+  // The list indices the window will open with, as it numbers them.
+  NumberArtilleryRecords(g_orderingForce);
+  NumberAirSorties(g_orderingForce);
+  if (kind == MARKER_ARTILLERY && artillery != nullptr) {
+    if (!SeatCommandsPin(artillery->pin)) return 0;
+    if (artillery->unit != nullptr && artillery->unit->state != UNIT_OFF_MAP)
+      g_pendingOrdersUnit = artillery->unit;
+    g_selectedSupportIndex = artillery->number;
+    g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
+    return MARKER_ARTILLERY;
+  }
+  if (kind == MARKER_AIR && sortie != nullptr) {
+    if (!SeatCommandsPin(sortie->pin)) return 0;
+    g_selectedSupportIndex = sortie->number;
+    g_supportWindowRequest = SUPPORT_WINDOW_AIR;
+    return MARKER_AIR;
+  }
+  return 0;
 }

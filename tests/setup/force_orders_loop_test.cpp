@@ -29,19 +29,25 @@ class ForceOrdersLoop : public OrdersLoopTest {
 
 TEST_F(ForceOrdersLoop, ServesSupportWindowRequestsUntilTheForceIsChosenAgain) {
   pf::HeadlessBackend& s = script();
-  // A request waiting when the loop starts is served before the first event.
+  // A request waiting when the loop starts is served before the first event: the Artillery
+  // Support window is open at the first step of the script, and Escape closes it.
   g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
   int seen = -1;
+  bool artilleryOpen = false, airOpen = false;
   s.Call([&] {
     seen = g_supportWindowRequest;
-    g_supportWindowRequest = SUPPORT_WINDOW_AIR;
+    artilleryOpen = g_supportWindow != nullptr;
   });
+  s.PressKey(pf::kVkEscape);
   s.PressKey('Z', {pf::kVkControl});  // Orders > Air Support
-  s.Call([&] { EXPECT_EQ(g_supportWindowRequest, 0) << "the air request was not served"; });
+  s.Call([&] { airOpen = g_supportWindow != nullptr; });
+  s.PressKey(pf::kVkEscape);
   s.PressKey('1', {pf::kVkControl});  // the force's own Orders item again ends its orders
   RunForceOrdersLoop(FORCE_BLUE);
   EXPECT_EQ(g_requestedOrderingForce, NO_FORCE);
   EXPECT_EQ(seen, 0);
+  EXPECT_TRUE(artilleryOpen);
+  EXPECT_TRUE(airOpen) << "the air request was not served";
   EXPECT_EQ(g_supportWindowRequest, 0);
   EXPECT_TRUE(s.ScriptExhausted());
 }

@@ -100,14 +100,18 @@ std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRe
 
 void DragWindowHeight(PortRecord* port, int minHeight, int* newHeight) {
   *newHeight = 0;
-  if (port == nullptr) return;
-  const int width = port->portRect.right - port->portRect.left;
+  if (port == nullptr || port->window == nullptr) return;
+  // The outline is the window's frame; the height given back is its content's, as callers
+  // make the window again with it (else it would grow by the frame at every reopening).
+  const pf::Rect frame = pf::GetWindowRect(port->window);
+  const int extraV = frame.Height() - pf::GetClientRect(port->window).Height();
+  const int width = frame.Width();
   const int screenHeight = g_screenRect.bottom - g_screenRect.top;
   ShortRect limits;
-  limits.top = std::int16_t(minHeight);
+  limits.top = std::int16_t(minHeight + extraV);
   limits.left = std::int16_t(width);
-  limits.bottom = std::int16_t(std::max(minHeight, screenHeight));
+  limits.bottom = std::int16_t(std::max(minHeight, screenHeight) + extraV);
   limits.right = std::int16_t(width);
   const std::int32_t size = DragResizeWindow(port, g_event.where, limits);
-  if (size != 0) *newHeight = int(size >> 16);
+  if (size != 0) *newHeight = int(size >> 16) - extraV;
 }

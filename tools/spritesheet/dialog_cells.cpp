@@ -103,6 +103,19 @@ void RoundButton(Canvas& c, int x, int y, bool pressed) {
 
 // An 18 x 14 toggle on the dialog green: a raised button holding a paper square, green and
 // ticked when on. Its top and bottom rows stay ground (pressed cells start on the last row).
+// The 15 x 15 size handle of resizable windows: three diagonal ridges toward the bottom right
+// corner on the dialog green.
+void SizeHandle(Canvas& c, int x, int y) {
+  c.Fill(x, y, x + 15, y + 15, kDialogGreen);
+  for (int ridge = 0; ridge < 3; ++ridge) {
+    const int start = 4 + ridge * 4;
+    for (int i = 0; start + i < 15; ++i) {
+      c.Put(x + start + i, y + 14 - i, kWhite);
+      if (start + i + 1 < 15) c.Put(x + start + i + 1, y + 14 - i, kShadow);
+    }
+  }
+}
+
 void ToggleButton(Canvas& c, int x, int y, bool on, bool pressed) {
   c.Fill(x, y, x + 18, y + 14, kDialogGreen);
   Button(c, x, y + 1, 18, 12, pressed);
@@ -113,6 +126,24 @@ void ToggleButton(Canvas& c, int x, int y, bool on, bool pressed) {
   if (!on) return;
   for (int i = 0; i < 2; ++i) c.Put(bx + 2 + i, by + 4 + i, kBlack);
   for (int i = 0; i < 3; ++i) c.Put(bx + 4 + i, by + 5 - i, kBlack);
+}
+
+// A 16 x 16 raised (or, pressed, sunken) button with two beamed quavers: the music button of
+// the game status report.
+void MusicButton(Canvas& c, int x, int y, bool pressed) {
+  Button(c, x, y, 16, 16, pressed);
+  const int s = pressed ? 1 : 0;
+  const int ox = x + s, oy = y + s;
+  // Note heads: small ovals at the foot of each stem.
+  c.Fill(ox + 3, oy + 10, ox + 7, oy + 12, kBlack);
+  c.Fill(ox + 4, oy + 9, ox + 7, oy + 13, kBlack);
+  c.Fill(ox + 8, oy + 9, ox + 12, oy + 11, kBlack);
+  c.Fill(ox + 9, oy + 8, ox + 12, oy + 12, kBlack);
+  // Stems, and the beam that joins their tops.
+  c.Fill(ox + 6, oy + 4, ox + 7, oy + 11, kBlack);
+  c.Fill(ox + 11, oy + 3, ox + 12, oy + 10, kBlack);
+  c.Fill(ox + 6, oy + 4, ox + 12, oy + 5, kBlack);
+  c.Fill(ox + 6, oy + 3, ox + 12, oy + 4, kBlack);
 }
 
 }  // namespace
@@ -134,4 +165,9 @@ void DrawDialogCells(Canvas& c) {
   ToggleButton(c, 325, 238, false, true);
   ToggleButton(c, 344, 238, true, true);
   c.CopyDimmed(325, 225, 362, 252, kDim, kDialogGreen);
+
+  SizeHandle(c, 75, 182);
+
+  MusicButton(c, 440, 250, false);
+  MusicButton(c, 458, 250, true);
 }
