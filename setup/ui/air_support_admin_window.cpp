@@ -1,0 +1,346 @@
+// The "Change Air Support" window: a force's flights, their alert states and response times,
+// and the force's chances of unplanned air support.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combat/air_strikes.h"
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
+#include "gamedata/units.h"
+#include "orders/air_sortie_rows.h"
+#include "setup/support_admin.h"
+#include "setup/ui/support_admin_windows.h"
+#include "setup/ui/tool_dialog_parts.h"
+#include "setup/ui/umpire_tool_windows.h"
+#include "shell/alerts.h"
+#include "shell/dialog_utilities.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/colors.h"
+#include "toolbox/event_record.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
+#include "toolbox/texts.h"
+
+using namespace tooldlg;
+
+namespace {
+
+enum : int {
+  kAddUnit = 302,
+  kDeleteUnit = 303,
+  kChanceModern = 304,
+  kFarTime = 305,
+  kNearTime = 306,
+  kNearAlert = 307,
+  kFarAlert = 308,
+  kGroundAlert = 309,
+  kList = 313,
+  kChanceWw2 = 314,
+};
+
+// The radio buttons and the alert states they stand for.
+constexpr int kAlertButtons[3][2] = {
+    {kNearAlert, AIR_ON_AIR_ALERT}, {kFarAlert, AIR_ALERT_DELAYED}, {kGroundAlert, AIR_ON_GROUND_ALERT}};
+
+struct Window {
+  PortRecord* d = nullptr;
+  ScrollingList* list = nullptr;
+  int force = 0;
+  AircraftTypeEntry* table = nullptr;
+  int lastIndex = 0;
+  int shown = 0;  // list index of the flight in the fields, 0 none
+};
+
+std::vector<std::string> SortieRows(int force) {
+  RenumberForceSorties(force);
+  std::vector<std::string> rows;
+  int k = 0;
+  for (const AirSortieRecord* s = g_forces[force].airSorties; s != nullptr; s = s->next) {
+    rows.push_back(FormatAdminSortieRow(++k, s));
+  }
+  return rows;
+}
+
+void ShowSortieAlertFields(PortRecord* d, const AirSortieRecord* s) {
+  for (const auto& b : kAlertButtons) {
+    SetItemValue(d, b[0], 0, s != nullptr && s->alertState == b[1] ? 1 : 0);
+  }
+  SetFieldNumber(d, kFarTime, s != nullptr ? s->groundAlertMinutes : 0);
+  SetFieldNumber(d, kNearTime, s != nullptr ? s->airAlertMinutes : 0);
+  DrawMockDialog(d, 0);
+}
+
+int ChosenAlertState(PortRecord* d) {
+  for (const auto& b : kAlertButtons) {
+    if (GetItemValue(d, b[0], 0) != 0) return b[1];
+  }
+  return 0;
+}
+
+void RedrawList(Window& w) {
+  if (DialogItem* item = FindDialogItem(w.d, kList)) DrawDialogItem(w.d, item);
+}
+
+void RewriteRow(Window& w, int row, const AirSortieRecord* s) {
+  SetListRow(FormatAdminSortieRow(row + 1, s).c_str(), row, w.list, nullptr, 0, 0);
+  RedrawList(w);
+}
+
+// The selected flight follows the selection at the start of every pass.
+void FollowSelection(Window& w) {
+  const int row = SelectedRow(w.list);
+  if (row < 0) {
+    if (w.shown != 0) ShowSortieAlertFields(w.d, nullptr);
+    w.shown = 0;
+    return;
+  }
+  if (row + 1 == w.shown) return;
+  w.shown = row + 1;
+  ShowSortieAlertFields(w.d, FindAirSortie(w.force, row + 1));
+}
+
+PortRecord* MakeWindow(Window& w) {
+  char colour[64] = {};
+  ForceColourName(colour, w.force);
+  const std::string title = std::string("Change Air Support - ") + colour;
+  PortRecord* d = NewTitledWindow(417, 338, title.c_str(), nullptr);
+  if (d == nullptr) return nullptr;
+  w.d = d;
+  SetCurrentPort(d);
+  const ShortRect listRect = R(8, 26, 407, 175);
+  DialogItem* list = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
+  w.list = list != nullptr ? list->list : nullptr;
+  PushButton(d, kAddUnit, "Add Unit", R(258, 176, 328, 196));
+  PushButton(d, kDeleteUnit, "Delete Unit", R(336, 176, 406, 196));
+  Label(d, 10, 200, 120, "All units");
+  NumberField(d, kChanceModern, 10, 218, 40, 233, 3, g_forces[w.force].randomSortieChanceA);
+  Label(d, 45, 218, 410, "Contemporary: Enter [0..25] percent chance of unplanned support.");
+  NumberField(d, kChanceWw2, 10, 238, 40, 253, 3, g_forces[w.force].randomSortieChanceB);
+  Label(d, 45, 238, 410, "World War II: Enter [0..25] percent chance of unplanned support.");
+  Label(d, 10, 260, 120, "Selected unit");
+  PictureToggle(d, kNearAlert, 10, 280, "On air alert - near", 0, true);
+  PictureToggle(d, kFarAlert, 10, 298, "On air alert - far", 0, true);
+  PictureToggle(d, kGroundAlert, 10, 316, "On ground alert - far", 0, true);
+  NumberField(d, kNearTime, 180, 280, 215, 295, 3, 0);
+  Label(d, 220, 280, 410, "Response Time - near (0..120 min)");
+  NumberField(d, kFarTime, 180, 300, 215, 315, 3, 0);
+  Label(d, 220, 300, 410, "Response Time - far (0..120 min)");
+  FillRows(w.list, SortieRows(w.force));
+  return d;
+}
+
+void TimesChanged(Window& w) {
+  const int row = SelectedRow(w.list);
+  AirSortieRecord* s = row >= 0 ? FindAirSortie(w.force, row + 1) : nullptr;
+  if (s == nullptr) return;
+  ChangeAirSortie(s, 0, FieldNumber(w.d, kFarTime), FieldNumber(w.d, kNearTime));
+  // Out-of-range times are corrected in the fields without a word.
+  if (FieldNumber(w.d, kFarTime) != s->groundAlertMinutes) {
+    SetFieldNumber(w.d, kFarTime, s->groundAlertMinutes);
+  }
+  if (FieldNumber(w.d, kNearTime) != s->airAlertMinutes) {
+    SetFieldNumber(w.d, kNearTime, s->airAlertMinutes);
+  }
+  RewriteRow(w, row, s);
+}
+
+void AlertChosen(Window& w, int button) {
+  AirSortieRecord* s = w.shown != 0 ? FindAirSortie(w.force, w.shown) : nullptr;
+  if (s == nullptr) return;
+  ChooseOne(w.d, kNearAlert, kGroundAlert, button);
+  ChangeAirSortie(s, ChosenAlertState(w.d), FieldNumber(w.d, kFarTime),
+                  FieldNumber(w.d, kNearTime));
+  RewriteRow(w, w.shown - 1, s);
+}
+
+void DeleteSelectedSortie(Window& w) {
+  w.d->focusedEditItem = nullptr;
+  const int row = SelectedRow(w.list);
+  if (row < 0) return;
+  RenumberForceSorties(w.force);
+  DeleteAirSortieFromList(w.force, row + 1);
+  const std::vector<std::string> rows = SortieRows(w.force);
+  FillRows(w.list, rows);
+  w.shown = 0;
+  if (!rows.empty()) {
+    SetListSelection(1, row < int(rows.size()) ? row : row - 1, w.list);
+    FollowSelection(w);
+  } else {
+    SetListSelection(0, 0, w.list);
+    ShowSortieAlertFields(w.d, nullptr);
+  }
+  ScrollList(1, -1, w.list);
+  RedrawList(w);
+}
+
+void AddSortie(Window& w, int* chosen) {
+  const int far = FieldNumber(w.d, kFarTime);
+  const int near = FieldNumber(w.d, kNearTime);
+  const int state = ChosenAlertState(w.d);
+  w.d->focusedEditItem = nullptr;
+  ShowHideWindow(w.d, 0);
+  RedrawMapWindow();
+  SetCurrentPort(w.d);
+  if (AddAirSortieDialog(w.force, chosen, w.lastIndex, w.table, state, state, far, near) != 0) {
+    const std::vector<std::string> rows = SortieRows(w.force);
+    FillRows(w.list, rows);
+    SetListSelection(1, int(rows.size()) - 1, w.list);
+    ScrollList(1, int(rows.size()), w.list);
+  }
+  ReshowToolWindow(w.d);
+}
+
+// Both chance fields on closing: true when each holds 0..25, else both are corrected with the
+// alert.
+bool ChancesAccepted(Window& w) {
+  bool ok = true;
+  for (int id : {kChanceModern, kChanceWw2}) {
+    char text[256] = {};
+    GetItemText(w.d, id, 0, text);
+    const long typed = std::strtol(text, nullptr, 10);
+    if (typed < 0 || typed > SUPPORT_CHANCE_MAX) ok = false;
+  }
+  if (ok) return true;
+  for (int id : {kChanceModern, kChanceWw2}) {
+    SetFieldNumber(w.d, id, ClampSupportChance(FieldNumber(w.d, id)));
+  }
+  AlertOverWindow(w.d, kSoundAlert,
+            "An unacceptable number was entered for Chance of Unplanned Support.  I have reset "
+            "it.");
+  return false;
+}
+
+}  // namespace
+
+void RunAirSupportAdminWindow(int force) {
+  if (force < 1 || force >= FORCE_SLOTS) return;
+  Window w;
+  w.force = force;
+  w.table = LoadAircraftTypeList(0, &w.lastIndex);
+  if (w.table == nullptr) return;
+  const int32_t plotFire = g_plotFireSupport;
+  const int32_t plotTrps = g_plotTrps;
+  g_plotFireSupport = 0;
+  g_plotTrps = 0;
+  InvalidateMapRect(nullptr);
+  PortRecord* saved = g_currentPort;
+  if (MakeWindow(w) == nullptr) {
+    g_plotFireSupport = plotFire;
+    g_plotTrps = plotTrps;
+    delete[] w.table;
+    return;
+  }
+  if (g_forces[force].airSorties != nullptr) {
+    w.shown = 1;
+    ShowSortieAlertFields(w.d, FindAirSortie(force, 1));
+  }
+  ShowToolWindow(w.d);
+  SetMessageLines(1, 0, 0, 0, 0, "Select one item from a list", "");
+  if (g_forces[force].airSorties != nullptr) {
+    SetListSelection(1, 0, w.list);
+    RedrawList(w);
+  }
+  int chosen = 0;
+  for (;;) {
+    FollowSelection(w);
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, w.d, &index, &id, nullptr, 0);
+    const int hit = index > 3 ? id : index;
+    if (index == HIT_NETWORK_MESSAGE) break;
+    if (ClosesWindow(index)) {
+      if (ChancesAccepted(w)) break;
+      continue;
+    }
+    if (hit == kFarTime || hit == kNearTime) {
+      TimesChanged(w);
+    } else if (hit == kNearAlert || hit == kFarAlert || hit == kGroundAlert) {
+      AlertChosen(w, hit);
+    } else if (hit == kDeleteUnit) {
+      DeleteSelectedSortie(w);
+    } else if (hit == kAddUnit) {
+      AddSortie(w, &chosen);
+    } else if (index == HIT_UP_ARROW || index == HIT_DOWN_ARROW) {
+      ListArrowKey(index == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, w.list);
+    } else if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN) {
+      ScrollListForEvent(w.list, index, 0);
+    } else if (index == HIT_TAB_IN_EDIT) {
+      CycleEditFocus(w.d);
+    } else if (index == HIT_TITLE_DRAG) {
+      DragToolWindow(w.d, &g_prefs.supportWindowPos);
+    }
+  }
+  g_forces[force].randomSortieChanceA =
+      int16_t(ClampSupportChance(FieldNumber(w.d, kChanceModern)));
+  g_forces[force].randomSortieChanceB = int16_t(ClampSupportChance(FieldNumber(w.d, kChanceWw2)));
+  ClearMessageLines();
+  delete[] w.table;
+  g_plotFireSupport = plotFire;
+  g_plotTrps = plotTrps;
+  RenumberForceSorties(force);
+  InvalidateMapRect(nullptr);
+  CloseToolWindow(w.d, saved);
+  UpdateMenusForState();
+}
+
+int AddAirSortieDialog(int force, int* chosen, int lastIndex, const AircraftTypeEntry* table,
+                       int alertState, int plannedAlertState, int farMinutes, int nearMinutes) {
+  PortRecord* saved = g_currentPort;
+  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 232, 90, "", nullptr);
+  if (d == nullptr) return 0;
+  SetCurrentPort(d);
+  d->defaultItem = PushButton(d, 1, "OK", R(159, 60, 205, 80));
+  PushButton(d, 2, "Cancel", R(100, 60, 150, 80));
+  Label(d, 10, 8, 222, "Select aircraft type to add.", 12);
+  *chosen = std::clamp(*chosen, 0, lastIndex);
+  const auto swatchText = [&] {
+    return std::to_string(*chosen + 1) + ".  " + AircraftTypeName(table[*chosen]);
+  };
+  const ShortRect swatch = R(13, 29, 215, 46);
+  if (DialogItem* item = AddDialogItem(d, 1, &swatch, swatchText().c_str(), 0, 0, 1, g_black,
+                                       ITEM_SUNKEN_FIELD, 200, 0, 10)) {
+    item->backColor = pf::MakeColorRef(192, 220, 192);
+  }
+  SetItemState(d, 200, 0, 1, 1);
+  ShowWindowNoActivate(d);
+  DrawMockDialog(d, 0);
+  int ok = 0;
+  for (;;) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, d, &index, &id, nullptr, 0);
+    if (index == HIT_NETWORK_MESSAGE || id == 2 || index == HIT_ESCAPE) break;
+    if (id == 1) {
+      ok = 1;
+      break;
+    }
+    const bool onSwatch = g_lastHitItem != nullptr && g_lastHitItem->id == 200;
+    if (id == 200 || (index == HIT_CONTROL_CLICK && onSwatch)) {
+      if (index == HIT_CONTROL_CLICK) {
+        const char names[2][64] = {"Aircraft", "Aircraft WW2"};
+        const int picked = ShowPopupMenu(2, names, 0);
+        if (picked >= 1 && picked - 1 <= lastIndex) *chosen = picked - 1;
+      } else {
+        *chosen = *chosen >= lastIndex ? 0 : *chosen + 1;
+      }
+      SetItemText(d, 200, 0, swatchText().c_str());
+      DrawMockDialog(d, 0);
+    }
+  }
+  DisposeProgramWindow(d);
+  SetCurrentPort(saved == d ? nullptr : saved);
+  if (ok == 0) return 0;
+  return AddAdminAirSortie(force, table[*chosen], alertState, plannedAlertState, farMinutes,
+                           nearMinutes) != nullptr
+             ? 1
+             : 0;
+}

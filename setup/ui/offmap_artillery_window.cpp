@@ -1,0 +1,337 @@
+// The "Off Map Artillery Support" window: a force's batteries without a unit, their rounds and
+// timings, and the force's chance of new ammunition.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/support_records.h"
+#include "gamedata/units.h"
+#include "setup/artillery_order.h"
+#include "setup/support_admin.h"
+#include "setup/ui/support_admin_windows.h"
+#include "setup/ui/tool_dialog_parts.h"
+#include "setup/ui/umpire_tool_windows.h"
+#include "shell/alerts.h"
+#include "shell/dialog_utilities.h"
+#include "shell/map_window.h"
+#include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/unit_symbols.h"
+#include "toolbox/colors.h"
+#include "toolbox/ui/dialog_event_step.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
+#include "toolbox/texts.h"
+
+using namespace tooldlg;
+
+namespace {
+
+enum : int {
+  kAddUnit = 302,
+  kDeleteUnit = 303,
+  kIcm = 305,
+  kHe = 307,
+  kSmoke = 309,
+  kList = 313,
+  kChance = 314,
+  kFirstTiming = 320,
+  kLastTiming = 327,
+};
+
+constexpr const char* kTimingLabels[8] = {
+    "Minimum seconds until first impact",       "Maximum seconds until first impact",
+    "Minimum seconds between adjustment rounds", "Maximum seconds between adjustment rounds",
+    "Minimum seconds between salvos",           "Maximum seconds between salvos",
+    "Minimum seconds to shift fire to TRP",     "Maximum seconds to shift fire to TRP"};
+
+struct Window {
+  PortRecord* d = nullptr;
+  ScrollingList* list = nullptr;
+  int force = 0;
+  ArtilleryTypeSummary* table = nullptr;
+  int lastIndex = 0;
+};
+
+bool IsDetailField(int id) {
+  return id == kIcm || id == kHe || id == kSmoke || (id >= kFirstTiming && id <= kLastTiming);
+}
+
+std::vector<std::string> BatteryRows(int force) {
+  std::vector<std::string> rows;
+  for (int n = 1; const ArtilleryRecord* r = NthOffMapArtillery(force, n); ++n) {
+    rows.push_back(FormatOffMapArtilleryRow(n, *r));
+  }
+  return rows;
+}
+
+void ShowArtilleryDetails(Window& w, const ArtilleryRecord& r) {
+  const ArtilleryDetails details = GetArtilleryDetails(r);
+  SetFieldNumber(w.d, kIcm, details.icm);
+  SetFieldNumber(w.d, kHe, details.he);
+  SetFieldNumber(w.d, kSmoke, details.smoke);
+  for (int i = 0; i < 8; ++i) SetFieldNumber(w.d, kFirstTiming + i, details.timing[i]);
+  const int type = FindArtilleryType(w.table, w.lastIndex, r.weaponKey);
+  if (type < 0) {
+    // A battery of a type the umpire cannot add, such as a scenario's light mortar.
+    AlertOverWindow(w.d, kSoundRefusal,
+              "Report error code 1123 to software developer.  Save game now and send saved game "
+              "file to developer.");
+    return;
+  }
+  // A battery can only be given the kinds of rounds its type carries.
+  const int kinds[3][2] = {{kIcm, ATS_ICM}, {kHe, ATS_HE}, {kSmoke, ATS_SMOKE}};
+  for (const auto& k : kinds) {
+    const int usable = w.table[type].words[k[1]] != 0 ? 1 : 0;
+    SetItemState(w.d, k[0], 0, usable, usable);
+  }
+  DrawMockDialog(w.d, 0);
+}
+
+void ShowSelectedDetails(Window& w) {
+  const int row = SelectedRow(w.list);
+  if (row < 0) return;
+  if (const ArtilleryRecord* r = NthOffMapArtillery(w.force, row + 1)) ShowArtilleryDetails(w, *r);
+}
+
+void ReadArtilleryDetails(Window& w, ArtilleryRecord* r) {
+  ArtilleryDetails details;
+  details.icm = FieldNumber(w.d, kIcm);
+  details.he = FieldNumber(w.d, kHe);
+  details.smoke = FieldNumber(w.d, kSmoke);
+  for (int i = 0; i < 8; ++i) details.timing[i] = FieldNumber(w.d, kFirstTiming + i);
+  StoreArtilleryDetails(details, r);
+}
+
+void RedrawList(Window& w) {
+  if (DialogItem* item = FindDialogItem(w.d, kList)) DrawDialogItem(w.d, item);
+}
+
+PortRecord* MakeWindow(Window& w) {
+  char colour[64] = {};
+  ForceColourName(colour, w.force);
+  const std::string title = std::string("Off Map Artillery Support") + " - " + colour;
+  PortRecord* d = NewTitledWindow(417, 460, title.c_str(), nullptr);
+  if (d == nullptr) return nullptr;
+  w.d = d;
+  SetCurrentPort(d);
+  const ShortRect listRect = R(8, 26, 407, 175);
+  DialogItem* list = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
+  w.list = list != nullptr ? list->list : nullptr;
+  NumberField(d, kChance, 10, 180, 47, 195, 3, g_forces[w.force].resupplyChance);
+  Label(d, 52, 180, 300, "[0..25] Chance of New Ammo.");
+  PushButton(d, kAddUnit, "Add Unit", R(258, 210, 328, 230));
+  PushButton(d, kDeleteUnit, "Delete Unit", R(336, 210, 406, 230));
+  Label(d, 10, 210, 120, "Ammunition:");
+  const struct {
+    int id;
+    int labelId;
+    const char* label;
+  } ammo[3] = {{kIcm, 306, "ICM"}, {kHe, 308, "HE"}, {kSmoke, 310, "Smoke"}};
+  for (int i = 0; i < 3; ++i) {
+    const int top = 228 + 18 * i;
+    NumberField(d, ammo[i].id, 10, top, 67, top + 15, 5, 0);
+    const ShortRect r = R(72, top, 200, top + 15);
+    AddDialogItem(d, 1, &r, ammo[i].label, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT,
+                  ammo[i].labelId, 1, 10);
+  }
+  Label(d, 10, 284, 120, "Details:");
+  for (int i = 0; i < 8; ++i) {
+    const int top = 302 + 18 * i;
+    NumberField(d, kFirstTiming + i, 10, top, 67, top + 15, 5, 0);
+    Label(d, 72, top, 400, kTimingLabels[i]);
+  }
+  FillRows(w.list, BatteryRows(w.force));
+  return d;
+}
+
+void DeleteSelectedBattery(Window& w) {
+  w.d->focusedEditItem = nullptr;
+  const int row = SelectedRow(w.list);
+  if (row < 0) return;
+  DeleteOffMapArtillery(w.force, row + 1);
+  const std::vector<std::string> rows = BatteryRows(w.force);
+  FillRows(w.list, rows);
+  if (!rows.empty()) {
+    SetListSelection(1, row < int(rows.size()) ? row : row - 1, w.list);
+    ShowSelectedDetails(w);
+  } else {
+    SetListSelection(0, 0, w.list);
+  }
+  ScrollList(1, -1, w.list);
+  RedrawList(w);
+}
+
+void AddBattery(Window& w, int* chosen) {
+  w.d->focusedEditItem = nullptr;
+  ShowHideWindow(w.d, 0);
+  RedrawMapWindow();
+  SetCurrentPort(w.d);
+  if (AddArtilleryTypeDialog(w.force, chosen, w.lastIndex, w.table) != 0) {
+    const std::vector<std::string> rows = BatteryRows(w.force);
+    FillRows(w.list, rows);
+    SetListSelection(1, int(rows.size()) - 1, w.list);
+    ShowSelectedDetails(w);
+    ScrollList(1, int(rows.size()), w.list);
+  }
+  ReshowToolWindow(w.d);
+}
+
+// The chance field on closing: 1 when it holds 0..25, else it is corrected with the alert.
+bool ChanceAccepted(Window& w) {
+  char text[256] = {};
+  GetItemText(w.d, kChance, 0, text);
+  const long typed = std::strtol(text, nullptr, 10);
+  if (typed >= 0 && typed <= SUPPORT_CHANCE_MAX) return true;
+  SetFieldNumber(w.d, kChance, ClampSupportChance(typed > 999 ? 999 : int(typed)));
+  AlertOverWindow(w.d, kSoundAlert,
+            "An unacceptable number was entered for Chance of New Ammo.  I have reset it.");
+  return false;
+}
+
+}  // namespace
+
+void RunOffMapArtilleryWindow(int force) {
+  if (force < 1 || force >= FORCE_SLOTS) return;
+  Window w;
+  w.force = force;
+  w.table = LoadArtilleryTypeList(0, &w.lastIndex);
+  if (w.table == nullptr) return;
+  // The plotted fire support would be drawn over and under the window's changes.
+  const int32_t plotFire = g_plotFireSupport;
+  const int32_t plotTrps = g_plotTrps;
+  g_plotFireSupport = 0;
+  g_plotTrps = 0;
+  InvalidateMapRect(nullptr);
+  PortRecord* saved = g_currentPort;
+  if (MakeWindow(w) == nullptr) {
+    g_plotFireSupport = plotFire;
+    g_plotTrps = plotTrps;
+    delete[] w.table;
+    return;
+  }
+  ShowToolWindow(w.d);
+  SetMessageLines(1, 0, 0, 0, 0, "Select one item from a list", "");
+  if (NthOffMapArtillery(force, 1) != nullptr) {
+    SetListSelection(1, 0, w.list);
+    ShowSelectedDetails(w);
+    RedrawList(w);
+  }
+  int chosen = 0;
+  for (;;) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, w.d, &index, &id, nullptr, 0);
+    const int hit = index > 3 ? id : index;
+    if (index == HIT_NETWORK_MESSAGE) break;
+    if (ClosesWindow(index)) {
+      if (ChanceAccepted(w)) break;
+      continue;
+    }
+    if (IsDetailField(hit)) {
+      const int row = SelectedRow(w.list);
+      ArtilleryRecord* r = row >= 0 ? NthOffMapArtillery(force, row + 1) : nullptr;
+      if (r != nullptr) {
+        ReadArtilleryDetails(w, r);
+        SetListRow(FormatOffMapArtilleryRow(row + 1, *r).c_str(), row, w.list, nullptr, 0, 0);
+        RedrawList(w);
+      }
+    } else if (hit == kList) {
+      w.d->focusedEditItem = nullptr;
+      ShowSelectedDetails(w);
+    } else if (index == HIT_UP_ARROW || index == HIT_DOWN_ARROW) {
+      ListArrowKey(index == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, w.list);
+      ShowSelectedDetails(w);
+    } else if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN) {
+      ScrollListForEvent(w.list, index, 0);
+    } else if (index == HIT_TAB_IN_EDIT) {
+      CycleEditFocus(w.d);
+    } else if (index == HIT_TITLE_DRAG) {
+      DragToolWindow(w.d, &g_prefs.supportWindowPos);
+    } else if (hit == kDeleteUnit) {
+      DeleteSelectedBattery(w);
+    } else if (hit == kAddUnit) {
+      AddBattery(w, &chosen);
+    }
+  }
+  g_forces[force].resupplyChance = int16_t(ClampSupportChance(FieldNumber(w.d, kChance)));
+  ClearMessageLines();
+  g_plotFireSupport = plotFire;
+  g_plotTrps = plotTrps;
+  InvalidateMapRect(nullptr);
+  CloseToolWindow(w.d, saved);
+  UpdateMenusForState();
+  OrderOffMapArtilleryFirst(force);
+  RenumberForceArtillery(force);
+  delete[] w.table;
+}
+
+int AddArtilleryTypeDialog(int force, int* chosen, int lastIndex,
+                           const ArtilleryTypeSummary* table) {
+  PortRecord* saved = g_currentPort;
+  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 240, 420, "", nullptr);
+  if (d == nullptr) return 0;
+  SetCurrentPort(d);
+  d->defaultItem = PushButton(d, 1, "OK", R(180, 390, 230, 410));
+  PushButton(d, 2, "Cancel", R(110, 390, 170, 410));
+  Label(d, 10, 8, 230, "Select artillery type to add.", 12);
+  const ShortRect listRect = R(7, 28, 227, 323);
+  DialogItem* item = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, 200, 0, 10);
+  ScrollingList* list = item != nullptr ? item->list : nullptr;
+  std::vector<std::string> rows;
+  for (int i = 0; i <= lastIndex; ++i) rows.push_back(FormatArtilleryTypeRow(i + 1, table[i]));
+  FillRows(list, rows);
+  *chosen = std::clamp(*chosen, 0, lastIndex);
+  SetListSelection(1, *chosen, list);
+  Label(d, 10, 330, 120, "Ammunition:");
+  const int words[3] = {ATS_ICM, ATS_HE, ATS_SMOKE};
+  const char* labels[3] = {"ICM", "HE", "Smoke"};
+  for (int i = 0; i < 3; ++i) {
+    const int top = 348 + 13 * i;
+    const ShortRect count = R(20, top, 60, top + 13);
+    AddDialogItem(d, 1, &count, "", 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 201 + 2 * i, 0, 10);
+    const ShortRect label = R(65, top, 150, top + 13);
+    AddDialogItem(d, 1, &label, labels[i], 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 202 + 2 * i,
+                  0, 10);
+  }
+  // Each count shows only when the type carries that kind of round.
+  const auto showCounts = [&] {
+    for (int i = 0; i < 3; ++i) {
+      const int value = table[*chosen].words[words[i]];
+      SetItemNumber(d, 201 + 2 * i, 0, value);
+      SetItemState(d, 201 + 2 * i, 0, value != 0, value != 0);
+      SetItemState(d, 202 + 2 * i, 0, value != 0, value != 0);
+    }
+    DrawMockDialog(d, 0);
+  };
+  showCounts();
+  ShowWindowNoActivate(d);
+  DrawMockDialog(d, 0);
+  int ok = 0;
+  for (;;) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, d, &index, &id, nullptr, 0);
+    if (index == HIT_NETWORK_MESSAGE || id == 2 || index == HIT_ESCAPE) break;
+    const int row = SelectedRow(list);
+    if ((id == 200 || index == HIT_LIST_DOUBLE_CLICK) && row >= 0 && row <= lastIndex) {
+      *chosen = row;
+      showCounts();
+    }
+    if (id == 1 || index == HIT_LIST_DOUBLE_CLICK) {
+      ok = 1;
+      break;
+    }
+  }
+  DisposeProgramWindow(d);
+  SetCurrentPort(saved == d ? nullptr : saved);
+  if (ok == 0) return 0;
+  // Without memory nothing was added, and the window is told so.
+  return AddOffMapBattery(force, table[*chosen]) != nullptr ? 1 : 0;
+}
