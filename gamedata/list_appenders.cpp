@@ -41,6 +41,10 @@ int AppendMissilesInFlight(int count, const uint8_t* records) {
   return AppendRecords(head, count, records);
 }
 
+int AppendMissilesInFlightTo(MissileInFlight** list, int count, const uint8_t* records) {
+  return AppendRecords(list, count, records);
+}
+
 int AppendUnitTallies(int count, const uint8_t* records) {
   return AppendRecords(&g_unitTallies, count, records);
 }

@@ -16,6 +16,8 @@ extern MissileInFlight* g_incomingMissiles;
 // linked (fewer only when memory runs out).
 int AppendTrpRecords(int count, const uint8_t* records);
 int AppendMissilesInFlight(int count, const uint8_t* records);
+// The same into the given list (a received block goes to g_incomingMissiles).
+int AppendMissilesInFlightTo(MissileInFlight** list, int count, const uint8_t* records);
 int AppendUnitTallies(int count, const uint8_t* records);
 int AppendSmokeClouds(int count, const uint8_t* records);
 int AppendWrecks(int count, const uint8_t* records);

@@ -142,7 +142,8 @@ int HandlePendingMessage() {
       ++g_unexpectedDeferredCount;
       return 0;
   }
-  g_deferredEndpoint = nullptr;
+  // Serving may have waited, and a new deferred message (with its connection) may have come.
+  if (g_pendingMessageType == 0) g_deferredEndpoint = nullptr;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/preferences.h"
 #include "network/join_handshake.h"
+#include "network/net_blocks.h"
 #include "network/net_exchange.h"
 #include "network/net_players.h"
 #include "network/net_waits.h"
@@ -159,27 +160,13 @@ NetPlayer* RecordOfCurrentEndpoint() {
   return nullptr;
 }
 
-void ReceiveBlock(std::uint8_t type, const std::uint8_t* payload) {
-  const bool last = payload[3] == 1;
-  if (type == NET_MSG_TRPS_BLOCK || type == NET_MSG_MISSILES_BLOCK ||
-      type == NET_MSG_MAP_OBJECTS_BLOCK || last)
-    g_headerReceived = 1;
-  const int force = payload[2];
-  const std::uint32_t packed = Get32(payload + 8);
-  const std::uint32_t raw = Get32(payload + 12);
-  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[raw == 0 ? 1 : raw]());
-  uLongf rawLength = raw;
-  uncompress(buffer.get(), &rawLength, payload + NET_BLOCK_HEAD_SIZE, packed);
-  switch (type) {
-    case NET_MSG_UNITS_BLOCK: AppendUnitRecords(force, int(raw / 832), buffer.get()); break;
-    case NET_MSG_AIR_BLOCK: AppendAirSorties(force, int(raw / 64), buffer.get()); break;
-    case NET_MSG_ARTILLERY_BLOCK:
-      AppendArtilleryRecords(force, int(raw / 120), buffer.get());
-      break;
-    case NET_MSG_TRPS_BLOCK: AppendTrpRecords(int(raw / 24), buffer.get()); break;
-    case NET_MSG_MISSILES_BLOCK: AppendMissilesInFlight(int(raw / 24), buffer.get()); break;
-    default: ReadMapObjectsBlock(buffer.get(), raw); break;
+// A block that breaks a rule closes its connection and appends nothing.
+void ReceiveBlock(const std::uint8_t* payload, std::uint32_t length) {
+  if (!ReceiveDataBlock(payload, length)) {
+    MarkViolation(g_currentEndpoint);
+    return;
   }
+  if (BlockEndsRun(payload)) g_headerReceived = 1;
   SendShortMessage(g_currentEndpoint, NET_MSG_ACK);
 }
 
@@ -192,7 +179,7 @@ void AnswerIdentify() {
   SendMessageWithRetry(g_currentEndpoint, bytes, NET_JOIN_SIZE);
 }
 
-void ActAtOnce(std::uint8_t type, const std::uint8_t* payload) {
+void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t length) {
   CombatPresenter& presenter = *g_combatPresenter;
   switch (type) {
     case NET_MSG_COMBAT_DONE: {
@@ -243,6 +230,9 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload) {
     case NET_MSG_END_ORDERS_PHASE:
       presenter.CloseCommsWindow();
       g_ordersPhaseRunning = 0;
+      // Every computer now runs the phase; the host's report that all have ended may come
+      // before this computer's own end, and only clears this.
+      if (g_isClient != 0) g_remoteCombatRunning = 1;
       break;
     case NET_MSG_SITUATION_UPDATE_COMING:
     case NET_MSG_ORDERS_EXCHANGE_COMING:
@@ -294,7 +284,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload) {
     case NET_MSG_TRPS_BLOCK:
     case NET_MSG_MISSILES_BLOCK:
     case NET_MSG_MAP_OBJECTS_BLOCK:
-      ReceiveBlock(type, payload);
+      ReceiveBlock(payload, length);
       break;
     case NET_MSG_PAUSE:
       presenter.SetMapBlanked(1);
@@ -536,6 +526,9 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
       return JoinRolesPossible(record, type == NET_MSG_ROLE_ASSIGNMENT);
     }
     case NET_MSG_HEADER: {
+      // Only the host's header carries its time-out (a player's holds 0), and only a player
+      // takes it.
+      if (g_isClient == 0) return true;
       const std::uint8_t timeout = payload[NET_HEADER_TIMEOUT_OFFSET];
       return timeout >= NET_TIMEOUT_MIN && timeout <= NET_TIMEOUT_MAX;
     }
@@ -560,5 +553,5 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
     StoreDeferred(type, payload);
     return;
   }
-  ActAtOnce(type, payload);
+  ActAtOnce(type, payload, length);
 }

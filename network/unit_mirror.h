@@ -11,5 +11,5 @@ enum UnitOperation : int {
 
 // Sends the operation (which, the two PINs and the two stable unit ids) to the other computers;
 // 1 when a client did not hear the host confirm it.
-std::int16_t MirrorUnitOperation(int flags, int operation, int pinA, int pinB, std::uint32_t idA,
-                                 std::uint32_t idB);
+std::int16_t MirrorUnitOperation(int skipSamePin, int operation, int pin, int argument, std::uint32_t unitId,
+                                 std::uint32_t otherUnitId);

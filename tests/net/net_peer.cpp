@@ -3,16 +3,40 @@
 // shows written to standard output one line each, and a bounded run.
 //
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
-//            [scenario=NAME] [expect=N] [script=ping-pause|combat|wait] [seconds=N]
+//            [scenario=NAME] [expect=N] [seconds=N] [game=sample]
+//            [script=ping-pause|combat|wait|update|exchange|mode2|cancel|board|tow|die]
+// With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
+// by PINs 11 and 13), and every computer prints "dump <hash>" of the game state it holds after
+// each update or exchange.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <unistd.h>
 
+#include "combat/cargo.h"
 #include "combat/combat_presenter.h"
+#include "combat/unit_transport.h"
+#include "gamedata/net_situation_file.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_map.h"
+#include "gamedata/unit_types.h"
+#include "network/net_blocks.h"
+#include "network/net_exchange.h"
+#include "network/unit_mirror.h"
+#include "orders/towing.h"
+#include "platform/files.h"
+#include "platform/pe_module.h"
+#include "toolbox/random.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -44,16 +68,22 @@ void Say(const std::string& line) {
 class PrintingPresenter : public CombatPresenter {
  public:
   void SetMessageLines(int, int base1, int offset1, int, int, const char* text1,
-                       const char*) override {
+                       const char* text2) override {
     const std::string line = base1 != 0 ? LoadTextString(base1 + offset1) : (text1 ? text1 : "");
     if (!line.empty()) Say("status: " + line);
+    if (text2 != nullptr && text2[0] != 0) Say("status2: " + std::string(text2));
+    // The end of every complete pull on a player.
+    if (text2 != nullptr && (text2 == LoadTextString(7506) || text2 == LoadTextString(7507))) ++pulls;
     if (line == LoadTextString(7577)) updateAnnounced = true;
     if (line == LoadTextString(5540)) allCombatOver = true;
   }
   bool updateAnnounced = false;
   bool allCombatOver = false;
+  bool ordersEnded = false;
   void SetMapBlanked(int blanked) override { Say("blanked " + std::to_string(blanked)); }
   void ShowTimedAlert(int textId, int, int) override { Say("alert: " + LoadTextString(textId)); }
+  void CloseCommsWindow() override { ordersEnded = g_ordersPhaseRunning == 0; }
+  int pulls = 0;
 };
 
 class ScriptHost : public NullCombatHost {
@@ -66,6 +96,20 @@ class ScriptHost : public NullCombatHost {
     Say(std::string("joined ") + player->callSign + " " + std::to_string(player->pin));
     return 1;
   }
+  void NetworkErrorsWindow(int, int) override {
+    std::string names;
+    for (NetErrorEntry* e = g_netErrorList; e != nullptr; e = e->next)
+      names += std::string(" ") + e->callSign;
+    Say("errors:" + names);
+  }
+  std::int32_t TickCount() override {
+    return std::int32_t(pf::NetMilliseconds() * 60 / 1000);
+  }
+  bool ServeNetworkWaitEvent() override {
+    if (onWait) onWait();
+    return false;
+  }
+  std::function<void()> onWait;
   int nextPin = 10;
 };
 
@@ -85,6 +129,158 @@ void Sleep(int ms) {
 
 using Clock = std::chrono::steady_clock;
 
+// The game state that every computer must hold alike after a pull: what the rules read of each
+// unit and record (what a seat shows, its fog and its own visibility sums, is left out).
+std::string StateText() {
+  std::string t;
+  auto add = [&t](long long v) { t += std::to_string(v) + ","; };
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      for (long long v : {(long long)u->unitId, (long long)u->force, (long long)u->pin,
+                          (long long)u->originPin, (long long)u->state, (long long)u->typeId,
+                          (long long)u->position.v, (long long)u->position.h,
+                          (long long)u->facing, (long long)u->elements,
+                          (long long)u->orderCount, (long long)u->carryState,
+                          (long long)(u->carrier ? u->carrier->unitId : 0),
+                          (long long)(u->tower ? u->tower->unitId : 0)})
+        add(v);
+      for (const OrderEntry& o : u->orders) add(o.v * 65536LL + o.h + o.kind * 7LL);
+      t += ";";
+    }
+    add((long long)CountRecords(g_forces[f].artillery));
+    add((long long)CountRecords(g_forces[f].airSorties));
+    t += "|";
+  }
+  for (long long v : {(long long)CountRecords(g_trps), (long long)CountRecords(g_missilesInFlight),
+                      (long long)CountRecords(g_minefields), (long long)CountRecords(g_wrecks),
+                      (long long)CountRecords(g_unitTallies)})
+    add(v);
+  for (int i = 0; i < kGameRandomTableSize; ++i) add(g_gameRandomTable[i]);
+  return t;
+}
+
+void Dump(const char* what) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : StateText()) h = (h ^ c) * 1099511628211ull;
+  std::size_t units = 0;
+  for (int f = 1; f < FORCE_SLOTS; ++f) units += CountRecords(g_forces[f].units);
+  Say(std::string(what) + " " + std::to_string(h) + " units " + std::to_string(units) +
+      " random-index " + std::to_string(g_gameRandomIndex));
+}
+
+UnitRecord* Named(const char* name) {
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (std::strncmp(u->itemName, name, sizeof u->itemName) == 0) return u;
+  return nullptr;
+}
+
+void SetName(UnitRecord* u, const char* name) {
+  std::memset(u->itemName, 0, sizeof u->itemName);
+  std::strncpy(u->itemName, name, sizeof u->itemName - 1);
+}
+
+// The sample scenario, grown to 400 units by copies of its own; force 1's units are shared by
+// the players of PINs 11 and 13, a transport and a tower of PIN 11 are marked for the mirrored
+// operations, with a squad and a unit to tow of PIN 13.
+bool LoadSampleGame() {
+  LoadUnitTypes();
+  LoadWeaponTables();
+  ResetForces();
+  const std::filesystem::path samples = std::filesystem::path(KORVAN_BINARY_DIR) / "samples";
+  std::string why;
+  auto module = pf::PeModule::FromFile((samples / "_Battles" / "Sample.sce").string(), &why);
+  if (module == nullptr) {
+    Say("no-scenario " + why);
+    return false;
+  }
+  const std::string program = pf::GamePath(samples.string()) + "\\";
+  std::string error;
+  if (LoadScenarioFromModule(std::move(module), MapLookupFolders(0, "", program + "_Battles\\", program),
+                             {0, 0, 1024, 768}, &error) != 0) {
+    Say("no-scenario " + error);
+    return false;
+  }
+  std::uint32_t nextId = 1;
+  std::size_t count = 0;
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      nextId = std::max(nextId, u->unitId + 1);
+      ++count;
+    }
+  for (int round = 0; count < 400 && count > 0; ++round) {
+    for (int f = 1; f < FORCE_SLOTS && count < 400; ++f) {
+      UnitRecord* last = g_forces[f].units;
+      if (last == nullptr) continue;
+      std::size_t n = CountRecords(g_forces[f].units);
+      UnitRecord* u = g_forces[f].units;
+      for (std::size_t i = 0; i < n && count < 400; ++i, u = u->next) {
+        if (u->typeId <= LAST_MARKER_KIND) continue;
+        auto* copy = new UnitRecord(*u);
+        copy->next = nullptr;
+        copy->unitId = nextId++;
+        copy->carrier = copy->tower = copy->target = copy->priorityTarget = nullptr;
+        copy->artilleryRecord = nullptr;
+        copy->group = nullptr;
+        copy->carryState = 0;
+        copy->load = 0;
+        copy->position.h = std::int16_t(copy->position.h + 7 * (round + 1));
+        *ListTail(&g_forces[f].units) = copy;
+        ++count;
+      }
+    }
+  }
+  bool odd = false;
+  UnitRecord *transport = nullptr, *squad = nullptr, *tower = nullptr, *towed = nullptr;
+  for (UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next) {
+    u->pin = u->originPin = std::uint8_t(odd ? 13 : 11);
+    odd = !odd;
+    const bool free = u->carrier == nullptr && u->tower == nullptr && u->carryState == 0 &&
+                      u->typeId > LAST_MARKER_KIND;
+    if (!free) continue;
+    if (transport == nullptr && u->capacity - u->load > 0 && (u->classFlags & CLASS_INFANTRY) == 0) {
+      transport = u;
+    } else if (squad == nullptr && (u->classFlags & CLASS_INFANTRY) != 0 && u->personnel > 0) {
+      squad = u;
+    } else if (tower == nullptr && (u->classFlags & CLASS_INFANTRY) == 0) {
+      tower = u;
+    } else if (towed == nullptr && (u->classFlags & CLASS_INFANTRY) == 0) {
+      towed = u;
+    }
+  }
+  for (int f = 2; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) u->pin = u->originPin = 0;
+  // The squad is made small enough for the transport's room.
+  if (transport != nullptr && squad != nullptr && squad->personnel > transport->capacity - transport->load)
+    squad->personnel = std::int16_t(transport->capacity - transport->load);
+  for (auto [u, name, pin] : {std::tuple{transport, "BOARD-T", 11}, std::tuple{squad, "BOARD-P", 13},
+                              std::tuple{tower, "TOW-W", 11}, std::tuple{towed, "TOW-G", 13}}) {
+    if (u == nullptr) continue;
+    SetName(u, name);
+    u->pin = u->originPin = std::uint8_t(pin);
+  }
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (ArtilleryRecord* r = g_forces[f].artillery; r != nullptr; r = r->next)
+      r->pin = r->unit != nullptr ? r->unit->pin : 0;
+  Say("game " + std::to_string(count) + " units" + (transport && squad ? " board" : "") +
+      (tower && towed ? " tow" : ""));
+  return true;
+}
+
+// Where each marked unit rides or is towed, as this computer holds it (printed when it changes).
+std::string s_lastLinks;
+void SayLinks() {
+  UnitRecord* squad = Named("BOARD-P");
+  UnitRecord* towed = Named("TOW-G");
+  const std::string links =
+      "links carrier " + std::to_string(squad && squad->carrier ? squad->carrier->unitId : 0) +
+      (squad && squad->carrier && std::strcmp(squad->carrier->itemName, "BOARD-T") == 0 ? " BOARD-T" : "") +
+      " tower " + std::to_string(towed && towed->tower ? towed->tower->unitId : 0) +
+      (towed && towed->tower && std::strcmp(towed->tower->itemName, "TOW-W") == 0 ? " TOW-W" : "");
+  if (links != s_lastLinks) Say(links);
+  s_lastLinks = links;
+}
+
 // The host's part of the orders-phase loop: pending connections become pending records and are
 // identified one at a time.
 void HostPass() {
@@ -93,6 +289,56 @@ void HostPass() {
   if (g_pendingPlayers != nullptr && g_remoteCombatRunning == 0) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
+}
+
+std::string Serials() {
+  std::string s = "serials";
+  for (NetPlayer* p = g_netPlayers ? g_netPlayers->next : nullptr; p != nullptr; p = p->next)
+    s += " " + std::string(p->callSign) + "=" + std::to_string(p->settingsSerialSent);
+  return s;
+}
+
+bool AllPlayersDone() {
+  for (NetPlayer* p = g_netPlayers ? g_netPlayers->next : nullptr; p != nullptr; p = p->next)
+    if (p->pin != NET_PIN_OBSERVER && p->ordersDone == 0) return false;
+  return true;
+}
+
+// The host's data flows: an update, then (by the script) an exchange once the players are done.
+void HostDataScript(const std::string& script, Clock::time_point deadline) {
+  g_settingsSerial = 7;
+  const int updated = SendSituationUpdate(nullptr);
+  Dump("dump");
+  Say("update " + std::to_string(updated));
+  Say(Serials());
+  if (script == "update" || script == "board" || script == "tow") return;
+  while (Clock::now() < deadline && !AllPlayersDone()) {
+    HostPass();
+    Sleep(5);
+  }
+  g_combatStartMode = std::int16_t(script == "mode2" ? 2 : 1);
+  if (script == "mode2" || script == "cancel") {
+    // Writing the backup places the units still awaiting set-up, as every save does; the state
+    // after that is what a cancel restores and what mode 2 hands out.
+    WriteNetSituationFile();
+    Dump("dump-before");
+  }
+  if (script == "cancel") {
+    // The host cancels while it pulls the second player's orders.
+    g_host.onWait = [] {
+      if (g_blockSourcePlayer != nullptr && std::strcmp(g_blockSourcePlayer->callSign, "Cara") == 0)
+        g_netCancel = 1;
+    };
+  }
+  const int result = RunOrdersExchange();
+  g_host.onWait = nullptr;
+  Dump("dump");
+  std::string done = "combat-done";
+  for (NetPlayer* p = g_netPlayers ? g_netPlayers->next : nullptr; p != nullptr; p = p->next)
+    done += " " + std::to_string(p->combatDone);
+  Say(done);
+  Say(Serials());
+  Say("exchange " + std::to_string(result));
 }
 
 int RunHost(Clock::time_point deadline) {
@@ -108,6 +354,7 @@ int RunHost(Clock::time_point deadline) {
   bool combatOver = false;
   while (Clock::now() < deadline) {
     HostPass();
+    if (Arg("game") == "sample") SayLinks();
     if (!scripted && Players() >= expect) {
       scripted = true;
       if (script == "ping-pause") {
@@ -123,16 +370,17 @@ int RunHost(Clock::time_point deadline) {
         TogglePause();
         Say(std::string("resumed ") + std::to_string(g_gamePaused));
       } else if (script == "combat") {
-        // The host's own combat phase has ended; it lets the others run theirs (announcing
-        // and ending an update stands in for the exchange before combat), and they report.
+        // The host hands the phase out (its players' reports are awaited anew), ends the orders
+        // phase on every computer and ends its own phase; the others report.
+        for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) p->combatDone = 0;
+        for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
+          SendShortMessage(p->endpoint, NET_MSG_END_ORDERS_PHASE);
         g_combatStartMode = 1;
         MarkCombatPhaseEnded();
         if (g_netPlayers != nullptr) g_netPlayers->combatDone = 1;
         Say("combat-over-here");
-        for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) {
-          SendShortMessage(p->endpoint, NET_MSG_SITUATION_UPDATE_COMING);
-          SendShortMessage(p->endpoint, NET_MSG_SITUATION_UPDATE_DONE);
-        }
+      } else if (script != "wait") {
+        HostDataScript(script, deadline);
       }
     }
     if (scripted && script == "combat" && !combatOver && g_remoteCombatRunning != 0) {
@@ -155,6 +403,13 @@ int RunHost(Clock::time_point deadline) {
   return 0;
 }
 
+// A player changes the orders of its own units: each faces one step further.
+void ChangeOwnOrders() {
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (u->pin == g_ownPin) u->facing = std::uint8_t((u->facing + 1) % 8);
+}
+
 int RunJoiner(Clock::time_point deadline) {
   g_isClient = 1;
   if (!OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), std::atoi(Arg("port").c_str()),
@@ -166,8 +421,22 @@ int RunJoiner(Clock::time_point deadline) {
   const std::string script = Arg("script", "wait");
   bool combatSent = false;
   bool paused = false;
+  int updates = 0;
+  bool changed = false;
+  bool operated = false;
   while (Clock::now() < deadline) {
-    NetIdleAndHandle();
+    TransportIdle();
+    // A player that dies in the middle of the host's pull of its orders.
+    if (script == "die" && g_pendingMessageType == NET_MSG_REQUEST_UNITS) {
+      Say("dying");
+      std::_Exit(0);
+    }
+    if (g_pendingMessageType != 0) HandlePendingMessage();
+    if (g_presenter.pulls != updates) {
+      updates = g_presenter.pulls;
+      Dump("dump");
+    }
+    if (g_presenter.updateAnnounced || updates > 0) SayLinks();
     if (g_joinProblemText[0] != 0) {
       Say(std::string("alert: ") + g_joinProblemText);
       g_joinProblemText[0] = 0;
@@ -181,17 +450,36 @@ int RunJoiner(Clock::time_point deadline) {
       Say("resumed-here");
       break;
     }
-    if (script == "combat" && !combatSent && g_presenter.updateAnnounced && g_gamePaused == 0) {
-      // The host let this computer run its combat phase, which ends.
-      // The host waits for no observer: its "every combat is over" may come before this
-      // computer's own phase ends, and is not sent again.
-      const bool allOverAlready = g_presenter.allCombatOver;
-      g_remoteCombatRunning = 0;
+    if ((script == "exchange" || script == "die") && updates == 1 && !changed && g_gamePaused == 0) {
+      ChangeOwnOrders();
+      changed = true;
+      Say("changed " + std::to_string(SendOrdersDone()));
+    }
+    if (script == "board" && updates == 1 && !operated && g_gamePaused == 0) {
+      operated = true;
+      g_playerUnitOperation = 1;
+      Say("board " + std::to_string(LoadUnitIntoTransport(Named("BOARD-T"), Named("BOARD-P"), 0, 1)));
+      g_playerUnitOperation = 0;
+    }
+    if (script == "tow" && updates == 1 && !operated && g_gamePaused == 0) {
+      // As the orders window's tow command: mirrored first, then made here.
+      operated = true;
+      UnitRecord* tower = Named("TOW-W");
+      UnitRecord* towed = Named("TOW-G");
+      if (tower != nullptr && towed != nullptr) {
+        Say("tow " + std::to_string(MirrorUnitOperation(0, UNIT_OP_TOW, tower->pin, towed->pin,
+                                                        tower->unitId, towed->unitId)));
+        g_playerUnitOperation = 0;
+        AttachTowedUnit(tower, towed);
+      }
+    }
+    if (script == "combat" && !combatSent && g_presenter.ordersEnded) {
+      // The host ended the orders phase; this computer's combat phase runs and ends. The host's
+      // report that every phase is over may come before this end: it is not lost.
       g_combatStartMode = 1;
       MarkCombatPhaseEnded();
       Say(std::string("combat-done-sent ") + std::to_string(SendCombatDone()));
       combatSent = true;
-      if (allOverAlready) g_remoteCombatRunning = 0;
     }
     if (script == "combat" && combatSent && g_remoteCombatRunning == 0) {
       Say("all-combat-done");
@@ -216,13 +504,18 @@ int main(int argc, char** argv) {
     Say("no-texts " + error);
     return 1;
   }
+  // Each computer keeps its own files (the exchange's backup) in a folder of its own.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("net_peer_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  pf::SetProgramPath(pf::GamePath((folder / "korvan4").string()));
   g_combatPresenter = &g_presenter;
   g_combatHost = &g_host;
   const bool teams = Arg("mode", "teams") == "teams";
   g_gameMode = std::int16_t(MODE_NETWORK | (teams ? MODE_TEAMS_NETWORK : MODE_TWO_PLAYER_NETWORK));
   std::strncpy(g_scenarioName, Arg("scenario", "Sample").c_str(), sizeof g_scenarioName - 1);
   std::strncpy(g_prefs.callSign, Arg("call", "Peer").c_str(), 15);
-  g_netTimeout = 5;
+  g_netTimeout = 10;
   g_remoteCombatRunning = 0;
   const int pin = std::atoi(Arg("pin", "0").c_str());
   const int force = std::atoi(Arg("force", "0").c_str());
@@ -231,9 +524,19 @@ int main(int argc, char** argv) {
   g_prefs.pinPreference = std::uint8_t(pin);
   g_prefs.forcePreference = std::uint8_t(force);
   const auto deadline = Clock::now() + std::chrono::seconds(std::atoi(Arg("seconds", "20").c_str()));
+  int result = 0;
   if (Arg("role") == "host") {
     g_isHost = 1;
-    return RunHost(deadline);
+    if (Arg("game") == "sample" && !LoadSampleGame()) return 1;
+    std::strncpy(g_scenarioName, Arg("scenario", "Sample").c_str(), sizeof g_scenarioName - 1);
+    result = RunHost(deadline);
+  } else {
+    // A player opens the same scenario; the host's updates then replace what it holds.
+    if (Arg("game") == "sample" && !LoadSampleGame()) return 1;
+    std::strncpy(g_scenarioName, Arg("scenario", "Sample").c_str(), sizeof g_scenarioName - 1);
+    result = RunJoiner(deadline);
   }
-  return RunJoiner(deadline);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return result;
 }

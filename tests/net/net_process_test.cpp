@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -190,4 +191,131 @@ TEST(NetProcesses, AKilledPlayerAndAKilledHostAreReported) {
       << survivor.Output();
 }
 
+// The last "dump <hash>" line a computer printed.
+std::string LastDump(const Peer& p) {
+  const std::string out = p.Output();
+  const std::size_t at = out.rfind("\ndump ");
+  if (at == std::string::npos) return "none";
+  return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
+
+// The "dump-before <hash>" line, as a "dump <hash>" line.
+std::string Before(const Peer& p) {
+  const std::string out = p.Output();
+  const std::size_t at = out.find("dump-before ");
+  if (at == std::string::npos) return "none";
+  return "dump " + out.substr(at + 12, out.find('\n', at) - at - 12);
+}
+
+// A teams game on the sample grown to 400 units: the host, two players of Blue (PINs 11 and 13)
+// and an observer, each with its script.
+struct SampleGame {
+  SampleGame(const std::string& name, const std::string& hostScript, const std::string& anna,
+             const std::string& cara, int seconds = 30)
+      : port(FreePort()),
+        host(name + "_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=3",
+                              "game=sample", "script=" + hostScript,
+                              "seconds=" + std::to_string(seconds)}) {
+    ok = host.WaitFor("listening", 20);
+    if (!ok) return;
+    players.emplace_back(new Peer(name + "_anna", {"role=join", "mode=teams", PortArg(port),
+                                                   "call=Anna", "pin=11", "force=1", "game=sample",
+                                                   "script=" + anna,
+                                                   "seconds=" + std::to_string(seconds)}));
+    ok = host.WaitFor("joined Anna", 20);
+    players.emplace_back(new Peer(name + "_cara", {"role=join", "mode=teams", PortArg(port),
+                                                   "call=Cara", "pin=13", "force=1", "game=sample",
+                                                   "script=" + cara,
+                                                   "seconds=" + std::to_string(seconds)}));
+    ok = ok && host.WaitFor("joined Cara", 20);
+    players.emplace_back(new Peer(name + "_owl", {"role=join", "mode=teams", PortArg(port),
+                                                  "call=Owl", "pin=201", "game=sample",
+                                                  "seconds=" + std::to_string(seconds)}));
+    ok = ok && host.WaitFor("joined Owl", 20);
+  }
+  int port;
+  Peer host;
+  std::vector<std::unique_ptr<Peer>> players;
+  bool ok = false;
+};
+
 }  // namespace
+
+TEST(NetDataFlows, AnUpdateLeavesEveryComputerWithTheHostsState) {
+  SampleGame game("update", "update", "wait", "wait");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 40)) << game.host.Output();
+  EXPECT_TRUE(game.host.Has("update 0"));
+  EXPECT_TRUE(game.host.Has("units 400"));
+  for (auto& p : game.players) {
+    ASSERT_TRUE(p->WaitFor("dump ", 10)) << p->Output();
+    EXPECT_EQ(LastDump(*p), LastDump(game.host)) << p->Output();
+  }
+}
+
+TEST(NetDataFlows, AnOrdersExchangeMergesEveryPlayersOwnOrders) {
+  SampleGame game("exchange", "exchange", "exchange", "exchange");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  const std::string out = game.host.Output();
+  const std::size_t first = out.find("dump ");
+  const std::string updated = out.substr(first, out.find('\n', first) - first);
+  for (auto& p : game.players) {
+    ASSERT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+  }
+  // The players' changes are in: the state is not the one the update gave.
+  EXPECT_EQ(updated.find(LastDump(game.host)), std::string::npos);
+  EXPECT_TRUE(game.host.Has("serials Anna=7 Cara=7 Owl=7"));
+  // The players now run the combat phase: their reports of its end are awaited.
+  EXPECT_TRUE(game.host.Has("combat-done 0 0 0"));
+}
+
+TEST(NetDataFlows, StartMode2HandsOutTheHostsStateWithoutCollecting) {
+  SampleGame game("mode2", "mode2", "exchange", "exchange");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  // The host's state is the one it had before: the players' changes were not taken.
+  EXPECT_EQ(Before(game.host), LastDump(game.host));
+  EXPECT_FALSE(game.host.Has("...Asking for Orders..."));
+  for (auto& p : game.players) ASSERT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+}
+
+TEST(NetDataFlows, ACancelledExchangeRestoresTheHostFromItsBackup) {
+  SampleGame game("cancel", "cancel", "exchange", "exchange");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 604", 40)) << game.host.Output();
+  EXPECT_TRUE(game.host.Has("serials Anna=0 Cara=0 Owl=0")) << game.host.Output();
+  EXPECT_EQ(Before(game.host), LastDump(game.host));
+  EXPECT_TRUE(game.host.Has("status: Orders exchange cancelled by host."));
+  for (auto& p : game.players)
+    EXPECT_TRUE(p->WaitFor("status: Orders exchange failed or was cancelled by the host.", 10))
+        << p->Output();
+}
+
+TEST(NetDataFlows, APlayerKilledMidPullIsListedAndTheOthersFinish) {
+  SampleGame game("die", "exchange", "die", "exchange");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  EXPECT_TRUE(game.host.Has("errors: Anna")) << game.host.Output();
+  EXPECT_TRUE(game.players[0]->Has("dying"));
+  for (std::size_t i = 1; i < game.players.size(); ++i)
+    ASSERT_TRUE(game.players[i]->WaitFor(LastDump(game.host), 10)) << game.players[i]->Output();
+  EXPECT_TRUE(game.host.Has("serials Cara=7 Owl=7"));
+}
+
+TEST(NetDataFlows, ABoardingAndATowBetweenTwoPlayersReachEveryComputer) {
+  {
+    SampleGame game("board", "board", "board", "wait");
+    ASSERT_TRUE(game.ok) << game.host.Output();
+    ASSERT_TRUE(game.players[0]->WaitFor("board 0", 40)) << game.players[0]->Output();
+    for (Peer* p : {&game.host, game.players[1].get(), game.players[2].get()})
+      EXPECT_TRUE(p->WaitFor(" BOARD-T tower", 10)) << p->Output();
+  }
+  {
+    SampleGame game("tow", "tow", "tow", "wait");
+    ASSERT_TRUE(game.ok) << game.host.Output();
+    ASSERT_TRUE(game.players[0]->WaitFor("tow 0", 40)) << game.players[0]->Output();
+    for (Peer* p : {&game.host, game.players[1].get(), game.players[2].get()})
+      EXPECT_TRUE(p->WaitFor(" TOW-W", 10)) << p->Output();
+  }
+}

@@ -2,6 +2,8 @@
 // the player list, the waits, deferred messages, lost connections, pause and unit PINs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamedata/units.h"
 #include "network/join_handshake.h"
 #include "network/unit_pins.h"
@@ -54,7 +56,7 @@ TEST(NetCatalogue, WhatEachConnectionMaySend) {
       {&player, chat, true},
       {&player, chatNoNul, false},
       {&player, header, true},
-      {&player, badHeader, false},
+      {&player, badHeader, true},  // a player's header holds no time-out: the host reads none
       {&host, Bytes({NET_MSG_PAUSE}, 2), true},
       {&host, JoinBytes(0, 3, "Ump", NET_MSG_ROLE_ASSIGNMENT), false},  // PIN 0 is no role
       {&host, JoinBytes(7, 3, "Ump", NET_MSG_ROLE_ASSIGNMENT), true},
@@ -67,6 +69,11 @@ TEST(NetCatalogue, WhatEachConnectionMaySend) {
               c.accepted)
         << "case " << i;
   }
+  // A player takes the host's time-out from its header: only one in range.
+  g_isClient = 1;
+  EXPECT_TRUE(NetMessageAcceptable(&host, header.data(), NET_HEADER_SIZE));
+  EXPECT_FALSE(NetMessageAcceptable(&host, badHeader.data(), NET_HEADER_SIZE));
+  g_isClient = 0;
   g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
   EXPECT_TRUE(NetMessageAcceptable(&identifying, JoinBytes(2, 2, "Red").data(), NET_JOIN_SIZE));
   EXPECT_TRUE(NetMessageAcceptable(&identifying, JoinBytes(201, 0, "Owl").data(), NET_JOIN_SIZE));
@@ -233,9 +240,13 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   EXPECT_EQ(g_ackReceived, 0);
   NetIdle();  // a request is not served in a wait
   EXPECT_EQ(g_pendingMessageType, NET_MSG_REQUEST_HEADER);
+  // Serving the request sends the header, whose wait takes the acknowledgement behind it.
   NetIdleAndHandle();
-  ASSERT_TRUE(f.IdleUntil([] { return g_ackReceived == 1; }));
   EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(g_ackReceived, 0);
+  peer.Serve();
+  EXPECT_NE(std::find(peer.received.begin(), peer.received.end(), NET_MSG_HEADER),
+            peer.received.end());
 }
 
 TEST(LostConnections, TheHostNamesThePlayerAndKeepsListening) {
@@ -344,8 +355,22 @@ TEST(CombatHook, TheOtherComputersAreStillInCombat) {
     g_combatStartMode = std::int16_t(mode);
     MarkCombatPhaseEnded();
     EXPECT_EQ(g_remoteCombatRunning, mode == 3 ? 0 : 1);
-    EXPECT_EQ(own->combatDone + other->combatDone, 0);
+    // A report that came before the host's own end stays counted.
+    EXPECT_EQ(own->combatDone + other->combatDone, 2);
   }
+  // A player awaits the others from the host's end of the orders phase: the report of their
+  // end may come before its own phase ends, and the end does not set the wait again.
+  g_isHost = 0;
+  g_isClient = 1;
+  g_combatStartMode = 1;
+  const std::uint8_t endOrders[2] = {NET_MSG_END_ORDERS_PHASE, 0};
+  NetReceiveMessage(endOrders, 2);
+  EXPECT_EQ(g_remoteCombatRunning, 1);
+  const std::uint8_t allOver[2] = {NET_MSG_ALL_COMBAT_DONE, 0};
+  NetReceiveMessage(allOver, 2);
+  MarkCombatPhaseEnded();
+  EXPECT_EQ(g_remoteCombatRunning, 0);
+  g_isClient = 0;
   g_combatStartMode = 0;
   g_remoteCombatRunning = 0;
   FreePlayerList(g_netPlayers);

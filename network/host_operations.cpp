@@ -1,0 +1,285 @@
+// The host's three operations between turns: the situation update, the orders exchange and the
+// alert for players out of step. The collection for the umpire is in net_exchange.cpp.
+#include <string>
+#include <vector>
+
+#include "combat/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/net_situation_file.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/scenario_markers.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/units.h"
+#include "network/deferred_messages.h"
+#include "network/net_blocks.h"
+#include "network/net_exchange.h"
+#include "network/net_messages.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
+#include "network/net_waits.h"
+#include "network/transport.h"
+#include "toolbox/texts.h"
+
+namespace {
+
+constexpr int kSoundStandBy = 3007;
+constexpr int kSoundError = 13071;
+constexpr int kSoundCompleted = 13616;
+constexpr int kTextStandByForUpdate = 7577;
+constexpr int kTextSendingUpdateTo = 7583;
+constexpr int kTextSendingOrdersTo = 7586;
+constexpr int kTextPlayersDisconnected = 8599;
+constexpr int kTextBackupFailed = 5512;
+
+std::int32_t Ticks() {
+  return g_combatHost->TickCount();
+}
+
+std::uint16_t SecondsSince(std::int32_t start) {
+  const std::int32_t ticks = Ticks() - start;
+  return std::uint16_t(ticks < 0 ? 0 : ticks / 60);
+}
+
+std::string Label(const NetPlayer* p) {
+  char text[256] = {};
+  AppendPlayerLabel(p, text);
+  return text;
+}
+
+// The players after the own record an operation addresses, noted before any of them can leave
+// the list.
+std::vector<NetPlayer*> Addressed(NetPlayer* only, bool withObservers) {
+  std::vector<NetPlayer*> list;
+  for (NetPlayer* p = g_netPlayers != nullptr ? g_netPlayers->next : nullptr; p != nullptr;) {
+    NetPlayer* next = p->next;
+    if ((only == nullptr || p == only) && (withObservers || p->pin != NET_PIN_OBSERVER))
+      list.push_back(p);
+    p = next;
+  }
+  return list;
+}
+
+// A player that failed during a data flow leaves the game and is listed for the errors window;
+// one whose connection died meanwhile has already left and is only listed.
+void DropFailedPlayer(NetPlayer* p) {
+  if (IsListedPlayer(p)) {
+    DisconnectPlayer(p, 1);
+  } else {
+    AddNetError(p);
+  }
+}
+
+// Waits while the player pulls: every request it sends is served here, and each one served
+// renews the time-out.
+int WaitForPull(NetPlayer* p) {
+  g_pullDone = 0;
+  g_lastServed = NetSeconds();
+  while (g_pullDone == 0) {
+    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout)) return NET_RESULT_TIMEOUT;
+    const int r = NetPollStep();
+    if (r != 0) return r;
+    if (g_pendingMessageType != 0) HandlePendingMessage();
+    if (g_pullDone == 0 && !EndpointOpen(p->endpoint)) return NET_RESULT_CONNECTION_LOST;
+  }
+  return 0;
+}
+
+int SendAndAwaitPull(NetPlayer* p, int fetch) {
+  const int result = SendShortMessage(p->endpoint, fetch);
+  return result != 0 ? result : WaitForPull(p);
+}
+
+std::string s_firstLine;
+
+void ShowFirstLine(int textId) {
+  s_firstLine = LoadTextString(textId);
+  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_firstLine.c_str(), "");
+}
+
+void ShowSecondLine(const std::string& line) {
+  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_firstLine.c_str(), line.c_str());
+}
+
+void ShowErrorsAndForget(int seconds) {
+  if (g_netErrorList == nullptr) return;
+  g_combatHost->NetworkErrorsWindow(seconds, kTextPlayersDisconnected);
+  FreeNetErrors();
+}
+
+void EndUpdate(int result) {
+  CombatPresenter& presenter = *g_combatPresenter;
+  presenter.ShowOwnOrdersDone(0);
+  presenter.UpdateMenus();
+  g_netTransferRunning = 0;
+  presenter.ClearMessageLines();
+  if (result == 0) presenter.PlaySound(kSoundCompleted);
+  ShowErrorsAndForget(0);
+  g_netCancel = 0;
+}
+
+}  // namespace
+
+int SendSituationUpdate(NetPlayer* only) {
+  CombatPresenter& presenter = *g_combatPresenter;
+  if (g_netErrorList != nullptr) FreeNetErrors();
+  const std::int32_t start = Ticks();
+  g_netTransferRunning = 1;
+  ShowFirstLine(kTextStandByForUpdate);
+  presenter.PlaySound(kSoundStandBy);
+  const std::vector<NetPlayer*> players = Addressed(only, true);
+  std::vector<NetPlayer*> left;
+  // A failure of one player drops it (a single addressed player ends the update at once); a
+  // cancellation ends the whole update.
+  const auto failed = [&](NetPlayer* p, int r) {
+    if (r == NET_RESULT_CANCELLED) {
+      CancelSituationUpdate(only);
+      if (g_netErrorList != nullptr) FreeNetErrors();
+      return true;
+    }
+    DropFailedPlayer(p);
+    return false;
+  };
+  bool stopped = false;
+  for (NetPlayer* p : players) {
+    const int r = SendShortMessage(p->endpoint, NET_MSG_SITUATION_UPDATE_COMING);
+    if (r == 0) {
+      left.push_back(p);
+      continue;
+    }
+    if (failed(p, r)) return NET_RESULT_CANCELLED;
+    if (only != nullptr) stopped = true;
+  }
+  if (stopped) {
+    EndUpdate(0);
+    return 0;
+  }
+  if (g_forces[1].groups || g_forces[2].groups || g_forces[3].groups || g_forces[4].groups ||
+      g_forces[5].groups || g_forces[6].groups || g_forces[7].groups || g_forces[8].groups)
+    FreeGroupRouteLists();
+  std::vector<NetPlayer*> pulled;
+  for (NetPlayer* p : left) {
+    const std::int32_t t = Ticks();
+    p->updateSeconds = 0;
+    ShowSecondLine(LoadTextString(kTextSendingUpdateTo) + Label(p));
+    const int r = SendAndAwaitPull(p, NET_MSG_FETCH_SITUATION);
+    if (r == 0) {
+      p->updateSeconds = SecondsSince(t);
+      pulled.push_back(p);
+      continue;
+    }
+    if (failed(p, r)) return NET_RESULT_CANCELLED;
+    if (only != nullptr) {
+      EndUpdate(0);
+      return 0;
+    }
+  }
+  std::vector<NetPlayer*> done;
+  for (NetPlayer* p : pulled) {
+    const int r = SendShortMessage(p->endpoint, NET_MSG_SITUATION_UPDATE_DONE);
+    if (r == 0) {
+      p->settingsSerialSent = g_settingsSerial;
+      done.push_back(p);
+      continue;
+    }
+    if (failed(p, r)) return NET_RESULT_CANCELLED;
+    if (only != nullptr) {
+      EndUpdate(0);
+      return 0;
+    }
+  }
+  if (g_netPlayers != nullptr) g_netPlayers->updateSeconds = SecondsSince(start);
+  g_remoteCombatRunning = 0;
+  g_allOrdersDone = 0;
+  g_ownOrdersDone = 0;
+  presenter.UpdateMenus();
+  for (NetPlayer* p : done) {
+    p->combatDone = 1;
+    p->ordersDone = p->pin == NET_PIN_OBSERVER ? 1 : 0;
+  }
+  if (g_netPlayers != nullptr) {
+    g_netPlayers->combatDone = 1;
+    g_netPlayers->ordersDone = g_umpireMustStartCombat == 0 ? 1 : 0;
+  }
+  EndUpdate(0);
+  return 0;
+}
+
+int RunOrdersExchange() {
+  CombatPresenter& presenter = *g_combatPresenter;
+  if (g_netErrorList != nullptr) FreeNetErrors();
+  const std::int32_t start = Ticks();
+  g_netTransferRunning = 1;
+  s_firstLine.clear();
+  FreeIncomingLists();
+  presenter.PlaySound(kSoundStandBy);
+  g_exchangeBackupWritten = WriteNetSituationFile() == 0 ? 1 : 0;
+  if (g_exchangeBackupWritten == 0) {
+    // The backup is what a cancel goes back to; without it a cancel keeps the host's lists.
+    ShowFirstLine(kTextBackupFailed);
+    presenter.PlaySound(kSoundError);
+  }
+  const auto cancelled = [&]() {
+    CancelOrdersExchange();
+    if (g_netErrorList != nullptr) FreeNetErrors();
+    return NET_RESULT_CANCELLED;
+  };
+  if (g_combatStartMode != 2) {
+    for (NetPlayer* p : Addressed(nullptr, true)) {
+      const int r = SendShortMessage(p->endpoint, NET_MSG_ORDERS_EXCHANGE_COMING);
+      if (r == NET_RESULT_CANCELLED) return cancelled();
+      if (r != 0) DropFailedPlayer(p);
+    }
+    if (g_refState == REFS_POINTERS) UnitRefsToIds();
+    for (NetPlayer* p : Addressed(nullptr, true)) {
+      p->exchangeSeconds = 0;
+      if (p->pin == NET_PIN_OBSERVER) continue;
+      const std::int32_t t = Ticks();
+      const int r = PullSession(p, 2);
+      if (r == 0) {
+        p->exchangeSeconds = SecondsSince(t);
+      } else if (r == NET_RESULT_CANCELLED) {
+        return cancelled();
+      } else {
+        DropFailedPlayer(p);
+      }
+    }
+    MergeReceivedOrders(nullptr);
+  }
+  for (NetPlayer* p : Addressed(nullptr, true)) {
+    ShowSecondLine(LoadTextString(kTextSendingOrdersTo) + Label(p));
+    const std::int32_t t = Ticks();
+    const int r = SendAndAwaitPull(p, NET_MSG_FETCH_ORDERS);
+    if (r == 0) {
+      p->exchangeSeconds = std::uint16_t(p->exchangeSeconds + SecondsSince(t));
+    } else if (r == NET_RESULT_CANCELLED) {
+      return cancelled();
+    } else {
+      DropFailedPlayer(p);
+    }
+  }
+  for (NetPlayer* p : Addressed(nullptr, true)) {
+    const int r = SendShortMessage(p->endpoint, NET_MSG_ORDERS_EXCHANGE_DONE);
+    if (r == 0) {
+      p->settingsSerialSent = g_settingsSerial;
+      // The player runs the coming combat phase: its report of the end is awaited anew.
+      p->combatDone = 0;
+    } else if (r == NET_RESULT_CANCELLED) {
+      return cancelled();
+    } else {
+      DropFailedPlayer(p);
+    }
+  }
+  if (g_netPlayers != nullptr) g_netPlayers->exchangeSeconds = SecondsSince(start);
+  g_netTransferRunning = 0;
+  presenter.ClearMessageLines();
+  if (g_isHost != 0) presenter.InvalidateMap();
+  ShowErrorsAndForget(10);
+  return 0;
+}
+
+void WarnPlayersNeedUpdate(int count) {
+  const std::string text = std::to_string(count) + " " +
+                           LoadTextString(count <= 1 ? 16020 : 16021) + "\n\n" +
+                           LoadTextString(16022) + "\n\n" + LoadTextString(16023);
+  g_combatPresenter->ShowAlert(1, 1, 300, 200, kSoundError, 0, 0, text.c_str());
+}

@@ -1,0 +1,730 @@
+// The turn's data exchange in one process: data blocks built, checked, received and appended,
+// the host's merge of received orders, the clean-ups of failed and cancelled flows, the start
+// modes of Begin Combat w Options and the mirrored unit operations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gamedata/le_bytes.h"
+#include "gamedata/list_appenders.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
+#include "net_test_support.h"
+#include "network/combat_start_options.h"
+#include "network/net_blocks.h"
+#include "network/net_exchange.h"
+#include "network/net_state.h"
+#include "network/situation_lists.h"
+#include "network/unit_mirror.h"
+#include "toolbox/random.h"
+#include "toolbox/texts.h"
+
+using namespace net_test;
+
+namespace {
+
+// Records the two message lines and the alerts.
+class LinesPresenter : public RecordingPresenter {
+ public:
+  void SetMessageLines(int, int base1, int offset1, int, int, const char* text1,
+                       const char* text2) override {
+    line1 = base1 != 0 ? LoadTextString(base1 + offset1) : (text1 ? text1 : "");
+    line2 = text2 ? text2 : "";
+  }
+  void ClearMessageLines() override {
+    line1.clear();
+    line2.clear();
+  }
+  void ShowAlert(int, int, int width, int height, int sound, int, int,
+                 const char* text) override {
+    alertText = text ? text : "";
+    alertWidth = width;
+    alertHeight = height;
+    sounds.push_back(sound);
+  }
+  std::string line2;
+  std::string alertText;
+  int alertWidth = 0;
+  int alertHeight = 0;
+};
+
+UnitRecord* AddUnit(int force, std::uint32_t id, int pin, int originPin = -1) {
+  auto* u = new UnitRecord{};
+  u->force = std::uint8_t(force);
+  u->unitId = id;
+  u->pin = std::uint8_t(pin);
+  u->originPin = std::uint8_t(originPin < 0 ? pin : originPin);
+  u->state = UNIT_ON_MAP;
+  u->position = PackedPoint{std::int16_t(100 + id), std::int16_t(200 + id)};
+  *ListTail(&g_forces[force].units) = u;
+  return u;
+}
+
+ArtilleryRecord* AddBattery(int force, int id, int pin, UnitRecord* owner) {
+  auto* r = new ArtilleryRecord{};
+  r->force = std::uint8_t(force);
+  r->id = id;
+  r->pin = std::uint8_t(pin);
+  r->unit = owner;
+  if (owner != nullptr) owner->artilleryRecord = r;
+  *ListTail(&g_forces[force].artillery) = r;
+  return r;
+}
+
+AirSortieRecord* AddSortie(int force, int pin) {
+  auto* a = new AirSortieRecord{};
+  a->force = std::uint8_t(force);
+  a->pin = std::uint8_t(pin);
+  *ListTail(&g_forces[force].airSorties) = a;
+  return a;
+}
+
+TrpRecord* AddTrp(TrpRecord*& list, int pin) {
+  auto* t = new TrpRecord{};
+  t->pin = std::uint8_t(pin);
+  t->point = PackedPoint{50, std::int16_t(60 + pin)};
+  *ListTail(&list) = t;
+  return t;
+}
+
+NetPlayer* AddPlayer(int pin, int force, NetEndpoint* endpoint = nullptr) {
+  auto* p = new NetPlayer{};
+  p->pin = std::uint8_t(pin);
+  p->force = std::uint8_t(force);
+  p->endpoint = endpoint;
+  std::snprintf(p->callSign, sizeof p->callSign, "P%d", pin);
+  if (g_netPlayers == nullptr) {
+    g_netPlayers = p;
+  } else {
+    NetPlayer* last = g_netPlayers;
+    while (last->next != nullptr) last = last->next;
+    last->next = p;
+    p->prev = last;
+  }
+  return p;
+}
+
+UnitRecord* FindUnit(int force, std::uint32_t id) {
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+    if (u->unitId == id) return u;
+  return nullptr;
+}
+
+std::vector<std::uint32_t> Ids(int force) {
+  std::vector<std::uint32_t> ids;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) ids.push_back(u->unitId);
+  return ids;
+}
+
+// The message of one block as this computer would send it.
+std::vector<std::uint8_t> Block(int kind, int force, int last) {
+  std::vector<std::uint8_t> raw, message;
+  EXPECT_TRUE(BuildBlockRecords(kind, force, &raw));
+  EXPECT_TRUE(BuildBlockMessage(kind, force, last, raw, &message));
+  return message;
+}
+
+// Hands a message to the receiver as if it came on the endpoint.
+void Deliver(NetEndpoint* from, const std::vector<std::uint8_t>& message) {
+  g_currentEndpoint = from;
+  NetReceiveMessage(message.data(), std::uint32_t(message.size()));
+  g_currentEndpoint = nullptr;
+}
+
+// The host's situation: carried, towed and battery-owning units, a missile in flight between
+// two forces, a TRP, a minefield and the random table.
+void BuildHostSituation() {
+  UnitRecord* truck = AddUnit(1, 11, 10);
+  UnitRecord* squad = AddUnit(1, 12, 10);
+  UnitRecord* gun = AddUnit(1, 13, 10);
+  UnitRecord* mortar = AddUnit(1, 14, 10);
+  UnitRecord* tank = AddUnit(3, 31, 20);
+  squad->carrier = truck;
+  squad->carryState = CARRY_CARRIED;
+  truck->carryState = CARRY_CARRYING;
+  gun->tower = truck;
+  gun->carryState = CARRY_TOWED;
+  AddBattery(1, 7, 10, mortar);
+  auto* m = new MissileInFlight{};
+  m->firer = tank;
+  m->target = truck;
+  m->force = 3;
+  m->pin = 20;
+  m->weaponIndex = 3;
+  m->secondsToImpact = 4;
+  g_missilesInFlight = m;
+  AddTrp(g_trps, 10);
+  g_minefields = new MinefieldRecord{};
+  for (int i = 0; i < kGameRandomTableSize; ++i) g_gameRandomTable[i] = std::int16_t(i * 7);
+}
+
+class Exchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = g_combatPresenter;
+    g_combatPresenter = &presenter;
+    g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+    g_isHost = 1;
+    g_isClient = 0;
+    g_ownPin = 0;
+    g_ownForce = 0;
+    g_refState = REFS_POINTERS;
+  }
+  void TearDown() override {
+    ClearSituationLists(0);
+    ForgetLinkKeys();
+    FreePlayerList(g_netPlayers);
+    g_blockSource = nullptr;
+    g_blockSourcePlayer = nullptr;
+    g_combatPresenter = saved_;
+    g_isHost = g_isClient = 0;
+    g_gameMode = 0;
+    g_fogForces = 0;
+    g_refState = REFS_POINTERS;
+  }
+  // This computer becomes a joined player pulling from the endpoint.
+  void BecomePullingPlayer(NetEndpoint* host, int pin, int force) {
+    g_isHost = 0;
+    g_isClient = 1;
+    g_ownPin = std::uint8_t(pin);
+    g_ownForce = std::int16_t(force);
+    g_blockSource = host;
+  }
+
+  LinesPresenter presenter;
+
+ private:
+  CombatPresenter* saved_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Exchange, EveryKindOfBlockTravelsAndItsLinksResolve) {
+  BuildHostSituation();
+  // The host builds every block of a situation pull...
+  std::vector<std::vector<std::uint8_t>> blocks;
+  for (int f = 1; f <= 3; ++f) blocks.push_back(Block(NET_BLOCK_UNITS, f, f == 3));
+  blocks.push_back(Block(NET_BLOCK_ARTILLERY, 1, 1));
+  blocks.push_back(Block(NET_BLOCK_TRPS, 0, 1));
+  MissileRefsToIds();
+  blocks.push_back(Block(NET_BLOCK_MISSILES, 0, 1));
+  MissileIdsToRefs();
+  blocks.push_back(Block(NET_BLOCK_MAP_OBJECTS, 0, 1));
+  // ...and a player with nothing receives them during its pull.
+  ClearSituationLists(0);
+  for (int i = 0; i < kGameRandomTableSize; ++i) g_gameRandomTable[i] = 0;
+  NetEndpoint host;
+  BecomePullingPlayer(&host, 20, 3);
+  g_refState = REFS_IDENTIFIERS;
+  for (const auto& b : blocks) Deliver(&host, b);
+  EXPECT_FALSE(host.violated);
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    std::swap(g_forces[f].units, g_forces[f].receivedUnits);
+    std::swap(g_forces[f].artillery, g_forces[f].receivedArtillery);
+  }
+  std::swap(g_trps, g_incomingTrps);
+  std::swap(g_missilesInFlight, g_incomingMissiles);
+  UnitIdsToRefs();
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{11, 12, 13, 14}));
+  EXPECT_EQ(Ids(3), (std::vector<std::uint32_t>{31}));
+  EXPECT_EQ(FindUnit(1, 12)->carrier, FindUnit(1, 11));
+  EXPECT_EQ(FindUnit(1, 13)->tower, FindUnit(1, 11));
+  ASSERT_NE(g_forces[1].artillery, nullptr);
+  EXPECT_EQ(g_forces[1].artillery->unit, FindUnit(1, 14));
+  EXPECT_EQ(FindUnit(1, 14)->artilleryRecord, g_forces[1].artillery);
+  ASSERT_NE(g_missilesInFlight, nullptr);
+  EXPECT_EQ(g_missilesInFlight->firer, FindUnit(3, 31));
+  EXPECT_EQ(g_missilesInFlight->target, FindUnit(1, 11));
+  ASSERT_NE(g_trps, nullptr);
+  EXPECT_EQ(g_trps->point.h, 70);
+  EXPECT_EQ(g_trps->next, nullptr);
+  EXPECT_EQ(CountRecords(g_minefields), 1u);
+  EXPECT_EQ(g_gameRandomTable[149], 149 * 7);
+}
+
+TEST_F(Exchange, TheRecordsEachSideSelects) {
+  BuildHostSituation();
+  AddUnit(1, 15, 11);
+  std::vector<std::uint8_t> raw;
+  // The host: every unit of the force; an empty force gives R = 0.
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_UNITS, 1, &raw));
+  EXPECT_EQ(raw.size(), 5 * UNIT_RECORD_SIZE);
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_UNITS, 2, &raw));
+  EXPECT_EQ(raw.size(), 0u);
+  // A map-objects block with its eight lists empty has R = 332.
+  FreeRecordList(g_minefields);
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_MAP_OBJECTS, 0, &raw));
+  EXPECT_EQ(raw.size(), MAP_OBJECTS_FIXED_SIZE);
+  // A joined player: only its own PIN.
+  g_isHost = 0;
+  g_isClient = 1;
+  g_ownPin = 11;
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_UNITS, 1, &raw));
+  EXPECT_EQ(raw.size(), UNIT_RECORD_SIZE);
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_TRPS, 0, &raw));
+  EXPECT_EQ(raw.size(), 0u);
+  // Neither host nor player: nothing.
+  g_isClient = 0;
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_UNITS, 1, &raw));
+  EXPECT_EQ(raw.size(), 0u);
+  // Heads: force, last flag, C and R.
+  g_isHost = 1;
+  const std::vector<std::uint8_t> m = Block(NET_BLOCK_UNITS, 1, 0);
+  EXPECT_EQ(m[0], NET_BLOCK_UNITS);
+  EXPECT_EQ(m[2], 1);
+  EXPECT_EQ(m[3], 0);
+  EXPECT_EQ(GetU32(m.data() + 8), m.size() - 16);
+  EXPECT_EQ(GetU32(m.data() + 12), 5 * UNIT_RECORD_SIZE);
+  EXPECT_EQ(Block(NET_BLOCK_TRPS, 0, 0)[3], 1);
+}
+
+TEST_F(Exchange, TheVisibleBitFollowsTheSeatsFog) {
+  struct Case {
+    int host, pin, ownForce;
+    std::uint16_t fog, spottedBy;
+    bool visible;
+  } cases[] = {
+      // The units are Red's (bit 0x0002); this seat plays Blue (bit 0x0001).
+      {1, 0, 0, 0x0002, 0, true},          // a teams host sees everything
+      {0, 201, 0, 0x0002, 0, true},        // so does an observer
+      {0, 10, 1, 0x0004, 0, true},         // Red is not under fog
+      {0, 10, 1, 0x0002, 0x0001, true},    // spotted by this seat's force
+      {0, 10, 1, 0x0002, 0x0004, false},   // spotted by someone else only
+  };
+  for (const Case& c : cases) {
+    g_isHost = std::int16_t(c.host);
+    g_ownPin = std::uint8_t(c.pin);
+    g_ownForce = std::int16_t(c.ownForce);
+    g_fogForces = c.fog;
+    UnitRecord unit{};
+    unit.force = 2;
+    unit.spottedByMask = c.spottedBy;
+    unit.flags2 = c.visible ? 0 : FLAGS2_VISIBLE;
+    std::uint8_t image[UNIT_RECORD_SIZE];
+    EncodeUnitRecord(unit, image);
+    ASSERT_EQ(AppendUnitRecords(2, 1, image), 1);
+    EXPECT_EQ((g_forces[2].receivedUnits->flags2 & FLAGS2_VISIBLE) != 0, c.visible)
+        << c.host << " " << c.pin << " " << c.fog << " " << c.spottedBy;
+    FreeRecordList(g_forces[2].receivedUnits);
+    ForgetLinkKeys();
+  }
+}
+
+TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
+  AddUnit(2, 21, 10);
+  AddUnit(2, 22, 11);  // another player's unit
+  std::vector<std::uint8_t> one, mixed;
+  one.resize(UNIT_RECORD_SIZE);
+  EncodeUnitRecord(*g_forces[2].units, one.data());
+  ASSERT_TRUE(BuildBlockRecords(NET_BLOCK_UNITS, 2, &mixed));
+  auto block = [](int kind, int force, int last, const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> m;
+    EXPECT_TRUE(BuildBlockMessage(kind, force, last, raw, &m));
+    m[2] = std::uint8_t(force);
+    m[3] = std::uint8_t(last);
+    return m;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> message;
+    bool pulling;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"a good block", block(NET_BLOCK_UNITS, 2, 1, one), true});
+  cases.push_back({"no pull under way", block(NET_BLOCK_UNITS, 2, 1, one), false});
+  cases.push_back({"force 0 on a unit block", block(NET_BLOCK_UNITS, 0, 1, one), true});
+  cases.push_back({"force 9", block(NET_BLOCK_UNITS, 9, 1, one), true});
+  cases.push_back({"a force on a TRP block", block(NET_BLOCK_TRPS, 2, 1, {}), true});
+  cases.push_back({"last flag 2", block(NET_BLOCK_UNITS, 2, 2, one), true});
+  cases.push_back({"a TRP block not last", block(NET_BLOCK_TRPS, 0, 0, {}), true});
+  auto wrongC = block(NET_BLOCK_UNITS, 2, 1, one);
+  PutU32(wrongC.data() + 8, GetU32(wrongC.data() + 8) + 1);
+  cases.push_back({"C not the message length", wrongC, true});
+  auto partial = one;
+  partial.resize(UNIT_RECORD_SIZE - 8);
+  cases.push_back({"R not whole records", block(NET_BLOCK_UNITS, 2, 1, partial), true});
+  auto shortStream = block(NET_BLOCK_UNITS, 2, 1, one);
+  PutU32(shortStream.data() + 12, 2 * UNIT_RECORD_SIZE);
+  cases.push_back({"inflates short of R", shortStream, true});
+  auto junk = block(NET_BLOCK_UNITS, 2, 1, one);
+  for (std::size_t i = 16; i < junk.size(); ++i) junk[i] = 0xA5;
+  cases.push_back({"does not inflate", junk, true});
+  cases.push_back({"another force than the player's", block(NET_BLOCK_UNITS, 1, 1, one), true});
+  cases.push_back({"another player's unit", block(NET_BLOCK_UNITS, 2, 1, mixed), true});
+  std::vector<std::uint8_t> objects(MAP_OBJECTS_FIXED_SIZE, 0);
+  cases.push_back({"map objects from a player", block(NET_BLOCK_MAP_OBJECTS, 0, 1, objects), true});
+  FreeForceLists(2);
+  // The host pulls from player PIN 10 of force 2.
+  NetEndpoint endpoints[16];
+  int n = 0;
+  for (Case& c : cases) {
+    NetEndpoint* from = &endpoints[n++];
+    from->admission = NetAdmission::kPlayer;
+    NetPlayer player{};
+    player.pin = 10;
+    player.force = 2;
+    player.endpoint = from;
+    g_blockSource = c.pulling ? from : nullptr;
+    g_blockSourcePlayer = &player;
+    Deliver(from, c.message);
+    const bool good = std::string(c.what) == "a good block";
+    EXPECT_EQ(from->violated, !good) << c.what;
+    EXPECT_EQ(CountRecords(g_forces[2].receivedUnits), good ? 1u : 0u) << c.what;
+    EXPECT_EQ(g_incomingTrps, nullptr) << c.what;
+    FreeRecordList(g_forces[2].receivedUnits);
+    ForgetLinkKeys();
+  }
+  // A player refuses map objects whose counts do not fill the block.
+  NetEndpoint host;
+  BecomePullingPlayer(&host, 10, 2);
+  PutU32(objects.data() + 300, 1);  // one unit tally that is not there
+  Deliver(&host, block(NET_BLOCK_MAP_OBJECTS, 0, 1, objects));
+  EXPECT_TRUE(host.violated);
+  EXPECT_EQ(g_unitTallies, nullptr);
+}
+
+TEST_F(Exchange, AFailedPullContributesNothing) {
+  // A pull through a connection that cannot send fails at its first request; what was received
+  // before for another player stays, the player's pull flags are cleared.
+  NetEndpoint closed;
+  AddPlayer(0, 0);
+  NetPlayer* p = AddPlayer(10, 1, &closed);
+  p->pullFlags = SECTION_UNITS;
+  AddUnit(1, 1, 10);
+  std::uint8_t image[UNIT_RECORD_SIZE];
+  EncodeUnitRecord(*g_forces[1].units, image);
+  AppendUnitRecords(1, 1, image);
+  EXPECT_NE(PullSession(p, 2), 0);
+  EXPECT_EQ(CountRecords(g_forces[1].receivedUnits), 1u);
+  EXPECT_EQ(p->pullFlags & SECTION_BITS, 0);
+  EXPECT_EQ(g_blockSource, nullptr);
+}
+
+TEST_F(Exchange, TheMergeOfEveryPlayer) {
+  AddPlayer(0, 0);                      // the host, umpire
+  NetPlayer* a = AddPlayer(10, 1);      // pulled, announced units, artillery, TRPs
+  NetPlayer* b = AddPlayer(11, 1);      // pulled, announced nothing
+  AddPlayer(201, 0);                    // observer
+  a->pullFlags = SECTION_UNITS | SECTION_ARTILLERY | SECTION_TRPS | SECTION_MISSILES;
+  b->pullFlags = 0;
+  AddUnit(1, 1, 0);    // the umpire's own
+  AddUnit(1, 2, 10);   // a's old copy
+  AddUnit(1, 3, 11);   // b's, kept
+  AddUnit(1, 4, 10);   // a's old copy
+  AddUnit(2, 5, 10);   // PIN 10 in another force: a's force is 1, so kept
+  AddBattery(2, 1, 10, nullptr);  // artillery is removed whatever its force
+  AddBattery(1, 2, 11, nullptr);
+  AddTrp(g_trps, 10);
+  AddTrp(g_trps, 11);
+  auto* missile = new MissileInFlight{};
+  missile->pin = 10;
+  missile->force = 1;
+  g_missilesInFlight = missile;
+  // What a's pull brought.
+  auto* incoming = new UnitRecord{};
+  incoming->force = 1;
+  incoming->unitId = 2;
+  incoming->pin = 10;
+  incoming->originPin = 10;
+  g_forces[1].receivedUnits = incoming;
+  AddTrp(g_incomingTrps, 10);
+  MergeReceivedOrders(nullptr);
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{1, 3, 2}));
+  EXPECT_EQ(Ids(2), (std::vector<std::uint32_t>{5}));
+  EXPECT_EQ(g_forces[2].artillery, nullptr);
+  ASSERT_NE(g_forces[1].artillery, nullptr);
+  EXPECT_EQ(g_forces[1].artillery->pin, 11);
+  ASSERT_EQ(CountRecords(g_trps), 2u);
+  EXPECT_EQ(g_trps->pin, 11);
+  EXPECT_EQ(g_missilesInFlight, nullptr);
+  EXPECT_EQ(g_forces[1].receivedUnits, nullptr);
+  EXPECT_EQ(g_incomingTrps, nullptr);
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+}
+
+TEST_F(Exchange, AUnitThatChangedHandsWinsOverItsStaleCopy) {
+  AddPlayer(0, 0);
+  AddUnit(1, 7, 10);       // stale: still of its PIN of origin
+  AddUnit(1, 7, 12, 10);   // boarded another player's transport: PIN changed
+  AddUnit(1, 7, 13, 10);   // a second changed copy loses to the first
+  AddUnit(1, 8, 10);
+  MergeReceivedOrders(nullptr);
+  ASSERT_EQ(Ids(1), (std::vector<std::uint32_t>{7, 8}));
+  EXPECT_EQ(g_forces[1].units->pin, 12);
+}
+
+TEST_F(Exchange, TheMergeOfOnePlayer) {
+  AddPlayer(5, 0);  // the host plays PIN 5
+  NetPlayer* a = AddPlayer(10, 1);
+  a->pullFlags = 0;  // announced nothing: its units still go, its TRPs stay
+  AddUnit(1, 1, 5);
+  AddUnit(1, 2, 10);
+  AddUnit(1, 3, 11);
+  AddSortie(1, 10);
+  AddTrp(g_trps, 10);
+  MergeReceivedOrders(a);
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(g_forces[1].airSorties, nullptr);
+  EXPECT_EQ(CountRecords(g_trps), 1u);
+  a->pullFlags = SECTION_TRPS;
+  MergeReceivedOrders(a);
+  EXPECT_EQ(g_trps, nullptr);
+}
+
+TEST_F(Exchange, CancelPathsTheirTextsAndSerials) {
+  g_settingsSerial = 9;
+  NetPlayer* own = AddPlayer(0, 0);
+  NetPlayer* a = AddPlayer(10, 1);
+  NetPlayer* o = AddPlayer(201, 0);
+  a->settingsSerialSent = o->settingsSerialSent = 9;
+  a->combatDone = 0;
+  g_umpireMustStartCombat = 0;
+  g_remoteCombatRunning = 1;
+  g_ownOrdersDone = g_allOrdersDone = 1;
+  g_gamePaused = 1;
+  CancelSituationUpdate(nullptr);
+  EXPECT_EQ(a->settingsSerialSent, 0);
+  EXPECT_EQ(o->settingsSerialSent, 9);  // an observer keeps its serial
+  EXPECT_EQ(a->combatDone, 1);
+  EXPECT_EQ(a->ordersDone, 0);
+  EXPECT_EQ(o->ordersDone, 1);
+  EXPECT_EQ(own->ordersDone, 1);  // automatic turns: the host counts as done
+  EXPECT_EQ(g_remoteCombatRunning + g_ownOrdersDone + g_allOrdersDone + g_gamePaused, 0);
+  EXPECT_EQ(presenter.line1, LoadTextString(9012));
+  EXPECT_EQ(presenter.line2, LoadTextString(9015));
+
+  // A cancelled exchange without a backup of its own keeps the host's lists.
+  AddUnit(1, 1, 10);
+  g_exchangeBackupWritten = 0;
+  g_umpireMustStartCombat = 1;
+  o->settingsSerialSent = 9;
+  AddTrp(g_incomingTrps, 10);
+  CancelOrdersExchange();
+  EXPECT_EQ(o->settingsSerialSent, 0);  // every player after the host
+  EXPECT_EQ(own->ordersDone, 0);        // the umpire controls the turns
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(g_incomingTrps, nullptr);
+  EXPECT_EQ(presenter.line1, LoadTextString(9013));
+  EXPECT_EQ(presenter.line2, LoadTextString(9015));
+  g_umpireMustStartCombat = 0;
+}
+
+TEST_F(Exchange, APlayersFailedPullLeavesItEmptyWithTheNumber) {
+  BecomePullingPlayer(nullptr, 10, 1);
+  AddPlayer(10, 1);
+  AddUnit(1, 1, 10);
+  g_ownOrdersDone = 1;
+  ShowExchangeFailed(2, NET_RESULT_TIMEOUT);
+  EXPECT_EQ(presenter.line1, LoadTextString(5569) + LoadTextString(5571) + "601.");
+  EXPECT_EQ(presenter.line2, LoadTextString(9014));
+  EXPECT_EQ(g_forces[1].units, nullptr);
+  EXPECT_EQ(g_ownOrdersDone, 0);
+  EXPECT_EQ(presenter.sounds.back(), 13071);
+  ShowExchangeFailed(1, 0);
+  EXPECT_EQ(presenter.line1, LoadTextString(5570));
+  g_ownPin = 201;
+  ShowExchangeFailed(1, 0);
+  EXPECT_EQ(g_ownOrdersDone, 1);  // an observer never holds the phase up
+}
+
+TEST_F(Exchange, PlayersOutOfStepAreToldInOneOrManyWords) {
+  WarnPlayersNeedUpdate(1);
+  EXPECT_EQ(presenter.alertText, "1 " + LoadTextString(16020) + "\n\n" + LoadTextString(16022) +
+                                     "\n\n" + LoadTextString(16023));
+  EXPECT_EQ(presenter.alertWidth, 300);
+  EXPECT_EQ(presenter.alertHeight, 200);
+  WarnPlayersNeedUpdate(3);
+  EXPECT_EQ(presenter.alertText.rfind("3 " + LoadTextString(16021), 0), 0u);
+}
+
+TEST_F(Exchange, TheThreeStartModes) {
+  g_settingsSerial = 4;
+  NetPlayer* own = AddPlayer(0, 0);
+  NetPlayer* a = AddPlayer(10, 1);
+  a->settingsSerialSent = 4;
+  // Host only: every player falls out of step, no record changes.
+  StartCombatWithOption(COMBAT_OPTION_HOST_ONLY);
+  EXPECT_EQ(g_combatStartMode, 3);
+  EXPECT_EQ(g_settingsSerial, 5);
+  EXPECT_EQ(a->ordersDone + a->combatDone + own->ordersDone, 0);
+  // Immediately, with a player out of step: the warning and nothing else.
+  g_combatStartMode = 0;
+  StartCombatWithOption(COMBAT_OPTION_IMMEDIATELY);
+  EXPECT_EQ(g_combatStartMode, 0);
+  EXPECT_EQ(presenter.alertText.rfind("1 ", 0), 0u);
+  // Without collecting orders: every record is done.
+  g_remoteCombatRunning = 0;
+  StartCombatWithOption(COMBAT_OPTION_WITHOUT_ORDERS);
+  EXPECT_EQ(g_combatStartMode, 2);
+  EXPECT_EQ(a->ordersDone + a->combatDone + own->ordersDone + own->combatDone, 4);
+  // In step: immediately.
+  a->settingsSerialSent = g_settingsSerial;
+  g_remoteCombatRunning = 0;
+  StartCombatWithOption(COMBAT_OPTION_IMMEDIATELY);
+  EXPECT_EQ(g_combatStartMode, 1);
+  // The length box opens at 1 for a length out of range.
+  for (int minutes : {0, 7}) {
+    g_minutesPerPhase = std::int16_t(minutes);
+    EXPECT_EQ(CombatLengthAtOpening(), 1);
+  }
+  g_minutesPerPhase = 3;
+  EXPECT_EQ(CombatLengthAtOpening(), 3);
+  g_minutesPerPhase = 1;
+  g_combatStartMode = 0;
+}
+
+TEST_F(Exchange, TheHostTakesAUnitOperationOnlyFromAPlayerWhoseUnitsItMoves) {
+  NetEndpoint own, sender;
+  sender.admission = NetAdmission::kPlayer;
+  AddPlayer(0, 0, &own);
+  AddPlayer(10, 1, &sender);
+  UnitRecord* truck = AddUnit(1, 1, 11);
+  UnitRecord* squad = AddUnit(1, 2, 12);
+  auto operate = [&](std::uint32_t transport, std::uint32_t unit) {
+    std::uint8_t message[NET_UNIT_OP_SIZE] = {NET_MSG_UNIT_OPERATION, UNIT_OP_LOAD, 10, 12};
+    PutU32(message + 8, transport);
+    PutU32(message + 12, unit);
+    std::memcpy(g_unitOperation, message, NET_UNIT_OP_SIZE);
+    g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+    g_deferredEndpoint = &sender;
+    HandlePendingMessage();
+  };
+  // Neither unit is the sender's (PIN 10): nothing changes.
+  operate(1, 2);
+  EXPECT_EQ(squad->carrier, nullptr);
+  // Units the host does not have: nothing to apply, nothing refused.
+  operate(98, 99);
+  EXPECT_EQ(squad->carrier, nullptr);
+  (void)truck;
+}
+
+namespace {
+
+// A raw player that answers the host: acknowledges every block and header, and serves the
+// host's requests of an orders pull with the blocks given.
+struct ScriptedPlayer {
+  RawPeer& peer;
+  std::vector<std::uint8_t> header;
+  std::vector<std::uint8_t> unitBlock;
+  std::vector<std::vector<std::uint8_t>> blocks;  // the blocks received (heads and streams)
+  std::vector<std::uint8_t> types;
+  void Serve() {
+    peer.Pump();
+    std::uint8_t tag;
+    std::uint32_t value;
+    std::vector<std::uint8_t> payload;
+    while (peer.NextFrame(&tag, &value, &payload)) {
+      if (tag != FRAME_DATA || payload.empty()) continue;
+      const std::uint8_t type = payload[0];
+      types.push_back(type);
+      if (type == NET_MSG_PING) peer.Send(Short(NET_MSG_PONG));
+      const bool block = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
+                         type == NET_MSG_ARTILLERY_BLOCK || type == NET_MSG_TRPS_BLOCK ||
+                         type == NET_MSG_MISSILES_BLOCK || type == NET_MSG_MAP_OBJECTS_BLOCK;
+      if (block) {
+        blocks.push_back(payload);
+        peer.Send(Short(NET_MSG_ACK));
+      }
+      if (type == NET_MSG_REQUEST_HEADER) peer.Send(DataFrame(header));
+      if (type == NET_MSG_REQUEST_UNITS) peer.Send(DataFrame(unitBlock));
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(Exchange, TheHostSendsOneBlockPerForceUpToTheLastThatHasRecords) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  NetPlayer* p = f.Admit(peer, 3, 1, "Run");
+  ASSERT_NE(p, nullptr);
+  ScriptedPlayer player{peer, {}, {}, {}, {}};
+  f.host.onWait = [&] { player.Serve(); };
+  AddUnit(1, 1, 3);
+  AddUnit(3, 2, 3);
+  EXPECT_EQ(SendUnitBlocks(p->endpoint), 0);
+  auto heads = [&] {
+    std::vector<std::vector<std::uint32_t>> h;
+    for (const auto& b : player.blocks) h.push_back({b[0], b[2], b[3], GetU32(b.data() + 12)});
+    player.blocks.clear();
+    return h;
+  };
+  using Heads = std::vector<std::vector<std::uint32_t>>;
+  EXPECT_EQ(heads(), (Heads{{53, 1, 0, 832}, {53, 2, 0, 0}, {53, 3, 1, 832}}));
+  // Asked for a kind no force has: one empty block of force 1, marked last.
+  EXPECT_EQ(SendAirBlocks(p->endpoint), 0);
+  EXPECT_EQ(heads(), (Heads{{54, 1, 1, 0}}));
+  EXPECT_EQ(SendCompressedLists(p->endpoint, 'U'), 0);
+  EXPECT_EQ(heads(), (Heads{{85, 0, 1, 332}}));
+  f.host.onWait = nullptr;
+}
+
+TEST_F(Exchange, TheHostCollectsOnePlayersOrdersAndMergesThem) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  NetPlayer* p = f.Admit(peer, 3, 2, "Red");
+  ASSERT_NE(p, nullptr);
+  AddUnit(2, 40, 3);  // the host's old copy of the player's unit
+  AddUnit(2, 41, 0);  // the umpire's
+  // The player's header announces units; its block holds its unit with new orders.
+  SituationHeader h{};
+  FillSituationHeader(&h);
+  h.sectionFlags = SECTION_UNITS;
+  h.netTimeout = 15;
+  ScriptedPlayer player{peer, std::vector<std::uint8_t>(NET_HEADER_SIZE), {}, {}, {}};
+  EncodeSituationHeader(h, player.header.data());
+  player.header[0] = NET_MSG_HEADER;
+  UnitRecord fresh{};
+  fresh.force = 2;
+  fresh.pin = 3;
+  fresh.originPin = 3;
+  fresh.unitId = 40;
+  fresh.facing = 5;
+  std::vector<std::uint8_t> raw(UNIT_RECORD_SIZE);
+  EncodeUnitRecord(fresh, raw.data());
+  ASSERT_TRUE(BuildBlockMessage(NET_BLOCK_UNITS, 2, 1, raw, &player.unitBlock));
+  f.host.onWait = [&] { player.Serve(); };
+  g_gameRandomIndex = 17;
+  EXPECT_EQ(ReceivePlayerOrders(p), 0);
+  f.host.onWait = nullptr;
+  EXPECT_EQ(Ids(2), (std::vector<std::uint32_t>{41, 40}));
+  EXPECT_EQ(FindUnit(2, 40)->facing, 5);
+  EXPECT_EQ(g_gameRandomIndex, 0);  // the next draw starts at the table's first entry
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    player.Serve();
+  }
+  const auto& t = player.types;
+  for (std::uint8_t type : {NET_MSG_SEND_ORDERS_COMING, NET_MSG_REQUEST_HEADER,
+                            NET_MSG_REQUEST_UNITS, NET_MSG_ORDERS_PULL_DONE,
+                            NET_MSG_ORDERS_EXCHANGE_DONE})
+    EXPECT_NE(std::find(t.begin(), t.end(), type), t.end()) << int(type);
+  EXPECT_EQ(std::find(t.begin(), t.end(), NET_MSG_REQUEST_MAP_OBJECTS), t.end());
+  EXPECT_FALSE(peer.closed());
+}
+
+TEST_F(Exchange, TheOptionsAreOfferedOnlyWhenTheyCanBeTaken) {
+  g_settingsSerial = 4;
+  AddPlayer(0, 0);
+  NetPlayer* a = AddPlayer(10, 1);
+  a->settingsSerialSent = 3;  // out of step
+  g_remoteCombatRunning = 0;
+  // Opened by the time limit with a player out of step: the warning, no dialog.
+  EXPECT_FALSE(CombatOptionsAllowed(1));
+  EXPECT_EQ(presenter.alertText.rfind("1 " + LoadTextString(16020), 0), 0u);
+  // Opened from the menu the host may still choose (option 1 warns again, 2 and 3 go).
+  EXPECT_TRUE(CombatOptionsAllowed(0));
+  // Not while the others are still in combat, and never on a player.
+  g_remoteCombatRunning = 1;
+  EXPECT_FALSE(CombatOptionsAllowed(0));
+  EXPECT_EQ(presenter.alertText, LoadTextString(17005));
+  g_remoteCombatRunning = 0;
+  g_isHost = 0;
+  EXPECT_FALSE(CombatOptionsAllowed(0));
+}
