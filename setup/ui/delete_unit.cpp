@@ -32,10 +32,11 @@ void InvalidateSymbol(UnitRecord* u) {
 void TakeValue(UnitRecord* u) {
   if (u->force >= FORCE_SLOTS) return;
   ForceRecord& force = g_forces[u->force];
-  if (force.forceValue != 0) {
-    const std::int32_t value = std::int32_t(UnitTypeValue(u->typeId)) * u->elements;
-    force.forceValue = force.forceValue > value ? force.forceValue - value : 0;
-  }
+  // Value and tallies are counted together (at the end of set-up): without a value there is
+  // nothing to take from either.
+  if (force.forceValue == 0) return;
+  const std::int32_t value = std::int32_t(UnitTypeValue(u->typeId)) * u->elements;
+  force.forceValue = force.forceValue > value ? force.forceValue - value : 0;
   for (UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
     if (t->typeId != u->typeId || t->force != u->force) continue;
     t->elements = std::int16_t(t->elements > u->elements ? t->elements - u->elements : 0);

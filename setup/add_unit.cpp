@@ -1,0 +1,69 @@
+#include "setup/add_unit.h"
+
+#include <cstdint>
+
+#include "combat/fire_helpers.h"
+#include "combat/unit_tallies.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
+#include "setup/umpire_tools.h"
+#include "setup/unit_type_change.h"
+
+namespace {
+constexpr int kRegistrationMarker = 3;
+}
+
+int ClampAddQuantity(int typed) {
+  if (typed < 1) return 1;
+  return typed > ADD_MAX_QUANTITY ? ADD_MAX_QUANTITY : typed;
+}
+
+int AddUnitTypeId(int selectedIndex) {
+  const int typeId = selectedIndex > 0 ? 1000 + selectedIndex : kRegistrationMarker;
+  if (typeId <= 0 || typeId > 1000 + g_unitTypeCount) return 0;
+  return typeId;
+}
+
+bool AddQuantityAllowed(int typeId) {
+  return typeId > LAST_MARKER_KIND && TypeHasSeveralElements(typeId);
+}
+
+UnitRecord* CreateAddedUnit(int force, int typeId, int groupKey, int facing, int quantity,
+                            UnitRecord* insertAfter) {
+  UnitPlacement p{};
+  p.insertAfter = insertAfter;
+  p.force = force;
+  p.typeId = typeId;
+  p.groupKey = groupKey;
+  p.carryState = 0;
+  p.setupState = UNIT_ON_MAP;
+  p.facing = facing;
+  p.posture = POSTURE_HALTED;
+  p.taskCode = 0;
+  p.elements = quantity;
+  UnitRecord* unit = CreateUnit(p);
+  if (unit != nullptr) unit->flags2 = std::uint16_t(unit->flags2 | FLAGS2_VISIBLE);
+  return unit;
+}
+
+bool PrepareAddedUnitAt(UnitRecord* unit, PackedPoint point) {
+  bool moved = false;
+  const TerrainCell* cell = CellAtPoint(point);
+  if (cell != nullptr && TerrainClassOf(*cell) == TERRAIN_CLASS_WATER) {
+    unit->posture = POSTURE_MOVING;
+    moved = true;
+  }
+  if (unit->typeId == kRegistrationMarker) unit->state = UNIT_AWAITING_SETUP;
+  return moved;
+}
+
+void CountAddedUnit(UnitRecord* unit) {
+  BumpSettingsSerialOnHost();
+  if (g_unitTallies == nullptr)
+    RecountForceStrength(0);
+  else
+    TallyUnitType(unit->typeId, unit);
+}

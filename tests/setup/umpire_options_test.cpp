@@ -1,0 +1,585 @@
+// The Options menu of the umpire: Blue's password gate, the umpire-tools switch, the settings
+// serial, the menu states of the items, and the game settings dialogs run with scripted input
+// at their edge values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "combat/combat_phase.h"
+#include "gamedata/passwords.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
+#include "gamedata/units.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
+#include "orders/ordering_force.h"
+#include "orders/orders_time_limit.h"
+#include "orders/ui/deployment_window.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/png.h"
+#include "setup/seat.h"
+#include "setup/ui/options_menu.h"
+#include "setup/ui/settings_dialogs.h"
+#include "setup/umpire_tools.h"
+#include "shell/shell_fixture.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/sounds.h"
+
+namespace {
+
+class UmpireOptions : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    for (ForceRecord& f : g_forces) std::memset(f.password, 0, sizeof f.password);
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    g_gameMode = MODE_SOLITAIRE;
+    g_turn = 1;
+    g_orderingForce = 1;
+    g_umpireTools = 0;
+    g_ignoreSetupLimits = 0;
+    g_umpireSeat = 0;
+    g_ordersPhaseRunning = 1;
+    g_combatRunning = 0;
+    g_replayState = 0;
+    g_isHost = 0;
+    g_settingsSerial = 0;
+    g_unsavedChanges = 0;
+    script().SetIdlePollLimit(100000);
+  }
+  void TearDown() override {
+    for (ForceRecord& f : g_forces) std::memset(f.password, 0, sizeof f.password);
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    g_deploymentWindow = nullptr;
+    g_isHost = 0;
+    g_ownPin = 0;
+    g_ordersTimeLimit = 0;
+    g_timeLimitBeginsCombat = 0;
+    g_combatDelay = 0;
+    g_timeLimit = 0;
+    g_fogChosenForces = 0;
+    g_fogForces = 0;
+    g_startHour = g_clockHour = g_clockMinute = 0;
+    g_umpireTools = g_ignoreSetupLimits = 0;
+    script().ClearScript();
+    ShellTest::TearDown();
+  }
+
+  // A bordered dialog of the size centred on the 1024 x 768 screen: its client origin.
+  static pf::Point Origin(int width, int height) {
+    return {(1024 - width) / 2 + 1, (768 - height) / 2 + 1};
+  }
+  void ClickIn(int width, int height, int x, int y) {
+    const pf::Point o = Origin(width, height);
+    script().Click(o.x + x, o.y + y);
+  }
+  void TypeIn(int width, int height, int x, int y, const std::string& text) {
+    ClickIn(width, height, x, y);
+    script().PressKey(pf::kVkEnd);
+    for (int i = 0; i < 8; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText(text);
+  }
+  // Types into the 280 x 81 password prompt and presses its OK button.
+  void EnterPassword(const std::string& text) {
+    script().TypeText(text);
+    ClickIn(280, 81, 245, 61);
+  }
+  void AnswerWrongPassword(bool tryAgain) { ClickIn(354, 108, tryAgain ? 319 : 259, 88); }
+  int Sounds(const std::string& id) const {
+    int n = 0;
+    for (const auto& e : audio_->Played()) n += e.name.find(id) != std::string::npos;
+    return n;
+  }
+};
+
+// ---- The password gate and the switches ---------------------------------------------------------
+
+TEST_F(UmpireOptions, BlueStarPasswordGuardsEveryItemButTheFive) {
+  for (int item = 1; item <= 28; ++item) {
+    const bool free = item == 1 || item == 2 || item == 3 || item == 5 || item == 8;
+    EXPECT_EQ(OptionsItemNeedsBluePassword(item), !free) << item;
+  }
+  ASSERT_TRUE(SetForcePassword(g_forces[1].password, "*eagle"));
+  g_gameMode = MODE_HOT_SEAT;  // every command asks again
+  struct Case {
+    const char* what;
+    int item;
+    const char* typed;  // null: nothing is asked
+    bool runs;
+  } cases[] = {
+      {"Use Click Sound passes without asking", 2, nullptr, true},
+      {"Ignore Unit Setup Limits with a wrong password", 20, "crow", false},
+      {"Ignore Unit Setup Limits with Blue's password", 20, "*EAGLE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_unsavedChanges = 0;
+    const int clickSound = g_clickSoundOnly, ignore = g_ignoreSetupLimits;
+    if (c.typed != nullptr) {
+      EnterPassword(c.typed);
+      if (!c.runs) AnswerWrongPassword(false);
+    }
+    HandleOptionsMenu(c.item);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(g_unsavedChanges, 1) << "set also when the command is refused";
+    const bool changed =
+        c.item == 2 ? g_clickSoundOnly != clickSound : g_ignoreSetupLimits != ignore;
+    EXPECT_EQ(changed, c.runs);
+  }
+  EXPECT_EQ(g_prefs.clickSoundOnly, g_clickSoundOnly) << "the preference follows the item";
+  EXPECT_TRUE(Checked(g_optionsMenu, 20));
+  HandleOptionsMenu(0);
+  HandleOptionsMenu(29);
+}
+
+TEST_F(UmpireOptions, UmpireToolsNeedEveryPasswordAndSwitchingOffClearsTheSetupLimits) {
+  ASSERT_TRUE(SetForcePassword(g_forces[2].password, "falcon"));
+  g_gameMode = MODE_HOT_SEAT;
+  EnterPassword("hawk");
+  AnswerWrongPassword(false);
+  EXPECT_EQ(SetUmpireTools(1), 0);
+  EXPECT_EQ(g_umpireTools, 0);
+  EXPECT_EQ(g_ignoreSetupLimits, 0);
+
+  EnterPassword("falcon");
+  HandleOptionsMenu(1);
+  EXPECT_EQ(g_umpireTools, 1);
+  EXPECT_EQ(g_ignoreSetupLimits, 1);
+  EXPECT_TRUE(Checked(g_optionsMenu, 1));
+  EXPECT_TRUE(Checked(g_optionsMenu, 20));
+
+  // Off: the setup limits go too, even when they were set by hand afterwards.
+  g_ignoreSetupLimits = 0;
+  HandleOptionsMenu(20);
+  EXPECT_EQ(g_ignoreSetupLimits, 1);
+  HandleOptionsMenu(1);
+  EXPECT_EQ(g_umpireTools, 0);
+  EXPECT_EQ(g_ignoreSetupLimits, 0);
+  EXPECT_FALSE(Checked(g_optionsMenu, 1));
+  EXPECT_FALSE(Checked(g_optionsMenu, 20));
+}
+
+TEST_F(UmpireOptions, TheSettingsSerialSkipsZeroAndMovesOnlyOnTheHost) {
+  g_settingsSerial = 65535;
+  BumpSettingsSerialOnHost();
+  EXPECT_EQ(g_settingsSerial, 65535) << "not the host";
+  g_isHost = 1;
+  BumpSettingsSerialOnHost();
+  EXPECT_EQ(g_settingsSerial, 1);
+  BumpSettingsSerialOnHost();
+  EXPECT_EQ(g_settingsSerial, 2);
+}
+
+// ---- Menu states
+// ---------------------------------------------------------------------------------
+
+TEST_F(UmpireOptions, OptionsItemsByPhaseWindowAndRole) {
+  struct Case {
+    const char* what;
+    std::vector<int> enabled;  // every other item greyed (separators aside)
+  };
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.what);
+    UpdateMenusForState();
+    for (int item = 1; item <= 28; ++item) {
+      if (item == 4 || item == 9 || item == 21) continue;
+      bool on = false;
+      for (int e : c.enabled) on = on || e == item;
+      EXPECT_EQ(!Greyed(g_optionsMenu, item), on) << "item " << item;
+    }
+  };
+  // Orders phase after turn 0 without umpire tools: the settings only.
+  check({"orders phase, turn 1, no umpire tools", {1, 2, 3, 5, 6, 7, 8}});
+  // At turn 0 the set-up tools are open; Kill needs a later turn and the umpire tools.
+  g_turn = 0;
+  check({"orders phase, turn 0, no umpire tools",
+         {1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}});
+  g_umpireTools = 1;
+  check({"orders phase, turn 0, umpire tools", {1,  2,  3,  5,  6,  7,  8,  10, 11, 12, 13, 14,
+                                                15, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28}});
+  g_turn = 3;
+  check({"orders phase, turn 3, umpire tools", {1,  2,  3,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15,
+                                                16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28}});
+  g_gameMode = MODE_HOT_SEAT;
+  check({"hot seat: no orders time limit", {1,  2,  3,  5,  6,  8,  10, 11, 12, 13, 14, 15,
+                                            16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28}});
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  g_umpireTools = 0;
+  g_ownPin = PIN_OBSERVER_SEAT;
+  check({"two-player observer: item 8 greyed as well", {2, 3, 5}});
+  g_ownPin = 0;
+  g_gameMode = MODE_SOLITAIRE;
+  g_deploymentWindow = g_mainWindow;
+  check({"deployment window", {1, 18, 19, 20}});
+  g_deploymentWindow = nullptr;
+  g_replayState = 1;
+  check({"game replay", {2, 3, 5}});
+  g_replayState = 0;
+  g_ordersPhaseRunning = 0;
+  g_combatRunning = 1;
+  check({"combat phase", {2, 5}});
+}
+
+// ---- The settings dialogs
+// ------------------------------------------------------------------------
+
+TEST_F(UmpireOptions, SettingsDialogsTakeTheirEdgeValuesAndRefuseTheNextOnes) {
+  g_isHost = 1;
+  struct Case {
+    const char* what;
+    void (*dialog)();
+    int width, height;
+    int fieldX, fieldY;
+    int okX, okY;
+    std::string refused, accepted;
+  };
+  const Case cases[] = {
+      {"combat speed", [] { CombatSpeedDialog(); }, 313, 154, 30, 98, 170, 133, "3601", "3600"},
+      {"game length low", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "4", "5"},
+      {"game length high", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "10081", "10080"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint16_t serial = g_settingsSerial;
+    TypeIn(c.width, c.height, c.fieldX, c.fieldY, c.refused);
+    ClickIn(c.width, c.height, c.okX, c.okY);
+    script().PressKey(pf::kVkReturn);  // the refusal
+    TypeIn(c.width, c.height, c.fieldX, c.fieldY, c.accepted);
+    ClickIn(c.width, c.height, c.okX, c.okY);
+    c.dialog();
+    EXPECT_TRUE(script().ScriptExhausted());
+    if (c.dialog == cases[0].dialog) {
+      EXPECT_EQ(g_combatDelay, 3600);
+      EXPECT_EQ(pf::GetMenuItemText(g_optionsMenu, 4, pf::MenuBy::kPosition),
+                "Change Combat Speed [3600]");
+      EXPECT_EQ(g_settingsSerial, serial) << "the delay is this computer's own";
+    } else {
+      EXPECT_EQ(std::to_string(g_timeLimit), c.accepted);
+      EXPECT_EQ(g_settingsSerial, serial + 1);
+    }
+  }
+  // Each refusal sounds once: the combat-speed alert and the two range errors.
+  EXPECT_EQ(Sounds("13071"), 3);
+}
+
+TEST_F(UmpireOptions, OrdersTimeLimitRangeOffAndTheTeamsChoice) {
+  struct Case {
+    const char* what;
+    const char* minutes;
+    const char* seconds;
+    bool refused;
+    std::uint32_t limit;
+  } cases[] = {
+      {"ten minutes", "10", "0", false, 600},
+      {"ten minutes and a second", "10", "1", true, 0},
+      {"nothing switches it off", "0", "0", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_ordersTimeLimit = 0;
+    CheckMenuItemFlag(g_optionsMenu, 7, 0);
+    TypeIn(270, 110, 75, 55, c.minutes);
+    TypeIn(270, 110, 160, 55, c.seconds);
+    ClickIn(270, 110, 235, 90);
+    if (c.refused) {
+      script().PressKey(pf::kVkReturn);
+      ClickIn(270, 110, 165, 90);  // Cancel
+    }
+    OrdersTimeLimitDialog();
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(g_ordersTimeLimit, c.limit);
+    EXPECT_EQ(Checked(g_optionsMenu, 7), c.limit != 0);
+  }
+  // Teams: "Begin Combat Phase" is kept even when the time is refused.
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_timeLimitBeginsCombat = 0;
+  ClickIn(270, 130, 139, 81);
+  TypeIn(270, 130, 75, 55, "11");
+  ClickIn(270, 130, 235, 110);
+  script().PressKey(pf::kVkReturn);
+  ClickIn(270, 130, 165, 110);
+  OrdersTimeLimitDialog();
+  EXPECT_EQ(g_timeLimitBeginsCombat, 1);
+  EXPECT_EQ(g_ordersTimeLimit, 0u);
+  // Play by mail has no time limit to set.
+  g_gameMode = MODE_PBM;
+  OrdersTimeLimitDialog();
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+TEST_F(UmpireOptions, ExitGoalsOfBlueAndRed) {
+  g_forces[1].exitSide = 1;
+  g_forces[1].exitPercent = 40;
+  g_forces[2].exitSide = 2;
+  g_forces[2].exitPercent = 30;
+  g_forces[3].exitSide = 3;
+  g_forces[4].exitSide = -1;
+  for (const char* refused : {"0", "100"}) {
+    TypeIn(225, 100, 30, 40, refused);
+    ClickIn(225, 100, 190, 80);
+    script().PressKey(pf::kVkReturn);
+  }
+  TypeIn(225, 100, 30, 40, "99");
+  ClickIn(225, 100, 190, 80);
+  ExitGoalDialog(2);
+  EXPECT_EQ(g_forces[2].exitPercent, 99);
+  EXPECT_EQ(g_forces[1].exitPercent, 40);
+  TypeIn(225, 100, 30, 40, "1");
+  ClickIn(225, 100, 190, 80);
+  ExitGoalDialog(1);
+  EXPECT_EQ(g_forces[1].exitPercent, 1);
+  // Green with an exit side: the text alone, OK changes nothing.
+  ClickIn(225, 100, 190, 80);
+  ExitGoalDialog(3);
+  // Gray without one: the alert only.
+  script().PressKey(pf::kVkReturn);
+  ExitGoalDialog(4);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(Sounds("13071"), 3);
+}
+
+TEST_F(UmpireOptions, SupplyIsAPercentageAtTurnZeroAndPointsAfter) {
+  g_gameMode = MODE_SOLITAIRE;
+  for (int turn : {0, 2}) {
+    SCOPED_TRACE(turn);
+    g_turn = std::int16_t(turn);
+    g_forces[2].supplyLevel = 50;
+    TypeIn(280, 100, 130, 43, "150");
+    ClickIn(280, 100, 245, 80);
+    SupplyDialog(2);
+    EXPECT_EQ(g_forces[2].supplyLevel, turn == 0 ? 100 : 150);
+  }
+  // Cancel keeps the level.
+  TypeIn(280, 100, 130, 43, "7");
+  ClickIn(280, 100, 180, 80);
+  SupplyDialog(2);
+  EXPECT_EQ(g_forces[2].supplyLevel, 150);
+  EXPECT_EQ(ClampSupplyLevel(-5), 0);
+}
+
+TEST_F(UmpireOptions, FogOfWarInPlayByMailChangesBlueAndRedOnly) {
+  g_gameMode = MODE_PBM;
+  g_ownForce = 1;
+  // Green (4) and Gold (64) fogged before; Red's lower button clicked.
+  g_fogChosenForces = std::uint16_t(g_forceBits[3] | g_forceBits[7]);
+  ClickIn(500, 110, 79, 75);
+  ClickIn(500, 110, 465, 90);
+  FogOfWarDialog();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_fogChosenForces, std::uint16_t(g_forceBits[2] | g_forceBits[3]))
+      << "Green kept, Gold cleared, Red added";
+  EXPECT_EQ(g_fogForces, std::uint16_t(g_forceBits[2] | g_forceBits[3])) << "less own Blue";
+  EXPECT_TRUE(FogBlueAndRedOnly());
+}
+
+TEST_F(UmpireOptions, GameClockDialogKeepsTheHourInRange) {
+  g_clockHour = 6;
+  g_clockMinute = 5;
+  g_settingsSerial = 7;
+  TypeIn(320, 130, 25, 42, "24");
+  script().PressKey(pf::kVkReturn);  // the range error
+  ClickIn(320, 130, 285, 110);
+  GameClockDialog();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_clockHour, 23);
+  EXPECT_EQ(g_startHour, 23);
+  EXPECT_EQ(g_clockMinute, 5);
+  EXPECT_EQ(g_settingsSerial, 8) << "every OK bumps the serial, host or not";
+}
+
+// ---- Entry times --------------------------------------------------------------------------------
+
+TEST(EntryTimes, FieldNumbersAreClampedToTheStartHourAnd17) {
+  struct Case {
+    int number, startHour, hour, minute;
+  } cases[] = {
+      {2500, 6, 17, 0},
+      {400, 6, 6, 0},
+      {675, 6, 6, 59},
+      {1230, 6, 12, 30},
+      // A start after 17 never moves a group before the start.
+      {1800, 19, 19, 0},
+  };
+  for (const Case& c : cases) {
+    int hour = 0, minute = 0;
+    EntryTimeFromField(c.number, c.startHour, &hour, &minute);
+    EXPECT_EQ(hour, c.hour) << c.number;
+    EXPECT_EQ(minute, c.minute) << c.number;
+  }
+}
+
+TEST(EntryTimes, ShiftMovesTheGroupButNotItsCargoAndNeverBelowOneSecond) {
+  TaskGroup group{};
+  TaskGroup other{};
+  UnitRecord lead{}, cargo{}, elsewhere{}, none{};
+  for (UnitRecord* u : {&lead, &cargo, &elsewhere, &none}) {
+    u->force = 1;
+    u->group = &group;
+  }
+  lead.nextActionTime = 600;
+  cargo.nextActionTime = 900;
+  cargo.carryState = CARRY_CARRIED;
+  elsewhere.group = &other;
+  elsewhere.nextActionTime = 600;
+  none.nextActionTime = 0;
+  lead.next = &cargo;
+  cargo.next = &elsewhere;
+  elsewhere.next = &none;
+  UnitRecord* saved = g_forces[1].units;
+  g_forces[1].units = &lead;
+  ShiftGroupEntryTimes(1, &group, 300);
+  EXPECT_EQ(lead.nextActionTime, 900);
+  EXPECT_EQ(cargo.nextActionTime, 900) << "cargo keeps its own time";
+  EXPECT_EQ(elsewhere.nextActionTime, 600);
+  ShiftGroupEntryTimes(1, &group, -5000);
+  EXPECT_EQ(lead.nextActionTime, 1) << "never below 1 s";
+  EXPECT_EQ(none.nextActionTime, 0) << "a unit at 0 keeps 0";
+  g_forces[1].units = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Showcases ---------------------------------------------------------------------------------
+
+pf::Surface Capture(PortRecord* d) {
+  const pf::Surface& desktop = pf::ComposeDesktop();
+  const pf::Rect r = pf::GetWindowRect(d->window);
+  pf::Surface out(r.Width(), r.Height());
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      if (desktop.InBounds(r.left + x, r.top + y)) out.At(x, y) = desktop.At(r.left + x, r.top + y);
+  return out;
+}
+
+PortRecord* FrontDialog() {
+  PortRecord* found = nullptr;
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    if (d != nullptr && d->firstItem != nullptr) found = d;
+  }
+  return found;
+}
+
+std::string Artifact(const char* name) {
+  return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
+}
+
+TEST_F(UmpireOptions, ShowcaseOfTheOptionsMenuAndTheSettingsDialogs) {
+  g_combatDelay = 30;
+  g_umpireTools = 1;
+  g_ignoreSetupLimits = 1;
+  g_turn = 2;
+  UpdateMenusForState();
+  script().Wait(50);
+  script().Call([this] {
+    std::string error;
+    EXPECT_TRUE(script().Screenshot(Artifact("options-menu.png"), &error)) << error;
+  });
+  script().PressKey(pf::kVkEscape);
+  const pf::Rect client = pf::GetClientScreenRect(g_mainWindow->window);
+  pf::TrackPopupMenu(g_optionsMenu, {client.left + 330, client.top}, g_mainWindow->window);
+
+  // One follow-on group of Red with two units, for the entry-time dialog.
+  LoadUnitTypes();
+  LoadWeaponTables();
+  auto* group = new TaskGroup{};
+  std::strcpy(group->name, "2nd Tank Company");
+  group->taskValue4 = 1;
+  g_forces[2].groups = group;
+  for (int i = 0; i < 2; ++i) {
+    UnitPlacement p{};
+    p.force = 2;
+    p.typeId = 1001;
+    p.setupState = UNIT_OFF_MAP;
+    p.elements = 3;
+    UnitRecord* u = CreateUnit(p);
+    ASSERT_NE(u, nullptr);
+    u->group = group;
+    u->nextActionTime = 1800 + 600 * i;
+  }
+  g_forces[1].exitSide = 1;
+  g_forces[1].exitPercent = 60;
+  g_forces[1].supplyLevel = 80;
+  g_isHost = 1;
+  g_startHour = 6;
+  g_timeLimit = 240;
+  g_combatDelay = 30;
+  SetCombatSpeedMenuText();
+  g_fogChosenForces = std::uint16_t(g_forceBits[2] | g_forceBits[6]);
+  std::vector<pf::Surface> tiles;
+  struct Show {
+    std::int16_t mode;
+    void (*open)();
+    int width, height;  // for the Cancel click
+    int cancelX, cancelY;
+  };
+  const Show shows[] = {
+      {MODE_SOLITAIRE, [] { CombatSpeedDialog(); }, 313, 154, 100, 133},
+      {MODE_SOLITAIRE, [] { FogOfWarDialog(); }, 500, 190, 400, 170},
+      {MODE_NETWORK | MODE_TEAMS_NETWORK, [] { OrdersTimeLimitDialog(); }, 270, 130, 170, 110},
+      {MODE_SOLITAIRE, [] { ChangeEntryTimeDialog(2); }, 0, 0, 0, 0},
+      {MODE_SOLITAIRE, [] { ExitGoalDialog(1); }, 225, 100, 125, 80},
+      {MODE_SOLITAIRE, [] { GameLengthDialog(); }, 320, 110, 220, 90},
+      {MODE_SOLITAIRE, [] { SupplyDialog(1); }, 280, 100, 180, 80},
+      {MODE_SOLITAIRE, [] { MoreOptionsDialog(); }, 0, 0, 0, 0},
+      {MODE_SOLITAIRE, [] { GameClockDialog(); }, 320, 130, 220, 110},
+  };
+  for (const Show& s : shows) {
+    g_gameMode = s.mode;
+    script().Wait(50);
+    script().Call([&tiles] {
+      PortRecord* d = FrontDialog();
+      ASSERT_NE(d, nullptr);
+      tiles.push_back(Capture(d));
+    });
+    if (s.open == shows[3].open) {
+      script().Call([this] {
+        PortRecord* d = FrontDialog();
+        const pf::Rect r = pf::GetClientScreenRect(d->window);
+        script().Click(r.right - 30, r.top + 46);  // its own Cancel
+      });
+    } else if (s.width == 0) {
+      script().PressKey(pf::kVkEscape);
+    } else {
+      ClickIn(s.width, s.height, s.cancelX, s.cancelY);
+    }
+    s.open();
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
+  ASSERT_EQ(tiles.size(), 9u);
+  // Three columns of three.
+  int width = 0, height = 0;
+  int columnWidth[3] = {}, rowHeight[3] = {};
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    columnWidth[i % 3] = std::max(columnWidth[i % 3], tiles[i].width);
+    rowHeight[i / 3] = std::max(rowHeight[i / 3], tiles[i].height);
+  }
+  for (int k = 0; k < 3; ++k) {
+    width += columnWidth[k] + 10;
+    height += rowHeight[k] + 10;
+  }
+  pf::Surface sheet(width, height, 0xffffff);
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    int left = 0, top = 0;
+    for (size_t k = 0; k < i % 3; ++k) left += columnWidth[k] + 10;
+    for (size_t k = 0; k < i / 3; ++k) top += rowHeight[k] + 10;
+    for (int y = 0; y < tiles[i].height; ++y)
+      for (int x = 0; x < tiles[i].width; ++x) sheet.At(left + x, top + y) = tiles[i].At(x, y);
+  }
+  std::string error;
+  EXPECT_TRUE(pf::WritePng(sheet, Artifact("settings-dialogs.png"), &error)) << error;
+  g_forces[2].groups = nullptr;
+  delete group;
+}
+
+}  // namespace
