@@ -2,7 +2,8 @@
 // on the sample map, the forces apart at the map's edges or in contact across 1,500 m;
 // milliseconds per turn. Red's units are spread over an attack, a move, a hold and an
 // engage-visible group; every Blue unit counts as spotted and every group as in contact, so the
-// searches of each handler run in full.
+// searches of each handler run in full. The attack turn puts Red's groups in contact in react
+// and attack groups with batteries and sorties: formation attacks, assaults and fire planning.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +46,7 @@ void FreeAll() {
   for (ForceRecord& force : g_forces) {
     FreeRecordList(force.units);
     FreeRecordList(force.artillery);
+    FreeRecordList(force.airSorties);
     while (force.groups != nullptr) {
       TaskGroup* next = force.groups->next;
       FreeRouteList(force.groups);
@@ -77,6 +79,46 @@ void OrganiseRed() {
   }
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
     u->flags1 |= FLAGS1_SPOTTED;
+}
+
+// Red in react and attack groups (the react groups attack at once), with eight off-map batteries
+// and two sorties to plan, and artillery smoke favourable.
+void OrganiseRedAttack() {
+  static const int kTypes[] = {4, 4, 4, 1};
+  TaskGroup* groups[4];
+  TaskGroup** link = &g_forces[FORCE_RED].groups;
+  for (int k = 0; k < 4; ++k) {
+    groups[k] = new TaskGroup{};
+    groups[k]->groupKey = int16_t(k + 1);
+    groups[k]->groupType = int16_t(kTypes[k]);
+    groups[k]->flags = 0x0004;  // split already
+    groups[k]->flags2 = GROUP2_ENEMY_SPOTTED | GROUP2_FIRED_ON;
+    *link = groups[k];
+    link = &groups[k]->next;
+  }
+  int i = 0;
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next, ++i) {
+    u->group = groups[(i / 8) % 4];
+    u->taskCode = uint8_t(kTypes[(i / 8) % 4]);
+  }
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+    u->flags1 |= FLAGS1_SPOTTED;
+  ArtilleryRecord** battery = &g_forces[FORCE_RED].artillery;
+  for (int k = 0; k < 8; ++k) {
+    *battery = new ArtilleryRecord{};
+    (*battery)->force = FORCE_RED;
+    (*battery)->planSlot = -1;
+    (*battery)->heRounds = (*battery)->icmRounds = (*battery)->smokeRounds = 20;
+    battery = &(*battery)->next;
+  }
+  AirSortieRecord** sortie = &g_forces[FORCE_RED].airSorties;
+  for (int k = 0; k < 2; ++k) {
+    *sortie = new AirSortieRecord{};
+    (*sortie)->force = FORCE_RED;
+    (*sortie)->alertState = AIR_ON_AIR_ALERT;
+    sortie = &(*sortie)->next;
+  }
+  g_perGamePrefs.artySmokeDefeatsThermal = 1;
 }
 
 void BM_OpponentTurn(benchmark::State& state) {
@@ -112,6 +154,49 @@ void BM_OpponentTurn(benchmark::State& state) {
   g_computerOpponent = 0;
   state.SetLabel(std::to_string(perSide) + " Red units, " + (contact ? "in contact" : "apart"));
 }
+void BM_OpponentAttackTurn(benchmark::State& state) {
+  if (!LoadSampleMapOnce()) {
+    state.SkipWithError("the sample map or the program module does not load");
+    return;
+  }
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  g_gameMode = MODE_SOLITAIRE;
+  g_computerOpponent = 1;
+  g_computerForce = FORCE_RED;
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange4000;
+  const int perSide = int(state.range(0));
+  double attacks = 0, missions = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeAll();
+    ResetForces();
+    g_gameClock = 0;
+    g_opponentState = 0;
+    SeedGameRandom(401);
+    PlaceContactBattle(2 * perSide);
+    OrganiseRedAttack();
+    state.ResumeTiming();
+    RunOpforOrders();
+    state.PauseTiming();
+    for (const TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next)
+      attacks += g->groupType == 2 || g->groupType == 17 ? 1 : 0;
+    for (const ArtilleryRecord* a = g_forces[FORCE_RED].artillery; a != nullptr; a = a->next)
+      missions += a->active != 0 ? 1 : 0;
+    state.ResumeTiming();
+  }
+  state.counters["attacking groups"] = benchmark::Counter(attacks, benchmark::Counter::kAvgIterations);
+  state.counters["missions"] = benchmark::Counter(missions, benchmark::Counter::kAvgIterations);
+  FreeAll();
+  g_computerOpponent = 0;
+  g_opponentState = 0;
+  g_perGamePrefs = PerGamePrefs{};
+  state.SetLabel(std::to_string(perSide) + " Red units attacking");
+}
+BENCHMARK(BM_OpponentAttackTurn)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_OpponentTurn)
     ->Args({100, 0})
     ->Args({400, 0})

@@ -320,8 +320,8 @@ void RunOpforOrders() {
   }
   if (g_forces[f].missionType == 1) HoldLateTaskGroups(f);
   EndFinishedAlternateMoves(f);
-  RetaskArtillery(f, 1);
-  RetaskAirSorties(f, 1);
+  RetaskArtillery(f, kEnemy);
+  RetaskAirSorties(f, kEnemy);
   DispatchGroups(f);
   DismountNearEnemy(f, kEnemy);
   UnloadCarriersNearEnemy(f, kEnemy);

@@ -16,8 +16,12 @@ void ResumeUnitRoute(UnitRecord* unit) {
   LoadRouteIntoOrders(unit, head.v, head.h);
 }
 
-// Not yet built
-void StartCounterattackTask(UnitRecord*) {}
+void StartCounterattackTask(UnitRecord* unit) {
+  TaskGroup* group = FindUnitTaskGroup(unit);
+  if (group == nullptr || group->groupType == TASK_COUNTERATTACK || unit->orderCount == 0) return;
+  SetTaskType(group, TASK_COUNTERATTACK);
+  group->taskPoint = PackedPoint{unit->orders[1].v, unit->orders[1].h};
+}
 
 namespace {
 

@@ -40,9 +40,9 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   EXPECT_EQ(g_plotObjectives, 1);
   EXPECT_NE(g_restrictedAreas, nullptr);
   EXPECT_EQ(CountGroups(FORCE_BLUE), 3);
-  EXPECT_EQ(CountGroups(FORCE_RED), 4);
+  EXPECT_EQ(CountGroups(FORCE_RED), 7);
   EXPECT_EQ(CountUnits(FORCE_BLUE), 13);
-  EXPECT_EQ(CountUnits(FORCE_RED), 16);
+  EXPECT_EQ(CountUnits(FORCE_RED), 22);
   EXPECT_EQ(CountBatteries(FORCE_BLUE), 2);
   EXPECT_EQ(CountBatteries(FORCE_RED), 2);
   EXPECT_EQ(CountSorties(FORCE_BLUE), 1);

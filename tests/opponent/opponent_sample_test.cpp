@@ -52,11 +52,45 @@ std::string DumpOpponent(const char* title) {
     out += "\n";
   }
   for (const ArtilleryRecord* a = g_forces[FORCE_RED].artillery; a != nullptr; a = a->next) {
-    std::snprintf(line, sizeof line, "battery active %d planned %d\n", a->active,
-                  a->computerPlanned);
+    std::snprintf(line, sizeof line,
+                  "battery active %d planned %d/%d code %d target %d,%d level %d salvos %d\n",
+                  a->active, a->planSlot, a->computerPlanned, a->missionCode, a->target.h,
+                  a->target.v, a->adjustLevel, a->salvosFired);
     out += line;
   }
+  for (const AirSortieRecord* s = g_forces[FORCE_RED].airSorties; s != nullptr; s = s->next) {
+    std::snprintf(line, sizeof line, "sortie active %d alert %d target %d,%d arrives %d\n",
+                  s->active, s->alertState, s->target.h, s->target.v, s->arrivalTime);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "screen lock %d\n", g_opponentState);
+  out += line;
   return out;
+}
+
+// Blue's scripted orders: at the minute, every unit of the type (0: any) on the map without
+// orders is sent to the point.
+struct BlueOrder {
+  int minute;
+  int typeId;
+  PackedPoint to;
+};
+constexpr BlueOrder kBlueOrders[] = {
+    {0, 1001, {750, 1000}},  // the tanks to the first objective
+    {0, 1002, {700, 900}},   // the carriers behind them
+    {20, 0, {450, 1500}},    // everyone on to the second objective
+};
+
+void GiveBlueOrders(int minute) {
+  for (const BlueOrder& o : kBlueOrders) {
+    if (o.minute != minute) continue;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      if (u->state == UNIT_OFF_MAP || u->orderCount != 0) continue;
+      if (o.typeId != 0 && u->typeId != o.typeId) continue;
+      if ((u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0) continue;
+      AddMoveOrder(0, u, ORDER_MOVE, o.to, 0);
+    }
+  }
 }
 
 class OpponentSample : public ScenarioFixture {
@@ -78,6 +112,18 @@ class OpponentSample : public ScenarioFixture {
 
   // Loads the sample with the computer playing Red, as set-up leaves it.
   void StartSolitaire() {
+    ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+    // Blue stands 8 km further east and drives at Red's line, so that the groups meet it.
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      if (u->state == UNIT_OFF_MAP || u->typeId <= LAST_MARKER_KIND) continue;
+      u->position.h = int16_t(u->position.h + 800);
+      u->nextStepPoint = u->position;
+      if ((u->carryState & CARRY_CARRIED) == 0)
+        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{750, 1300}, 0);
+    }
+  }
+
+  void SetUpSolitaire() {
     ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
     g_gameMode = MODE_SOLITAIRE;
     g_computerOpponent = 1;
@@ -91,14 +137,30 @@ class OpponentSample : public ScenarioFixture {
     g_minutesPerPhase = 1;
     g_askToEndGame = 0;
     g_gameOver = 0;
-    // Blue stands 8 km further east and drives at Red's line, so that the groups meet it.
-    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
-      if (u->state == UNIT_OFF_MAP || u->typeId <= LAST_MARKER_KIND) continue;
-      u->position.h = int16_t(u->position.h + 800);
-      u->nextStepPoint = u->position;
-      if ((u->carryState & CARRY_CARRIED) == 0)
-        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{750, 1300}, 0);
+    // Loading sets the hour; an earlier test's minutes must not show in the clock.
+    g_clockMinute = 0;
+    g_clockSecond = 0;
+  }
+
+  // The whole game: before each combat phase Blue's scripted orders and Red's turn.
+  std::string PlayToTheEnd() {
+    combat_harness::ScriptedHost host;  // answers the end-game question with "continue"
+    CombatPresenter nullPresenter;
+    combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+    g_askToEndGame = 1;
+    int phases = 0;
+    for (; g_gameOver == 0 && phases < 400; ++phases) {
+      GiveBlueOrders(g_elapsedMinutes);
+      RunOpforOrders();
+      RunCombatPhase();
+      CheckVictoryConditions();
     }
+    EXPECT_NE(g_gameOver, 0) << "the game did not end";
+    std::string dump = combat_dump::DumpCombatState() + DumpOpponent("end");
+    char tail[128];
+    std::snprintf(tail, sizeof tail, "phases %d game over %d blue awarded %d red awarded %d\n",
+                  phases, g_gameOver, g_blueVictoryAwarded, g_redVictoryAwarded);
+    return dump + tail;
   }
 
   // A turn, then three combat phases each followed by the victory checks and a turn.
@@ -143,6 +205,26 @@ TEST_F(OpponentSample, TurnsAreTheSameOnEverySeatAndSymbolSize) {
         EXPECT_EQ(dump, first) << "seat " << seat << " size " << size;
       TearDown();
       SetUp();
+    }
+  }
+}
+
+TEST_F(OpponentSample, SolitaireGamePlaysToItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+  SeedGameRandom(2028);
+  const std::string dump = PlayToTheEnd();
+  golden_file::ExpectGoldenFile(
+      fs::path(KORVAN_SOURCE_DIR) / "tests/opponent/golden/solitaire_end.txt", dump);
+  // Every seat and symbol size plays the same game.
+  for (int seat : {FORCE_BLUE, FORCE_RED}) {
+    for (int size : {1, 3}) {
+      TearDown();
+      SetUp();
+      ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+      SeedGameRandom(2028);
+      g_ownForce = int16_t(seat);
+      g_symbolSizeMode = int16_t(size);
+      EXPECT_EQ(PlayToTheEnd(), dump) << "seat " << seat << " size " << size;
     }
   }
 }
