@@ -17,10 +17,11 @@ std::unique_ptr<AudioDevice>& DeviceSlot() {
 
 bool RecordingAudioDevice::Running() const {
   if (played_.empty() || played_.back().stopped) return false;
+  if (played_.back().looping) return true;
   return std::int32_t(played_.back().endMs - Milliseconds()) > 0;
 }
 
-void RecordingAudioDevice::Start(std::shared_ptr<const SoundClip> clip) {
+void RecordingAudioDevice::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
   Stop();
   if (!clip) return;
   Entry e;
@@ -28,6 +29,7 @@ void RecordingAudioDevice::Start(std::shared_ptr<const SoundClip> clip) {
   e.lengthMs = clip->DurationMs();
   e.startMs = Milliseconds();
   e.endMs = e.startMs + e.lengthMs;
+  e.looping = loop;
   played_.push_back(std::move(e));
 }
 
@@ -42,7 +44,7 @@ bool RecordingAudioDevice::IsPlaying() {
 }
 
 void RecordingAudioDevice::WaitForEnd() {
-  if (Running()) SleepMilliseconds(int(played_.back().endMs - Milliseconds()));
+  if (Running() && !played_.back().looping) SleepMilliseconds(int(played_.back().endMs - Milliseconds()));
 }
 
 void SetAudioDevice(std::unique_ptr<AudioDevice> device) {
@@ -59,7 +61,7 @@ bool PlaySound(const SoundClip& clip, PlayMode mode, bool noStop) {
   if (noStop && device.IsPlaying()) return false;
   device.Stop();
   if (clip.samples.empty()) return true;
-  device.Start(std::make_shared<const SoundClip>(clip));
+  device.Start(std::make_shared<const SoundClip>(clip), mode == PlayMode::kAsyncLoop);
   if (mode == PlayMode::kSync) device.WaitForEnd();
   return true;
 }

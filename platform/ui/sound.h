@@ -17,13 +17,14 @@ namespace pf {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  // Starts the clip now, replacing whatever plays.
-  virtual void Start(std::shared_ptr<const SoundClip> clip) = 0;
+  // Starts the clip now, replacing whatever plays; a looping clip starts over at its end and
+  // plays until stopped.
+  virtual void Start(std::shared_ptr<const SoundClip> clip, bool loop = false) = 0;
   // Silences the sound that plays, if any.
   virtual void Stop() = 0;
   // True while a started sound has not finished.
   virtual bool IsPlaying() = 0;
-  // Returns when the sound that plays has finished (at once when none plays).
+  // Returns when the sound that plays has finished (at once when none plays or it loops).
   virtual void WaitForEnd() = 0;
   // The system's short alert beep.
   virtual void Beep() = 0;
@@ -40,9 +41,10 @@ class RecordingAudioDevice : public AudioDevice {
     std::uint32_t startMs = 0;
     std::uint32_t endMs = 0;  // start + length, or the time it was stopped
     bool stopped = false;     // cut short by Stop or by the next sound
+    bool looping = false;     // plays over and over until stopped
   };
 
-  void Start(std::shared_ptr<const SoundClip> clip) override;
+  void Start(std::shared_ptr<const SoundClip> clip, bool loop = false) override;
   void Stop() override;
   bool IsPlaying() override;
   void WaitForEnd() override;
@@ -68,6 +70,7 @@ AudioDevice& CurrentAudioDevice();
 enum class PlayMode {
   kSync,   // returns when the sound has finished
   kAsync,  // returns at once; the sound goes on playing
+  kAsyncLoop,  // returns at once; the sound starts over at its end until it is stopped
 };
 
 // Plays the clip. Unless noStop is set, whatever plays is stopped first; with noStop the call

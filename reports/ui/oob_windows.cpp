@@ -170,8 +170,11 @@ void DrawOobWindow(PortRecord* window, int force) {
 
 void RedrawOobWindow(PortRecord* window, int force) {
   if (window == nullptr) return;
+  // Served for the window's update events: the update ends here, or it would come back at once.
+  BeginUpdate(window);
   DrawMockDialog(window, 0);
   DrawOobWindow(window, force);
+  EndUpdate(window);
 }
 
 void CloseOobWindows() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/unit_tallies.h"
 #include "gamedata/game_globals.h"
@@ -16,6 +17,9 @@
 #include "orders/ui/support_markers.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/orders_window_commands.h"
+#include "platform/files.h"
+#include "platform/ui/sound.h"
+#include "platform/ui/window.h"
 #include "reports/game_clock.h"
 #include "reports/game_status_lines.h"
 #include "reports/report_builders.h"
@@ -27,6 +31,7 @@
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
+#include "shell/startup.h"
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/event_record.h"
 #include "toolbox/texts.h"
@@ -37,6 +42,7 @@
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/ui/window_drags.h"
 
 namespace {
@@ -48,6 +54,7 @@ constexpr int kSortByPin = 205;
 constexpr int kShortReport = 206;
 constexpr int kGrip = 207;
 constexpr int kStatusGrip = 205;
+constexpr int kMusic = 204;
 constexpr int kPinFilter = 208;
 constexpr int kDefaultHeight = 400;
 constexpr int kStatusDefaultHeight = 500;
@@ -57,6 +64,10 @@ constexpr int kFlashTicks = 5;
 constexpr ShortRect kBoxCells[4] = {
     {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
 constexpr ShortRect kGripCell = {182, 75, 197, 90};
+// The music button's pictures: normal and pressed.
+constexpr ShortRect kMusicCells[2] = {{250, 440, 266, 456}, {250, 458, 266, 474}};
+// The tune that closes a game, beside the program.
+constexpr const char* kClosingMusic = "zSounds\\Band - On The Quarter Deck.wav";
 
 struct KindInfo {
   int title;
@@ -139,6 +150,39 @@ void AddGrip(PortRecord* d, int width, int height, int id) {
                         kGripCell};
   DialogItem* grip = AddDialogItem(d, 2, rects, "", 0, 0, 1, 0, ITEM_PICTURE, id, 0, 10);
   if (grip != nullptr) grip->tracksPress = 1;
+}
+
+// After a nested window (the save dialog, the resupply window) has set the menus again, which
+// lifts the main window to the top of its band, the report comes back in front and is drawn.
+void BringBack(PortRecord* d) {
+  pf::SetWindowPos(d->window, pf::kInsertTop, 0, 0, 0, 0,
+                   pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
+  SetCurrentPort(d);
+  DrawMockDialog(d, 0);
+}
+
+// Starts the closing tune in a loop; false (and silence) when its file is missing or is no
+// playable WAVE.
+bool StartClosingMusic() {
+  const std::string path = std::string(g_programFile.folder) + kClosingMusic;
+  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
+  if (file == nullptr) return false;
+  const std::int64_t size = pf::FileSize(file);
+  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+  const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
+  pf::CloseGameFile(file);
+  if (bytes.empty() || got != long(bytes.size())) return false;
+  if (!pf::PlayWave(kClosingMusic, bytes.data(), bytes.size(), pf::PlayMode::kAsyncLoop)) {
+    return false;
+  }
+  // Button clicks and the clipboard's sound leave an asynchronous sound playing.
+  g_asyncSoundPlaying = 1;
+  return true;
+}
+
+void StopClosingMusic() {
+  pf::StopSound();
+  g_asyncSoundPlaying = 0;
 }
 
 // A rectangle one unit symbol wide and high centred on the point.
@@ -392,7 +436,7 @@ int ReportWindow(int kind) {
           break;
         case kSave:
           SaveLinesAsText(fileName, list);
-          SetCurrentPort(d);
+          BringBack(d);
           break;
         case kSortByPin:
           g_reportSortByPin = std::uint8_t(g_reportSortByPin == 0);
@@ -426,7 +470,8 @@ int ReportWindow(int kind) {
         case HIT_CONTROL_CLICK:
         case HIT_LIST_DOUBLE_CLICK: {
           if (list == nullptr || list->selected == 0) break;
-          ListRow* row = GetListRowText(nullptr, nullptr, list->selected - 1, list);
+          char text[256] = {};
+          ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
           if (row == nullptr || row->data == nullptr) break;
           int choice = 0;
           if (code == HIT_CONTROL_CLICK) {
@@ -439,7 +484,7 @@ int ReportWindow(int kind) {
           if (kind == REPORT_LOGISTICS && choice == 2 && row->value == REPORT_LINE_UNIT) {
             const int selected = list->selected;
             ResupplyWindow(static_cast<UnitRecord*>(row->data));
-            SetCurrentPort(d);
+            BringBack(d);
             BuildLogisticsReport(force, 1, &lines);
             FillList(list, lines, title);
             SetListSelection(1, selected - 1, list);
@@ -514,6 +559,12 @@ int ShowGameStatusReport(int flag) {
   ShortRect save = French() ? ShortRect{top, 360, bottom, 480} : ShortRect{top, 386, bottom, 475};
   AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kSave, 0,
                 10);
+  const bool music = (flag & STATUS_MUSIC) != 0;
+  if (music) {
+    ShortRect rects[3] = {{std::int16_t(top + 2), 10, std::int16_t(top + 18), 26}, kMusicCells[0],
+                          kMusicCells[1]};
+    AddDialogItem(d, 3, rects, "", 0, 0, 1, 0, ITEM_PICTURE_BUTTON, kMusic, 0, 10);
+  }
   AddGrip(d, width, height, kStatusGrip);
 
   ReportLines lines;
@@ -525,6 +576,7 @@ int ShowGameStatusReport(int flag) {
   }
   ShowWindowNoActivate(d);
   DrawMockDialog(d, 0);
+  bool playing = music && StartClosingMusic();
   int reopen = 0;
   bool done = false;
   while (!done && g_quitRequested == 0) {
@@ -537,6 +589,14 @@ int ShowGameStatusReport(int flag) {
       case 2:
       case HIT_NETWORK_MESSAGE:
         done = true;
+        break;
+      case kMusic:
+        if (playing && pf::SoundPlaying()) {
+          StopClosingMusic();
+          playing = false;
+        } else {
+          playing = StartClosingMusic();
+        }
         break;
       case HIT_DOWN_ARROW:
       case HIT_UP_ARROW:
@@ -554,7 +614,7 @@ int ShowGameStatusReport(int flag) {
         break;
       case kSave:
         SaveLinesAsText(fileName.c_str(), list);
-        SetCurrentPort(d);
+        BringBack(d);
         break;
       case kStatusGrip: {
         int newHeight = 0;
@@ -570,6 +630,7 @@ int ShowGameStatusReport(int flag) {
         break;
     }
   }
+  if (music) StopClosingMusic();
   GetWindowTopLeft(d, &g_prefs.infoWindowPos);
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);

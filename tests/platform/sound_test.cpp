@@ -177,6 +177,28 @@ TEST_F(SoundTest, AsyncNoStopAndStop) {
   EXPECT_EQ(rec_->Beeps(), 1);
 }
 
+TEST_F(SoundTest, LoopingPlaysUntilStoppedAndASynchronousSoundEndsIt) {
+  const std::uint32_t start = pf::Milliseconds();
+  ASSERT_TRUE(pf::PlaySound(Clip("tune", 100), pf::PlayMode::kAsyncLoop));
+  EXPECT_EQ(pf::Milliseconds(), start);
+  pf::SleepMilliseconds(1000);
+  EXPECT_TRUE(pf::SoundPlaying()) << "ten times its length later";
+  EXPECT_FALSE(pf::PlaySound(Clip("probe", 10), pf::PlayMode::kSync, true));
+  pf::CurrentAudioDevice().WaitForEnd();
+  EXPECT_EQ(pf::Milliseconds(), start + 1000) << "waiting for a loop returns at once";
+  pf::StopSound();
+  EXPECT_FALSE(pf::SoundPlaying());
+  ASSERT_EQ(rec_->Played().size(), 1u);
+  EXPECT_TRUE(rec_->Played()[0].looping);
+  EXPECT_TRUE(rec_->Played()[0].stopped);
+  EXPECT_EQ(rec_->Played()[0].endMs, start + 1000);
+
+  ASSERT_TRUE(pf::PlaySound(Clip("tune", 100), pf::PlayMode::kAsyncLoop));
+  ASSERT_TRUE(pf::PlaySound(Clip("click", 20), pf::PlayMode::kSync));
+  EXPECT_TRUE(rec_->Played()[1].stopped) << "the next sound ends the loop";
+  EXPECT_FALSE(pf::SoundPlaying());
+}
+
 TEST_F(SoundTest, PlayWaveParsesFirst) {
   auto w = Wave(1, 1000, 8, 30);
   EXPECT_TRUE(pf::PlayWave("WAVE 1", w.data(), w.size(), pf::PlayMode::kAsync));

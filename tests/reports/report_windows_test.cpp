@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "combat/combat_phase.h"
+#include "combat/combat_presenter.h"
+#include "combat/ui/program_presenter.h"
 #include "combat/unit_tallies.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -15,17 +19,25 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "gamedata/game_globals.h"
 #include "orders/ordering_force.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/support_markers.h"
+#include "orders/ui/unit_action_menu.h"
 #include "platform/ui/window.h"
 #include "reports/report_builders.h"
 #include "reports/ui/oob_windows.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_menu.h"
+#include "shell/menu_dispatch.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
+#include "toolbox/event_record.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/menus.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
 
 namespace {
 
@@ -132,6 +144,20 @@ class ReportWindows : public ShellTest {
       script().Click(p.x, p.y);
     };
   }
+  // Two clicks on a row of the report's list (rows from 0, the list scrolled to its top).
+  StepFn DoubleClickRow(int row) {
+    return [this, row] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      DialogItem* item = FindDialogItem(d, 201);
+      ASSERT_TRUE(item != nullptr && item->list != nullptr);
+      const ScrollingList* list = item->list;
+      const pf::Point p = pf::ClientToScreen(
+          d->window, {list->rect.left + 40, list->rect.top + row * list->rowHeight + list->rowHeight / 2});
+      script().Click(p.x, p.y);
+      script().Click(p.x, p.y);
+    };
+  }
   std::vector<StepFn> steps_;
 };
 
@@ -156,6 +182,23 @@ TEST_F(ReportWindows, SituationReportShowsItsTitleRowAndLines) {
          Shot("report-situation.png"), Key(pf::kVkEscape)});
   HandleReportsMenu(REPORT_SITUATION);
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// Save As Text writes the lines under the typed name, title first, each ending in CR LF; the
+// window stays open.
+TEST_F(ReportWindows, SaveAsTextKeepsTheWindowOpen) {
+  UnitRecord* u = Place(FORCE_BLUE, 1001, 3);
+  std::strncpy(u->itemName, "Alpha", sizeof u->itemName);
+  const std::string path = pf::GamePath((root_ / "Saved Report.txt").string());
+  Steps({ClickItem(203), [this, path] { script().TypeText(path + "\n"); },
+         Look([](PortRecord* d) { EXPECT_EQ(Row(d, 0), "Situation Report - Blue 0830"); }),
+         Key(pf::kVkEscape)});
+  HandleReportsMenu(REPORT_SITUATION);
+  EXPECT_TRUE(script().ScriptExhausted());
+  std::ifstream in(root_ / "Saved Report.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("Situation Report - Blue 0830\r\n\r\n[Alpha], M1A2 Tank", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("\r\n"));
 }
 
 TEST_F(ReportWindows, ShortReportBoxReopensAndSticks) {
@@ -199,6 +242,107 @@ TEST_F(ReportWindows, SpotSupportAndTrpReportsOpenWithTheirLines) {
   EXPECT_TRUE(script().ScriptExhausted());
   g_trps = nullptr;
   delete trp;
+}
+
+// A double click acts as the line's first menu choice: a unit's orders window is asked for
+// and the window closes; a unit waiting for set-up is refused with an alert and the window
+// stays; an artillery line asks for the artillery window with its record.
+TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
+  UnitRecord* tank = Place(FORCE_BLUE, 1001, 3);
+  std::strncpy(tank->itemName, "Alpha", sizeof tank->itemName);
+  UnitRecord* waiting = Place(FORCE_BLUE, 1004, 1);
+  std::strncpy(waiting->itemName, "Bravo", sizeof waiting->itemName);
+  waiting->state = UNIT_AWAITING_SETUP;
+  g_pendingOrdersUnit = nullptr;
+  g_supportWindowRequest = 0;
+  // Rows: title, empty, Alpha, empty, Bravo.
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(Row(d, 4).rfind("[Bravo]", 0), 0u) << Row(d, 4); }),
+         DoubleClickRow(4), Key(pf::kVkReturn),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 0), "Situation Report - Blue 0830") << "the window stays";
+           EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+         }),
+         DoubleClickRow(2)});
+  HandleReportsMenu(REPORT_SITUATION);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_pendingOrdersUnit, tank);
+  EXPECT_EQ(Front(), nullptr) << "the window closed for the orders window";
+  g_pendingOrdersUnit = nullptr;
+
+  // An off-map battery, uncommitted.
+  auto* battery = new ArtilleryRecord{};
+  battery->nameIndex = 255;
+  battery->heRounds = 30;
+  battery->force = FORCE_BLUE;
+  battery->next = g_forces[FORCE_BLUE].artillery;
+  g_forces[FORCE_BLUE].artillery = battery;
+  int artilleryRow = -1;
+  Steps({Look([&artilleryRow](PortRecord* d) {
+           DialogItem* item = FindDialogItem(d, 201);
+           for (int r = 0; r < ListRowCount(item->list); ++r) {
+             char text[256] = {};
+             const ListRow* row = GetListRowText(text, nullptr, r, item->list);
+             if (row != nullptr && row->value == REPORT_LINE_ARTILLERY && artilleryRow < 0) {
+               artilleryRow = r;
+             }
+           }
+           ASSERT_GE(artilleryRow, 0);
+         }),
+         [this, &artilleryRow] { DoubleClickRow(artilleryRow)(); }});
+  HandleReportsMenu(REPORT_SUPPORT);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_supportWindowRequest, SUPPORT_WINDOW_ARTILLERY);
+  EXPECT_EQ(g_selectedArtillery, battery);
+  EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  g_supportWindowRequest = 0;
+  g_selectedArtillery = nullptr;
+}
+
+// In a network game Sort by PIN and PIN Filter untick each other, and each reopens the window
+// at the place it was; Alt with "Logistics Report..." opens the short form, which sticks.
+TEST_F(ReportWindows, PinBoxesUntickEachOtherAndAltGivesTheShortForm) {
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  g_ownPin = 1;
+  UnitRecord* a = Place(FORCE_BLUE, 1001, 1);
+  a->pin = a->originPin = 2;
+  UnitRecord* b = Place(FORCE_BLUE, 1004, 1);
+  b->pin = b->originPin = 1;
+  g_reportPinFilter = 1;
+  g_reportSortByPin = 0;
+  Steps({Look([](PortRecord* d) {
+           EXPECT_EQ(GetItemValue(d, 208, 0), 1);
+           EXPECT_EQ(GetItemValue(d, 205, 0), 0);
+         }),
+         ClickItem(205),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(GetItemValue(d, 205, 0), 1) << "reopened ticked";
+           EXPECT_EQ(GetItemValue(d, 208, 0), 0) << "the filter went off";
+           EXPECT_EQ(Row(d, 2).rfind("PIN 1, ", 0), 0u) << Row(d, 2);
+           EXPECT_EQ(Row(d, 4).rfind("PIN 2, ", 0), 0u) << Row(d, 4);
+         }),
+         ClickItem(208),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(GetItemValue(d, 208, 0), 1);
+           EXPECT_EQ(GetItemValue(d, 205, 0), 0);
+         }),
+         Key(pf::kVkEscape)});
+  HandleReportsMenu(REPORT_SITUATION);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_reportPinFilter, 1);
+  EXPECT_EQ(g_reportSortByPin, 0);
+  g_reportPinFilter = 0;
+  g_ownPin = 0;
+  g_gameMode = 0;
+
+  g_shortReport = 0;
+  g_event.modifiers = MODIFIER_OPTION;
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(GetItemValue(d, 206, 0), 1); }), Key(pf::kVkEscape)});
+  HandleReportsMenu(REPORT_LOGISTICS);
+  g_event.modifiers = 0;
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(GetItemValue(d, 206, 0), 1) << "it sticks"; }),
+         Key(pf::kVkEscape)});
+  HandleReportsMenu(REPORT_LOGISTICS);
+  EXPECT_EQ(g_shortReport, 1);
 }
 
 TEST_F(ReportWindows, NoForceGivingOrdersOpensNothing) {
@@ -248,10 +392,147 @@ TEST_F(ReportWindows, OrderOfBattleGeometryAndRosterClick) {
   EXPECT_EQ(OobEntryAt(FORCE_BLUE, 250, 20 + 10 * rh), 0) << "past the last entry";
   std::string error;
   EXPECT_TRUE(script().Screenshot(Artifact("oob-windows.png"), &error)) << error;
+  // An update event of a window is served once through the shell's dispatch, not again and
+  // again.
+  InvalidateWindowRect(g_oobWindows[FORCE_BLUE], nullptr, 1);
+  int updates = 0;
+  for (int i = 0; i < 20; ++i) {
+    EventRecord event{};
+    if (GetNextEvent(0xffff, &event, 0, nullptr) != EVENT_UPDATE) continue;
+    g_event = event;
+    DispatchUpdate();
+    ++updates;
+  }
+  EXPECT_GE(updates, 1);
+  EXPECT_LE(updates, 2);
   CloseOobWindows();
   EXPECT_EQ(g_oobWindowsOpen, 0);
   EXPECT_EQ(g_oobWindows[FORCE_BLUE], nullptr);
   EXPECT_EQ(g_symbolSizeMode, 1) << "the size mode comes back";
+}
+
+// The French bar's Reports menu carries the same commands under their French names.
+TEST_F(ReportWindows, FrenchReportsMenuTexts) {
+  std::string error;
+  MenuHandle bar = LoadMenuBar(2, &error);
+  ASSERT_NE(bar, nullptr) << error;
+  MenuHandle reports = pf::GetSubMenu(bar, 4);
+  ASSERT_NE(reports, nullptr);
+  const struct {
+    int id;
+    const char* text;
+  } kItems[] = {{501, "Compte rendu de la joute..."},
+                {502, "Ordre de bataille..."},
+                {504, "Base de donn\xe9" "es Unit\xe9" "s..."},
+                {505, "Base de donn\xe9" "es Armes..."},
+                {506, "Base de donn\xe9" "es Photographies..."},
+                {508, "Compte rendu de situation..."},
+                {509, "Compte rendu de rep\xe9" "rage..."},
+                {510, "Compte rendu sur l'appui..."},
+                {511, "Compte rendu Rep Obj..."},
+                {512, "Compte rendu logistique..."}};
+  for (const auto& item : kItems) {
+    const int position = item.id - 501;
+    EXPECT_EQ(pf::GetMenuItemId(reports, position), item.id);
+    EXPECT_EQ(pf::GetMenuItemText(reports, position, pf::MenuBy::kPosition), item.text) << item.id;
+  }
+  pf::DestroyMenu(bar);
+}
+
+// The end of a game, through the program's host: the status report with final results and the
+// closing tune looping; the music button stops it and starts it again; closing silences it.
+// A host without a display (a scripted or headless run) opens nothing.
+class GameEndReport : public ReportWindows {
+ protected:
+  // A short 8-bit mono WAVE file at the tune's place beside the program.
+  void WriteTune() {
+    std::filesystem::create_directories(root_ / "zSounds");
+    std::ofstream out(root_ / "zSounds" / "Band - On The Quarter Deck.wav", std::ios::binary);
+    const std::uint32_t samples = 200, rate = 8000;
+    auto u32 = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](std::uint16_t v) {
+      out.put(char(v & 0xff));
+      out.put(char(v >> 8));
+    };
+    out.write("RIFF", 4);
+    u32(36 + samples);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(samples);
+    for (std::uint32_t i = 0; i < samples; ++i) out.put(char(128 + (i % 16) * 4));
+  }
+  static bool TunePlays(pf::RecordingAudioDevice* audio) {
+    return pf::SoundPlaying() && !audio->Played().empty() && audio->Played().back().looping &&
+           audio->Played().back().name.find("Quarter Deck") != std::string::npos;
+  }
+};
+
+TEST_F(GameEndReport, TheProgramHostOpensTheStatusReportWithItsMusic) {
+  WriteTune();
+  Place(FORCE_BLUE, 1001, 3);
+  Place(FORCE_RED, 1001, 2);
+  g_turn = 3;
+  g_forces[FORCE_BLUE].missionType = 1;
+  g_perGamePrefs.noEnemyOobReports = 1;
+  auto* audio = audio_;
+  Steps({Look([audio](PortRecord* d) {
+           EXPECT_EQ(Row(d, 2).rfind("    Blue - Mission ", 0), 0u) << "final results: " << Row(d, 2);
+           EXPECT_NE(FindDialogItem(d, 204), nullptr) << "the music button";
+           EXPECT_TRUE(TunePlays(audio));
+           EXPECT_EQ(g_asyncSoundPlaying, 1);
+         }),
+         Shot("game-status-final.png"), ClickItem(204),
+         Look([](PortRecord*) {
+           EXPECT_FALSE(pf::SoundPlaying());
+           EXPECT_EQ(g_asyncSoundPlaying, 0);
+         }),
+         ClickItem(204), Look([audio](PortRecord*) { EXPECT_TRUE(TunePlays(audio)); }),
+         Key(pf::kVkEscape)});
+  ASSERT_EQ(g_combatHost, ProgramCombatHost());
+  EXPECT_EQ(EndGame(), 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_FALSE(pf::SoundPlaying()) << "closing stops the music";
+  EXPECT_EQ(g_asyncSoundPlaying, 0);
+  EXPECT_EQ(g_perGamePrefs.noEnemyOobReports, 0) << "the enemy shows at the end";
+  EXPECT_EQ(Front(), nullptr);
+
+  // Without the file the report is silent; the button tries again and finds it.
+  std::filesystem::remove_all(root_ / "zSounds");
+  audio_->Clear();
+  Steps({Look([](PortRecord*) { EXPECT_FALSE(pf::SoundPlaying()); }),
+         [this] { WriteTune(); }, ClickItem(204),
+         Look([audio](PortRecord*) { EXPECT_TRUE(TunePlays(audio)); }), Key(pf::kVkEscape)});
+  EXPECT_EQ(ShowGameStatusReport(6), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_FALSE(pf::SoundPlaying());
+
+  // Reports > Game Status... has no music and no button.
+  audio_->Clear();
+  Steps({Look([](PortRecord* d) { EXPECT_EQ(FindDialogItem(d, 204), nullptr); }),
+         Key(pf::kVkEscape)});
+  HandleReportsMenu(1);
+  EXPECT_TRUE(audio_->Played().empty());
+}
+
+TEST_F(GameEndReport, AHostWithoutADisplayStaysWindowless) {
+  WriteTune();
+  NullCombatHost scripted;
+  CombatHost* program = g_combatHost;
+  g_combatHost = &scripted;
+  EXPECT_EQ(EndGame(), 1);
+  g_combatHost = program;
+  EXPECT_EQ(Front(), nullptr);
+  EXPECT_TRUE(audio_->Played().empty());
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 }  // namespace

@@ -144,5 +144,24 @@ TEST_F(Sdl2Audio, WithoutAnOutputSoundsAreSilentButTakeTheirTime) {
   EXPECT_GE(SDL_GetTicks64() - before, clip->DurationMs() - 1) << "the silence lasts the sound";
 }
 
+// A looping sound plays past its length until it is stopped, and waiting for it returns at
+// once; with an output and without one.
+TEST_F(Sdl2Audio, ALoopingSoundPlaysUntilStopped) {
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    UseDriver(driver);
+    Sdl2AudioDevice device;
+    auto clip = std::make_shared<const SoundClip>(ConstantClip(16, 1, 22050, 22050 / 50, 1000));
+    device.Start(clip, true);
+    device.WaitForEnd();
+    SDL_Delay(clip->DurationMs() * 4);
+    EXPECT_TRUE(device.IsPlaying()) << driver;
+    device.Stop();
+    EXPECT_FALSE(device.IsPlaying()) << driver;
+    device.Start(clip);
+    device.WaitForEnd();
+    EXPECT_FALSE(device.IsPlaying()) << driver << ": a plain start does not loop";
+  }
+}
+
 }  // namespace
 }  // namespace pf

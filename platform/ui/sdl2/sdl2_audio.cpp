@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,12 +108,20 @@ Sdl2AudioDevice::~Sdl2AudioDevice() {
 
 void Sdl2AudioDevice::Callback(void* self, Uint8* stream, int len) {
   auto* device = static_cast<Sdl2AudioDevice*>(self);
-  std::size_t wanted = std::size_t(len) / sizeof(std::int16_t);
-  std::size_t left = device->playing_.size() - device->position_;
-  std::size_t n = std::min(wanted, left);
-  if (n > 0) {
-    std::memcpy(stream, device->playing_.data() + device->position_, n * sizeof(std::int16_t));
-    device->position_ += n;
+  const std::size_t wanted = std::size_t(len) / sizeof(std::int16_t);
+  std::size_t n = 0;
+  // A looping sound wraps to its start as often as the buffer needs.
+  while (n < wanted) {
+    if (device->position_ >= device->playing_.size()) {
+      if (!device->looping_ || device->playing_.empty()) break;
+      device->position_ = 0;
+    }
+    const std::size_t take =
+        std::min(wanted - n, device->playing_.size() - device->position_);
+    std::memcpy(stream + n * sizeof(std::int16_t), device->playing_.data() + device->position_,
+                take * sizeof(std::int16_t));
+    device->position_ += take;
+    n += take;
   }
   std::memset(stream + n * sizeof(std::int16_t), 0, std::size_t(len) - n * sizeof(std::int16_t));
 }
@@ -141,24 +150,26 @@ std::vector<std::int16_t> Sdl2AudioDevice::Convert(const SoundClip& clip) const 
   return out;
 }
 
-void Sdl2AudioDevice::StartSamples(std::vector<std::int16_t> samples, std::uint32_t durationMs) {
+void Sdl2AudioDevice::StartSamples(std::vector<std::int16_t> samples, std::uint32_t durationMs,
+                                   bool loop) {
   if (device_ == 0) {
-    silentEnd_ = SDL_GetTicks64() + durationMs;
+    silentEnd_ = loop ? UINT64_MAX : SDL_GetTicks64() + durationMs;
     return;
   }
   SDL_LockAudioDevice(device_);
   playing_.swap(samples);
   position_ = 0;
+  looping_ = loop && !playing_.empty();
   SDL_UnlockAudioDevice(device_);
   // The old samples are freed here, outside the lock.
 }
 
-void Sdl2AudioDevice::Start(std::shared_ptr<const SoundClip> clip) {
+void Sdl2AudioDevice::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
   Stop();
   if (!clip) return;
   std::vector<std::int16_t> samples;
   if (device_ != 0) samples = Convert(*clip);
-  StartSamples(std::move(samples), clip->DurationMs());
+  StartSamples(std::move(samples), clip->DurationMs(), loop);
 }
 
 void Sdl2AudioDevice::Stop() {
@@ -170,6 +181,7 @@ void Sdl2AudioDevice::Stop() {
   SDL_LockAudioDevice(device_);
   old.swap(playing_);
   position_ = 0;
+  looping_ = false;
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -181,7 +193,16 @@ bool Sdl2AudioDevice::IsPlaying() {
   return playing;
 }
 
+bool Sdl2AudioDevice::Looping() {
+  if (device_ == 0) return silentEnd_ == UINT64_MAX;
+  SDL_LockAudioDevice(device_);
+  const bool looping = looping_;
+  SDL_UnlockAudioDevice(device_);
+  return looping;
+}
+
 void Sdl2AudioDevice::WaitForEnd() {
+  if (Looping()) return;  // it never ends by itself
   while (IsPlaying()) SDL_Delay(5);
 }
 

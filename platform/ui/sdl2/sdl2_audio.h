@@ -21,7 +21,7 @@ class Sdl2AudioDevice : public AudioDevice {
   Sdl2AudioDevice(const Sdl2AudioDevice&) = delete;
   Sdl2AudioDevice& operator=(const Sdl2AudioDevice&) = delete;
 
-  void Start(std::shared_ptr<const SoundClip> clip) override;
+  void Start(std::shared_ptr<const SoundClip> clip, bool loop = false) override;
   void Stop() override;
   bool IsPlaying() override;
   void WaitForEnd() override;
@@ -36,8 +36,10 @@ class Sdl2AudioDevice : public AudioDevice {
 
  private:
   void Open();
+  // True while a looping sound plays.
+  bool Looping();
   static void Callback(void* self, Uint8* stream, int len);
-  void StartSamples(std::vector<std::int16_t> samples, std::uint32_t durationMs);
+  void StartSamples(std::vector<std::int16_t> samples, std::uint32_t durationMs, bool loop);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
@@ -45,6 +47,7 @@ class Sdl2AudioDevice : public AudioDevice {
   // Shared with the audio thread; guarded by SDL_LockAudioDevice.
   std::vector<std::int16_t> playing_;
   std::size_t position_ = 0;
+  bool looping_ = false;
   // Without an output: when the silent sound would end (SDL ticks).
   std::uint64_t silentEnd_ = 0;
 };

@@ -1,0 +1,218 @@
+// The Reports menu in the real game under Xvfb. First run: past the start screen into the sample,
+// Reports > Situation Report... opens, Save As Text writes it under a typed name (the title line
+// first, every line ending in CR LF), the window closes, Reports > Order of Battle... opens the
+// force windows and a key closes them; reports-xvfb.png shows the situation report. Second run:
+// Reports > Unit Data Base..., a tank, Info on its gun (the weapon data base), STANAG View, and
+// both windows closed; database-xvfb.png shows the weapon in the STANAG view.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "xvfb_harness.h"
+
+namespace {
+
+using namespace xvfb;
+
+// The dialogs' green ground.
+constexpr int kGreen[3] = {89, 122, 25};
+// The report window at its first place (the preferences' default: 25 from the left, 50 from
+// the top), 620 wide and 400 high for the Situation Report.
+constexpr int kReportLeft = 25, kReportTop = 50, kReportWidth = 620, kReportHeight = 400;
+// The data base windows at their first place.
+constexpr int kBaseLeft = 25, kBaseTop = 50;
+
+class ReportsXvfb : public XvfbTest {
+ protected:
+  ReportsXvfb() : XvfbTest(std::chrono::seconds(170)) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder("reports_xvfb");
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    // The data base windows show the photos beside the program.
+    if (fs::exists(apps / "zPhotos")) {
+      fs::copy(apps / "zPhotos", dir_ / "zPhotos", fs::copy_options::recursive);
+    }
+    StartXvfb("1280x1024x24");
+  }
+
+  // Starts the game and takes it into the sample's first orders phase, when the clock box of the
+  // status bar shows at the bottom left.
+  void StartGame(Image* image) {
+    program_ = Spawn({(dir_ / "korvan4").string()},
+                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                      "ASAN_OPTIONS=detect_leaks=0"},
+                     (dir_ / "korvan4.out").string(), dir_.string());
+    ASSERT_GT(program_, 0);
+    ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
+    ASSERT_TRUE(Eventually([&] {
+      if (!Screenshot(image)) return false;
+      for (int y = image->height - 40; y < image->height; ++y) {
+        if (image->Is(30, y, 221, 221, 221)) return true;
+      }
+      return false;
+    })) << "the status bar never showed: " << ReadText(dir_ / "korvan4.out");
+  }
+
+  bool Key(const std::string& name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
+  bool ClickAt(int x, int y) {
+    const bool done = Click(x, y);
+    Pause();
+    return done;
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+  // Chooses the Reports menu's item at this place among its commands (separators not counted):
+  // a click on the menu's title in the bar, then one on the item in its drop-down (items 20
+  // pixels high, separators 9, after the second and the fifth command).
+  void ChooseReportsItem(int place) {
+    Image before, image;
+    ASSERT_TRUE(Screenshot(&before));
+    ASSERT_TRUE(ClickAt(216, 33));
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) && image.Differences(before, 150, 190, 340) > 20;
+    })) << "the Reports menu did not open";
+    const int y = 56 + 20 * place + (place >= 2 ? 9 : 0) + (place >= 5 ? 9 : 0);
+    ASSERT_TRUE(ClickAt(250, y));
+  }
+
+  // Green pixels along a row between the list's bottom and the buttons of the report window.
+  static int ReportGround(const Image& image) {
+    return CountColour(image, kReportTop + kReportHeight - 40, kReportLeft + 20,
+                       kReportLeft + kReportWidth - 150, kGreen[0], kGreen[1], kGreen[2]);
+  }
+
+  void Quit() {
+    Image image;
+    ASSERT_TRUE(Key("ctrl+q"));
+    ASSERT_TRUE(Screenshot(&image));
+    const int qx = (image.width - 264) / 2, qy = (image.height - 110) / 2;
+    EXPECT_TRUE(Eventually([&] { return Screenshot(&image) && image.Is(qx + 20, qy + 60, 89, 122, 25); }))
+        << "the save question did not show";
+    ASSERT_TRUE(ClickAt(qx + 155, qy + 90));
+    EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvan4.out");
+  }
+};
+
+TEST_F(ReportsXvfb, SituationReportSavedAsTextAndTheOrderOfBattleClosedByAKey) {
+  Image image;
+  ASSERT_NO_FATAL_FAILURE(StartGame(&image));
+  const Image game = image;
+
+  ASSERT_NO_FATAL_FAILURE(ChooseReportsItem(5));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) > 300; }))
+      << "the Situation Report did not open";
+  const std::string png = std::string(KORVAN_ARTIFACTS_DIR) + "/reports-xvfb.png";
+  EXPECT_TRUE(Screenshot(&image, png));
+
+  // Save As Text: the bottom row's right button; the save dialog proposes a name, which is
+  // rubbed out and replaced by a typed one.
+  ASSERT_TRUE(ClickAt(kReportLeft + kReportWidth - 64, kReportTop + kReportHeight - 20));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Is(image.width / 2, image.height / 2 - 50, 255, 255, 204);
+  })) << "the save dialog did not show";
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(Key("BackSpace"));
+  ASSERT_TRUE(Run({"xdotool", "type", "--window", windowId_, "Typed Report.txt"}));
+  Pause();
+  // OK, at the bottom right of the dialog (440 x 320, in the middle of the window).
+  ASSERT_TRUE(ClickAt((image.width - 440) / 2 + 405, (image.height - 320) / 2 + 300));
+  // The dialog starts in the folder the game last opened a file from (the scenario's).
+  fs::path saved;
+  ASSERT_TRUE(Eventually([&] {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      if (entry.path().filename() == "Typed Report.txt" && entry.file_size() > 0) {
+        saved = entry.path();
+        return true;
+      }
+    }
+    return false;
+  })) << "no file was saved";
+  Pause();
+  const std::string text = ReadText(saved);
+  EXPECT_EQ(text.rfind("Situation Report - Blue ", 0), 0u) << text.substr(0, 80);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    ++lines;
+    EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "a line without CR LF at " << at;
+  }
+  EXPECT_GT(lines, 3u);
+  EXPECT_TRUE(text.ends_with("\r\n"));
+
+  // The window stays after the save; Escape closes it.
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) > 300; }));
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) < 10; }))
+      << "the Situation Report did not close";
+
+  // Order of Battle...: the force windows open over the map, and any key closes them all.
+  const Image closed = image;
+  ASSERT_NO_FATAL_FAILURE(ChooseReportsItem(1));
+  // Blue's window at the same first place as the report, left of where the menu dropped down.
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(closed, kReportTop + 10, 30, 180) > 100;
+  })) << "the order-of-battle windows did not open";
+  EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/oob-xvfb.png"));
+  ASSERT_TRUE(Key("space"));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(closed, kReportTop + 10, 30, 180) == 0;
+  })) << "a key did not close the order-of-battle windows";
+  (void)game;
+  ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+TEST_F(ReportsXvfb, UnitDataBaseTankGunInfoAndStanagView) {
+  Image image;
+  ASSERT_NO_FATAL_FAILURE(StartGame(&image));
+  const Image game = image;
+  const int row = kBaseTop + 300;
+  ASSERT_NO_FATAL_FAILURE(ChooseReportsItem(2));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, row, 0, 700) > 300;
+  })) << "the Unit Data Base did not open";
+  Pause();
+  // "Tanks" in the List Only boxes, then the third tank of the list.
+  ASSERT_TRUE(ClickAt(kBaseLeft + 261, kBaseTop + 245));
+  ASSERT_TRUE(ClickAt(kBaseLeft + 60, kBaseTop + 61 + 14 * 2 + 7));
+  // Info on the first weapon, its gun: the Weapon Data Base takes the window's place.
+  Image unitBase;
+  ASSERT_TRUE(Screenshot(&unitBase));
+  ASSERT_TRUE(ClickAt(kBaseLeft + 743, kBaseTop + 150));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) > 100;
+  })) << "the Weapon Data Base did not open";
+  Pause();
+  // STANAG View: its box at the top right is ticked and the ranges change.
+  Image weaponBase;
+  ASSERT_TRUE(Screenshot(&weaponBase));
+  ASSERT_TRUE(ClickAt(kBaseLeft + 640, kBaseTop + 89));
+  ASSERT_TRUE(Eventually([&] {
+    if (!Screenshot(&image)) return false;
+    int changed = 0;
+    for (int y = kBaseTop + 80; y < kBaseTop + 160; ++y) {
+      changed += image.Differences(weaponBase, y, kBaseLeft + 250, kBaseLeft + 750);
+    }
+    return changed > 50;
+  })) << "STANAG View was not ticked";
+  Pause();
+  EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/database-xvfb.png"));
+  // Escape closes the weapon window, which gives the unit window back; Escape closes that.
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) < 20;
+  })) << "the Unit Data Base did not come back";
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, row, 0, 700) == 0;
+  })) << "the Unit Data Base did not close";
+  ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+}  // namespace
