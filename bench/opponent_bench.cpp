@@ -103,7 +103,9 @@ void OrganiseRedAttack() {
   }
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
     u->flags1 |= FLAGS1_SPOTTED;
+  // Appended after the on-map batteries the units brought with them.
   ArtilleryRecord** battery = &g_forces[FORCE_RED].artillery;
+  while (*battery != nullptr) battery = &(*battery)->next;
   for (int k = 0; k < 8; ++k) {
     *battery = new ArtilleryRecord{};
     (*battery)->force = FORCE_RED;
@@ -112,6 +114,7 @@ void OrganiseRedAttack() {
     battery = &(*battery)->next;
   }
   AirSortieRecord** sortie = &g_forces[FORCE_RED].airSorties;
+  while (*sortie != nullptr) sortie = &(*sortie)->next;
   for (int k = 0; k < 2; ++k) {
     *sortie = new AirSortieRecord{};
     (*sortie)->force = FORCE_RED;
