@@ -284,8 +284,9 @@ void LeaveRequest(const Request& r) {
 
 void ClearReportLines(ScrollingList* list) {
   if (list == nullptr) return;
-  const int rows = ListRowCount(list);
-  if (rows > 0) DeleteListRow(rows, 0, list);
+  // The list deletes one row a call and lowers its count by what it is told: a row at a time
+  // leaves neither rows behind the count nor a count below the rows.
+  for (int rows = ListRowCount(list); rows > 0; --rows) DeleteListRow(1, 0, list);
   list->selected = 0;
   list->firstVisible = 0;
   list->lastClickRow = -99;

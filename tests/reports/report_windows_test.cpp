@@ -29,6 +29,7 @@
 #include "reports/ui/oob_windows.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_menu.h"
+#include "shell/dialog_utilities.h"
 #include "shell/menu_dispatch.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
@@ -36,6 +37,7 @@
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/menus.h"
+#include "toolbox/ui/ports.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/sounds.h"
 
@@ -160,6 +162,28 @@ class ReportWindows : public ShellTest {
   }
   std::vector<StepFn> steps_;
 };
+
+// A report rebuilt with fewer lines than before shows only the new ones: clearing takes every
+// old row, not just the first.
+TEST_F(ReportWindows, ClearingAListTakesEveryRow) {
+  PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 300, 300, "", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  ShortRect rect{10, 10, 290, 280};
+  ShortRect bounds{0, 0, 0, 1};
+  ScrollingList* list = NewScrollingList(rect, &bounds, 0, 0, dialog, 0, 0, 0, 1);
+  ASSERT_NE(list, nullptr);
+  for (int row = 0; row < 5; ++row) SetListRow("old line", row, list, nullptr, 0, 0);
+  ASSERT_EQ(ListRowCount(list), 5);
+  ClearReportLines(list);
+  EXPECT_EQ(ListRowCount(list), 0);
+  EXPECT_EQ(list->firstRow, nullptr);
+  SetListRow("new line", 0, list, nullptr, 0, 0);
+  EXPECT_EQ(ListRowCount(list), 1);
+  ASSERT_NE(list->firstRow, nullptr);
+  EXPECT_EQ(list->firstRow->next, nullptr);
+  DisposeScrollingList(list);
+  DisposeProgramWindow(dialog);
+}
 
 TEST_F(ReportWindows, TitlesAndFileNames) {
   char text[256] = {};
