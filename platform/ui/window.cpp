@@ -41,8 +41,14 @@ bool IsSpecialInsert(Window w) {
 // topmost band before the normal band.
 void PlaceInZOrder(WindowData& d, Window insertAfter) {
   std::vector<Window>& list = SiblingList(d);
-  RemoveFrom(list, d.handle);
   const bool top = IsTopLevel(d);
+  // Leaving the topmost band moves only a window that is in it: a window already below the band
+  // keeps its place, so clearing the main window's topmost state never lifts it over a dialog.
+  if (insertAfter == kInsertNotTopmost && top && !d.topmost &&
+      std::find(list.begin(), list.end(), d.handle) != list.end()) {
+    return;
+  }
+  RemoveFrom(list, d.handle);
   if (insertAfter == kInsertTopmost && top) d.topmost = true;
   if (insertAfter == kInsertNotTopmost && top) d.topmost = false;
   if (insertAfter == kInsertBottom) {

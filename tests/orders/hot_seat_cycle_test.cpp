@@ -81,8 +81,9 @@ TEST_F(HotSeatCycle, TwoPlayersGiveOrdersInTurnAndTheMinutesRun) {
     EXPECT_FALSE(Greyed(g_ordersMenu, 1));
   });
   // The orders window: a click on the tank opens it, two clicks on the map plot the moving
-  // posture and two legs east, W closes it. The window stands aside, below the route.
-  g_prefs.dialogWindowPos = {540, 600};
+  // posture and two legs east, W closes it. The window stands aside, above the route's end, so
+  // the clicks reach the map.
+  g_prefs.dialogWindowPos = {400, 600};
   for (const PackedPoint p :
        {tankStart, PackedPoint{tankStart.v, std::int16_t(tankStart.h + 150)},
         PackedPoint{std::int16_t(tankStart.v + 60), std::int16_t(tankStart.h + 300)}}) {

@@ -76,6 +76,10 @@ TEST_F(WindowTest, ZOrderBandsOwnersAndInsertAfter) {
   SetWindowPos(top, kInsertNotTopmost, 0, 0, 0, 0, kPosNoMove | kPosNoSize | kPosNoActivate);
   EXPECT_FALSE(IsTopmost(top));
   EXPECT_EQ(TopLevelWindows().front(), top);
+  // A window already out of the topmost band keeps its place: asking again does not lift it
+  // over the windows in front of it.
+  SetWindowPos(a, kInsertNotTopmost, 0, 0, 0, 0, kPosNoMove | kPosNoSize | kPosNoActivate);
+  EXPECT_EQ(TopLevelWindows(), (std::vector<Window>{top, c, b, a}));
   SetWindowPos(b, kInsertTopmost, 0, 0, 0, 0, kPosNoMove | kPosNoSize | kPosNoActivate);
   EXPECT_EQ(TopLevelWindows().front(), b);
   // An owned window stays in front of its owner when the owner comes to the top.
