@@ -37,7 +37,6 @@ constexpr int kList = 201;
 constexpr int kCopy = 202;
 constexpr int kSave = 203;
 constexpr int kSortByPin = 204;
-constexpr ShortRect kGripCell = {182, 75, 197, 90};
 constexpr ShortRect kBoxCells[4] = {
     {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
 
@@ -178,11 +177,7 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
   ShortRect hint2 = Rect(10, height - 24, buttonsLeft - (french ? 175 : 124), height - 10);
   AddDialogItem(d, 1, &hint2, LoadTextString(5559).c_str(), 0, 0, 1, kItemTextColor,
                 ITEM_STATIC_TEXT, 0, 0, 10);
-  ShortRect grip[2] = {Rect(width - 15, height - 15, width, height), kGripCell};
-  // Pictures take no clicks; the grow box does, on the press, so that the drag of the window's
-  // bottom edge follows it.
-  if (DialogItem* g = AddDialogItem(d, 2, grip, "", 0, 0, 1, 0, ITEM_PICTURE, info.grip, 0, 10))
-    g->enabled = 1;
+  AddGrowBox(d, Rect(width - 15, height - 15, width, height), info.grip);
   if (kind == AdminKind::kUnit) {
     const ShortRect box = Rect(width - 110, listBottom + 4, width - 92, listBottom + 18);
     ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};

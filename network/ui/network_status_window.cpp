@@ -49,7 +49,6 @@ constexpr int kGrip = 207;
 constexpr int kPing = 208;
 constexpr int kSoundDone = 13616;
 constexpr int kTextNotUntilCombatOver = 17005;
-constexpr ShortRect kGripCell = {182, 75, 197, 90};
 
 ShortRect Rect(int left, int top, int right, int bottom) {
   return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
@@ -113,11 +112,7 @@ int NetworkStatusWindow() {
   const int buttonsLeft = kWidth - (french ? 176 : 124);
   AddButton(d, Rect(buttonsLeft, row2, kWidth - 20, row2 + 20), 15145, kCopy);
   AddButton(d, Rect(buttonsLeft, row3, kWidth - 20, row3 + 20), 15146, kSave);
-  ShortRect grip[2] = {Rect(kWidth - 15, height - 15, kWidth, height), kGripCell};
-  // Pictures take no clicks; the grow box does, on the press, so that the drag of the window's
-  // bottom edge follows it.
-  if (DialogItem* g = AddDialogItem(d, 2, grip, "", 0, 0, 1, 0, ITEM_PICTURE, kGrip, 0, 10))
-    g->enabled = 1;
+  AddGrowBox(d, Rect(kWidth - 15, height - 15, kWidth, height), kGrip);
   if (g_isClient != 0) {
     HideDialogItem(d, kDisconnect, 0);
     HideDialogItem(d, kPing, 0);

@@ -94,7 +94,6 @@ constexpr const char* kCancelLine = "Touch a key or right click to cancel.";
 // Check-box pictures: normal, pressed, ticked, ticked and pressed.
 constexpr ShortRect kBoxCells[4] = {
     {293, 344, 307, 362}, {306, 325, 320, 343}, {293, 325, 307, 343}, {306, 344, 320, 362}};
-constexpr ShortRect kSizeHandleCell = {182, 75, 197, 90};
 // The three cells of a battery's name row: left and right in window coordinates.
 constexpr int kCellLeft[3] = {252, 311, 377};
 constexpr int kCellRight[3] = {312, 378, 426};
@@ -128,11 +127,7 @@ void AddCheckBox(PortRecord* d, const ShortRect& box, const char* label, int val
 }
 
 void AddSizeHandle(PortRecord* d, int width, int height, int id) {
-  ShortRect rects[2] = {Rect(width - 18, height - 18, width - 3, height - 3), kSizeHandleCell};
-  DialogItem* handle = AddDialogItem(d, 2, rects, "", 0, 0, 1, 0, ITEM_PICTURE, id, 0, 10);
-  // Pictures are made disabled; the handle takes clicks, and reports the press at once so that
-  // the drag follows the held button.
-  if (handle != nullptr) handle->enabled = 1;
+  AddGrowBox(d, Rect(width - 18, height - 18, width - 3, height - 3), id);
 }
 
 void AddButton(PortRecord* d, const ShortRect& r, const char* text, int id, bool shown) {

@@ -63,7 +63,6 @@ constexpr int kFlashTicks = 5;
 // Check-box pictures: normal, pressed, ticked, ticked and pressed.
 constexpr ShortRect kBoxCells[4] = {
     {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
-constexpr ShortRect kGripCell = {182, 75, 197, 90};
 // The music button's pictures: normal and pressed.
 constexpr ShortRect kMusicCells[2] = {{250, 440, 266, 456}, {250, 458, 266, 474}};
 // The tune that closes a game, beside the program.
@@ -145,11 +144,9 @@ void AddCloseBoxesAndTitle(PortRecord* d, int width, const char* title) {
 }
 
 void AddGrip(PortRecord* d, int width, int height, int id) {
-  ShortRect rects[2] = {{std::int16_t(height - 18), std::int16_t(width - 18),
-                         std::int16_t(height - 3), std::int16_t(width - 3)},
-                        kGripCell};
-  DialogItem* grip = AddDialogItem(d, 2, rects, "", 0, 0, 1, 0, ITEM_PICTURE, id, 0, 10);
-  if (grip != nullptr) grip->tracksPress = 1;
+  AddGrowBox(d, {std::int16_t(height - 18), std::int16_t(width - 18), std::int16_t(height - 3),
+                 std::int16_t(width - 3)},
+             id);
 }
 
 // After a nested window (the save dialog, the resupply window) has set the menus again, which

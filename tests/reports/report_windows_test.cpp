@@ -19,6 +19,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "gamedata/window_positions.h"
 #include "gamedata/game_globals.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/orders_windows.h"
@@ -223,6 +224,35 @@ TEST_F(ReportWindows, SaveAsTextKeepsTheWindowOpen) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("Situation Report - Blue 0830\r\n\r\n[Alpha], M1A2 Tank", 0), 0u) << text;
   EXPECT_TRUE(text.ends_with("\r\n"));
+}
+
+// The grip at the bottom right takes the press and follows the held button: the report opens
+// again, taller by the drag.
+TEST_F(ReportWindows, DraggingTheGripReopensTheReportTaller) {
+  Place(FORCE_BLUE, 1001, 3);
+  int before = 0;
+  int after = 0;
+  Steps({Look([&before](PortRecord* d) { before = pf::GetClientRect(d->window).Height(); }),
+         [this] {
+           PortRecord* d = Front();
+           ASSERT_NE(d, nullptr);
+           DialogItem* grip = FindDialogItem(d, 207);
+           ASSERT_NE(grip, nullptr);
+           const pf::Point at =
+               pf::ClientToScreen(d->window, {grip->rect.left + 7, grip->rect.top + 7});
+           script().MoveMouse(at.x, at.y);
+           script().MouseDown();
+           script().MoveMouse(at.x, at.y + 30);
+           script().MoveMouse(at.x, at.y + 60);
+           script().MouseUp();
+         },
+         Look([&after](PortRecord* d) { after = pf::GetClientRect(d->window).Height(); }),
+         Key(pf::kVkEscape)});
+  HandleReportsMenu(REPORT_SITUATION);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_GT(before, 0);
+  EXPECT_EQ(after, before + 60);
+  g_reportWindowHeight = 0;
 }
 
 TEST_F(ReportWindows, ShortReportBoxReopensAndSticks) {

@@ -8,6 +8,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/main_window_state.h"
@@ -114,4 +115,15 @@ void DragWindowHeight(PortRecord* port, int minHeight, int* newHeight) {
   limits.right = std::int16_t(width);
   const std::int32_t size = DragResizeWindow(port, g_event.where, limits);
   if (size != 0) *newHeight = int(size >> 16) - extraV;
+}
+
+DialogItem* AddGrowBox(PortRecord* port, const ShortRect& box, int id) {
+  static constexpr ShortRect kGripCell = {182, 75, 197, 90};
+  ShortRect rects[2] = {box, kGripCell};
+  DialogItem* item = AddDialogItem(port, 2, rects, "", 0, 0, 1, 0, ITEM_PICTURE, id, 0, 10);
+  if (item != nullptr) {
+    item->enabled = 1;
+    item->tracksPress = 0;
+  }
+  return item;
 }

@@ -19,3 +19,9 @@ std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRe
 // between minHeight and the screen's height and the width fixed; *newHeight is the new height,
 // or 0 when it did not change.
 void DragWindowHeight(PortRecord* port, int minHeight, int* newHeight);
+
+struct DialogItem;
+// The grow box of a window whose height the player drags: the sprite sheet's grip picture in
+// `box`. Pictures are made disabled and a tracked press reports only on release; the grow box
+// takes the press and reports it at once, so that DragWindowHeight follows the held button.
+DialogItem* AddGrowBox(PortRecord* port, const ShortRect& box, int id);
