@@ -128,14 +128,6 @@ void AddLoadRows(const UnitRecord* holder, int depth, ReportLines* lines) {
   });
 }
 
-void FreeNodes(ReportSortNode* n) {
-  while (n != nullptr) {
-    ReportSortNode* next = n->next;
-    delete n;
-    n = next;
-  }
-}
-
 // The force's free-standing units in name order ("_" for a unit without a name), equal names in
 // list order; false when memory ran out (nothing is left allocated).
 bool CollectUnits(int force, ReportSortNode** out) {
@@ -146,7 +138,7 @@ bool CollectUnits(int force, ReportSortNode** out) {
     if (CarriedOrTowed(u)) continue;
     ReportSortNode* node = new (std::nothrow) ReportSortNode;
     if (node == nullptr) {
-      FreeNodes(first);
+      FreeSortNodes(first);
       return false;
     }
     node->unit = u;
@@ -154,24 +146,9 @@ bool CollectUnits(int force, ReportSortNode** out) {
     char name[17];
     UnitName(u, name);
     std::memcpy(node->sortName, name, sizeof name);
-    ReportSortNode* at = first;
-    while (at != nullptr && CompareNamesStarFirst(at->sortName, node->sortName) <= 0) at = at->next;
-    if (at == nullptr) {
-      node->previous = last;
-      if (last != nullptr) last->next = node; else first = node;
-      last = node;
-    } else {
-      node->next = at;
-      node->previous = at->previous;
-      if (at->previous != nullptr) at->previous->next = node; else first = node;
-      at->previous = node;
-    }
+    InsertSortNodeByName(&first, &last, node);
   }
-  if (g_reportSortByPin != 0) {
-    ReportSortNode* sorted = SortLinesByPin(first);
-    if (sorted != nullptr) first = sorted;
-  }
-  *out = first;
+  *out = SortNodesByPinWhenAsked(first);
   return true;
 }
 
@@ -243,7 +220,7 @@ int BuildUnitAdminRows(int force, ReportLines* lines) {
     if (HoldsLoads(u)) AddLoadRows(u, 1, lines);
     AddEmpty(lines);
   }
-  FreeNodes(first);
+  FreeSortNodes(first);
   if (lines->empty()) AddNoneAvailable(lines);
   return 0;
 }

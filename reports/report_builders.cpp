@@ -148,14 +148,6 @@ void SortName(const UnitRecord* u, char out[64]) {
   out[63] = '\0';
 }
 
-void FreeNodes(ReportSortNode* n) {
-  while (n != nullptr) {
-    ReportSortNode* next = n->next;
-    delete n;
-    n = next;
-  }
-}
-
 // The listed units of the force in name order (equal names in list order), then in PIN order
 // when asked. False when memory ran out (nothing is left allocated).
 bool CollectSorted(int force, bool withPassengers, ReportSortNode** out) {
@@ -168,30 +160,15 @@ bool CollectSorted(int force, bool withPassengers, ReportSortNode** out) {
     if (!OwnPinOnly(u->pin)) continue;
     ReportSortNode* node = new (std::nothrow) ReportSortNode;
     if (node == nullptr) {
-      FreeNodes(first);
+      FreeSortNodes(first);
       return false;
     }
     node->unit = u;
     node->pinKey = u->pin;
     SortName(u, node->sortName);
-    ReportSortNode* at = first;
-    while (at != nullptr && CompareNamesStarFirst(at->sortName, node->sortName) <= 0) at = at->next;
-    if (at == nullptr) {
-      node->previous = last;
-      if (last != nullptr) last->next = node; else first = node;
-      last = node;
-    } else {
-      node->next = at;
-      node->previous = at->previous;
-      if (at->previous != nullptr) at->previous->next = node; else first = node;
-      at->previous = node;
-    }
+    InsertSortNodeByName(&first, &last, node);
   }
-  if (g_reportSortByPin != 0) {
-    ReportSortNode* sorted = SortLinesByPin(first);
-    if (sorted != nullptr) first = sorted;
-  }
-  *out = first;
+  *out = SortNodesByPinWhenAsked(first);
   return true;
 }
 
@@ -444,7 +421,7 @@ ReportSortNode* SortLinesByPin(ReportSortNode* first) {
   }
   // Nodes whose key was never chosen (999 and above) are left out of the result; free them so
   // nothing is lost track of.
-  FreeNodes(head);
+  FreeSortNodes(head);
   return newFirst;
 }
 
@@ -535,7 +512,7 @@ int BuildSituationReport(int force, ReportLines* lines) {
     }
     AddEmpty(lines);
   }
-  FreeNodes(first);
+  FreeSortNodes(first);
   return 0;
 }
 
@@ -677,7 +654,7 @@ int BuildLogisticsReport(int force, int, ReportLines* lines) {
     }
     AddEmpty(lines);
   }
-  FreeNodes(first);
+  FreeSortNodes(first);
   Text summary;
   summary.Id(anyShort ? 15121 : 6537);
   (*lines)[2].text = summary.s;
@@ -715,4 +692,33 @@ AirSortieRecord* AirSortieVisibleToViewer(AirSortieRecord* record) {
   if (record == nullptr) return nullptr;
   if (NetworkGame() && record->pin != g_ownPin && g_umpireSeat == 0) return nullptr;
   return record;
+}
+
+void InsertSortNodeByName(ReportSortNode** first, ReportSortNode** last, ReportSortNode* node) {
+  ReportSortNode* at = *first;
+  while (at != nullptr && CompareNamesStarFirst(at->sortName, node->sortName) <= 0) at = at->next;
+  if (at == nullptr) {
+    node->previous = *last;
+    if (*last != nullptr) (*last)->next = node; else *first = node;
+    *last = node;
+  } else {
+    node->next = at;
+    node->previous = at->previous;
+    if (at->previous != nullptr) at->previous->next = node; else *first = node;
+    at->previous = node;
+  }
+}
+
+ReportSortNode* SortNodesByPinWhenAsked(ReportSortNode* first) {
+  if (g_reportSortByPin == 0) return first;
+  ReportSortNode* sorted = SortLinesByPin(first);
+  return sorted != nullptr ? sorted : first;
+}
+
+void FreeSortNodes(ReportSortNode* first) {
+  while (first != nullptr) {
+    ReportSortNode* next = first->next;
+    delete first;
+    first = next;
+  }
 }

@@ -56,6 +56,12 @@ extern std::int16_t g_oobSavedSymbolSize;
 // Orders the list by PIN key, equal keys in their list order; null (list untouched) when the
 // list is empty or every key is equal. Keys of 999 and above never take part.
 ReportSortNode* SortLinesByPin(ReportSortNode* first);
+// Links the node before the first one whose name sorts after its own ('*' names first), so that
+// equal names keep the order they were added in.
+void InsertSortNodeByName(ReportSortNode** first, ReportSortNode** last, ReportSortNode* node);
+// The chain in PIN order when the report asks for it (g_reportSortByPin), else as it stands.
+ReportSortNode* SortNodesByPinWhenAsked(ReportSortNode* first);
+void FreeSortNodes(ReportSortNode* first);
 
 // "ID:" and the unit's unique id.
 void AppendUnitId(char* text, const UnitRecord* unit);
