@@ -17,82 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "peer_process.h"
+
 namespace {
 
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in in{};
-  in.sin_family = AF_INET;
-  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-  socklen_t size = sizeof in;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size);
-  close(fd);
-  return ntohs(in.sin_port);
-}
+using net_test::FreePort;
 
-class Peer {
+class Peer : public net_test::PeerProcess {
  public:
-  Peer(const std::string& name, std::vector<std::string> args) {
-    out_ = (std::filesystem::temp_directory_path() /
-            ("net_peer_" + std::to_string(getpid()) + "_" + name + ".txt"))
-               .string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      FILE* f = std::freopen(out_.c_str(), "w", stdout);
-      (void)f;
-      std::vector<char*> argv;
-      std::string path = NET_PEER_PATH;
-      argv.push_back(path.data());
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(path.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~Peer() {
-    Kill();
-    std::filesystem::remove(out_);
-  }
-  std::string Output() const {
-    std::ifstream in(out_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Waits until the output holds the text (or the seconds passed).
-  bool WaitFor(const std::string& text, int seconds = 15) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (Output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  bool Has(const std::string& text) const { return Output().find(text) != std::string::npos; }
-  // Waits for the process to end by itself (bounded), then kills it.
-  void Finish(int seconds = 25) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    Kill();
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string out_;
+  Peer(const std::string& name, std::vector<std::string> args)
+      : PeerProcess(NET_PEER_PATH, name, std::move(args)) {}
 };
 
 std::string PortArg(int port) {

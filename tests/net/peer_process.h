@@ -1,0 +1,102 @@
+// One computer of a network test: a peer program started in its own process, its standard output
+// kept in a file the test reads. Every run is bounded: a process still alive after its time is
+// killed.
+#pragma once
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace net_test {
+
+// A loopback port nobody listens on at the moment.
+inline int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+  socklen_t size = sizeof in;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&in), &size);
+  close(fd);
+  return ntohs(in.sin_port);
+}
+
+class PeerProcess {
+ public:
+  PeerProcess(const std::string& program, const std::string& name, std::vector<std::string> args) {
+    out_ = (std::filesystem::temp_directory_path() /
+            (std::filesystem::path(program).filename().string() + "_" +
+             std::to_string(getpid()) + "_" + name + ".txt"))
+               .string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      FILE* f = std::freopen(out_.c_str(), "w", stdout);
+      (void)f;
+      std::vector<char*> argv;
+      std::string path = program;
+      argv.push_back(path.data());
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(path.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+  ~PeerProcess() {
+    Kill();
+    std::filesystem::remove(out_);
+  }
+  std::string Output() const {
+    std::ifstream in(out_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Waits until the output holds the text (or the seconds passed).
+  bool WaitFor(const std::string& text, int seconds = 15) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (Has(text)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool Has(const std::string& text) const { return Output().find(text) != std::string::npos; }
+  // Waits for the process to end by itself (bounded), then kills it.
+  void Finish(int seconds = 25) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Kill();
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string out_;
+};
+
+}  // namespace net_test
