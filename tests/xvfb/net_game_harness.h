@@ -1,0 +1,279 @@
+// Three real korvan4 programs of one network game, each in a folder and on a virtual X server of
+// its own, over 127.0.0.1: the fixture keeps one seat per computer and works on one at a time,
+// and logs each on to the game.
+#pragma once
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "xvfb_harness.h"
+
+namespace xvfb {
+
+constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
+constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
+
+// A port nobody listens on now: the system's pick for a socket bound to port 0.
+inline int FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
+    port = ntohs(a.sin_port);
+  }
+  close(s);
+  return port;
+}
+
+// The log-on dialog offers this computer's addresses in turn, those of the interfaces that are
+// up first and the loopback ones last: the clicks that bring 127.0.0.1 up.
+inline int ClicksToLoopback() {
+  std::vector<std::uint32_t> up, loopback;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return 0;
+  for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+    if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET) continue;
+    if (!(a->ifa_flags & IFF_UP)) continue;
+    const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr;
+    if (address == 0) continue;
+    auto& into = (a->ifa_flags & IFF_LOOPBACK) ? loopback : up;
+    if (std::find(into.begin(), into.end(), address) == into.end()) into.push_back(address);
+  }
+  freeifaddrs(list);
+  up.insert(up.end(), loopback.begin(), loopback.end());
+  const auto it = std::find(up.begin(), up.end(), htonl(INADDR_LOOPBACK));
+  return int(it - up.begin()) % int(std::max<std::size_t>(up.size(), 1));
+}
+
+// One computer of the game: its folder, X server, program and window.
+struct Seat {
+  fs::path dir;
+  pid_t xvfb = -1;
+  pid_t program = -1;
+  std::string display;
+  std::string window;
+};
+
+class NetGameTest : public XvfbTest {
+ protected:
+  // The run's time limit and the name of the folder the three computers' folders go in.
+  NetGameTest(std::chrono::seconds limit, const char* folder) : XvfbTest(limit), folder_(folder) {}
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder(folder_);
+    root_ = dir_;
+    port_ = FreePort();
+    ASSERT_GT(port_, 0);
+  }
+
+  void TearDown() override {
+    Save();
+    for (Seat& s : seats_) {
+      current_ = -1;
+      program_ = s.program;
+      xvfb_ = s.xvfb;
+      XvfbTest::TearDown();
+      s.program = s.xvfb = -1;
+    }
+    program_ = xvfb_ = -1;
+  }
+
+  // The harness works on one computer at a time: the current seat's.
+  void Save() {
+    if (current_ < 0) return;
+    Seat& s = seats_[current_];
+    s.dir = dir_;
+    s.xvfb = xvfb_;
+    s.program = program_;
+    s.display = display_;
+    s.window = windowId_;
+  }
+  void Use(int seat) {
+    Save();
+    current_ = seat;
+    const Seat& s = seats_[seat];
+    dir_ = s.dir;
+    xvfb_ = s.xvfb;
+    program_ = s.program;
+    display_ = s.display;
+    windowId_ = s.window;
+  }
+
+  // A folder, an X server and korvan4 for the seat, up to its first window.
+  void Start(int seat, const std::string& name) {
+    Save();
+    current_ = seat;
+    dir_ = root_ / name;
+    xvfb_ = program_ = -1;
+    fs::create_directories(dir_);
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* file : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / file, dir_ / file);
+    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(StartXvfb("1280x1024x24"));
+    program_ = Spawn({(dir_ / "korvan4").string()},
+                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                      "ASAN_OPTIONS=detect_leaks=0"},
+                     (dir_ / "korvan4.out").string(), dir_.string());
+    ASSERT_GT(program_, 0);
+    ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+    Save();
+  }
+
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+  bool Key(const std::string& name) {
+    return Run({"xdotool", "key", "--window", windowId_, name});
+  }
+  bool Type(const std::string& text) {
+    return Run({"xdotool", "type", "--window", windowId_, text});
+  }
+  bool Move(int x, int y) {
+    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
+                std::to_string(y)});
+  }
+  bool Press(int x, int y) {
+    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));
+    Pause();
+    return done;
+  }
+  // Replaces an edit field's text: a click into it, its old text erased.
+  bool Fill(int x, int y, const std::string& text) {
+    if (!Press(x, y) || !Key("End")) return false;
+    for (int i = 0; i < 16; ++i)
+      if (!Key("BackSpace")) return false;
+    return Type(text);
+  }
+  bool Shows(int x, int y, const int colour[3]) {
+    Image image;
+    return Screenshot(&image) && image.Is(x, y, colour[0], colour[1], colour[2]);
+  }
+  std::string Output() { return ReadText(dir_ / "korvan4.out"); }
+  // Keeps the window's picture under the test's folder (what a failure looked like).
+  void Keep(const std::string& name) {
+    Image image;
+    Screenshot(&image, (dir_ / (name + ".png")).string());
+  }
+
+  // The set-up window: the mode, Host or Join, OK; the sample typed into the open dialog.
+  void StartScreen(bool host) {
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(Eventually([&] { return Shows(512 - 150, 384 + 50, kGreen); }))
+        << "the set-up window did not show";
+    ASSERT_TRUE(Press(511, 312));               // Multiplayer Teams - Network
+    ASSERT_TRUE(Press(host ? 511 : 596, 367));  // Host Game or Join Game
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(Eventually([&] { return Shows(512, 384 - 50, kPaper); }))
+        << "the open dialog did not show";
+    ASSERT_TRUE(Type("_Battles/Sample.sce"));
+    ASSERT_TRUE(Key("Return"));
+  }
+
+  // The host sets both sides up: no passwords, Blue's units placed, both reserves' entry
+  // points chosen (Red's at the east edge, the map scrolled there).
+  void HostSetUp() {
+    auto passwordAsked = [&] { return Shows(335, 440, kGreen); };
+    ASSERT_TRUE(Eventually(passwordAsked)) << "Blue's password was not asked";
+    ASSERT_TRUE(Press(664, 454));
+    Image image;
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) &&
+             CountColour(image, 57, 30, 240, kGreen[0], kGreen[1], kGreen[2]) > 40;
+    })) << "the deployment window did not show";
+    ASSERT_TRUE(Move(29, 72));
+    Pause();
+    ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
+    for (int x = 80; x <= 240; x += 40) {
+      Pause();
+      ASSERT_TRUE(Move(x, 104));
+    }
+    Pause();
+    ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
+    Pause();
+    ASSERT_TRUE(Press(254, 544));
+    ASSERT_TRUE(Press(34, 59));
+    auto followOn = [&] {
+      return Screenshot(&image) &&
+             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
+    };
+    ASSERT_TRUE(Eventually(followOn)) << "Blue's follow-on window did not show";
+    ASSERT_TRUE(Press(24, 444));
+    ASSERT_TRUE(Eventually(passwordAsked)) << "Red's password was not asked";
+    ASSERT_TRUE(Press(664, 454));
+    ASSERT_TRUE(Eventually(followOn)) << "Red's follow-on window did not show";
+    ASSERT_TRUE(Locate());
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(PressInGame(980, 719));
+    ASSERT_TRUE(PressInGame(985, 400));
+  }
+
+  // Network > Log Onto Network...; true when the dialog (its ground at the point) showed.
+  bool OpenLogOn(int x, int y) {
+    return Eventually([&] {
+      if (!Locate() || !PressInGame(274, 33) || !PressInGame(320, 57)) return false;
+      Pause();
+      if (Shows(x, y, kGreen)) return true;
+      Key("Escape");
+      return false;
+    });
+  }
+
+  // Where the game's main window sits on its desktop: its menus, map and status strip move
+  // with it, while dialogs stay centred on the desktop. Found by its blue title band, whose
+  // top-left is at (4, 4) in a window at the desktop's corner.
+  bool Locate() {
+    Image image;
+    if (!Screenshot(&image)) return false;
+    for (int y = 0; y < 120; ++y) {
+      if (!image.Is(300, y, 36, 72, 140)) continue;
+      for (int x = 0; x < 120; ++x) {
+        if (image.Is(x, y + 6, 36, 72, 140)) {
+          ox_ = x - 4;
+          oy_ = y - 4;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // A point of the main window, as if it sat at the desktop's corner.
+  bool PressInGame(int x, int y) { return Press(x + ox_, y + oy_); }
+
+  // A joiner's log-on: the host's address and port, a call sign, Blue or the observer.
+  void JoinerLogOn(const std::string& callSign, bool blue) {
+    ASSERT_TRUE(OpenLogOn(332 + 20, 279 + 195)) << "no log-on dialog: " << Output();
+    const char* octets[4] = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Fill(530 + 42 * i, 297, octets[i]));
+    ASSERT_TRUE(Fill(422, 321, std::to_string(port_)));
+    ASSERT_TRUE(Fill(487, 345, callSign));
+    ASSERT_TRUE(Press(351, blue ? 406 : 442));  // Blue, or Observer
+    Keep("logon-" + callSign);
+    ASSERT_TRUE(Press(652, 471));
+  }
+
+  const char* folder_;
+  std::array<Seat, 3> seats_;
+  int current_ = -1;
+  fs::path root_;
+  int port_ = 0;
+  int ox_ = 0;
+  int oy_ = 0;
+};
+
+enum { kHost, kPlayer, kObserver };
+
+}  // namespace xvfb
