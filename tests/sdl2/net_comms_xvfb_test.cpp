@@ -40,39 +40,7 @@ int DarkPixels(const Image& image, int y0, int y1, int x0, int x1) {
 }
 
 TEST_F(NetComms, APlayersLineOpensTheHostsWindowAndTheStatusListsEveryone) {
-  ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
-  ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
-  ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
-
-  Use(kHost);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(true));
-  ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
-  ASSERT_TRUE(OpenLogOn(332 + 20, 319 + 110)) << "no log-on dialog: " << Output();
-  for (int i = ClicksToLoopback(); i > 0; --i) ASSERT_TRUE(Press(560, 336));
-  ASSERT_TRUE(Fill(422, 361, std::to_string(port_)));
-  ASSERT_TRUE(Fill(487, 385, "Umpire"));
-  ASSERT_TRUE(Press(652, 431));
-  ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
-      << "the log-on dialog did not close";
-
-  Use(kPlayer);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
-  Use(kObserver);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
-  Use(kPlayer);
-  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
-  Use(kHost);
-  auto accepting = [&] { return Shows(40, 250, kGreen); };
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
-  ASSERT_TRUE(Type("1"));
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
-  Use(kObserver);
-  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
-  Use(kHost);
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  ASSERT_NO_FATAL_FAILURE(HostAndJoinAll());
 
   // The player: F12 opens its Communications window at its place (client area at (25, 50),
   // 600 x 210, its list's paper from (10, 25)); a click on it takes the keyboard there; a line

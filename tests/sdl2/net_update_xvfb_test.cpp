@@ -28,7 +28,6 @@ class NetUpdate : public NetGameTest {
   NetUpdate() : NetGameTest(std::chrono::seconds(240), "net_update_xvfb") {}
 };
 
-enum { kHost, kPlayer, kObserver };
 
 struct Point {
   int x, y;
@@ -46,39 +45,7 @@ bool SymbolAt(const Image& image, Point at, int ox, int oy) {
 }
 
 TEST_F(NetUpdate, AnUpdateReachesThePlayerAndBeginCombatRunsEverywhere) {
-  ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
-  ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
-  ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
-
-  Use(kHost);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(true));
-  ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
-  ASSERT_TRUE(OpenLogOn(332 + 20, 319 + 110)) << "no log-on dialog: " << Output();
-  for (int i = ClicksToLoopback(); i > 0; --i) ASSERT_TRUE(Press(560, 336));
-  ASSERT_TRUE(Fill(422, 361, std::to_string(port_)));
-  ASSERT_TRUE(Fill(487, 385, "Umpire"));
-  ASSERT_TRUE(Press(652, 431));
-  ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
-      << "the log-on dialog did not close";
-
-  Use(kPlayer);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
-  Use(kObserver);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(false));
-  Use(kPlayer);
-  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
-  Use(kHost);
-  auto accepting = [&] { return Shows(40, 250, kGreen); };
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
-  ASSERT_TRUE(Type("1"));
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
-  Use(kObserver);
-  ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
-  Use(kHost);
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  ASSERT_NO_FATAL_FAILURE(HostAndJoinAll());
 
   // The join gave the player Blue's stack where the host set it up. The host moves it now:
   // back west, Do Blue Unit Orders, a band around the stack and a click where it goes.

@@ -67,6 +67,8 @@ struct Seat {
   std::string window;
 };
 
+enum { kHost, kPlayer, kObserver };
+
 class NetGameTest : public XvfbTest {
  protected:
   // The run's time limit and the name of the folder the three computers' folders go in.
@@ -265,6 +267,44 @@ class NetGameTest : public XvfbTest {
     ASSERT_TRUE(Press(652, 471));
   }
 
+  // The three programs start; the umpire hosts the sample teams game and logs on; the player
+  // ("Alpha", Blue, accepted with PIN 1) and the observer ("Watcher") join.
+  void HostAndJoinAll() {
+    ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
+    ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
+    ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
+
+    Use(kHost);
+    ASSERT_NO_FATAL_FAILURE(StartScreen(true));
+    ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
+    ASSERT_TRUE(OpenLogOn(332 + 20, 319 + 110)) << "no log-on dialog: " << Output();
+    for (int i = ClicksToLoopback(); i > 0; --i) ASSERT_TRUE(Press(560, 336));
+    ASSERT_TRUE(Fill(422, 361, std::to_string(port_)));
+    ASSERT_TRUE(Fill(487, 385, "Umpire"));
+    ASSERT_TRUE(Press(652, 431));
+    ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
+        << "the log-on dialog did not close";
+
+    Use(kPlayer);
+    ASSERT_NO_FATAL_FAILURE(StartScreen(false));
+    Use(kObserver);
+    ASSERT_NO_FATAL_FAILURE(StartScreen(false));
+    Use(kPlayer);
+    ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
+    Use(kHost);
+    auto accepting = [&] { return Shows(40, 250, kGreen); };
+    ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
+    ASSERT_TRUE(Type("1"));
+    ASSERT_TRUE(Press(415, 86));
+    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+    Use(kObserver);
+    ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
+    Use(kHost);
+    ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
+    ASSERT_TRUE(Press(415, 86));
+    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  }
+
   const char* folder_;
   std::array<Seat, 3> seats_;
   int current_ = -1;
@@ -274,6 +314,5 @@ class NetGameTest : public XvfbTest {
   int oy_ = 0;
 };
 
-enum { kHost, kPlayer, kObserver };
 
 }  // namespace xvfb
