@@ -310,7 +310,14 @@ class ShellPresenter : public CombatPresenter {
   bool StartSoundFile(const char* relativePath) override {
     return ::StartSoundFile(relativePath);
   }
-  bool SoundStillPlaying() override { return pf::SoundPlaying(); }
+  bool SoundStillPlaying() override {
+    if (!pf::SoundPlaying()) return false;
+    // The loops that wait for a sound's end ask again and again: each question waits a little
+    // (input or network data end the wait at once), so that the wait does not spin the CPU.
+    pf::WakeAt(pf::Milliseconds() + 50);
+    pf::IdleWait();
+    return pf::SoundPlaying();
+  }
   void FlashStatusBar(int times) override { g_statusFlashCount = std::int16_t(times); }
  private:
   PortRecord* madeMapSurface_ = nullptr;
