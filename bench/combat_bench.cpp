@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "bench/sample_map.h"
 #include "tests/combat/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
@@ -31,32 +32,8 @@
 
 namespace {
 
-bool LoadSampleMapOnce() {
-  static bool loaded = [] {
-    std::string error;
-    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
-    LoadUnitTypes();
-    LoadWeaponTables();
-    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
-    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
-      return false;
-    if (ReadTerrainGrid() != 0) return false;
-    SetMapScale(g_metersPerUnit, g_cellSize);
-    return true;
-  }();
-  return loaded;
-}
-
-void FreeUnits() {
-  for (ForceRecord& force : g_forces) {
-    FreeRecordList(force.units);
-    FreeRecordList(force.artillery);
-  }
-  FreeRecordList(g_missilesInFlight);
-  FreeRecordList(g_wrecks);
-  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) ClearSmokeCells(*c);
-  FreeRecordList(g_smokeClouds);
-}
+using bench::LoadSampleMapOnce;
+using bench::FreeBattleLists;
 
 void BM_CombatMinute(benchmark::State& state) {
   if (!LoadSampleMapOnce()) {
@@ -72,7 +49,7 @@ void BM_CombatMinute(benchmark::State& state) {
   g_maxThermalRange = g_sqRange4000;
   for (auto _ : state) {
     state.PauseTiming();
-    FreeUnits();
+    FreeBattleLists();
     ResetForces();
     g_gameClock = 0;
     g_turn = 0;
@@ -82,7 +59,7 @@ void BM_CombatMinute(benchmark::State& state) {
     state.ResumeTiming();
     RunCombatPhase();
   }
-  FreeUnits();
+  FreeBattleLists();
   state.SetLabel(std::to_string(state.range(0)) + " units");
 }
 BENCHMARK(BM_CombatMinute)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -108,7 +85,7 @@ void BM_CombatMinuteInContact(benchmark::State& state) {
   int64_t minutes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FreeUnits();
+    FreeBattleLists();
     ResetForces();
     g_gameClock = 0;
     g_turn = 0;
@@ -122,7 +99,7 @@ void BM_CombatMinuteInContact(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++minutes;
   }
-  FreeUnits();
+  FreeBattleLists();
   const int64_t n = state.range(0);
   msPerMinute[n] = ms / double(std::max<int64_t>(1, minutes));
   if (n == 4000 && msPerMinute.count(1000) != 0 && msPerMinute[1000] > 0)

@@ -19,6 +19,7 @@
 #include "opponent/opfor_orders.h"
 #include "opponent/task_routes.h"
 #include "platform/files.h"
+#include "bench/sample_map.h"
 #include "tests/combat/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
@@ -26,21 +27,7 @@
 
 namespace {
 
-bool LoadSampleMapOnce() {
-  static bool loaded = [] {
-    std::string error;
-    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
-    LoadUnitTypes();
-    LoadWeaponTables();
-    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
-    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
-      return false;
-    if (ReadTerrainGrid() != 0) return false;
-    SetMapScale(g_metersPerUnit, g_cellSize);
-    return true;
-  }();
-  return loaded;
-}
+using bench::LoadSampleMapOnce;
 
 void FreeAll() {
   for (ForceRecord& force : g_forces) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/sample_map.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
@@ -18,21 +19,7 @@
 
 namespace {
 
-bool LoadSampleMapOnce() {
-  static bool loaded = [] {
-    std::string error;
-    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
-    LoadUnitTypes();
-    LoadWeaponTables();
-    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
-    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
-      return false;
-    if (ReadTerrainGrid() != 0) return false;
-    SetMapScale(g_metersPerUnit, g_cellSize);
-    return true;
-  }();
-  return loaded;
-}
+using bench::LoadSampleMapOnce;
 
 // A zigzag of 20 legs from the map's left edge to its right edge.
 void PlanRoute(UnitRecord* u) {

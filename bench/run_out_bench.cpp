@@ -17,6 +17,7 @@
 #include "gamedata/unit_types.h"
 #include "orders/run_out.h"
 #include "platform/files.h"
+#include "bench/sample_map.h"
 #include "tests/combat/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
@@ -24,32 +25,8 @@
 
 namespace {
 
-bool LoadSampleMapOnce() {
-  static bool loaded = [] {
-    std::string error;
-    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) return false;
-    LoadUnitTypes();
-    LoadWeaponTables();
-    const std::string maps = pf::GamePath(KORVAN_SAMPLE_MAPS_DIR) + "\\";
-    if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0)
-      return false;
-    if (ReadTerrainGrid() != 0) return false;
-    SetMapScale(g_metersPerUnit, g_cellSize);
-    return true;
-  }();
-  return loaded;
-}
-
-void FreeUnits() {
-  for (ForceRecord& force : g_forces) {
-    FreeRecordList(force.units);
-    FreeRecordList(force.artillery);
-  }
-  FreeRecordList(g_missilesInFlight);
-  FreeRecordList(g_wrecks);
-  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) ClearSmokeCells(*c);
-  FreeRecordList(g_smokeClouds);
-}
+using bench::LoadSampleMapOnce;
+using bench::FreeBattleLists;
 
 void BM_RunOutMinute(benchmark::State& state) {
   if (!LoadSampleMapOnce()) {
@@ -64,7 +41,7 @@ void BM_RunOutMinute(benchmark::State& state) {
   g_gameOver = 1;  // the victory checks are the combat phase's cost, measured there
   for (auto _ : state) {
     state.PauseTiming();
-    FreeUnits();
+    FreeBattleLists();
     ResetForces();
     g_gameClock = 0;
     g_turn = 1;
@@ -75,7 +52,7 @@ void BM_RunOutMinute(benchmark::State& state) {
     RunGameRunOutMinute();
   }
   g_runOutActive = 0;
-  FreeUnits();
+  FreeBattleLists();
   state.SetLabel(std::to_string(state.range(0)) + " units");
 }
 BENCHMARK(BM_RunOutMinute)->Arg(400)->Unit(benchmark::kMillisecond);
