@@ -16,6 +16,7 @@
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "reports/expected_lines.h"
 #include "reports/report_builders.h"
 
 namespace {
@@ -25,33 +26,10 @@ constexpr int U = REPORT_LINE_UNIT;
 constexpr int A = REPORT_LINE_ARTILLERY;
 constexpr int S = REPORT_LINE_AIR_SORTIE;
 
-struct Want {
-  std::int32_t color;
-  int kind;
-  const void* record;
-  std::string text;
-};
-Want E() {
-  return Want{0, 0, nullptr, ""};
-}
+using report_test::E;
+using report_test::ExpectLines;
+using report_test::Want;
 
-void ExpectLines(const ReportLines& got, const std::vector<Want>& want) {
-  const size_t n = std::max(got.size(), want.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (i >= got.size()) {
-      ADD_FAILURE() << "row " << i << " missing: " << want[i].text;
-      continue;
-    }
-    if (i >= want.size()) {
-      ADD_FAILURE() << "row " << i << " extra: " << got[i].text;
-      continue;
-    }
-    EXPECT_EQ(got[i].text, want[i].text) << "row " << i;
-    EXPECT_EQ(got[i].color, want[i].color) << "row " << i << ": " << want[i].text;
-    EXPECT_EQ(got[i].kind, want[i].kind) << "row " << i << ": " << want[i].text;
-    EXPECT_EQ(got[i].record, want[i].record) << "row " << i << ": " << want[i].text;
-  }
-}
 
 constexpr PackedPoint P1{489, 510}, P2{379, 620};
 

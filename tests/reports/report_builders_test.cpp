@@ -15,6 +15,7 @@
 #include "gamedata/terrain_map.h"
 #include "orders/ordering_force.h"
 #include "reports/game_status_lines.h"
+#include "reports/expected_lines.h"
 #include "reports/report_builders.h"
 #include "reports/report_formatters.h"
 #include "setup/seat.h"
@@ -28,37 +29,13 @@ constexpr int A = REPORT_LINE_ARTILLERY;
 constexpr int S = REPORT_LINE_AIR_SORTIE;
 constexpr int T = REPORT_LINE_TRP;
 
-// One expected line: colour, kind, record, text.
-struct Want {
-  std::int32_t color;
-  int kind;
-  const void* record;
-  std::string text;
-};
-Want E() {
-  return Want{0, 0, nullptr, ""};
-}
+using report_test::E;
+using report_test::ExpectLines;
+using report_test::Want;
 Want H(const std::string& text) {
   return Want{0, 0, nullptr, text};
 }
 
-void ExpectLines(const ReportLines& got, const std::vector<Want>& want) {
-  const size_t n = std::max(got.size(), want.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (i >= got.size()) {
-      ADD_FAILURE() << "row " << i << " missing: " << want[i].text;
-      continue;
-    }
-    if (i >= want.size()) {
-      ADD_FAILURE() << "row " << i << " extra: " << got[i].text;
-      continue;
-    }
-    EXPECT_EQ(got[i].text, want[i].text) << "row " << i;
-    EXPECT_EQ(got[i].color, want[i].color) << "row " << i << ": " << want[i].text;
-    EXPECT_EQ(got[i].kind, want[i].kind) << "row " << i << ": " << want[i].text;
-    EXPECT_EQ(got[i].record, want[i].record) << "row " << i << ": " << want[i].text;
-  }
-}
 
 // The map: 10 m per unit, grid origin 12 km east, 34 km north; the inner rectangle of the
 // game fixture (left 10, bottom 990). Points and their grid texts:
