@@ -35,6 +35,7 @@
 #include "setup/seat.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
+#include "shell/window_steps.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/port_drawing.h"
@@ -59,7 +60,7 @@ std::string ReadBytes(const fs::path& path) {
   return ss.str();
 }
 
-class ReferenceWindows : public ShellTest {
+class ReferenceWindows : public WindowStepsTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -89,14 +90,6 @@ class ReferenceWindows : public ShellTest {
     }
   }
 
-  // The program-drawn dialog in front (not the main window), or null.
-  static PortRecord* Front() {
-    for (pf::Window w : pf::TopLevelWindows()) {
-      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
-      return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-    }
-    return nullptr;
-  }
   static ScrollingList* ListOf(PortRecord* d, int id) {
     DialogItem* item = FindDialogItem(d, id);
     return item != nullptr ? item->list : nullptr;
@@ -124,48 +117,7 @@ class ReferenceWindows : public ShellTest {
     }
     return false;
   }
-  // The steps run one after the other inside the window's loop, each once the input of the
-  // one before has been taken in (a step may script input of its own).
-  using StepFn = std::function<void()>;
-  void Steps(std::vector<StepFn> steps) {
-    steps_ = std::move(steps);
-    script().Call([this] { RunStep(0); });
-  }
-  void RunStep(size_t i) {
-    if (i >= steps_.size()) return;
-    steps_[i]();
-    if (i + 1 < steps_.size()) script().Call([this, i] { RunStep(i + 1); });
-  }
-  StepFn Key(int vk) {
-    return [this, vk] { script().PressKey(vk); };
-  }
-  StepFn Shot(const char* name) {
-    return [this, name] {
-      std::string error;
-      EXPECT_TRUE(script().Screenshot(Artifact(name), &error)) << error;
-    };
-  }
-  static StepFn Look(std::function<void(PortRecord*)> check) {
-    return [check] {
-      PortRecord* d = Front();
-      ASSERT_NE(d, nullptr);
-      check(d);
-    };
-  }
-  // A click in the middle of the item of the window in front.
-  StepFn ClickItem(int id) {
-    return [this, id] {
-      PortRecord* d = Front();
-      ASSERT_NE(d, nullptr);
-      DialogItem* item = FindDialogItem(d, id);
-      ASSERT_NE(item, nullptr) << id;
-      const pf::Point p = pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
-                                                         (item->rect.top + item->rect.bottom) / 2});
-      script().Click(p.x, p.y);
-    };
-  }
 
-  std::vector<StepFn> steps_;
   ListFilterPrefs savedFilters_;
 };
 

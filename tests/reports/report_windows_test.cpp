@@ -34,6 +34,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
+#include "shell/window_steps.h"
 #include "toolbox/event_record.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
@@ -48,7 +49,7 @@ std::string Artifact(const char* name) {
   return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
 }
 
-class ReportWindows : public ShellTest {
+class ReportWindows : public WindowStepsTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -94,13 +95,6 @@ class ReportWindows : public ShellTest {
     return CreateUnit(p);
   }
 
-  static PortRecord* Front() {
-    for (pf::Window w : pf::TopLevelWindows()) {
-      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
-      return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-    }
-    return nullptr;
-  }
   static std::string Row(PortRecord* d, int row) {
     DialogItem* item = FindDialogItem(d, 201);
     if (item == nullptr || item->list == nullptr) return "<no list>";
@@ -110,43 +104,6 @@ class ReportWindows : public ShellTest {
     return text;
   }
 
-  using StepFn = std::function<void()>;
-  void Steps(std::vector<StepFn> steps) {
-    steps_ = std::move(steps);
-    script().Call([this] { RunStep(0); });
-  }
-  void RunStep(size_t i) {
-    if (i >= steps_.size()) return;
-    steps_[i]();
-    if (i + 1 < steps_.size()) script().Call([this, i] { RunStep(i + 1); });
-  }
-  StepFn Key(int vk) {
-    return [this, vk] { script().PressKey(vk); };
-  }
-  StepFn Shot(const char* name) {
-    return [this, name] {
-      std::string error;
-      EXPECT_TRUE(script().Screenshot(Artifact(name), &error)) << error;
-    };
-  }
-  static StepFn Look(std::function<void(PortRecord*)> check) {
-    return [check] {
-      PortRecord* d = Front();
-      ASSERT_NE(d, nullptr);
-      check(d);
-    };
-  }
-  StepFn ClickItem(int id) {
-    return [this, id] {
-      PortRecord* d = Front();
-      ASSERT_NE(d, nullptr);
-      DialogItem* item = FindDialogItem(d, id);
-      ASSERT_NE(item, nullptr) << id;
-      const pf::Point p = pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
-                                                         (item->rect.top + item->rect.bottom) / 2});
-      script().Click(p.x, p.y);
-    };
-  }
   // Two clicks on a row of the report's list (rows from 0, the list scrolled to its top).
   StepFn DoubleClickRow(int row) {
     return [this, row] {
@@ -161,7 +118,6 @@ class ReportWindows : public ShellTest {
       script().Click(p.x, p.y);
     };
   }
-  std::vector<StepFn> steps_;
 };
 
 // A report rebuilt with fewer lines than before shows only the new ones: clearing takes every
