@@ -26,21 +26,7 @@ constexpr int kTextNoneAvailable = 6138;
 constexpr int kTextPinError = 9011;
 constexpr int kTextPin = 15152;
 
-struct Text {
-  char s[256] = {};
-  Text& operator<<(const char* more) {
-    AppendText(s, more);
-    return *this;
-  }
-  Text& operator<<(int number) {
-    AppendNumber(s, number);
-    return *this;
-  }
-  Text& Id(int id) {
-    AppendTextById(s, id, 0);
-    return *this;
-  }
-};
+using Text = ReportText;
 
 void Add(ReportLines* lines, const Text& t, const void* record = nullptr, std::int32_t colour = 0,
          int kind = REPORT_LINE_NONE) {

@@ -24,22 +24,7 @@ namespace {
 constexpr int kLogisticsPackage = 1491;
 constexpr int kNoKey = 999;
 
-// A report line under construction: the bounded 255-character text of the appenders.
-struct Text {
-  char s[256] = {};
-  Text& operator<<(const char* more) {
-    AppendText(s, more);
-    return *this;
-  }
-  Text& operator<<(int number) {
-    AppendNumber(s, number);
-    return *this;
-  }
-  Text& Id(int id) {
-    AppendTextById(s, id, 0);
-    return *this;
-  }
-};
+using Text = ReportText;
 
 bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;

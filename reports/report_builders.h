@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/texts.h"
+
 struct UnitRecord;
 struct ArtilleryRecord;
 struct AirSortieRecord;
@@ -35,6 +37,23 @@ struct ReportLine {
   std::string text;
 };
 using ReportLines = std::vector<ReportLine>;
+
+// A report line under construction: the bounded 255-character text of the appenders.
+struct ReportText {
+  char s[256] = {};
+  ReportText& operator<<(const char* more) {
+    AppendText(s, more);
+    return *this;
+  }
+  ReportText& operator<<(int number) {
+    AppendNumber(s, number);
+    return *this;
+  }
+  ReportText& Id(int id) {
+    AppendTextById(s, id, 0);
+    return *this;
+  }
+};
 
 // The builders' node for ordering units before their lines are written.
 struct ReportSortNode {
