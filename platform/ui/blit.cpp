@@ -110,6 +110,19 @@ Rect TransferArea(const DrawContext& dst, const Rect& d, const Source& src, Poin
   return area;
 }
 
+// Scratch rows for the transfers that need them (a conversion, a copy within one surface, a
+// stretch): kept between calls, so that a transfer allocates only when it meets a longer row
+// than any before.
+template <typename T>
+T* Scratch(std::vector<T>& kept, int n) {
+  if (kept.size() < std::size_t(n)) kept.resize(std::size_t(n));
+  return kept.data();
+}
+Pixel* PixelScratch(int n) {
+  static thread_local std::vector<Pixel> kept;
+  return Scratch(kept, n);
+}
+
 // Runs a row transfer for every destination row of the area: rowFn(y, srcRow, buf) must leave the
 // pixels to combine for columns area.left .. area.right - 1 in buf (or return a pointer to them).
 template <typename Combine>
@@ -129,10 +142,12 @@ void BlitFrom(DrawContext& dst, const Rect& dstRect, const Source& src, Point sr
   Rect area = TransferArea(dst, d, src, sp, reads);
   if (area.Empty()) return;
   Conversion conv = ConversionFor(dst, src);
+  // A row is read straight from the source unless it must be converted, or read before being
+  // written over (a transfer within one surface).
   bool direct = conv.kind == Conversion::kNone && src.surface != dst.surface;
-  std::vector<Pixel> buf(area.Width());
+  Pixel* buf = reads && !direct ? PixelScratch(area.Width()) : nullptr;
   ForEachAreaRow(dst, area, [&](int y, Pixel* drow) {
-    const Pixel* s = buf.data();
+    const Pixel* s = nullptr;  // operations that do not read the source never look at it
     if (reads) {
       const Pixel* srow = src.surface->pixels.data() +
                           std::size_t(y - d.top + sp.y) * src.surface->width +
@@ -141,10 +156,12 @@ void BlitFrom(DrawContext& dst, const Rect& dstRect, const Source& src, Point sr
         s = srow;
       } else {
         for (int i = 0; i < area.Width(); ++i) buf[i] = conv(srow[i]);
+        s = buf;
       }
     }
-    ForEachDeviceRun(dst, y, area.left, area.right,
-                     [&](int a, int b) { CombineRun(drow + a, s + (a - area.left), b - a, op); });
+    ForEachDeviceRun(dst, y, area.left, area.right, [&](int a, int b) {
+      CombineRun(drow + a, s ? s + (a - area.left) : nullptr, b - a, op);
+    });
   });
 }
 
@@ -158,14 +175,14 @@ void KeyedBlitFrom(DrawContext& dst, const Rect& dstRect, const Source& src, Poi
   Conversion conv = ConversionFor(dst, src);
   Pixel keyPixel = ToPixel(key);
   bool sameSurface = src.surface == dst.surface;
-  std::vector<Pixel> buf(sameSurface ? area.Width() : 0);
+  Pixel* buf = sameSurface ? PixelScratch(area.Width()) : nullptr;
   ForEachAreaRow(dst, area, [&](int y, Pixel* drow) {
     const Pixel* srow = src.surface->pixels.data() +
                         std::size_t(y - d.top + sp.y) * src.surface->width +
                         (area.left - d.left + sp.x);
     if (sameSurface) {  // read the row before writing over it
-      std::copy(srow, srow + area.Width(), buf.begin());
-      srow = buf.data();
+      std::copy(srow, srow + area.Width(), buf);
+      srow = buf;
     }
     ForEachDeviceRun(dst, y, area.left, area.right, [&](int a, int b) {
       const Pixel* s = srow + (a - area.left);
@@ -213,13 +230,14 @@ void StretchFrom(DrawContext& dst, const Rect& dstRect, const Source& src, const
   if (src.surface == dst.surface) copy = *src.surface;
   const Surface& ss = src.surface == dst.surface ? copy : *src.surface;
   // Column covers, cut to the source surface; columns that read nothing are left alone.
-  std::vector<Cover> cols(area.Width());
+  static thread_local std::vector<Cover> keptCovers;
+  Cover* cols = Scratch(keptCovers, area.Width());
   for (int x = area.left; x < area.right; ++x) {
     Cover c = CoverOf(x - d.left, d.Width(), s.left, s.Width(), smooth);
     cols[x - area.left] = {std::max(c.first, 0), std::min(c.last, ss.width)};
   }
   Conversion conv = ConversionFor(dst, src);
-  std::vector<Pixel> buf(area.Width());
+  Pixel* buf = PixelScratch(area.Width());
   ForEachAreaRow(dst, area, [&](int y, Pixel* drow) {
     Cover rc = CoverOf(y - d.top, d.Height(), s.top, s.Height(), smooth);
     rc = {std::max(rc.first, 0), std::min(rc.last, ss.height)};
@@ -252,7 +270,7 @@ void StretchFrom(DrawContext& dst, const Rect& dstRect, const Source& src, const
         while (end < b && (!reads || cols[end - area.left].first < cols[end - area.left].last)) {
           ++end;
         }
-        if (end > run) CombineRun(drow + run, buf.data() + (run - area.left), end - run, op);
+        if (end > run) CombineRun(drow + run, buf + (run - area.left), end - run, op);
         run = end;
       }
     });
