@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "combat/visibility.h"
 #include "combat/ui/wreck_markers.h"
@@ -66,38 +64,8 @@ constexpr int kObserverPin = 201;
 constexpr int kAlertSound = 13071;
 bool g_pictureFailureReported = false;
 
-// The redraw's frame buffer is kept between redraws: allocating and clearing 3 MB each time cost
-// more than the drawing. Each redraw draws through a new port on it, from the default state.
-std::unique_ptr<pf::Surface> g_redrawFrame;
-constexpr int kMaxRedrawSide = 16384;  // as large as an offscreen port may be
-
-PortRecord* NewRedrawPort(int width, int height) {
-  if (!g_redrawFrame || g_redrawFrame->width != width || g_redrawFrame->height != height) {
-    g_redrawFrame.reset();
-    try {
-      g_redrawFrame = std::make_unique<pf::Surface>(width, height);
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
-  PortRecord* port = nullptr;
-  if (NewOffscreen(&port, 8, ShortRect{0, 0, 1, 1}) != 0) return nullptr;
-  delete port->offscreenBitmap;
-  port->offscreenBitmap = g_redrawFrame.get();
-  port->dc->surface = port->offscreenBitmap;
-  port->bounds = port->portRect = ShortRect{0, 0, std::int16_t(height), std::int16_t(width)};
-  // What the map surface does not cover starts blank, as in a new buffer.
-  const pf::Surface* map = g_mapSurface ? g_mapSurface->offscreenBitmap : nullptr;
-  if (!map || g_viewRect.left < 0 || g_viewRect.top < 0 || g_viewRect.right > map->width ||
-      g_viewRect.bottom > map->height)
-    g_redrawFrame->Fill(0);
-  return port;
-}
-
-void DisposeRedrawPort(PortRecord* port) {
-  port->offscreenBitmap = nullptr;  // the frame stays for the next redraw
-  DisposeOffscreen(port);
-}
+// The largest view side drawn: a larger view leaves the window as it was.
+constexpr int kMaxRedrawSide = 16384;
 
 bool IsMarker(const UnitRecord* u) {
   return u->typeId >= 0 && u->typeId <= LAST_MARKER_KIND;
@@ -174,8 +142,8 @@ void DrawUnitOrMarker(DeviceContext dc, UnitRecord* u) {
   }
 }
 
-void DrawUnitLayers(PortRecord* buffer) {
-  DeviceContext dc = buffer->dc;
+void DrawUnitLayers(PortRecord* port) {
+  DeviceContext dc = port->dc;
   // Layer 1: every visible unit of every force.
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     for (UnitRecord* u = g_forces[f].units; u; u = u->next) {
@@ -204,8 +172,8 @@ void DrawUnitLayers(PortRecord* buffer) {
       g_forces[force].knownMinefieldRegion && !g_forces[force].knownMinefieldRegion->Empty()) {
     pf::FillRegion(*dc, *g_forces[force].knownMinefieldRegion, pf::MakeColorRef(0, 255, 0));
   }
-  if (g_plotFireSupport) DrawSupportTargetMarkers(buffer, 0);
-  if (g_plotTrps) DrawTrpMarkers(buffer, 0);
+  if (g_plotFireSupport) DrawSupportTargetMarkers(port, 0);
+  if (g_plotTrps) DrawTrpMarkers(port, 0);
   UnitRecord* shown = g_ordersWindowUnit;
   if (!shown) return;
   if (Meets(shown->symbolRect, g_viewRect)) {
@@ -213,12 +181,56 @@ void DrawUnitLayers(PortRecord* buffer) {
     DrawLabel(shown, 3);
     ShortRect frame = shown->symbolRect;
     GrowRect(&frame, 1, 1);
-    FrameHighlightRect(buffer, 3, frame);  // its two frames: grown by 1 and by 2
+    FrameHighlightRect(port, 3, frame);  // its two frames: grown by 1 and by 2
     GrowRect(&frame, 1, 1);
-    FrameHighlightRect(buffer, 3, frame);
+    FrameHighlightRect(port, 3, frame);
   }
-  if (shown->orderCount != 0) DrawUnitOrderPath(buffer, shown);
-  if (shown->dfTrpRadius != 0) DrawDirectFireTrpMarker(buffer, shown->dfTrpPoint);
+  if (shown->orderCount != 0) DrawUnitOrderPath(port, shown);
+  if (shown->dfTrpRadius != 0) DrawDirectFireTrpMarker(port, shown->dfTrpPoint);
+}
+
+// Draws the view's part of the map and the unit layers over it straight into the main window,
+// inside the view and the device rectangle `within` (and the window's own clip). The layers
+// are drawn from the default state of a new port (pen, brush, modes, black text on white), as
+// they always were; the window's own state comes back afterwards, except its font, which the
+// layers may remake (the labels' size 10 and the window's 11 make the same font).
+void DrawMapView(const pf::Rect& within) {
+  PortRecord* window = g_mainWindow;
+  pf::DrawContext& dc = *window->dc;
+  const pf::DrawContext kept = dc;
+  const pf::ColorRef keptFore = window->foreColor;
+  const pf::ColorRef keptBack = window->backColor;
+  const std::int16_t keptPenWidth = window->penWidth;
+
+  pf::DrawContext fresh(dc.surface);
+  fresh.origin = dc.origin;
+  fresh.font = dc.font;
+  fresh.textAlign = pf::TextAlign::kLeftBaseline;
+  fresh.textColor = g_black;
+  fresh.backColor = g_white;
+  const pf::Rect view = ToPfRect(g_viewRect);
+  const pf::Rect clip = pf::Intersect(pf::ToDevice(dc, view), within);
+  if (kept.clipKind == pf::ClipKind::kRegion) {
+    pf::SetClipRegion(fresh, pf::Intersect(kept.clipRegion, pf::Region::FromRect(clip)));
+  } else {
+    pf::SetClipRect(fresh, pf::Intersect(clip, pf::ClipBounds(kept)));
+  }
+  dc = std::move(fresh);
+  window->penWidth = 1;
+
+  // What the map surface does not cover shows black.
+  const pf::Surface* map = g_mapSurface->offscreenBitmap;
+  if (!map || view.left < 0 || view.top < 0 || view.right > map->width || view.bottom > map->height)
+    pf::FillRect(dc, view, pf::MakeColorRef(0, 0, 0));
+  pf::Blit(dc, view, *g_mapSurfaceDC, {view.left, view.top}, pf::RasterOp::kCopy);
+  if (g_refState == REFS_POINTERS) DrawUnitLayers(window);
+
+  const pf::Font* font = dc.font;
+  dc = kept;
+  dc.font = font;
+  window->foreColor = keptFore;
+  window->backColor = keptBack;
+  window->penWidth = keptPenWidth;
 }
 
 void DrawBlank() {
@@ -381,38 +393,25 @@ void RedrawMapWindow() {
 
   const int width = g_viewRect.right - g_viewRect.left;
   const int height = g_viewRect.bottom - g_viewRect.top;
-  PortRecord* buffer = nullptr;
-  if (width <= 0 || height <= 0 || width > kMaxRedrawSide || height > kMaxRedrawSide ||
-      (buffer = NewRedrawPort(width, height)) == nullptr) {
+  if (width <= 0 || height <= 0 || width > kMaxRedrawSide || height > kMaxRedrawSide) {
     SetPortFont(font, size, style);
     SetCurrentPort(saved);
     return;  // the window keeps its old picture
   }
-  SetCurrentPort(buffer);
-  SetPortFont(3, 10, 0);
-  buffer->dc->origin = {g_viewRect.left, g_viewRect.top};
-  buffer->dc->textColor = g_black;
-  buffer->dc->backColor = g_white;
-  pf::Blit(*buffer->dc, ToPfRect(g_viewRect), *g_mapSurfaceDC, {g_viewRect.left, g_viewRect.top},
-           pf::RasterOp::kCopy);
-  if (g_refState == REFS_POINTERS) DrawUnitLayers(buffer);
-
-  SetCurrentPort(g_mainWindow);
-  pf::Rect target = ToPfRect(g_viewRect);
+  // The picture is drawn in place: the window reaches the screen only when the program next
+  // waits for events, so nothing half drawn is ever shown.
   if (g_inPaintMessage) {
     BeginUpdate(g_mainWindow);
-    target = pf::ToLogical(*g_mainWindowDC, g_paintRecord.paint);
-    pf::Blit(*g_mainWindowDC, target, *buffer->dc, {target.left, target.top}, pf::RasterOp::kCopy);
+    DrawMapView(g_paintRecord.paint);  // the painted part, as a full redraw would draw it
     EndUpdate(g_mainWindow);
   } else {
-    pf::Blit(*g_mainWindowDC, target, *buffer->dc, {target.left, target.top}, pf::RasterOp::kCopy);
+    DrawMapView(pf::ToDevice(*g_mainWindowDC, ToPfRect(g_viewRect)));
     ValidatePortRect(g_mainWindow, nullptr);
   }
   DrawStatusBar();
   if (g_ordersWindow && g_ordersWindow->window && pf::IsWindowVisible(g_ordersWindow->window)) {
     pf::SetFocus(g_ordersWindow->window);
   }
-  DisposeRedrawPort(buffer);
   SetCurrentPort(g_mainWindow);
 
   if (g_highlightUnit && PointInRect(g_highlightUnit->position, g_viewRect)) {

@@ -70,14 +70,37 @@ int SizeMarkCode(const UnitRecord* u) {
   return std::clamp(code, 0, 3);
 }
 
-// Copies the area of a context into a fresh surface of the rectangle's size; pixels the source
-// does not have stay white (so a cell named beyond its sheet draws nothing).
-pf::Surface Grab(const pf::DrawContext& src, const ShortRect& from, int w, int h) {
-  pf::Surface out(w, h, kWhitePixel);
-  pf::DrawContext dc(&out);
-  pf::Blit(dc, {0, 0, w, h}, src, {from.left, from.top}, pf::RasterOp::kCopy);
-  return out;
-}
+// A cell of a sheet a symbol is composed from, laid under the destination: the sheet pixel
+// under device point (x, y). Points the sheet has no pixel for read white, so a cell named
+// beyond its sheet draws nothing; a monochrome sheet reads black or white, as a transfer into a
+// colour surface converts it.
+class SheetCell {
+ public:
+  // The cell whose logical point (x, y) of the sheet's context lies under device point `at`.
+  SheetCell(const pf::DrawContext* dc, int x, int y, pf::Point at)
+      : s_(dc ? dc->surface : nullptr),
+        dx_(dc ? x - dc->origin.x - at.x : 0),
+        dy_(dc ? y - dc->origin.y - at.y : 0) {}
+
+  pf::Pixel At(int x, int y) const {
+    if (!s_ || !s_->InBounds(x + dx_, y + dy_)) return kWhitePixel;
+    const pf::Pixel p = s_->At(x + dx_, y + dy_);
+    return s_->monochrome ? ((p & kWhitePixel) == 0 ? 0 : kWhitePixel) : p;
+  }
+  // Whether every point of the device rectangle reads straight from a colour sheet.
+  bool Covers(const pf::Rect& r) const {
+    return s_ && !s_->monochrome &&
+           pf::Intersect(r.Offset(dx_, dy_), s_->Bounds()) == r.Offset(dx_, dy_);
+  }
+  // The sheet pixels under device row y from column x on (only where Covers holds).
+  const pf::Pixel* Row(int x, int y) const {
+    return s_->pixels.data() + std::size_t(y + dy_) * s_->width + (x + dx_);
+  }
+
+ private:
+  const pf::Surface* s_;
+  int dx_, dy_;
+};
 
 }  // namespace
 
@@ -184,34 +207,68 @@ void DrawUnitSymbol(DeviceContext dc, const UnitRecord* unit, const ShortRect& s
     pf::Blit(*dc, ToPfRect(dest), *g_spriteSheetDC, {source.left, source.top}, pf::RasterOp::kCopy);
     return;
   }
-  if (!g_symbolSheetDC || !g_symbolMaskDC) return;
+  if (!g_symbolSheetDC || !g_symbolMaskDC || !dc->surface) return;
   const ForceRecord& force = g_forces[unit->force < FORCE_SLOTS ? unit->force : 0];
-  pf::Surface back(w, h);
-  {
-    pf::DrawContext backDC(&back);
-    pf::Blit(backDC, {0, 0, w, h}, *dc, {dest.left, dest.top}, pf::RasterOp::kCopy);
-  }
-  pf::Surface colour = Grab(*g_symbolSheetDC, force.symbolColourCell, w, h);
-  pf::Surface mask = Grab(*g_symbolMaskDC, force.symbolMaskCell, w, h);
-  pf::Surface mark;
   const bool marked = unit->sizeMarkCode != 0 && LoadSpriteSheet();
-  if (marked) {
-    mark = pf::Surface(w, h, kWhitePixel);
-    pf::DrawContext markDC(&mark);
-    ShortRect at = unit->sizeMarkRect;
-    MoveRect(&at, -unit->symbolRect.left, -unit->symbolRect.top);
-    pf::Blit(markDC, ToPfRect(at), *g_spriteSheetDC,
-             {unit->sizeMarkCell.left, unit->sizeMarkCell.top}, pf::RasterOp::kCopy);
+  // The size mark's place within the symbol (the symbol rectangle's, not the destination's).
+  ShortRect at = unit->sizeMarkRect;
+  MoveRect(&at, -unit->symbolRect.left, -unit->symbolRect.top);
+  const pf::Rect markAt = pf::Intersect(ToPfRect(at), pf::Rect{0, 0, w, h});
+  // Composed in place where the destination's clip and surface let it be drawn: the background
+  // through the force's colour and mask, under the size mark, under the symbol.
+  pf::Surface& out = *dc->surface;
+  const pf::Rect device = pf::ToDevice(*dc, ToPfRect(dest));
+  const pf::Rect area = pf::Intersect(device, pf::ClipBounds(*dc));
+  if (area.Empty()) return;
+  const pf::Point corner{device.left, device.top};
+  const SheetCell colour(g_symbolSheetDC, force.symbolColourCell.left, force.symbolColourCell.top,
+                         corner);
+  const SheetCell mask(g_symbolMaskDC, force.symbolMaskCell.left, force.symbolMaskCell.top, corner);
+  const SheetCell symbol(g_symbolSheetDC, source.left, source.top, corner);
+  const SheetCell mark(marked ? g_spriteSheetDC : nullptr, unit->sizeMarkCell.left - at.left,
+                       unit->sizeMarkCell.top - at.top, corner);
+  const pf::Rect markArea = markAt.Offset(device.left, device.top);
+  // Background XOR colour, AND mask, XOR colour: the colour where the mask is black.
+  auto patch = [](pf::Pixel back, pf::Pixel c, pf::Pixel m) { return ((back ^ c) & m) ^ c; };
+  // The symbol over it wherever the symbol is not white.
+  auto over = [](pf::Pixel p, pf::Pixel s) {
+    return ((s & kWhitePixel) != kWhitePixel ? s : p) & kWhitePixel;
+  };
+  if (dc->clipKind != pf::ClipKind::kRegion && !out.monochrome && colour.Covers(area) &&
+      mask.Covers(area) && symbol.Covers(area)) {
+    // The common case: every pixel read straight from the sheets, row after row.
+    for (int y = area.top; y < area.bottom; ++y) {
+      const pf::Pixel* c = colour.Row(area.left, y);
+      const pf::Pixel* m = mask.Row(area.left, y);
+      const pf::Pixel* s = symbol.Row(area.left, y);
+      pf::Pixel* d = out.pixels.data() + std::size_t(y) * out.width + area.left;
+      const int n = area.Width();
+      if (marked && y >= markArea.top && y < markArea.bottom) {
+        for (int i = 0, x = area.left; i < n; ++i, ++x) {
+          pf::Pixel p = patch(d[i], c[i], m[i]);
+          if (markArea.Contains({x, y})) p &= mark.At(x, y);
+          d[i] = over(p, s[i]);
+        }
+      } else {
+        for (int i = 0; i < n; ++i) d[i] = over(patch(d[i], c[i], m[i]), s[i]);
+      }
+    }
+    return;
   }
-  pf::Surface symbol = Grab(*g_symbolSheetDC, source, w, h);
-  for (std::size_t i = 0; i < back.pixels.size(); ++i) {
-    // Background XOR colour, AND mask, XOR colour: the colour where the mask is black.
-    pf::Pixel p = ((back.pixels[i] ^ colour.pixels[i]) & mask.pixels[i]) ^ colour.pixels[i];
-    if (marked) p &= mark.pixels[i];
-    if ((symbol.pixels[i] & kWhitePixel) != kWhitePixel) p = symbol.pixels[i];
-    back.pixels[i] = p & kWhitePixel;
+  for (int y = area.top; y < area.bottom; ++y) {
+    pf::Pixel* d = out.pixels.data() + std::size_t(y) * out.width;
+    pf::ForEachDeviceRun(*dc, y, area.left, area.right, [&](int a, int b) {
+      for (int x = a; x < b; ++x) {
+        pf::Pixel back = d[x];
+        if (out.monochrome) back = (back & kWhitePixel) == 0 ? 0 : kWhitePixel;
+        pf::Pixel p = patch(back, colour.At(x, y), mask.At(x, y));
+        if (marked && markArea.Contains({x, y})) p &= mark.At(x, y);
+        p = over(p, symbol.At(x, y));
+        if (out.monochrome) p = p == kWhitePixel ? kWhitePixel : 0;
+        d[x] = p;
+      }
+    });
   }
-  pf::Blit(*dc, ToPfRect(dest), back, {0, 0}, pf::RasterOp::kCopy);
 }
 
 void DrawUnitOnMap(UnitRecord* unit) {
