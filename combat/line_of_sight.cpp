@@ -1,5 +1,6 @@
 #include "combat/line_of_sight.h"
 
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -35,21 +36,36 @@ bool SameCell(CellPos a, CellPos b) {
   return a.column == b.column && a.row == b.row;
 }
 
-bool OpaqueSmoke(TerrainCell cell, int thermal) {
+constexpr bool OpaqueSmoke(TerrainCell cell, int thermal) {
   return (cell & CELL_SMOKE) != 0 && (thermal == 0 || (cell & CELL_THERMAL_SMOKE) != 0);
 }
 
-int EndHeight(TerrainCell cell) {
+constexpr int EndHeight(TerrainCell cell) {
   return (cell & CELL_HIGH_GROUND) != 0 ? 2 : 1;
 }
 
-int ObstacleHeight(TerrainCell cell, int thermal) {
-  const int base = EndHeight(cell);
-  if ((cell & (CELL_WOODS | CELL_LOS_BLOCK)) != 0) return base + 1;
-  if ((cell & CELL_TOWN) != 0) return base + 1;
-  if (OpaqueSmoke(cell, thermal)) return base + 2;
-  return base;
-}
+// The height a cell's content reaches in a sight line, by the cell's low bits, for a plain sight
+// ([0]) and a thermal one ([1]): the ground 1 or 2 (high ground), one more for woods, towns and
+// blocking cells, otherwise two more for smoke the sight cannot pierce.
+constexpr TerrainCell kObstacleBits = 0x00FF;
+static_assert(((CELL_HIGH_GROUND | CELL_WOODS | CELL_LOS_BLOCK | CELL_TOWN | CELL_SMOKE |
+                CELL_THERMAL_SMOKE) &
+               ~kObstacleBits) == 0);
+constexpr auto kObstacleHeights = [] {
+  std::array<std::array<float, kObstacleBits + 1>, 2> table{};
+  for (int thermal = 0; thermal < 2; ++thermal) {
+    for (int bits = 0; bits <= kObstacleBits; ++bits) {
+      const TerrainCell cell = TerrainCell(bits);
+      int height = EndHeight(cell);
+      if ((cell & (CELL_WOODS | CELL_LOS_BLOCK | CELL_TOWN)) != 0)
+        height += 1;
+      else if (OpaqueSmoke(cell, thermal))
+        height += 2;
+      table[thermal][bits] = float(height);
+    }
+  }
+  return table;
+}();
 
 bool WithinRange125(PackedPoint a, PackedPoint b) {
   return SquaredDistance(a, b) <= double(g_sqRange125);
@@ -81,6 +97,10 @@ bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, C
 
 // The ground walk from A to B (both in the grid). `throughCover` lets a sight between units
 // pass the woods or town cells next to a woods or town end.
+//
+// The walk is a Bresenham line that reaches B after `major` steps, so only the cells of the first
+// major - 1 steps are tested. It steps through the grid by index (one step along the major axis,
+// sometimes one along the minor) and works out a cell's column and row only when the cell blocks.
 int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, bool throughCover) {
   const CellPos a = CellOf(pa), b = CellOf(pb);
   const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
@@ -89,39 +109,34 @@ int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, bool throughCov
     if (thermal == 0 || (cellA & CELL_THERMAL_SMOKE) != 0 || (cellB & CELL_THERMAL_SMOKE) != 0)
       return 0;
   }
+  if (SameCell(a, b)) return 1;
   const int dc = b.column - a.column, dr = b.row - a.row;
   const bool columnMajor = std::abs(dc) >= std::abs(dr);
   const int major = columnMajor ? std::abs(dc) : std::abs(dr);
   const int minor = columnMajor ? std::abs(dr) : std::abs(dc);
   const float start = float(EndHeight(cellA));
-  float sight = start;
-  const float step = major == 0 ? 0.0f : (float(EndHeight(cellB)) - start) / float(major);
-  if (SameCell(a, b)) return 1;
-  const int stepColumn = dc >= 0 ? 1 : -1, stepRow = dr >= 0 ? 1 : -1;
+  const float step = (float(EndHeight(cellB)) - start) / float(major);
+  const std::ptrdiff_t columns = g_mapColumns;
+  const std::ptrdiff_t columnStep = dc >= 0 ? 1 : -1, rowStep = dr >= 0 ? columns : -columns;
+  const std::ptrdiff_t majorStep = columnMajor ? columnStep : rowStep;
+  const std::ptrdiff_t minorStep = columnMajor ? rowStep : columnStep;
+  const float* const heights = kObstacleHeights[thermal == 0 ? 0 : 1].data();
+  const TerrainCell* const grid = g_terrainGrid;
+  std::ptrdiff_t at = a.column + std::ptrdiff_t(a.row) * columns;
   int error = 2 * minor - major;
-  CellPos c = a;
-  sight += step;
-  // A Bresenham line reaches B after `major` steps.
-  for (int i = 0; i < major; ++i) {
-    if (columnMajor) {
-      c.column += stepColumn;
-      if (error >= 0) {
-        c.row += stepRow;
-        error -= 2 * major;
-      }
-    } else {
-      c.row += stepRow;
-      if (error >= 0) {
-        c.column += stepColumn;
-        error -= 2 * major;
-      }
+  float sight = start + step;
+  for (int i = 1; i < major; ++i) {
+    at += majorStep;
+    if (error >= 0) {
+      at += minorStep;
+      error -= 2 * major;
     }
     error += 2 * minor;
-    if (SameCell(c, b)) return 1;
-    const TerrainCell cellC = CellAt(c);
-    if (float(ObstacleHeight(cellC, thermal)) > sight &&
-        !(throughCover && PassesNearEnd(a, cellA, b, cellB, c, cellC)))
-      return 0;
+    const TerrainCell cellC = grid[at];
+    if (heights[cellC & kObstacleBits] > sight) {
+      const CellPos c{int(at % columns), int(at / columns)};
+      if (!(throughCover && PassesNearEnd(a, cellA, b, cellB, c, cellC))) return 0;
+    }
     sight += step;
   }
   return 1;
