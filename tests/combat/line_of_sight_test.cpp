@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{
             "diagonal past woods beside the line", {"...", ".W.", "..."}, 0, 0, 2, 2, 0, 0, 0},
         PointCase{"steep line misses woods off it", {"...W", "....", "...."}, 0, 2, 3, 0, 0, 0, 1},
+        PointCase{"woods crossed walking west", {"..W.."}, 4, 0, 0, 0, 0, 0, 0},
+        PointCase{"woods crossed walking south", {".", ".", "W", ".", "."}, 0, 0, 0, 4, 0, 0, 0},
+        PointCase{"woods crossed walking north", {".", ".", "W", ".", "."}, 0, 4, 0, 0, 0, 0, 0},
+        PointCase{"diagonal north-west through woods", {"....", ".W..", "...."}, 2, 2, 0, 0, 0, 0, 0},
         PointCase{"ordinary smoke between, no thermal", {"..s.."}, 0, 0, 4, 0, 0, 0, 0},
         PointCase{"ordinary smoke between, thermal", {"..s.."}, 0, 0, 4, 0, 0, 1, 1},
         PointCase{"thermal smoke between, thermal", {"..x.."}, 0, 0, 4, 0, 0, 1, 0},
