@@ -101,8 +101,9 @@ bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, C
 // The walk is a Bresenham line that reaches B after `major` steps, so only the cells of the first
 // major - 1 steps are tested. It steps through the grid by index (one step along the major axis,
 // sometimes one along the minor) and works out a cell's column and row only when the cell blocks.
-int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, bool throughCover) {
-  const CellPos a = CellOf(pa), b = CellOf(pb);
+// `a` and `b` are the cells of `pa` and `pb`, worked out once by the caller.
+int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
+                    bool throughCover) {
   const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
   if ((cellA & CELL_SMOKE) != 0 || (cellB & CELL_SMOKE) != 0) {
     if (WithinRange125(pa, pb)) return 1;
@@ -168,22 +169,25 @@ int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high) {
 }
 
 int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPoint to) {
-  if (g_cellSize <= 0 || !InGrid(CellOf(from)) || !InGrid(CellOf(to))) return 0;
+  if (g_cellSize <= 0) return 0;
+  const CellPos a = CellOf(from), b = CellOf(to);
+  if (!InGrid(a) || !InGrid(b)) return 0;
   if (elevationLevel >= 2) return AirLineOfSight(thermal, to, from);
-  return WalkLineOfSight(thermal, from, to, false);
+  return WalkLineOfSight(thermal, from, to, a, b, false);
 }
 
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
   if (observer == nullptr || target == nullptr) return 0;
   const int thermal = ThermalAgainst(observer, target);
-  if (g_cellSize <= 0 || !InGrid(CellOf(observer->position)) || !InGrid(CellOf(target->position)))
-    return 0;
+  if (g_cellSize <= 0) return 0;
+  const CellPos a = CellOf(observer->position), b = CellOf(target->position);
+  if (!InGrid(a) || !InGrid(b)) return 0;
   const bool observerAir = observer->sightElevation >= 2;
   const bool targetAir = target->sightElevation >= 2;
   if (observerAir && targetAir) return 1;
   if (observerAir) return AirLineOfSight(thermal, target->position, observer->position);
   if (targetAir) return AirLineOfSight(thermal, observer->position, target->position);
-  return WalkLineOfSight(thermal, observer->position, target->position, true);
+  return WalkLineOfSight(thermal, observer->position, target->position, a, b, true);
 }
 
 int CompareSortDistance(const UnitRecord* a, const UnitRecord* b) {
