@@ -167,6 +167,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
 // the answers are kept for each candidate place; a change of the smoke cells (a blast's dust
 // during the turn) or of either unit's place drops them. Outside a turn nothing is kept.
 struct ThermalOnlyMemo {
+  unsigned turn = 0;  // the turn that kept it
   const UnitRecord* firer = nullptr;
   const UnitRecord* target = nullptr;
   PackedPoint from, to;
@@ -175,6 +176,7 @@ struct ThermalOnlyMemo {
   bool thermalOnly = false;
 };
 ThermalOnlyMemo g_thermalOnlyMemo[MAX_FIRE_CANDIDATES];
+unsigned g_fireTurn = 0;  // counts the turns, so that no memo need be emptied at a turn's start
 bool g_inFireTurn = false;
 
 bool ThermalOnly(const UnitRecord* u, const UnitRecord* c, int index) {
@@ -184,11 +186,12 @@ bool ThermalOnly(const UnitRecord* u, const UnitRecord* c, int index) {
   };
   if (!g_inFireTurn || index < 0 || index >= MAX_FIRE_CANDIDATES) return walk();
   ThermalOnlyMemo& m = g_thermalOnlyMemo[index];
-  if (m.firer == u && m.target == c && SamePoint(m.from, u->position) &&
+  if (m.turn == g_fireTurn && m.firer == u && m.target == c && SamePoint(m.from, u->position) &&
       SamePoint(m.to, c->position) && m.elevation == u->sightElevation &&
       m.smokeEpoch == SmokeCellsEpoch())
     return m.thermalOnly;
-  m = ThermalOnlyMemo{u, c, u->position, c->position, u->sightElevation, SmokeCellsEpoch(), walk()};
+  m = ThermalOnlyMemo{g_fireTurn, u, c, u->position, c->position, u->sightElevation,
+                      SmokeCellsEpoch(), walk()};
   return m.thermalOnly;
 }
 
@@ -196,7 +199,7 @@ bool ThermalOnly(const UnitRecord* u, const UnitRecord* c, int index) {
 class FireTurn {
  public:
   FireTurn() {
-    for (ThermalOnlyMemo& m : g_thermalOnlyMemo) m = ThermalOnlyMemo{};
+    ++g_fireTurn;
     g_inFireTurn = true;
   }
   ~FireTurn() { g_inFireTurn = false; }
