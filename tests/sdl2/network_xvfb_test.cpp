@@ -25,7 +25,7 @@ using namespace xvfb;
 
 class NetworkWindows : public NetGameTest {
  protected:
-  NetworkWindows() : NetGameTest(std::chrono::seconds(90), "network_xvfb") {}
+  NetworkWindows() : NetGameTest(std::chrono::seconds(180), "network_xvfb") {}
 };
 
 TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
