@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/carry_links.h"
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
 #include "gamedata/unit_life.h"
@@ -29,11 +30,11 @@ int64_t ElementsWeight(const UnitRecord* u) {
 // The weight of the non-foot units riding in or towed by the unit, one level further down too.
 int64_t CargoWeight(const UnitRecord* t) {
   int64_t sum = 0;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if ((!RidesIn(p, t) && !TowedBy(p, t)) || IsFootUnit(p)) return;
     sum += ElementsWeight(p);
     if (!CarriesOrTows(p)) return;
-    ForEachUnit([&](UnitRecord* q) {
+    ForEachUnitLinkedTo(p, [&](UnitRecord* q) {
       if ((RidesIn(q, p) || TowedBy(q, p)) && !IsFootUnit(q)) sum += ElementsWeight(q);
     });
   });
@@ -58,7 +59,7 @@ bool LostWhereSetDown(const UnitRecord* p, int inWater, const BridgeRecord* brid
 
 void SpreadPin(UnitRecord* p) {
   if (!CarriesOrTows(p)) return;
-  ForEachUnit([&](UnitRecord* q) {
+  ForEachUnitLinkedTo(p, [&](UnitRecord* q) {
     if (RidesIn(q, p) || TowedBy(q, p)) q->pin = p->pin;
   });
 }
@@ -69,11 +70,11 @@ int VehicleSlotsCheck(UnitRecord* t, UnitRecord* u) {
   int n = u->elements;
   if (t->elements < n) return 36;
   bool over = false;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if (over || (!RidesIn(p, t) && !TowedBy(p, t)) || IsFootUnit(p)) return;
     n += p->elements;
     if (CarriesOrTows(p)) {
-      ForEachUnit([&](UnitRecord* q) {
+      ForEachUnitLinkedTo(p, [&](UnitRecord* q) {
         if ((RidesIn(q, p) || TowedBy(q, p)) && !IsFootUnit(q)) n += q->elements;
       });
     }
@@ -91,14 +92,14 @@ int CargoAreaFits(UnitRecord* t, UnitRecord* u) {
   const UnitTypeRecord& bay = TypeOfUnit(t);
   const UnitTypeRecord& size = TypeOfUnit(u);
   int64_t area = int64_t(u->elements) * size.lengthCm * size.widthCm;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if (RidesIn(p, t) && !IsFootUnit(p))
       area += int64_t(p->elements) * TypeOfUnit(p).lengthCm * TypeOfUnit(p).widthCm;
   });
   if (area > int64_t(bay.lengthCm) * bay.widthCm) return 67;
   ClearForceUnitMarks(t->force);
   std::vector<ShortRect> taken;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if (!RidesIn(p, t) || IsFootUnit(p)) return;
     for (int e = 0; e < p->elements && e < MAX_ELEMENTS; ++e) taken.push_back(p->cargoPlacement[e]);
   });
@@ -140,7 +141,7 @@ int CanBoardTransport(UnitRecord* t, UnitRecord* u) {
     int load = 0;
     int boats = 0;
     int result = 0;
-    ForEachUnit([&](UnitRecord* p) {
+    ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
       if (result != 0 || !RidesIn(p, t)) return;
       load += p->load;
       if (load >= t->capacity) result = 60;
@@ -166,14 +167,14 @@ int CanBoardTransport(UnitRecord* t, UnitRecord* u) {
 
 int UnloadAllCargo(UnitRecord* c, int mode) {
   if (c == nullptr) return 0;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
     if (RidesIn(p, c)) MirrorIfPlayers(UNIT_OP_UNLOAD, c, p->originPin);
   });
   c->load = 0;
   c->flags2 &= static_cast<uint16_t>(~FLAGS2_ATGM_FIELD);
   BridgeRecord* bridge = nullptr;
   const int inWater = UnitInWater(c, 1, &bridge);
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
     if (!RidesIn(p, c)) return;
     UnloadPassenger(p, c);
     if (mode != 0) {
@@ -193,12 +194,12 @@ int UnloadAllCargo(UnitRecord* c, int mode) {
 
 int ReleaseTowedUnits(UnitRecord* t, int value) {
   if (t == nullptr) return 0;
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if (TowedBy(p, t)) MirrorIfPlayers(UNIT_OP_RELEASE_TOW, t, p->originPin);
   });
   BridgeRecord* bridge = nullptr;
   const int inWater = UnitInWater(t, 1, &bridge);
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
     if (!TowedBy(p, t)) return;
     DetachTowedUnit(p, t);
     if (value != 0) {

@@ -2,6 +2,7 @@
 
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
+#include "combat/carry_links.h"
 #include "combat/combat_presenter.h"
 #include "combat/direct_fire.h"
 #include "combat/known_minefields.h"
@@ -241,6 +242,7 @@ void RunCombatMinute() {
 
 void RunCombatStep() {
   const PlaceIndexScope placeIndex;
+  const CarryLinksScope carryLinks;
   ServeCombatEvents();
   if (TeamNetworkGame() && g_friendlyFog != 0) UpdateTeammateVisibility();
   RunMovementTicks();

@@ -5,6 +5,7 @@
 #include "combat/air_defence.h"
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
+#include "combat/carry_links.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -85,7 +86,7 @@ struct CargoRule {
 // Every unit riding in `carrierOfP` offers its share of persons to the kill chance.
 void OfferPersons(UnitRecord* carrierOfP, int e, int n, bool atLeastOne, bool footOnly, int quota,
                   CargoRule& rule) {
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(carrierOfP, [&](UnitRecord* p) {
     if (!RidesIn(p, carrierOfP) || p->personnel <= 0) return;
     if (footOnly && !IsFootUnit(p)) return;
     int offer = (p->personnel / e) * n;
@@ -117,7 +118,7 @@ void SurvivorsGetOff(UnitRecord* c, int n, int e, const CargoRule& rule) {
       UnloadAllCargo(c, 0);
       break;
     }
-    ForEachUnit([&](UnitRecord* p) {
+    ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
       if (excess <= 0 || !RidesIn(p, c)) return;
       if (pass == 1) {
         if (p->elements != 1 || p->personnel <= 0) return;
@@ -142,7 +143,7 @@ void CargoCasualties(UnitRecord* c, int n, CargoRule rule) {
   for (int pass = 0; pass < rule.passes && rule.killed < quota; ++pass) {
     OfferPersons(c, e, n, rule.helicopter, rule.helicopter, quota, rule);
     if (rule.helicopter && rule.killed < quota) {
-      ForEachUnit([&](UnitRecord* v) {
+      ForEachUnitLinkedTo(c, [&](UnitRecord* v) {
         if (RidesIn(v, c) && !IsFootUnit(v)) OfferPersons(v, e, n, true, true, quota, rule);
       });
     }
@@ -275,9 +276,9 @@ void CargoLossesFromCarrierLoss(UnitRecord* c, int n, int certainty) {
   if (c == nullptr) return;
   const bool airborneHelicopter = IsHelicopter(c) && c->altitude != 0;
   if ((c->classFlags & CLASS_WATERCRAFT) != 0 || (airborneHelicopter && n >= c->elements)) {
-    ForEachUnit([&](UnitRecord* p) {
+    ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
       if (!RidesIn(p, c)) return;
-      ForEachUnit([&](UnitRecord* q) {
+      ForEachUnitLinkedTo(p, [&](UnitRecord* q) {
         if (RidesIn(q, p) || TowedBy(q, p)) TakeOutWholly(q);
       });
       ClearCarry(p, CARRY_CARRYING | CARRY_TOWING);
@@ -305,7 +306,7 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
   int losses = 0;
   int killed = 0;
   // Pass 1: carried vehicles that neither carry nor tow.
-  ForEachUnit([&](UnitRecord* v) {
+  ForEachUnitLinkedTo(h, [&](UnitRecord* v) {
     if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || Carries(v) || Tows(v)) return;
     if (v->elements == 0) return;
     while (losses < n && v->elements > 0) {
@@ -315,10 +316,10 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
     if (v->elements == 0) RemoveUnitFromPlay(v, 0);
   });
   // Pass 2: what the carried vehicles tow.
-  ForEachUnit([&](UnitRecord* v) {
+  ForEachUnitLinkedTo(h, [&](UnitRecord* v) {
     if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Tows(v)) return;
     bool lostAny = false;
-    ForEachUnit([&](UnitRecord* q) {
+    ForEachUnitLinkedTo(v, [&](UnitRecord* q) {
       if (!TowedBy(q, v) || q->elements == 0 || losses >= n) return;
       while (losses < n && q->elements > 0) {
         killed += LoseOneCarriedElement(q);
@@ -330,21 +331,23 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
     if (lostAny) UpdateTowingBit(v);
   });
   // Pass 3: carried vehicles that carry others; an emptied one hands its load to the helicopter.
-  ForEachUnit([&](UnitRecord* v) {
+  ForEachUnitLinkedTo(h, [&](UnitRecord* v) {
     if (losses >= n || !RidesIn(v, h) || IsFootUnit(v) || !Carries(v) || v->elements == 0) return;
     while (losses < n && v->elements > 0) {
       killed += LoseOneCarriedElement(v);
       ++losses;
     }
     if (v->elements != 0) return;
-    ForEachUnit([&](UnitRecord* q) {
+    ForEachUnitLinkedTo(v, [&](UnitRecord* q) {
       if (RidesIn(q, v)) {
         q->carrier = h;
+        NoteUnitLinked();
       } else if (TowedBy(q, v)) {
         ClearCarry(q, CARRY_TOWED);
         q->tower = nullptr;
         q->carryState |= CARRY_CARRIED;
         q->carrier = h;
+        NoteUnitLinked();
       }
     });
     ClearCarry(v, CARRY_CARRYING);
@@ -356,7 +359,7 @@ int HelicopterLoadLosses(UnitRecord* h, int n) {
 
 void LoseTowedElements(UnitRecord* t, int n) {
   int losses = 0;
-  ForEachUnit([&](UnitRecord* q) {
+  ForEachUnitLinkedTo(t, [&](UnitRecord* q) {
     if (!TowedBy(q, t) || IsFootUnit(q)) return;
     while (losses < n && q->elements > 0) {
       UnitRecord* part = SameOnEverySeat(DetachUnitElements(q, 1), q);
@@ -371,7 +374,7 @@ void LoseTowedElements(UnitRecord* t, int n) {
     }
   });
   bool towing = false;
-  ForEachUnit([&](UnitRecord* q) { towing = towing || TowedBy(q, t); });
+  ForEachUnitLinkedTo(t, [&](UnitRecord* q) { towing = towing || TowedBy(q, t); });
   if (!towing) ClearCarry(t, CARRY_TOWING);
 }
 
@@ -391,7 +394,7 @@ void GroundCarrierCargoLosses(UnitRecord* c, int n, int certainty) {
 }
 
 void SuppressLoads(UnitRecord* c) {
-  ForEachUnit([&](UnitRecord* p) {
+  ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
     if (RidesIn(p, c) || TowedBy(p, c)) SuppressUnit(p, 0);
   });
 }
@@ -428,7 +431,7 @@ int DismountSurvivor(UnitRecord* p, UnitRecord* c, int* excess) {
 
 void RemoveDeadPassengers(UnitRecord* c) {
   auto sweep = [](UnitRecord* carrier) {
-    ForEachUnit([&](UnitRecord* p) {
+    ForEachUnitLinkedTo(carrier, [&](UnitRecord* p) {
       if (!RidesIn(p, carrier) || !IsFootUnit(p) || p->personnel > 0) return;
       const bool team = (p->flags2 & FLAGS2_FIRES_FROM_CARRIER) != 0;
       DestroyUnit(p);
@@ -436,7 +439,7 @@ void RemoveDeadPassengers(UnitRecord* c) {
     });
   };
   sweep(c);
-  ForEachUnit([&](UnitRecord* v) {
+  ForEachUnitLinkedTo(c, [&](UnitRecord* v) {
     if (RidesIn(v, c) && !IsFootUnit(v)) sweep(v);
   });
 }
@@ -495,7 +498,7 @@ void DetachTowedUnit(UnitRecord* q, UnitRecord* t) {
 template <class Bit>
 void UpdateLinkBit(UnitRecord* u, UnitRecord* UnitRecord::*link, Bit bit) {
   bool any = false;
-  ForEachUnit([&](UnitRecord* q) { any = any || q->*link == u; });
+  ForEachUnitLinkedTo(u, [&](UnitRecord* q) { any = any || q->*link == u; });
   if (any)
     u->carryState |= bit;
   else
@@ -606,7 +609,7 @@ UnitRecord* SplitOffElement(UnitRecord* u) {
   if (Tows(u)) {
     int towedElements = 0;
     UnitRecord* first = nullptr;
-    ForEachUnit([&](UnitRecord* q) {
+    ForEachUnitLinkedTo(u, [&](UnitRecord* q) {
       if (!TowedBy(q, u)) return;
       towedElements += q->elements;
       if (first == nullptr) first = q;

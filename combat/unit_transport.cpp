@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/artillery_missions.h"
+#include "combat/carry_links.h"
 #include "combat/combat_presenter.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
@@ -38,11 +39,7 @@ int Room(const UnitRecord& t) {
 // Every unit of forces 1..8 riding in or towed by the unit.
 template <class Fn>
 void ForEachLoadOf(const UnitRecord* holder, Fn fn) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-      if (u->carrier == holder || u->tower == holder) fn(u);
-    }
-  }
+  ForEachUnitLinkedTo(holder, fn);
 }
 
 }  // namespace
@@ -123,6 +120,7 @@ int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int red
   TakeUnitOffMap(u, keepDisplay, redraw);
   u->carryState |= CARRY_CARRIED;
   u->carrier = t;
+  NoteUnitLinked();
   u->pin = t->pin;
   if (u->artilleryRecord != nullptr) u->artilleryRecord->pin = t->pin;
   if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "combat/carry_links.h"
 #include "combat/combat_presenter.h"
 #include "combat/missile_sweep.h"
 #include "combat/missiles.h"
@@ -74,6 +75,7 @@ void ResolveOwnLinks(UnitRecord* u, int force, const UnitLinkKeys& k) {
   u->group = k.group != 0 ? FindGroup(force, k.group) : nullptr;
   if (k.carrier != 0 || (u->carryState & CARRY_CARRIED) != 0) {
     u->carrier = k.carrier != 0 ? FindUnitInForce(force, k.carrier) : nullptr;
+    NoteUnitLinked();
     if (u->carrier == nullptr) {
       u->carryState &= static_cast<uint16_t>(~CARRY_CARRIED);
       PutOnMapEdge(u, force);
@@ -87,6 +89,7 @@ void ResolveOwnLinks(UnitRecord* u, int force, const UnitLinkKeys& k) {
   }
   if (k.tower != 0 || (u->carryState & CARRY_TOWED) != 0) {
     u->tower = k.tower != 0 ? FindUnitInForce(force, k.tower) : nullptr;
+    NoteUnitLinked();
     if (u->tower == nullptr) {
       u->carryState &= static_cast<uint16_t>(~CARRY_TOWED);
       PutOnMapEdge(u, force);

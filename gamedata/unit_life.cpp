@@ -3,6 +3,7 @@
 #include <new>
 
 #include "combat/artillery_missions.h"
+#include "combat/carry_links.h"
 #include "combat/combat_presenter.h"
 #include "combat/missiles.h"
 #include "combat/movement.h"
@@ -465,10 +466,10 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
   }
   ClearUnitReferences(unit);
 
-  for (UnitRecord* p = g_forces[unit->force].units; p != nullptr; p = p->next) {
+  const auto setDown = [unit](UnitRecord* p) {
     bool carried = p->carrier == unit;
     bool towed = p->tower == unit;
-    if (p == unit || (!carried && !towed)) continue;
+    if (p == unit || (!carried && !towed)) return;
     if (carried) p->carryState &= static_cast<uint16_t>(~CARRY_CARRIED);
     if (towed) p->carryState &= static_cast<uint16_t>(~CARRY_TOWED);
     CopyBits(&p->flags2, unit->flags2, FLAGS2_VISIBLE);
@@ -485,7 +486,8 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
     PlaceUnitSymbol(p, p->position);
     if (carried) p->carrier = nullptr;
     if (towed) p->tower = nullptr;
-  }
+  };
+  ForEachUnitLinkedTo(unit, setDown, unit->force, unit->force);
 
   if (unit->artilleryRecord != nullptr) {
     if ((unit->carryState & CARRY_FIRING_ARTILLERY) != 0)
@@ -601,15 +603,12 @@ int UnitInWater(UnitRecord* unit, int strict, BridgeRecord** bridge) {
 }
 
 void UpdateCarrierLoadFlags(UnitRecord* carrier) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-      if (u->carrier == carrier && (u->carryState & CARRY_CARRIED) != 0 &&
-          (u->flags2 & FLAGS2_ATGM_FIELD) == FLAGS2_ATGM_TEAM) {
-        return;
-      }
-    }
-  }
-  carrier->flags2 &= static_cast<uint16_t>(~FLAGS2_ATGM_FIELD);
+  bool team = false;
+  ForEachUnitLinkedTo(carrier, [&](const UnitRecord* u) {
+    team = team || (u->carrier == carrier && (u->carryState & CARRY_CARRIED) != 0 &&
+                    (u->flags2 & FLAGS2_ATGM_FIELD) == FLAGS2_ATGM_TEAM);
+  });
+  if (!team) carrier->flags2 &= static_cast<uint16_t>(~FLAGS2_ATGM_FIELD);
 }
 
 void AttachUnitToGroup(UnitRecord* unit, int groupKey) {

@@ -1,5 +1,6 @@
 #include "orders/duplicate_units.h"
 
+#include "combat/carry_links.h"
 #include "combat/engagement_range.h"
 #include "combat/unit_tallies.h"
 #include "gamedata/situation_header.h"
@@ -62,9 +63,11 @@ int DuplicateCargo(UnitRecord* source, UnitRecord* copy, int targetForce) {
       CopyUnitState(u, cargo, u->elements, 0, targetForce);
       if (carried) {
         cargo->carrier = copy;
+        NoteUnitLinked();
         if (FiresAtAircraft(cargo)) SetEngagementRange(copy, cargo->weaponEngagementRange, 1);
       } else {
         cargo->tower = copy;
+        NoteUnitLinked();
       }
       // It waits inside its carrier's copy and is placed with it.
       cargo->state = UNIT_AWAITING_SETUP;

@@ -1,6 +1,7 @@
 #include "orders/towing.h"
 
 #include "combat/artillery_missions.h"
+#include "combat/carry_links.h"
 #include "combat/cargo.h"
 #include "combat/unit_transport.h"
 #include "gamedata/support_records.h"
@@ -19,6 +20,7 @@ void AttachTowedUnit(UnitRecord* tower, UnitRecord* towed) {
   TakeUnitOffMap(towed, 0, 1);
   towed->carryState |= CARRY_TOWED;
   towed->tower = tower;
+  NoteUnitLinked();
   towed->pin = tower->pin;
   if (towed->artilleryRecord != nullptr) towed->artilleryRecord->pin = tower->pin;
   towed->group = tower->group;
