@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "combat/place_index.h"
+
 std::uint32_t g_unitLinkEpoch = 0;
 
 namespace {
@@ -34,11 +36,19 @@ void Take() {
   static std::vector<Link> found;
   found.clear();
   std::uint32_t order = 0;
+  const auto take = [&order](UnitRecord* u, int f) {
+    if (u->carrier != nullptr) found.push_back(Link{u->carrier, order, u, std::uint8_t(f)});
+    if (u->tower != nullptr && u->tower != u->carrier)
+      found.push_back(Link{u->tower, order, u, std::uint8_t(f)});
+    ++order;
+  };
+  // The index of units by place holds each list as an array while it stands, which spares the
+  // walk from record to record.
   for (int f = 0; f < FORCE_SLOTS; ++f) {
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next, ++order) {
-      if (u->carrier != nullptr) found.push_back(Link{u->carrier, order, u, std::uint8_t(f)});
-      if (u->tower != nullptr && u->tower != u->carrier)
-        found.push_back(Link{u->tower, order, u, std::uint8_t(f)});
+    if (const PlaceEntries* entries = StandingPlaceEntriesOf(f); entries != nullptr) {
+      for (UnitRecord* u : entries->units) take(u, f);
+    } else {
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) take(u, f);
     }
   }
   // Only the grouping depends on the holders' addresses; within a group the list order rules.

@@ -13,6 +13,7 @@
 #include "combat/hit_chance.h"
 #include "combat/minefields.h"
 #include "combat/movement.h"
+#include "combat/place_index.h"
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"
 #include "gamedata/marker_rects.h"
@@ -624,6 +625,25 @@ UnitRecord* SplitOffElement(UnitRecord* u) {
   return x;
 }
 
+namespace {
+
+// The walk of every force's list, in list order; in a combat step through the index's arrays of
+// the units, which spare the walk from record to record.
+template <class Fn>
+void ForEachUnitOfForce(int force, Fn fn) {
+  ForEachUnitNear(force, [](int, int) { return true; }, [&](UnitRecord* u) {
+    fn(u);
+    return true;
+  });
+}
+
+template <class Fn>
+void ForEachUnitByIndex(Fn fn) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) ForEachUnitOfForce(f, fn);
+}
+
+}  // namespace
+
 void ReboardSplitPassengers(int force) {
   if (!ForceIndexValid(force)) return;
   auto splitAll = [](UnitRecord* p) {
@@ -631,11 +651,11 @@ void ReboardSplitPassengers(int force) {
     while (p->elements > 1 && SameOnEverySeat(DetachUnitElements(p, 1), p) != nullptr) {
     }
   };
-  for (UnitRecord* c = g_forces[force].units; c != nullptr; c = c->next) {
-    if (c->mark2 != 3) continue;
+  ForEachUnitOfForce(force, [&](UnitRecord* c) {
+    if (c->mark2 != 3) return;
     auto roomOf = [c] { return static_cast<int>(c->capacity - c->load + 0.1 * c->capacity + 0.9); };
     int room = roomOf();
-    ForEachUnit([&](UnitRecord* p) {
+    ForEachUnitByIndex([&](UnitRecord* p) {
       if (room <= 0 || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0 || p->personnel <= 0) return;
       if (!IsFootUnit(p)) {
         if (CanBoardTransport(c, p) == 0 && p->personnel <= room) {
@@ -652,6 +672,6 @@ void ReboardSplitPassengers(int force) {
       room = roomOf();
     });
     c->mark2 = 0;
-  }
-  ForEachUnit([](UnitRecord* p) { p->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN); });
+  });
+  ForEachUnitByIndex([](UnitRecord* p) { p->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN); });
 }

@@ -1,5 +1,6 @@
 #include "gamedata/unit_life.h"
 
+#include <cassert>
 #include <new>
 
 #include "combat/artillery_missions.h"
@@ -77,6 +78,21 @@ void Append(R** head, R* record) {
   R** link = head;
   while (*link != nullptr) link = &(*link)->next;
   *link = record;
+}
+
+// Appends the unit at the end of the force's list; in a combat step the index's array names the
+// last unit, which spares the walk to it.
+void AppendUnit(int force, UnitRecord* unit) {
+  const PlaceEntries* entries = StandingPlaceEntriesOf(force);
+  if (entries == nullptr) {
+    Append(&g_forces[force].units, unit);
+  } else if (entries->units.empty()) {
+    assert(g_forces[force].units == nullptr);
+    g_forces[force].units = unit;
+  } else {
+    assert(entries->units.back()->next == nullptr);
+    entries->units.back()->next = unit;
+  }
 }
 
 }  // namespace
@@ -191,7 +207,7 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
     p.insertAfter->next = unit;
     NoteUnitJoined(unit, p.insertAfter, p.force);
   } else {
-    Append(&force.units, unit);
+    AppendUnit(p.force, unit);
     NoteUnitJoined(unit, nullptr, p.force);
   }
   unit->typeId = static_cast<int16_t>(p.typeId);
@@ -709,8 +725,15 @@ void RefreshAllVisibilityRanges() {
 
 void ClearForceUnitMarks(int force) {
   if (!ValidForce(force)) return;
-  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+  // Each unit is cleared on its own, so in a combat step the index's array of the units serves
+  // as well as the list and spares the walk from record to record.
+  const auto clear = [](UnitRecord* u) {
     u->mark1 = 0;
     u->mark2 = 0;
+  };
+  if (const PlaceEntries* entries = StandingPlaceEntriesOf(force); entries != nullptr) {
+    for (UnitRecord* u : entries->units) clear(u);
+  } else {
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) clear(u);
   }
 }
