@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "combat/carry_links.h"
 #include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -93,24 +94,22 @@ int16_t* RoundsOfCode(ArtilleryRecord* r) {
 // The observer test of a salvo: whether a unit of the force sees the target, and whether a
 // forward observer does (a unit of an artillery-direction type, or a carrier with one aboard).
 // Sight tests draw nothing and change nothing, so once the target is observed only the units
-// that could still make it a forward observer's are tested; the carriers with such a passenger
-// are found in one pass over the force.
+// that could still make it a forward observer's are tested; a carrier's passengers are found
+// through the links from it.
 void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* forwardObserver) {
   *observed = false;
   *forwardObserver = false;
   if (!ForceIndexValid(force)) return;
-  static std::vector<const UnitRecord*> directedCarriers;
-  bool carriersFound = false;
-  const auto carriesDirector = [&](const UnitRecord* carrier) {
-    if (!carriersFound) {
-      carriersFound = true;
-      directedCarriers.clear();
-      for (const UnitRecord* p = g_forces[force].units; p != nullptr; p = p->next)
-        if (p->carrier != nullptr && (TypeOfUnit(p).typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0)
-          directedCarriers.push_back(p->carrier);
-    }
-    return std::find(directedCarriers.begin(), directedCarriers.end(), carrier) !=
-           directedCarriers.end();
+  const auto carriesDirector = [force](const UnitRecord* carrier) {
+    bool directs = false;
+    ForEachUnitLinkedTo(
+        carrier,
+        [&](const UnitRecord* p) {
+          directs = directs || (p->carrier == carrier &&
+                                (TypeOfUnit(p).typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0);
+        },
+        force, force);
+    return directs;
   };
   // Units farther than both sight caps do nothing here (the truncated distance of a place far
   // off the map could wrap, so those are left to the full test).
