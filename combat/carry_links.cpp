@@ -110,8 +110,8 @@ bool LinkedUnitsOf(const UnitRecord* holder, LinkedUnits* out) {
     Take();
   const auto first = std::lower_bound(g_links.holders.begin(), g_links.holders.end(), holder,
                                       std::less<const UnitRecord*>());
-  const auto last = std::upper_bound(first, g_links.holders.end(), holder,
-                                     std::less<const UnitRecord*>());
+  const auto last =
+      std::upper_bound(first, g_links.holders.end(), holder, std::less<const UnitRecord*>());
   const std::size_t at = std::size_t(first - g_links.holders.begin());
   out->units = g_links.units.data() + at;
   out->forces = g_links.forces.data() + at;

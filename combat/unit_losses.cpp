@@ -631,10 +631,12 @@ namespace {
 // the units, which spare the walk from record to record.
 template <class Fn>
 void ForEachUnitOfForce(int force, Fn fn) {
-  ForEachUnitNear(force, [](int, int) { return true; }, [&](UnitRecord* u) {
-    fn(u);
-    return true;
-  });
+  ForEachUnitNear(
+      force, [](int, int) { return true; },
+      [&](UnitRecord* u) {
+        fn(u);
+        return true;
+      });
 }
 
 template <class Fn>
@@ -673,5 +675,6 @@ void ReboardSplitPassengers(int force) {
     });
     c->mark2 = 0;
   });
-  ForEachUnitByIndex([](UnitRecord* p) { p->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN); });
+  ForEachUnitByIndex(
+      [](UnitRecord* p) { p->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN); });
 }

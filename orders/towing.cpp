@@ -1,8 +1,8 @@
 #include "orders/towing.h"
 
 #include "combat/artillery_missions.h"
-#include "combat/carry_links.h"
 #include "combat/cargo.h"
+#include "combat/carry_links.h"
 #include "combat/unit_transport.h"
 #include "gamedata/support_records.h"
 #include "gamedata/game_globals.h"

@@ -22,7 +22,8 @@ class CarryLinksTest : public GameFixture {
   static std::vector<UnitRecord*> Walked(const UnitRecord* holder, int first = 1,
                                          int last = FORCE_SLOTS - 1) {
     std::vector<UnitRecord*> met;
-    ForEachUnitLinkedTo(holder, [&](UnitRecord* u) { met.push_back(u); }, first, last);
+    ForEachUnitLinkedTo(
+        holder, [&](UnitRecord* u) { met.push_back(u); }, first, last);
     return met;
   }
   static UnitRecord* PlaceAfter(UnitRecord* after, int typeId) {
