@@ -237,9 +237,10 @@ TEST(SortCandidatesByDistance, TiesOfLongListsFallAsTheQuicksortPutsThem) {
   };
   static UnitRecord units[MAX_FIRE_CANDIDATES];
   std::mt19937 rng(11);
-  for (int round = 0; round < 200; ++round) {
-    const int size = 2 + int(rng() % (MAX_FIRE_CANDIDATES - 1));
-    const int spread = round % 4 == 0 ? 1000000 : 2 + int(rng() % 40);  // few or many ties
+  for (int round = 0; round < 3000; ++round) {
+    const int size = 2 + int(rng() % (round % 5 == 1 ? 8 : MAX_FIRE_CANDIDATES - 1));
+    // Few ties, many ties, or every key the same.
+    const int spread = round % 4 == 0 ? 1000000 : round % 7 == 0 ? 1 : 2 + int(rng() % 40);
     UnitRecord* expected[MAX_FIRE_CANDIDATES];
     for (int i = 0; i < size; ++i) {
       // Nearly sorted lists too, as a scan along a rank gives them.
