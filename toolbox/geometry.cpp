@@ -1,7 +1,9 @@
 #include "toolbox/geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "gamedata/map_scale.h"
@@ -210,6 +212,21 @@ int Bearing(PackedPoint from, PackedPoint to) {
   if (fh == th && fv == tv) return 0;
   if (fv == tv) return fh < th ? 90 : 270;
   if (fh == th) return fv < tv ? 180 : 0;
+  // Combat asks for the same bearings over and over in a unit's turn (each weapon of each element
+  // against each candidate, for the target's aspect and for its facing), and an arctangent is
+  // slow: answers are kept by their two points. An empty entry stands for (0, 0) to (0, 0),
+  // which never gets here.
+  struct Kept {
+    std::uint64_t points = 0;
+    int bearing = 0;
+  };
+  static thread_local std::array<Kept, 4096> kept;
+  const std::uint64_t points = std::uint64_t(std::uint16_t(fh)) |
+                               std::uint64_t(std::uint16_t(fv)) << 16 |
+                               std::uint64_t(std::uint16_t(th)) << 32 |
+                               std::uint64_t(std::uint16_t(tv)) << 48;
+  Kept& entry = kept[(points * 0x9E3779B97F4A7C15ull) >> 52];
+  if (entry.points == points) return entry.bearing;
   double deg;
   if (fh < th && fv > tv) {
     deg = Degrees(double(th - fh) / double(fv - tv));
@@ -220,7 +237,8 @@ int Bearing(PackedPoint from, PackedPoint to) {
   } else {
     deg = 360.0 - Degrees(double(fh - th) / double(fv - tv));
   }
-  return int(deg);
+  entry = Kept{points, int(deg)};
+  return entry.bearing;
 }
 
 int DirectionSector(int moveKind, PackedPoint from, PackedPoint to) {

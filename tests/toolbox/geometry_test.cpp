@@ -156,6 +156,13 @@ TEST(Geometry, BearingFollowsItsFormula) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Bearing(P(100, 100), P(c.h, c.v)), c.want) << c.h << ',' << c.v;
+  // Bearings are kept by their points: after many others (negative places too), each case still
+  // gets its own answer, not one kept for other points.
+  for (int h = -150; h < 150; ++h)
+    for (int v = -40; v < 40; ++v) Bearing(P(h, v), P(v, h));
+  for (const Case& c : cases)
+    EXPECT_EQ(Bearing(P(100, 100), P(c.h, c.v)), c.want) << c.h << ',' << c.v;
+  EXPECT_EQ(Bearing(P(-100, -100), P(-50, -150)), 44);
 }
 
 TEST(Geometry, DirectionSector) {
