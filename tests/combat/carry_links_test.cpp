@@ -27,16 +27,7 @@ class CarryLinksTest : public GameFixture {
     return met;
   }
   static UnitRecord* PlaceAfter(UnitRecord* after, int typeId) {
-    UnitPlacement p{};
-    p.insertAfter = after;
-    p.force = after->force;
-    p.typeId = typeId;
-    p.setupState = UNIT_ON_MAP;
-    p.posture = POSTURE_HALTED;
-    p.h = 500;
-    p.v = 500;
-    p.elements = 1;
-    return CreateUnit(p);
+    return Place(after->force, typeId, 1, 500, 500, UNIT_ON_MAP, after);
   }
   static UnitRecord* Truck() {
     UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1);

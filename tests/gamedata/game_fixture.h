@@ -70,10 +70,11 @@ class GameFixture : public testing::Test {
     g_quitRequested = 0;
   }
 
-  // A unit of the type on the map at (h, v).
+  // A unit of the type on the map at (h, v), at the end of its force's list or after `after`.
   static UnitRecord* Place(int force, int typeId, int elements, int h = 500, int v = 500,
-                           int state = UNIT_ON_MAP) {
+                           int state = UNIT_ON_MAP, UnitRecord* after = nullptr) {
     UnitPlacement p{};
+    p.insertAfter = after;
     p.force = force;
     p.typeId = typeId;
     p.setupState = state;
