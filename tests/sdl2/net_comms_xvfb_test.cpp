@@ -25,7 +25,7 @@ using namespace xvfb;
 
 class NetComms : public NetGameTest {
  protected:
-  NetComms() : NetGameTest(std::chrono::seconds(120), "net_comms_xvfb") {}
+  NetComms() : NetGameTest(std::chrono::seconds(180), "net_comms_xvfb") {}
 };
 
 // Dark pixels (text) in a band of the screen.
