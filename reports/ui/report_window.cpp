@@ -161,17 +161,8 @@ void BringBack(PortRecord* d) {
 // Starts the closing tune in a loop; false (and silence) when its file is missing or is no
 // playable WAVE.
 bool StartClosingMusic() {
-  const std::string path = std::string(g_programFile.folder) + kClosingMusic;
-  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
-  if (file == nullptr) return false;
-  const std::int64_t size = pf::FileSize(file);
-  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-  const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
-  pf::CloseGameFile(file);
-  if (bytes.empty() || got != long(bytes.size())) return false;
-  if (!pf::PlayWave(kClosingMusic, bytes.data(), bytes.size(), pf::PlayMode::kAsyncLoop)) {
+  if (!PlayWaveFile(std::string(g_programFile.folder) + kClosingMusic, kClosingMusic, true))
     return false;
-  }
   // Button clicks and the clipboard's sound leave an asynchronous sound playing.
   g_asyncSoundPlaying = 1;
   return true;

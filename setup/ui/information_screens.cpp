@@ -58,15 +58,7 @@ bool French() {
 
 // Starts the music file beside the program; false when it is missing or unplayable.
 bool StartMusic(const char* name) {
-  const std::string path = std::string(g_programFile.folder) + name;
-  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
-  if (file == nullptr) return false;
-  const std::int64_t size = pf::FileSize(file);
-  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-  const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
-  pf::CloseGameFile(file);
-  if (got != long(bytes.size()) || bytes.empty()) return false;
-  return pf::PlayWave(name, bytes.data(), bytes.size(), pf::PlayMode::kAsync);
+  return PlayWaveFile(std::string(g_programFile.folder) + name, name, false);
 }
 
 // Waits, taking every message off the queue unserved, for a click, a key or the time limit.

@@ -1,8 +1,10 @@
 #include "toolbox/ui/sounds.h"
 
 #include <string>
+#include <vector>
 
 #include "gamedata/preferences.h"
+#include "platform/files.h"
 #include "platform/ui/sound.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/resources.h"
@@ -56,4 +58,16 @@ void PlayAltClickSound() {
 }
 void SystemBeep() {
   pf::Beep();
+}
+
+bool PlayWaveFile(const std::string& path, const char* name, bool loop) {
+  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
+  if (file == nullptr) return false;
+  const std::int64_t size = pf::FileSize(file);
+  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+  const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
+  pf::CloseGameFile(file);
+  if (bytes.empty() || got != long(bytes.size())) return false;
+  return pf::PlayWave(name, bytes.data(), bytes.size(),
+                      loop ? pf::PlayMode::kAsyncLoop : pf::PlayMode::kAsync);
 }

@@ -3,6 +3,7 @@
 // replace sounds.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "toolbox/sound_ids.h"
 
@@ -19,3 +20,6 @@ void WaitForSoundEnd();
 void PlayClickSound();
 void PlayAltClickSound();
 void SystemBeep();
+// Plays the WAVE file at `path` asynchronously (in a loop when asked) under the sound name
+// `name`; false, and silence, when the file is missing, unreadable or no playable WAVE.
+bool PlayWaveFile(const std::string& path, const char* name, bool loop);
