@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sound.h"
+#include "toolbox/ui/sounds.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
 #include "shell/menu_dispatch.h"
@@ -115,15 +116,7 @@ bool WaitWhilePlaying(PortRecord* d) {
 bool StartSoundFile(const char* relativePath) {
   char folder[kMaxPathLength + 1] = {};
   GetProgramFolder(nullptr, folder, sizeof folder);
-  const std::string path = std::string(folder) + relativePath;
-  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
-  if (file == nullptr) return false;
-  const std::int64_t size = pf::FileSize(file);
-  std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-  const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
-  pf::CloseGameFile(file);
-  if (bytes.empty() || got != long(bytes.size())) return false;
-  if (!pf::PlayWave(relativePath, bytes.data(), bytes.size(), pf::PlayMode::kAsync)) return false;
+  if (!PlayWaveFile(std::string(folder) + relativePath, relativePath, false)) return false;
   Delay(kStartTicks, nullptr);
   return true;
 }
