@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "gamedata/map_scale.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "platform/files.h"
-#include "gamedata/map_scale.h"
 #include "xvfb_harness.h"
 
 namespace {
@@ -118,8 +118,7 @@ class KorvanmapWindow : public XvfbTest {
     program_ =
         Spawn({KORVANMAP_PATH}, env, (dir_ / "korvanmap.out").string(), (dir_ / "Maps").string());
     ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvanmap$"))
-        << "no korvanmap window: " << ReadText(dir_ / "korvanmap.out");
+    ASSERT_TRUE(FindWindow("^korvanmap$")) << WhyNoWindow("korvanmap.out");
     ASSERT_TRUE(LoadBmp(dir_ / "Maps" / "Map317c.bmp", picture));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Run({"xdotool", "windowfocus", windowId_});

@@ -73,7 +73,7 @@ TEST_F(OpponentAttackXvfb, BlueTanksDriveAtRedUntilRedFiresItsSupport) {
                     "ASAN_OPTIONS=detect_leaks=0"},
                    (dir_ / "korvan4.out").string(), dir_.string());
   ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
   ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
   Image image;
   // Blue's stack at map point (250, 500): spread it, pick the tank platoon, and send it east.

@@ -2,12 +2,16 @@
 // window under Xvfb, xdotool clicks its button and types two keys through the X server, and
 // the test checks the messages the program logged and a screenshot of its window. Every wait
 // polls against one overall deadline, so a slow machine only makes the test slower.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -68,7 +72,7 @@ class Sdl2Window : public XvfbTest {
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(Eventually([&] { return Logged("ready"); }))
         << "the program did not start: " << ReadText(dir_ / "demo.out");
-    ASSERT_TRUE(FindWindow("^korvan smoke$")) << "no window titled \"korvan smoke\"";
+    ASSERT_TRUE(FindWindow("^korvan smoke$")) << WhyNoWindow("demo.out");
   }
 };
 
@@ -160,6 +164,86 @@ TEST_F(Sdl2Window, RealClickAndKeysReachTheProgramAndShowOnScreen) {
   EXPECT_EQ(status, 0) << ReadText(dir_ / "demo.out");
   EXPECT_TRUE(Logged("close")) << Log();
   EXPECT_TRUE(Logged("quit 0")) << Log();
+}
+
+// Watches the display's top-level windows in a child process (Xlib's start-up allocations stay
+// out of the test's leak check) and writes "map ID" and "destroy ID" lines to a file as they
+// happen. Start returns once the watch is in place; Stop ends it and the file is complete.
+class TopLevelWatch {
+ public:
+  ~TopLevelWatch() { Stop(); }
+
+  bool Start(const std::string& display, const fs::path& log) {
+    int ready[2], stop[2];
+    // Close-on-exec: the program the test starts must not hold the stop pipe open.
+    if (pipe2(ready, O_CLOEXEC) != 0) return false;
+    if (pipe2(stop, O_CLOEXEC) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return false;
+    }
+    child_ = fork();
+    if (child_ == 0) {
+      close(ready[0]);
+      close(stop[1]);
+      Display* d = XOpenDisplay(display.c_str());
+      if (!d) _exit(1);
+      XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+      XSync(d, False);
+      std::ofstream out(log);
+      if (write(ready[1], "r", 1) != 1) _exit(1);
+      pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {stop[0], POLLIN, 0}};
+      for (;;) {
+        while (XPending(d)) {
+          XEvent e;
+          XNextEvent(d, &e);
+          if (e.type == MapNotify) out << "map " << e.xmap.window << std::endl;
+          if (e.type == DestroyNotify) out << "destroy " << e.xdestroywindow.window << std::endl;
+        }
+        if (poll(fds, 2, -1) < 0 || fds[1].revents) _exit(0);
+      }
+    }
+    close(ready[1]);
+    close(stop[0]);
+    stop_ = stop[1];
+    char c = 0;
+    pollfd p{ready[0], POLLIN, 0};
+    const bool watching = child_ > 0 && poll(&p, 1, 10000) == 1 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    return watching;
+  }
+
+  void Stop() {
+    if (stop_ >= 0) close(stop_);
+    stop_ = -1;
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int stop_ = -1;
+};
+
+// Making the renderer can replace the program's first window by another. Only the final window
+// is ever shown: no window flashes up and goes away, and a tool that finds the program's window
+// as soon as it shows can never catch one that is gone a moment later.
+TEST_F(Sdl2Window, OnlyTheFinalWindowIsEverShown) {
+  TopLevelWatch watch;
+  const fs::path log = dir_ / "top-level.log";
+  ASSERT_TRUE(watch.Start(display_, log));
+  StartDemo(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  watch.Stop();
+  std::set<std::string> shown;
+  std::istringstream lines(ReadText(log));
+  for (std::string what, id; lines >> what >> id;) {
+    if (what == "map") shown.insert(id);
+    if (what == "destroy") {
+      EXPECT_FALSE(shown.count(id)) << "the shown window " << id << " went away";
+    }
+  }
+  EXPECT_EQ(shown, std::set<std::string>{windowId_});
 }
 
 // On a high-density display every desktop pixel is scale x scale screen pixels, and the mouse

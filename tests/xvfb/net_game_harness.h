@@ -134,7 +134,7 @@ class NetGameTest : public XvfbTest {
                       "ASAN_OPTIONS=detect_leaks=0"},
                      (dir_ / "korvan4.out").string(), dir_.string());
     ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvan4$")) << "no window: " << ReadText(dir_ / "korvan4.out");
+    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
     Save();
   }
 

@@ -203,10 +203,14 @@ class XvfbTest : public ::testing::Test {
 
   // Runs a tool on the display to its end; true when it succeeded.
   bool Run(const std::vector<std::string>& args, std::string* output = nullptr) {
+    return RunUntil(deadline_, args, output);
+  }
+  bool RunUntil(Clock::time_point deadline, const std::vector<std::string>& args,
+                std::string* output = nullptr) {
     fs::path out = dir_ / "tool.out";
     pid_t pid = Spawn(args, {"DISPLAY=" + display_}, out.string());
     if (pid <= 0) return false;
-    int status = WaitFor(pid, deadline_);
+    int status = WaitFor(pid, deadline);
     if (status < 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
@@ -232,10 +236,47 @@ class XvfbTest : public ::testing::Test {
   bool FindWindow(const std::string& title) {
     return Eventually([&] {
       std::string ids;
-      if (!Run({"xdotool", "search", "--name", title}, &ids) || ids.empty()) return false;
+      if (!Run({"xdotool", "search", "--onlyvisible", "--name", title}, &ids) || ids.empty()) {
+        return false;
+      }
       windowId_ = ids.substr(0, ids.find('\n'));
       return true;
     });
+  }
+
+  // Why a window did not show, for the failure's message: the program's output, what it was
+  // doing (its threads' stacks when gdb is at hand, else their kernel wait points) and the
+  // display's windows. Taken while the program still runs, before the tear down stops it.
+  std::string WhyNoWindow(const std::string& outputFile) {
+    const Clock::time_point grace = Clock::now() + std::chrono::seconds(30);
+    std::ostringstream why;
+    why << "no window; the program's output:\n" << ReadText(dir_ / outputFile);
+    if (program_ > 0) {
+      const std::string proc = "/proc/" + std::to_string(program_);
+      std::string line;
+      std::istringstream status(ReadText(proc + "/status"));
+      while (std::getline(status, line)) {
+        if (line.starts_with("State:")) why << "\nthe program " << line;
+      }
+      std::error_code ignored;
+      for (const auto& task : fs::directory_iterator(proc + "/task", ignored)) {
+        why << "\n thread " << task.path().filename().string() << " waits in "
+            << ReadText(task.path() / "wchan") << ", syscall " << ReadText(task.path() / "syscall");
+      }
+      std::string stacks;
+      if (OnPath("gdb") && RunUntil(grace,
+                                    {"gdb", "-batch", "-nx", "-p", std::to_string(program_), "-ex",
+                                     "thread apply all bt 30"},
+                                    &stacks)) {
+        why << "\nits stacks:\n" << stacks;
+      }
+    } else {
+      why << "\nthe program had ended";
+    }
+    std::string tree;
+    RunUntil(grace, {"xwininfo", "-root", "-tree"}, &tree);
+    why << "\nthe display " << display_ << "'s windows:\n" << tree;
+    return why.str();
   }
 
   // The window's picture; kept as a PNG file too when one is named.
@@ -278,14 +319,16 @@ class XvfbTest : public ::testing::Test {
   // close box, the Reserve's entry point clicked at the west edge. Returns in the first orders
   // phase. Places are those of the window at its first size (1024 x 768 at KORVAN_SCALE=1).
   void PassStartScreenIntoSampleGame() {
-    constexpr int kGreen[3] = {89, 122, 25};       // the dialogs' ground
-    constexpr int kPaper[3] = {255, 255, 204};     // a list's ground
+    constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
+    constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
     Image image;
     auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
-    auto key = [&](const char* name) { return Run({"xdotool", "key", "--window", windowId_, name}); };
+    auto key = [&](const char* name) {
+      return Run({"xdotool", "key", "--window", windowId_, name});
+    };
     auto move = [&](int x, int y) {
-      return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                  std::to_string(y)});
+      return Run(
+          {"xdotool", "mousemove", "--window", windowId_, std::to_string(x), std::to_string(y)});
     };
     auto click = [&](int x, int y) {
       const bool done = move(x, y) && (pause(), Run({"xdotool", "click", "1"}));
@@ -297,7 +340,8 @@ class XvfbTest : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return key("Escape"); }));
     ASSERT_TRUE(Eventually([&] {
       if (!Screenshot(&image)) return false;
-      return image.Is(image.width / 2 - 150, image.height / 2 + 50, kGreen[0], kGreen[1], kGreen[2]);
+      return image.Is(image.width / 2 - 150, image.height / 2 + 50, kGreen[0], kGreen[1],
+                      kGreen[2]);
     })) << "the set-up window did not show";
     // OK: a solitaire game on a standard scenario; the open dialog asks for it.
     ASSERT_TRUE(key("Return"));

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "platform/cp1252.h"
-#include "platform/wait_sources.h"
 #include "platform/ui/sdl2/sdl2_keys.h"
 #include "platform/ui/sound.h"
+#include "platform/wait_sources.h"
 
 namespace pf {
 
@@ -92,8 +92,12 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
     w = std::min(w, std::max(320, usable.w - 16));
     h = std::min(h, std::max(240, usable.h - 48));
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             w, h, SDL_WINDOW_RESIZABLE);
+  // Making a renderer can replace the window by another one of a different kind. The window is
+  // therefore made hidden and untitled, and shown with its title only once it is final: the
+  // screen never flashes a window that goes away, and nothing that looks for the program's
+  // window by its title can catch the one that goes away.
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -104,6 +108,8 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("Cannot open a window: " + reason);
   }
+  SDL_SetWindowTitle(window_, options.title.c_str());
+  SDL_ShowWindow(window_);
   SDL_SetWindowMinimumSize(window_, 320 * scale_, 240 * scale_);
   // Characters come from the window system's own key translation, never from the input method.
   SDL_StopTextInput();
