@@ -1,12 +1,15 @@
-// The SDL2 backend's pieces that need no display: key codes and audio.
+// The SDL2 backend's pieces that need no display: key codes, audio, and refusing to start
+// without one.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/ui/sdl2/sdl2_audio.h"
 #include "platform/ui/sdl2/sdl2_keys.h"
+#include "platform/ui/sdl2/sdl2_platform.h"
 
 namespace pf {
 namespace {
@@ -165,3 +168,18 @@ TEST_F(Sdl2Audio, ALoopingSoundPlaysUntilStopped) {
 
 }  // namespace
 }  // namespace pf
+
+// Without a window system the program must say so and stop, not run with a window nobody can
+// see: the library would otherwise fall back to a driver that draws nowhere.
+TEST(Sdl2Platform, WithoutADisplayItRefusesToStart) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  pf::PlatformOptions options;
+  options.title = "no display";
+  std::string error;
+  EXPECT_FALSE(pf::StartPlatform(options, &error));
+  EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
+  if (display) setenv("DISPLAY", kept.c_str(), 1);
+}

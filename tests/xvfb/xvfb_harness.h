@@ -177,14 +177,17 @@ class XvfbTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
 
-  // Xvfb picks a free display itself and writes its number to the pipe.
+  // Xvfb picks a free display itself and writes its number to the pipe. It never resets: by
+  // default a server resets when its last client leaves, and drops a client that connects
+  // during the reset. The tests' X tools come and go while the program starts, so without this
+  // the program could be dropped before its first window.
   void StartXvfb(const std::string& screen) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    xvfb_ = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-        {}, (dir_ / "xvfb.log").string());
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                   "-nolisten", "tcp", "-noreset"},
+                  {}, (dir_ / "xvfb.log").string());
     close(fds[1]);
     ASSERT_GT(xvfb_, 0);
     std::string number;

@@ -1,6 +1,7 @@
 #include "platform/ui/sdl2/sdl2_backend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/cp1252.h"
@@ -83,6 +84,14 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
+  }
+  // When no window system answers, the library falls back to drivers that draw nowhere; the
+  // program would then run with no window anyone can see or close.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error(
+        "Cannot open the display: no window system answered (is DISPLAY set?)");
   }
   int w = std::max(1, options.width) * scale_;
   int h = std::max(1, options.height) * scale_;
