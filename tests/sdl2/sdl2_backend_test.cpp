@@ -170,16 +170,16 @@ TEST_F(Sdl2Audio, ALoopingSoundPlaysUntilStopped) {
 }  // namespace pf
 
 // Without a window system the program must say so and stop, not run with a window nobody can
-// see: the library would otherwise fall back to a driver that draws nowhere.
-TEST(Sdl2Platform, WithoutADisplayItRefusesToStart) {
-  const char* display = std::getenv("DISPLAY");
-  const std::string kept = display ? display : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  pf::PlatformOptions options;
-  options.title = "no display";
-  std::string error;
-  EXPECT_FALSE(pf::StartPlatform(options, &error));
-  EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << error;
-  if (display) setenv("DISPLAY", kept.c_str(), 1);
+// see: the library falls back to drivers that draw nowhere, here chosen outright.
+TEST(Sdl2Platform, OnADriverThatDrawsNowhereItRefusesToStart) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    pf::PlatformOptions options;
+    options.title = "no display";
+    std::string error;
+    EXPECT_FALSE(pf::StartPlatform(options, &error)) << driver;
+    EXPECT_NE(error.find("Cannot open the display"), std::string::npos) << driver << ": " << error;
+    pf::StopPlatform();
+  }
+  unsetenv("SDL_VIDEODRIVER");
 }
