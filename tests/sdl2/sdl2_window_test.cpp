@@ -192,15 +192,22 @@ class TopLevelWatch {
       XSync(d, False);
       std::ofstream out(log);
       if (write(ready[1], "r", 1) != 1) _exit(1);
-      pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {stop[0], POLLIN, 0}};
-      for (;;) {
+      auto note = [&] {
         while (XPending(d)) {
           XEvent e;
           XNextEvent(d, &e);
           if (e.type == MapNotify) out << "map " << e.xmap.window << std::endl;
           if (e.type == DestroyNotify) out << "destroy " << e.xdestroywindow.window << std::endl;
         }
-        if (poll(fds, 2, -1) < 0 || fds[1].revents) _exit(0);
+      };
+      pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {stop[0], POLLIN, 0}};
+      for (;;) {
+        note();
+        if (poll(fds, 2, -1) < 0 || fds[1].revents) {
+          XSync(d, False);  // every event up to now is in, and noted
+          note();
+          _exit(0);
+        }
       }
     }
     close(ready[1]);
