@@ -2,17 +2,14 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "network/net_chat.h"
 #include "network/net_messages.h"
 #include "platform/ui/clock.h"
-#include "platform/files.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sound.h"
-#include "toolbox/ui/sounds.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
 #include "shell/menu_dispatch.h"
@@ -23,6 +20,7 @@
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/ports.h"

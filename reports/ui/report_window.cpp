@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "combat/unit_tallies.h"
 #include "gamedata/game_globals.h"
@@ -17,7 +16,6 @@
 #include "orders/ui/support_markers.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/orders_window_commands.h"
-#include "platform/files.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "reports/game_clock.h"
@@ -161,8 +159,9 @@ void BringBack(PortRecord* d) {
 // Starts the closing tune in a loop; false (and silence) when its file is missing or is no
 // playable WAVE.
 bool StartClosingMusic() {
-  if (!PlayWaveFile(std::string(g_programFile.folder) + kClosingMusic, kClosingMusic, true))
+  if (!PlayWaveFile(std::string(g_programFile.folder) + kClosingMusic, kClosingMusic, true)) {
     return false;
+  }
   // Button clicks and the clipboard's sound leave an asynchronous sound playing.
   g_asyncSoundPlaying = 1;
   return true;

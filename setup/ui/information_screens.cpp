@@ -13,7 +13,6 @@
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
-#include "platform/files.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/message.h"
