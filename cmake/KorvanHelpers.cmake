@@ -1,7 +1,7 @@
 # korvan_library(NAME DIRS dir... [DEPS lib...]): a library of every .cpp directly in the folders
 # named (relative to the source root, not recursive). DEPS are the libraries it calls: libraries
 # link in plain dependency order, so a call against the arrows fails to link. The libraries are
-# static, or shared with KORVAN_SHARED_LIBS (see CMakeLists.txt).
+# static, or shared with BUILD_SHARED_LIBS (see CMakeLists.txt).
 function(korvan_library name)
   cmake_parse_arguments(K "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
@@ -9,7 +9,7 @@ function(korvan_library name)
     file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${dir_srcs})
   endforeach()
-  add_library(${name} ${KORVAN_LIBRARY_KIND} ${srcs})
+  add_library(${name} ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS})
 endfunction()

@@ -20,11 +20,11 @@
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
-#include "toolbox/ui/sounds.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
 
 short g_lastSoundRow = 0;
 
