@@ -71,8 +71,9 @@ int CancelForceSupportMissions(int force) {
       EndArtilleryMission(a);
       cancelled = 1;
     }
+  // A strike the umpire set for the computer's force is the umpire's to end, like a marked battery.
   for (AirSortieRecord* s = g_forces[force].airSorties; s != nullptr; s = s->next)
-    if (s->active != 0) {
+    if (s->active != 0 && s->computerMark == 0) {
       EndAirMission(s);
       cancelled = 1;
     }

@@ -525,4 +525,40 @@ TEST_F(OpforTest, RunOutMinuteGetsTheReducedTurn) {
   FreeRecordList(g_forces[FORCE_RED].artillery);
 }
 
+// A force with no units left and a run-out minute end the computer's own support missions and
+// leave those the umpire set, batteries and air strikes alike.
+TEST_F(OpforTest, SupportMissionsTheUmpireSetOutliveTheCancel) {
+  for (const bool runOut : {false, true}) {
+    SCOPED_TRACE(runOut ? "run-out minute" : "no units left");
+    ArtilleryRecord* ownBattery = Append(g_forces[FORCE_RED].artillery);
+    ArtilleryRecord* umpireBattery = Append(g_forces[FORCE_RED].artillery);
+    AirSortieRecord* ownStrike = Append(g_forces[FORCE_RED].airSorties);
+    AirSortieRecord* umpireStrike = Append(g_forces[FORCE_RED].airSorties);
+    for (ArtilleryRecord* a : {ownBattery, umpireBattery}) {
+      a->force = FORCE_RED;
+      a->active = 1;
+    }
+    for (AirSortieRecord* s : {ownStrike, umpireStrike}) {
+      s->force = FORCE_RED;
+      s->active = 1;
+      s->alertState = AIR_ON_AIR_ALERT;
+      s->arrivalTime = int16_t(g_gameClock + 120);
+    }
+    umpireBattery->umpireMark = 1;
+    umpireStrike->computerMark = 1;
+    if (runOut)
+      RunOpforRunOutOrders();
+    else
+      RunOpforOrders();
+    EXPECT_EQ(ownBattery->active, 0);
+    EXPECT_EQ(ownStrike->active, 0);
+    EXPECT_NE(umpireBattery->active, 0);
+    EXPECT_NE(umpireStrike->active, 0);
+    EXPECT_EQ(umpireStrike->computerMark, 1);
+    EXPECT_EQ(umpireStrike->arrivalTime, g_gameClock + 120);
+    FreeRecordList(g_forces[FORCE_RED].artillery);
+    FreeRecordList(g_forces[FORCE_RED].airSorties);
+  }
+}
+
 }  // namespace
