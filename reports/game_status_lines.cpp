@@ -70,7 +70,9 @@ void MissionLine(int force, int flag, bool final, bool blueResult, ReportLines* 
     AppendTextById(t, 6518, 0);
   } else if (final) {
     bool met = MissionAccomplished(force);
-    if (force == FORCE_RED && (g_scenarioFlags & 0x800) != 0) met = !blueResult;
+    // Red's result mirrors Blue's in such a scenario, but an award to Red still counts.
+    if (force == FORCE_RED && (g_scenarioFlags & 0x800) != 0)
+      met = !blueResult || g_redVictoryAwarded != 0;
     *result = met;
     AppendTextById(t, met ? 6035 : 6036, 0);
   } else if (FirstObjectiveSet(force)) {

@@ -679,17 +679,34 @@ TEST_F(GameStatus, MidGame) {
   ExpectLines(lines, want);
 }
 
-TEST_F(GameStatus, FinalWithAwardAndOppositeRed) {
+// With Red's result the opposite of Blue's, an award to Red still makes Red's mission accomplished,
+// even when Blue's counts as accomplished too.
+TEST_F(GameStatus, FinalWithAwardsAndOppositeRed) {
+  struct Case {
+    int blueAward, redAward;
+    const char* blue;
+    const char* red;
+  };
+  const Case cases[] = {
+      {1, 0, "    Blue - Mission accomplished", "    Red - Mission failure"},
+      {1, 1, "    Blue - Mission accomplished", "    Red - Mission accomplished"},
+      {0, 1, "    Blue - Mission failure", "    Red - Mission accomplished"},
+      {0, 0, "    Blue - Mission failure", "    Red - Mission accomplished"},
+  };
   g_timeLimit = 30;  // below the elapsed minutes
-  g_blueVictoryAwarded = 1;
   g_scenarioFlags = 0x800;
   g_forces[FORCE_RED].missionType = 3;
-  ReportLines lines;
-  ASSERT_EQ(BuildGameStatusLines(6, &lines), 0);
-  ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0].text, "Time Left: Unlimited.");
-  EXPECT_EQ(lines[2].text, "    Blue - Mission accomplished");
-  EXPECT_EQ(lines[3].text, "    Red - Mission failure");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "awards " << c.blueAward << c.redAward);
+    g_blueVictoryAwarded = c.blueAward;
+    g_redVictoryAwarded = c.redAward;
+    ReportLines lines;
+    ASSERT_EQ(BuildGameStatusLines(6, &lines), 0);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].text, "Time Left: Unlimited.");
+    EXPECT_EQ(lines[2].text, c.blue);
+    EXPECT_EQ(lines[3].text, c.red);
+  }
 }
 
 TEST_F(GameStatus, NoEnemyOobHidesOtherForcesFromAPlayerNotAnObserver) {
