@@ -460,7 +460,10 @@ bool VersionsCompatible(int fileVersion) {
          (fileVersion / 10) % 10 == (g_programVersion / 10) % 10;
 }
 
-enum LoadFailure { LOAD_OK, LOAD_NOT_SAVED_GAME, LOAD_INCOMPATIBLE, LOAD_DAMAGED };
+enum LoadFailure { LOAD_OK, LOAD_NOT_SAVED_GAME, LOAD_INCOMPATIBLE, LOAD_DAMAGED, LOAD_OUT_OF_RANGE };
+
+// Why the header of the last file read was refused (LOAD_OUT_OF_RANGE).
+std::string s_rangeProblem;
 
 // Reads the whole file into the (emptied) game. The header is handed back.
 LoadFailure ReadSavedGameData(FileHandle file, SituationHeader* header) {
@@ -476,6 +479,9 @@ LoadFailure ReadSavedGameData(FileHandle file, SituationHeader* header) {
     for (ForceRecord& force : header->forces) force.password[0] = '\0';
   }
   if (!VersionsCompatible(header->programVersion)) return LOAD_INCOMPATIBLE;
+  // A value no game writes would run the game on nonsense (a clock at 67:00, a seat of no force).
+  s_rangeProblem = SituationHeaderRangeProblem(*header);
+  if (!s_rangeProblem.empty()) return LOAD_OUT_OF_RANGE;
   ApplySituationHeader(APPLY_FULL_LOAD, *header);
   if (g_forces[FORCE_BLUE].missionType == 3 || g_forces[FORCE_RED].missionType == 3) {
     g_scenarioDisplayFlags = static_cast<int16_t>(g_scenarioDisplayFlags + 128);
@@ -587,6 +593,14 @@ bool ReadIntoGame(FileHandle file, SituationHeader* header, LoadFailure* failure
 }
 
 void ShowLoadFailure(LoadFailure failure) {
+  if (failure == LOAD_OUT_OF_RANGE) {
+    if (g_savedGameMessage == 0) g_savedGameMessage = TEXT_CANNOT_READ;
+    const std::string text = "The saved game " + Shown(SpecPath(g_savedGameSpec)) +
+                             " is damaged: " + s_rangeProblem + ". Nothing of it was taken.";
+    g_combatPresenter->ShowAlert(1, 0, kFileAlertWidth, kFileAlertHeight, kAlertSound, 0, 0,
+                                 text.c_str());
+    return;
+  }
   if (failure == LOAD_NOT_SAVED_GAME) LoadAlert(TEXT_NOT_A_SAVED_GAME);
   if (failure == LOAD_INCOMPATIBLE) {
     LoadAlert(TEXT_INCOMPATIBLE);

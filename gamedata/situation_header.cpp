@@ -1,6 +1,8 @@
 #include "gamedata/situation_header.h"
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "gamedata/le_bytes.h"
 #include "gamedata/terrain_map.h"
@@ -319,4 +321,127 @@ void ApplySituationHeader(int mode, const SituationHeader& h) {
   }
 
   for (int f = 0; f < FORCE_SLOTS; ++f) ApplyForce(mode, g_forces[f], h.forces[f]);
+}
+
+namespace {
+
+// Notes the first value outside its range.
+struct RangeCheck {
+  std::string problem;
+  void Check(const std::string& what, long long value, long long low, long long high) {
+    if (!problem.empty() || (value >= low && value <= high)) return;
+    problem = what + " is " + std::to_string(value) + " where " + std::to_string(low) + " to " +
+              std::to_string(high) + " is allowed";
+  }
+  void Flag(const std::string& what, long long value) { Check(what, value, 0, 1); }
+};
+
+constexpr long long kShortMax = 32767;
+constexpr long long kLongMax = 2147483647;
+// The modes a game can be in: solitaire, hot seat, play by mail and the network bits.
+constexpr int kModeBits = MODE_SOLITAIRE | MODE_HOT_SEAT | MODE_PBM | MODE_NETWORK |
+                          MODE_TWO_PLAYER_NETWORK | MODE_TEAMS_NETWORK;
+constexpr int kForceBits = 0x00FF;  // forces 1 to 8
+constexpr int kMissionGoalTypes = 11;
+
+void CheckPerGame(RangeCheck& c, const PerGamePrefs& p) {
+  c.Flag("preference item 3", p.artySmokeDefeatsThermal);
+  c.Flag("preference item 4", p.vehicleSmokeDefeatsThermal);
+  c.Flag("preference item 5", p.opforTankThermal);
+  c.Flag("preference item 6", p.opforAtgmThermal);
+  c.Flag("preference item 7", p.improvedOpforWarheads);
+  c.Flag("preference item 8", p.firingUnitsAlwaysSpotted);
+  c.Flag("preference item 9", p.noEnemyOobReports);
+  // A scenario may set the visibility limits beyond what the dialog offers; they are metres.
+  c.Check("the maximum normal visibility", p.maxNormalVisibility, 0, kShortMax);
+  c.Check("the maximum thermal visibility", p.maxThermalVisibility, 0, kShortMax);
+}
+
+void CheckForce(RangeCheck& c, int index, const ForceRecord& f) {
+  const std::string force = "force " + std::to_string(index) + "'s ";
+  c.Check(force + "mission type", f.missionType, 0, kMissionGoalTypes);
+  c.Check(force + "exit side", f.exitSide, -kShortMax - 1, 8);
+  c.Check(force + "exit percentage", f.exitPercent, 0, 100);
+  c.Check(force + "exited value", f.exitedValue, 0, kLongMax);
+  c.Check(force + "strength value", f.forceValue, 0, kLongMax);
+  c.Check(force + "loss value", f.lossValue, 0, kLongMax);
+  c.Check(force + "enemy loss value", f.enemyLossValue, 0, kLongMax);
+  c.Check(force + "objective minutes", f.objectiveMinutes, 0, kShortMax);
+  c.Check(force + "objective minutes needed", f.objectiveMinutesNeeded, 0, kShortMax);
+  c.Check(force + "chance of new ammunition", f.resupplyChance, 0, 100);
+  c.Check(force + "first chance of unplanned air support", f.randomSortieChanceA, 0, 100);
+  c.Check(force + "second chance of unplanned air support", f.randomSortieChanceB, 0, 100);
+  c.Check(force + "deployment area count", f.deploymentAreaCount, 0, 10);
+  for (int g = 0; g < 5; ++g) {
+    c.Check(force + "mission goal " + std::to_string(g + 1), f.missionGoals[g].code, 0,
+            kMissionGoalTypes);
+  }
+  if (c.problem.empty() && (!std::isfinite(f.supplyLevel) || f.supplyLevel < 0)) {
+    c.problem = force + "supply level is not a number of zero or more";
+  }
+}
+
+}  // namespace
+
+std::string PerGamePrefsRangeProblem(const PerGamePrefs& prefs) {
+  RangeCheck c;
+  CheckPerGame(c, prefs);
+  return c.problem;
+}
+
+std::string SituationHeaderRangeProblem(const SituationHeader& h) {
+  RangeCheck c;
+  c.Check("the header's mark", h.tag, SITUATION_HEADER_TAG, SITUATION_HEADER_TAG);
+  c.Check("the own force", h.ownForce, 0, FORCE_SLOTS - 1);
+  c.Check("the game mode", h.gameMode, 0, kModeBits);
+  if (c.problem.empty() && (h.gameMode & ~kModeBits) != 0) {
+    c.problem = "the game mode " + std::to_string(h.gameMode) + " names no game mode";
+  }
+  c.Check("the play-by-mail game identifier", h.pbmGameId, 0, 4999);
+  c.Check("the start hour", h.startHour, 0, 23);
+  c.Check("the map number", h.mapNumber, 0, 999);
+  c.Check("the turn", h.turn, 0, kShortMax);
+  c.Check("the forces under fog of war", h.fogForces, 0, kForceBits);
+  c.Check("the forces chosen for fog of war", h.fogChosenForces, 0, kForceBits);
+  c.Check("the number of objective areas", h.objectivePolygonCount, 0, kShortMax);
+  c.Check("the minutes elapsed", h.elapsedMinutes, 0, kShortMax);
+  c.Check("the clock hour", h.clockHour, 0, 23);
+  c.Check("the clock minute", h.clockMinute, 0, 59);
+  c.Check("the clock second", h.clockSecond, 0, 59);
+  c.Check("the time limit", h.timeLimit, 0, kShortMax);
+  c.Check("the game-over mark", h.gameOver, 0, kShortMax);
+  c.Check("the number of scenario art pieces", h.scenarioArtCount, 0, kShortMax);
+  CheckPerGame(c, h.prefs);
+  c.Flag("the solitaire permission", h.solitaireAllowed);
+  c.Check("the maximum visual range", h.maxVisualRange, 0, kLongMax);
+  c.Check("the maximum thermal range", h.maxThermalRange, 0, kLongMax);
+  for (int f = 0; f < FORCE_SLOTS; ++f) {
+    const std::string force = " of force " + std::to_string(f);
+    c.Flag("the task-group mark" + force, h.groupsPresent[f]);
+    c.Flag("the unit mark" + force, h.unitsPresent[f]);
+    c.Flag("the air-sortie mark" + force, h.airSortiesPresent[f]);
+    c.Flag("the artillery mark" + force, h.artilleryPresent[f]);
+  }
+  const struct {
+    const char* what;
+    uint8_t value;
+  } marks[] = {{"the missile mark", h.missilesPresent},
+               {"the smoke mark", h.smokePresent},
+               {"the unit-tally mark", h.talliesPresent},
+               {"the entrenchment mark", h.entrenchmentsPresent},
+               {"the optional-group mark", h.optionalGroupsPresent},
+               {"the restricted-area mark", h.restrictedAreasPresent},
+               {"the TRP mark", h.trpsPresent},
+               {"the minefield mark", h.minefieldsPresent},
+               {"the wreck mark", h.wrecksPresent},
+               {"the friendly-fog mark", h.friendlyFog},
+               {"the bridge mark", h.bridgesPresent},
+               {"the obstacle mark", h.obstaclesPresent},
+               {"the landing-zone mark", h.landingZonesPresent}};
+  for (const auto& m : marks) c.Flag(m.what, m.value);
+  c.Check("the symbol size", h.symbolSizeMode, 0, 4);
+  c.Check("the symbol information mode", h.symbolInfoMode, 0, 3);
+  c.Check("the combat minutes per phase", h.minutesPerPhase, 0, 5);
+  for (int f = 0; f < FORCE_SLOTS; ++f) CheckForce(c, f, h.forces[f]);
+  return c.problem;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "gamedata/units.h"
 
@@ -140,3 +141,9 @@ void ComputeSectionFlags(uint16_t* flags);
 // The header's byte image; decoding fails only on short input.
 void EncodeSituationHeader(const SituationHeader& header, uint8_t out[SITUATION_HEADER_SIZE]);
 bool DecodeSituationHeader(const uint8_t* data, size_t size, SituationHeader* header);
+
+// Why a header read from a file cannot be a real game's (a value outside what the game ever
+// writes there), as a phrase for a message; empty when every value is in its range.
+std::string SituationHeaderRangeProblem(const SituationHeader& header);
+// The same for the per-game preference items alone.
+std::string PerGamePrefsRangeProblem(const PerGamePrefs& prefs);

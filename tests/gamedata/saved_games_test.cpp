@@ -492,5 +492,56 @@ TEST_F(SavedGameAlerts, UnopenableSavedGamesAreNamedWithTheReason) {
   }
 }
 
+// Header values no game writes are refused with the value and its range; the game stays.
+TEST_F(SavedGameAlerts, HeaderValuesOutOfRangeAreRefusedWithTheReason) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  const std::vector<uint8_t> good = ReadBytes(root_ / "good.kvn");
+  constexpr size_t kHeader = 2;  // after the magic
+  constexpr size_t kForces = kHeader + 152;
+  const struct {
+    size_t at;
+    int width;  // 1, 2 or 4 bytes
+    int32_t value;
+    const char* reason;
+  } cases[] = {
+      {kHeader + 12, 2, 32767, "the own force is 32767 where 0 to 8 is allowed"},
+      {kHeader + 14, 2, 0x7FFF, "the game mode is 32767"},
+      {kHeader + 14, 2, 4, "the game mode 4 names no game mode"},
+      {kHeader + 16, 2, 0x7FFF, "game identifier is 32767"},
+      {kHeader + 18, 2, 24, "the start hour is 24"},
+      {kHeader + 22, 2, -1, "the turn is -1"},
+      {kHeader + 24, 2, 0x100, "the forces under fog of war is 256"},
+      {kHeader + 34, 2, -3, "the minutes elapsed is -3"},
+      {kHeader + 36, 2, 32767, "the clock hour is 32767 where 0 to 23 is allowed"},
+      {kHeader + 38, 2, 60, "the clock minute is 60"},
+      {kHeader + 40, 2, -1, "the clock second is -1"},
+      {kHeader + 50, 2, -10, "the time limit is -10"},
+      {kHeader + 56, 2, 0x7FFF, "preference item 3 is 32767"},
+      {kHeader + 68, 2, -1, "the maximum normal visibility is -1"},
+      {kHeader + 88, 4, -1, "the maximum visual range is -1"},
+      {kHeader + 114 + 3, 1, 7, "the unit mark of force 3 is 7"},
+      {kHeader + 149, 1, 200, "the combat minutes per phase is 200"},
+      {kForces + 296 * 1 + 108, 2, 101, "force 1's exit percentage is 101"},
+      {kForces + 296 * 2 + 60, 4, -5, "force 2's loss value is -5"},
+  };
+  const std::string before = DumpGame();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<uint8_t> bad = good;
+    if (c.width == 1) bad[c.at] = uint8_t(c.value);
+    if (c.width == 2) PutI16(bad.data() + c.at, int16_t(c.value));
+    if (c.width == 4) PutI32(bad.data() + c.at, c.value);
+    WriteBytes(root_ / "bad.kvn", bad);
+    recorded_.alerts.clear();
+    EXPECT_EQ(Load("bad.kvn"), 0);
+    EXPECT_EQ(DumpGame(), before);
+    EXPECT_EQ(g_refState, REFS_POINTERS);
+    ASSERT_EQ(recorded_.alerts.size(), 1u);
+    EXPECT_TRUE(Said(c.reason, (root_ / "bad.kvn").string())) << recorded_.alerts.back();
+    EXPECT_TRUE(Said("is damaged", "Nothing of it was taken.")) << recorded_.alerts.back();
+  }
+}
+
 }  // namespace
 }  // namespace saves_test
