@@ -1,8 +1,12 @@
 #include "gamedata/pbm_orders.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "combat/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
@@ -104,6 +108,69 @@ bool UnitLooksSound(const UnitRecord& u, int force) {
   return true;
 }
 
+// ---- Check sum and ranges ---------------------------------------------------------------------
+
+constexpr int kGameIds = 5000;          // the identifier is drawn as Random (5000)
+constexpr int kRandomTableEntries = 32000;  // entries of the game random table are 0 .. 31999
+constexpr int kMaxSymbolSize = 4;
+
+// CRC-32 of the file's first `length` bytes, read in blocks; false when they cannot be read.
+bool FileCheckSum(FileHandle file, int64_t length, uint32_t* sum) {
+  if (length < 0 || !pf::SeekFile(file, 0)) return false;
+  std::vector<uint8_t> block(64 * 1024);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (length > 0) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(length, int64_t(block.size())));
+    if (pf::ReadFile(file, block.data(), n) != static_cast<long>(n)) return false;
+    crc = crc32(crc, block.data(), static_cast<uInt>(n));
+    length -= static_cast<int64_t>(n);
+  }
+  *sum = static_cast<uint32_t>(crc);
+  return true;
+}
+
+// Appends the check sum of everything written so far.
+int WriteCheckSum(FileHandle file) {
+  const int64_t end = pf::FilePosition(file);
+  uint32_t sum = 0;
+  if (end < 0 || !FileCheckSum(file, end, &sum) || !pf::SeekFile(file, end)) return IO_ERROR;
+  return WriteLong(file, static_cast<int32_t>(sum));
+}
+
+// Compares the check sum that ends the file with the bytes before it; the file is left where
+// it was. Empty when they agree, else why not.
+std::string CheckSumProblem(FileHandle file) {
+  const int64_t at = pf::FilePosition(file);
+  const int64_t size = pf::FileSize(file);
+  if (at < 0 || size < at + 4) return "it is cut short before its check sum";
+  uint32_t sum = 0;
+  int32_t stored = 0;
+  if (!FileCheckSum(file, size - 4, &sum) || ReadLong(file, &stored) != IO_OK ||
+      !pf::SeekFile(file, at)) {
+    return "it cannot be read to its end";
+  }
+  if (static_cast<uint32_t>(stored) != sum) {
+    return "its content does not match the check sum written with it";
+  }
+  return "";
+}
+
+std::string OutOfRange(const std::string& what, long long value, long long low, long long high) {
+  if (value >= low && value <= high) return "";
+  return what + " is " + std::to_string(value) + " where " + std::to_string(low) + " to " +
+         std::to_string(high) + " is allowed";
+}
+
+// The force block's totals as the sender's game can hold them.
+std::string ForceBlockProblem(const ForceRecord& f) {
+  std::string p = OutOfRange("the exit percentage", f.exitPercent, 0, 100);
+  if (p.empty()) p = OutOfRange("the exited value", f.exitedValue, 0, INT32_MAX);
+  if (p.empty()) p = OutOfRange("the strength value", f.forceValue, 0, INT32_MAX);
+  if (p.empty()) p = OutOfRange("the enemy loss value", f.enemyLossValue, 0, INT32_MAX);
+  if (p.empty()) p = OutOfRange("the loss value", f.lossValue, 0, INT32_MAX);
+  return p;
+}
+
 // Reads the opponent's lists into the (emptied) heads of its force record and hands them over.
 int ReadForceLists(FileHandle file, int opponent, const SituationHeader& h, PbmReceipt* r) {
   ForceRecord& slot = g_forces[opponent];
@@ -129,22 +196,45 @@ int ReadForceLists(FileHandle file, int opponent, const SituationHeader& h, PbmR
   return result;
 }
 
-bool ListsLookSound(const PbmReceipt& r, int opponent) {
+// Why the opponent's records cannot be of this game; empty when they look sound.
+std::string ListsProblem(const PbmReceipt& r, int opponent) {
   for (const UnitRecord* u = r.units; u != nullptr; u = u->next) {
-    if (!UnitLooksSound(*u, opponent)) return false;
+    if (!UnitLooksSound(*u, opponent)) {
+      return "a unit in it (type " + std::to_string(u->typeId) +
+             ") is not one this game can hold";
+    }
   }
   for (const ArtilleryRecord* a = r.artillery; a != nullptr; a = a->next) {
-    if (a->force != opponent) return false;
+    if (a->force != opponent) return "a battery in it belongs to another force";
+    if (a->active != 0 && a->active != 1) return "a battery in it has no sound mission mark";
   }
   for (const AirSortieRecord* s = r.airSorties; s != nullptr; s = s->next) {
-    if (s->force != opponent) return false;
+    if (s->force != opponent) return "an air sortie in it belongs to another force";
+    if (s->active != 0 && s->active != 1) return "an air sortie in it has no sound mission mark";
+    std::string p = OutOfRange("an air sortie's alert state", s->alertState, 0, AIR_ALERT_DELAYED);
+    if (!p.empty()) return p;
   }
-  return true;
+  for (const RemovalRecord* m = r.removals; m != nullptr; m = m->next) {
+    if (m->kind != REMOVAL_MINEFIELD && m->kind != REMOVAL_ENTRENCHMENT) {
+      return "a removed work in it is of kind " + std::to_string(m->kind) +
+             ", neither a minefield nor an entrenchment";
+    }
+    std::string p = OutOfRange("a removed work's owner", m->word18, 0, FORCE_SLOTS - 1);
+    if (!p.empty()) return p;
+  }
+  return "";
 }
 
 int Refuse(PbmReceipt* r, const std::string& text) {
   r->refusal = text;
   return 1;
+}
+
+// A file taken for damaged: why (empty when it could not be read to its end) and the result.
+int Damaged(PbmReceipt* r, const std::string& why, int result = 1) {
+  r->damaged = true;
+  r->damage = why;
+  return result;
 }
 
 }  // namespace
@@ -193,7 +283,7 @@ int WritePbmOrdersRows(FileHandle file) {
   FillSituationHeader(&header);
   HashClearPasswords(&header);
   if (rows.result == 0) rows.result = HeaderIO(RECORD_WRITE, file, &header);
-  rows.Put(1);
+  rows.Put(PBM_FORMAT_CHECKED);
   rows.Put(g_ownForce);
   rows.Put(g_programVersion);
   g_scenarioName[sizeof g_scenarioName - 1] = '\0';
@@ -227,6 +317,7 @@ int WritePbmOrdersRows(FileHandle file) {
     EncodeRemovalRecord(*r, image);
     rows.Record(RECORD_WRITE, KIND_REMOVAL, image);
   }
+  if (rows.result == 0) rows.result = WriteCheckSum(file);
   return rows.result;
 }
 
@@ -234,14 +325,29 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   if (!ValidForce(opponent)) return 1;
   const int own = opponent == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
   Rows rows{file};
+  // A read that fails leaves the file for cut short or damaged, with the read's result.
+  auto broken = [&] { return Damaged(r, "", rows.result); };
+  auto range = [&](const std::string& problem) { return Damaged(r, problem); };
   int16_t magic = 0;
   rows.Short(RECORD_READ, &magic);
   if (rows.result != 0 || magic != PBM_ORDERS_MAGIC) return Refuse(r, LoadTextString(6095));
-  if ((rows.result = HeaderIO(RECORD_READ, file, &r->header)) != 0) return rows.result;
-  int16_t one = 0;
-  rows.Short(RECORD_READ, &one);
+  if ((rows.result = HeaderIO(RECORD_READ, file, &r->header)) != 0) return broken();
+  int16_t format = 0;
+  rows.Short(RECORD_READ, &format);
+  if (rows.result != 0) return broken();
+  if (format != PBM_FORMAT_PLAIN && format != PBM_FORMAT_CHECKED) {
+    return range("its format mark is " + std::to_string(format) + " where " +
+                 std::to_string(PBM_FORMAT_PLAIN) + " or " + std::to_string(PBM_FORMAT_CHECKED) +
+                 " is allowed");
+  }
+  // Damage anywhere is found before any value of the file is used or any question asked.
+  if (format == PBM_FORMAT_CHECKED) {
+    const std::string problem = CheckSumProblem(file);
+    if (!problem.empty()) return range(problem);
+  }
+  if (std::string p = SituationHeaderRangeProblem(r->header); !p.empty()) return range(p);
   rows.Short(RECORD_READ, &r->side);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
   if (r->side == own) {
     r->systemBox = 1;
     return Refuse(r, LoadTextString(6096));
@@ -249,13 +355,13 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   if (r->side != opponent) return Refuse(r, LoadTextString(6095));
   rows.Short(RECORD_READ, &r->programVersion);
   rows.Record(RECORD_READ, KIND_STRING, r->scenarioName, sizeof r->scenarioName);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
   if (!SameNameNoCase(r->scenarioName, g_scenarioName)) {
     return Refuse(r, LoadTextString(6092) + r->scenarioName + LoadTextString(6093) + g_scenarioName + LoadTextString(6094));
   }
   rows.Short(RECORD_READ, &r->scenarioNumber);
   rows.Short(RECORD_READ, &r->mapNumber);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
   if (r->mapNumber != g_mapNumber) {
     return Refuse(
         r, LoadTextString(6097) + std::to_string(r->mapNumber) + LoadTextString(6098) + std::to_string(g_mapNumber));
@@ -263,19 +369,27 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   int16_t unused = 0;
   rows.Short(RECORD_READ, &r->mapVersion);
   rows.Short(RECORD_READ, &unused);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
+  if (std::string p = OutOfRange("the word after the map version", unused, 0, 0); !p.empty()) {
+    return range(p);
+  }
   if (!VersionsCompatible(r->programVersion, g_programVersion) ||
       r->scenarioNumber != g_scenarioNumber || r->mapVersion != g_mapVersion) {
     r->versionConflict = 1;
     return Refuse(r, LoadTextString(19106));
   }
   rows.Short(RECORD_READ, &r->gameId);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
+  if (std::string p = OutOfRange("the game identifier", r->gameId, 0, kGameIds - 1); !p.empty()) {
+    return range(p);
+  }
   if (g_turn >= 2 && r->gameId != g_pbmGameId && !ask(LoadTextString(6516) + LoadTextString(6517))) {
     return Refuse(r, "");
   }
   rows.Short(RECORD_READ, &r->turn);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
+  // The orders are for the turn after the sender's, so never for turn 0.
+  if (std::string p = OutOfRange("the turn", r->turn, 1, INT16_MAX); !p.empty()) return range(p);
   if (r->turn != g_turn + 1 && !ask(LoadTextString(6513) + std::to_string(g_turn + 1) + LoadTextString(6514) +
                                     std::to_string(r->turn) + LoadTextString(6515))) {
     return Refuse(r, "");
@@ -285,13 +399,25 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
   rows.Short(RECORD_READ, &r->timeLimit);
   uint8_t prefs[PREFS_RECORD_SIZE] = {};
   rows.Record(RECORD_READ, KIND_PREFS, prefs);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
   DecodePrefsRecord(prefs, &r->prefs, &r->perGame);
+  if (std::string p = OutOfRange("the symbol size", symbolSize, 0, kMaxSymbolSize); !p.empty()) {
+    return range(p);
+  }
+  if (std::string p = OutOfRange("the time limit", r->timeLimit, 0, INT16_MAX); !p.empty()) {
+    return range(p);
+  }
+  if (std::string p = PerGamePrefsRangeProblem(r->perGame); !p.empty()) return range(p);
   for (int16_t& entry : r->randomTable) rows.Short(RECORD_READ, &entry);
-  if (rows.result != 0) return rows.result;
+  if (rows.result != 0) return broken();
+  for (const int16_t entry : r->randomTable) {
+    std::string p = OutOfRange("an entry of the random table", entry, 0, kRandomTableEntries - 1);
+    if (!p.empty()) return range(p);
+  }
   r->force = g_forces[opponent];
-  if ((rows.result = PbmForceBlockIO(RECORD_READ, &r->force, file)) != 0) return rows.result;
-  if ((rows.result = ReadForceLists(file, opponent, r->header, r)) != 0) return rows.result;
+  if ((rows.result = PbmForceBlockIO(RECORD_READ, &r->force, file)) != 0) return broken();
+  if (std::string p = ForceBlockProblem(r->force); !p.empty()) return range(p);
+  if ((rows.result = ReadForceLists(file, opponent, r->header, r)) != 0) return broken();
   int32_t removals = 0;
   rows.Long(RECORD_READ, &removals);
   RemovalRecord** tail = &r->removals;
@@ -311,8 +437,12 @@ int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmRece
     tail = &node->next;
     more = keys.next != 0;
   }
-  if (rows.result != 0) return rows.result;
-  if (!ListsLookSound(*r, opponent)) return Refuse(r, LoadTextString(6095));
+  if (rows.result != 0) return broken();
+  if (std::string p = ListsProblem(*r, opponent); !p.empty()) return range(p);
+  // Only the check sum may follow the content.
+  if (format == PBM_FORMAT_CHECKED && pf::FilePosition(file) + 4 != pf::FileSize(file)) {
+    return range("its content does not end where its check sum begins");
+  }
   return 0;
 }
 

@@ -23,13 +23,19 @@ struct ArtilleryRecord;
 struct AirSortieRecord;
 
 constexpr int16_t PBM_ORDERS_MAGIC = 5012;
+// The word after the header: 1 in files without a check sum (every older writer); 2 when a
+// CRC-32 of every byte before it ends the file. Readers that know only 1 read the word without
+// using it and stop before the check sum, so both kinds stay readable everywhere.
+constexpr int16_t PBM_FORMAT_PLAIN = 1;
+constexpr int16_t PBM_FORMAT_CHECKED = 2;
 
 // Two program versions play together when their hundreds and tens agree.
 bool VersionsCompatible(int a, int b);
 // The force block of the force: direction RECORD_READ or RECORD_WRITE.
 int PbmForceBlockIO(int direction, ForceRecord* force, FileHandle file);
 
-// Writes rows 1 to 22 of the own force; references must be identifiers.
+// Writes rows 1 to 22 of the own force and the check sum of all of them; references must be
+// identifiers, and the file must be open for reading too (the sum is taken of what was written).
 int WritePbmOrdersRows(FileHandle file);
 
 // What a receive took from the file, held apart from the game until every check passed.
@@ -54,6 +60,11 @@ struct PbmReceipt {
   RemovalRecord* removals = nullptr;
   // Why a file was refused: the message text and, for a version conflict, 1.
   std::string refusal;
+  // A file found damaged (cut short, a section that does not unpack, a wrong check sum, a value
+  // outside its range): damaged is set and damage says why, or is empty for a file that could
+  // not be read to its end.
+  bool damaged = false;
+  std::string damage;
   int versionConflict = 0;
   int systemBox = 0;
 };
@@ -62,8 +73,8 @@ struct PbmReceipt {
 using PbmQuestion = std::function<bool(const std::string&)>;
 
 // Reads and checks a whole orders file from the opponent `opponent`; the game is not touched.
-// 0 when it may be taken (the receipt holds it), 1 refused (receipt.refusal says why), else the
-// failing record result.
+// 0 when it may be taken (the receipt holds it), 1 refused (receipt.refusal or receipt.damage
+// says why), else the failing record result (receipt.damaged is then set).
 int ReadPbmOrders(FileHandle file, int opponent, const PbmQuestion& ask, PbmReceipt* receipt);
 // Frees what a receipt holds.
 void DiscardPbmReceipt(PbmReceipt* receipt);

@@ -86,7 +86,8 @@ int SendPbmOrders(int) {
   path.append(spec.name, strnlen(spec.name, sizeof spec.name));
   // Written beside the target and renamed over it, so a failed send keeps the last good file.
   const std::string temporary = path + ".tmp";
-  FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
+  // Read as well as written: the check sum that ends the file is taken of what was written.
+  FileHandle file = pf::OpenGameFile(temporary, pf::kFileReadWrite, pf::FileCreation::kCreate);
   if (file == nullptr) {
     ErrorNumberMessage(92, LoadTextString(15036).c_str(), LoadTextString(15052).c_str());
     return 92;
@@ -158,12 +159,15 @@ int ReceivePbmOrders() {
       PortMessageBox(g_mainWindow, receipt.refusal.c_str(), "", pf::kBoxOk | pf::kBoxIconError);
     } else if (!receipt.refusal.empty()) {
       ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, receipt.refusal.c_str());
-    } else if (result != 1) {
-      // A cut or damaged file (a declined question or a memory alert already said why).
+    } else if (receipt.damaged) {
+      // Whatever the read's result, a damaged file is named with the reason (a declined
+      // question or a memory alert has already said why it was not taken).
       char name[kMaxPathLength + 1] = "";
       FileSpecPath(choice.spec, name);
-      const std::string text = "The orders file " + pf::HostPath(name) +
-                               " is cut short or damaged; nothing of it was taken.";
+      const std::string text =
+          "The orders file " + pf::HostPath(name) +
+          (receipt.damage.empty() ? " is cut short or damaged" : " is damaged: " + receipt.damage) +
+          "; nothing of it was taken.";
       ShowAlert(1, 1, 420, 170, kAlertSound, 0, 0, text.c_str());
     }
     return result;

@@ -19,9 +19,11 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/ui/pbm_orders_commands.h"
 #include "platform/files.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "toolbox/random.h"
+#include "toolbox/ui/dialog_items.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +79,7 @@ class PbmTest : public GameFixture {
   void Send(int own) {
     g_ownForce = int16_t(own);
     FileHandle file =
-        pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileWrite, pf::FileCreation::kCreate);
+        pf::OpenGameFile(pf::GamePath(path_.string()), pf::kFileReadWrite, pf::FileCreation::kCreate);
     ASSERT_NE(file, nullptr);
     UnitRefsToIds();
     EXPECT_EQ(WritePbmOrdersRows(file), 0);
@@ -99,6 +101,8 @@ class PbmTest : public GameFixture {
     int result = ReadPbmOrders(file, own == FORCE_BLUE ? FORCE_RED : FORCE_BLUE, ask, &receipt);
     pf::CloseGameFile(file);
     refusal_ = receipt.refusal;
+    damaged_ = receipt.damaged;
+    damage_ = receipt.damage;
     versionConflict_ = receipt.versionConflict;
     systemBox_ = receipt.systemBox;
     if (result != 0) {
@@ -132,6 +136,8 @@ class PbmTest : public GameFixture {
   fs::path path_;
   std::vector<std::string> questions_;
   std::string refusal_;
+  bool damaged_ = false;
+  std::string damage_;
   std::string prefsMessage_;
   int versionConflict_ = 0;
   int systemBox_ = 0;
@@ -445,6 +451,170 @@ TEST_F(PbmTest, PasswordsLeaveOnlyHashed) {
   Send(FORCE_BLUE);
   EXPECT_EQ(Bytes().find("tiger"), std::string::npos);
   EXPECT_STREQ(g_forces[FORCE_RED].password, "tiger") << "the running game is not changed";
+}
+
+// Where the word after the header lies: 1 in a file without a check sum, 2 with one.
+constexpr size_t kFormatAt = 2 + SITUATION_HEADER_SIZE;
+
+// The same orders as an older writer made them: format word 1 and no check sum.
+std::string WithoutCheckSum(std::string b) {
+  EXPECT_EQ(b[kFormatAt], PBM_FORMAT_CHECKED);
+  b[kFormatAt] = char(PBM_FORMAT_PLAIN);
+  b.resize(b.size() - 4);
+  return b;
+}
+
+std::string Patch16(std::string b, size_t at, int16_t v) {
+  b[at] = char(v & 0xFF);
+  b[at + 1] = char((v >> 8) & 0xFF);
+  return b;
+}
+
+// Where the compressed section of Blue's two units starts (its sizes, then the stream).
+size_t UnitSection(const std::string& b) {
+  for (size_t at = kFormatAt; at + 8 < b.size(); ++at) {
+    int32_t raw = 0;
+    std::memcpy(&raw, b.data() + at + 4, 4);
+    if (raw == int32_t(2 * UNIT_RECORD_SIZE)) return at;
+  }
+  return 0;
+}
+
+// What the receiving game holds of the sender and of the game's shared values.
+struct Kept {
+  std::vector<UnitView> blue;
+  UnitRecord* blueHead;
+  std::string table;
+  int16_t gameId, timeLimit;
+  int32_t blueLoss;
+  friend bool operator==(const Kept&, const Kept&) = default;
+};
+Kept KeepGame() {
+  return {View(FORCE_BLUE), g_forces[FORCE_BLUE].units,
+          std::string(reinterpret_cast<const char*>(g_gameRandomTable), sizeof g_gameRandomTable),
+          g_pbmGameId, g_timeLimit, g_forces[FORCE_BLUE].lossValue};
+}
+
+// Damage anywhere in a file that carries its check sum is found before any value is used; a
+// file of an older writer, without the sum, still loads, and the values it carries are held
+// to their ranges.
+TEST_F(PbmTest, DamagedOrdersAreFoundAndNamedWithTheReason) {
+  MakeForces();
+  g_forces[FORCE_BLUE].lossValue = 12;
+  Send(FORCE_BLUE);
+  const std::string good = Bytes();
+  ASSERT_EQ(good[kFormatAt], PBM_FORMAT_CHECKED);
+  const std::string older = WithoutCheckSum(good);
+  const size_t section = UnitSection(older);
+  ASSERT_NE(section, 0u);
+  struct Case {
+    std::string what;
+    std::string bytes;
+    const char* reason;  // part of the reason; "" for a file that cannot be read to its end
+  };
+  std::vector<Case> cases;
+  {
+    std::string b = good;  // 115 bytes changed inside the header
+    for (size_t i = 700; i < 815; ++i) b[i] = char((i * 37 + 11) & 0xFF);
+    cases.push_back({"115 header bytes changed", b, "does not match the check sum"});
+  }
+  for (size_t at = 2; at < good.size(); at += 41) {
+    std::string b = good;
+    b[at] = char(b[at] ^ (1 << (at % 8)));
+    cases.push_back({"bit flipped at " + std::to_string(at), b, ""});
+  }
+  {
+    std::string b = good;
+    b.back() = char(b.back() ^ 0x10);
+    cases.push_back({"check sum flipped", b, "does not match the check sum"});
+  }
+  cases.push_back({"format word flipped", Patch16(good, kFormatAt, 3), "its format mark is 3"});
+  cases.push_back({"a byte more", good + '\0', "does not match the check sum"});
+  cases.push_back({"check sum cut", good.substr(0, good.size() - 2), "does not match"});
+  cases.push_back({"older: clock hour 0x7FFF", Patch16(older, 2 + 36, 0x7FFF),
+                   "the clock hour is 32767 where 0 to 23 is allowed"});
+  cases.push_back({"older: own force 0x7FFF", Patch16(older, 2 + 12, 0x7FFF), "the own force"});
+  cases.push_back({"older: game mode 0x7FFF", Patch16(older, 2 + 14, 0x7FFF), "the game mode"});
+  // After the scenario name: its number, the map number and version, a zero word, the game
+  // identifier, the turn, the symbol size, the time limit, the preferences and the table.
+  const size_t idAt = older.find(std::string("Ridge Line\0", 11), kFormatAt) + 11 + 8;
+  cases.push_back({"older: game identifier 0x7FFF", Patch16(older, idAt, 0x7FFF),
+                   "the game identifier is 32767"});
+  cases.push_back({"older: a random entry 0x7FFF",
+                   Patch16(older, idAt + 8 + PREFS_RECORD_SIZE + 2 * 7, 0x7FFF),
+                   "an entry of the random table is 32767"});
+  cases.push_back({"older: time limit -2", Patch16(older, idAt + 6, -2), "the time limit is -2"});
+  {
+    std::string b = older;  // one bit inside the deflate stream of Blue's units
+    b[section + 8 + 20] = char(b[section + 8 + 20] ^ 0x04);
+    cases.push_back({"older: a bit flipped in the units", b, ""});
+  }
+  cases.push_back({"older: cut inside the units", older.substr(0, section + 30), ""});
+
+  const Kept before = KeepGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(c.bytes);
+    EXPECT_NE(Receive(FORCE_RED), 0);
+    // A flipped magic word is "not an orders file or damaged"; everything else is named damage.
+    if (refusal_.empty()) {
+      EXPECT_TRUE(damaged_);
+      EXPECT_NE(damage_.find(c.reason), std::string::npos) << damage_;
+    }
+    EXPECT_TRUE(KeepGame() == before);
+    EXPECT_EQ(g_refState, REFS_POINTERS);
+    EXPECT_EQ(blueTank_->target, redSquad_);
+  }
+
+  // Sound files of both kinds are taken.
+  WriteBytes(older);
+  ASSERT_EQ(Receive(FORCE_RED), 0) << refusal_ << damage_;
+  WriteBytes(good);
+  ASSERT_EQ(Receive(FORCE_RED), 0) << refusal_ << damage_;
+  EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, 12);
+}
+
+// From the File menu a damaged orders file is named in an alert and nothing of it is taken:
+// one whose header was changed and an older writer's file with one bit flipped in a section.
+TEST_F(PbmTest, DamagedOrdersFilesAreNamedInAnAlert) {
+  MakeForces();
+  Send(FORCE_BLUE);
+  const std::string good = Bytes();
+  std::string header = good;
+  for (size_t i = 700; i < 815; ++i) header[i] = char((i * 37 + 11) & 0xFF);
+  std::string older = good;
+  if (older[kFormatAt] == PBM_FORMAT_CHECKED) older = WithoutCheckSum(older);
+  const size_t section = UnitSection(older);
+  ASSERT_NE(section, 0u);
+  older[section + 8] = char(older[section + 8] ^ 0x01);  // the stream's first byte
+  g_ownForce = FORCE_RED;
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {{header, " is damaged: its content does not match the check sum"},
+               {older, " is cut short or damaged; nothing of it was taken."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    WriteBytes(c.bytes);
+    const Kept before = KeepGame();
+    std::string shown;  // the texts of the windows up when the alert waits for its answer
+    pf::Headless().Reset();
+    pf::Headless().TypeText(pf::GamePath(path_.string()) + "\n");
+    pf::Headless().Call([&] {
+      for (pf::Window w : pf::TopLevelWindows()) {
+        if (!pf::IsWindowVisible(w)) continue;
+        auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+        for (int i = 0; i < 4 && port != nullptr; ++i) {
+          if (const DialogItem* item = FindItemByIndex(port, i)) shown += item->text;
+        }
+      }
+    });
+    pf::Headless().PressKey(pf::kVkReturn);  // the alert
+    EXPECT_NE(ReceivePbmOrders(), 0);
+    EXPECT_NE(shown.find("The orders file " + path_.string() + c.says), std::string::npos)
+        << shown;
+    EXPECT_TRUE(KeepGame() == before);
+  }
 }
 
 }  // namespace
