@@ -1,9 +1,12 @@
 // The computer plays Red on the sample scenario: turns between combat phases pinned by a golden
 // dump of the groups, their route lists and the units' tasks, plans, withdrawal offsets and
 // orders; the same on every seat and symbol size. A game run-out minute gets the reduced turn.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "combat/combat_dump.h"
 #include "combat/combat_harness.h"
@@ -13,6 +16,7 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_fixture.h"
 #include "gamedata/scenario_markers.h"
+#include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
 #include "toolbox/random.h"
 
@@ -227,6 +231,120 @@ TEST_F(OpponentSample, SolitaireGamePlaysToItsEnd) {
       EXPECT_EQ(PlayToTheEnd(), dump) << "seat " << seat << " size " << size;
     }
   }
+}
+
+// What the computer's force does over the first combat phases of the sample, said as
+// properties rather than positions: the turn gives orders, the attack groups close on the last
+// waypoints of their plans, Red spots Blue, spends rounds, causes losses and calls its off-map
+// batteries.
+TEST_F(OpponentSample, RedMovesSpotsFiresAndCallsSupport) {
+  ASSERT_NO_FATAL_FAILURE(StartSolitaire());
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  auto orders = [](const UnitRecord* u) {
+    std::vector<int> o;
+    for (int k = 1; k <= u->orderCount; ++k)
+      o.insert(o.end(), {u->orders[k].kind, u->orders[k].h, u->orders[k].v});
+    return o;
+  };
+  auto redRounds = [] {
+    long long n = 0;
+    for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+      for (int32_t a : u->ammunition) n += a;
+    return n;
+  };
+  auto blueElements = [] {
+    int n = 0;
+    for (const UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+      if (u->state != UNIT_OFF_MAP && u->typeId > LAST_MARKER_KIND) n += u->elements;
+    return n;
+  };
+  // The off-map batteries' and air sorties' missions: active, and where.
+  auto support = [] {
+    std::vector<std::pair<int, PackedPoint>> m;
+    for (const ArtilleryRecord* a = g_forces[FORCE_RED].artillery; a != nullptr; a = a->next)
+      if (a->unit == nullptr) m.push_back({a->active, a->target});
+    for (const AirSortieRecord* s = g_forces[FORCE_RED].airSorties; s != nullptr; s = s->next)
+      m.push_back({s->active, s->target});
+    return m;
+  };
+
+  // A computer's turn; counts the units on the map whose orders it changed and the off-map
+  // missions it started or moved to another target.
+  int ordered = 0, calls = 0;
+  auto turn = [&] {
+    std::vector<std::vector<int>> before;
+    for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+      before.push_back(orders(u));
+    const auto missions = support();
+    RunOpforOrders();
+    size_t i = 0;
+    for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next, ++i)
+      if (u->state != UNIT_OFF_MAP && (i >= before.size() || orders(u) != before[i])) ++ordered;
+    const auto after = support();
+    for (size_t k = 0; k < after.size() && k < missions.size(); ++k) {
+      const bool started = after[k].first != 0 && missions[k].first == 0;
+      const bool moved = after[k].first != 0 && (after[k].second.h != missions[k].second.h ||
+                                                 after[k].second.v != missions[k].second.v);
+      if (started || moved) ++calls;
+    }
+  };
+  turn();
+
+  // Each unit of an attack group on the map aims at the last move waypoint of its plan.
+  struct Goal {
+    uint32_t unitId;
+    PackedPoint objective;
+    double startDistance;
+    double nearest;
+  };
+  std::vector<Goal> goals;
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->state == UNIT_OFF_MAP || u->taskCode != TASK_ATTACK) continue;
+    for (int k = u->orderCount; k >= 1; --k) {
+      if (u->orders[k].kind != ORDER_MOVE) continue;
+      const PackedPoint to{u->orders[k].v, u->orders[k].h};
+      const double d = std::hypot(to.h - u->position.h, to.v - u->position.v);
+      goals.push_back({u->unitId, to, d, d});
+      break;
+    }
+  }
+  ASSERT_GE(goals.size(), 3u) << "no attack group with a plan to follow";
+  const long long roundsAtStart = redRounds();
+  const int blueAtStart = blueElements();
+  bool spotted = false;
+  // The nearest each attacker came to its objective while it lived.
+  auto closing = [&] {
+    for (Goal& g : goals) {
+      for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+        if (u->unitId != g.unitId || u->state == UNIT_OFF_MAP || u->elements == 0) continue;
+        g.nearest = std::min(g.nearest, std::hypot(g.objective.h - u->position.h,
+                                                   g.objective.v - u->position.v));
+      }
+    }
+  };
+  constexpr int kPhases = 12;
+  for (int phase = 1; phase <= kPhases && g_gameOver == 0; ++phase) {
+    RunCombatPhase();
+    CheckVictoryConditions();
+    closing();
+    for (const UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+      if ((u->spottedByMask & g_forceBits[FORCE_RED]) != 0) spotted = true;
+    turn();
+  }
+  EXPECT_GE(ordered, 3) << "the computer's turns gave no orders";
+  // Most attackers came at least 50 map units nearer their objectives; their routes
+  // wind, so the nearest point reached counts, not where the fight left them.
+  int closed = 0;
+  for (const Goal& g : goals)
+    if (g.nearest < g.startDistance - 50) ++closed;
+  EXPECT_GE(closed * 2, int(goals.size())) << closed << " of " << goals.size() << " closed in";
+  EXPECT_TRUE(spotted) << "Red never spotted a Blue unit";
+  EXPECT_LT(redRounds(), roundsAtStart) << "Red fired no round";
+  EXPECT_LT(blueElements(), blueAtStart) << "Red caused no loss";
+  EXPECT_GT(g_forces[FORCE_RED].enemyLossValue, 0);
+  EXPECT_GT(calls, 0) << "Red never called its off-map support";
 }
 
 }  // namespace
