@@ -11,8 +11,10 @@
 #include "combat/terrain_sketch.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "network/net_message_types.h"
+#include "network/net_state.h"
 #include "network/transport.h"
 #include "orders/ui/order_path_drawing.h"
 #include "orders/ui/orders_windows.h"
@@ -205,6 +207,67 @@ TEST_F(OrdersWindow, AUnitOfAnotherForceOrPlayerGetsNoWindow) {
   RunUnitOrdersWindow(tank);
   EXPECT_EQ(tank->flags1 & FLAGS1_CHECKED, 0);
   g_gameMode = MODE_SOLITAIRE;
+}
+
+// The window does not open while other computers still run their combat phase (told why), for
+// a paused network client, nor once the seat's orders are final: declared done in a network
+// game, or sent or received in play by mail. A click meant for the window changes nothing.
+TEST_F(OrdersWindow, OpeningIsRefusedWhileOrdersMayNotChange) {
+  struct Case {
+    const char* what;
+    int16_t mode;
+    std::function<void()> set;
+    bool told;  // an alert says why
+  } cases[] = {
+      {"others still in combat", MODE_NETWORK, [] { g_remoteCombatRunning = 1; }, true},
+      {"a paused client", MODE_NETWORK,
+       [] {
+         g_isClient = 1;
+         g_gamePaused = 1;
+       },
+       false},
+      {"orders declared done", MODE_NETWORK, [] { g_ownOrdersDone = 1; }, false},
+      {"play-by-mail orders sent", MODE_PBM, [] { g_pbmOrdersSent = 1; }, false},
+      {"play-by-mail orders received", MODE_PBM, [] { g_pbmOrdersReceived = 1; }, false},
+      {"nothing in the way", MODE_NETWORK, [] {}, false},
+  };
+  UnitRecord* tank = Unit(1001, 100, 100);
+  g_ownPin = tank->pin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool opens = std::string(c.what) == "nothing in the way";
+    g_gameMode = c.mode;
+    g_remoteCombatRunning = 0;
+    g_isClient = g_gamePaused = g_ownOrdersDone = 0;
+    g_pbmOrdersSent = g_pbmOrdersReceived = 0;
+    c.set();
+    tank->orderCount = 0;
+    tank->flags1 &= uint16_t(~FLAGS1_CHECKED);
+    g_pendingOrdersUnit = tank;
+    script().ClearScript();
+    audio_->Clear();
+    if (c.told) script().PressKey(pf::kVkReturn);  // the alert
+    ClickMap(200, 100);                             // a waypoint, were the window open
+    Close();
+    RunUnitOrdersWindow(tank);
+    EXPECT_EQ(g_ordersWindow, nullptr);
+    if (opens) {
+      EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE}));
+      continue;
+    }
+    EXPECT_EQ(tank->orderCount, 0);
+    EXPECT_EQ(tank->flags1 & FLAGS1_CHECKED, 0);
+    EXPECT_FALSE(script().ScriptExhausted()) << "the click went to a window";
+    EXPECT_EQ(Sounds("13071"), c.told ? 1 : 0);
+    if (c.told || std::string(c.what) == "a paused client") {
+      EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+    }
+  }
+  script().ClearScript();
+  g_gameMode = MODE_SOLITAIRE;
+  g_remoteCombatRunning = 1;
+  g_isClient = g_gamePaused = g_ownOrdersDone = 0;
+  g_pbmOrdersSent = g_pbmOrdersReceived = 0;
 }
 
 TEST_F(OrdersWindow, DelayedOrderIconsAndTheLandingTest) {
