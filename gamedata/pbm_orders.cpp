@@ -181,12 +181,18 @@ int ReadForceLists(FileHandle file, int opponent, const SituationHeader& h, PbmR
   slot.artillery = nullptr;
   slot.airSorties = nullptr;
   const int16_t savedCompress = g_compressSaves;
+  const int savedMarkers = g_entrenchmentMarkersExist;
   g_compressSaves = 1;
+  g_entrenchmentMarkersExist = 0;
   int result = 0;
   if (h.unitsPresent[opponent]) result = ReadUnitSection(opponent, file);
   if (result == 0 && h.airSortiesPresent[opponent]) result = ReadAirSortieList(opponent, file);
   if (result == 0 && h.artilleryPresent[opponent]) result = ReadArtillerySection(opponent, file);
   g_compressSaves = savedCompress;
+  // The reader notes entrenchment markers among the units; the game learns of them only when
+  // the file is taken.
+  r->entrenchmentMarkers = g_entrenchmentMarkersExist != 0;
+  g_entrenchmentMarkersExist = savedMarkers;
   r->units = slot.units;
   r->artillery = slot.artillery;
   r->airSorties = slot.airSorties;
@@ -504,6 +510,7 @@ int TakePbmReceipt(int opponent, PbmReceipt* r, std::string* prefsMessage, bool*
   UnitRecord* oldUnits = slot.units;
   ArtilleryRecord* oldArtillery = slot.artillery;
   AirSortieRecord* oldSorties = slot.airSorties;
+  if (r->entrenchmentMarkers) g_entrenchmentMarkersExist = 1;
   slot.units = r->units;
   slot.artillery = r->artillery;
   slot.airSorties = r->airSorties;

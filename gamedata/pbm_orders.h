@@ -58,6 +58,7 @@ struct PbmReceipt {
   ArtilleryRecord* artillery = nullptr;
   AirSortieRecord* airSorties = nullptr;
   RemovalRecord* removals = nullptr;
+  bool entrenchmentMarkers = false;  // the units hold entrenchment markers
   // Why a file was refused: the message text and, for a version conflict, 1.
   std::string refusal;
   // A file found damaged (cut short, a section that does not unpack, a wrong check sum, a value

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "gamedata/compressed_sections.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/record_io.h"
 #include "gamedata/record_lists.h"
@@ -470,12 +471,12 @@ std::string Patch16(std::string b, size_t at, int16_t v) {
   return b;
 }
 
-// Where the compressed section of Blue's two units starts (its sizes, then the stream).
-size_t UnitSection(const std::string& b) {
+// Where the compressed section of Blue's units starts (its sizes, then the stream).
+size_t UnitSection(const std::string& b, int units = 2) {
   for (size_t at = kFormatAt; at + 8 < b.size(); ++at) {
     int32_t raw = 0;
     std::memcpy(&raw, b.data() + at + 4, 4);
-    if (raw == int32_t(2 * UNIT_RECORD_SIZE)) return at;
+    if (raw == int32_t(units * UNIT_RECORD_SIZE)) return at;
   }
   return 0;
 }
@@ -487,12 +488,17 @@ struct Kept {
   std::string table;
   int16_t gameId, timeLimit;
   int32_t blueLoss;
+  int entrenchmentMarkers;
   friend bool operator==(const Kept&, const Kept&) = default;
 };
 Kept KeepGame() {
-  return {View(FORCE_BLUE), g_forces[FORCE_BLUE].units,
+  return {View(FORCE_BLUE),
+          g_forces[FORCE_BLUE].units,
           std::string(reinterpret_cast<const char*>(g_gameRandomTable), sizeof g_gameRandomTable),
-          g_pbmGameId, g_timeLimit, g_forces[FORCE_BLUE].lossValue};
+          g_pbmGameId,
+          g_timeLimit,
+          g_forces[FORCE_BLUE].lossValue,
+          g_entrenchmentMarkersExist};
 }
 
 // Damage anywhere in a file that carries its check sum is found before any value is used; a
@@ -501,11 +507,13 @@ Kept KeepGame() {
 TEST_F(PbmTest, DamagedOrdersAreFoundAndNamedWithTheReason) {
   MakeForces();
   g_forces[FORCE_BLUE].lossValue = 12;
+  Place(FORCE_BLUE, 1, 1, 330, 220);  // an entrenchment marker
+  g_entrenchmentMarkersExist = 0;
   Send(FORCE_BLUE);
   const std::string good = Bytes();
   ASSERT_EQ(good[kFormatAt], PBM_FORMAT_CHECKED);
   const std::string older = WithoutCheckSum(good);
-  const size_t section = UnitSection(older);
+  const size_t section = UnitSection(older, 3);
   ASSERT_NE(section, 0u);
   struct Case {
     std::string what;
@@ -550,6 +558,7 @@ TEST_F(PbmTest, DamagedOrdersAreFoundAndNamedWithTheReason) {
     cases.push_back({"older: a bit flipped in the units", b, ""});
   }
   cases.push_back({"older: cut inside the units", older.substr(0, section + 30), ""});
+  cases.push_back({"older: cut after the units", older.substr(0, older.size() - 2), ""});
 
   const Kept before = KeepGame();
   for (const Case& c : cases) {
@@ -572,6 +581,8 @@ TEST_F(PbmTest, DamagedOrdersAreFoundAndNamedWithTheReason) {
   WriteBytes(good);
   ASSERT_EQ(Receive(FORCE_RED), 0) << refusal_ << damage_;
   EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, 12);
+  EXPECT_EQ(g_entrenchmentMarkersExist, 1) << "a taken file brings its markers";
+  g_entrenchmentMarkersExist = 0;
 }
 
 // From the File menu a damaged orders file is named in an alert and nothing of it is taken:
