@@ -393,7 +393,6 @@ std::string SituationHeaderRangeProblem(const SituationHeader& h) {
   RangeCheck c;
   c.Check("the header's mark", h.tag, SITUATION_HEADER_TAG, SITUATION_HEADER_TAG);
   c.Check("the own force", h.ownForce, 0, FORCE_SLOTS - 1);
-  c.Check("the game mode", h.gameMode, 0, kModeBits);
   if (c.problem.empty() && (h.gameMode & ~kModeBits) != 0) {
     c.problem = "the game mode " + std::to_string(h.gameMode) + " names no game mode";
   }

@@ -506,7 +506,8 @@ TEST_F(SavedGameAlerts, HeaderValuesOutOfRangeAreRefusedWithTheReason) {
     const char* reason;
   } cases[] = {
       {kHeader + 12, 2, 32767, "the own force is 32767 where 0 to 8 is allowed"},
-      {kHeader + 14, 2, 0x7FFF, "the game mode is 32767"},
+      {kHeader + 14, 2, 0x7FFF, "the game mode 32767 names no game mode"},
+      {kHeader + 14, 2, -1, "the game mode -1 names no game mode"},
       {kHeader + 14, 2, 4, "the game mode 4 names no game mode"},
       {kHeader + 16, 2, 0x7FFF, "game identifier is 32767"},
       {kHeader + 18, 2, 24, "the start hour is 24"},
