@@ -149,4 +149,17 @@ inline std::string DumpCombatState() {
   return out;
 }
 
+// What a saved game keeps of the simulation, for comparing two seats' saves: the dump, with the
+// random table itself in place of the seed it was drawn from (a save keeps the table only).
+inline std::string DumpSavedState() {
+  const auto seed = g_gameRandomSeed;
+  g_gameRandomSeed = 0;
+  std::string out = DumpCombatState();
+  g_gameRandomSeed = seed;
+  out += "table";
+  for (int i = 0; i < kGameRandomTableSize; ++i) out += " " + std::to_string(g_gameRandomTable[i]);
+  out += '\n';
+  return out;
+}
+
 }  // namespace combat_dump

@@ -5,9 +5,12 @@
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
 //            [scenario=NAME] [expect=N] [seconds=N] [game=sample]
 //            [script=ping-pause|combat|wait|update|exchange|mode2|cancel|board|tow|die]
+//            [save=FILE]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
-// by PINs 11 and 13), and every computer prints "dump <hash>" of the game state it holds after
-// each update or exchange.
+// by PINs 11 and 13; in a two-player game each force's units are its player's), and every
+// computer prints "dump <hash>" of the game state it holds after each update or exchange, and
+// "sim <sha256>" of the simulation state as combatrun hashes it. With save=FILE a computer that
+// may save writes its saved game there each time, and says "saved".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <sodium.h>
 #include <unistd.h>
 
 #include "combat/cargo.h"
@@ -50,6 +54,8 @@
 #include "platform/net_socket.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
+#include "tests/combat/combat_dump.h"
+#include "gamedata/auto_saves.h"
 
 namespace {
 
@@ -159,6 +165,38 @@ std::string StateText() {
   return t;
 }
 
+// The simulation state as combatrun hashes a saved game (what a seat shows is left out).
+std::string SimHash() {
+  const std::string dump = combat_dump::DumpSavedState();
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(dump.data()), dump.size());
+  std::string hex;
+  char two[3];
+  for (unsigned char b : digest) {
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  return hex;
+}
+
+std::filesystem::path s_ownFolder;  // this computer's own files, its program folder
+
+// The game as this computer holds it, saved where the test asked (a seat that may not save, a
+// teams player, writes nothing).
+void SaveCopy() {
+  const std::string to = Arg("save");
+  if (to.empty()) return;
+  if (SaveGame(SAVE_LOW_MEMORY) != 0) {
+    Say("save-failed");
+    return;
+  }
+  const std::filesystem::path written = s_ownFolder / LowMemorySaveName();
+  std::error_code ec;
+  if (!std::filesystem::exists(written, ec)) return;
+  std::filesystem::copy_file(written, to, std::filesystem::copy_options::overwrite_existing, ec);
+  Say(ec ? "save-failed " + ec.message() : "saved");
+}
+
 void Dump(const char* what) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : StateText()) h = (h ^ c) * 1099511628211ull;
@@ -166,6 +204,10 @@ void Dump(const char* what) {
   for (int f = 1; f < FORCE_SLOTS; ++f) units += CountRecords(g_forces[f].units);
   Say(std::string(what) + " " + std::to_string(h) + " units " + std::to_string(units) +
       " random-index " + std::to_string(g_gameRandomIndex));
+  if (std::strcmp(what, "dump") == 0) {
+    Say("sim " + SimHash());
+    SaveCopy();
+  }
 }
 
 UnitRecord* Named(const char* name) {
@@ -250,6 +292,11 @@ bool LoadSampleGame() {
   }
   for (int f = 2; f < FORCE_SLOTS; ++f)
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) u->pin = u->originPin = 0;
+  // In a two-player game the player of each force gives all of its orders.
+  if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0)
+    for (int f = 1; f <= 2; ++f)
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+        u->pin = u->originPin = std::uint8_t(f);
   // The squad is made small enough for the transport's room.
   if (transport != nullptr && squad != nullptr && squad->personnel > transport->capacity - transport->load)
     squad->personnel = std::int16_t(transport->capacity - transport->load);
@@ -307,6 +354,9 @@ bool AllPlayersDone() {
 // The host's data flows: an update, then (by the script) an exchange once the players are done.
 void HostDataScript(const std::string& script, Clock::time_point deadline) {
   g_settingsSerial = 7;
+  // A save places the units still awaiting set-up, as the game's saves do: the players are sent
+  // the state the save holds.
+  SaveCopy();
   const int updated = SendSituationUpdate(nullptr);
   Dump("dump");
   Say("update " + std::to_string(updated));
@@ -508,6 +558,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                        ("net_peer_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
+  s_ownFolder = folder;
   pf::SetProgramPath(pf::GamePath((folder / "korvan4").string()));
   g_combatPresenter = &g_presenter;
   g_combatHost = &g_host;

@@ -145,11 +145,11 @@ std::string Before(const Peer& p) {
 // and an observer, each with its script.
 struct SampleGame {
   SampleGame(const std::string& name, const std::string& hostScript, const std::string& anna,
-             const std::string& cara, int seconds = 30)
+             const std::string& cara, int seconds = 30, const std::string& hostSave = "save=")
       : port(FreePort()),
         host(name + "_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=3",
                               "game=sample", "script=" + hostScript,
-                              "seconds=" + std::to_string(seconds)}) {
+                              "seconds=" + std::to_string(seconds), hostSave}) {
     ok = host.WaitFor("listening", 20);
     if (!ok) return;
     players.emplace_back(new Peer(name + "_anna", {"role=join", "mode=teams", PortArg(port),
@@ -235,6 +235,89 @@ TEST(NetDataFlows, APlayerKilledMidPullIsListedAndTheOthersFinish) {
   for (std::size_t i = 1; i < game.players.size(); ++i)
     ASSERT_TRUE(game.players[i]->WaitFor(LastDump(game.host), 10)) << game.players[i]->Output();
   EXPECT_TRUE(game.host.Has("serials Cara=7 Owl=7"));
+}
+
+// A folder where combatrun finds a saved game's scenario and map, as in the samples folder.
+struct SaveFolder {
+  SaveFolder() {
+    const std::filesystem::path samples = std::filesystem::path(KORVAN_BINARY_DIR) / "samples";
+    path = std::filesystem::temp_directory_path() / ("net_saves_" + std::to_string(getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    for (const char* sub : {"_Battles", "Maps"})
+      std::filesystem::copy(samples / sub, path / sub, std::filesystem::copy_options::recursive);
+  }
+  ~SaveFolder() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+// The "sha256 ..." line combatrun prints for a saved game after `phases` phases.
+std::string CombatRunHash(const std::string& save, int phases) {
+  const std::string command = std::string(COMBATRUN_PATH) + " '" + save + "' --phases " +
+                              std::to_string(phases) + " --seed 7 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "no combatrun";
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  pclose(pipe);
+  const std::size_t at = out.find("sha256 ");
+  return at == std::string::npos ? out : out.substr(at + 7, 64);
+}
+
+// The last "sim <sha256>" line a computer printed.
+std::string LastSim(const Peer& p) {
+  const std::string out = p.Output();
+  const std::size_t at = out.rfind("\nsim ");
+  return at == std::string::npos ? "none" : out.substr(at + 5, 64);
+}
+
+// After the same orders exchange, the two players' saved games hold the same game: the hash of
+// the shared simulation state agrees as loaded and after a combat phase played from each. What a
+// seat keeps of its own (its force, PIN and host role, the fog it sees, its window places) is
+// not part of that state.
+TEST(NetSaves, TwoPlayersSavesAfterAnExchangeHoldTheSameGame) {
+  SaveFolder folder;
+  const int port = FreePort();
+  Peer host("saves_blue", {"role=host", "mode=two", PortArg(port), "call=Blue", "pin=1",
+                           "force=1", "expect=1", "game=sample", "script=exchange",
+                           "seconds=40", "save=" + folder.File("blue.kvn")});
+  ASSERT_TRUE(host.WaitFor("listening", 20)) << host.Output();
+  Peer red("saves_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2",
+                         "game=sample", "script=exchange", "seconds=40",
+                         "save=" + folder.File("red.kvn")});
+  ASSERT_TRUE(host.WaitFor("exchange 0", 60)) << host.Output();
+  ASSERT_TRUE(red.WaitFor(LastDump(host), 20)) << red.Output();
+  ASSERT_TRUE(red.WaitFor(LastDump(host) + "\nsim " + LastSim(host) + "\nsaved", 20))
+      << red.Output();
+  ASSERT_TRUE(host.Has("saved")) << host.Output();
+  red.Kill();
+  host.Kill();
+  const std::string blueLoaded = CombatRunHash(folder.File("blue.kvn"), 0);
+  EXPECT_EQ(blueLoaded, LastSim(host)) << "the save holds what the computer held";
+  EXPECT_EQ(CombatRunHash(folder.File("red.kvn"), 0), blueLoaded);
+  EXPECT_EQ(LastSim(red), blueLoaded);
+  const std::string bluePlayed = CombatRunHash(folder.File("blue.kvn"), 1);
+  ASSERT_EQ(bluePlayed.size(), 64u) << bluePlayed;
+  EXPECT_EQ(CombatRunHash(folder.File("red.kvn"), 1), bluePlayed);
+}
+
+// In a teams game only the umpire saves; after its update every player and the observer hold
+// the situation of the umpire's save.
+TEST(NetSaves, EveryTeamsPlayerHoldsTheUmpiresSavedSituation) {
+  SaveFolder folder;
+  SampleGame game("saves_teams", "update", "wait", "wait", 40,
+                  "save=" + folder.File("umpire.kvn"));
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 60)) << game.host.Output();
+  ASSERT_TRUE(game.host.Has("saved")) << game.host.Output();
+  const std::string umpire = CombatRunHash(folder.File("umpire.kvn"), 0);
+  EXPECT_EQ(umpire, LastSim(game.host));
+  for (auto& p : game.players) {
+    ASSERT_TRUE(p->WaitFor(LastDump(game.host), 20)) << p->Output();
+    ASSERT_TRUE(p->WaitFor("sim " + umpire, 10)) << p->Output();
+  }
 }
 
 TEST(NetDataFlows, ABoardingAndATowBetweenTwoPlayersReachEveryComputer) {

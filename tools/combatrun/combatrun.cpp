@@ -2,6 +2,8 @@
 // of the resulting simulation state and the time a combat minute took:
 //
 //   combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N [--dump FILE]
+//                                       a saved game of any mode; --phases 0 prints the hash
+//                                       of the state as loaded, so two seats' saves compare
 //   combatrun --make-battle UNITS OUT   writes a saved game on the sample map: UNITS units of
 //                                       two forces closing on each other (the benchmark input)
 //   combatrun --make-battle UNITS OUT --contact
@@ -62,6 +64,13 @@ bool StartTables() {
   g_gameMode = MODE_HOT_SEAT;
   return true;
 }
+
+// The runner plays no seat: it asks for no force's password, so that a saved game of a network or
+// play-by-mail game loads as a hot-seat one does. Nothing else of a load asks the host.
+class LoadHost : public NullCombatHost {
+ public:
+  int CheckAllForcePasswords(int) override { return 1; }
+};
 
 // The folder of `file` becomes the program folder.
 void UseFolderOf(const fs::path& file) {
@@ -153,7 +162,7 @@ int Run(int argc, char** argv) {
       return Usage();
   }
   save = argv[1];
-  if (phases < 1 || phases > 10000) return Usage();
+  if (phases < 0 || phases > 10000) return Usage();
   if (!StartTables()) return 1;
   if (!fs::exists(save)) {
     std::fprintf(stderr, "combatrun: %s does not exist\n", save.c_str());
@@ -167,15 +176,23 @@ int Run(int argc, char** argv) {
   std::strcpy(spec.folder, folder.c_str());
   std::strcpy(spec.name, name.c_str());
   g_savedGameSpec = spec;
-  if (LoadSavedGame(1, 1) != 1) {
+  LoadHost loadHost;
+  CombatHost* const oldHost = g_combatHost;
+  g_combatHost = &loadHost;
+  const int loaded = LoadSavedGame(1, 1);
+  g_combatHost = oldHost;
+  if (loaded != 1) {
     std::fprintf(stderr, "combatrun: %s does not load (message %d) %s\n", save.c_str(),
                  g_savedGameMessage, g_mapRefusal.c_str());
     return 1;
   }
   if (!ReadGrid()) return 1;
   if (!SetSeat(seat)) return Usage();
-  SeedGameRandom(int32_t(seed));
-  g_pendingRandomSeed = int32_t(seed);
+  // With no phase to play, the state is hashed as the save holds it, its random table included.
+  if (phases > 0) {
+    SeedGameRandom(int32_t(seed));
+    g_pendingRandomSeed = int32_t(seed);
+  }
 
   combat_harness::ScriptedHost host;
   CombatPresenter nullPresenter;
@@ -186,16 +203,20 @@ int Run(int argc, char** argv) {
   for (long p = 0; p < phases; ++p) RunCombatPhase();
   const auto end = std::chrono::steady_clock::now();
   combat_dump::StopDrawTrace();
-  const std::string dump = combat_dump::DumpCombatState();
+  const std::string dump =
+      phases > 0 ? combat_dump::DumpCombatState() : combat_dump::DumpSavedState();
   if (!dumpFile.empty()) std::ofstream(dumpFile, std::ios::binary) << dump;
 
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(dump.data()), dump.size());
   std::printf("sha256 ");
   for (unsigned char b : digest) std::printf("%02x", b);
-  const int minutes = std::max(1, g_turn - minutesBefore);
-  const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-  std::printf("\nms per combat minute %.3f\n", ms / minutes);
+  std::printf("\n");
+  if (phases > 0) {
+    const int minutes = std::max(1, g_turn - minutesBefore);
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    std::printf("ms per combat minute %.3f\n", ms / minutes);
+  }
   return 0;
 }
 
