@@ -1,0 +1,177 @@
+// Two computers of a play-by-mail game in one process, each keeping its game in a saved game
+// between turns as its player does: Blue's and Red's orders cross by file, each computer plays
+// the combat phase, and their saves after it hold the same game.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "combat/combat_dump.h"
+#include "combat/combat_harness.h"
+#include "combat/combat_phase.h"
+#include "gamedata/auto_saves.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/pbm_orders.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/removal_lists.h"
+#include "gamedata/scenario_fixture.h"
+#include "gamedata/terrain_grid.h"
+#include "platform/files.h"
+#include "toolbox/random.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each computer's player gives every password asked for on its own computer.
+class PlayerHost : public combat_harness::ScriptedHost {
+ public:
+  int CheckAllForcePasswords(int) override { return 1; }
+};
+
+class PbmSeats : public ScenarioFixture {
+ protected:
+  void SetUp() override {
+    ScenarioFixture::SetUp();
+    dir_ = fs::temp_directory_path() / ("korvan_pbm_seats_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* sub : {"_Battles", "Maps"})
+      fs::copy(scntest::Samples() / sub, dir_ / sub, fs::copy_options::recursive);
+    pf::SetProgramPath(pf::GamePath((dir_ / "korvan4").string()));
+  }
+  void TearDown() override {
+    ClearGame();
+    pf::SetProgramPath("");
+    fs::remove_all(dir_);
+    ScenarioFixture::TearDown();
+  }
+
+  // What starting another game frees, as the computer's next session starts afresh.
+  static void ClearGame() {
+    maptest::ResetMapState();
+    for (ForceRecord& f : g_forces) {
+      scntest::FreeList(&f.units);
+      scntest::FreeList(&f.artillery);
+      scntest::FreeList(&f.airSorties);
+    }
+    for (int f = 0; f < FORCE_SLOTS; ++f) FreeRemovalList(f);
+    scntest::FreeList(&g_obstacles);
+    scntest::FreeList(&g_bridges);
+    scntest::FreeList(&g_smokeClouds);
+    scntest::FreeList(&g_missilesInFlight);
+    scntest::FreeList(&g_wrecks);
+    scntest::FreeList(&g_landingZones);
+  }
+
+  // The computer's game as its player saves it, kept under `name`.
+  void Save(const std::string& name) {
+    ASSERT_EQ(SaveGame(SAVE_LOW_MEMORY), 0);
+    fs::rename(dir_ / LowMemorySaveName(), dir_ / name);
+  }
+  // The computer of `own` opens its saved game.
+  void Open(const std::string& name, int own) {
+    g_gameMode = MODE_PBM;
+    g_ownForce = int16_t(own);
+    FileSpec spec{};
+    std::snprintf(spec.folder, sizeof spec.folder, "%s\\", pf::GamePath(dir_.string()).c_str());
+    std::snprintf(spec.name, sizeof spec.name, "%s", name.c_str());
+    g_savedGameSpec = spec;
+    ASSERT_EQ(LoadSavedGame(1, 1), 1) << "message " << g_savedGameMessage << " " << g_mapRefusal;
+    ASSERT_EQ(ReadTerrainGrid(), 0);
+  }
+  // The own force's orders as File > PBM Send Orders writes them.
+  void Send(const std::string& name) {
+    FileHandle file = pf::OpenGameFile(pf::GamePath((dir_ / name).string()),
+                                       pf::kFileReadWrite, pf::FileCreation::kCreate);
+    ASSERT_NE(file, nullptr);
+    UnitRefsToIds();
+    EXPECT_EQ(WritePbmOrdersRows(file), 0);
+    pf::CloseGameFile(file);
+    UnitIdsToRefs();
+  }
+  void Receive(const std::string& name) {
+    const int opponent = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
+    FileHandle file = pf::OpenGameFile(pf::GamePath((dir_ / name).string()), pf::kFileRead,
+                                       pf::FileCreation::kExisting);
+    ASSERT_NE(file, nullptr);
+    PbmReceipt receipt;
+    const int read = ReadPbmOrders(file, opponent, [](const std::string&) { return true; },
+                                   &receipt);
+    pf::CloseGameFile(file);
+    ASSERT_EQ(read, 0) << receipt.refusal << receipt.damage;
+    std::string prefsMessage;
+    bool reset = false;
+    TakePbmReceipt(opponent, &receipt, &prefsMessage, &reset);
+  }
+  // Every unit of the force on the map without orders is sent to the point.
+  static void Order(int force, PackedPoint to) {
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if (u->state != UNIT_ON_MAP || u->orderCount != 0) continue;
+      if ((u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0) continue;
+      AddMoveOrder(0, u, ORDER_MOVE, to, 0);
+    }
+  }
+  // What a save holds of the simulation, as combatrun --phases 0 hashes it.
+  std::string SavedState(const std::string& name, int own) {
+    ClearGame();
+    Open(name, own);
+    return combat_dump::DumpSavedState();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PbmSeats, BlueAndRedSavesAfterTheSameCombatPhaseHoldTheSameGame) {
+  PlayerHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+
+  // The game both players start from, set up.
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
+  g_gameMode = MODE_PBM;
+  g_ownForce = FORCE_BLUE;
+  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) ConvertMarkerUnits(force);
+  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
+  g_minutesPerPhase = 1;
+  g_turn = 1;
+  SeedGameRandom(31);
+  ASSERT_NO_FATAL_FAILURE(Save("start.kvn"));
+
+  // Blue's computer: orders, the file to Red, and the game saved until Red answers.
+  ClearGame();
+  ASSERT_NO_FATAL_FAILURE(Open("start.kvn", FORCE_BLUE));
+  Order(FORCE_BLUE, PackedPoint{750, 1000});
+  ASSERT_NO_FATAL_FAILURE(Send("blue.bmo"));
+  ASSERT_NO_FATAL_FAILURE(Save("blue-waiting.kvn"));
+
+  // Red's computer, with a random table of its own until Blue's file brings the combat's.
+  ClearGame();
+  ASSERT_NO_FATAL_FAILURE(Open("start.kvn", FORCE_RED));
+  SeedGameRandom(5);
+  ASSERT_NO_FATAL_FAILURE(Receive("blue.bmo"));
+  Order(FORCE_RED, PackedPoint{500, 1200});
+  ASSERT_NO_FATAL_FAILURE(Send("red.bmo"));
+  RunCombatPhase();
+  ASSERT_NO_FATAL_FAILURE(Save("red-after.kvn"));
+
+  // Blue's computer takes Red's orders and plays the same phase.
+  ClearGame();
+  ASSERT_NO_FATAL_FAILURE(Open("blue-waiting.kvn", FORCE_BLUE));
+  ASSERT_NO_FATAL_FAILURE(Receive("red.bmo"));
+  RunCombatPhase();
+  const std::string blueNow = combat_dump::DumpCombatState();
+  ASSERT_NO_FATAL_FAILURE(Save("blue-after.kvn"));
+
+  const std::string blue = SavedState("blue-after.kvn", FORCE_BLUE);
+  const std::string red = SavedState("red-after.kvn", FORCE_RED);
+  EXPECT_EQ(blue, red);
+  // The phase moved units: the saves are not two copies of the start.
+  EXPECT_NE(SavedState("start.kvn", FORCE_BLUE), blue);
+  EXPECT_NE(blueNow.find("turn 2"), std::string::npos) << blueNow.substr(0, 200);
+}
+
+}  // namespace
