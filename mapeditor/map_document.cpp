@@ -69,6 +69,15 @@ std::string SideName(const char* name, const char* extension) {
   return s + extension;
 }
 
+// The map ID of a name of the form "Map" + 3 digits + "c." + the extension (letter case
+// ignored), or 0 when the name has another form: "Map1000c.dat" is no name of map 100.
+int IdOfShapedName(const char* name, const char* extension) {
+  const std::string tail = std::string("c.") + extension;
+  const bool shaped = std::strlen(name) == 6 + tail.size() && SameLetters(name, "Map", 3) &&
+                      SameLetters(name + 6, tail.c_str(), tail.size());
+  return shaped ? IdOfName(name) : 0;
+}
+
 void SplitPath(const std::string& path, FileSpec* spec) {
   *spec = FileSpec{};
   const std::size_t cut = path.find_last_of("\\/");
@@ -298,10 +307,7 @@ int MapToolPickArtFile() {
 }
 
 int MapToolCheckArtName(int* mapId) {
-  const char* name = g_artFileSpec.name;
-  const bool shaped =
-      std::strlen(name) == 11 && SameLetters(name, "Map", 3) && SameLetters(name + 6, "c.bmp", 5);
-  const int id = shaped ? IdOfName(name) : 0;
+  const int id = IdOfShapedName(g_artFileSpec.name, "bmp");
   if (id < 100 || id > 999) {
     FileNameErrorDialog(2);
     return 1;
@@ -316,7 +322,7 @@ int MapToolPickMapFile(int* chosen, char* name) {
   if (!*chosen) return 1;
   g_datFileSpec = spec;
   std::snprintf(name, kFileSpecFieldSize, "%s", spec.name);
-  const int id = IdOfName(spec.name);
+  const int id = IdOfShapedName(spec.name, "dat");
   if (id < 100 || id > 999) {
     FileNameErrorDialog(1);
     return 1;

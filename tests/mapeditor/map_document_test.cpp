@@ -198,6 +198,8 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
        "Could not load terrain data from 'DAT' file. File may be damaged. Quit program, restart, "
        "and try again."},
       {"a number below 100", "Map099c.dat", good, true, "Map099c.dat ?"},
+      {"four digits", "Map1000c.dat", good, true, "Map1000c.dat ?"},
+      {"another letter after the number", "Map317x.dat", good, true, "Map317x.dat ?"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);
