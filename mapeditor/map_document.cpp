@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -188,26 +189,46 @@ void MemoryAlert() {
 
 // Writes the bytes to a new file beside the target and puts it in place, keeping the old file
 // as its "_old" backup when asked. Nothing on disk changes when a step fails.
-bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup) {
-  const std::string temporary = target + ".new";
-  pf::FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
-  if (!file) return false;
-  const bool written =
-      pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) && pf::FlushFile(file);
-  if (!pf::CloseGameFile(file) || !written) {
-    pf::DeleteGameFile(temporary);
+// Writes beside the target and renames over it; false with the system's reason on a failure,
+// and the files on disk are then as they were.
+bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup,
+                  std::string* why) {
+  const auto failed = [why](int error) {
+    *why = std::strerror(error != 0 ? error : EIO);
     return false;
+  };
+  const std::string temporary = target + ".new";
+  std::string openError;
+  pf::FileHandle file =
+      pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate, &openError);
+  if (!file) {
+    *why = openError;
+    return false;
+  }
+  errno = 0;
+  bool written =
+      pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) && pf::FlushFile(file);
+  int error = errno;
+  if (!pf::CloseGameFile(file) && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    pf::DeleteGameFile(temporary);
+    return failed(error);
   }
   const std::string old = target + "_old";
   const bool hadFile = backup && pf::FileExists(target);
   if (hadFile && !pf::RenameGameFile(target, old)) {
+    error = errno;
     pf::DeleteGameFile(temporary);
-    return false;
+    return failed(error);
   }
   if (!pf::RenameGameFile(temporary, target)) {
+    error = errno;
     if (hadFile) pf::RenameGameFile(old, target);
     pf::DeleteGameFile(temporary);
-    return false;
+    return failed(error);
   }
   return true;
 }
@@ -584,8 +605,9 @@ int MapToolSaveMap(int ask) {
   }
   MapFileHeader h = g_mapHeader;
   h.largerThanScreen = 1;
-  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), sameId)) {
-    Alert((std::string("Could not save the map in ") + target.name +
+  std::string why;
+  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), sameId, &why)) {
+    Alert((std::string("Could not save the map in ") + target.name + ": " + why +
            ". The files on disk are as they were.")
               .c_str());
     return 1;

@@ -320,8 +320,18 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   fs::create_directories(dir_ / "Map400c.dat" / "inside");
   Command(106);  // Quit with unsaved changes: Save, No Save, Cancel
   Return();      // Save
-  Return();      // the failure alert's OK
+  std::string shown;
+  script().Call([&] {
+    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    for (DialogItem* item = alert->firstItem; item; item = item->next)
+      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+  });
+  Return();  // the failure alert's OK
   Drain();
+  // The alert says why, as the system put it.
+  EXPECT_NE(shown.find("Could not save the map in Map400c.dat: Is a directory."),
+            std::string::npos)
+      << shown;
   EXPECT_EQ(g_quitRequested, 0);
   EXPECT_EQ(maptool::g_mapChanged, 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "Map400c.dat"));
