@@ -101,6 +101,7 @@ struct OobRow {
   int v = 0;
   int facing = 0;
   LoadKind load = LOAD_NONE;
+  bool offMap = false;  // a unit that stood off the map (one waiting to enter) waits off it again
   int pin = 0;
   char name[kNameLength + 1] = {};
 };
@@ -209,10 +210,12 @@ bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins, std::vec
     if (toDeploymentWindow) {
       h = 0;
       v = 0;
-    } else if (placed && !PointInRect(PackedPoint{static_cast<int16_t>(v), static_cast<int16_t>(h)},
-                                      g_mapRect)) {
-      // A unit to be placed must stand on the map.
-      return false;
+    } else if (placed && (h < INT16_MIN || h > INT16_MAX || v < INT16_MIN || v > INT16_MAX ||
+                          !PointInRect(PackedPoint{static_cast<int16_t>(v), static_cast<int16_t>(h)},
+                                       g_mapRect))) {
+      // The export writes the units waiting off the map (a reserve not yet entered) at their
+      // parking place beside it: such a unit is made off the map and parked there again.
+      row.offMap = true;
     }
     row.h = h;
     row.v = v;
@@ -244,8 +247,8 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     p.typeId = row.typeId;
     p.posture = POSTURE_MOVING;
     p.taskCode = 1;
-    p.h = row.h;
-    p.v = row.v;
+    p.h = row.offMap ? 0 : row.h;
+    p.v = row.offMap ? 0 : row.v;
     p.elements = row.strength;
     p.facing = row.facing;
     p.pin = static_cast<uint8_t>(row.pin);
@@ -260,7 +263,9 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
         p.setupState = UNIT_OFF_MAP;
         break;
       default:
-        p.setupState = toDeploymentWindow ? UNIT_AWAITING_SETUP : UNIT_ON_MAP;
+        p.setupState = toDeploymentWindow ? UNIT_AWAITING_SETUP
+                       : row.offMap       ? UNIT_OFF_MAP
+                                          : UNIT_ON_MAP;
         break;
     }
     UnitRecord* unit = CreateUnit(p);

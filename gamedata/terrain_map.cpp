@@ -256,14 +256,36 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
       return 2;
     }
     std::string path;
-    bool opened =
-        FindMapFile(folders, name, &path) &&
-        OpenMapFileSpec(path.substr(0, path.size() - name.size()), nullptr, name, &file) == 0;
+    std::string unreadable;
+    bool opened = false;
+    for (const std::string& folder : MapSearchFolders(folders, name)) {
+      const std::string candidate = folder + name;
+      if (!pf::PathExists(candidate)) continue;
+      std::string why;
+      if (!pf::FileExists(candidate)) {
+        why = "it is not a regular file";
+      } else if (FileSpec spec; MakeFileSpec(0, folder, name, &spec) == 0 &&
+                 OpenFileSpec(spec, pf::kFileRead, &file, &why) == 0) {
+        path = candidate;
+        opened = true;
+        break;
+      }
+      if (unreadable.empty()) unreadable = why;
+    }
     if (opened) {
       MakeFileSpec(0, path.substr(0, path.size() - name.size()), name, &gridSpec);
-    } else if (!AskWhereMapIs(name, &gridSpec, &file)) {
-      g_mapRefusal = "The map file " + name + " was not found.";
-      return 2;
+    } else {
+      // A grid file that is there but cannot be read is named as such before the user is asked
+      // for another copy, not taken for a missing one.
+      const std::string cannotRead = "The map file " + name + " cannot be read: " + unreadable + ".";
+      if (!unreadable.empty()) {
+        g_combatPresenter->ShowMessageWindow(1, 0, 0, 13071, cannotRead.c_str(), "",
+                                             "Show where a readable copy is, or cancel.");
+      }
+      if (!AskWhereMapIs(name, &gridSpec, &file)) {
+        g_mapRefusal = unreadable.empty() ? "The map file " + name + " was not found." : cannotRead;
+        return 2;
+      }
     }
   }
   // The picture must lie beside the grid file; it is not looked for elsewhere.

@@ -16,6 +16,10 @@ extern int16_t g_airWindowHeight;
 // Puts every shared window slot back to (v 50, h 25), the Order of Battle windows of forces
 // 1..8 to their cascade, and the report height to its default.
 void ResetWindowPositions();
+// Puts every stored window position whose top-left would leave too little of the window on the
+// screen (left, top, right, bottom) to grab and drag back to its default. Called when the
+// preferences were read, since a damaged or foreign file may hold any values.
+void KeepWindowPositionsOnScreen(const ShortRect& screen);
 // Keeps the top-left of the Communications or replay window (one place for both).
 void KeepFloatingWindowPos(PackedPoint topLeft);
 // The position kept last.

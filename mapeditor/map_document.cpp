@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -67,6 +68,15 @@ std::string SideName(const char* name, const char* extension) {
   std::string s(name);
   if (s.size() > 8) s.resize(8);
   return s + extension;
+}
+
+// The map ID of a name of the form "Map" + 3 digits + "c." + the extension (letter case
+// ignored), or 0 when the name has another form: "Map1000c.dat" is no name of map 100.
+int IdOfShapedName(const char* name, const char* extension) {
+  const std::string tail = std::string("c.") + extension;
+  const bool shaped = std::strlen(name) == 6 + tail.size() && SameLetters(name, "Map", 3) &&
+                      SameLetters(name + 6, tail.c_str(), tail.size());
+  return shaped ? IdOfName(name) : 0;
 }
 
 void SplitPath(const std::string& path, FileSpec* spec) {
@@ -179,26 +189,46 @@ void MemoryAlert() {
 
 // Writes the bytes to a new file beside the target and puts it in place, keeping the old file
 // as its "_old" backup when asked. Nothing on disk changes when a step fails.
-bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup) {
-  const std::string temporary = target + ".new";
-  pf::FileHandle file = pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate);
-  if (!file) return false;
-  const bool written =
-      pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) && pf::FlushFile(file);
-  if (!pf::CloseGameFile(file) || !written) {
-    pf::DeleteGameFile(temporary);
+// Writes beside the target and renames over it; false with the system's reason on a failure,
+// and the files on disk are then as they were.
+bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup,
+                  std::string* why) {
+  const auto failed = [why](int error) {
+    *why = std::strerror(error != 0 ? error : EIO);
     return false;
+  };
+  const std::string temporary = target + ".new";
+  std::string openError;
+  pf::FileHandle file =
+      pf::OpenGameFile(temporary, pf::kFileWrite, pf::FileCreation::kCreate, &openError);
+  if (!file) {
+    *why = openError;
+    return false;
+  }
+  errno = 0;
+  bool written =
+      pf::WriteFile(file, bytes.data(), bytes.size()) == long(bytes.size()) && pf::FlushFile(file);
+  int error = errno;
+  if (!pf::CloseGameFile(file) && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    pf::DeleteGameFile(temporary);
+    return failed(error);
   }
   const std::string old = target + "_old";
   const bool hadFile = backup && pf::FileExists(target);
   if (hadFile && !pf::RenameGameFile(target, old)) {
+    error = errno;
     pf::DeleteGameFile(temporary);
-    return false;
+    return failed(error);
   }
   if (!pf::RenameGameFile(temporary, target)) {
+    error = errno;
     if (hadFile) pf::RenameGameFile(old, target);
     pf::DeleteGameFile(temporary);
-    return false;
+    return failed(error);
   }
   return true;
 }
@@ -298,10 +328,7 @@ int MapToolPickArtFile() {
 }
 
 int MapToolCheckArtName(int* mapId) {
-  const char* name = g_artFileSpec.name;
-  const bool shaped =
-      std::strlen(name) == 11 && SameLetters(name, "Map", 3) && SameLetters(name + 6, "c.bmp", 5);
-  const int id = shaped ? IdOfName(name) : 0;
+  const int id = IdOfShapedName(g_artFileSpec.name, "bmp");
   if (id < 100 || id > 999) {
     FileNameErrorDialog(2);
     return 1;
@@ -316,7 +343,7 @@ int MapToolPickMapFile(int* chosen, char* name) {
   if (!*chosen) return 1;
   g_datFileSpec = spec;
   std::snprintf(name, kFileSpecFieldSize, "%s", spec.name);
-  const int id = IdOfName(spec.name);
+  const int id = IdOfShapedName(spec.name, "dat");
   if (id < 100 || id > 999) {
     FileNameErrorDialog(1);
     return 1;
@@ -578,8 +605,9 @@ int MapToolSaveMap(int ask) {
   }
   MapFileHeader h = g_mapHeader;
   h.largerThanScreen = 1;
-  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), sameId)) {
-    Alert((std::string("Could not save the map in ") + target.name +
+  std::string why;
+  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), sameId, &why)) {
+    Alert((std::string("Could not save the map in ") + target.name + ": " + why +
            ". The files on disk are as they were.")
               .c_str());
     return 1;

@@ -213,6 +213,11 @@ bool FileExists(std::string_view gamePath) {
   return ::stat(HostPath(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(std::string_view gamePath) {
+  struct stat st;
+  return ::stat(HostPath(gamePath).c_str(), &st) == 0;
+}
+
 bool DeleteGameFile(std::string_view gamePath) {
   std::string host = HostPath(gamePath);
   struct stat st;

@@ -49,7 +49,10 @@ std::int64_t FilePosition(FileHandle file);           // -1 on an error
 std::int64_t FileSize(FileHandle file);               // -1 on an error
 bool FlushFile(FileHandle file);
 
+// True for a regular file (a link is followed).
 bool FileExists(std::string_view gamePath);
+// True when anything is there under the name: a file, a folder, a named pipe, a device.
+bool PathExists(std::string_view gamePath);
 // Fails for a file the program holds open.
 bool DeleteGameFile(std::string_view gamePath);
 // Replaces `to` by `from` in one step (writers write a temporary file and rename it).

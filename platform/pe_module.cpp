@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace {
 // near this many entries, so parsing stops here instead of multiplying work.
 constexpr std::size_t kMaxEntriesVisited = 1 << 20;
 constexpr std::size_t kMaxNameLength = 256;
+// The programs' own resource module is a few MB; scenarios are far smaller.
+constexpr std::uint64_t kMaxModuleBytes = std::uint64_t(64) << 20;
 
 std::uint16_t Le16(const std::uint8_t* p) {
   return std::uint16_t(p[0] | p[1] << 8);
@@ -96,16 +99,35 @@ std::unique_ptr<PeModule> PeModule::FromFile(const std::string& path, std::strin
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    Fail(error, "cannot open " + path);
+    Fail(error, "cannot open " + path + ": " + std::strerror(errno));
+    return nullptr;
+  }
+  // A module is read whole: a size past any real one (the programs' own is a few MB) is refused
+  // before anything is read, so a padded file costs neither time nor memory.
+  struct stat opened;
+  if (::fstat(::fileno(f), &opened) == 0 && std::uint64_t(opened.st_size) > kMaxModuleBytes) {
+    std::fclose(f);
+    Fail(error, path + " is larger than 64 MB, more than any resource module holds");
     return nullptr;
   }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(std::size_t(opened.st_size > 0 ? opened.st_size : 0));
   std::uint8_t buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+  bool tooLarge = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (bytes.size() + n > kMaxModuleBytes) {
+      tooLarge = true;  // it grew while being read
+      break;
+    }
     bytes.insert(bytes.end(), buffer, buffer + n);
+  }
   bool readError = std::ferror(f) != 0;
   std::fclose(f);
+  if (tooLarge) {
+    Fail(error, path + " is larger than 64 MB, more than any resource module holds");
+    return nullptr;
+  }
   if (readError) {
     Fail(error, "cannot read " + path);
     return nullptr;

@@ -51,7 +51,8 @@ class PeModule {
   // well-formed PE32 or PE32+ image with a readable resource directory. A module without
   // resources is valid and empty.
   static std::unique_ptr<PeModule> FromBytes(std::vector<std::uint8_t> bytes, std::string* error);
-  // Reads the file whole and parses it; the path is a host path.
+  // Reads the file whole and parses it; the path is a host path. A file over 64 MB is refused
+  // before it is read.
   static std::unique_ptr<PeModule> FromFile(const std::string& path, std::string* error);
 
   // The resource of that type and numeric id (its first language).

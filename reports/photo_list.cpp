@@ -32,21 +32,27 @@ void PhotoFileName(int photoNumber, char* out, int size) {
   std::snprintf(out, size_t(size), "zPhotos\\%d.bmp", photoNumber);
 }
 
-bool ParsePhotoList(std::string_view bytes, std::vector<PhotoEntry>* entries) {
+bool ParsePhotoList(std::string_view bytes, std::vector<PhotoEntry>* entries, std::string* why) {
   entries->clear();
+  const auto refuse = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
   size_t at = 0;
   std::string_view line;
-  if (!NextLine(bytes, &at, &line)) return false;
+  if (!NextLine(bytes, &at, &line)) return refuse("it is empty");
   const int32_t count = LineNumber(line);
-  if (count <= 0) return false;
+  if (count <= 0) return refuse("its first line gives no number of photos above 0");
+  const std::string ends =
+      "it ends before the " + std::to_string(count) + " photos its first line announces";
   // Each entry takes two lines of at least one byte each: a larger count is a short file.
   const size_t rest = bytes.size() - (at < bytes.size() ? at : bytes.size());
-  if (size_t(count) > rest / 2) return false;
+  if (size_t(count) > rest / 2) return refuse(ends);
   std::vector<PhotoEntry> read(static_cast<size_t>(count));
   for (PhotoEntry& e : read) {
-    if (!NextLine(bytes, &at, &line)) return false;
+    if (!NextLine(bytes, &at, &line)) return refuse(ends);
     e.photoNumber = static_cast<int16_t>(LineNumber(line));
-    if (!NextLine(bytes, &at, &line)) return false;
+    if (!NextLine(bytes, &at, &line)) return refuse(ends);
     const size_t n = line.size() < PHOTO_CAPTION_SIZE - 1 ? line.size() : PHOTO_CAPTION_SIZE - 1;
     std::memcpy(e.caption, line.data(), n);
     e.caption[n] = '\0';

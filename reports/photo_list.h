@@ -2,6 +2,7 @@
 // number and its caption, one text line each.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,9 @@ void PhotoFileName(int photoNumber, char* out, int size);
 // not above 0, or the file is shorter than its count announces (a count larger than the file
 // could hold is refused before anything is allocated). Captions of 64 characters or more are
 // cut to 63.
-bool ParsePhotoList(std::string_view bytes, std::vector<PhotoEntry>* entries);
+// `why`, when given, receives the reason of a refusal.
+bool ParsePhotoList(std::string_view bytes, std::vector<PhotoEntry>* entries,
+                    std::string* why = nullptr);
 
 // Where a photo's caption goes: 5 pixels below the picture when at least 20 pixels of the area
 // remain below it, else over the picture's bottom edge.

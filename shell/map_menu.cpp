@@ -1,13 +1,18 @@
 #include "shell/map_menu.h"
 
+#include <cstring>
+#include <string>
+
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
 #include "orders/ui/deployment_window.h"
 #include "orders/ordering_force.h"
 #include "platform/ui/keys.h"
+#include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "gamedata/game_globals.h"
 #include "shell/los_tool.h"
@@ -31,6 +36,7 @@ int16_t g_mapHideBits = 0;
 namespace {
 
 constexpr int kToggleSound = 3009;
+constexpr int kRefusalSound = 13071;
 
 void Deselect() {
   if (AnyUnitSelected()) DeselectAllUnits();
@@ -213,14 +219,28 @@ void TogglePlaceNames() {
   PlayResourceSound(kToggleSound);
 }
 
+// True when the overlay picture can be drawn; otherwise the player is told which file and why.
+static bool OverlayPictureUsable(const FileSpec& spec) {
+  std::string why;
+  if (KeptMapPicture(spec, &why) != nullptr) return true;
+  const std::string name(spec.name, strnlen(spec.name, sizeof spec.name));
+  const std::string text = "The overlay picture " + name + " cannot be shown. " + why;
+  ShowAlert(0, 1, 0, 0, kRefusalSound, 0, 0, text.c_str());
+  return false;
+}
+
 void ViewOrChangeOverlay(int change) {
   const bool chosen = g_overlayPictureSpec.name[0] != '\0';
   if (change == 0 && !pf::ShiftIsDown() && chosen) {
+    // A picture damaged since it was chosen is not switched on: the map stays as it is.
+    if (g_overlayShown == 0 && !OverlayPictureUsable(g_overlayPictureSpec)) return;
     g_overlayShown = g_overlayShown != 0 ? 0 : 1;
   } else {
     FileChoice choice;
     ChooseFileToOpen(OPEN_OVERLAY, "", &choice);
     if (choice.chosen == 0) return;
+    // A picture that cannot be drawn leaves the overlay shown before (if any) in place.
+    if (!OverlayPictureUsable(choice.spec)) return;
     g_overlayPictureSpec = choice.spec;
     g_overlayShown = 1;
   }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/terrain_grid.h"
@@ -21,6 +22,8 @@ constexpr int kReadError = 93;
 constexpr int kNotFound = -43;
 constexpr int kAlertSound = 13071;
 constexpr std::size_t kMaxField = 255;
+// A names list is a few kilobytes; a megabyte is some 30,000 names.
+constexpr std::int64_t kMaxFileBytes = 1 << 20;
 
 void ReportMissing(const std::string& name) {
   std::string text = name + ".   " +
@@ -33,21 +36,17 @@ bool IsTerminator(std::uint8_t b) {
   return b == '\t' || b == '\r';
 }
 
-}  // namespace
-
-int ReadFileByte(pf::FileHandle file, std::uint8_t* out) {
-  long got = pf::ReadFile(file, out, 1);
-  if (got == 1) return 0;
-  return got == 0 ? kEndOfFile : kReadError;
-}
-
-int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
+// One field from the bytes `next` gives (0, -39 at the end, 93 on an error): a comment runs to
+// the next tab or carriage return and the field after it is read; an empty field reads "0";
+// control characters are dropped and the text is cut to 255 characters.
+template <class NextByte>
+int ReadField(NextByte next, char* out, char* terminator) {
   std::size_t length = 0;
   out[0] = '\0';
   bool first = true;
   for (;;) {
     std::uint8_t b = 0;
-    int result = ReadFileByte(file, &b);
+    int result = next(&b);
     if (result != 0) {
       out[length] = '\0';
       return result;
@@ -55,7 +54,7 @@ int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
     if (b == ';') {
       // A comment up to the next tab or carriage return; the next field follows it.
       do {
-        result = ReadFileByte(file, &b);
+        result = next(&b);
         if (result != 0) {
           out[0] = '\0';
           return result;
@@ -80,6 +79,79 @@ int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
   }
 }
 
+// The names of one map's file, read once: a redraw while names are shown reads no file.
+struct PlaceName {
+  std::string reference;
+  std::string name;
+};
+struct PlaceNamesOfMap {
+  std::string path;  // empty: nothing read yet
+  std::vector<PlaceName> names;
+};
+PlaceNamesOfMap g_placeNamesRead;
+
+// Reads the whole file in blocks and takes its names; 0, or the error after its alert.
+int ReadPlaceNamesFile(const std::string& path, const std::string& name) {
+  std::string error;
+  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting, &error);
+  if (!file) {
+    ReportMissing(name);
+    return kNotFound;
+  }
+  const std::int64_t size = pf::FileSize(file);
+  if (size > kMaxFileBytes) {
+    pf::CloseGameFile(file);
+    const std::string text = name + ".   The place names file is larger than 1 MB, more than a "
+                                    "list of place names holds.";
+    ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, text.c_str());
+    return kReadError;
+  }
+  std::string bytes(std::size_t(size > 0 ? size : 0), '\0');
+  const long got = pf::ReadFile(file, bytes.data(), bytes.size());
+  pf::CloseGameFile(file);
+  if (got < 0) {
+    const std::string text = name + ".   The place names file cannot be read.";
+    ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, text.c_str());
+    return kReadError;
+  }
+  bytes.resize(std::size_t(got));
+  std::size_t at = 0;
+  const auto next = [&](std::uint8_t* b) {
+    if (at >= bytes.size()) return kEndOfFile;
+    *b = std::uint8_t(bytes[at++]);
+    return 0;
+  };
+  PlaceNamesOfMap read;
+  read.path = path;
+  std::string reference;
+  bool haveReference = false;
+  char field[kMaxField + 1];
+  char terminator = 0;
+  while (ReadField(next, field, &terminator) == 0) {
+    if (terminator == '\t') {
+      reference = field;
+      haveReference = true;
+    } else if (haveReference) {
+      // As on the map, a name line takes the last reference read before it.
+      read.names.push_back({reference, field});
+    }
+  }
+  g_placeNamesRead = std::move(read);
+  return 0;
+}
+
+}  // namespace
+
+int ReadFileByte(pf::FileHandle file, std::uint8_t* out) {
+  long got = pf::ReadFile(file, out, 1);
+  if (got == 1) return 0;
+  return got == 0 ? kEndOfFile : kReadError;
+}
+
+int ReadPlaceNameField(pf::FileHandle file, char* out, char* terminator) {
+  return ReadField([file](std::uint8_t* b) { return ReadFileByte(file, b); }, out, terminator);
+}
+
 bool GridReferenceToMapPoint(const char* text, int* h, int* v) {
   if (!text || std::strlen(text) != 6) return false;
   int d[6];
@@ -101,13 +173,13 @@ bool GridReferenceToMapPoint(const char* text, int* h, int* v) {
 
 int DrawPlaceNames(int draw) {
   const std::string name = MapSideFileName(g_mapFileSpec.name, "names");
-  pf::FileHandle file = pf::OpenGameFile(std::string(g_mapFileSpec.folder) + name, pf::kFileRead,
-                                         pf::FileCreation::kExisting);
-  if (!file) {
-    ReportMissing(name);
-    return kNotFound;
+  const std::string path = std::string(g_mapFileSpec.folder) + name;
+  // Switching the names on reads the file afresh; a redraw reads it only for another map.
+  if (!draw || g_placeNamesRead.path != path) {
+    g_placeNamesRead = PlaceNamesOfMap{};
+    const int result = ReadPlaceNamesFile(path, name);
+    if (result != 0) return result;
   }
-  int result = 0;
   if (draw && g_mapSurface) {
     PortRecord* saved = g_currentPort;
     SetCurrentPort(g_mapSurface);
@@ -121,22 +193,17 @@ int DrawPlaceNames(int draw) {
     SetBackColor(pf::MakeColorRef(255, 255, 102));
     SetTextForeColor(g_black);
     SetTextBackColor(pf::MakeColorRef(255, 255, 102));
-    bool havePoint = false;
-    int h = 0, v = 0;
-    char field[kMaxField + 1];
-    char terminator = 0;
-    while ((result = ReadPlaceNameField(file, field, &terminator)) == 0) {
-      if (terminator == '\t') {
-        // A reference that is not six digits names no place: its name is skipped.
-        havePoint = GridReferenceToMapPoint(field, &h, &v);
-      } else if (field[0] != '0' && havePoint) {
-        ShortRect box = {std::int16_t(v - 15), std::int16_t(h), std::int16_t(v),
-                         std::int16_t(h + 5 + StringWidth(field))};
-        FillRectColor(box, pf::MakeColorRef(255, 255, 102));
-        DrawTextBox(field, box, 0);
+    for (const PlaceName& place : g_placeNamesRead.names) {
+      // A reference that is not six digits names no place: its name is skipped.
+      int h = 0, v = 0;
+      if (place.name[0] == '0' || !GridReferenceToMapPoint(place.reference.c_str(), &h, &v)) {
+        continue;
       }
+      ShortRect box = {std::int16_t(v - 15), std::int16_t(h), std::int16_t(v),
+                       std::int16_t(h + 5 + StringWidth(place.name.c_str()))};
+      FillRectColor(box, pf::MakeColorRef(255, 255, 102));
+      DrawTextBox(place.name.c_str(), box, 0);
     }
-    if (result == kEndOfFile) result = 0;
     SetPortFont(font, size, style);
     dc.textColor = text;
     dc.backColor = back;
@@ -145,6 +212,5 @@ int DrawPlaceNames(int draw) {
     SetCurrentPort(saved);
     if (g_mainWindow) InvalidatePortRect(g_mainWindow, nullptr);
   }
-  pf::CloseGameFile(file);
-  return result;
+  return 0;
 }

@@ -15,6 +15,7 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "gamedata/window_positions.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "opponent/opfor_orders.h"
@@ -143,6 +144,10 @@ int InitWindowSystem() {
   CopyText(name, g_programFile.name);
   g_programVersion = PROGRAM_VERSION;
   ReadPreferences();
+  {
+    const pf::Rect desk = pf::GetDesktopRect();
+    KeepWindowPositionsOnScreen(ShortRect{0, 0, int16_t(desk.Height()), int16_t(desk.Width())});
+  }
   g_language = g_prefs.language;
   g_clickSoundOnly = g_prefs.clickSoundOnly;
   g_gridOption = g_prefs.gridOption;

@@ -36,7 +36,6 @@ constexpr int kAlertSound = 13071;
 
 constexpr int TEXT_WRITE_ERROR = 5519;
 constexpr int TEXT_FILE_IO_ERROR = 15052;
-constexpr int TEXT_CANNOT_OPEN = 5531;
 constexpr int TEXT_CANNOT_READ = 5535;
 
 void Alert(int id) {
@@ -109,8 +108,12 @@ void ImportOrderOfBattle() {
   ChooseFileToOpen(OPEN_EXPORT, nullptr, &choice);
   if (choice.chosen != 1) return;
   FileHandle file = nullptr;
-  if (OpenFileSpec(choice.spec, 1, &file) != 0) {
-    Alert(TEXT_CANNOT_OPEN);
+  std::string why;
+  if (OpenFileSpec(choice.spec, 1, &file, &why) != 0) {
+    // The reason (in use, not a regular file, no permission) says more than "damaged".
+    const std::string name(choice.spec.name, strnlen(choice.spec.name, sizeof choice.spec.name));
+    const std::string text = "The file " + name + " cannot be read: " + why + ".";
+    ShowAlert(0, 1, 0, 0, kAlertSound, 0, 0, text.c_str());
     return;
   }
   if (!ReadOobMagic(file)) {

@@ -15,7 +15,8 @@ constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(1) << 30;
+// The largest picture the programs use (a map of 3,100 x 3,250 pixels at 32 bits) is about 40 MB.
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(64) << 20;
 
 bool Fail(std::string* error, const char* message) {
   if (error) *error = message;
@@ -332,8 +333,12 @@ bool LoadBmpFile(const std::string& path, BmpImage* out, std::string* error) {
   }
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
-  if (size < 0 || std::uintmax_t(size) > kMaxFileSize) {
+  if (size < 0) {
     if (error) *error = "Cannot read " + path + ".";
+    return false;
+  }
+  if (std::uintmax_t(size) > kMaxFileSize) {
+    if (error) *error = path + " is larger than 64 MB, more than any picture can take.";
     return false;
   }
   file.seekg(0);

@@ -45,14 +45,24 @@ void MissingListAlert() {
 
 }  // namespace
 
-BitmapHandle LoadPhotoBitmap(int photoNumber) {
+BitmapHandle LoadPhotoBitmap(int photoNumber, std::string* why) {
   if (photoNumber == 0) return nullptr;
   char name[64] = {};
   PhotoFileName(photoNumber, name, sizeof name);
   const std::string path = ProgramFilePath(name);
-  if (!pf::FileExists(path)) return nullptr;
+  if (!pf::FileExists(path)) {
+    if (why != nullptr) {
+      *why = pf::PathExists(path) ? std::string(name) + " is not a regular file."
+                                  : std::string(name) + " was not found.";
+    }
+    return nullptr;
+  }
   pf::BmpImage image;
-  if (!pf::LoadBmpFile(pf::HostPath(path), &image, nullptr)) return nullptr;
+  std::string error;
+  if (!pf::LoadBmpFile(pf::HostPath(path), &image, &error)) {
+    if (why != nullptr) *why = error;
+    return nullptr;
+  }
   return new pf::Surface(std::move(image.surface));
 }
 
@@ -67,7 +77,18 @@ void DrawPhoto(PortRecord* dialog, int photoNumber, const ShortRect& area, const
   int font = 0, size = 0, style = 0;
   GetPortFont(&font, &size, &style);
   EraseRect(area);
-  if (BitmapHandle photo = LoadPhotoBitmap(photoNumber)) {
+  std::string why;
+  BitmapHandle photo = LoadPhotoBitmap(photoNumber, &why);
+  if (photo == nullptr && photoNumber != 0) {
+    // The caption, and why its photo is not there, instead of a blank area.
+    ShortRect box;
+    MakeRect(&box, area.left + 5, area.top + 5, area.right - 5, area.top + 120);
+    SetPortFont(0, 12, 0);
+    SetTextForeColor(g_lightYellow);
+    const std::string text = std::string(entry.caption) + ": the photo cannot be shown. " + why;
+    DrawTextBox(text.c_str(), box, 0);
+  }
+  if (photo != nullptr) {
     int width = 0, height = 0;
     BitmapSize(photo, &width, &height);
     ShortRect picture;
@@ -99,11 +120,23 @@ void PhotoDataBaseWindow() {
   } else {
     const std::int64_t size = pf::FileSize(file);
     std::string bytes;
-    if (size > 0 && size <= kMaxListBytes) {
+    std::string why;
+    if (size > kMaxListBytes) {
+      why = "it is larger than 1 MB, far more than a photo list holds";
+    } else if (size > 0) {
       bytes.assign(std::size_t(size), '\0');
-      if (pf::ReadFile(file, bytes.data(), bytes.size()) != long(bytes.size())) bytes.clear();
+      if (pf::ReadFile(file, bytes.data(), bytes.size()) != long(bytes.size())) {
+        why = "it cannot be read";
+        bytes.clear();
+      }
     }
-    if (ParsePhotoList(bytes, &entries)) d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.infoWindowPos);
+    if (why.empty() && ParsePhotoList(bytes, &entries, &why)) {
+      d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.infoWindowPos);
+    } else {
+      const std::string text =
+          std::string(PHOTO_LIST_FILE) + ".  The photo list cannot be used: " + why + ".";
+      ShowAlert(0, 1, 0, 0, 13071, 0, 0, text.c_str());
+    }
   }
   if (d != nullptr) {
     SetCurrentPort(d);

@@ -1,5 +1,6 @@
 #include "setup/ui/scenario_review.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "reports/ui/text_lines_export.h"
 #include "setup/ui/information_screens.h"
 #include "setup/ui/start_screen.h"
+#include "shell/alerts.h"
 #include "shell/list_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
@@ -34,6 +36,13 @@ void AddButton(PortRecord* d, int id, int textId, int left, int right) {
   AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id, 0, 10);
 }
 
+// Says which scenario file cannot be reviewed and why.
+void ScenarioAlert(const FileSpec& spec, const std::string& why) {
+  const std::string name(spec.name, strnlen(spec.name, sizeof spec.name));
+  const std::string text = name + ".  The scenario cannot be reviewed: " + why;
+  ShowAlert(0, 1, 0, 0, 13071, 0, 0, text.c_str());
+}
+
 // The player's scenario file opened as a module only to read it; null when none was chosen or
 // it cannot be read.
 std::unique_ptr<pf::PeModule> ChooseScenarioModule(FileSpec* spec) {
@@ -43,7 +52,10 @@ std::unique_ptr<pf::PeModule> ChooseScenarioModule(FileSpec* spec) {
   if (choice.chosen == 0) return nullptr;
   *spec = choice.spec;
   const std::string path = pf::HostPath(std::string(spec->folder) + spec->name);
-  return pf::PeModule::FromFile(path, nullptr);
+  std::string why;
+  std::unique_ptr<pf::PeModule> module = pf::PeModule::FromFile(path, &why);
+  if (module == nullptr) ScenarioAlert(*spec, why);
+  return module;
 }
 
 }  // namespace
@@ -106,6 +118,10 @@ void ReviewScenarios(PortRecord*, ReviewedScenario* reviewed) {
     FileSpec spec;
     std::unique_ptr<pf::PeModule> module = ChooseScenarioModule(&spec);
     if (module == nullptr) return;
+    if (LoadMissionNotes(nullptr, module.get()) != 0) {
+      ScenarioAlert(spec, "its mission notes are missing or damaged.");
+      return;
+    }
     const int answer = ScenarioReviewWindow(module.get());
     module.reset();
     if (answer == 1) continue;

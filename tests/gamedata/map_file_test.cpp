@@ -1,6 +1,9 @@
 // The grid file: both header formats, the refusals, reading the cells.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_file_builder.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
 #include "gamedata/map_scale.h"
 
 namespace {
@@ -300,6 +305,42 @@ TEST_F(MapFileTest, PictureThatCannotBeDecodedIsRefusedAndTheRunningMapStays) {
   EXPECT_EQ(g_terrainGrid, grid);
   EXPECT_EQ(g_mapSurface, surface);
   EXPECT_NE(g_mapFile, nullptr);
+}
+
+TEST_F(MapFileTest, AGridFileThatIsThereButCannotBeReadIsNamedSo) {
+  WriteBytes(dir_ / "Map101c.bmp", TinyBmp());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"a folder in its place", [&] { std::filesystem::create_directories(dir_ / "Map101c.dat"); },
+       "it is not a regular file"},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo((dir_ / "Map101c.dat").c_str(), 0600), 0); },
+       "it is not a regular file"},
+      {"held open", [&] { WriteBytes(dir_ / "Map101c.dat", DatMap{}.Bytes()); },
+       "the file is in use"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_ / "Map101c.dat");
+    c.make();
+    pf::FileHandle held = std::string(c.what) == "held open"
+                              ? pf::OpenGameFile(GameFolder(dir_) + "Map101c.dat", pf::kFileRead,
+                                                 pf::FileCreation::kExisting)
+                              : nullptr;
+    // The message that says so, then the question where another copy is: cancelled.
+    pf::Headless().ClearScript();
+    pf::Headless().PressKey(pf::kVkReturn);
+    pf::Headless().PressKey(pf::kVkEscape);
+    EXPECT_EQ(Load(101, MAP_FORMAT_DAT), 2);
+    EXPECT_TRUE(pf::Headless().ScriptExhausted());
+    EXPECT_NE(g_mapRefusal.find("The map file Map101c.dat cannot be read: "), std::string::npos)
+        << g_mapRefusal;
+    EXPECT_NE(g_mapRefusal.find(c.reason), std::string::npos) << g_mapRefusal;
+    EXPECT_EQ(g_mapNumber, 0);
+    if (held != nullptr) pf::CloseGameFile(held);
+  }
 }
 
 TEST_F(MapFileTest, MissingPictureIsRefusedBeforeTheHeader) {

@@ -160,6 +160,9 @@ TEST_F(OobTest, ReaderRulesForForcesStrengthsNamesAndTheEnd) {
       {"deployment window; quotes and LFs dropped",
        Lines({"\nRed", ";c", "\n1004\t1\t50\t60\tN\t\t3\t\"Bravo\"\t;x"}), 1, 1, 2, 1, 0,
        UNIT_AWAITING_SETUP, 3, "Bravo"},
+      {"a unit beside the map waits off it, parked on its side",
+       Lines({"Red", ";c", "1001\t2\t-3000\t50\tN\t\t4\t0", "end"}), 0, 1, 2, 2, 3000,
+       UNIT_OFF_MAP, 4, ""},
       {"markers are one strong", Lines({"Ivory", ";c", "5\t7\t50\t60\tE\t\t0\t0", "end"}), 0, 1, 5,
        1, 50, UNIT_ON_MAP, 0, ""},
   };
@@ -196,8 +199,6 @@ TEST_F(OobTest, BadRowsAreRefusedAndNoUnitIsMade) {
       {"strength not a number", Lines({"Blue", ";c", "1004\tmany\t50\t60\tN\t\t1\t0", "end"})},
       {"strength zero", Lines({"Blue", ";c", "1004\t0\t50\t60\tN\t\t1\t0", "end"})},
       {"PIN past a byte", Lines({"Blue", ";c", "1004\t1\t50\t60\tN\t\t300\t0", "end"})},
-      {"position off the map",
-       Lines({"Blue", ";c", good.c_str(), "1004\t1\t50\t5000\tN\t\t1\t0", "end"})},
       {"cargo with no transport before it",
        Lines({"Blue", ";c", "1004\t1\t0\t0\tN\tCARGO\t1\t0", "end"})},
       {"towed with no transport before it",

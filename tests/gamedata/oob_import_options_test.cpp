@@ -89,6 +89,28 @@ TEST_F(ImportOptionsTest, ImportFromTheFileMenu) {
     EXPECT_TRUE(script().ScriptExhausted());
     while (UnitRecord* u = g_forces[FORCE_BLUE].units) FreeUnit(u);
   }
+  // A file the program cannot open is named with the reason, not called damaged.
+  {
+    std::ofstream(path, std::ios::binary) << "5021\rBlue\r;c\rend\r";
+    pf::FileHandle held = pf::OpenGameFile(pf::GamePath(path.string()), pf::kFileRead,
+                                           pf::FileCreation::kExisting);
+    ASSERT_NE(held, nullptr);
+    std::string shown;
+    script().TypeText(pf::GamePath(path.string()) + "\n");
+    script().Call([&] {
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      for (DialogItem* item = alert->firstItem; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    });
+    script().PressKey(pf::kVkReturn);  // OK on the alert
+    ImportOrderOfBattle();
+    pf::CloseGameFile(held);
+    EXPECT_NE(shown.find("The file " + path.filename().string() + " cannot be read: "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("in use"), std::string::npos) << shown;
+    EXPECT_EQ(g_forces[FORCE_BLUE].units, nullptr);
+  }
   std::filesystem::remove(path);
   ResetForces();
   FreeUnitTypeTables();

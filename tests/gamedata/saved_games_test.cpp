@@ -544,5 +544,21 @@ TEST_F(SavedGameAlerts, HeaderValuesOutOfRangeAreRefusedWithTheReason) {
   }
 }
 
+// A damaged saved game is refused with the word that the game in memory is as it was.
+TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  std::vector<uint8_t> bytes = ReadBytes(root_ / "good.kvn");
+  bytes.resize(bytes.size() - 2);  // no end marker
+  WriteBytes(root_ / "bad.kvn", bytes);
+  const std::string before = DumpGame();
+  EXPECT_EQ(Load("bad.kvn"), 0);
+  EXPECT_EQ(DumpGame(), before);
+  ASSERT_EQ(recorded_.alerts.size(), 1u);
+  EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."))
+      << recorded_.alerts.back();
+  EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
+}
+
 }  // namespace
 }  // namespace saves_test

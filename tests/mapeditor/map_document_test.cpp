@@ -198,6 +198,8 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
        "Could not load terrain data from 'DAT' file. File may be damaged. Quit program, restart, "
        "and try again."},
       {"a number below 100", "Map099c.dat", good, true, "Map099c.dat ?"},
+      {"four digits", "Map1000c.dat", good, true, "Map1000c.dat ?"},
+      {"another letter after the number", "Map317x.dat", good, true, "Map317x.dat ?"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);
@@ -318,8 +320,18 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   fs::create_directories(dir_ / "Map400c.dat" / "inside");
   Command(106);  // Quit with unsaved changes: Save, No Save, Cancel
   Return();      // Save
-  Return();      // the failure alert's OK
+  std::string shown;
+  script().Call([&] {
+    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    for (DialogItem* item = alert->firstItem; item; item = item->next)
+      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+  });
+  Return();  // the failure alert's OK
   Drain();
+  // The alert says why, as the system put it.
+  EXPECT_NE(shown.find("Could not save the map in Map400c.dat: Is a directory."),
+            std::string::npos)
+      << shown;
   EXPECT_EQ(g_quitRequested, 0);
   EXPECT_EQ(maptool::g_mapChanged, 1);
   EXPECT_TRUE(fs::is_directory(dir_ / "Map400c.dat"));

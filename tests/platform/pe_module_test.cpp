@@ -1,8 +1,10 @@
 #include "platform/pe_module.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -163,6 +165,23 @@ TEST(PeModule, RefusesWhatIsNotAModule) {
   EXPECT_FALSE(pf::PeModule::FromFile(kTestModule + ".missing", &error));
   std::vector<std::uint8_t> text(4096, 'x');
   EXPECT_FALSE(pf::PeModule::FromBytes(text, &error));
+}
+
+// A module padded past any real size is refused before it is read, with the reason; one just
+// under the limit still loads.
+TEST(PeModule, AFileLargerThanAnyModuleIsRefusedUnread) {
+  const std::string padded =
+      (std::filesystem::temp_directory_path() / ("korvan_padded_" + std::to_string(::getpid()) + ".sce"))
+          .string();
+  std::filesystem::copy_file(kTestModule, padded, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(padded, std::uintmax_t(64) << 20);
+  std::string error;
+  EXPECT_TRUE(pf::PeModule::FromFile(padded, &error)) << error;
+  std::filesystem::resize_file(padded, (std::uintmax_t(1) << 30) + 4096);  // sparse: costs nothing
+  EXPECT_FALSE(pf::PeModule::FromFile(padded, &error));
+  EXPECT_NE(error.find("larger than 64 MB"), std::string::npos) << error;
+  EXPECT_NE(error.find(padded), std::string::npos) << error;
+  std::filesystem::remove(padded);
 }
 
 // Every truncated copy either fails to load or, when the cut only removed trailing padding,

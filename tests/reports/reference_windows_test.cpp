@@ -23,6 +23,7 @@
 #include "orders/ordering_force.h"
 #include "platform/pe_module.h"
 #include "platform/ui/bmp.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/png.h"
 #include "reports/bitmap_palette.h"
 #include "reports/photo_list.h"
@@ -36,6 +37,7 @@
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
 #include "shell/window_steps.h"
+#include "toolbox/colors.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/port_drawing.h"
@@ -226,8 +228,16 @@ TEST_F(ReferenceWindows, PhotoDataBaseWalksItsListAndSurvivesAMissingPicture) {
          }),
          Shot("photo-database.png"), [this] { script().Wheel(-120); }, Key(pf::kVkDown),
          Look([](PortRecord* d) { EXPECT_EQ(Selected(d, 203), 2) << "the wheel moves the selection"; }),
-         Key(pf::kVkDown),  // 1004's photo is not beside the program: the area stays empty
-         Look([](PortRecord* d) { EXPECT_EQ(Selected(d, 203), 3); }), Key(pf::kVkEscape)});
+         Key(pf::kVkDown),  // 1004's photo is not beside the program: the area says so
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Selected(d, 203), 3);
+           int written = 0;
+           for (int y = 25; y < 145; ++y)
+             for (int x = 272; x < 676; ++x)
+               written += (pf::GetPixelAt(*d->dc, x, y) & 0xFFFFFF) == (g_lightYellow & 0xFFFFFF);
+           EXPECT_GT(written, 50) << "the caption and the reason are written in the area";
+         }),
+         Shot("photo-database-missing-photo.png"), Key(pf::kVkEscape)});
   PhotoDataBaseWindow();
   EXPECT_EQ(Front(), nullptr);
 
@@ -240,9 +250,36 @@ TEST_F(ReferenceWindows, PhotoDataBaseWalksItsListAndSurvivesAMissingPicture) {
          Key(pf::kVkReturn)});
   PhotoDataBaseWindow();
   EXPECT_NE(text.find("zPhotos\\000 Photo List.txt."), std::string::npos) << text;
-  std::ofstream(root_ / "zPhotos" / "000 Photo List.txt", std::ios::binary) << "5\r\n1001\r\nX\r\n";
-  PhotoDataBaseWindow();
-  EXPECT_TRUE(script().ScriptExhausted());
+
+  // A damaged or oversized one is named with the reason.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"short", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "5\r\n1001\r\nX\r\n"; },
+       "it ends before the 5 photos its first line announces"},
+      {"no count", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "many\r\n"; },
+       "gives no number of photos"},
+      {"oversized", [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "1\r\n1001\r\nX\r\n";
+         fs::resize_file(p, std::uintmax_t(2) << 20);
+       },
+       "larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(root_ / "zPhotos" / "000 Photo List.txt");
+    text.clear();
+    Steps({Look([&text](PortRecord* d) {
+             for (const std::string& t : Labels(d)) text += t;
+           }),
+           Key(pf::kVkReturn)});
+    PhotoDataBaseWindow();
+    EXPECT_NE(text.find("zPhotos\\000 Photo List.txt."), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
 }
 
 TEST_F(ReferenceWindows, ADamagedPhotoCountsAsMissing) {

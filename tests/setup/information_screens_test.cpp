@@ -155,6 +155,37 @@ TEST(TextLines, EveryRowEndsWithCrLfEvenNear255Characters) {
   EXPECT_EQ(ListRowsAsText(nullptr), "");
 }
 
+// A scenario that cannot be reviewed is named with the reason; the review ends with nothing
+// chosen and the screen it came from.
+TEST_F(InformationScreens, ADamagedScenarioIsNamedWithTheReason) {
+  std::ofstream(root_ / "_Battles" / "Broken.sce", std::ios::binary) << "MZ but nothing more";
+  // A module without mission notes: the program's own resources.
+  fs::copy_file(KORVAN_PROGRAM_MODULE, root_ / "_Battles" / "NoNotes.sce");
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"Broken.sce", "not a PE module"}, {"NoNotes.sce", "mission notes"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string shown;
+    script().TypeText(pf::GamePath((root_ / "_Battles" / c.name).string()) + "\n");
+    script().Call([&shown] {
+      PortRecord* alert = setuptest::FrontDialog();
+      for (DialogItem* item = alert != nullptr ? alert->firstItem : nullptr; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    });
+    script().PressKey(pf::kVkReturn);
+    ReviewedScenario reviewed;
+    ReviewScenarios(nullptr, &reviewed);
+    EXPECT_EQ(reviewed.chosen, 0);
+    EXPECT_NE(shown.find(std::string(c.name) + ".  The scenario cannot be reviewed: "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
+}
+
 TEST_F(InformationScreens, ReviewAnotherThenRunItHandsBackTheLastFileReviewed) {
   const std::string sample = Sample();
   script().TypeText(sample + "\n");

@@ -200,6 +200,39 @@ class FailedStart : public ShellTest {
   }
 };
 
+TEST_F(FailedStart, StoredWindowPlacesOffTheScreenGoBackToTheirDefaults) {
+  // The headless desktop is 1024 x 768.
+  struct Case {
+    const char* what;
+    PackedPoint PrefsRecord::*slot;
+    PackedPoint stored;
+    PackedPoint read;
+  } cases[] = {
+      {"far right", &PrefsRecord::deploymentWindowPos, {100, 30000}, {50, 25}},
+      {"above the top", &PrefsRecord::infoWindowPos, {-5, 100}, {50, 25}},
+      {"left of the screen", &PrefsRecord::dialogWindowPos, {100, -32768}, {50, 25}},
+      {"caption below the bottom", &PrefsRecord::adminWindowPos, {760, 100}, {50, 25}},
+      {"too little left to grab", &PrefsRecord::supportWindowPos, {100, 1000}, {50, 25}},
+      {"on the screen", &PrefsRecord::situationMapPos, {700, 900}, {700, 900}},
+      {"the top-left corner", &PrefsRecord::floatingWindowPos, {0, 0}, {0, 0}},
+  };
+  g_programVersion = 406;
+  g_prefs = PrefsRecord{};
+  for (const Case& c : cases) g_prefs.*c.slot = c.stored;
+  g_prefs.oobWindowPos[4] = {-400, 80};
+  g_prefs.oobWindowPos[0] = {-1, -1};  // belongs to no window
+  WritePreferences();
+  g_prefs = PrefsRecord{};
+  ASSERT_EQ(InitWindowSystem(), 1);
+  for (const Case& c : cases) {
+    EXPECT_EQ((g_prefs.*c.slot).v, c.read.v) << c.what;
+    EXPECT_EQ((g_prefs.*c.slot).h, c.read.h) << c.what;
+  }
+  EXPECT_EQ(g_prefs.oobWindowPos[4].v, PrefsRecord{}.oobWindowPos[4].v);
+  EXPECT_EQ(g_prefs.oobWindowPos[4].h, PrefsRecord{}.oobWindowPos[4].h);
+  EXPECT_EQ(g_prefs.oobWindowPos[0].v, -1);
+}
+
 TEST_F(FailedStart, AClassThatCannotBeRegisteredEndsTheProgramQuietly) {
   // The class name is taken: registration fails, no window is made, shutdown still runs.
   pf::WindowClass taken;

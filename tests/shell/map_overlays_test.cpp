@@ -8,7 +8,10 @@
 #include "gamedata/saved_games.h"
 #include "map_fixture.h"
 #include "gamedata/map_scale.h"
+#include "shell/map_menu.h"
+#include "shell/map_window.h"
 #include "shell/place_names.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/port_drawing.h"
 
@@ -93,9 +96,70 @@ TEST_F(MapOverlaysTest, PlaceNamesAreDrawnAtTheirReferencesBadLinesSkipped) {
   int h = 0, v = 0;
   ASSERT_TRUE(GridReferenceToMapPoint("125458", &h, &v));
   EXPECT_EQ(Surface(h + 1, v - 7), Colour(kGround));
-  // Missing file: an error and nothing drawn.
+  // The names were read once: a redraw reads no file.
   fs::remove(dir_ / "Map900c.names");
+  EXPECT_EQ(DrawPlaceNames(1), 0);
+  // Switching the names on reads the file again: missing, an error and nothing drawn.
+  EXPECT_NE(DrawPlaceNames(0), 0);
   EXPECT_NE(DrawPlaceNames(1), 0);
+}
+
+TEST_F(MapOverlaysTest, APlaceNamesFileLargerThanAListIsRefusedUnread) {
+  std::string shown;
+  pf::Headless().Call([&shown] {
+    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    for (DialogItem* item = alert->firstItem; item; item = item->next)
+      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+  });
+  pf::Headless().PressKey(pf::kVkReturn);
+  WriteNames("123456\tAlpha\r\n");
+  fs::resize_file(dir_ / "Map900c.names", std::uintmax_t(32) << 20);  // sparse
+  EXPECT_NE(DrawPlaceNames(0), 0);
+  EXPECT_NE(shown.find("Map900c.names"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("larger than 1 MB"), std::string::npos) << shown;
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+}
+
+// A damaged overlay picture is named with the reason and leaves the overlay shown before.
+TEST_F(MapOverlaysTest, ADamagedOverlayPictureIsNamedAndTheOldOneStays) {
+  maptest::WriteBytes(dir_ / "good.bmp", maptest::TinyBmp());
+  std::vector<uint8_t> cut = maptest::TinyBmp();
+  cut.resize(40);
+  maptest::WriteBytes(dir_ / "bad.bmp", cut);
+  std::snprintf(g_overlayPictureSpec.folder, sizeof g_overlayPictureSpec.folder, "%s",
+                maptest::GameFolder(dir_).c_str());
+  std::snprintf(g_overlayPictureSpec.name, sizeof g_overlayPictureSpec.name, "good.bmp");
+  g_overlayShown = 1;
+  const auto captureAlert = [&](std::string* shown) {
+    pf::Headless().Call([shown] {
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      for (DialogItem* item = alert->firstItem; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown->empty()) *shown = item->text;
+    });
+    pf::Headless().PressKey(pf::kVkReturn);
+  };
+
+  // Map > Change Overlay picks the damaged picture.
+  std::string shown;
+  pf::Headless().TypeText(maptest::GameFolder(dir_) + "bad.bmp\n");
+  captureAlert(&shown);
+  ViewOrChangeOverlay(1);
+  EXPECT_NE(shown.find("The overlay picture bad.bmp cannot be shown."), std::string::npos) << shown;
+  EXPECT_GT(shown.size(), std::string("The overlay picture bad.bmp cannot be shown. ").size())
+      << "with the reason";
+  EXPECT_STREQ(g_overlayPictureSpec.name, "good.bmp");
+  EXPECT_EQ(g_overlayShown, 1);
+
+  // The chosen picture damaged since: View Overlay does not switch it on.
+  std::snprintf(g_overlayPictureSpec.name, sizeof g_overlayPictureSpec.name, "bad.bmp");
+  g_overlayShown = 0;
+  shown.clear();
+  captureAlert(&shown);
+  ViewOrChangeOverlay(0);
+  EXPECT_NE(shown.find("bad.bmp"), std::string::npos) << shown;
+  EXPECT_EQ(g_overlayShown, 0);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+  g_overlayPictureSpec = FileSpec{};
 }
 
 TEST_F(MapOverlaysTest, GridLabelsCountOnAcrossTheHundredWrap) {

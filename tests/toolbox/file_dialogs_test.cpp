@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dialog_fixture.h"
 #include "gamedata/preferences.h"
@@ -197,20 +199,32 @@ TEST_F(FileDialogTest, FilterBoxCyclesAndEscapeCancels) {
   EXPECT_EQ(second, (std::vector<std::string>{"../", "Maps/", "notes.txt"}));
 }
 
-TEST_F(FileDialogTest, MissingFileIsRefusedAndTheDialogStays) {
-  std::string message;
-  script().TypeText("absent.kvn\n");
-  script().Call([&] {
-    char t[256];
-    GetItemText(Front(), 0, 2, t);
-    message = t;
-  });
-  script().PressKey(pf::kVkReturn);  // OK on the message
-  ClickCancel();
-  FileChoice choice;
-  ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
-  EXPECT_EQ(choice.chosen, 0);
-  EXPECT_NE(message.find("absent.kvn"), std::string::npos) << message;
+TEST_F(FileDialogTest, MissingOrIrregularFilesAreRefusedAndTheDialogStays) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.kvn").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", root_ / "device.kvn");
+  struct Case {
+    const char* typed;
+    const char* says;
+  } cases[] = {
+      {"absent.kvn", "absent.kvn was not found"},
+      {"pipe.kvn", "pipe.kvn is not a regular file"},
+      {"device.kvn", "device.kvn is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    script().TypeText(std::string(c.typed) + "\n");
+    script().Call([&] {
+      char t[256];
+      GetItemText(Front(), 0, 2, t);
+      message = t;
+    });
+    script().PressKey(pf::kVkReturn);  // OK on the message
+    ClickCancel();
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
+    EXPECT_EQ(choice.chosen, 0) << c.typed;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
 }
 
 TEST_F(FileDialogTest, SaveProposesAddsExtensionAndAsksBeforeReplacing) {

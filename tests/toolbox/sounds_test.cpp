@@ -1,8 +1,14 @@
 #include "toolbox/ui/sounds.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "gamedata/preferences.h"
+#include "platform/files.h"
+#include "platform/pe_module.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/sound.h"
 #include "toolbox/resources.h"
@@ -111,6 +117,30 @@ TEST_F(SoundsTest, WaitForSoundEnd) {
   WaitForSoundEnd();
   EXPECT_EQ(pf::Milliseconds() - start, 200u * 17u);
   EXPECT_TRUE(pf::SoundPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// A sound file past any real size is refused unread with the reason; a good one plays.
+TEST_F(SoundsTest, ASoundFileLargerThanAnySoundIsRefusedUnread) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("korvan_sounds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  pf::ResourceData wave = g_programModule->Find("WAVE", 3009);
+  ASSERT_TRUE(wave);
+  std::ofstream(folder / "big.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wave.data), std::streamsize(wave.size));
+  const std::string path = pf::GamePath((folder / "big.wav").string());
+  std::string why;
+  EXPECT_TRUE(PlayWaveFile(path, "big", false, &why)) << why;
+  EXPECT_EQ(Last(), "big");
+  std::filesystem::resize_file(folder / "big.wav", std::uintmax_t(1) << 30);  // sparse
+  EXPECT_FALSE(PlayWaveFile(path, "bigger", false, &why));
+  EXPECT_NE(why.find("larger than 160 MB"), std::string::npos) << why;
+  EXPECT_EQ(Last(), "big");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -252,7 +252,10 @@ class FileDialog {
         if (AskYesNo(0, 0, 0, 0, 0, question.c_str()) != 1) return 0;
       }
     } else if (!pf::FileExists(folder + file)) {
-      Message("The file " + file + " was not found. Check the name and try again.");
+      // A named pipe, a device or a link to one is there, but it is not a file to read.
+      Message(pf::PathExists(folder + file)
+                  ? file + " is not a regular file and cannot be opened."
+                  : "The file " + file + " was not found. Check the name and try again.");
       return 0;
     }
     std::string full = folder + file;

@@ -60,14 +60,29 @@ void SystemBeep() {
   pf::Beep();
 }
 
-bool PlayWaveFile(const std::string& path, const char* name, bool loop) {
-  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting);
-  if (file == nullptr) return false;
+bool PlayWaveFile(const std::string& path, const char* name, bool loop, std::string* why) {
+  // Sounds are decoded whole into memory: a quarter of an hour of CD-quality stereo is the most
+  // any sound list needs.
+  constexpr std::int64_t kMaxWaveBytes = std::int64_t(160) << 20;
+  const auto refuse = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  std::string error;
+  pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting, &error);
+  if (file == nullptr) return refuse(error);
   const std::int64_t size = pf::FileSize(file);
+  if (size > kMaxWaveBytes) {
+    pf::CloseGameFile(file);
+    return refuse(path + " is larger than 160 MB, more than any sound takes");
+  }
   std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
   const long got = bytes.empty() ? 0 : pf::ReadFile(file, bytes.data(), bytes.size());
   pf::CloseGameFile(file);
-  if (bytes.empty() || got != long(bytes.size())) return false;
-  return pf::PlayWave(name, bytes.data(), bytes.size(),
-                      loop ? pf::PlayMode::kAsyncLoop : pf::PlayMode::kAsync);
+  if (bytes.empty() || got != long(bytes.size())) return refuse(path + " cannot be read");
+  if (!pf::PlayWave(name, bytes.data(), bytes.size(),
+                    loop ? pf::PlayMode::kAsyncLoop : pf::PlayMode::kAsync)) {
+    return refuse(path + " is no sound the program can play");
+  }
+  return true;
 }

@@ -21,5 +21,7 @@ void PlayClickSound();
 void PlayAltClickSound();
 void SystemBeep();
 // Plays the WAVE file at `path` asynchronously (in a loop when asked) under the sound name
-// `name`; false, and silence, when the file is missing, unreadable or no playable WAVE.
-bool PlayWaveFile(const std::string& path, const char* name, bool loop);
+// `name`; false, and silence, when the file is missing, unreadable, larger than 160 MB or no
+// playable WAVE, with the reason in `why` when given.
+bool PlayWaveFile(const std::string& path, const char* name, bool loop,
+                  std::string* why = nullptr);
