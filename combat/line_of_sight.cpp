@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "combat/combat_counts.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
@@ -105,6 +106,7 @@ bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, C
 // `a` and `b` are the cells of `pa` and `pb`, worked out once by the caller.
 int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
                     bool throughCover) {
+  ++g_combatCounts.sightLinesWalked;
   const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
   if ((cellA & CELL_SMOKE) != 0 || (cellB & CELL_SMOKE) != 0) {
     if (WithinRange125(pa, pb)) return 1;
