@@ -63,6 +63,9 @@ void Occupy(PlaceGrid& grid, std::size_t bucket) {
   grid.rowHigh = std::max(grid.rowHigh, row);
   grid.columnLow = std::min(grid.columnLow, column);
   grid.columnHigh = std::max(grid.columnHigh, column);
+  const PlaceBox low = BoxOfBucket(grid, grid.columnLow, grid.rowLow);
+  const PlaceBox high = BoxOfBucket(grid, grid.columnHigh, grid.rowHigh);
+  grid.occupied = PlaceBox{low.left, low.top, high.right, high.bottom};
 }
 
 void RaiseReach(PlaceGrid& grid, PlaceGrid::Bucket& b, std::int64_t reach, std::int64_t recon) {
@@ -210,6 +213,10 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
   *indices = nullptr;
   const PlaceGrid* grid = GridOf(force);
   if (grid == nullptr) return 0;
+  const std::int64_t most = recon ? grid->reconReach : grid->reach;
+  // Nothing to read when every bucket holding units is out of the largest reach (forces still
+  // far apart).
+  if (grid->rowHigh < 0 || most < 0 || NearestSquared(grid->occupied, h, v) > most) return 0;
   const PlaceEntries& e = g_index.forces[force];
   const std::size_t size = e.units.size();
   // Kept at the size of the largest force met, so that no turn clears them again.
@@ -220,8 +227,6 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
   const std::int32_t* vs = e.v.data();
   std::uint32_t* out = found.data();
   *indices = out;
-  const std::int64_t most = recon ? grid->reconReach : grid->reach;
-  if (most < 0 || size == 0) return 0;
   // The buckets within their reach, and the units they hold.
   const BucketSpan span = SpanAround(*grid, h, v, most);
   std::size_t buckets = 0, held = 0;

@@ -47,6 +47,11 @@ std::uint32_t PlaceEntriesTaking();
 // a list since they were taken.
 bool PlaceEntriesStand();
 
+// The places a bucket of the grid may hold, both bounds included.
+struct PlaceBox {
+  std::int32_t left, top, right, bottom;
+};
+
 // The units of a force by place: square buckets of kBucketSize map units, each holding the
 // indices of its units' entries in list order and at least the largest reach of any of them (a
 // reach only grows until the grid is made again), so that a
@@ -64,6 +69,7 @@ struct PlaceGrid {
   // At least the reaches of every bucket, and the rows and columns of every bucket holding units.
   std::int64_t reach = -1, reconReach = -1;
   int rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = -1;
+  PlaceBox occupied{0, 0, -1, -1};  // the places of those rows and columns
 
   int ColumnOf(std::int64_t h) const { return Clamp((h - originH) / kBucketSize, h < originH, columns); }
   int RowOf(std::int64_t v) const { return Clamp((v - originV) / kBucketSize, v < originV, rows); }
@@ -76,10 +82,6 @@ struct PlaceGrid {
   }
 };
 
-// The places a bucket of the grid may hold, both bounds included.
-struct PlaceBox {
-  std::int32_t left, top, right, bottom;
-};
 
 PlaceBox BoxOfBucket(const PlaceGrid& grid, int column, int row);
 
