@@ -29,7 +29,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "bench/sample_map.h"
-#include "tests/combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"

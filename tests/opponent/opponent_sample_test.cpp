@@ -6,7 +6,6 @@
 #include <string>
 
 #include "combat/combat_dump.h"
-#include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/victory.h"
@@ -15,6 +14,7 @@
 #include "gamedata/scenario_markers.h"
 #include "opponent/opfor_orders.h"
 #include "toolbox/random.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 
