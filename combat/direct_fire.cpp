@@ -241,6 +241,7 @@ void RunFireSegment() {
 
 void RunFireRounds() {
   const PlaceIndexScope placeIndex;
+  const SightLineMemoScope sightLines;
   int order[COMBAT_FORCES];
   DrawForceOrder(order);
   UnitRecord* cursor[FORCE_SLOTS] = {};
