@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 
 #include "gamedata/map_scale.h"
@@ -304,7 +305,8 @@ std::size_t UnitsInArea(int force, const PlaceBox& bounds,
 
 namespace place_index_detail {
 namespace {
-std::vector<std::vector<std::uint32_t>> g_walkBuffers;
+// A deque: a walk that nests deeper adds a buffer without moving those of the walks around it.
+std::deque<std::vector<std::uint32_t>> g_walkBuffers;
 std::size_t g_walkDepth = 0;
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "combat/place_index.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -239,6 +240,27 @@ TEST_F(PlaceGridTest, AUnitAnActMovesIntoTheAreaIsMetInItsListPlace) {
     return true;
   });
   EXPECT_EQ(met, (std::vector<UnitRecord*>{a, b}));
+}
+
+TEST_F(PlaceGridTest, WalksNestWithinTheirActs) {
+  Scatter(60);
+  const PlaceIndexScope step;
+  const auto everywhere = [](int, int) { return true; };
+  const WithinRect all{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
+  // Each act of a walk starts a walk one deeper, down to five: every walk still meets the whole
+  // list in order.
+  std::vector<std::vector<UnitRecord*>> met(5);
+  const std::function<void(int)> walk = [&](int depth) {
+    met[std::size_t(depth)].clear();
+    ForEachUnitNear(FORCE_RED, all, everywhere, [&](UnitRecord* u) {
+      met[std::size_t(depth)].push_back(u);
+      if (depth + 1 < 5 && met[std::size_t(depth)].size() == 1) walk(depth + 1);
+      return true;
+    });
+  };
+  walk(0);
+  const std::vector<UnitRecord*> list = ByList(everywhere);
+  for (const std::vector<UnitRecord*>& m : met) EXPECT_EQ(m, list);
 }
 
 }  // namespace
