@@ -1,16 +1,20 @@
-// The combat phase's movement and map-object spotting on the sample map with 100, 400 and 1000
-// units of two forces closing on each other (milliseconds per combat minute), the first minute
-// of a battle in contact at 100 to 4000 units, and the line of sight walk (cells walked per
-// second over open ground, where every walk runs its whole line).
+// The first combat minute on the sample map of 100 to 4000 units of two forces closing on each
+// other (movement and map-object spotting), and of a battle in contact at 100 to 4000 units, in
+// milliseconds per minute, with what bounds it: the place entries read and the sight lines walked
+// in the minute, and at 4000 units the growth of the cost from 1000 units as the exponent k of
+// n^k. Then the line of sight walk (cells walked per second over open ground, where every walk
+// runs its whole line).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 
+#include "combat/combat_counts.h"
 #include "combat/combat_phase.h"
 #include "combat/line_of_sight.h"
 #include "combat/smoke_cells.h"
@@ -25,7 +29,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "bench/sample_map.h"
-#include "tests/combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"
@@ -35,7 +39,41 @@ namespace {
 using bench::LoadSampleMapOnce;
 using bench::FreeBattleLists;
 
+// Times the minutes of one battle size and shows per minute what bounds it; at 4000 units also
+// the growth from 1000 units, from the minutes timed for that size earlier in the run.
+class MinuteTally {
+ public:
+  explicit MinuteTally(std::map<int64_t, double>* msPerMinute) : msPerMinute_(msPerMinute) {}
+  void Run(const std::function<void()>& minute) {
+    const CombatCounts before = g_combatCounts;
+    const auto start = std::chrono::steady_clock::now();
+    minute();
+    ms_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count();
+    entries_ += double(g_combatCounts.placeEntriesRead - before.placeEntriesRead);
+    lines_ += double(g_combatCounts.sightLinesWalked - before.sightLinesWalked);
+    ++minutes_;
+  }
+  void Report(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const double minutes = double(std::max<int64_t>(1, minutes_));
+    (*msPerMinute_)[n] = ms_ / minutes;
+    state.counters["entries_read"] = entries_ / minutes;
+    state.counters["sight_lines"] = lines_ / minutes;
+    if (n == 4000 && msPerMinute_->count(1000) != 0 && (*msPerMinute_)[1000] > 0)
+      state.counters["growth_exponent"] =
+          std::log((*msPerMinute_)[4000] / (*msPerMinute_)[1000]) / std::log(4.0);
+    state.SetLabel(std::to_string(n) + " units");
+  }
+
+ private:
+  std::map<int64_t, double>* msPerMinute_;
+  double ms_ = 0, entries_ = 0, lines_ = 0;
+  int64_t minutes_ = 0;
+};
+
 void BM_CombatMinute(benchmark::State& state) {
+  static std::map<int64_t, double> msPerMinute;
   if (!LoadSampleMapOnce()) {
     state.SkipWithError("the sample map or the program module does not load");
     return;
@@ -47,6 +85,7 @@ void BM_CombatMinute(benchmark::State& state) {
   g_minutesPerPhase = 1;
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
+  MinuteTally tally(&msPerMinute);
   for (auto _ : state) {
     state.PauseTiming();
     FreeBattleLists();
@@ -57,16 +96,20 @@ void BM_CombatMinute(benchmark::State& state) {
     g_pendingRandomSeed = 400;
     PlaceBattle(int(state.range(0)));
     state.ResumeTiming();
-    RunCombatPhase();
+    tally.Run(RunCombatPhase);
   }
   FreeBattleLists();
-  state.SetLabel(std::to_string(state.range(0)) + " units");
+  tally.Report(state);
 }
-BENCHMARK(BM_CombatMinute)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatMinute)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 // The first combat minute of two forces in contact (tools/combatrun's contact battle: carriers
-// with passengers, mortars and off-map batteries firing, helicopters). The 4,000-unit row also
-// shows the growth of the cost from 1,000 units, as the exponent k of n^k.
+// with passengers, mortars and off-map batteries firing, helicopters).
 void BM_CombatMinuteInContact(benchmark::State& state) {
   static std::map<int64_t, double> msPerMinute;
   if (!LoadSampleMapOnce()) {
@@ -81,8 +124,7 @@ void BM_CombatMinuteInContact(benchmark::State& state) {
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
   g_clockHour = 6;  // daylight, as the saved contact battles have it
-  double ms = 0;
-  int64_t minutes = 0;
+  MinuteTally tally(&msPerMinute);
   for (auto _ : state) {
     state.PauseTiming();
     FreeBattleLists();
@@ -93,19 +135,10 @@ void BM_CombatMinuteInContact(benchmark::State& state) {
     g_pendingRandomSeed = 400;
     PlaceContactBattle(int(state.range(0)));
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    RunCombatPhase();
-    ms +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++minutes;
+    tally.Run(RunCombatPhase);
   }
   FreeBattleLists();
-  const int64_t n = state.range(0);
-  msPerMinute[n] = ms / double(std::max<int64_t>(1, minutes));
-  if (n == 4000 && msPerMinute.count(1000) != 0 && msPerMinute[1000] > 0)
-    state.counters["growth_exponent"] =
-        std::log(msPerMinute[4000] / msPerMinute[1000]) / std::log(4.0);
-  state.SetLabel(std::to_string(n) + " units");
+  tally.Report(state);
 }
 BENCHMARK(BM_CombatMinuteInContact)
     ->Arg(100)

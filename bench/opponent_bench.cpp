@@ -20,7 +20,7 @@
 #include "opponent/task_routes.h"
 #include "platform/files.h"
 #include "bench/sample_map.h"
-#include "tests/combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"

@@ -119,7 +119,15 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
     const int64_t d = dh * dh + dv * dv;
     return d <= reach || d > INT32_MAX;
   };
-  ForEachUnitNear(force, inReach, [&](UnitRecord* u) {
+  // The same in buckets: those whose nearest place is within reach or whose farthest could wrap.
+  struct Area {
+    int64_t h, v, reach;
+    PlaceBox Bounds() const { return PlaceBox{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX}; }
+    bool operator()(const PlaceBox& b) const {
+      return NearestSquared(b, h, v) <= reach || FarthestSquared(b, h, v) > INT32_MAX;
+    }
+  };
+  ForEachUnitNear(force, Area{r->target.h, r->target.v, reach}, inReach, [&](UnitRecord* u) {
     if (u->state == UNIT_OFF_MAP) return true;
     const UnitTypeRecord& type = TypeOfUnit(u);
     if ((type.typeFlags7 & TYPE7_FIRES_OR_OBSERVES) == 0) return true;
@@ -248,7 +256,7 @@ int DangerCloseClear(int force, PackedPoint point, int squaredRange) {
   const auto near = [&](int h, int v) {
     return SquaredDistance(point, PackedPoint{int16_t(v), int16_t(h)}) < range;
   };
-  ForEachUnitNear(force, near, [&](const UnitRecord* u) {
+  ForEachUnitNear(force, WithinDistance{point.h, point.v, range}, near, [&](const UnitRecord* u) {
     if (u->state == UNIT_OFF_MAP || (u->sop.word0 & SOP_FIRE_SUPPORT_ON_OWN_POSITION) != 0)
       return true;
     clear = 0;

@@ -112,23 +112,15 @@ int SpotInto(UnitRecord* u, bool sniper) {
         consider(t);
       continue;
     }
-    // The same units in the same order; those beyond their sight range are passed over unread.
-    // The places are read first, in one tight pass, and the records of the units in reach are
-    // asked for a few ahead of their reading.
-    const std::int64_t* reach = (sniper ? placed->reconReach : placed->reach).data();
+    // The same units in the same order; those beyond their sight range are passed over, most of
+    // them unread as their bucket of the place grid is out of reach. The records of the units in
+    // reach are asked for a few ahead of their reading.
+    const std::uint32_t* inReach = nullptr;
+    const size_t found = UnitsInSightOf(f, u->position.h, u->position.v, sniper, &inReach);
+#ifndef NDEBUG
     const std::int32_t* hs = placed->h.data();
     const std::int32_t* vs = placed->v.data();
-    const std::int64_t h = u->position.h, v = u->position.v;
     const size_t size = placed->units.size();
-    static std::vector<std::uint32_t> inReach;
-    inReach.resize(size);
-    size_t found = 0;
-    for (size_t i = 0; i < size; ++i) {
-      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
-      inReach[found] = std::uint32_t(i);
-      found += dh * dh + dv * dv <= reach[i] ? 1 : 0;
-    }
-#ifndef NDEBUG
     const UnitRecord* listed = g_forces[f].units;
     size_t next = 0;
 #endif
@@ -249,6 +241,7 @@ void RunFireSegment() {
 
 void RunFireRounds() {
   const PlaceIndexScope placeIndex;
+  const SightLineMemoScope sightLines;
   int order[COMBAT_FORCES];
   DrawForceOrder(order);
   UnitRecord* cursor[FORCE_SLOTS] = {};

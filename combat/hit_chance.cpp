@@ -244,7 +244,7 @@ void SuppressUnit(UnitRecord* u, int spread) {
     const auto within = [&](int h, int v) {
       return SquaredDistance(at, PackedPoint{int16_t(v), int16_t(h)}) <= near;
     };
-    ForEachUnitNear(u->force, within, [&](UnitRecord* o) {
+    ForEachUnitNear(u->force, WithinDistance{at.h, at.v, near}, within, [&](UnitRecord* o) {
       if (o != u && o->typeId == u->typeId && InPlay(o)) SuppressUnit(o, 0);
       return true;
     });

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
+#include "combat/combat_counts.h"
+#include "combat/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
@@ -103,14 +107,68 @@ bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, C
 // major - 1 steps are tested. It steps through the grid by index (one step along the major axis,
 // sometimes one along the minor) and works out a cell's column and row only when the cell blocks.
 // `a` and `b` are the cells of `pa` and `pb`, worked out once by the caller.
+int WalkCells(int thermal, CellPos a, CellPos b, TerrainCell cellA, TerrainCell cellB,
+              bool throughCover);
+
+// The kept answers: a table by pair of cells, each answer marked with the generation it was
+// kept in; a new generation drops them all at once.
+struct SightMemoEntry {
+  std::uint32_t from = 0, to = 0;
+  std::uint32_t generation = 0;
+  std::int32_t answer = 0;
+};
+constexpr std::size_t kSightMemoSize = std::size_t(1) << 15;
+struct SightMemo {
+  int depth = 0;
+  std::uint32_t generation = 0;
+  unsigned smokeEpoch = 0;
+  std::vector<SightMemoEntry> entries;
+  void Drop() {
+    if (++generation == 0) {
+      // The generations wrapped: no old answer may pass for a new one.
+      entries.assign(kSightMemoSize, SightMemoEntry{});
+      generation = 1;
+    }
+  }
+};
+SightMemo g_sightMemo;
+
 int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
                     bool throughCover) {
   const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
   if ((cellA & CELL_SMOKE) != 0 || (cellB & CELL_SMOKE) != 0) {
+    ++g_combatCounts.sightLinesWalked;
     if (WithinRange125(pa, pb)) return 1;
     if (thermal == 0 || (cellA & CELL_THERMAL_SMOKE) != 0 || (cellB & CELL_THERMAL_SMOKE) != 0)
       return 0;
+    return WalkCells(thermal, a, b, cellA, cellB, throughCover);
   }
+  if (SameCell(a, b)) return 1;
+  if (g_sightMemo.depth == 0) {
+    ++g_combatCounts.sightLinesWalked;
+    return WalkCells(thermal, a, b, cellA, cellB, throughCover);
+  }
+  SightMemo& memo = g_sightMemo;
+  if (memo.smokeEpoch != SmokeCellsEpoch()) {
+    memo.smokeEpoch = SmokeCellsEpoch();
+    memo.Drop();
+  }
+  const std::uint32_t from = std::uint32_t(a.column + a.row * g_mapColumns);
+  const std::uint32_t to = std::uint32_t(b.column + b.row * g_mapColumns) |
+                           (thermal != 0 ? 1u << 30 : 0u) | (throughCover ? 1u << 31 : 0u);
+  const std::uint64_t key = (std::uint64_t(from) << 32) | to;
+  SightMemoEntry& e =
+      memo.entries[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - 15))];
+  if (e.generation == memo.generation && e.from == from && e.to == to) return e.answer;
+  ++g_combatCounts.sightLinesWalked;
+  const int answer = WalkCells(thermal, a, b, cellA, cellB, throughCover);
+  e = SightMemoEntry{from, to, memo.generation, answer};
+  return answer;
+}
+
+// The walk of the cells between a and b, after the smoke test and for two cells apart.
+int WalkCells(int thermal, CellPos a, CellPos b, TerrainCell cellA, TerrainCell cellB,
+              bool throughCover) {
   if (SameCell(a, b)) return 1;
   const int dc = b.column - a.column, dr = b.row - a.row;
   const bool columnMajor = std::abs(dc) >= std::abs(dr);
@@ -144,6 +202,8 @@ int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, Cell
   return 1;
 }
 
+static_assert(kSightMemoSize == std::size_t(1) << 15, "the memo's hash keeps 15 bits");
+
 int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
   if (observer->thermalSight == 0) return 0;
   const UnitTypeRecord* type = UnitTypeOf(observer->typeId);
@@ -153,6 +213,18 @@ int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
 }
 
 }  // namespace
+
+SightLineMemoScope::SightLineMemoScope() {
+  if (g_sightMemo.depth++ == 0) {
+    if (g_sightMemo.entries.empty()) g_sightMemo.entries.assign(kSightMemoSize, SightMemoEntry{});
+    g_sightMemo.smokeEpoch = SmokeCellsEpoch();
+    g_sightMemo.Drop();
+  }
+}
+
+SightLineMemoScope::~SightLineMemoScope() {
+  --g_sightMemo.depth;
+}
 
 int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high) {
   if (WithinRange125(low, high)) return 1;

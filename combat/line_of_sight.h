@@ -20,6 +20,19 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target);
 // Masking test at the low end of a sight line between the ground and the air.
 int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
+// While one is open, the answers of the sight lines between two ground points whose end cells
+// hold no smoke are kept for their pair of cells (in that order: from A to B is not from B to A),
+// their thermal flag and their test of cover, and given again without a walk: such a walk depends
+// on nothing else, and within a fire segment the grid changes only by its smoke marks, whose
+// every change drops what was kept. Scopes nest; the outermost drops what was kept.
+class SightLineMemoScope {
+ public:
+  SightLineMemoScope();
+  ~SightLineMemoScope();
+  SightLineMemoScope(const SightLineMemoScope&) = delete;
+  SightLineMemoScope& operator=(const SightLineMemoScope&) = delete;
+};
+
 // -1, 0 or 1 as a's `sortDistance` is smaller than, equal to or larger than b's.
 int CompareSortDistance(const UnitRecord* a, const UnitRecord* b);
 // Sorts g_fireCandidates[start .. end-1] nearest first; peers must get the same order from the

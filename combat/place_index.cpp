@@ -1,10 +1,14 @@
 #include "combat/place_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <deque>
+#include <limits>
 
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 
 namespace {
@@ -23,6 +27,10 @@ struct PlaceIndex {
   PlaceEntries forces[FORCE_SLOTS];
   // Open addressing from a unit to its entry, for the changes of place and sight ranges.
   std::vector<Slot> slots;
+  // Each force's grid, made when first asked for after a taking or a join.
+  PlaceGrid grids[FORCE_SLOTS];
+  bool gridStands[FORCE_SLOTS] = {};
+  std::uint64_t moves = 0;
 };
 
 PlaceIndex g_index;
@@ -40,6 +48,105 @@ void SetEntry(PlaceEntries& e, std::size_t i, const UnitRecord* u) {
   const std::int64_t own = std::max(u->visibleRange, u->thermalVisibleRange);
   e.reach[i] = own;
   e.reconReach[i] = std::max<std::int64_t>(own, g_sqRange1500);
+}
+
+// Places are 16-bit: the outer buckets reach to the ends of that range.
+constexpr std::int32_t kLowestPlace = std::numeric_limits<std::int16_t>::min();
+constexpr std::int32_t kHighestPlace = std::numeric_limits<std::int16_t>::max();
+// A grid wider than this keeps the places beyond it in its outer buckets.
+constexpr std::int64_t kMostBucketsAcross = 512;
+
+// Widens the range of rows and columns that may hold units to the bucket's.
+void Occupy(PlaceGrid& grid, std::size_t bucket) {
+  const int row = int(bucket / std::size_t(grid.columns));
+  const int column = int(bucket % std::size_t(grid.columns));
+  grid.rowLow = std::min(grid.rowLow, row);
+  grid.rowHigh = std::max(grid.rowHigh, row);
+  grid.columnLow = std::min(grid.columnLow, column);
+  grid.columnHigh = std::max(grid.columnHigh, column);
+  const PlaceBox low = BoxOfBucket(grid, grid.columnLow, grid.rowLow);
+  const PlaceBox high = BoxOfBucket(grid, grid.columnHigh, grid.rowHigh);
+  grid.occupied = PlaceBox{low.left, low.top, high.right, high.bottom};
+}
+
+void RaiseReach(PlaceGrid& grid, PlaceGrid::Bucket& b, std::int64_t reach, std::int64_t recon) {
+  b.reach = std::max(b.reach, reach);
+  b.reconReach = std::max(b.reconReach, recon);
+  grid.reach = std::max(grid.reach, reach);
+  grid.reconReach = std::max(grid.reconReach, recon);
+}
+
+// Lays the grid over the map and every place of the force, and puts the units in.
+void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
+  std::int64_t lowH = 0, lowV = 0;
+  std::int64_t highH = std::int64_t(g_mapColumns) * g_cellSize;
+  std::int64_t highV = std::int64_t(g_mapRows) * g_cellSize;
+  for (std::size_t i = 0; i < e.units.size(); ++i) {
+    lowH = std::min<std::int64_t>(lowH, e.h[i]);
+    highH = std::max<std::int64_t>(highH, e.h[i]);
+    lowV = std::min<std::int64_t>(lowV, e.v[i]);
+    highV = std::max<std::int64_t>(highV, e.v[i]);
+  }
+  const std::int64_t size = PlaceGrid::kBucketSize;
+  grid.originH = std::int32_t(lowH);
+  grid.originV = std::int32_t(lowV);
+  grid.columns = std::int32_t(std::clamp<std::int64_t>((highH - lowH) / size + 1, 1, kMostBucketsAcross));
+  grid.rows = std::int32_t(std::clamp<std::int64_t>((highV - lowV) / size + 1, 1, kMostBucketsAcross));
+  const std::size_t count = std::size_t(grid.columns) * std::size_t(grid.rows);
+  if (grid.buckets.size() < count) grid.buckets.resize(count);
+  for (std::size_t b = 0; b < count; ++b) {
+    grid.buckets[b].units.clear();
+    grid.buckets[b].reach = grid.buckets[b].reconReach = -1;
+  }
+  grid.reach = grid.reconReach = -1;
+  grid.rowLow = grid.rows;
+  grid.columnLow = grid.columns;
+  grid.rowHigh = grid.columnHigh = -1;
+  for (std::size_t i = 0; i < e.units.size(); ++i) {
+    const std::size_t bucket = std::size_t(grid.BucketOf(e.h[i], e.v[i]));
+    PlaceGrid::Bucket& b = grid.buckets[bucket];
+    if (b.units.empty()) Occupy(grid, bucket);
+    b.units.push_back(std::uint32_t(i));
+    RaiseReach(grid, b, e.reach[i], e.reconReach[i]);
+  }
+}
+
+const PlaceGrid* GridOf(int force) {
+  const PlaceEntries* e = PlaceEntriesOf(force);
+  if (e == nullptr) return nullptr;
+  if (!g_index.gridStands[force]) {
+    MakeGrid(g_index.grids[force], *e);
+    g_index.gridStands[force] = true;
+  }
+  return &g_index.grids[force];
+}
+
+// The columns and rows of the buckets that may hold a place within squared distance `squared`
+// of (h, v).
+struct BucketSpan {
+  int column0, column1, row0, row1;
+};
+BucketSpan SpanAround(const PlaceGrid& grid, std::int64_t h, std::int64_t v,
+                      std::int64_t squared) {
+  const std::int64_t r = std::int64_t(std::sqrt(double(squared))) + 1;
+  return {grid.ColumnOf(h - r), grid.ColumnOf(h + r), grid.RowOf(v - r), grid.RowOf(v + r)};
+}
+
+// Puts the indices below `size` gathered from several buckets (each run in list order) back in
+// list order: through a bit for each unit of the force, so that the cost grows with the indices
+// and a 64th of the force, not with a sort's count times its logarithm.
+void RestoreListOrder(std::uint32_t* indices, std::size_t count, int runs, std::size_t size) {
+  if (runs <= 1) return;
+  static std::vector<std::uint64_t> bits;
+  const std::size_t words = (size + 63) / 64;
+  if (bits.size() < words) bits.resize(words);
+  std::fill(bits.begin(), bits.begin() + std::ptrdiff_t(words), 0);
+  for (std::size_t k = 0; k < count; ++k) bits[indices[k] >> 6] |= std::uint64_t(1) << (indices[k] & 63);
+  std::size_t k = 0;
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+      indices[k++] = std::uint32_t(w * 64 + std::size_t(__builtin_ctzll(word)));
+  }
 }
 
 void Take() {
@@ -71,6 +178,7 @@ void Take() {
   g_index.epoch = g_unitPlacementEpoch;
   g_index.taken = true;
   ++g_index.taking;
+  for (bool& stands : g_index.gridStands) stands = false;
 }
 
 Slot* FindSlot(const UnitRecord* unit) {
@@ -81,6 +189,136 @@ Slot* FindSlot(const UnitRecord* unit) {
 }
 
 }  // namespace
+
+CombatCounts g_combatCounts;
+
+PlaceBox BoxOfBucket(const PlaceGrid& grid, int column, int row) {
+  const std::int32_t size = PlaceGrid::kBucketSize;
+  return PlaceBox{column == 0 ? kLowestPlace : grid.originH + column * size,
+                  row == 0 ? kLowestPlace : grid.originV + row * size,
+                  column == grid.columns - 1 ? kHighestPlace : grid.originH + (column + 1) * size - 1,
+                  row == grid.rows - 1 ? kHighestPlace : grid.originV + (row + 1) * size - 1};
+}
+
+const PlaceGrid* PlaceGridOf(int force) {
+  return GridOf(force);
+}
+
+std::uint64_t PlaceGridMoves() {
+  return g_index.moves;
+}
+
+std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon,
+                           const std::uint32_t** indices) {
+  static std::vector<std::uint32_t> found, accepted;
+  *indices = nullptr;
+  const PlaceGrid* grid = GridOf(force);
+  if (grid == nullptr) return 0;
+  const std::int64_t most = recon ? grid->reconReach : grid->reach;
+  // Nothing to read when every bucket holding units is out of the largest reach (forces still
+  // far apart).
+  if (grid->rowHigh < 0 || most < 0 || NearestSquared(grid->occupied, h, v) > most) return 0;
+  const PlaceEntries& e = g_index.forces[force];
+  const std::size_t size = e.units.size();
+  // Kept at the size of the largest force met, so that no turn clears them again.
+  if (found.size() < size) found.resize(size);
+  if (accepted.size() < grid->buckets.size()) accepted.resize(grid->buckets.size());
+  const std::int64_t* reach = (recon ? e.reconReach : e.reach).data();
+  const std::int32_t* hs = e.h.data();
+  const std::int32_t* vs = e.v.data();
+  std::uint32_t* out = found.data();
+  *indices = out;
+  // The buckets within their reach, and the units they hold.
+  const BucketSpan span = SpanAround(*grid, h, v, most);
+  std::size_t buckets = 0, held = 0;
+  for (int row = std::max(span.row0, grid->rowLow); row <= std::min(span.row1, grid->rowHigh);
+       ++row) {
+    const PlaceBox rowBox = BoxOfBucket(*grid, 0, row);
+    const std::int64_t dv = v < rowBox.top ? rowBox.top - v : v > rowBox.bottom ? v - rowBox.bottom : 0;
+    const std::int64_t dv2 = dv * dv;
+    if (dv2 > most) continue;
+    const std::size_t first = std::size_t(row) * std::size_t(grid->columns);
+    for (int column = std::max(span.column0, grid->columnLow);
+         column <= std::min(span.column1, grid->columnHigh); ++column) {
+      const PlaceGrid::Bucket& b = grid->buckets[first + std::size_t(column)];
+      if (b.units.empty()) continue;
+      const PlaceBox box = BoxOfBucket(*grid, column, row);
+      const std::int64_t dh = h < box.left ? box.left - h : h > box.right ? h - box.right : 0;
+      if (dh * dh + dv2 > (recon ? b.reconReach : b.reach)) continue;
+      accepted[buckets++] = std::uint32_t(first + std::size_t(column));
+      held += b.units.size();
+    }
+  }
+  std::size_t count = 0;
+  if (2 * held > size) {
+    // Most of the force is in buckets in reach: one pass over all the entries in list order
+    // reads them faster than the buckets and needs no ordering.
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
+      out[count] = std::uint32_t(i);
+      count += dh * dh + dv * dv <= reach[i] ? 1 : 0;
+    }
+    g_combatCounts.placeEntriesRead += size;
+    return count;
+  }
+  int runs = 0;
+  for (std::size_t a = 0; a < buckets; ++a) {
+    const PlaceGrid::Bucket& b = grid->buckets[accepted[a]];
+    const std::size_t before = count;
+    for (const std::uint32_t i : b.units) {
+      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
+      out[count] = i;
+      count += dh * dh + dv * dv <= reach[i] ? 1 : 0;
+    }
+    runs += count > before ? 1 : 0;
+  }
+  g_combatCounts.placeEntriesRead += held;
+  RestoreListOrder(out, count, runs, size);
+  return count;
+}
+
+std::size_t UnitsInArea(int force, const PlaceBox& bounds,
+                        bool (*area)(const void*, const PlaceBox&), const void* context,
+                        std::vector<std::uint32_t>& out) {
+  const PlaceGrid* grid = GridOf(force);
+  if (grid == nullptr) return 0;
+  const PlaceEntries& e = g_index.forces[force];
+  if (out.size() < e.units.size()) out.resize(e.units.size());
+  std::size_t count = 0;
+  int runs = 0;
+  if (bounds.left > bounds.right || bounds.top > bounds.bottom) return 0;
+  const int column0 = grid->ColumnOf(bounds.left), column1 = grid->ColumnOf(bounds.right);
+  const int row0 = grid->RowOf(bounds.top), row1 = grid->RowOf(bounds.bottom);
+  for (int row = row0; row <= row1; ++row) {
+    for (int column = column0; column <= column1; ++column) {
+      const PlaceGrid::Bucket& b = grid->buckets[std::size_t(row * grid->columns + column)];
+      if (b.units.empty() || !area(context, BoxOfBucket(*grid, column, row))) continue;
+      std::copy(b.units.begin(), b.units.end(), out.begin() + std::ptrdiff_t(count));
+      count += b.units.size();
+      ++runs;
+    }
+  }
+  g_combatCounts.placeEntriesRead += count;
+  RestoreListOrder(out.data(), count, runs, e.units.size());
+  return count;
+}
+
+namespace place_index_detail {
+namespace {
+// A deque: a walk that nests deeper adds a buffer without moving those of the walks around it.
+std::deque<std::vector<std::uint32_t>> g_walkBuffers;
+std::size_t g_walkDepth = 0;
+}  // namespace
+
+WalkBuffer::WalkBuffer() {
+  if (g_walkBuffers.size() <= g_walkDepth) g_walkBuffers.resize(g_walkDepth + 1);
+  buffer_ = &g_walkBuffers[g_walkDepth++];
+}
+
+WalkBuffer::~WalkBuffer() {
+  --g_walkDepth;
+}
+}  // namespace place_index_detail
 
 PlaceIndexScope::PlaceIndexScope() {
   ++g_index.depth;
@@ -127,6 +365,8 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
   e.reach.insert(e.reach.begin() + std::ptrdiff_t(at), 0);
   e.reconReach.insert(e.reconReach.begin() + std::ptrdiff_t(at), 0);
   SetEntry(e, at, unit);
+  // The indices after it have moved on by one: the grid is made again when next asked for.
+  g_index.gridStands[force] = false;
   for (std::size_t k = at + 1; k < e.units.size(); ++k) FindSlot(e.units[k])->index = std::uint32_t(k);
   const std::size_t mask = g_index.slots.size() - 1;
   std::size_t s = SlotOf(unit) & mask;
@@ -140,7 +380,29 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
 void NoteUnitChanged(const UnitRecord* unit) {
   if (!g_index.taken || unit == nullptr) return;
   if (Slot* slot = FindSlot(unit); slot != nullptr) {
-    SetEntry(g_index.forces[slot->force], slot->index, unit);
+    PlaceEntries& e = g_index.forces[slot->force];
+    const std::size_t i = slot->index;
+    if (!g_index.gridStands[slot->force]) {
+      SetEntry(e, i, unit);
+      return;
+    }
+    PlaceGrid& grid = g_index.grids[slot->force];
+    const int from = grid.BucketOf(e.h[i], e.v[i]);
+    SetEntry(e, i, unit);
+    const int to = grid.BucketOf(e.h[i], e.v[i]);
+    PlaceGrid::Bucket& was = grid.buckets[std::size_t(from)];
+    PlaceGrid::Bucket& now = grid.buckets[std::size_t(to)];
+    if (from != to) {
+      const std::uint32_t index = std::uint32_t(i);
+      was.units.erase(std::lower_bound(was.units.begin(), was.units.end(), index));
+      now.units.insert(std::upper_bound(now.units.begin(), now.units.end(), index), index);
+      Occupy(grid, std::size_t(to));
+      ++g_index.moves;
+    }
+    // A bucket's reach only grows until the grid is made again: a reach that shrinks or leaves
+    // costs a bucket read for nothing at worst, where counting the bucket again at every change
+    // of a sight range would cost more than it spares.
+    RaiseReach(grid, now, e.reach[i], e.reconReach[i]);
     return;
   }
   // A unit in no list (a probe or a copy), or one that joined a list after the entries were

@@ -450,7 +450,8 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
     const auto inRect = [&](int h, int v) {
       return PointInRect(PackedPoint{int16_t(v), int16_t(h)}, rect) != 0;
     };
-    ForEachUnitNear(force, inRect, [&](UnitRecord* u) {
+    ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
+                    [&](UnitRecord* u) {
       if (!SalvoMayHit(u)) return true;
       if (RidesOnTank(u)) RidersTakeEffect(u, tables);
       if (UnitEffect(u, tables) != 0) any = 1;

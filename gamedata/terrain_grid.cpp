@@ -34,31 +34,6 @@ const TerrainCell* CellAtPoint(PackedPoint p) {
   return &g_terrainGrid[column + row * g_mapColumns];
 }
 
-int MapCellBits(int column, int row, int kind) {
-  if (g_terrainGrid == nullptr || column < 0 || row < 0 || column >= g_mapColumns ||
-      row >= g_mapRows)
-    return 0;
-  TerrainCell cell = g_terrainGrid[column + row * g_mapColumns];
-  switch (kind) {
-    case MAP_CELL_TOWN:
-      return (cell & CELL_TOWN) != 0;
-    case MAP_CELL_WOODS:
-      return (cell & CELL_WOODS) != 0;
-    case MAP_CELL_ROAD:
-      return (cell & CELL_ROAD) != 0;
-    case MAP_CELL_SMOKE:
-      return (cell & CELL_SMOKE) != 0;
-    case MAP_CELL_HIGH_GROUND:
-      return (cell & CELL_HIGH_GROUND) != 0;
-    case MAP_CELL_TERRAIN_CLASS:
-      return cell >> CELL_MOVE_COST_SHIFT;
-    case MAP_CELL_NO_GO_CLASS:
-      return (cell & CELL_NO_GO_MASK) >> CELL_NO_GO_SHIFT;
-    default:
-      return 0;
-  }
-}
-
 int NewTerrainGrid() {
   std::vector<TerrainCell> grid;
   try {

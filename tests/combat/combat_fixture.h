@@ -9,7 +9,7 @@
 
 #include "combat/combat_phase.h"
 #include "combat/combat_presenter.h"
-#include "combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"

@@ -12,11 +12,11 @@
 #include "combat/combat_phase.h"
 #include "combat/smoke_cells.h"
 #include "combat_dump.h"
-#include "combat_harness.h"
 #include "gamedata/saved_game_builder.h"
 #include "golden_file.h"
 #include "network/transport.h"
 #include "terrain_sketch.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace golden_phase {
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "combat/smoke_cells.h"
+#include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "terrain_sketch.h"
@@ -122,6 +124,59 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{"woods at both ends, close to the target", {"W.....WW"}, 5, 0, 7, 1},
         CoverCase{"the same, seen from the other end", {"W.....WW"}, 5, 7, 0, 0},
         CoverCase{"looking out of a wood", {"...WWW"}, 5, 5, 0, 1}));
+
+// The answers kept during a fire segment are the walks' own: for random lines over mixed
+// terrain, both ways (the two differ for some lines), asked again, and after smoke is laid over
+// cells the lines had been walked through.
+TEST(SightLineMemo, GivesTheWalksOwnAnswersBothWaysAndAfterSmoke) {
+  std::mt19937 rng(5);
+  std::vector<std::string> map(20, std::string(30, '.'));
+  const char kinds[] = "....WwHTB";
+  for (std::string& row : map)
+    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
+  struct Line {
+    PackedPoint a, b;
+    int thermal;
+  };
+  std::vector<Line> lines;
+  for (int i = 0; i < 3000; ++i) {
+    const auto point = [&] { return PackedPoint{int16_t(rng() % 200), int16_t(rng() % 300)}; };
+    const Line l{point(), point(), int(rng() % 2)};
+    lines.push_back(l);
+    lines.push_back(Line{l.b, l.a, l.thermal});
+    if (i % 3 == 0) lines.push_back(l);
+  }
+  const auto answers = [&] {
+    std::vector<int> seen;
+    for (const Line& l : lines) seen.push_back(PointLineOfSight(0, l.thermal, l.a, l.b));
+    return seen;
+  };
+  SmokeCloud smoke{};
+  smoke.rect.top = 60;
+  smoke.rect.left = 80;
+  smoke.rect.bottom = 140;
+  smoke.rect.right = 200;
+  smoke.thermalOpaque = 0;
+  DrawTerrain(map);
+  const std::vector<int> clear = answers();
+  MarkSmokeCells(smoke);
+  const std::vector<int> smoked = answers();
+  ASSERT_NE(clear, smoked);
+  int oneWay = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 1)
+    if (lines[i].a.h == lines[i + 1].b.h && lines[i].a.v == lines[i + 1].b.v &&
+        lines[i].b.h == lines[i + 1].a.h && lines[i].b.v == lines[i + 1].a.v &&
+        clear[i] != clear[i + 1])
+      ++oneWay;
+  ASSERT_GT(oneWay, 0) << "no line here is seen one way only";
+
+  DrawTerrain(map);
+  const SightLineMemoScope segment;
+  EXPECT_EQ(answers(), clear);
+  EXPECT_EQ(answers(), clear);
+  MarkSmokeCells(smoke);
+  EXPECT_EQ(answers(), smoked);
+}
 
 TEST(UnitLineOfSight, AirborneEnds) {
   DrawTerrain({"......", "......"});

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "combat/combat_dump.h"
-#include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/known_minefields.h"
@@ -15,6 +14,7 @@
 #include "combat/victory.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_fixture.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

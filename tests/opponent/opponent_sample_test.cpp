@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "combat/combat_dump.h"
-#include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/victory.h"
@@ -19,6 +18,7 @@
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
 #include "toolbox/random.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "../shell/map_fixture.h"
-#include "combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/victory.h"
 #include "gamedata/scenario_markers.h"

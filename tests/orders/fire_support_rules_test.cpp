@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/saved_games.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
@@ -28,6 +27,7 @@
 #include "orders/run_out.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

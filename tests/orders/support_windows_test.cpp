@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "combat/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "gamedata/map_scale.h"
@@ -30,6 +29,7 @@
 #include "shell/map_window.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/dialog_items.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

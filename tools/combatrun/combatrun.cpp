@@ -37,7 +37,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "tests/combat/combat_dump.h"
-#include "tests/combat/combat_harness.h"
+#include "tools/combatrun/combat_harness.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"
 
