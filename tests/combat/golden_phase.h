@@ -11,7 +11,7 @@
 
 #include "combat/combat_phase.h"
 #include "combat/smoke_cells.h"
-#include "combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "gamedata/saved_game_builder.h"
 #include "golden_file.h"
 #include "network/transport.h"

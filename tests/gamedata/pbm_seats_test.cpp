@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "combat/combat_dump.h"
-#include "combat/combat_harness.h"
+#include "tools/combatrun/combat_dump.h"
+#include "tools/combatrun/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/order_queue.h"

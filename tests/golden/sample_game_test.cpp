@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "combat/combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/known_minefields.h"

@@ -54,7 +54,7 @@
 #include "platform/net_socket.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
-#include "tests/combat/combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "gamedata/auto_saves.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/victory.h"

@@ -3,7 +3,7 @@
 // orders, hands over, and Begin Combat Phase runs the minute; then a second cycle.
 #include <filesystem>
 
-#include "combat/combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "combat/golden_file.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"

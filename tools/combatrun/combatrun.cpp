@@ -36,7 +36,7 @@
 #include "platform/files.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
-#include "tests/combat/combat_dump.h"
+#include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"
