@@ -100,7 +100,7 @@ void DrawAboutTexts() {
   lines.push_back(LoadTextString(8539) + ": Korvan " + version + "  " + kBuildCode);
   std::string scenario;
   if (g_scenarioModule != nullptr) {
-    scenario = LoadTextString(8568) + ": " + g_scenarioFileSpec.name + ".   ";
+    scenario = LoadTextString(8568) + ": " + LoadedScenarioFileName() + ".   ";
   }
   lines.push_back(scenario + LoadTextString(8569) + ": " + std::to_string(g_scenarioNumber));
   std::string map;

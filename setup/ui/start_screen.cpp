@@ -280,6 +280,22 @@ void SetTitle(const std::string& text) {
 
 }  // namespace
 
+std::string LoadedScenarioFileName() {
+  if (g_gameSource == 2 && g_scenarioName[0] != '\0') {
+    return std::string(g_scenarioName, strnlen(g_scenarioName, sizeof g_scenarioName)) + ".sce";
+  }
+  return std::string(g_scenarioFileSpec.name, strnlen(g_scenarioFileSpec.name, kFileSpecFieldSize));
+}
+
+std::string GameWindowTitle() {
+  std::string title = std::string(kProgramTitle) + " - " + LoadedScenarioFileName();
+  if (g_gameSource == 2) {
+    title += " - " + std::string(g_savedGameSpec.name,
+                                 strnlen(g_savedGameSpec.name, sizeof g_savedGameSpec.name));
+  }
+  return title;
+}
+
 int RunStartScreen() {
   // 1.
   if (g_situationMapWindow != nullptr) CloseSituationMapWindow();
@@ -345,7 +361,7 @@ int RunStartScreen() {
   // 10.
   if (failed != 0 || g_quitRequested != 0) return 1;
   // 11.
-  SetTitle(std::string(kProgramTitle) + " - " + g_scenarioFileSpec.name);
+  SetTitle(GameWindowTitle());
   g_ordersPhaseRunning = 1;
   if (g_setupPendingForce != 0 && g_umpireUsingAI != 0) g_setupPendingForce = 0;
   // 12.

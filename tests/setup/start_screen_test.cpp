@@ -127,6 +127,31 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
   EXPECT_TRUE(s.ScriptExhausted());
 }
 
+// A saved game names its scenario in the title, the save's own file after it, and in the About
+// window, also in a program that has not opened the scenario itself.
+TEST_F(StartScreen, ASavedGameShowsItsScenarioAndItsFile) {
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  const fs::path saved = root_ / "_Battles" / "Evening Attack.kvn";
+  for (int i = 0; i < 40; ++i) script().PressKey(pf::kVkBack);
+  script().TypeText(pf::GamePath(saved.string()) + "\n");
+  ASSERT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+  ASSERT_TRUE(fs::exists(saved)) << "no save was written";
+  g_scenarioFileSpec = FileSpec{};  // as in a program that has opened no scenario
+
+  setuptest::ScriptClickItem(CHOICE_SAVED_GAME, {}, [saved] {
+    pf::Headless().PressKey(pf::kVkReturn);
+    pf::Headless().TypeText(pf::GamePath(saved.string()) + "\n");
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameSource, 2);
+  EXPECT_EQ(Title(), "Korvan - Sample.sce - Evening Attack.kvn");
+  EXPECT_EQ(LoadedScenarioFileName(), "Sample.sce") << "the About window's scenario";
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain) {
   const std::string sample = Sample();
   setuptest::ScriptClickItem(205, {}, [sample] {
