@@ -26,6 +26,7 @@
 #include "shell/cursors.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
+#include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
@@ -309,9 +310,11 @@ int RunStartScreen() {
   SetCurrentPort(g_mainWindow);
   // 3.
   SetDefaultPreferences(&g_prefs, 0);
-  // 4.
+  if (g_mainWindow != nullptr) SetPortOrigin(0, 0);
+  // 4. The last game's scroll bars go with it: the start screen shows none.
   g_showStartScreen = 0;
   for (int item = 1; item <= 8; ++item) EnableMenuItemAt(g_ordersMenu, item);
+  DestroyMapScrollBars();
   g_showScrollBars = 0;
   SetMenuBarEnabled(1);
   CheckMenuItemFlag(g_optionsMenu, 1, 0);
@@ -332,7 +335,12 @@ int RunStartScreen() {
     SizeWindow(g_mainWindow, screen.Width(), screen.Height(), 1);
     MoveWindowTo(g_mainWindow, 0, 0, 0);
     SetCurrentPort(g_mainWindow);
+    // The whole window turns black as at start-up, the status bar's strip and the part the
+    // window grew by too: the drawing was clipped to the last game's map view.
+    g_viewRect = g_mainWindow->portRect;
+    ClipRect(g_mainWindow->portRect);
     FillRectColor(g_mainWindow->portRect, g_black);
+    ValidatePortRect(g_mainWindow, nullptr);
   }
   SetTitle(kProgramTitle);
   // 7.

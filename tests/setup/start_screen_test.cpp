@@ -22,10 +22,15 @@
 #include "setup/start_choices.h"
 #include "setup/umpire_ai.h"
 #include "setup/sample_start.h"
+#include "platform/ui/surface.h"
+#include "shell/map_scrolling.h"
+#include "shell/map_window.h"
+#include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +155,38 @@ TEST_F(StartScreen, ASavedGameShowsItsScenarioAndItsFile) {
   EXPECT_EQ(Title(), "Korvan - Sample.sce - Evening Attack.kvn");
   EXPECT_EQ(LoadedScenarioFileName(), "Sample.sce") << "the About window's scenario";
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// File > New Game after a game shows the start screen as at start-up: the whole window black,
+// without the scroll bars, the status bar and its clock.
+TEST_F(StartScreen, NewGameClearsTheWindowAsAtStartUp) {
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  ShowMapScrollBars(1);
+  SetMessageLines(1, 0, 0, 0, 0, "A line of the last game", "");
+  RedrawMapWindow();
+  ASSERT_NE(g_horizontalScrollBar, nullptr);
+
+  pf::Headless().Call([] {
+    EXPECT_EQ(g_horizontalScrollBar, nullptr);
+    EXPECT_EQ(g_verticalScrollBar, nullptr);
+    for (pf::Window child : pf::ChildWindows(g_mainWindow->window)) {
+      EXPECT_FALSE(pf::IsWindowVisible(child)) << "a part of the last game's window shows";
+    }
+    const pf::Surface& surface = *g_mainWindowDC->surface;
+    const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+    int lit = 0;
+    for (int y = 0; y < client.Height(); ++y) {
+      for (int x = 0; x < client.Width(); ++x) lit += (surface.At(x, y) & 0xFFFFFF) != 0;
+    }
+    EXPECT_EQ(lit, 0) << "the window is not black all over";
+    std::string error;
+    EXPECT_TRUE(pf::Headless().Screenshot(Artifact("new-game-start-screen.png"), &error)) << error;
+  });
+  setuptest::ScriptClickItem(202);
+  EXPECT_EQ(RunStartScreen(), 1);
 }
 
 TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain) {
