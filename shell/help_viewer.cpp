@@ -113,7 +113,7 @@ int ShowHelpText(int number, const PackedPoint* topLeft) {
   if (!ReadHelpText(number, &text)) return 0;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 420, 320, "", topLeft);
   if (d == nullptr) return 0;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);

@@ -1,17 +1,21 @@
 #include "shell/main_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gamedata/preferences.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
+#include "platform/files.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/documents.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/window.h"
 #include "gamedata/game_globals.h"
+#include "shell/alerts.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "toolbox/colors.h"
@@ -152,10 +156,31 @@ bool QuitAvailable() {
   return title >= 0 && quit >= 0 && (title & off) == 0 && (quit & off) == 0;
 }
 
+// The viewer of a guide opened last ended with a failure.
+constexpr unsigned kMsgGuideNotShown = pf::kMsgUser + 1;
+std::string g_guideOpened;
+
+void TellGuideNotShown() {
+  constexpr int kAlertSound = 13071;
+  const std::string text =
+      "No program could show the guide. It is the file " + pf::HostPath(g_guideOpened) + ".";
+  // The menus are left as they are: the alert may come while another window is open.
+  ShowAlert(0, 0, 400, 150, kAlertSound, 0, 0, text.c_str());
+}
+
 }  // namespace
+
+void OpenGuide(const std::string& gamePath) {
+  g_guideOpened = gamePath;
+  pf::Window notify = g_mainWindow != nullptr ? g_mainWindow->window : nullptr;
+  if (!pf::OpenDocument(gamePath, notify, kMsgGuideNotShown)) TellGuideNotShown();
+}
 
 pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, pf::LParam lParam) {
   switch (kind) {
+    case kMsgGuideNotShown:
+      TellGuideNotShown();
+      return 0;
     case pf::kMsgDestroy:
       g_quitRequested = 1;
       break;

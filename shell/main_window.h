@@ -1,6 +1,9 @@
 // The main window: its port and device context, its window procedure, the visible part of the
 // map, the fitting of the window to the map and the screen, and its place in the z-order.
 #pragma once
+
+#include <string>
+
 #include "platform/ui/message.h"
 #include "shell/map_window.h"
 #include "toolbox/geometry.h"
@@ -24,6 +27,10 @@ extern int g_windowSideBorder;
 extern int g_windowBottomBorder;
 
 pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, pf::LParam lParam);
+
+// Opens a user guide (a game path) in the desktop's viewer. When no viewer can be started or
+// answers, the player is told so in an alert that names the guide's file, to open it otherwise.
+void OpenGuide(const std::string& gamePath);
 
 // With a rectangle g_viewRect becomes it; with null the port rectangle less the scroll bars
 // (when shown) and the status strip.

@@ -106,12 +106,14 @@ void ShowMapScrollBars(int on) {
                       g_viewRect.top - std::max(0, overBottom));
       }
       UpdateVisibleMapRect(nullptr);
-      InvalidatePortRect(g_mainWindow, nullptr);
     }
+    InvalidatePortRect(g_mainWindow, nullptr);
   }
   ClipRect(g_viewRect);
   CheckMenuItemFlag(g_mapMenu, 16, g_showScrollBars);
   SetCurrentPort(saved);
+  // The view took the bars' strips: it is drawn again at once, the map in them.
+  if (!on) RedrawMapWindow();
 }
 
 void ScrollMapView(int updateBars, int dh, int dv) {

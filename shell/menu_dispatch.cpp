@@ -160,6 +160,8 @@ void DispatchMouseDown() {
     case PART_CONTENT:
       if (window == g_mainWindow && window != nullptr) {
         if (!g_oobWindowsOpen && HandleGrowBoxClick() == 0) MapContentClick();
+        // The press brought the map window forward; the force windows stay in front of it.
+        KeepOobWindowsInFront();
       } else if (window != nullptr && window == g_commsWindow) {
         CommsWindowEvent();
       } else if (window != nullptr && window == g_replayWindow) {
@@ -454,5 +456,10 @@ void ForceRosterClick(int force) {
   const pf::Point p = pf::PointOf(g_event.windowMessage.lParam);
   const int typeId = RosterTypeAt(force, p.x, p.y);
   if (typeId == 0) return;
-  if (RunUnitDataBaseWindow(typeId) == -999) CloseOobWindows();
+  if (RunUnitDataBaseWindow(typeId) == -999) {
+    CloseOobWindows();
+    return;
+  }
+  // A press on the map while the data base was open brought the map window forward.
+  KeepOobWindowsInFront();
 }

@@ -180,9 +180,28 @@ void DisableOrderGivingItems() {
   Grey(g_ordersMenu, {25});
 }
 
+namespace {
+
+// How many open windows hold the menu bar greyed.
+int g_menuHoldingWindows = 0;
+
+}  // namespace
+
+MenusHeldGreyed::MenusHeldGreyed() {
+  ++g_menuHoldingWindows;
+  DisableMenuBar();
+}
+
+MenusHeldGreyed::~MenusHeldGreyed() {
+  --g_menuHoldingWindows;
+  UpdateMenusForState();
+}
+
 void UpdateMenusForState() {
   if (g_mainWindow == nullptr) return;
-  if (g_gamePaused && g_isClient) {
+  if (g_menuHoldingWindows > 0) {
+    DisableMenuBar();
+  } else if (g_gamePaused && g_isClient) {
     SetMenusPausedClient();
   } else if (g_ordersWindow != nullptr) {
     SetMenusOrdersWindow();

@@ -7,7 +7,20 @@ void LoadMainMenu();
 // Greys the titles of the menu bar and redraws it; modal windows call it before they run.
 void DisableMenuBar();
 // Sets every menu item for the current state of the game; modal windows call it after they close.
+// While a window that holds the menus greyed is open, the bar stays greyed.
 void UpdateMenusForState();
+
+// Held by a modal window that greys the whole menu bar for as long as it is open (a report, a
+// data base window, a help text): a window opened from it and closed again (a file dialog, an
+// alert, another data base window) then leaves the bar greyed instead of setting it for the game.
+// Made, it greys the bar; at its end the menus are set for the state the game is in.
+class MenusHeldGreyed {
+ public:
+  MenusHeldGreyed();
+  ~MenusHeldGreyed();
+  MenusHeldGreyed(const MenusHeldGreyed&) = delete;
+  MenusHeldGreyed& operator=(const MenusHeldGreyed&) = delete;
+};
 
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();

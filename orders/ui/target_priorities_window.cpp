@@ -41,7 +41,11 @@
 
 namespace {
 
-constexpr int kWidth = 235, kWidthFrench = 245, kHeight = 267;
+// The window is 13 pixels higher than its sections were first laid out for: the type section's
+// three check boxes get the same 15-pixel rows as the other sections, clear of one another and of
+// the window's frame.
+constexpr int kWidth = 235, kWidthFrench = 245, kHeight = 280;
+constexpr int kTypeChoicesTop = 226, kTypeSectionBottom = kHeight - 4;
 constexpr int kRadiusBox = 112, kSlider = 115, kTypeBox = 119;
 constexpr int kSectionArea[3] = {116, 117, 118};
 // The None / Low / High boxes of the sections: unit, type, DF TRP.
@@ -382,9 +386,9 @@ PortRecord* BuildTargetPrioritiesWindow(Window& w) {
   ShortRect typeBox = R(10, 205, width - 10, 222);
   AddDialogItem(d, 1, &typeBox, w.typeText, 0, 0, 1, g_black, ITEM_SUNKEN_FIELD, kTypeBox, 0, 10);
   SetItemState(d, kTypeBox, 0, 1, 1);
-  AddChoices(d, PRIORITY_SECTION_TYPE, 225, 12);
+  AddChoices(d, PRIORITY_SECTION_TYPE, kTypeChoicesTop, 15);
   w.sections[PRIORITY_SECTION_UNIT] = R(4, 19, width - 4, 99);
-  w.sections[PRIORITY_SECTION_TYPE] = R(4, 183, width - 4, 263);
+  w.sections[PRIORITY_SECTION_TYPE] = R(4, 183, width - 4, kTypeSectionBottom);
   w.sections[PRIORITY_SECTION_TRP] = R(4, 101, width - 4, 181);
   for (int s = 0; s < 3; ++s) {
     AddDialogItem(d, 1, &w.sections[s], "", 0, 0, 1, 0, ITEM_HOT_AREA, kSectionArea[s], 0, 10);

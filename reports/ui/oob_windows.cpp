@@ -8,6 +8,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "platform/ui/window.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/replay_window.h"
@@ -175,6 +176,16 @@ void RedrawOobWindow(PortRecord* window, int force) {
   DrawMockDialog(window, 0);
   DrawOobWindow(window, force);
   EndUpdate(window);
+}
+
+void KeepOobWindowsInFront() {
+  if (!g_oobWindowsOpen) return;
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    PortRecord* w = g_oobWindows[f];
+    if (w != nullptr && w->window != nullptr && pf::IsWindowVisible(w->window)) {
+      pf::BringWindowToTop(w->window);
+    }
+  }
 }
 
 void CloseOobWindows() {

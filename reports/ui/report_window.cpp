@@ -342,7 +342,7 @@ int ReportWindow(int kind) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, height, title, &g_prefs.adminWindowPos);
   if (d == nullptr) return 0;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, width, title);
@@ -527,7 +527,7 @@ int ShowGameStatusReport(int flag) {
     restore();
     return 0;
   }
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, width, title.c_str());

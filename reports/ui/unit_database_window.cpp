@@ -211,7 +211,7 @@ int RunUnitDataBaseWindow(int typeId) {
   ShowWindowNoActivate(d);
   DialogShowHook(-1);
   DrawMockDialog(d, 1);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   int result = 0;
   for (bool open = true; open;) {
     int index = 0;

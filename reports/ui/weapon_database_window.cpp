@@ -155,7 +155,7 @@ int RunWeaponDataBaseWindow(int weaponId) {
   ShowWindowNoActivate(d);
   DialogShowHook(-1);
   DrawMockDialog(d, 1);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   int result = 0;
   for (bool open = true; open;) {
     int index = 0;

@@ -25,6 +25,7 @@
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
+#include "shell/main_window.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
@@ -100,7 +101,7 @@ void DrawAboutTexts() {
   lines.push_back(LoadTextString(8539) + ": Korvan " + version + "  " + kBuildCode);
   std::string scenario;
   if (g_scenarioModule != nullptr) {
-    scenario = LoadTextString(8568) + ": " + g_scenarioFileSpec.name + ".   ";
+    scenario = LoadTextString(8568) + ": " + LoadedScenarioFileName() + ".   ";
   }
   lines.push_back(scenario + LoadTextString(8569) + ": " + std::to_string(g_scenarioNumber));
   std::string map;
@@ -271,7 +272,7 @@ void OpenHelpItem(int item) {
   if (item == 1 || item == 2 || item == 3 || item == 803) DeselectAllUnits();
   if (item == 1 || item == 2) {
     const std::string guide = LoadTextString(item == 1 ? 15147 : 15148);
-    pf::OpenDocument(std::string(g_programFile.folder) + guide);
+    OpenGuide(std::string(g_programFile.folder) + guide);
   } else if (item == 3 || item == 803) {
     ShowAboutWindow();
   }

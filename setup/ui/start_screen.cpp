@@ -26,6 +26,7 @@
 #include "shell/cursors.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
+#include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
@@ -280,6 +281,22 @@ void SetTitle(const std::string& text) {
 
 }  // namespace
 
+std::string LoadedScenarioFileName() {
+  if (g_gameSource == 2 && g_scenarioName[0] != '\0') {
+    return std::string(g_scenarioName, strnlen(g_scenarioName, sizeof g_scenarioName)) + ".sce";
+  }
+  return std::string(g_scenarioFileSpec.name, strnlen(g_scenarioFileSpec.name, kFileSpecFieldSize));
+}
+
+std::string GameWindowTitle() {
+  std::string title = std::string(kProgramTitle) + " - " + LoadedScenarioFileName();
+  if (g_gameSource == 2) {
+    title += " - " + std::string(g_savedGameSpec.name,
+                                 strnlen(g_savedGameSpec.name, sizeof g_savedGameSpec.name));
+  }
+  return title;
+}
+
 int RunStartScreen() {
   // 1.
   if (g_situationMapWindow != nullptr) CloseSituationMapWindow();
@@ -293,9 +310,11 @@ int RunStartScreen() {
   SetCurrentPort(g_mainWindow);
   // 3.
   SetDefaultPreferences(&g_prefs, 0);
-  // 4.
+  if (g_mainWindow != nullptr) SetPortOrigin(0, 0);
+  // 4. The last game's scroll bars go with it: the start screen shows none.
   g_showStartScreen = 0;
   for (int item = 1; item <= 8; ++item) EnableMenuItemAt(g_ordersMenu, item);
+  DestroyMapScrollBars();
   g_showScrollBars = 0;
   SetMenuBarEnabled(1);
   CheckMenuItemFlag(g_optionsMenu, 1, 0);
@@ -316,7 +335,12 @@ int RunStartScreen() {
     SizeWindow(g_mainWindow, screen.Width(), screen.Height(), 1);
     MoveWindowTo(g_mainWindow, 0, 0, 0);
     SetCurrentPort(g_mainWindow);
+    // The whole window turns black as at start-up, the status bar's strip and the part the
+    // window grew by too: the drawing was clipped to the last game's map view.
+    g_viewRect = g_mainWindow->portRect;
+    ClipRect(g_mainWindow->portRect);
     FillRectColor(g_mainWindow->portRect, g_black);
+    ValidatePortRect(g_mainWindow, nullptr);
   }
   SetTitle(kProgramTitle);
   // 7.
@@ -345,7 +369,7 @@ int RunStartScreen() {
   // 10.
   if (failed != 0 || g_quitRequested != 0) return 1;
   // 11.
-  SetTitle(std::string(kProgramTitle) + " - " + g_scenarioFileSpec.name);
+  SetTitle(GameWindowTitle());
   g_ordersPhaseRunning = 1;
   if (g_setupPendingForce != 0 && g_umpireUsingAI != 0) g_setupPendingForce = 0;
   // 12.

@@ -1,6 +1,8 @@
 // The start screen: where every game begins, and the intro screen before it.
 #pragma once
 
+#include <string>
+
 #include "toolbox/files.h"
 
 // The bundled sample scenario, in the scenarios folder beside the program.
@@ -12,6 +14,13 @@ struct ReviewedScenario {
   int chosen = 0;
   FileSpec spec;
 };
+
+// The file name of the scenario the game in memory plays: the one chosen at the start, or for a
+// saved game the scenario it names (found beside it under that name with ".sce").
+std::string LoadedScenarioFileName();
+// The main window's title for the game in memory: the program's name, then the scenario's file,
+// then for a saved game the save's own file.
+std::string GameWindowTitle();
 
 // 0 when a game was loaded and started, 1 when the main loop must come back or quit.
 int RunStartScreen();

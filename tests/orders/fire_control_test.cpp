@@ -3,6 +3,7 @@
 // driven by scripted input over a headless map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,12 +21,14 @@
 #include "orders/ui/engagement_range_dialog.h"
 #include "orders/ui/orders_menu_commands.h"
 #include "orders/ui/orders_window_commands.h"
+#include "platform/ui/font.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/sprite_sheet.h"
 
 namespace {
@@ -515,6 +518,49 @@ class PrioritiesWindow : public FireControl {
   }
   void ClickBox(int top) { ClickDialog(20, top + 7); }
 };
+
+// Every section's check boxes, labels included, stand clear of one another, inside their section
+// and inside the window's frame; with the font's descent the labels' letters are whole.
+TEST_F(PrioritiesWindow, EveryCheckBoxAndItsLabelShowsWhole) {
+  UnitRecord* u = Ground(100);
+  script().Call([] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    ShortRect client;
+    GetPortClientRect(d, &client);
+    FontHandle font = MakeFont(nullptr, 3, 11, 1);
+    ASSERT_NE(font, nullptr);
+    const int descent = font->Metrics().descent;
+    DeleteGdiObject(font);
+    // The sections' click areas, in the order of the boxes' ids below.
+    const int areas[3] = {116, 118, 117};
+    const int ids[3][3] = {{3, 104, 105}, {109, 110, 111}, {106, 107, 108}};
+    for (int s = 0; s < 3; ++s) {
+      const DialogItem* area = FindDialogItem(d, areas[s]);
+      ASSERT_NE(area, nullptr);
+      int lastBottom = 0;
+      for (int id : ids[s]) {
+        SCOPED_TRACE(id);
+        const DialogItem* box = FindDialogItem(d, id);
+        ASSERT_NE(box, nullptr);
+        const int labelBottom = box->textPos.v + descent;
+        EXPECT_GE(box->rect.top, lastBottom) << "overlaps the box above";
+        lastBottom = std::max<int>(box->rect.bottom, labelBottom);
+        EXPECT_GE(box->rect.top, area->rect.top);
+        EXPECT_LE(lastBottom, area->rect.bottom - 2) << "crosses the section's frame";
+        EXPECT_LE(lastBottom, client.bottom - 4) << "crosses the window's frame";
+      }
+    }
+  });
+  script().Call([this] {
+    std::string error;
+    EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/priorities-window.png",
+                                    &error))
+        << error;
+  });
+  script().PressKey(pf::kVkEscape);
+  TargetPrioritiesDialog(u, 56);
+}
 
 TEST_F(PrioritiesWindow, TrpNoneTakesEffectAtOnce) {
   UnitRecord* u = Ground(100);

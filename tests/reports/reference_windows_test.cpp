@@ -34,7 +34,9 @@
 #include "reports/ui/unit_info_window.h"
 #include "reports/ui/weapon_database_window.h"
 #include "setup/seat.h"
+#include "shell/alerts.h"
 #include "shell/game_loading.h"
+#include "shell/menu_states.h"
 #include "shell/shell_fixture.h"
 #include "shell/window_steps.h"
 #include "toolbox/colors.h"
@@ -43,6 +45,7 @@
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/menus.h"
 #include "toolbox/ui/scrolling_list.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +186,37 @@ TEST_F(ReferenceWindows, UnitDataBaseArrowsFiltersAndAMissingPhoto) {
   EXPECT_EQ(RunUnitDataBaseWindow(0), 0);
   EXPECT_EQ(g_listFilterPrefs.nationFilter, ALL_NATIONS & ~NATION_GM) << "opened on no type";
   EXPECT_EQ(g_kindFilters[KIND_TANKS], 1) << "kind filters live for the run";
+}
+
+// The windows opened from the Unit Data Base (a weapon's Info, Acronyms) give it back as they
+// close, shown in front with the menus still greyed; only its own closing brings them back.
+TEST_F(ReferenceWindows, WindowsOpenedFromTheUnitDataBaseGiveItBackWithTheMenusGreyed) {
+  fs::create_directories(root_ / "zHelp");
+  fs::copy_file(fs::path(KORVAN_SOURCE_DIR) / "resources" / "help" / "002.txt", root_ / "zHelp" / "002.txt");
+  UpdateMenusForState();
+  ASSERT_EQ(IsMenuItemDisabled(MENU_REPORTS, 1), 0);
+  auto unitBaseInFrontGreyed = [](const char* after) {
+    return Look([after](PortRecord* d) {
+      EXPECT_NE(FindDialogItem(d, ITEM_FIRST_INFO_BUTTON), nullptr)
+          << "the Unit Data Base is not in front after " << after;
+      for (int menu = MENU_FILE; menu <= MENU_HELP; ++menu) {
+        EXPECT_NE(IsMenuItemDisabled(menu, 1), 0) << "menu " << menu << " works after " << after;
+      }
+    });
+  };
+  Steps({ClickItem(ITEM_FIRST_INFO_BUTTON),
+         Look([](PortRecord* d) { EXPECT_NE(FindDialogItem(d, ITEM_STANAG_VIEW), nullptr); }),
+         ClickItem(ITEM_ACRONYMS),
+         Look([](PortRecord* d) { EXPECT_EQ(FindDialogItem(d, ITEM_RECORD_LIST), nullptr); }),
+         Key(pf::kVkEscape),
+         Look([](PortRecord* d) { EXPECT_NE(FindDialogItem(d, ITEM_STANAG_VIEW), nullptr); }),
+         Key(pf::kVkEscape), unitBaseInFrontGreyed("the Weapon Data Base"),
+         ClickItem(ITEM_ACRONYMS), Key(pf::kVkEscape), unitBaseInFrontGreyed("the help text"),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(RunUnitDataBaseWindow(1038), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(Front(), nullptr);
+  EXPECT_EQ(IsMenuItemDisabled(MENU_REPORTS, 1), 0) << "the menus come back at the end";
 }
 
 TEST_F(ReferenceWindows, WeaponDataBaseOnANegativeIdAndItsStanagView) {

@@ -30,6 +30,7 @@
 #include "reports/ui/oob_windows.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_menu.h"
+#include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/menu_dispatch.h"
 #include "shell/shell_fixture.h"
@@ -172,10 +173,17 @@ TEST_F(ReportWindows, SaveAsTextKeepsTheWindowOpen) {
   std::strncpy(u->itemName, "Alpha", sizeof u->itemName);
   const std::string path = pf::GamePath((root_ / "Saved Report.txt").string());
   Steps({ClickItem(203), [this, path] { script().TypeText(path + "\n"); },
-         Look([](PortRecord* d) { EXPECT_EQ(Row(d, 0), "Situation Report - Blue 0830"); }),
+         Look([](PortRecord* d) {
+           EXPECT_EQ(Row(d, 0), "Situation Report - Blue 0830");
+           // The save dialog is gone, the report not: the menus stay greyed.
+           for (int menu = MENU_FILE; menu <= MENU_HELP; ++menu) {
+             EXPECT_NE(IsMenuItemDisabled(menu, 1), 0) << "menu " << menu << " works again";
+           }
+         }),
          Key(pf::kVkEscape)});
   HandleReportsMenu(REPORT_SITUATION);
   EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(IsMenuItemDisabled(MENU_REPORTS, 1), 0) << "the menus come back with the report gone";
   std::ifstream in(root_ / "Saved Report.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.rfind("Situation Report - Blue 0830\r\n\r\n[Alpha], M1A2 Tank", 0), 0u) << text;

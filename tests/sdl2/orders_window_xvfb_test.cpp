@@ -94,6 +94,14 @@ TEST_F(OrdersWindowXvfb, AClickOnABlueUnitOpensTheWindowAndTheRouteShowsItsTimes
   EXPECT_TRUE(Screenshot(&image, png));
   ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
   Pause();
+  // A click on a greyed menu title (Help, Reports) does nothing: the window stays in front.
+  for (const int titleX : {381, 216}) {
+    ASSERT_TRUE(ClickAt(titleX, 33));
+    Pause();
+    EXPECT_TRUE(Screenshot(&image) && WindowShows(image, left, top) > 200)
+        << "a click on a greyed menu title at " << titleX << " hid the orders window";
+  }
+  EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/orders-window-greyed-title-xvfb.png"));
   // Closing: W; then quit without saving.
   ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "w"}));
   EXPECT_TRUE(Eventually([&] { return Screenshot(&image) && WindowShows(image, left, top) < 50; }))

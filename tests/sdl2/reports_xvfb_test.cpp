@@ -40,6 +40,8 @@ class ReportsXvfb : public XvfbTest {
     if (fs::exists(apps / "zPhotos")) {
       fs::copy(apps / "zPhotos", dir_ / "zPhotos", fs::copy_options::recursive);
     }
+    // The help texts (the Acronyms box shows one).
+    fs::copy(apps / "zHelp", dir_ / "zHelp", fs::copy_options::recursive);
     StartXvfb("1280x1024x24");
   }
 
@@ -82,6 +84,13 @@ class ReportsXvfb : public XvfbTest {
     })) << "the Reports menu did not open";
     const int y = 56 + 20 * place + (place >= 2 ? 9 : 0) + (place >= 5 ? 9 : 0);
     ASSERT_TRUE(ClickAt(250, y));
+  }
+
+  // The menu titles' black letters along the bar: none while the bar is greyed.
+  static int MenuLetters(const Image& image) {
+    int n = 0;
+    for (int y = 27; y < 39; ++y) n += CountColour(image, y, 10, 400, 0, 0, 0);
+    return n;
   }
 
   // Green pixels along a row between the list's bottom and the buttons of the report window.
@@ -146,11 +155,15 @@ TEST_F(ReportsXvfb, SituationReportSavedAsTextAndTheOrderOfBattleClosedByAKey) {
   EXPECT_GT(lines, 3u);
   EXPECT_TRUE(text.ends_with("\r\n"));
 
-  // The window stays after the save; Escape closes it.
+  // The window stays after the save, the menus greyed as long as it is open; Escape closes it
+  // and the menus work again.
   ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) > 300; }));
+  EXPECT_EQ(MenuLetters(image), 0) << "the menus work while the report is open";
   ASSERT_TRUE(Key("Escape"));
   ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) < 10; }))
       << "the Situation Report did not close";
+  EXPECT_TRUE(Eventually([&] { return Screenshot(&image) && MenuLetters(image) > 50; }))
+      << "the menus did not come back";
 
   // Order of Battle...: the force windows open over the map, and any key closes them all.
   const Image closed = image;
@@ -212,6 +225,96 @@ TEST_F(ReportsXvfb, UnitDataBaseTankGunInfoAndStanagView) {
   ASSERT_TRUE(Eventually([&] {
     return Screenshot(&image) && image.Differences(game, row, 0, 700) == 0;
   })) << "the Unit Data Base did not close";
+  ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// The windows opened one from another over the order of battle each give the one below back
+// as they close: a row of Red's window opens the Unit Data Base, Info the Weapon Data Base,
+// Acronyms the help text; Escape closes them one by one, a key then closes the force windows,
+// and the menus work again.
+TEST_F(ReportsXvfb, WindowsOpenedFromTheOrderOfBattleComeBackOneByOne) {
+  Image image;
+  ASSERT_NO_FATAL_FAILURE(StartGame(&image));
+  const Image game = image;
+  auto shot = [&](const char* name) {
+    Image ignored;
+    Screenshot(&ignored, std::string(KORVAN_ARTIFACTS_DIR) + "/" + name);
+  };
+  // Rows below the force windows, over the map and inside the data base windows.
+  const int row = kBaseTop + 300, helpRow = kBaseTop + 200, lowRow = kBaseTop + 450;
+  ASSERT_NO_FATAL_FAILURE(ChooseReportsItem(1));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, kReportTop + 10, 30, 180) > 100;
+  })) << "the order-of-battle windows did not open";
+  Pause();
+  Image forces;
+  ASSERT_TRUE(Screenshot(&forces));
+  // Red's window lies over Blue's; its first row is the tank.
+  ASSERT_TRUE(ClickAt(140, 111));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, row, 0, 700) > 300;
+  })) << "the Unit Data Base did not open";
+  Pause();
+  Image unitBase;
+  ASSERT_TRUE(Screenshot(&unitBase));
+  shot("oob-chain-1-unit.png");
+  // A click on the map beside the window brings the map window forward: the data base stays in
+  // front of it.
+  const int mapX = 900, mapY = 650;
+  ASSERT_TRUE(ClickAt(mapX, mapY));
+  EXPECT_TRUE(Screenshot(&image) && image.Differences(unitBase, row, 30, 800) < 20)
+      << "a click on the map hid the Unit Data Base";
+  ASSERT_TRUE(ClickAt(kBaseLeft + 743, kBaseTop + 150));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) > 100;
+  })) << "the Weapon Data Base did not open";
+  Pause();
+  Image weaponBase;
+  ASSERT_TRUE(Screenshot(&weaponBase));
+  shot("oob-chain-2-weapon.png");
+  // Acronyms: the help text takes the weapon window's place (the map shows below the help).
+  ASSERT_TRUE(ClickAt(kBaseLeft + 660 + 7, kBaseTop + 25 + 7));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, lowRow, 0, 700) < 20 &&
+           image.Differences(game, helpRow, 30, 440) > 100;
+  })) << "the help text did not show in the window's place";
+  Pause();
+  shot("oob-chain-3-help.png");
+  // Each close box closes the window in front and shows the one below it as it was; the
+  // windows open at one place, so their close boxes lie on one point.
+  const int closeX = kBaseLeft + 13, closeY = kBaseTop + 11;
+  ASSERT_TRUE(ClickAt(closeX, closeY));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(weaponBase, lowRow, 30, 780) < 20 &&
+           image.Differences(weaponBase, helpRow, 30, 780) < 20;
+  })) << "the Weapon Data Base did not come back after the help text";
+  shot("oob-chain-4-weapon-again.png");
+  ASSERT_TRUE(ClickAt(closeX, closeY));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(unitBase, lowRow, 30, 800) < 20 &&
+           image.Differences(unitBase, kBaseTop + 150, 30, 800) < 20;
+  })) << "the Unit Data Base did not come back";
+  shot("oob-chain-5-unit-again.png");
+  ASSERT_TRUE(ClickAt(closeX, closeY));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, row, 0, 700) == 0 &&
+           image.Differences(forces, kReportTop + 10, 30, 300) < 20;
+  })) << "the order-of-battle windows did not come back";
+  shot("oob-chain-6-forces-again.png");
+  // The force windows stay in front of the map too when it is clicked.
+  ASSERT_TRUE(ClickAt(mapX, mapY));
+  EXPECT_TRUE(Screenshot(&image) && image.Differences(forces, kReportTop + 10, 30, 300) < 20)
+      << "a click on the map hid the order-of-battle windows";
+  ASSERT_TRUE(Key("space"));
+  ASSERT_TRUE(Eventually([&] {
+    return Screenshot(&image) && image.Differences(game, kReportTop + 10, 30, 300) == 0;
+  })) << "a key did not close the order-of-battle windows";
+  // The menus work again: the Reports menu opens, and its Situation Report too.
+  ASSERT_NO_FATAL_FAILURE(ChooseReportsItem(5));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) > 300; }))
+      << "the menus did not come back";
+  ASSERT_TRUE(Key("Escape"));
+  ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && ReportGround(image) < 10; }));
   ASSERT_NO_FATAL_FAILURE(Quit());
 }
 

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -17,6 +21,8 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"
 #include "reports/ui/text_lines_export.h"
@@ -30,6 +36,8 @@
 #include "setup/ui/start_screen.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +110,68 @@ TEST_F(InformationScreens, AboutShowsTheVersionsAndWaitsOrInANetworkGameEndsAfte
   EXPECT_GE(pf::Milliseconds() - start, 4900u);
   EXPECT_LT(pf::Milliseconds() - start, 6100u);
   g_gameMode = MODE_SOLITAIRE;
+}
+
+// Help's guides open through the desktop's opener; when it ends with a failure (no viewer
+// answered) the player is told in an alert that names the guide's file; a viewer that opens the
+// guide brings no alert.
+TEST_F(InformationScreens, AGuideNoViewerShowsIsNamedInAnAlert) {
+  const fs::path bin = root_ / "opener";
+  fs::create_directories(bin);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  struct PutPathBack {
+    std::string path;
+    ~PutPathBack() { setenv("PATH", path.c_str(), 1); }
+  } putBack{oldPath};
+  // Takes the program's messages for a while in real time (the opener is a real process); the
+  // input that answers the alert is scripted once the opener's end has been reported.
+  auto serve = [this](const std::function<void()>& answer) {
+    for (int i = 0; i < 300; ++i) {
+      pf::Message m;
+      while (pf::PeekMessage(&m, true)) {
+        if (m.kind >= pf::kMsgUser && answer) answer();
+        pf::DispatchMessage(m);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  struct Case {
+    const char* opener;
+    bool alert;
+  } cases[] = {{"#!/bin/sh\nexit 3\n", true}, {"#!/bin/sh\nexit 0\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    {
+      std::ofstream script(bin / "xdg-open");
+      script << c.opener;
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string shown;
+    int reported = 0;
+    OpenHelpItem(1);
+    serve([&] {
+      ++reported;
+      script().Call([&shown] {
+        for (pf::Window w : pf::TopLevelWindows()) {
+          if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+          char text[256] = {};
+          GetItemText(reinterpret_cast<PortRecord*>(pf::GetWindowWord(w)), 0, 2, text);
+          shown = text;
+          break;
+        }
+        std::string error;
+        EXPECT_TRUE(pf::Headless().Screenshot(Artifact("guide-not-shown.png"), &error)) << error;
+      });
+      script().PressKey(pf::kVkReturn);
+    });
+    EXPECT_EQ(reported, c.alert ? 1 : 0);
+    EXPECT_TRUE(script().ScriptExhausted());
+    if (c.alert) {
+      const std::string guide = pf::HostPath(std::string(g_programFile.folder) + "Guide - User.pdf");
+      EXPECT_NE(shown.find(guide), std::string::npos) << shown;
+    }
+  }
 }
 
 TEST_F(InformationScreens, NotesCopyAndSaveAsTheSameTextAndAFailedWriteKeepsTheOldFile) {

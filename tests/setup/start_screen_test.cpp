@@ -22,10 +22,15 @@
 #include "setup/start_choices.h"
 #include "setup/umpire_ai.h"
 #include "setup/sample_start.h"
+#include "platform/ui/surface.h"
+#include "shell/map_scrolling.h"
+#include "shell/map_window.h"
+#include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +130,63 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
   // The computer's Red needs no set-up.
   EXPECT_EQ(Count(FORCE_RED, UNIT_AWAITING_SETUP), 0);
   EXPECT_TRUE(s.ScriptExhausted());
+}
+
+// A saved game names its scenario in the title, the save's own file after it, and in the About
+// window, also in a program that has not opened the scenario itself.
+TEST_F(StartScreen, ASavedGameShowsItsScenarioAndItsFile) {
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  const fs::path saved = root_ / "_Battles" / "Evening Attack.kvn";
+  for (int i = 0; i < 40; ++i) script().PressKey(pf::kVkBack);
+  script().TypeText(pf::GamePath(saved.string()) + "\n");
+  ASSERT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+  ASSERT_TRUE(fs::exists(saved)) << "no save was written";
+  g_scenarioFileSpec = FileSpec{};  // as in a program that has opened no scenario
+
+  setuptest::ScriptClickItem(CHOICE_SAVED_GAME, {}, [saved] {
+    pf::Headless().PressKey(pf::kVkReturn);
+    pf::Headless().TypeText(pf::GamePath(saved.string()) + "\n");
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_gameSource, 2);
+  EXPECT_EQ(Title(), "Korvan - Sample.sce - Evening Attack.kvn");
+  EXPECT_EQ(LoadedScenarioFileName(), "Sample.sce") << "the About window's scenario";
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// File > New Game after a game shows the start screen as at start-up: the whole window black,
+// without the scroll bars, the status bar and its clock.
+TEST_F(StartScreen, NewGameClearsTheWindowAsAtStartUp) {
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  ShowMapScrollBars(1);
+  SetMessageLines(1, 0, 0, 0, 0, "A line of the last game", "");
+  RedrawMapWindow();
+  ASSERT_NE(g_horizontalScrollBar, nullptr);
+
+  pf::Headless().Call([] {
+    EXPECT_EQ(g_horizontalScrollBar, nullptr);
+    EXPECT_EQ(g_verticalScrollBar, nullptr);
+    for (pf::Window child : pf::ChildWindows(g_mainWindow->window)) {
+      EXPECT_FALSE(pf::IsWindowVisible(child)) << "a part of the last game's window shows";
+    }
+    const pf::Surface& surface = *g_mainWindowDC->surface;
+    const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+    int lit = 0;
+    for (int y = 0; y < client.Height(); ++y) {
+      for (int x = 0; x < client.Width(); ++x) lit += (surface.At(x, y) & 0xFFFFFF) != 0;
+    }
+    EXPECT_EQ(lit, 0) << "the window is not black all over";
+    std::string error;
+    EXPECT_TRUE(pf::Headless().Screenshot(Artifact("new-game-start-screen.png"), &error)) << error;
+  });
+  setuptest::ScriptClickItem(202);
+  EXPECT_EQ(RunStartScreen(), 1);
 }
 
 TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain) {

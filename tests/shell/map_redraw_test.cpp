@@ -10,6 +10,7 @@
 #include "gamedata/support_records.h"
 #include "map_fixture.h"
 #include "orders/ui/orders_windows.h"
+#include "shell/map_scrolling.h"
 #include "shell/status_bar.h"
 #include "toolbox/ui/port_drawing.h"
 
@@ -393,6 +394,35 @@ TEST_F(MapRedraw, NothingOutsideTheViewIsTouched) {
   EXPECT_GT(outside, 0);
   EXPECT_GT(CountWrong([](int, int) { return kUntouched; }), view.Width() * view.Height() / 2)
       << "the view itself is drawn";
+}
+
+// Hiding the scroll bars gives their strips to the map view: the view grows by a bar's width
+// each way and the strips show the map as a full redraw draws it, not the bars' black ground.
+TEST_F(MapRedraw, HidingTheScrollBarsShowsMoreMap) {
+  PortRecord* saved = SetCurrentPort(g_mainWindow);
+  ShowMapScrollBars(1);
+  SetCurrentPort(saved);
+  RedrawMapWindow();
+  const ShortRect withBars = g_viewRect;
+  ShowMapScrollBars(0);
+  EXPECT_EQ(g_viewRect.right - g_viewRect.left, withBars.right - withBars.left + SCROLL_BAR_SIZE);
+  EXPECT_EQ(g_viewRect.bottom - g_viewRect.top, withBars.bottom - withBars.top + SCROLL_BAR_SIZE);
+  const pf::Surface& surface = *g_mainWindowDC->surface;
+  const pf::Rect view = pf::ToDevice(*g_mainWindowDC, ToPfRect(g_viewRect));
+  const pf::Rect narrow = pf::ToDevice(*g_mainWindowDC, ToPfRect(withBars));
+  auto strips = [&] {
+    std::vector<pf::Pixel> pixels;
+    for (int y = view.top; y < view.bottom; ++y) {
+      for (int x = view.left; x < view.right; ++x) {
+        if (x >= narrow.right || y >= narrow.bottom) pixels.push_back(surface.At(x, y) & 0xFFFFFF);
+      }
+    }
+    return pixels;
+  };
+  const std::vector<pf::Pixel> shown = strips();
+  ASSERT_FALSE(shown.empty());
+  RedrawMapWindow();
+  EXPECT_TRUE(shown == strips()) << "the bars' strips do not show the map";
 }
 
 }  // namespace

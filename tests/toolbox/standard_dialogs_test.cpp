@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text.h"
+#include "toolbox/ui/port_drawing.h"
 #include "network/transport.h"
 #include "gamedata/game_globals.h"
 
@@ -65,6 +68,59 @@ TEST_F(StandardDialogTest, AskYesNoLayout) {
   EXPECT_EQ(client.right, 354);
   EXPECT_EQ(client.bottom, 108);
   EXPECT_STREQ(question, "Shall we?");
+}
+
+// A box given too small for its question grows until the whole text shows in the question's
+// item; one that holds it keeps its size.
+TEST_F(StandardDialogTest, AskYesNoGrowsToItsQuestion) {
+  struct Case {
+    const char* question;
+    int width, height;
+    bool keepsSize;
+    const char* shot = nullptr;
+  } cases[] = {
+      {"Do you really want to run out the game? If you answer yes, there will be no more "
+       "opportunities for giving orders and no more fire checks.",
+       200, 80, false, "run-out-question.png"},
+      {"Award victory to Blue?", 200, 80, true},
+      {"Do you really want to set all units to the same engagement range as this unit?", 200,
+       100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    ShortRect client{}, box{};
+    int needed = 0;
+    script().Call([&] {
+      PortRecord* d = Front();
+      ASSERT_NE(d, nullptr);
+      GetPortClientRect(d, &client);
+      const DialogItem* text = FindItemByIndex(d, 3);
+      ASSERT_NE(text, nullptr);
+      box = text->rect;
+      FontHandle font = MakeFont(nullptr, 3, 11, 1);
+      ASSERT_NE(font, nullptr);
+      needed = int(pf::WrapText(*font, text->text, box.right - box.left - 1).size()) *
+               font->Metrics().height;
+      DeleteGdiObject(font);
+      if (c.shot != nullptr) {
+        std::string error;
+        EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/" + c.shot, &error))
+            << error;
+      }
+      // The buttons stay at the bottom right, below the text.
+      EXPECT_EQ(FindItemByIndex(d, 1)->rect.bottom, client.bottom - 10);
+      EXPECT_LE(box.bottom, FindItemByIndex(d, 1)->rect.top);
+    });
+    script().PressKey(pf::kVkReturn);
+    EXPECT_EQ(AskYesNo(0, c.width, c.height, 0, 0, c.question), 1);
+    EXPECT_LE(needed, box.bottom - box.top) << "the question is cut off";
+    if (c.keepsSize) {
+      EXPECT_EQ(client.right, c.width);
+      EXPECT_EQ(client.bottom, c.height);
+    } else {
+      EXPECT_LE(client.right, 354) << "no wider than the standard question";
+    }
+  }
 }
 
 TEST_F(StandardDialogTest, WaitingNetworkMessageAnswersNo) {

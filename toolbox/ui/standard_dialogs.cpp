@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "gamedata/preferences.h"
+#include "platform/ui/font.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/text.h"
 #include "platform/ui/window.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/port_drawing.h"
 #include "toolbox/texts.h"
 
 namespace {
@@ -29,6 +32,30 @@ void KeepOnTop(PortRecord* dialog) {
     if (w != dialog->window) pf::BringWindowToTop(dialog->window);
     return;
   }
+}
+
+// The height the question's text takes in its box of this width, in the box's own font (bold,
+// size 10, drawn one pixel in from the left); 0 when the font cannot be made.
+int QuestionTextHeight(const char* text, int boxWidth) {
+  FontHandle font = MakeFont(nullptr, 3, 11, 1);
+  if (font == nullptr) return 0;
+  const int lines = int(pf::WrapText(*font, text, boxWidth - 1).size());
+  const int height = lines * font->Metrics().height;
+  DeleteGdiObject(font);
+  return height;
+}
+
+// A box too small for its question grows so that nothing of the text is cut off, as the
+// system's message boxes do: first wider, up to the standard question's width, then higher.
+void FitQuestion(const char* text, int* width, int* height) {
+  constexpr int kStandardWidth = 354;
+  constexpr int kMargins = 10 + 40;  // above the text; below it, the buttons' row
+  int need = QuestionTextHeight(text, *width - 20);
+  if (need > *height - kMargins && *width < kStandardWidth) {
+    *width = kStandardWidth;
+    need = QuestionTextHeight(text, *width - 20);
+  }
+  if (need > *height - kMargins) *height = need + kMargins;
 }
 
 // Runs the dialog until the index output is one of the two answers or a network message.
@@ -55,6 +82,7 @@ int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, 
   } else if (text) {
     std::strncpy(question, text, 255);
   }
+  FitQuestion(question, &width, &height);
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (!dialog) return 0;
