@@ -14,6 +14,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "gamedata/ui/scenario_loading.h"
+#include "orders/ordering_force.h"
 #include "setup/deployment_areas.h"
 #include "setup/seat.h"
 #include "setup/umpire_tools.h"
@@ -62,12 +63,27 @@ void ForEachPlayingUnit(void (*f)(UnitRecord*)) {
   }
 }
 
-// Adds the force to the fog of war when the scenario held it back for set-up.
+// The force whose units this seat shows as its own: the force giving orders at the screen in
+// hot seat, else the seat's own force; 0 for none. A seat that sees everything (the umpire's,
+// an observer's) has none and keeps every force out of the fog.
+bool SeatSeesEverything() {
+  return g_umpireSeat != 0 || ((g_gameMode & MODE_NETWORK) != 0 && g_ownPin == OBSERVER_PIN);
+}
+
+int SeatOwnForce() {
+  if ((g_gameMode & MODE_SOLITAIRE) != 0) return FORCE_BLUE;
+  const int force = (g_gameMode & MODE_HOT_SEAT) != 0 ? g_orderingForce : g_ownForce;
+  return force >= 1 && force < FORCE_SLOTS ? force : 0;
+}
+
+// Adds the force to the fog of war when the scenario held it back for set-up. Fog hides other
+// forces from a seat, never the seat's own units, so the seat's own force stays out of it.
 bool FogAtSetupEnd(uint16_t flag, int force) {
   const uint16_t bit = g_forceBits[force];
   if ((g_scenarioFlags & flag) == 0 || (g_fogChosenForces & bit) == 0 || (g_fogForces & bit) != 0) {
     return false;
   }
+  if (SeatSeesEverything() || force == SeatOwnForce()) return false;
   g_fogForces = uint16_t(g_fogForces | bit);
   return true;
 }

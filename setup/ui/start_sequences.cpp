@@ -100,6 +100,17 @@ void ShowOtherSide(int other, int flag) {
   InvalidateMap();
 }
 
+// Two players share one screen: while a password is asked (force 0) or a force sets up and
+// gives its first orders, the map shows that force's things and those of forces nobody hides
+// by fog of war, never the other side's, even where the scenario holds its fog back until
+// set-up ends.
+void ShowOnlyAtTheScreen(int force) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    SetForceUnitsVisible(f, f == force || (g_fogChosenForces & g_forceBits[f]) == 0 ? 1 : 0);
+  }
+  InvalidateMap();
+}
+
 }  // namespace
 
 int StartSolitaireGame() {
@@ -144,9 +155,7 @@ int StartHotSeatGame() {
   g_showStartScreen = 0;
   SetMenusOrdersPhase();
   // 2.
-  SetForceUnitsVisible(FORCE_RED, (g_scenarioFlags & kShowRedToBlue) != 0 ? 1 : 0);
-  InvalidateMap();
-  if ((g_scenarioFlags & kShowBlueToRed) == 0) SetForceUnitsVisible(FORCE_BLUE, 0);
+  ShowOnlyAtTheScreen(0);
   // 3.
   ForcePasswordDialog(FORCE_BLUE);
   RedrawMapWindow();
@@ -154,8 +163,7 @@ int StartHotSeatGame() {
   DisableMenuItemAt(g_combatMenu, 0);
   RedrawMenuBar();
   // 4, 5.
-  SetForceUnitsVisible(FORCE_BLUE, 1);
-  InvalidateMap();
+  ShowOnlyAtTheScreen(FORCE_BLUE);
   if (!SetUpSide(FORCE_BLUE)) return 1;
   // 6.
   RunForceOrdersLoop(FORCE_BLUE);
@@ -166,8 +174,7 @@ int StartHotSeatGame() {
   OrdersItem(2, true);
   if (Abandoned()) return 1;
   // 8.
-  const bool blueFogged = (g_fogChosenForces & g_forceBits[FORCE_BLUE]) != 0;
-  if ((g_scenarioFlags & kShowBlueToRed) == 0 && blueFogged) SetForceUnitsVisible(FORCE_BLUE, 0);
+  ShowOnlyAtTheScreen(0);
   RebuildMap();
   // 9.
   g_orderingForce = FORCE_RED;
@@ -178,7 +185,7 @@ int StartHotSeatGame() {
   OrdersItem(2, true);
   RedrawMenuBar();
   // 10, 11.
-  SetForceUnitsVisible(FORCE_RED, 1);
+  ShowOnlyAtTheScreen(FORCE_RED);
   RebuildMap();
   if (!SetUpSide(FORCE_RED)) return 1;
   InvalidateMap();

@@ -1,7 +1,8 @@
 // The orders phase in the real game under Xvfb: past the start screen into the sample, the map
 // scrolled away, Ctrl+F with a Blue unit's id scrolls back to it and opens its orders window;
 // Begin Combat Phase with OK in Preferences runs the minute, and the next orders phase shows
-// its status line and the clock a minute on (orders-phase-xvfb.png).
+// its status line and the clock a minute on, with Blue's own units still drawn
+// (orders-phase-xvfb.png).
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,16 @@ class OrdersPhaseXvfb : public XvfbTest {
   static int OrdersWindowShows(const Image& image) {
     int n = 0;
     for (int x = 55; x < 395; ++x) n += image.Is(x, 80, kGreen[0], kGreen[1], kGreen[2]);
+    return n;
+  }
+  // Pixels of the map area in Blue's symbol colour, which the map picture does not use, or in
+  // its inverse (a selected unit is drawn inverted).
+  static int BlueSymbolPixels(const Image& image) {
+    int n = 0;
+    for (int y = 44; y < image.height - 60; ++y) {
+      n += CountColour(image, y, 4, image.width - 24, 70, 130, 230) +
+           CountColour(image, y, 4, image.width - 24, 255 - 70, 255 - 130, 255 - 230);
+    }
     return n;
   }
   // Light text pixels in the status strip's first message line.
@@ -116,6 +127,10 @@ TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {
   ASSERT_TRUE(Eventually([&] {
     return Screenshot(&image) && clockChanged(image) && MessageTextPixels(image) > 40;
   })) << "the next orders phase did not show its status line";
+  // Blue still sees its own units: the fog of war that the sample holds back until set-up ends
+  // hides Red from Blue, not Blue's stack, which had no orders and stands in view where Find
+  // Unit brought it.
+  EXPECT_GT(BlueSymbolPixels(image), 40) << "Blue's own units are no longer drawn";
   EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/orders-phase-xvfb.png"));
 
   // Quit without saving.

@@ -69,6 +69,21 @@ class StartScreen : public ShellTest {
     return n;
   }
   static std::string Title() { return pf::GetWindowText(g_mainWindow->window); }
+  // The units in play that the map shows: those of the force at the screen (none while a
+  // password is asked: force 0), never another side's.
+  static void ExpectShownAtTheScreen(int force, const char* when) {
+    SCOPED_TRACE(when);
+    int shown = 0;
+    for (int f : {FORCE_BLUE, FORCE_RED}) {
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+        const bool visible = (u->flags2 & FLAGS2_VISIBLE) != 0;
+        EXPECT_EQ(visible, f == force) << "a unit of force " << f;
+        shown += visible ? 1 : 0;
+      }
+    }
+    if (force != 0) EXPECT_GT(shown, 0);
+  }
 };
 
 TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
@@ -281,15 +296,9 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
     pf::HeadlessBackend& s = pf::Headless();
     s.PressKey(pf::kVkReturn);
     s.TypeText(sample + "\n");
-    // Blue's password, while Blue's units are hidden from whoever looks (the sample shows
-    // neither side to the other).
-    s.Call([] {
-      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
-        if (u->state == UNIT_ON_MAP) {
-          EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0);
-        }
-      }
-    });
+    // Blue's password, while no side's units show to whoever looks: the sample holds fog of
+    // war back until set-up ends, but both players share the screen.
+    s.Call([] { ExpectShownAtTheScreen(0, "Blue's password"); });
     // Return leaves the field, a second one is OK.
     s.TypeText("alpha\n\n");
     setuptest::ScriptDeployAllAt(250, 500, [] {
@@ -299,16 +308,23 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
         s.Call([] {
           EXPECT_EQ(g_orderingForce, FORCE_BLUE);
           EXPECT_TRUE(Greyed(g_combatMenu, 0) || Greyed(g_combatMenu, 1));
+          ExpectShownAtTheScreen(FORCE_BLUE, "Blue's first orders");
           g_requestedOrderingForce = NO_FORCE;
         });
         // Red's password: 16 characters are refused, then one is taken.
+        s.Call([] {
+          EXPECT_EQ(g_orderingForce, FORCE_RED);
+          ExpectShownAtTheScreen(0, "Red's password");
+        });
         s.TypeText("sixteen-letters!\n\n");
         s.PressKey(pf::kVkReturn);
         s.TypeText("bravo\n\n");
+        s.Call([] { ExpectShownAtTheScreen(FORCE_RED, "Red's set-up"); });
         // Red's Reserve enters from the east, then Red's private orders end.
         setuptest::ScriptEntryPoint(1975, 700, [] {
           pf::Headless().Call([] {
             EXPECT_EQ(g_orderingForce, FORCE_RED);
+            ExpectShownAtTheScreen(FORCE_RED, "Red's first orders");
             g_requestedOrderingForce = NO_FORCE;
           });
         });

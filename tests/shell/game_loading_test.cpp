@@ -15,6 +15,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "setup/seat.h"
 #include "setup/deployment_areas.h"
 #include "setup/ui/start_screen.h"
 #include "setup/sample_start.h"
@@ -247,6 +248,54 @@ TEST_F(SetupEnd, FogDugInUnitsAndSetupItems) {
   for (int item : {19, 10, 16, 15, 17, 11, 18, 14, 20, 12, 13}) {
     EXPECT_TRUE(Greyed(g_optionsMenu, item)) << item;
   }
+}
+
+// The fog held back for set-up falls on the other forces only: never on the force this seat
+// shows as its own, and on nothing at a seat that sees everything.
+TEST_F(SetupEnd, FogAtSetUpEndLeavesTheSeatsOwnForceOut) {
+  const std::uint16_t blue = g_forceBits[FORCE_BLUE], red = g_forceBits[FORCE_RED];
+  constexpr std::int16_t kNet2 = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  constexpr std::int16_t kTeams = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  struct Case {
+    const char* seat;
+    std::int16_t mode, ownForce, ordering;
+    std::uint8_t pin;
+    std::int16_t umpire;
+    std::uint16_t fogged;
+  } cases[] = {
+      {"solitaire", MODE_SOLITAIRE, FORCE_BLUE, FORCE_BLUE, 1, 0, red},
+      {"hot seat, Blue at the screen", MODE_HOT_SEAT, 0, FORCE_BLUE, 0, 0, red},
+      {"hot seat, nobody at the screen", MODE_HOT_SEAT, 0, NO_FORCE, 0, 0, std::uint16_t(blue | red)},
+      {"play by mail, Red", MODE_PBM, FORCE_RED, FORCE_RED, 2, 0, blue},
+      {"network, Blue", kNet2, FORCE_BLUE, FORCE_BLUE, 1, 0, red},
+      {"teams player, Red", kTeams, FORCE_RED, FORCE_RED, 2, 0, blue},
+      {"teams umpire", kTeams, 0, FORCE_BLUE, 0, 1, 0},
+      {"network observer", kNet2, 0, NO_FORCE, OBSERVER_PIN, 0, 0},
+  };
+  Place(FORCE_BLUE, 150, 150);
+  Place(FORCE_RED, 800, 800);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seat);
+    g_gameMode = c.mode;
+    g_ownForce = c.ownForce;
+    g_orderingForce = c.ordering;
+    g_ownPin = c.pin;
+    g_umpireSeat = c.umpire;
+    g_umpireTools = 0;
+    g_scenarioFlags = 0x300;
+    g_fogChosenForces = std::uint16_t(blue | red);
+    g_fogForces = 0;
+    // During set-up, with the fog held back, every force is shown.
+    for (int force : {FORCE_BLUE, FORCE_RED}) g_forces[force].units->flags2 |= FLAGS2_VISIBLE;
+    EndSetupPhase();
+    EXPECT_EQ(g_fogForces, c.fogged);
+    EXPECT_EQ(g_scenarioFlags, 0);
+    for (int force : {FORCE_BLUE, FORCE_RED}) {
+      if ((c.fogged & g_forceBits[force]) != 0) continue;
+      EXPECT_NE(g_forces[force].units->flags2 & FLAGS2_VISIBLE, 0) << "force " << force;
+    }
+  }
+  g_umpireSeat = 0;
 }
 
 }  // namespace
