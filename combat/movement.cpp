@@ -19,6 +19,8 @@
 #include "gamedata/units.h"
 #include "network/transport.h"
 #include "opponent/unit_routes.h"
+#include "orders/ordering_force.h"
+#include "setup/seat.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/map_scale.h"
@@ -200,6 +202,7 @@ int MoveUnitOneStep(UnitRecord* unit) {
   if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
     unit->nextStepPoint = oldStep;
     DropQueue(unit);
+    TellOrdersStopped(unit, ORDERS_STOPPED_NO_GO);
     return 1;
   }
   const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
@@ -210,6 +213,7 @@ int MoveUnitOneStep(UnitRecord* unit) {
     if (IsAirCushionType(unit->typeId) && terrain != TERRAIN_CLASS_CLEAR &&
         terrain != TERRAIN_CLASS_ROUGH1 && terrain != TERRAIN_CLASS_WATER) {
       DropQueue(unit);
+      TellOrdersStopped(unit, ORDERS_STOPPED_TERRAIN);
       return 1;
     }
     if (terrain == TERRAIN_CLASS_WATER) {
@@ -233,6 +237,7 @@ int MoveUnitOneStep(UnitRecord* unit) {
         return 1;
       } else {
         DropQueue(unit);
+        TellOrdersStopped(unit, ORDERS_STOPPED_WATER);
         return 1;
       }
     } else {
@@ -251,6 +256,7 @@ int MoveUnitOneStep(UnitRecord* unit) {
     DropFirstOrder(unit);
     if (unit->orderCount > 0 && !MoveKindIsMove(unit->orders[1].kind))
       SetActionDuration(unit, unit->orders[1].kind, unit->orders[1].v);
+    TellOrdersStopped(unit, ORDERS_STOPPED_OBSTACLE);
     return 1;
   }
   double t = metres / double(speed * terrainFactor * diagonal);
@@ -294,6 +300,7 @@ void AdvanceUnit(UnitRecord* unit) {
       if (bridge->capacity < weight) {
         if (!Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
           DropQueue(unit);
+          TellOrdersStopped(unit, ORDERS_STOPPED_BRIDGE);
           return;
         }
       } else if (BridgeOverloaded(unit, *bridge, weight)) {
@@ -308,6 +315,7 @@ void AdvanceUnit(UnitRecord* unit) {
           (Has(cls, CLASS_WHEELED) && o->crossingWheeled == 0) ||
           (Has(cls, CLASS_INFANTRY) && o->crossingInfantry == 0)) {
         DropQueue(unit);
+        TellOrdersStopped(unit, ORDERS_STOPPED_BLOCKED);
         return;
       }
     }
@@ -545,6 +553,24 @@ void DropInlandWaypoints(UnitRecord* unit) {
     unit->orders[++kept] = e;
   }
   unit->orderCount = uint8_t(kept);
+}
+
+void TellOrdersStopped(UnitRecord* unit, int reason) {
+  if (unit == nullptr || unit->force >= FORCE_SLOTS) return;
+  // A copy driven to time a route or plan a move is in no force's list.
+  bool inPlay = false;
+  for (const UnitRecord* u = g_forces[unit->force].units; u != nullptr && !inPlay; u = u->next)
+    inPlay = u == unit;
+  if (!inPlay) return;
+  if (g_computerOpponent != 0 && unit->force == g_computerForce) return;
+  if ((g_gameMode & MODE_NETWORK) != 0) {
+    if (unit->pin != g_ownPin && g_umpireSeat == 0) return;
+  } else if (g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
+    if (unit->force != g_orderingForce) return;
+  } else if ((g_gameMode & (MODE_HOT_SEAT | MODE_PBM)) != 0 && !Has(unit->flags2, FLAGS2_VISIBLE)) {
+    return;
+  }
+  g_combatPresenter->ShowOrdersStopped(unit, reason);
 }
 
 void TakeTravelStep(UnitRecord* copy) {

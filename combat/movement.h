@@ -27,6 +27,21 @@ int IsNearWater(PackedPoint point, int metres);
 // Drops the water-bound unit's move orders to points not within 50 m of water.
 void DropInlandWaypoints(UnitRecord* unit);
 
+// Why the rules refused a unit's next step and dropped its orders.
+enum : int {
+  ORDERS_STOPPED_NO_GO = 1,     // ground of a no-go class its kind may not enter: queue dropped
+  ORDERS_STOPPED_WATER = 2,     // water with no bridge that holds it: queue dropped
+  ORDERS_STOPPED_TERRAIN = 3,   // ground an air-cushion craft may not cross: queue dropped
+  ORDERS_STOPPED_OBSTACLE = 4,  // an obstacle it cannot cross ahead: its waypoint dropped
+  ORDERS_STOPPED_BLOCKED = 5,   // an obstacle it cannot cross at the step: queue dropped
+  ORDERS_STOPPED_BRIDGE = 6,    // a bridge too weak for its weight: queue dropped
+};
+// The player who orders the unit on this seat is told (through the presenter) that the rules
+// dropped its orders and why: never for a copy of a unit driven to time a route, a unit the
+// computer plays, another seat's unit in a network game, or, while the forces of a hot-seat or
+// mail game share one screen in the combat phase, a unit this seat does not see.
+void TellOrdersStopped(UnitRecord* unit, int reason);
+
 // How a driven travel copy ended.
 enum : int { TRAVEL_ARRIVED = 0, TRAVEL_REFUSED = 1, TRAVEL_CAPPED = 2 };
 // Moves a value copy of a unit (never a unit in play) to its planned step: only its position

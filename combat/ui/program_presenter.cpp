@@ -31,6 +31,7 @@
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/replay_window.h"
 #include "orders/ui/flash_unit_marker.h"
+#include "orders/ui/unit_orders_window.h"
 #include "setup/ui/game_reset_display.h"
 #include "platform/ui/message.h"
 #include "shell/alerts.h"
@@ -294,6 +295,9 @@ class ShellPresenter : public CombatPresenter {
   }
 
   void FlashUnitMarker(UnitRecord* unit) override { ::FlashUnitMarker(unit); }
+  void ShowOrdersStopped(UnitRecord* unit, int reason) override {
+    ::ShowOrdersStopped(unit, reason);
+  }
 
   // What network play shows.
   void InvalidateNetIcon() override {

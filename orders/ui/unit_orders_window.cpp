@@ -4,8 +4,10 @@
 #include "orders/ui/unit_orders_window.h"
 
 #include <cstdio>
+#include <string>
 
 #include "combat/cargo.h"
+#include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"
 #include "gamedata/game_globals.h"
@@ -616,6 +618,46 @@ void AddWaypointAtClick() {
   ShowOrderCount(u);
   InvalidatePortRect(g_ordersWindow, &g_orderCountRect);
   DrawOrdersPreview();
+}
+
+void ShowOrdersStopped(UnitRecord* unit, int reason) {
+  if (unit == nullptr) return;
+  const char* why = "can't take the next step of its route";
+  bool waypointOnly = false;
+  switch (reason) {
+    case ORDERS_STOPPED_NO_GO:
+      why = "can't enter the ground ahead (no-go terrain)";
+      break;
+    case ORDERS_STOPPED_WATER:
+      why = "can't cross the water ahead: no bridge there holds it";
+      break;
+    case ORDERS_STOPPED_TERRAIN:
+      why = "can't cross the ground ahead";
+      break;
+    case ORDERS_STOPPED_OBSTACLE:
+      why = "can't pass the obstacle ahead";
+      waypointOnly = true;
+      break;
+    case ORDERS_STOPPED_BLOCKED:
+      why = "can't pass the obstacle ahead";
+      break;
+    case ORDERS_STOPPED_BRIDGE:
+      why = "can't cross: the bridge ahead can't hold its weight";
+      break;
+    default:
+      break;
+  }
+  char title[256] = {};
+  FormatUnitTitle(unit, title, 1);
+  const std::string first = std::string(title) + " " + why + ".";
+  const char* second = waypointOnly ? "Its waypoint was dropped." : "Its orders were dropped.";
+  if (unit == g_ordersWindowUnit && g_ordersWindow != nullptr) {
+    Refuse((first + " " + second).c_str());
+    InvalidatePortRect(g_ordersWindow, &g_orderCountRect);
+    RedrawWindow();
+    return;
+  }
+  SetMessageLines(1, 0, 0, 0, 0, first.c_str(), second);
 }
 
 void SwitchOrdersWindowUnit() {

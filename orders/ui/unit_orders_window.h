@@ -50,6 +50,10 @@ int ClickHitsOwnUnit(int force, PackedPoint point);
 void ChangeAltitude(int popup);
 void SetMoveDirection(int kind);
 void ShowRangeCircles();
+// Tells the player that the rules dropped the unit's orders at a step it cannot take (reason
+// ORDERS_STOPPED_*): over its open orders window an alert, the window drawn again after it;
+// otherwise the status lines.
+void ShowOrdersStopped(UnitRecord* unit, int reason);
 
 // Waits until the left button is up, serving paints meanwhile (a paint left waiting would hold
 // back the screen, and with it what is drawn while the button is held).

@@ -2,9 +2,15 @@
 // bridges and obstacles; the due step, leaving the map, water-bound units; the non-move orders.
 #include "combat/movement.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "combat_fixture.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/map_scale.h"
+#include "orders/ordering_force.h"
+#include "setup/seat.h"
 
 using namespace combat_test;
 using sketch::CellCentre;
@@ -431,6 +437,125 @@ TEST_F(Movement, SightElevationFollowsHighGroundCoverAndAltitude) {
   ground->sightElevation = 9;
   UpdateUnitElevation(ground);
   EXPECT_EQ(ground->sightElevation, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// The player who orders a unit is told when the rules drop its orders at a step, and why; copies
+// driven to time a route, the computer's units and units of other seats tell nobody.
+class OrdersStoppedTold : public Movement {
+ protected:
+  struct Told : CombatPresenter {
+    std::vector<std::pair<UnitRecord*, int>> calls;
+    void ShowOrdersStopped(UnitRecord* unit, int reason) override {
+      calls.push_back({unit, reason});
+    }
+  };
+  void SetUp() override {
+    Movement::SetUp();
+    g_combatPresenter = &told_;
+    g_orderingForce = FORCE_BLUE;
+  }
+  void TearDown() override {
+    g_orderingForce = NO_FORCE;
+    g_computerOpponent = 0;
+    g_computerForce = 0;
+    g_umpireSeat = 0;
+    Movement::TearDown();
+  }
+  // A tank at the bank ordered across the water: how many times the player is told.
+  size_t TellsOfTankAtTheBank(int force, const std::function<void(UnitRecord*)>& set = {}) {
+    DrawTerrain({"..~~..", "......"});
+    UnitRecord* tank = Unit(force, TANK, PackedPoint{5, 19});
+    Order(tank, ORDER_MOVE, CellCentre(5, 0));
+    if (set) set(tank);
+    told_.calls.clear();
+    EXPECT_EQ(MoveUnitOneStep(tank), 1);
+    EXPECT_EQ(tank->orderCount, 0) << "the rule still drops the queue";
+    for (const auto& [unit, reason] : told_.calls) {
+      EXPECT_EQ(unit, tank);
+      EXPECT_EQ(reason, ORDERS_STOPPED_WATER);
+    }
+    return told_.calls.size();
+  }
+  Told told_;
+};
+
+TEST_F(OrdersStoppedTold, OnlyThePlayerWhoOrdersTheUnit) {
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE), 1u) << "the ordering force's unit";
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_RED), 0u) << "the other force's, while Blue orders";
+  g_orderingForce = NO_FORCE;  // the combat phase of a hot-seat game: what this seat sees
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_RED), 0u);
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_RED, [](UnitRecord* u) { u->flags2 |= FLAGS2_VISIBLE; }),
+            1u);
+  g_gameMode = MODE_SOLITAIRE;
+  g_computerOpponent = 1;
+  g_computerForce = FORCE_RED;
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE), 1u) << "the solitaire player's unit, seen or not";
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_RED, [](UnitRecord* u) { u->flags2 |= FLAGS2_VISIBLE; }),
+            0u)
+      << "the computer's";
+  g_computerOpponent = 0;
+  g_gameMode = MODE_NETWORK;
+  g_ownPin = 3;
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE, [](UnitRecord* u) { u->pin = 3; }), 1u);
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE, [](UnitRecord* u) { u->pin = 4; }), 0u);
+  g_umpireSeat = 1;
+  EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE, [](UnitRecord* u) { u->pin = 4; }), 1u);
+}
+
+TEST_F(OrdersStoppedTold, NeverForACopyDrivenToTimeARoute) {
+  DrawTerrain({"..~~..", "......"});
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  EXPECT_EQ(SimulateLegTime(tank, PackedPoint{5, 19}, CellCentre(5, 0)), -1);
+  UnitRecord copy = *tank;
+  EXPECT_EQ(DriveTravelCopy(&copy, CellCentre(5, 0)), TRAVEL_REFUSED);
+  EXPECT_TRUE(told_.calls.empty());
+}
+
+TEST_F(OrdersStoppedTold, EachRefusedStepSaysWhy) {
+  // No-go ground ahead.
+  DrawTerrain({"..A...", "......"});
+  UnitRecord* truck = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 19});
+  Order(truck, ORDER_MOVE, CellCentre(5, 0));
+  MoveUnitOneStep(truck);
+  // An obstacle the truck cannot cross, ahead and at the due step.
+  DrawTerrain({"......", "......"});
+  ObstacleRecord* wire = Append(g_obstacles);
+  wire->rect = ShortRect{0, 20, 20, 40};
+  UnitRecord* jeep = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 20});
+  Order(jeep, ORDER_MOVE, CellCentre(5, 0));
+  Order(jeep, ORDER_MOVE, CellCentre(0, 1));
+  MoveUnitOneStep(jeep);
+  EXPECT_EQ(jeep->orderCount, 1) << "only the waypoint behind the obstacle goes";
+  UnitRecord* other = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 19});
+  Order(other, ORDER_MOVE, CellCentre(5, 0));
+  other->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(other);
+  // A bridge too weak for the tank.
+  DrawTerrain({"..~~..", "......"});
+  FreeRecordList(g_obstacles);
+  g_obstacles = nullptr;
+  BridgeRecord* bridge = Append(g_bridges);
+  bridge->rect = ShortRect{0, 20, 10, 40};
+  bridge->capacity = 20;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  tank->nextStepPoint = PackedPoint{5, 20};
+  AdvanceUnit(tank);
+  // An air-cushion craft facing rough ground.
+  DrawTerrain({"..2...", "......"});
+  UnitRecord* craft = Unit(FORCE_BLUE, AIR_CUSHION, PackedPoint{5, 19});
+  Order(craft, ORDER_MOVE, CellCentre(5, 0));
+  MoveUnitOneStep(craft);
+
+  const std::vector<std::pair<UnitRecord*, int>> want = {
+      {truck, ORDERS_STOPPED_NO_GO},    {jeep, ORDERS_STOPPED_OBSTACLE},
+      {other, ORDERS_STOPPED_BLOCKED},  {tank, ORDERS_STOPPED_BRIDGE},
+      {craft, ORDERS_STOPPED_TERRAIN}};
+  EXPECT_EQ(told_.calls, want);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The sample map made by the build: it loads, and its picture and grid agree cell by cell.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +86,7 @@ TEST_F(MapSampleTest, PictureAndGridAgreeCellByCell) {
     kindOf[picture.colorTable[i] & 0xFFFFFF] = mapstyle::KindOfIndex(i);
 
   std::array<int, 7> cellsOf{};
-  int roads = 0, crossings = 0;
+  int roads = 0;
   for (int r = 0; r < g_mapRows; ++r)
     for (int c = 0; c < g_mapColumns; ++c) {
       std::array<int, 7> count{};
@@ -103,20 +105,11 @@ TEST_F(MapSampleTest, PictureAndGridAgreeCellByCell) {
       }
       EXPECT_EQ((cell & CELL_ROAD) != 0, count[mapstyle::kRoad] > 0) << "cell " << c << "," << r;
       ++cellsOf[want];
-      if (cell & CELL_ROAD) {
-        ++roads;
-        // A dry road cell between water on opposite sides is a bridge.
-        auto water = [](int cc, int rr) {
-          return MapCellBits(cc, rr, MAP_CELL_TERRAIN_CLASS) == 6;
-        };
-        if ((water(c - 1, r) && water(c + 1, r)) || (water(c, r - 1) && water(c, r + 1)))
-          ++crossings;
-      }
+      if (cell & CELL_ROAD) ++roads;
     }
-  // Every kind of ground is on the map, and the river is crossed.
+  // Every kind of ground is on the map.
   for (int k = mapstyle::kOpen; k <= mapstyle::kTown; ++k) EXPECT_GT(cellsOf[k], 50) << k;
   EXPECT_GT(roads, 300);
-  EXPECT_GT(crossings, 0);
   // Water is impassable to all ground units.
   for (int r = 0; r < g_mapRows; ++r)
     for (int c = 0; c < g_mapColumns; ++c)
@@ -128,6 +121,49 @@ TEST_F(MapSampleTest, PictureAndGridAgreeCellByCell) {
   ASSERT_TRUE(
       pf::WritePng(picture.surface, std::string(KORVAN_ARTIFACTS_DIR) + "/sample-map.png", &why))
       << why;
+}
+
+// Where a road crosses the river, a player clicks a waypoint on the road line over the water or at
+// the bridge's ends, and the click lands up to a cell off the line: every cell within one of the
+// road there must be ground a unit can enter, or the route over the bridge is refused. A road cell
+// with water within two cells on opposite sides (along a row, a column or a diagonal) is on a
+// crossing.
+TEST_F(MapSampleTest, EveryRoadCrossingOfTheRiverIsThreeCellsWide) {
+  auto inside = [](int c, int r) { return c >= 0 && r >= 0 && c < g_mapColumns && r < g_mapRows; };
+  auto water = [&](int c, int r) {
+    return inside(c, r) && MapCellBits(c, r, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER;
+  };
+  std::vector<std::pair<int, int>> crossings;
+  for (int r = 0; r < g_mapRows; ++r)
+    for (int c = 0; c < g_mapColumns; ++c) {
+      if (!(g_terrainGrid[c + r * g_mapColumns] & CELL_ROAD) || water(c, r)) continue;
+      bool onCrossing = false;
+      for (auto [dc, dr] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}})
+        onCrossing |= (water(c + dc, r + dr) || water(c + 2 * dc, r + 2 * dr)) &&
+                      (water(c - dc, r - dr) || water(c - 2 * dc, r - 2 * dr));
+      if (!onCrossing) continue;
+      crossings.push_back({c, r});
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+          if (inside(c + dc, r + dr)) {
+            EXPECT_EQ(MapCellBits(c + dc, r + dr, MAP_CELL_NO_GO_CLASS), 0)
+                << "cell " << c + dc << "," << r + dr << " beside the road over the river at " << c
+                << "," << r;
+          }
+    }
+  // The roads cross the river at two places (the main road through Harnwick and the road south
+  // from it): count the crossings as groups of neighbouring cells.
+  int places = 0;
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    bool near = false;
+    for (size_t j = 0; j < i; ++j)
+      near |= std::abs(crossings[i].first - crossings[j].first) <= 3 &&
+              std::abs(crossings[i].second - crossings[j].second) <= 3;
+    places += !near;
+  }
+  EXPECT_EQ(places, 2);
+  // The version changed with the terrain: 100 was the map whose bridges were one cell wide.
+  EXPECT_GT(g_mapVersion, 100);
 }
 
 TEST_F(MapSampleTest, PlaceNamesLieOnTheMap) {

@@ -1,11 +1,14 @@
 // The sample scenario made by the build loads cleanly with the sample map, and its resources
 // for the other parts of the game (objectives, route plans, target lists, mission notes) have
 // the layouts those parts read.
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "combat/minefields.h"
 #include "gamedata/le_bytes.h"
 #include "scenario_fixture.h"
+#include "toolbox/texts.h"
 
 namespace {
 
@@ -69,6 +72,48 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   }
   // The cells and the scenario's terrain changes read as the game start reads them.
   EXPECT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
+}
+
+// An air sortie's aircraft type is its name, text 1000 + type: the plain "Aircraft" (693) and
+// "Aircraft WW2" (799) the program adds itself, or the name of an aircraft of the unit data. Every
+// scenario the build makes from resources/scenarios names real aircraft.
+TEST_F(ScenarioSampleTest, EverySortieOfEveryScenarioNamesAnAircraft) {
+  auto aircraftName = [](int type) {
+    if (type == 693 || type == 799) return true;
+    for (int i = 1; i <= g_unitTypeCount; ++i) {
+      const UnitTypeRecord& t = g_unitTypes[i];
+      if (t.nameIndex == type && (t.classFlags & CLASS_AIRCRAFT) != 0) return true;
+    }
+    return false;
+  };
+  for (int type : {693, 799}) EXPECT_FALSE(LoadTextString(1000 + type).empty()) << type;
+  int scenarios = 0, sorties = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scntest::Samples() / "_Battles")) {
+    if (entry.path().extension() != ".sce") continue;
+    ++scenarios;
+    std::string why;
+    auto module = pf::PeModule::FromFile(entry.path().string(), &why);
+    ASSERT_NE(module, nullptr) << why;
+    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
+                                     {0, 0, 1024, 768}, &error_, &notes_),
+              0)
+        << entry.path() << ": " << error_;
+    for (int f = 1; f < FORCE_SLOTS; ++f) {
+      for (AirSortieRecord* s = g_forces[f].airSorties; s != nullptr; s = s->next) {
+        ++sorties;
+        EXPECT_FALSE(LoadTextString(1000 + s->aircraftType).empty())
+            << entry.path().filename() << " force " << f << " sortie " << s->number;
+        EXPECT_TRUE(aircraftName(s->aircraftType))
+            << entry.path().filename() << " force " << f << " sortie " << s->number << ": text "
+            << 1000 + s->aircraftType << " \"" << LoadTextString(1000 + s->aircraftType)
+            << "\" is no aircraft's name";
+      }
+    }
+    ReleaseScenarioModule();
+    for (int f = 0; f < FORCE_SLOTS; ++f) scntest::FreeList(&g_forces[f].airSorties);
+  }
+  EXPECT_GE(scenarios, 1);
+  EXPECT_GE(sorties, 2);
 }
 
 TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/movement.h"
 #include "combat/terrain_sketch.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
@@ -21,12 +22,15 @@
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
 #include "orders/unit_orders.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
 #include "shell/arrow_sprites.h"
 #include "shell/map_fixture.h"
 #include "shell/map_window.h"
+#include "shell/message_lines.h"
 #include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/sprite_sheet.h"
 
@@ -464,6 +468,88 @@ TEST_F(OrdersWindow, NameUnit) {
   EXPECT_STREQ(tank->itemName, "Rex");
 }
 
+// A tank the combat phase stopped at the river bank (moving, no orders left) is given a waypoint
+// across the water: the rules drop the move at its first step. The player is told once, in an
+// alert naming the unit and the reason, and the orders window stays open and drawn.
+TEST_F(OrdersWindow, AWaypointTheRulesDropIsToldOnceAndTheWindowStaysDrawn) {
+  std::vector<std::string> rows(60, std::string(80, '.'));
+  for (std::string& row : rows) row.replace(12, 2, "~~");
+  sketch::DrawTerrain(rows);
+  g_mapInnerRect = {10, 10, 590, 790};
+  UnitRecord* tank = Unit(1001, 119, 100, 4);
+  std::snprintf(tank->itemName, sizeof tank->itemName, "Blue 1");
+  tank->posture = POSTURE_MOVING;
+  std::vector<std::string> alerts;
+  // The window's green ground on the screen.
+  auto green = [] {
+    const pf::Surface& screen = pf::ComposeDesktop();
+    int n = 0;
+    for (int y = kWinTop; y < kWinTop + 200; ++y)
+      for (int x = kWinLeft; x < kWinLeft + 400; ++x)
+        n += screen.At(x, y) == pf::MakePixel(89, 122, 25);
+    return n;
+  };
+  int greenBefore = 0, greenAfter = 0;
+  bool shownAfter = false, inFrontAfter = false;
+  script().Call([&] { greenBefore = green(); });
+  ClickMap(200, 100);
+  script().Call([&] {
+    // The alert in front: its text items.
+    PortRecord* d = nullptr;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (port != nullptr && port != g_ordersWindow) d = port;
+    }
+    ASSERT_NE(d, nullptr) << "no alert";
+    std::string text;
+    for (DialogItem* item = d->firstItem; item != nullptr; item = item->next) text += item->text;
+    alerts.push_back(text);
+  });
+  script().PressKey(pf::kVkReturn);
+  script().Wait(400);
+  script().Call([&] {
+    shownAfter = g_ordersWindow != nullptr && pf::IsWindowVisible(g_ordersWindow->window);
+    // The orders window is in front of the main window, and its green ground is on the screen.
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (g_ordersWindow != nullptr && w == g_ordersWindow->window) inFrontAfter = true;
+      if (g_mainWindow != nullptr && w == g_mainWindow->window) break;
+    }
+    greenAfter = green();
+  });
+  Close();
+  RunUnitOrdersWindow(tank);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("[Blue 1] M1A2 Tank (4)"), std::string::npos) << alerts[0];
+  EXPECT_NE(alerts[0].find("water"), std::string::npos) << alerts[0];
+  EXPECT_NE(alerts[0].find("orders were dropped"), std::string::npos) << alerts[0];
+  EXPECT_EQ(Sounds("13071"), 1) << "one refusal, one sound";
+  EXPECT_EQ(tank->orderCount, 0) << "the rule's decision stands";
+  EXPECT_TRUE(shownAfter);
+  EXPECT_TRUE(inFrontAfter);
+  EXPECT_GT(greenBefore, 20000);
+  EXPECT_EQ(greenAfter, greenBefore) << "the orders window is not drawn as before the alert";
+}
+
+// A unit whose orders the combat phase drops, with no orders window open: the status lines say
+// which unit and why, and nothing waits for the player.
+TEST_F(OrdersWindow, AnOrderDroppedInTheCombatPhaseShowsInTheStatusLines) {
+  std::vector<std::string> rows(60, std::string(80, '.'));
+  for (std::string& row : rows) row.replace(12, 2, "~~");
+  sketch::DrawTerrain(rows);
+  UnitRecord* tank = Unit(1001, 119, 100, 4);
+  tank->orderCount = 0;
+  Queue(tank, ORDER_MOVE, 100, 200);
+  g_ordersPhaseRunning = 0;
+  g_messageLine1[0] = g_messageLine2[0] = '\0';
+  EXPECT_EQ(MoveUnitOneStep(tank), 1);
+  EXPECT_EQ(tank->orderCount, 0);
+  EXPECT_NE(std::string(g_messageLine1).find("M1A2 Tank (4)"), std::string::npos)
+      << g_messageLine1;
+  EXPECT_NE(std::string(g_messageLine1).find("water"), std::string::npos) << g_messageLine1;
+  EXPECT_EQ(std::string(g_messageLine2), "Its orders were dropped.");
+}
+
 TEST_F(OrdersWindow, Showcase) {
   UnitRecord* tank = Unit(1001, 60, 60, 4);
   std::snprintf(tank->itemName, sizeof tank->itemName, "Blue 1");
@@ -488,3 +574,4 @@ TEST_F(OrdersWindow, Showcase) {
 }
 
 }  // namespace
+

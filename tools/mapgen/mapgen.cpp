@@ -312,16 +312,31 @@ void LayRoads(Map& m) {
 
 // Where a road meets the river, the cells it passes become a bridge: the water under the deck is
 // drawn as ground so that the crossing cells are passable both on the picture and in the grid.
+// The deck reaches one cell beyond the road on every side, so that a waypoint clicked on the road
+// line over the river, or at either end of the bridge, lands on ground a unit can enter.
 void BuildCrossings(Map& m) {
+  auto cellHas = [&](int c, int r, auto test) {
+    for (int y = r * kCell; y < std::min(kHeight, (r + 1) * kCell); ++y)
+      for (int x = c * kCell; x < std::min(kWidth, (c + 1) * kCell); ++x)
+        if (test(std::size_t(m.At(x, y)))) return true;
+    return false;
+  };
+  std::vector<std::uint8_t> deck(std::size_t(kColumns) * kRows, 0);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
-      bool road = false, water = false;
-      for (int y = r * kCell; y < std::min(kHeight, (r + 1) * kCell); ++y)
-        for (int x = c * kCell; x < std::min(kWidth, (c + 1) * kCell); ++x) {
-          road |= m.road[m.At(x, y)] == 2;
-          water |= m.kind[m.At(x, y)] == kWater;
-        }
+      bool road = cellHas(c, r, [&](std::size_t i) { return m.road[i] == 2; });
+      bool water = cellHas(c, r, [&](std::size_t i) { return m.kind[i] == kWater; });
       if (!road || !water) continue;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          int rr = r + dr, cc = c + dc;
+          if (rr >= 0 && rr < kRows && cc >= 0 && cc < kColumns)
+            deck[std::size_t(rr) * kColumns + cc] = 1;
+        }
+    }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      if (!deck[std::size_t(r) * kColumns + c]) continue;
       for (int y = r * kCell; y < std::min(kHeight, (r + 1) * kCell); ++y)
         for (int x = c * kCell; x < std::min(kWidth, (c + 1) * kCell); ++x) {
           std::uint8_t& k = m.kind[m.At(x, y)];
