@@ -51,18 +51,9 @@ class PbmSeats : public ScenarioFixture {
   // What starting another game frees, as the computer's next session starts afresh.
   static void ClearGame() {
     maptest::ResetMapState();
-    for (ForceRecord& f : g_forces) {
-      scntest::FreeList(&f.units);
-      scntest::FreeList(&f.artillery);
-      scntest::FreeList(&f.airSorties);
-    }
+    FreePlayedGame();
+    for (ForceRecord& f : g_forces) scntest::FreeList(&f.airSorties);
     for (int f = 0; f < FORCE_SLOTS; ++f) FreeRemovalList(f);
-    scntest::FreeList(&g_obstacles);
-    scntest::FreeList(&g_bridges);
-    scntest::FreeList(&g_smokeClouds);
-    scntest::FreeList(&g_missilesInFlight);
-    scntest::FreeList(&g_wrecks);
-    scntest::FreeList(&g_landingZones);
   }
 
   // The computer's game as its player saves it, kept under `name`.

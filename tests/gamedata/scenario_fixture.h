@@ -85,6 +85,21 @@ class ScenarioFixture : public GameFixture {
     g_perGamePrefs = PerGamePrefs{};
   }
 
+  // Frees what playing a loaded game made: the forces' units and batteries and the works and
+  // marks on the battlefield.
+  static void FreePlayedGame() {
+    for (ForceRecord& f : g_forces) {
+      scntest::FreeList(&f.units);
+      scntest::FreeList(&f.artillery);
+    }
+    scntest::FreeList(&g_obstacles);
+    scntest::FreeList(&g_bridges);
+    scntest::FreeList(&g_smokeClouds);
+    scntest::FreeList(&g_missilesInFlight);
+    scntest::FreeList(&g_wrecks);
+    scntest::FreeList(&g_landingZones);
+  }
+
   // Loads a built module with the sample map's folders: 0 loaded, else refused.
   int Load(const scntest::ModuleBuilder& module) {
     error_.clear();

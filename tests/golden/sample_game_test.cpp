@@ -45,17 +45,8 @@ class SampleGame : public ScenarioFixture {
   }
 
   static void FreeGameState() {
-    for (ForceRecord& f : g_forces) {
-      scntest::FreeList(&f.units);
-      scntest::FreeList(&f.artillery);
-      scntest::FreeList(&f.groups);
-    }
-    scntest::FreeList(&g_obstacles);
-    scntest::FreeList(&g_bridges);
-    scntest::FreeList(&g_smokeClouds);
-    scntest::FreeList(&g_missilesInFlight);
-    scntest::FreeList(&g_wrecks);
-    scntest::FreeList(&g_landingZones);
+    for (ForceRecord& f : g_forces) scntest::FreeList(&f.groups);
+    FreePlayedGame();
   }
 
   // The end of set-up as both players would leave it: markers become works, the units set up

@@ -100,16 +100,7 @@ void GiveBlueOrders(int minute) {
 class OpponentSample : public ScenarioFixture {
  protected:
   void TearDown() override {
-    for (ForceRecord& f : g_forces) {
-      scntest::FreeList(&f.units);
-      scntest::FreeList(&f.artillery);
-    }
-    scntest::FreeList(&g_obstacles);
-    scntest::FreeList(&g_bridges);
-    scntest::FreeList(&g_smokeClouds);
-    scntest::FreeList(&g_missilesInFlight);
-    scntest::FreeList(&g_wrecks);
-    scntest::FreeList(&g_landingZones);
+    FreePlayedGame();
     g_computerOpponent = 0;
     ScenarioFixture::TearDown();
   }

@@ -185,16 +185,7 @@ TEST_F(NetOwnUnits, EachPlayerSeesItsOwnUnitsAfterEveryPhaseAndAReconnection) {
   ASSERT_NO_FATAL_FAILURE(Start(kRed, "red"));
 
   // The umpire hosts the sample, sets both sides up and logs on.
-  Use(kHost);
-  ASSERT_NO_FATAL_FAILURE(StartScreen(true));
-  ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
-  ASSERT_TRUE(OpenLogOn(332 + 20, 319 + 110)) << "no log-on dialog: " << Output();
-  for (int i = ClicksToLoopback(); i > 0; --i) ASSERT_TRUE(Press(560, 336));
-  ASSERT_TRUE(Fill(422, 361, std::to_string(port_)));
-  ASSERT_TRUE(Fill(487, 385, "Umpire"));
-  ASSERT_TRUE(Press(652, 431));
-  ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
-      << "the log-on dialog did not close";
+  ASSERT_NO_FATAL_FAILURE(HostTheSample());
 
   // The players reach the sample from Join Game: it holds no unit until the host's situation
   // comes, so each keeps its bare view of the map: Blue's set-up area, and Red's east, where

@@ -267,13 +267,8 @@ class NetGameTest : public XvfbTest {
     ASSERT_TRUE(Press(652, 471));
   }
 
-  // The three programs start; the umpire hosts the sample teams game and logs on; the player
-  // ("Alpha", Blue, accepted with PIN 1) and the observer ("Watcher") join.
-  void HostAndJoinAll() {
-    ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
-    ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
-    ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
-
+  // The umpire hosts the sample teams game: sets both sides up and logs on as "Umpire".
+  void HostTheSample() {
     Use(kHost);
     ASSERT_NO_FATAL_FAILURE(StartScreen(true));
     ASSERT_NO_FATAL_FAILURE(HostSetUp()) << Output();
@@ -284,6 +279,16 @@ class NetGameTest : public XvfbTest {
     ASSERT_TRUE(Press(652, 431));
     ASSERT_TRUE(Eventually([&] { return !Shows(332 + 20, 319 + 110, kGreen); }))
         << "the log-on dialog did not close";
+  }
+
+  // The three programs start; the umpire hosts the sample teams game and logs on; the player
+  // ("Alpha", Blue, accepted with PIN 1) and the observer ("Watcher") join.
+  void HostAndJoinAll() {
+    ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
+    ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
+    ASSERT_NO_FATAL_FAILURE(Start(kObserver, "observer"));
+
+    ASSERT_NO_FATAL_FAILURE(HostTheSample());
 
     Use(kPlayer);
     ASSERT_NO_FATAL_FAILURE(StartScreen(false));
