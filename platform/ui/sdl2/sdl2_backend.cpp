@@ -82,6 +82,10 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The frames are drawn in software: the window's own surface takes them as they are, with no
+  // graphics library context to set up first (in software on a virtual display that alone takes
+  // most of a second).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
   }
@@ -107,10 +111,9 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   // window by its title can catch the one that goes away.
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  // The software renderer scales the finished frame into the window's surface; nothing here
+  // needs a graphics card.
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::string reason = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
