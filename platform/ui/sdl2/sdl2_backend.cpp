@@ -1,6 +1,7 @@
 #include "platform/ui/sdl2/sdl2_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -366,6 +367,18 @@ void Sdl2Backend::SetClipboardText(std::string_view text) {
 
 void Sdl2Backend::Beep() {
   CurrentAudioDevice().Beep();
+}
+
+// The library's own box needs no fonts or pictures of the program. The program's window, still
+// empty, goes first: the box alone says what happened.
+void Sdl2Backend::ShowFatalMessage(std::string_view title, std::string_view text) {
+  SDL_HideWindow(window_);
+  const std::string caption(title), body(text);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), body.c_str(), nullptr) !=
+      0) {
+    std::fprintf(stderr, "%s: the message cannot be shown in a window: %s\n", caption.c_str(),
+                 SDL_GetError());
+  }
 }
 
 }  // namespace pf
