@@ -299,6 +299,9 @@ Point Sdl2Backend::ToDesktop(int x, int y) const {
 }
 
 void Sdl2Backend::Redraw() {
+  // Before the first frame there is nothing to show: a black frame sent now would only hold up
+  // the first real one.
+  if (!texture_) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &placement_);
