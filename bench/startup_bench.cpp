@@ -264,7 +264,7 @@ void BM_ExecToFirstPaintedWindow_korvan4(benchmark::State& state) {
 BENCHMARK(BM_ExecToFirstPaintedWindow_korvan4)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(3);
 
 void BM_ExecToFirstPaintedWindow_korvanmap(benchmark::State& state) {
   ExecToFirstPaintedWindow(state, KORVANMAP_PATH, KORVANMAP_MODULE);
@@ -272,6 +272,6 @@ void BM_ExecToFirstPaintedWindow_korvanmap(benchmark::State& state) {
 BENCHMARK(BM_ExecToFirstPaintedWindow_korvanmap)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(3);
 
 }  // namespace
