@@ -1,14 +1,33 @@
-// Time from start-up to the first painted main window with the sample scenario's map: the
-// window classes, the main window and its menus, the tables, the start screen loading the
-// sample through StartGame as the start screen's OK does, and the first paint; then the shutdown. Headless by default; run
-// under xvfb-run without KORVAN_HEADLESS=1 to measure the real window (SDL2 backend).
+// Time from start-up to a usable window.
+//
+// ExecToFirstPaintedWindow is what a user waits: from the exec of korvan4 or korvanmap on a
+// virtual X server of the benchmark's own until the program's window shows its first picture,
+// seen from outside as another X client sees it. It needs Xvfb; without it the benchmark says so
+// in its label and measures nothing.
+//
+// StartToFirstPaintedWindow is the same path inside one process, step by step: the platform's
+// start, the window classes, the main window and its menus, the tables, the start screen loading
+// the sample through StartGame as the start screen's OK does, and the first paint; then the
+// shutdown. Headless by default; run under xvfb-run without KORVAN_HEADLESS=1 to measure the
+// real window (SDL2 backend).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "bench/display_watch.h"
 #include "platform/files.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "platform/ui/window.h"
@@ -56,13 +75,19 @@ void BM_StartToFirstPaintedWindow(benchmark::State& state) {
   std::string error;
   pf::PlatformOptions options;
   options.title = "korvan4 start-up";
-  if (!pf::StartPlatform(options, &error) || !OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) {
+  if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) {
     state.SkipWithError(error.c_str());
     return;
   }
   const fs::path root = MakeProgramFolder();
   pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  bool headless = true;
   for (auto _ : state) {
+    if (!pf::StartPlatform(options, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    headless = pf::PlatformIsHeadless();
     pf::ResetWindowSystem();
     g_quitRequested = 0;
     if (InitWindowSystem() == 0) {
@@ -80,14 +105,173 @@ void BM_StartToFirstPaintedWindow(benchmark::State& state) {
     state.PauseTiming();
     ShutdownProgram();
     FreeResourceModules();
+    pf::StopPlatform();
     state.ResumeTiming();
   }
-  state.SetLabel(pf::PlatformIsHeadless() ? "headless" : "real window");
+  state.SetLabel(headless ? "headless" : "real window");
   pf::SetProgramPath("");
   fs::remove_all(root);
   CloseProgramModule();
-  pf::StopPlatform();
 }
 BENCHMARK(BM_StartToFirstPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+using Clock = std::chrono::steady_clock;
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Starts a program with the environment's entries replaced or added by those given; its output
+// goes nowhere.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& folder = {}) {
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extraEnv) replaced |= x.starts_with(name);
+    if (!replaced) env.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+// A virtual X server of the benchmark's own, on a display it picks itself, with a black root so
+// that a window's first picture stands out from what was there before.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    if (!OnPath("Xvfb")) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp", "-noreset", "-br"},
+                 {});
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while ((number.empty() || number.back() != '\n') && ::poll(&p, 1, 30000) > 0 &&
+           ::read(fds[0], &c, 1) == 1) {
+      number += c;
+    }
+    ::close(fds[0]);
+    if (!number.empty() && number.back() == '\n') name_ = ":" + number.substr(0, number.size() - 1);
+  }
+  ~VirtualDisplay() { Stop(pid_); }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  // Empty when no server could be started.
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// Waits for one character from the watcher; 0 when it ended or took too long.
+char ReadWatcher(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  if (::poll(&p, 1, 60000) <= 0 || ::read(fd, &c, 1) != 1) return 0;
+  return c;
+}
+
+// The programs write their preferences beside themselves: each runs from a copy of its own.
+fs::path CopyProgram(const std::string& program, const std::string& module) {
+  const fs::path from = fs::path(program).parent_path();
+  const fs::path root = fs::temp_directory_path() /
+                        ("korvan_exec_bench_" + std::to_string(::getpid()) + "_" +
+                         fs::path(program).filename().string());
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy_file(program, root / fs::path(program).filename());
+  fs::copy_file(fs::path(module), root / fs::path(module).filename());
+  return root;
+}
+
+void ExecToFirstPaintedWindow(benchmark::State& state, const std::string& program,
+                              const std::string& module) {
+  VirtualDisplay display;
+  if (display.Name().empty()) {
+    state.SetLabel("no Xvfb: not measured");
+    for (auto _ : state) state.SetIterationTime(0);
+    return;
+  }
+  const fs::path root = CopyProgram(program, module);
+  const std::string copy = (root / fs::path(program).filename()).string();
+  double best = 1e9;
+  for (auto _ : state) {
+    int fd = -1;
+    const pid_t watcher = bench::StartWatcher(display.Name(), &fd);
+    if (watcher < 0 || ReadWatcher(fd) != 'r') {
+      if (fd >= 0) ::close(fd);
+      Stop(watcher);
+      state.SkipWithError("the display cannot be watched");
+      break;
+    }
+    // What a desktop gives a program: no headless switch, the default sound system.
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn({copy},
+                            {"DISPLAY=" + display.Name(), "KORVAN_HEADLESS=0", "KORVAN_SCALE=1",
+                             "ASAN_OPTIONS=detect_leaks=0"},
+                            root.string());
+    const char seen = pid > 0 ? ReadWatcher(fd) : 0;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(fd);
+    Stop(pid);
+    Stop(watcher);
+    if (seen != 'p') {
+      state.SkipWithError("the program showed no picture within a minute");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
+  }
+  if (best < 1e9) state.counters["best_ms"] = best * 1000.0;
+  state.SetLabel("exec to first picture under Xvfb");
+  fs::remove_all(root);
+}
+
+void BM_ExecToFirstPaintedWindow_korvan4(benchmark::State& state) {
+  ExecToFirstPaintedWindow(state, KORVAN4_PATH, KORVAN_PROGRAM_MODULE);
+}
+BENCHMARK(BM_ExecToFirstPaintedWindow_korvan4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+void BM_ExecToFirstPaintedWindow_korvanmap(benchmark::State& state) {
+  ExecToFirstPaintedWindow(state, KORVANMAP_PATH, KORVANMAP_MODULE);
+}
+BENCHMARK(BM_ExecToFirstPaintedWindow_korvanmap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -519,6 +519,9 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
     case EVENT_UPDATE: {
       auto* updated = reinterpret_cast<PortRecord*>(g_event.message);
       if (updated && updated == g_mainWindow) {
+        // The map under the dialog is painted here, whichever loop runs the dialog: left
+        // invalid, it would be asked for again at once and the loop would never rest.
+        MapToolPaintMap();
         Report(index, id, HIT_UPDATE_MAIN_WINDOW, HIT_UPDATE_MAIN_WINDOW);
       } else if (updated == dialog) {
         MapToolDrawDialog(dialog, 1);
@@ -817,7 +820,11 @@ int WaitForMapClick(PackedPoint* out) {
   int result = 0;
   for (;;) {
     const int what = MapToolNextEvent(-1, &g_event, 0, nullptr);
-    if (what == EVENT_MOUSE_DOWN) {
+    if (what == EVENT_NONE) {
+      pf::IdleWait();
+    } else if (what == EVENT_UPDATE) {
+      MapToolUpdateEvent();
+    } else if (what == EVENT_MOUSE_DOWN) {
       PackedPoint p = g_event.where;
       GlobalToLocal(&p);
       *out = p;
@@ -857,10 +864,14 @@ void OutlineMoveMainWindow() {
       pf::MoveWindow(main, rect, true);
       break;
     }
-    if (!pf::LeftButtonIsDown() && !pf::PeekMessage(&m, false)) {
-      XorFrameRect(&screen, rect);
-      pf::MoveWindow(main, rect, true);
-      break;
+    if (!pf::PeekMessage(&m, false)) {
+      if (!pf::LeftButtonIsDown()) {
+        XorFrameRect(&screen, rect);
+        pf::MoveWindow(main, rect, true);
+        break;
+      }
+      // Held still: rest until the mouse moves or the button goes up.
+      pf::CurrentBackend().PumpInput(10);
     }
     pf::Point now = pf::GetCursorPos();
     if (now.x != last.x || now.y != last.y) {

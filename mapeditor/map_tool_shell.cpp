@@ -19,6 +19,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "toolbox/files.h"
@@ -177,7 +178,7 @@ void MapToolInit() {
   g_lastReadoutPoint = {};
   MapToolCreateMainWindow();
   if (!g_mainWindow) {
-    std::fprintf(stderr, "korvanmap: the main window cannot be made.\n");
+    pf::ShowFatalMessage("korvanmap", "the main window cannot be made.");
     MapToolRequestQuit();
     return;
   }
@@ -192,8 +193,9 @@ void MapToolInit() {
   pf::FillRect(*g_mainWindow->dc, ToPfRect(g_mainWindow->portRect), MapToolGrey(192));
   g_paintColour = kMtRed;
   if (MapToolLoadSpriteSheet() != 0) {
-    std::fprintf(stderr, "korvanmap: the sprite sheet (bitmap %d) cannot be read from %s.\n",
-                 MAP_TOOL_SPRITE_SHEET, MAP_TOOL_MODULE_NAME);
+    pf::ShowFatalMessage("korvanmap", "the sprite sheet (bitmap " +
+                                          std::to_string(MAP_TOOL_SPRITE_SHEET) +
+                                          ") cannot be read from " + MAP_TOOL_MODULE_NAME + ".");
     MapToolRequestQuit();
     return;
   }

@@ -312,8 +312,7 @@ bool ToolWindowCommonHit(PortRecord* toolWindow, int hit) {
     case HIT_UNHANDLED_KEY:
       ToolWindowKey();
       return true;
-    case HIT_UPDATE_MAIN_WINDOW:
-      MapToolPaintMap();
+    case HIT_UPDATE_MAIN_WINDOW:  // the dialog's step has painted it
       return true;
     default:
       return false;
@@ -456,7 +455,6 @@ void FillEraseDialog(PortRecord* toolWindow, const ShortRect& selection) {
   while (index < 1 || index > 3) {
     std::int32_t id = 0;
     MapToolDialogEventStep(dialog, &index, &id, nullptr);
-    if (index == HIT_UPDATE_MAIN_WINDOW) MapToolPaintMap();
     if (g_quitRequested) break;
     MapToolKeepDialogOnTop(dialog);
   }

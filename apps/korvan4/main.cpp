@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ui/msgbox.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "shell/startup.h"
 #include "toolbox/resources.h"
@@ -16,7 +17,8 @@ int main() {
     return 1;
   }
   if (!OpenProgramModule(&error)) {
-    std::fprintf(stderr, "korvan4: %s\n", error.c_str());
+    pf::ShowFatalMessage("korvan4", std::string("cannot read the resource module ") +
+                                        kProgramModuleName + ": " + error);
     pf::StopPlatform();
     return 1;
   }

@@ -5,6 +5,7 @@
 #include "apps/korvanmap/dialog_routing.h"
 #include "mapeditor/map_tool_shell.h"
 #include "platform/files.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "toolbox/resources.h"
 
@@ -20,8 +21,8 @@ int main() {
   // Everything the editor shows and plays comes from its module; without it nothing can start.
   const std::string module = maptool::MapToolProgramFolder() + maptool::MAP_TOOL_MODULE_NAME;
   if (!OpenProgramModule(&error, pf::HostPath(module))) {
-    std::fprintf(stderr, "korvanmap: cannot read the resource module %s: %s\n",
-                 pf::HostPath(module).c_str(), error.c_str());
+    pf::ShowFatalMessage("korvanmap", "cannot read the resource module " +
+                                          pf::HostPath(module) + ": " + error);
     pf::StopPlatform();
     return 1;
   }

@@ -75,6 +75,11 @@ class Backend {
 
   // The system beep (headless counts them).
   virtual void Beep() = 0;
+
+  // Shows why the program cannot go on in a box the window system draws by itself, with
+  // nothing from the program's resources, and returns once it is answered. A backend that
+  // shows nothing shows nothing and returns at once.
+  virtual void ShowFatalMessage(std::string_view /*title*/, std::string_view /*text*/) {}
 };
 
 // Installs the backend the window system uses from now on (not owned; it must outlive its use).

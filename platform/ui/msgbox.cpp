@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,13 @@ int MessageBox(Window owner, std::string_view text, std::string_view caption, un
     }
   }
   return answer ? answer : EscapeAnswer(s) ? EscapeAnswer(s) : s.buttons[0].answer;
+}
+
+void ShowFatalMessage(std::string_view program, std::string_view text) {
+  std::fprintf(stderr, "%.*s: %.*s\n", int(program.size()), program.data(), int(text.size()),
+               text.data());
+  std::fflush(stderr);
+  CurrentBackend().ShowFatalMessage(program, text);
 }
 
 }  // namespace pf

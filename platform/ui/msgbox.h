@@ -30,4 +30,10 @@ enum MessageBoxAnswer { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswe
 // answer.
 int MessageBox(Window owner, std::string_view text, std::string_view caption, unsigned style);
 
+// Says why the program cannot go on, when it cannot even draw its own windows (its resource
+// module is unreadable, say): a line "program: text" on the terminal, and the backend's own
+// message box, so that a program started from a desktop does not just vanish. Returns once the
+// box is answered (at once headless).
+void ShowFatalMessage(std::string_view program, std::string_view text);
+
 }  // namespace pf

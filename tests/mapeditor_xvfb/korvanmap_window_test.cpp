@@ -110,7 +110,7 @@ class KorvanmapWindow : public XvfbTest {
 
   // Starts korvanmap in the sample map's folder, with extra environment entries, and opens the
   // sample map through File > Open Map by its shortcut, the name typed into the open dialog.
-  // The picture is the map's own.
+  // The picture is the map's own (none is read when it is null).
   void OpenSampleMap(const std::vector<std::string>& extraEnv, Image* picture) {
     std::vector<std::string> env = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
                                     "ASAN_OPTIONS=detect_leaks=0"};
@@ -119,7 +119,7 @@ class KorvanmapWindow : public XvfbTest {
         Spawn({KORVANMAP_PATH}, env, (dir_ / "korvanmap.out").string(), (dir_ / "Maps").string());
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(FindWindow("^korvanmap$")) << WhyNoWindow("korvanmap.out");
-    ASSERT_TRUE(LoadBmp(dir_ / "Maps" / "Map317c.bmp", picture));
+    if (picture) ASSERT_TRUE(LoadBmp(dir_ / "Maps" / "Map317c.bmp", picture));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Run({"xdotool", "windowfocus", windowId_});
     ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+o"}));
@@ -190,6 +190,49 @@ TEST_F(KorvanmapWindow, IdlesWithoutBusyWaiting) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(Run({"xdotool", "key", "Return"}));
   EXPECT_EQ(WaitForProgram(), 0) << ReadText(dir_ / "korvanmap.out");
+}
+
+// A map whose picture is damaged: the open dialog goes, the alert that says why is drawn over
+// the empty map, and the editor rests while it waits for the answer.
+TEST_F(KorvanmapWindow, TellsADamagedPictureInADrawnAlertAndRestsUntilAnswered) {
+  const fs::path bmp = dir_ / "Maps" / "Map317c.bmp";
+  fs::resize_file(bmp, 100);  // the colour table is cut off
+  ASSERT_NO_FATAL_FAILURE(OpenSampleMap({}, nullptr));
+  constexpr int kOlive[3] = {89, 122, 25};          // a dialog's ground
+  constexpr int kLightYellow[3] = {255, 255, 204};  // its text, and the open dialog's list
+  Image shot;
+  int olive = 0, yellow = 0;
+  // The alert is 240 pixels wide in the middle of the window, its lines of text in yellow; the
+  // open dialog, wider, with a yellow list, is gone.
+  const bool shown = Eventually([&] {
+    if (!Screenshot(&shot)) return false;
+    olive = CountColour(shot, shot.height / 2, 0, shot.width, kOlive[0], kOlive[1], kOlive[2]);
+    yellow = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      yellow += CountColour(shot, y, 0, shot.width, kLightYellow[0], kLightYellow[1],
+                            kLightYellow[2]);
+    }
+    return olive > 150 && olive < 300 && yellow > 100 && yellow < 5000;
+  });
+  Run({"import", "-silent", "-window", windowId_,
+       (fs::path(KORVAN_ARTIFACTS_DIR) / "mapeditor-picture-alert.png").string()});
+  ASSERT_TRUE(shown) << "no alert on screen: " << olive << " dialog pixels across the middle, "
+                     << yellow << " text pixels; " << ReadText(dir_ / "korvanmap.out");
+  // A tenth of a core at most while the alert waits (a loop that polls takes all of one).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double before = CpuSeconds(program_);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const double after = CpuSeconds(program_);
+  ASSERT_GE(before, 0);
+  EXPECT_LT(after - before, 0.3) << "processor seconds in 3 s while the alert waits";
+  // Return answers it: the alert goes and the editor runs on.
+  ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "Return"}));
+  EXPECT_TRUE(Eventually([&] {
+    return Screenshot(&shot) &&
+           CountColour(shot, shot.height / 2, 0, shot.width, kOlive[0], kOlive[1], kOlive[2]) ==
+               0;
+  })) << "the alert did not go";
+  EXPECT_LT(WaitFor(program_, Clock::now()), 0) << ReadText(dir_ / "korvanmap.out");
 }
 
 // The game's cells of the map file in the folder, read by its own loader; empty when refused.

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "tests/platform/window_fixture.h"
 
@@ -81,6 +86,31 @@ TEST_F(MsgBoxTest, BoxWithoutOwnerAndEmptyScriptFails) {
   // Nothing is left behind.
   for (Window w : TopLevelWindows()) EXPECT_NE(GetWindowClassName(w), "#msgbox");
   EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+// A program that cannot go on says why on the terminal and in the backend's own box; headless
+// there is no box, and nothing waits.
+TEST(FatalMessage, GoesToTheTerminalAndToTheBackendsOwnBox) {
+  struct Recording : HeadlessBackend {
+    std::vector<std::string> shown;
+    void ShowFatalMessage(std::string_view title, std::string_view text) override {
+      shown.push_back(std::string(title) + "|" + std::string(text));
+    }
+  } backend;
+  SetBackend(&backend);
+  ::testing::internal::CaptureStderr();
+  ShowFatalMessage("korvan4", "cannot read the resource module korvan4-res.dll: not a PE module");
+  const std::string line = ::testing::internal::GetCapturedStderr();
+  SetBackend(nullptr);
+  EXPECT_EQ(line, "korvan4: cannot read the resource module korvan4-res.dll: not a PE module\n");
+  ASSERT_EQ(backend.shown.size(), 1u);
+  EXPECT_EQ(backend.shown[0],
+            "korvan4|cannot read the resource module korvan4-res.dll: not a PE module");
+
+  ::testing::internal::CaptureStderr();
+  ShowFatalMessage("korvanmap", "the main window cannot be made.");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "korvanmap: the main window cannot be made.\n");
 }
 
 }  // namespace

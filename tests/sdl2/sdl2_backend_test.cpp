@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/ui/sdl2/sdl2_audio.h"
@@ -145,6 +152,42 @@ TEST_F(Sdl2Audio, WithoutAnOutputSoundsAreSilentButTakeTheirTime) {
   device.WaitForEnd();
   EXPECT_FALSE(device.IsPlaying());
   EXPECT_GE(SDL_GetTicks64() - before, clip->DurationMs() - 1) << "the silence lasts the sound";
+}
+
+// The sound system is not asked for a device until a sound plays (finding one can hold up the
+// start by most of a second); the first sound then opens it and is heard: here written by the
+// driver that plays into a file.
+TEST_F(Sdl2Audio, OpensTheOutputAtTheFirstSoundAndPlaysIt) {
+  UseDriver("disk");
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("korvan_disk_audio_" + std::to_string(getpid())))
+          .string();
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  {
+    Sdl2AudioDevice device;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device was opened before any sound";
+    EXPECT_FALSE(device.IsPlaying());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "asking whether a sound plays opened it";
+    auto clip = std::make_shared<const SoundClip>(ConstantClip(16, 1, 22050, 22050 / 5, 1000));
+    device.Start(clip);
+    EXPECT_TRUE(device.OutputTried());
+    ASSERT_TRUE(device.HasOutput());
+    EXPECT_TRUE(device.IsPlaying());
+    device.WaitForEnd();
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_DISKAUDIODELAY");
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  int heard = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + i, 2);
+    heard += std::abs(sample - 1000) <= 64;
+  }
+  EXPECT_GT(heard, 44100 / 5) << "of " << bytes.size() / 2 << " samples written";
 }
 
 // A looping sound plays past its length until it is stopped, and waiting for it returns at

@@ -71,7 +71,18 @@ class QuietStandardError {
 
 }  // namespace
 
-Sdl2AudioDevice::Sdl2AudioDevice() {
+Sdl2AudioDevice::Sdl2AudioDevice() = default;
+
+bool Sdl2AudioDevice::HasOutput() {
+  OpenOnce();
+  return device_ != 0;
+}
+
+// The sound system is asked for a device only when the first sound plays: finding one can take
+// a good part of a second, and a missing device must not keep the window from showing.
+void Sdl2AudioDevice::OpenOnce() {
+  if (openTried_) return;
+  openTried_ = true;
   std::string reason;
   {
     QuietStandardError quiet;
@@ -167,6 +178,7 @@ void Sdl2AudioDevice::StartSamples(std::vector<std::int16_t> samples, std::uint3
 void Sdl2AudioDevice::Start(std::shared_ptr<const SoundClip> clip, bool loop) {
   Stop();
   if (!clip) return;
+  OpenOnce();
   std::vector<std::int16_t> samples;
   if (device_ != 0) samples = Convert(*clip);
   StartSamples(std::move(samples), clip->DurationMs(), loop);

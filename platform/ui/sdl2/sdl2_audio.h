@@ -13,9 +13,9 @@ namespace pf {
 
 class Sdl2AudioDevice : public AudioDevice {
  public:
-  // Opens the default audio output. A machine without one is not an error: sounds are then
-  // silent but still take their playing time, so IsPlaying and WaitForEnd pace the program as
-  // they would with sound.
+  // Plays on the default audio output, opened when the first sound starts (or HasOutput asks).
+  // A machine without one is not an error: sounds are then silent but still take their playing
+  // time, so IsPlaying and WaitForEnd pace the program as they would with sound.
   Sdl2AudioDevice();
   ~Sdl2AudioDevice() override;
   Sdl2AudioDevice(const Sdl2AudioDevice&) = delete;
@@ -27,14 +27,18 @@ class Sdl2AudioDevice : public AudioDevice {
   void WaitForEnd() override;
   void Beep() override;
 
-  // False when no audio output could be opened (sounds are silent).
-  bool HasOutput() const { return device_ != 0; }
+  // False when no audio output could be opened (sounds are silent); opens it if no sound has
+  // yet.
+  bool HasOutput();
+  // Whether the sound system has been asked for the output yet.
+  bool OutputTried() const { return openTried_; }
 
   // The clip's samples in the output's format (16-bit signed, native byte order, the output's
   // channel count and rate); empty when the clip cannot be converted.
   std::vector<std::int16_t> Convert(const SoundClip& clip) const;
 
  private:
+  void OpenOnce();
   void Open();
   // True while a looping sound plays.
   bool Looping();
@@ -44,6 +48,7 @@ class Sdl2AudioDevice : public AudioDevice {
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
   bool ownsSubsystem_ = false;
+  bool openTried_ = false;
   // Shared with the audio thread; guarded by SDL_LockAudioDevice.
   std::vector<std::int16_t> playing_;
   std::size_t position_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/sdl2/sdl2_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -82,6 +83,10 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The frames are drawn in software: the window's own surface takes them as they are, with no
+  // graphics library context to set up first (in software on a virtual display that alone takes
+  // most of a second).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
   }
@@ -107,10 +112,9 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   // window by its title can catch the one that goes away.
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  // The software renderer scales the finished frame into the window's surface; nothing here
+  // needs a graphics card.
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::string reason = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
@@ -295,6 +299,9 @@ Point Sdl2Backend::ToDesktop(int x, int y) const {
 }
 
 void Sdl2Backend::Redraw() {
+  // Before the first frame there is nothing to show: a black frame sent now would only hold up
+  // the first real one.
+  if (!texture_) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &placement_);
@@ -363,6 +370,18 @@ void Sdl2Backend::SetClipboardText(std::string_view text) {
 
 void Sdl2Backend::Beep() {
   CurrentAudioDevice().Beep();
+}
+
+// The library's own box needs no fonts or pictures of the program. The program's window, still
+// empty, goes first: the box alone says what happened.
+void Sdl2Backend::ShowFatalMessage(std::string_view title, std::string_view text) {
+  SDL_HideWindow(window_);
+  const std::string caption(title), body(text);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), body.c_str(), nullptr) !=
+      0) {
+    std::fprintf(stderr, "%s: the message cannot be shown in a window: %s\n", caption.c_str(),
+                 SDL_GetError());
+  }
 }
 
 }  // namespace pf

@@ -40,6 +40,7 @@ class Sdl2Backend : public Backend {
   std::string ClipboardText() override;
   void SetClipboardText(std::string_view text) override;
   void Beep() override;
+  void ShowFatalMessage(std::string_view title, std::string_view text) override;
 
  private:
   bool Handle(const SDL_Event& event);
