@@ -77,11 +77,12 @@ constexpr size_t kReadAhead = 4;
 int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
+  const SightFrom sight(u);
   const auto consider = [&](UnitRecord* t) {
     if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
     const double d = SquaredDistance(u->position, t->position);
     if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
-        !UnitLineOfSight(u, t))
+        !sight.To(t))
       return;
     if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
       t->flags2 |= FLAGS2_VISIBLE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -133,9 +134,10 @@ struct SightMemo {
 };
 SightMemo g_sightMemo;
 
-int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
-                    bool throughCover) {
-  const TerrainCell cellA = CellAt(a), cellB = CellAt(b);
+// The walk from A to B where A's terrain cell and its index in the grid are known.
+inline int WalkLineOfSightFrom(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
+                               TerrainCell cellA, std::uint32_t from, bool throughCover) {
+  const TerrainCell cellB = CellAt(b);
   if ((cellA & CELL_SMOKE) != 0 || (cellB & CELL_SMOKE) != 0) {
     ++g_combatCounts.sightLinesWalked;
     if (WithinRange125(pa, pb)) return 1;
@@ -153,7 +155,6 @@ int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, Cell
     memo.smokeEpoch = SmokeCellsEpoch();
     memo.Drop();
   }
-  const std::uint32_t from = std::uint32_t(a.column + a.row * g_mapColumns);
   const std::uint32_t to = std::uint32_t(b.column + b.row * g_mapColumns) |
                            (thermal != 0 ? 1u << 30 : 0u) | (throughCover ? 1u << 31 : 0u);
   const std::uint64_t key = (std::uint64_t(from) << 32) | to;
@@ -164,6 +165,12 @@ int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, Cell
   const int answer = WalkCells(thermal, a, b, cellA, cellB, throughCover);
   e = SightMemoEntry{from, to, memo.generation, answer};
   return answer;
+}
+
+int WalkLineOfSight(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
+                    bool throughCover) {
+  return WalkLineOfSightFrom(thermal, pa, pb, a, b, CellAt(a),
+                             std::uint32_t(a.column + a.row * g_mapColumns), throughCover);
 }
 
 // The walk of the cells between a and b, after the smoke test and for two cells apart.
@@ -261,6 +268,38 @@ int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
   if (observerAir) return AirLineOfSight(thermal, target->position, observer->position);
   if (targetAir) return AirLineOfSight(thermal, observer->position, target->position);
   return WalkLineOfSight(thermal, observer->position, target->position, a, b, true);
+}
+
+SightFrom::SightFrom(const UnitRecord* observer)
+    : observer_(observer), position_(observer->position) {
+  if (observer->thermalSight != 0) {
+    const UnitTypeRecord* type = UnitTypeOf(observer->typeId);
+    thermal_ = type != nullptr && (type->typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 2 : 1;
+  }
+  air_ = observer->sightElevation >= 2;
+  if (g_cellSize <= 0) return;
+  const CellPos a = CellOf(position_);
+  if (!InGrid(a)) return;
+  inGrid_ = true;
+  column_ = a.column;
+  row_ = a.row;
+  cell_ = CellAt(a);
+  index_ = std::uint32_t(a.column + a.row * g_mapColumns);
+}
+
+int SightFrom::To(const UnitRecord* target) const {
+  assert(observer_->position.h == position_.h && observer_->position.v == position_.v);
+  if (target == nullptr || !inGrid_) return 0;
+  const int thermal =
+      thermal_ == 2 ? ((target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0) : thermal_;
+  const CellPos b = CellOf(target->position);
+  if (!InGrid(b)) return 0;
+  const bool targetAir = target->sightElevation >= 2;
+  if (air_ && targetAir) return 1;
+  if (air_) return AirLineOfSight(thermal, target->position, position_);
+  if (targetAir) return AirLineOfSight(thermal, position_, target->position);
+  return WalkLineOfSightFrom(thermal, position_, target->position, CellPos{column_, row_}, b,
+                             cell_, index_, true);
 }
 
 int CompareSortDistance(const UnitRecord* a, const UnitRecord* b) {

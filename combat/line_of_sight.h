@@ -3,6 +3,8 @@
 // and air targets, and the sort that orders a unit's candidate targets by distance.
 #pragma once
 
+#include <cstdint>
+
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
@@ -18,6 +20,24 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
 // 1 when the observer sees the target: both positions and sight elevations, and the observer's
 // thermal sight where it works against this target.
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target);
+// UnitLineOfSight from one observer to many targets, for a fire turn that tests every enemy in
+// reach: what depends on the observer alone (its cell, the terrain there, its thermal sight and
+// elevation) is worked out once. The observer must stay where it is while one is in use.
+class SightFrom {
+ public:
+  explicit SightFrom(const UnitRecord* observer);
+  // The same as UnitLineOfSight(observer, target).
+  int To(const UnitRecord* target) const;
+
+ private:
+  const UnitRecord* observer_;
+  PackedPoint position_;
+  int thermal_ = 0;  // 0 none, 1 against every target, 2 against aircraft only
+  bool inGrid_ = false, air_ = false;
+  int column_ = 0, row_ = 0;
+  std::uint16_t cell_ = 0;
+  std::uint32_t index_ = 0;
+};
 // Masking test at the low end of a sight line between the ground and the air.
 int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
 // While one is open, the answers of the sight lines between two ground points whose end cells

@@ -6,9 +6,9 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 
-namespace {
-
 unsigned g_smokeCellsEpoch = 0;
+
+namespace {
 
 template <class F>
 void ForEachCloudCell(const SmokeCloud& cloud, F apply) {
@@ -23,10 +23,6 @@ void ForEachCloudCell(const SmokeCloud& cloud, F apply) {
 }
 
 }  // namespace
-
-unsigned SmokeCellsEpoch() {
-  return g_smokeCellsEpoch;
-}
 
 void MarkSmokeCells(const SmokeCloud& cloud) {
   ++g_smokeCellsEpoch;

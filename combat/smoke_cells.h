@@ -10,5 +10,8 @@ void MarkSmokeCells(const SmokeCloud& cloud);
 // are marked again by the caller.
 void ClearSmokeCells(const SmokeCloud& cloud);
 // Counts every marking and clearing of smoke cells, so that a sight test kept for a while can
-// tell that the smoke it saw has changed.
-unsigned SmokeCellsEpoch();
+// tell that the smoke it saw has changed. Inline: every kept sight test asks it.
+extern unsigned g_smokeCellsEpoch;
+inline unsigned SmokeCellsEpoch() {
+  return g_smokeCellsEpoch;
+}

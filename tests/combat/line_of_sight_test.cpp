@@ -227,6 +227,55 @@ TEST(UnitLineOfSight, OffGridUnitsSeeNothing) {
   EXPECT_EQ(UnitLineOfSight(&b, &a), 0);
 }
 
+// A fire turn's sight tests from one observer give UnitLineOfSight's own answers: random units
+// on the ground and in the air, with and without thermal sights (some only against aircraft),
+// over mixed terrain with smoke, some off the grid; outside a fire segment and inside one.
+TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
+  std::mt19937 rng(11);
+  std::vector<std::string> map(20, std::string(30, '.'));
+  const char kinds[] = "....WwHTBsx";
+  for (std::string& row : map)
+    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
+  DrawTerrain(map);
+  UnitTypeRecord types[3]{};
+  types[1].typeId = 1001;
+  types[1].typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
+  UnitTypeRecord* savedTypes = g_unitTypes;
+  const int savedCount = g_unitTypeCount;
+  g_unitTypes = types;
+  g_unitTypeCount = 1;
+  const auto unit = [&] {
+    UnitRecord u = UnitAt(PackedPoint{int16_t(int(rng() % 220) - 10), int16_t(int(rng() % 320) - 10)},
+                          rng() % 4 == 0 ? 3 : 0, rng() % 4 == 0 ? CLASS_AIRCRAFT : 0,
+                          uint8_t(rng() % 2));
+    if (rng() % 2 == 0) u.typeId = 1001;
+    return u;
+  };
+  std::vector<UnitRecord> units;
+  for (int i = 0; i < 300; ++i) units.push_back(unit());
+  int seen = 0, unseen = 0;
+  const auto compare = [&] {
+    for (std::size_t o = 0; o < units.size(); o += 7) {
+      const SightFrom sight(&units[o]);
+      for (const UnitRecord& t : units) {
+        const int expected = UnitLineOfSight(&units[o], &t);
+        ASSERT_EQ(sight.To(&t), expected) << "from unit " << o;
+        (expected != 0 ? seen : unseen) += 1;
+      }
+    }
+  };
+  compare();
+  {
+    const SightLineMemoScope segment;
+    compare();
+    compare();
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(unseen, 0);
+  g_unitTypes = savedTypes;
+  g_unitTypeCount = savedCount;
+}
+
 TEST(SortCandidatesByDistance, SortsAnyRangeAscendingWithoutLeavingIt) {
   static UnitRecord units[MAX_FIRE_CANDIDATES];
   std::mt19937 rng(7);
