@@ -73,6 +73,14 @@ std::size_t FreeRingRoom(const NetEndpoint& e) {
   return e.ringRead + NET_BUFFER_SIZE - e.ringWrite;
 }
 
+// The credit this end grants: its free ring room less the reserve, so that the control frames
+// fit behind every byte of data a grant allows (at most a request and an answer each way are in
+// flight at once).
+std::uint32_t GrantableRoom(const NetEndpoint& e) {
+  const std::size_t room = FreeRingRoom(e);
+  return room > NET_CONTROL_RESERVE ? std::uint32_t(room - NET_CONTROL_RESERVE) : 0;
+}
+
 int FlushSendBuffer(NetEndpoint* e) {
   if (e == nullptr || e->socket == nullptr || e->sendUsed == 0) return 0;
   const int n = pf::NetSend(e->socket, e->sendBuffer.get(), e->sendUsed);
@@ -83,12 +91,12 @@ int FlushSendBuffer(NetEndpoint* e) {
   return n;
 }
 
-// A control frame. The credit answer spends credit like data; the credit request does not:
-// a sender left with less credit than the request's own size could otherwise never ask again.
+// A control frame. Neither the credit request nor the credit answer waits for credit: two ends
+// that ran out together would otherwise each wait for the other's answer until a send timed out.
+// The ring room each grant keeps back (NET_CONTROL_RESERVE) is where these frames land.
 bool SendControlFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value) {
   if (e == nullptr || e->socket == nullptr || e->listening) return false;
   if (NET_BUFFER_SIZE - e->sendUsed <= 5) return false;
-  if (tag != FRAME_CREDIT_REQUEST && std::int64_t(e->sendUsed) + 5 > e->sendCredit) return false;
   std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
   at[0] = tag;
   PutBigEndian32(at + 1, value);
@@ -156,7 +164,7 @@ void DeliverFrames(NetEndpoint* e) {
     const std::uint8_t tag = head[0];
     const std::uint32_t value = BigEndian32(head + 1);
     if (tag == FRAME_CREDIT_REQUEST) {
-      if (!SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+      if (!SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
         e->creditAnswerOwed = true;
       at += 5;
     } else if (tag == FRAME_CREDIT) {
@@ -198,7 +206,7 @@ void DeliverFrames(NetEndpoint* e) {
 void ServeEndpoint(NetEndpoint* e) {
   if (!Deliverable(e)) return;
   if (e->creditAnswerOwed &&
-      SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+      SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
     e->creditAnswerOwed = false;
   MoveRingToParseBuffer(e);
   DeliverFrames(e);

@@ -25,6 +25,8 @@ constexpr int NET_ERR_EMPTY = -9998;
 constexpr int NET_ERR_TOO_LONG = -9997;
 constexpr int NET_ERR_NO_ROOM = -9996;
 constexpr std::uint32_t NET_GAME_ID = 0x2e108ab5;
+// Ring room never granted as credit: the control frames, which flow without credit, land there.
+constexpr std::uint32_t NET_CONTROL_RESERVE = 64;
 constexpr int NET_DEFAULT_PORT = 7023;
 
 // Which messages the host takes from a connection (the sender is the connection).

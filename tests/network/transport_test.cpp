@@ -114,7 +114,7 @@ TEST_F(Transport, CreditIsAskedForOnceAndReplacedByTheAnswer) {
   EXPECT_TRUE(ReadFrame(peer, FRAME_CREDIT_REQUEST, &value, &payload));
 }
 
-TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRing) {
+TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRingLessTheControlReserve) {
   RawPeer peer(port_);
   NetEndpoint* e = Accept();
   ASSERT_NE(e, nullptr);
@@ -123,10 +123,12 @@ TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRing) {
   std::vector<std::uint8_t> payload;
   for (int i = 0; i < 100 && !ReadFrame(peer, FRAME_CREDIT, &value, &payload); ++i)
     TransportIdle();
-  EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE));
+  EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE) - NET_CONTROL_RESERVE);
 }
 
-TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
+// An end whose own credit request spent what was left still answers the peer's request at once:
+// two ends that ran out together would otherwise wait for each other.
+TEST_F(Transport, ACreditRequestIsAnsweredWithoutCredit) {
   RawPeer peer(port_);
   NetEndpoint* e = Accept();
   ASSERT_NE(e, nullptr);
@@ -134,8 +136,6 @@ TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
   ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE), 0);
   ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);  // the request spends it all
   peer.Send(Frame(FRAME_CREDIT_REQUEST, 0));
-  ASSERT_TRUE(IdleUntil([&] { return e->creditAnswerOwed; }));
-  peer.Send(Frame(FRAME_CREDIT, 5000));
   std::uint32_t value = 0;
   std::vector<std::uint8_t> payload;
   bool answered = false;
@@ -145,6 +145,7 @@ TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
   }
   EXPECT_TRUE(answered);
   EXPECT_FALSE(e->creditAnswerOwed);
+  EXPECT_LT(e->sendCredit, 5) << "the answer went without credit";
 }
 
 TEST_F(Transport, ASplitFrameIsDeliveredOnceWhenComplete) {
