@@ -6,8 +6,11 @@
 
 #include "combat/combat_presenter.h"
 #include "network/net_messages.h"
+#include "network/join_handshake.h"
 #include "network/net_players.h"
+#include "network/net_state.h"
 #include "platform/net_socket.h"
+#include "toolbox/texts.h"
 
 NetEndpoint* g_currentEndpoint = nullptr;
 NetEndpoint* g_diedEndpoint = nullptr;
@@ -260,35 +263,62 @@ void SettleViolations() {
     if (player != nullptr && IsListedPlayer(player)) {
       DisconnectPlayer(player, 0);
     } else if (player != nullptr && player == g_joiningPlayer) {
-      // The handshake that waits for it sees the closed endpoint and refuses the join.
+      // The handshake that decides on it sees the closed endpoint and refuses the join.
       CloseEndpoint(e);
     } else {
+      // A connection still waiting to identify itself: the umpire sees where it came from.
+      NoteDroppedConnection(ConnectionLabel(player, e));
       CloseConnection(player, e);
     }
   }
+}
+
+constexpr int kTextUnknownPlayer = 5550;
+
+std::string AddressText(std::uint32_t address, std::uint16_t port) {
+  std::uint8_t a, b, c, d;
+  UnpackIPv4(address, &a, &b, &c, &d);
+  return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
+         std::to_string(d) + ":" + std::to_string(port);
+}
+
+// Accepted connections not yet taken in or refused: the pending ones and the one decided on.
+int WaitingJoins() {
+  int n = g_joiningPlayer != nullptr ? 1 : 0;
+  for (const NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) ++n;
+  return n;
 }
 
 void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie) {
   NetEndpoint* e = EndpointOfSocket(socket);
   g_currentEndpoint = e;
   switch (event) {
-    case pf::kNetEventConnectRequest:
-      // One connection at a time waits for the handshake to take it; the next is refused.
-      if (g_pendingEndpoint == nullptr) {
+    case pf::kNetEventConnectRequest: {
+      // Every connection waits for its own handshake, up to a bound; the surplus is refused and
+      // shown with its address.
+      if (WaitingJoins() < NET_MAX_WAITING_JOINS) {
         pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
-      } else {
-        pf::NetReject(socket, cookie);
+        break;
       }
+      pf::Ipv4 address = 0;
+      std::uint16_t port = 0;
+      const bool known = pf::NetRequestPeerAddress(cookie, &address, &port);
+      pf::NetReject(socket, cookie);
+      NoteDroppedConnection(LoadTextString(kTextUnknownPlayer) + " (" +
+                            (known ? AddressText(address, port) : std::string("?")) + ")");
       break;
+    }
     case pf::kNetEventData:
       if (e != nullptr && !e->violated) ReceiveIntoRing(e);
       break;
     case pf::kNetEventAcceptComplete: {
       if (e == nullptr) e = NewEndpoint(socket, false);
       e->admission = NetAdmission::kPending;
-      g_pendingEndpoint = e;
+      pf::Ipv4 address = 0;
+      if (pf::NetPeerAddress(socket, &address, &e->peerPort)) e->peerAddress = address;
       g_currentEndpoint = e;
       g_netState = NET_STATE_CONNECTED;
+      AddPendingConnection(e);
       break;
     }
     case pf::kNetEventConnectionDied:
@@ -430,6 +460,11 @@ NetPlayer* FindConnection(const NetEndpoint* endpoint) {
   return nullptr;
 }
 
+std::string PeerAddressText(const NetEndpoint* endpoint) {
+  if (endpoint == nullptr || endpoint->peerAddress == 0) return "?";
+  return AddressText(endpoint->peerAddress, endpoint->peerPort);
+}
+
 bool EndpointOpen(const NetEndpoint* endpoint) {
   return endpoint != nullptr && endpoint->socket != nullptr;
 }
@@ -443,7 +478,6 @@ void CloseConnection(NetPlayer* player, NetEndpoint* endpoint) {
   NetPlayer* record = player != nullptr ? player : FindConnection(endpoint);
   NetEndpoint* e = record != nullptr ? record->endpoint : endpoint;
   if (e == nullptr) e = endpoint;
-  if (g_pendingEndpoint == e && e != nullptr) g_pendingEndpoint = nullptr;
   CloseEndpoint(e);
   if (g_diedEndpoint == e) g_diedEndpoint = nullptr;
   if (record == nullptr) return;
@@ -458,7 +492,6 @@ void CloseAllConnections() {
   g_currentEndpoint = nullptr;
   g_diedEndpoint = nullptr;
   g_deferredEndpoint = nullptr;
-  g_pendingEndpoint = nullptr;
   g_diedQueue.clear();
   // The records stay (closed, without buffers): a wait that was running when a new log-on
   // closed everything may still look at its endpoint.

@@ -72,7 +72,6 @@ class TwoEndpoints : public ::testing::Test {
   static NetEndpoint* TakeAccepted() {
     for (int i = 0; i < 400; ++i) {
       TransportIdle();
-      if (g_pendingEndpoint) AddPendingConnection(g_pendingEndpoint);
       if (NetPlayer* p = g_pendingPlayers) {
         NetEndpoint* e = p->endpoint;
         e->admission = NetAdmission::kAnyone;
@@ -128,6 +127,66 @@ TEST_F(TwoEndpoints, LargeMessagesBothWaysSurviveBothEndsRunningOutTogether) {
   EXPECT_EQ(got[1], kMessages);
   EXPECT_TRUE(EndpointOpen(host_));
   EXPECT_TRUE(EndpointOpen(player_));
+}
+
+// Silent connections, one sending garbage, then a real joiner: the joiner is asked and taken in
+// at once, while the silent ones still wait for their own time to run out; the garbage one is
+// closed alone; the host's loop runs on throughout and never waits for any of them.
+TEST(HostUnderSilentConnections, ARealJoinerJoinsWhileSilentOnesWaitOutTheirTime) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  g_netTimeout = NET_TIMEOUT_MIN;
+  int waitSteps = 0;  // steps of a network wait: the host blocking on someone
+  f.host.onWait = [&waitSteps] { ++waitSteps; };
+  std::string lineWhenAsked;
+  f.host.onAsk = [&] { lineWhenAsked = f.presenter.line1; };
+
+  constexpr int kSilent = 5;
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < kSilent; ++i) silent.push_back(std::make_unique<RawPeer>(f.port));
+  RawPeer garbage(f.port);
+  garbage.Send(std::vector<std::uint8_t>{FRAME_DATA, 0xff, 0xff, 0xff, 0xff, 1, 2, 3});
+  RawPeer joiner(f.port);
+  const std::vector<std::uint8_t> record = JoinBytes(4, 1, "Joiner");
+
+  auto openSilent = [&] {
+    int n = 0;
+    for (auto& p : silent) n += p->Pump(0) ? 1 : 0;
+    return n;
+  };
+  long passes = 0;
+  long passesAtJoin = -1;
+  int silentOpenAtJoin = -1;
+  std::string lineAtJoin;
+  // The orders loop's passes, bounded: about a minute at most on a loaded machine.
+  for (int i = 0; i < 12000; ++i) {
+    TransportIdle();
+    ServePendingConnections();
+    ProcessPendingJoin();
+    joiner.Serve(record);
+    ++passes;
+    if (passesAtJoin < 0 && f.Players() == 1) {
+      passesAtJoin = passes;
+      silentOpenAtJoin = openSilent();
+      lineAtJoin = f.presenter.line1;
+    }
+    if (passesAtJoin >= 0 && openSilent() == 0 && g_pendingPlayers == nullptr) break;
+    pf::NetWaitForActivity(5);
+  }
+  ASSERT_EQ(f.Players(), 1) << "the joiner was taken in";
+  EXPECT_STREQ(g_netPlayers->next->callSign, "Joiner");
+  EXPECT_TRUE(joiner.Pump(0)) << "the joiner stays connected";
+  EXPECT_EQ(silentOpenAtJoin, kSilent) << "the joiner did not wait for the silent ones' time";
+  EXPECT_FALSE(garbage.Pump(0)) << "the garbage sender lost its connection";
+  EXPECT_EQ(openSilent(), 0) << "every silent one was closed when its time ran out";
+  EXPECT_EQ(g_pendingPlayers, nullptr);
+  EXPECT_GT(passes, passesAtJoin) << "the loop ran on while the silent ones waited";
+  EXPECT_EQ(waitSteps, 0) << "the host never waited for a connection";
+  // "has joined" only once the umpire let the joiner in; the drops show their address.
+  EXPECT_EQ(lineWhenAsked.find("has joined"), std::string::npos) << lineWhenAsked;
+  EXPECT_EQ(lineAtJoin, "Joiner has joined the game.");
+  EXPECT_EQ(f.presenter.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u) << f.presenter.line1;
+  EXPECT_NE(f.presenter.line1.find(") was disconnected."), std::string::npos);
 }
 
 }  // namespace

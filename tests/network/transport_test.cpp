@@ -41,11 +41,11 @@ class Transport : public ::testing::Test {
     return false;
   }
   NetEndpoint* Accept() {
-    EXPECT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-    NetEndpoint* e = g_pendingEndpoint;
+    EXPECT_TRUE(IdleUntil([] { return g_pendingPlayers != nullptr; }));
+    NetEndpoint* e = g_pendingPlayers != nullptr ? g_pendingPlayers->endpoint : nullptr;
     // The test speaks to it directly: every message is taken.
     if (e != nullptr) e->admission = NetAdmission::kAnyone;
-    g_pendingEndpoint = nullptr;
+    if (e != nullptr) ReleasePlayerNode(g_pendingPlayers);
     return e;
   }
   // Reads frames from the peer until one of the tag comes (or a second passed).
@@ -189,17 +189,33 @@ TEST_F(Transport, DataThatWrapsTheRingArrivesInOrder) {
   }
 }
 
-TEST_F(Transport, ASecondConnectionIsRefusedWhileOneWaitsForTheHandshake) {
-  RawPeer first(port_);
-  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-  NetEndpoint* waiting = g_pendingEndpoint;
-  RawPeer second(port_);
-  ASSERT_TRUE(IdleUntil([&] { return !second.Pump(1); }));
-  EXPECT_EQ(g_pendingEndpoint, waiting);
-  AddPendingConnection(g_pendingEndpoint);
-  RawPeer third(port_);
-  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-  EXPECT_TRUE(third.Pump(1));
+// Each accepted connection waits for its own handshake, up to a bound; the surplus is refused
+// and the status line says where it came from.
+TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBoundAndTheSurplusIsRefused) {
+  auto waiting = [] {
+    int n = 0;
+    for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) ++n;
+    return n;
+  };
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (int i = 0; i < NET_MAX_WAITING_JOINS + 3; ++i) {
+    peers.push_back(std::make_unique<RawPeer>(port_, false));
+    TransportIdle();
+  }
+  auto closed = [&] {
+    int n = 0;
+    for (auto& p : peers) n += p->Pump(0) ? 0 : 1;
+    return n;
+  };
+  ASSERT_TRUE(IdleUntil([&] { return waiting() == NET_MAX_WAITING_JOINS && closed() == 3; }));
+  EXPECT_EQ(presenter_.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u) << presenter_.line1;
+  EXPECT_NE(presenter_.line1.find(") was disconnected."), std::string::npos) << presenter_.line1;
+  // A place that comes free takes the next connection.
+  NetPlayer* first = g_pendingPlayers;
+  CloseConnection(first, nullptr);
+  RawPeer next(port_);
+  ASSERT_TRUE(IdleUntil([&] { return waiting() == NET_MAX_WAITING_JOINS; }));
+  EXPECT_TRUE(next.Pump(1));
 }
 
 TEST(LocalAddresses, WalkOnePastTheLastThenStartAgain) {
