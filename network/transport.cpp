@@ -289,13 +289,28 @@ int WaitingJoins() {
   return n;
 }
 
+// The pending connection that has waited longest without its join record, or null.
+NetPlayer* OldestSilentConnection() {
+  for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+    if (p->joinRecordArrived == 0) return p;
+  return nullptr;
+}
+
 void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie) {
   NetEndpoint* e = EndpointOfSocket(socket);
   g_currentEndpoint = e;
   switch (event) {
     case pf::kNetEventConnectRequest: {
-      // Every connection waits for its own handshake, up to a bound; the surplus is refused and
-      // shown with its address.
+      // Every connection waits for its own handshake, up to a bound. When every place is taken,
+      // the one that has waited longest without saying who it is makes room, so that a flood
+      // of silent connections cannot keep a real joiner out; only when every waiting one has
+      // identified itself is the newcomer refused. Either is shown with its address.
+      if (WaitingJoins() >= NET_MAX_WAITING_JOINS) {
+        if (NetPlayer* oldest = OldestSilentConnection()) {
+          NoteDroppedConnection(ConnectionLabel(oldest, nullptr));
+          CloseConnection(oldest, nullptr);
+        }
+      }
       if (WaitingJoins() < NET_MAX_WAITING_JOINS) {
         pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
         break;

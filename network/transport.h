@@ -26,8 +26,9 @@ constexpr int NET_ERR_EMPTY = -9998;
 constexpr int NET_ERR_TOO_LONG = -9997;
 constexpr int NET_ERR_NO_ROOM = -9996;
 constexpr std::uint32_t NET_GAME_ID = 0x2e108ab5;
-// At most this many accepted connections wait for the join handshake at once; further connect
-// requests are refused.
+// At most this many accepted connections wait for the join handshake at once; a further one
+// takes the place of the one that waited longest without identifying itself, or is refused
+// when all have.
 constexpr int NET_MAX_WAITING_JOINS = 16;
 // Ring room never granted as credit: the control frames, which flow without credit, land there.
 constexpr std::uint32_t NET_CONTROL_RESERVE = 64;

@@ -129,8 +129,9 @@ TEST(NetProcesses, AKilledPlayerAndAKilledHostAreReported) {
 // A plain connection to the host that never says a word; false once the host closed it.
 class SilentConnection {
  public:
-  explicit SilentConnection(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  // With wait false the connection is only started (a flood does not wait for the host).
+  explicit SilentConnection(int port, bool wait = true) {
+    fd_ = socket(AF_INET, SOCK_STREAM | (wait ? 0 : SOCK_NONBLOCK), 0);
     sockaddr_in in{};
     in.sin_family = AF_INET;
     in.sin_port = htons(std::uint16_t(port));
@@ -175,6 +176,24 @@ TEST(NetProcesses, SilentConnectionsDoNotKeepARealJoinerOut) {
   anna.Kill();
   EXPECT_TRUE(host.Has(") was disconnected.")) << host.Output();
   EXPECT_FALSE(host.Has("status:  has left the network.")) << host.Output();
+  EXPECT_FALSE(anna.Has("lost")) << anna.Output();
+}
+
+// A flood of two hundred silent connections at once, more than may wait: a real joiner that
+// comes during it is taken in all the same.
+TEST(NetProcesses, AFloodOfSilentConnectionsDoesNotKeepARealJoinerOut) {
+  const int port = FreePort();
+  Peer host("flood_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
+                           "script=wait", "seconds=60"});
+  ASSERT_TRUE(host.WaitFor("listening"));
+  std::vector<std::unique_ptr<SilentConnection>> flood;
+  for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<SilentConnection>(port, false));
+  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 30)) << host.Output();
+  Peer anna("flood_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
+                           "seconds=60"});
+  EXPECT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
+  host.Kill();
+  anna.Kill();
   EXPECT_FALSE(anna.Has("lost")) << anna.Output();
 }
 

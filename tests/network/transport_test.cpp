@@ -189,33 +189,39 @@ TEST_F(Transport, DataThatWrapsTheRingArrivesInOrder) {
   }
 }
 
-// Each accepted connection waits for its own handshake, up to a bound; the surplus is refused
-// and the status line says where it came from.
-TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBoundAndTheSurplusIsRefused) {
+// Each accepted connection waits for its own handshake, up to a bound: a further one takes the
+// place of the one that waited longest without identifying itself, and is refused only when
+// every waiting one has. The status line says where a dropped connection came from.
+TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBound) {
   auto waiting = [] {
-    int n = 0;
-    for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) ++n;
-    return n;
+    std::vector<NetEndpoint*> endpoints;
+    for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+      endpoints.push_back(p->endpoint);
+    return endpoints;
   };
   std::vector<std::unique_ptr<RawPeer>> peers;
-  for (int i = 0; i < NET_MAX_WAITING_JOINS + 3; ++i) {
-    peers.push_back(std::make_unique<RawPeer>(port_, false));
-    TransportIdle();
-  }
   auto closed = [&] {
-    int n = 0;
-    for (auto& p : peers) n += p->Pump(0) ? 0 : 1;
-    return n;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < peers.size(); ++i)
+      if (!peers[i]->Pump(0)) which.push_back(i);
+    return which;
   };
-  ASSERT_TRUE(IdleUntil([&] { return waiting() == NET_MAX_WAITING_JOINS && closed() == 3; }));
+  for (int i = 0; i < NET_MAX_WAITING_JOINS + 3; ++i) {
+    peers.push_back(std::make_unique<RawPeer>(port_));
+    ASSERT_TRUE(IdleUntil([&] {
+      return waiting().size() == std::min<std::size_t>(peers.size(), NET_MAX_WAITING_JOINS);
+    }));
+  }
+  ASSERT_TRUE(IdleUntil([&] { return closed().size() == 3; }));
+  EXPECT_EQ(closed(), (std::vector<std::size_t>{0, 1, 2})) << "the longest waiting made room";
   EXPECT_EQ(presenter_.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u) << presenter_.line1;
   EXPECT_NE(presenter_.line1.find(") was disconnected."), std::string::npos) << presenter_.line1;
-  // A place that comes free takes the next connection.
-  NetPlayer* first = g_pendingPlayers;
-  CloseConnection(first, nullptr);
-  RawPeer next(port_);
-  ASSERT_TRUE(IdleUntil([&] { return waiting() == NET_MAX_WAITING_JOINS; }));
-  EXPECT_TRUE(next.Pump(1));
+  // Once every waiting one has identified itself, a further connection is refused.
+  const std::vector<NetEndpoint*> before = waiting();
+  for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) p->joinRecordArrived = 1;
+  RawPeer refused(port_);
+  ASSERT_TRUE(IdleUntil([&] { return !refused.Pump(1); }));
+  EXPECT_EQ(waiting(), before);
 }
 
 TEST(LocalAddresses, WalkOnePastTheLastThenStartAgain) {
