@@ -22,7 +22,10 @@ std::uint32_t g_unexpectedDeferredCount = 0;
 
 namespace {
 
-constexpr std::size_t kRingCells = NET_BUFFER_SIZE + 1;
+// The ring holds a full credit of data and, beyond it, the room kept for control frames; one
+// cell always stays empty.
+constexpr std::size_t kRingCapacity = std::size_t(NET_BUFFER_SIZE) + NET_CONTROL_RESERVE;
+constexpr std::size_t kRingCells = kRingCapacity + 1;
 constexpr int kConnectTimeoutMs = 20000;
 
 NetMessageHandler g_messageHandler = nullptr;
@@ -73,12 +76,12 @@ std::uint32_t BigEndian32(const std::uint8_t* at) {
 
 std::size_t FreeRingRoom(const NetEndpoint& e) {
   if (e.ringRead > e.ringWrite) return e.ringRead - e.ringWrite - 1;
-  return e.ringRead + NET_BUFFER_SIZE - e.ringWrite;
+  return e.ringRead + kRingCapacity - e.ringWrite;
 }
 
 // The credit this end grants: its free ring room less the reserve, so that the control frames
 // fit behind every byte of data a grant allows (at most a request and an answer each way are in
-// flight at once).
+// flight at once). An empty ring grants a full NET_BUFFER_SIZE, room for the largest message.
 std::uint32_t GrantableRoom(const NetEndpoint& e) {
   const std::size_t room = FreeRingRoom(e);
   return room > NET_CONTROL_RESERVE ? std::uint32_t(room - NET_CONTROL_RESERVE) : 0;
@@ -94,12 +97,15 @@ int FlushSendBuffer(NetEndpoint* e) {
   return n;
 }
 
-// A control frame. Neither the credit request nor the credit answer waits for credit: two ends
-// that ran out together would otherwise each wait for the other's answer until a send timed out.
-// The ring room each grant keeps back (NET_CONTROL_RESERVE) is where these frames land.
+// A control frame. Neither the credit request nor the credit answer waits for credit, nor spends
+// any: two ends that ran out together would otherwise each wait for the other's answer until a
+// send timed out, and two ends both waiting to send their largest message would spend each
+// other's grant on answering. The ring room kept beyond every grant (NET_CONTROL_RESERVE) is
+// where these frames land.
 bool SendControlFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value) {
   if (e == nullptr || e->socket == nullptr || e->listening) return false;
   if (NET_BUFFER_SIZE - e->sendUsed <= 5) return false;
+  e->sendCredit += 5;  // the flush that sends it takes the five bytes off again
   std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
   at[0] = tag;
   PutBigEndian32(at + 1, value);

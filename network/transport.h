@@ -30,7 +30,8 @@ constexpr std::uint32_t NET_GAME_ID = 0x2e108ab5;
 // takes the place of the one that waited longest without identifying itself, or is refused
 // when all have.
 constexpr int NET_MAX_WAITING_JOINS = 16;
-// Ring room never granted as credit: the control frames, which flow without credit, land there.
+// Ring room beyond a full credit, never granted: the control frames, which flow without credit,
+// land there.
 constexpr std::uint32_t NET_CONTROL_RESERVE = 64;
 constexpr int NET_DEFAULT_PORT = 7023;
 

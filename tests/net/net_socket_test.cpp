@@ -28,8 +28,13 @@ void NoteLost() {}
 // leaves less than a control frame's five bytes.
 constexpr std::uint32_t kExhausting = 131068;
 
+// After the first three, every size in turn: the largest message a grant must still let through,
+// a middling one, and the exhausting one.
 std::uint32_t SizeOf(int index) {
-  return index < 3 || index % 4 != 3 ? kExhausting : 70001 + std::uint32_t(index);
+  if (index < 3) return kExhausting;
+  if (index % 3 == 0) return NET_MAX_MESSAGE;
+  if (index % 3 == 1) return 70001 + std::uint32_t(index);
+  return kExhausting;
 }
 
 std::vector<std::uint8_t> MessageOf(int side, int index) {

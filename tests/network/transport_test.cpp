@@ -114,7 +114,7 @@ TEST_F(Transport, CreditIsAskedForOnceAndReplacedByTheAnswer) {
   EXPECT_TRUE(ReadFrame(peer, FRAME_CREDIT_REQUEST, &value, &payload));
 }
 
-TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRingLessTheControlReserve) {
+TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRing) {
   RawPeer peer(port_);
   NetEndpoint* e = Accept();
   ASSERT_NE(e, nullptr);
@@ -123,7 +123,7 @@ TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRingLessTheControlReserve) 
   std::vector<std::uint8_t> payload;
   for (int i = 0; i < 100 && !ReadFrame(peer, FRAME_CREDIT, &value, &payload); ++i)
     TransportIdle();
-  EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE) - NET_CONTROL_RESERVE);
+  EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE));
 }
 
 // An end whose own credit request spent what was left still answers the peer's request at once:
@@ -132,9 +132,10 @@ TEST_F(Transport, ACreditRequestIsAnsweredWithoutCredit) {
   RawPeer peer(port_);
   NetEndpoint* e = Accept();
   ASSERT_NE(e, nullptr);
+  // Eight bytes of credit are left: too few for a data frame, more than a control frame needs.
   std::vector<std::uint8_t> data(NET_MAX_MESSAGE, 1);
-  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE), 0);
-  ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);  // the request spends it all
+  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE - 3), 0);
+  ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);
   peer.Send(Frame(FRAME_CREDIT_REQUEST, 0));
   std::uint32_t value = 0;
   std::vector<std::uint8_t> payload;
@@ -145,7 +146,7 @@ TEST_F(Transport, ACreditRequestIsAnsweredWithoutCredit) {
   }
   EXPECT_TRUE(answered);
   EXPECT_FALSE(e->creditAnswerOwed);
-  EXPECT_LT(e->sendCredit, 5) << "the answer went without credit";
+  EXPECT_EQ(e->sendCredit, 8) << "the request and the answer spent no credit";
 }
 
 TEST_F(Transport, ASplitFrameIsDeliveredOnceWhenComplete) {
