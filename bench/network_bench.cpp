@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gamedata/situation_header.h"
+#include "network/net_players.h"
 #include "network/transport.h"
 
 namespace {
@@ -51,10 +52,10 @@ struct Link {
     const int port = FreePort();
     OpenNetworkEndpoint(true, PackIPv4(127, 0, 0, 1), port, Count, nullptr);
     peer = Connect(port);
-    while (g_pendingEndpoint == nullptr) TransportIdle();
-    endpoint = g_pendingEndpoint;
+    while (g_pendingPlayers == nullptr) TransportIdle();
+    endpoint = g_pendingPlayers->endpoint;
+    ReleasePlayerNode(g_pendingPlayers);
     endpoint->admission = NetAdmission::kAnyone;
-    g_pendingEndpoint = nullptr;
   }
   ~Link() {
     close(peer);

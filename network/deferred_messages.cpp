@@ -8,6 +8,7 @@
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/unit_life.h"
+#include "network/join_handshake.h"
 #include "network/net_exchange.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
@@ -175,14 +176,19 @@ void NetConnectionLost() {
   }
   presenter.ClearMessageLines();
   NetEndpoint* died = g_diedEndpoint;
+  bool joined = g_isClient != 0;
   if (g_isClient == 0) {
+    // A joined player by its label; a connection that never joined by where it came from.
+    NetPlayer* player = FindConnection(died);
+    joined = player != nullptr && IsListedPlayer(player);
     char label[256] = {};
-    for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
-      if (p->endpoint == died && died != nullptr) {
-        AppendPlayerLabel(p, label);
-        break;
-      }
-    text = std::string(label) + LoadTextString(7579);
+    if (joined) {
+      AppendPlayerLabel(player, label);
+      text = label;
+    } else {
+      text = ConnectionLabel(player, died);
+    }
+    text += LoadTextString(7579);
   }
   CloseConnection(nullptr, died);
   g_diedEndpoint = nullptr;
@@ -192,5 +198,5 @@ void NetConnectionLost() {
     text = LoadTextString(5561);
   }
   presenter.SetMessageLines(1, 0, 0, 0, 0, text.c_str(), "");
-  presenter.PlaySound(kSoundRefusal);
+  if (joined) presenter.PlaySound(kSoundRefusal);
 }

@@ -9,6 +9,7 @@
 #include "gamedata/units.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
+#include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
 #include "orders/ordering_force.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kSoundRefusal = 13071;
+static_assert(NET_PLAYER_JOIN_BYTES == NET_JOIN_SIZE);
 
 std::string Text(int id) {
   return LoadTextString(id);
@@ -99,39 +101,63 @@ void RefuseJoin(int mask, NetPlayer* player, const JoinRecord* other) {
     g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, reason.c_str(), "");
 }
 
+std::string ConnectionLabel(const NetPlayer* player, const NetEndpoint* endpoint) {
+  const NetEndpoint* e = player != nullptr && player->endpoint != nullptr ? player->endpoint
+                                                                          : endpoint;
+  const std::string who =
+      player != nullptr && player->callSign[0] != 0 ? std::string(player->callSign) : Text(5550);
+  return who + " (" + PeerAddressText(e) + ")";
+}
+
+void NoteDroppedConnection(const std::string& label) {
+  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, (label + Text(5551)).c_str(), "");
+}
+
+void ServePendingConnections() {
+  const std::uint32_t now = NetSeconds();
+  for (NetPlayer* record = g_pendingPlayers; record != nullptr;) {
+    NetPlayer* next = record->next;
+    NetEndpoint* endpoint = record->endpoint;
+    if (!EndpointOpen(endpoint)) {
+      ReleasePlayerNode(record);
+    } else if (record->identifyAsked == 0) {
+      // Asked at once, each with its own time to answer; a fresh connection has all its credit,
+      // so the question is queued without waiting.
+      record->identifyAsked = 1;
+      record->identifyDeadline = now + g_netTimeout;
+      endpoint->admission = NetAdmission::kIdentifying;
+      const std::uint8_t identify[NET_SHORT_SIZE] = {NET_MSG_IDENTIFY, 0};
+      if (SendNetMessage(endpoint, identify, NET_SHORT_SIZE) != 0) {
+        NoteDroppedConnection(ConnectionLabel(record, endpoint));
+        CloseConnection(record, nullptr);
+      }
+    } else if (record->joinRecordArrived == 0 &&
+               std::int32_t(now - record->identifyDeadline) > 0) {
+      NoteDroppedConnection(ConnectionLabel(record, endpoint));
+      CloseConnection(record, nullptr);
+    }
+    record = next;
+  }
+}
+
 void ProcessPendingJoin() {
-  if (g_pendingPlayers == nullptr || g_joiningPlayer != nullptr) return;
+  if (g_joiningPlayer != nullptr) return;
   NetPlayer* record = g_pendingPlayers;
-  g_pendingPlayers = record->next;
-  if (g_pendingPlayers != nullptr) g_pendingPlayers->prev = nullptr;
+  while (record != nullptr && (record->joinRecordArrived == 0 || !EndpointOpen(record->endpoint)))
+    record = record->next;
+  if (record == nullptr) return;
+  if (record->prev != nullptr) record->prev->next = record->next;
+  if (record->next != nullptr) record->next->prev = record->prev;
+  if (g_pendingPlayers == record) g_pendingPlayers = record->next;
   record->next = record->prev = nullptr;
   record->joinPending = 0;
   g_joiningPlayer = record;
   NetEndpoint* endpoint = record->endpoint;
 
-  if (!EndpointOpen(endpoint)) {
-    RefuseJoin(0, record, nullptr);
-    return;
-  }
-  endpoint->admission = NetAdmission::kIdentifying;
-  int result = SendShortMessage(endpoint, NET_MSG_IDENTIFY);
-  if (result == 0) {
-    g_joinRecordReceived = 0;
-    result = WaitForReply(&g_joinRecordReceived, g_netTimeout, endpoint);
-    g_joinRecordReceived = 0;
-  }
-  // Everything below may have been closed meanwhile (a new log-on frees every record).
-  if (g_joiningPlayer != record) return;
-  if (result != 0 || !EndpointOpen(endpoint)) {
-    RefuseJoin(0, record, nullptr);
-    return;
-  }
-  endpoint->admission = NetAdmission::kJoining;
-  const JoinRecord other = g_receivedJoinRecord;
+  JoinRecord other;
+  DecodeJoinRecord(record->joinBytes, &other);
   CombatPresenter& presenter = *g_combatPresenter;
   presenter.UpdateMenus();
-  presenter.SetMessageLines(1, 0, 0, 0, 0, (std::string(other.callSign) + Text(7580)).c_str(),
-                            "");
   record->pin = other.pin;
   record->force = std::uint8_t(other.force);
   record->combatDone = 1;
@@ -139,6 +165,7 @@ void ProcessPendingJoin() {
   std::memcpy(record->callSign, other.callSign, sizeof record->callSign);
   record->callSign[15] = 0;
 
+  // The own record goes before the checks, so that a refused newcomer can tell why.
   JoinRecord own;
   FillJoinRecord(&own, NET_MSG_JOIN_RECORD);
   std::uint8_t bytes[NET_JOIN_SIZE];
@@ -163,6 +190,9 @@ void ProcessPendingJoin() {
   endpoint->admission = NetAdmission::kPlayer;
   InsertPlayerByPin(record);
   record->joinPending = 0;
+  // Joined only now that the umpire has let the newcomer in.
+  presenter.SetMessageLines(1, 0, 0, 0, 0, (std::string(record->callSign) + Text(7580)).c_str(),
+                            "");
   presenter.UpdateMenus();
   if ((g_gameMode & MODE_TEAMS_NETWORK) == 0) return;
   JoinRecord role = own;

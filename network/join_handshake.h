@@ -5,6 +5,7 @@
 
 struct JoinRecord;
 struct NetPlayer;
+struct NetEndpoint;
 
 enum JoinMismatch : int {
   MISMATCH_BOTH_BLUE = 0x1,
@@ -29,5 +30,8 @@ void RefuseJoin(int mask, NetPlayer* player, const JoinRecord* other);
 std::string RefusalReason(int mask, const JoinRecord& own, const JoinRecord& other);
 // The joined computer's explanation of a mismatch with the host (empty when none).
 std::string JoinProblemText(int mask, const JoinRecord& own, const JoinRecord& host);
+// What the host shows of a connection that has not joined: its call sign when it gave one, else
+// "Unknown Player", with the address it came from.
+std::string ConnectionLabel(const NetPlayer* player, const NetEndpoint* endpoint);
 void CheckJoinAsClient();
 void ApplyRoleAssignment();

@@ -346,8 +346,18 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       DecodeJoinRecord(payload, &g_receivedJoinRecord);
       g_joinRecordReceived = 1;
       if (g_currentEndpoint != nullptr &&
-          g_currentEndpoint->admission == NetAdmission::kIdentifying)
+          g_currentEndpoint->admission == NetAdmission::kIdentifying) {
         g_currentEndpoint->admission = NetAdmission::kJoining;
+        // The host keeps each newcomer's answer with its pending record until the umpire
+        // decides on it.
+        NetPlayer* record = FindConnection(g_currentEndpoint);
+        if (g_isClient == 0 && record != nullptr && record->joinPending != 0) {
+          std::memcpy(record->joinBytes, payload, NET_JOIN_SIZE);
+          std::memcpy(record->callSign, g_receivedJoinRecord.callSign, sizeof record->callSign);
+          record->callSign[15] = 0;
+          record->joinRecordArrived = 1;
+        }
+      }
       if (g_isClient != 0) CheckJoinAsClient();
       break;
     default:

@@ -4,6 +4,9 @@
 
 struct NetEndpoint;
 
+// The size of a join record as it comes over the network.
+constexpr unsigned NET_PLAYER_JOIN_BYTES = 106;
+
 // One participant. The own record (first of g_netPlayers) holds this computer's endpoint: a
 // host's listening endpoint, a joined computer's connection to the host.
 struct NetPlayer {
@@ -21,6 +24,12 @@ struct NetPlayer {
   uint8_t ordersDone = 0;    // the participant has finished his orders this phase
   uint8_t force = 0;         // 1..8, 0 none
   uint8_t joinPending = 0;   // 1 while the record is in g_pendingPlayers
+  // The join handshake of a pending record: asked to identify itself, by when, and the join
+  // record it answered with.
+  uint8_t identifyAsked = 0;
+  uint8_t joinRecordArrived = 0;
+  uint32_t identifyDeadline = 0;  // whole seconds (NetSeconds)
+  uint8_t joinBytes[NET_PLAYER_JOIN_BYTES] = {};
 };
 
 // The participants (this computer's own record first, then the joined players by PIN), the
@@ -29,7 +38,7 @@ struct NetPlayer {
 extern NetPlayer* g_netPlayers;
 extern NetPlayer* g_pendingPlayers;
 extern NetPlayer* g_playerNodePool;
-// The record of the connection the host is identifying now: in no list meanwhile.
+// The record of the newcomer the host decides on now: in no list meanwhile.
 extern NetPlayer* g_joiningPlayer;
 // Raised whenever the game's settings change, so that participants can be brought up to date.
 extern uint16_t g_settingsSerial;

@@ -23,7 +23,6 @@ int16_t g_netTransferRunning = 0;
 int16_t g_netIconKind = 0;
 int16_t g_ownOrdersDone = 0;
 int16_t g_allOrdersDone = 0;
-NetEndpoint* g_pendingEndpoint = nullptr;
 char g_joinProblemText[256] = {};
 int16_t g_combatStartMode = 0;
 int16_t g_situationUpdateRequested = 0;
@@ -41,7 +40,6 @@ constexpr int kTextNotConnected = 17018;
 
 void AddPendingConnection(NetEndpoint* endpoint) {
   if (endpoint == nullptr) return;
-  if (g_pendingEndpoint == endpoint) g_pendingEndpoint = nullptr;
   auto* player = new NetPlayer{};
   player->endpoint = endpoint;
   player->pin = NET_PIN_OBSERVER;

@@ -1,6 +1,7 @@
 // The network role and connection state of this computer, read by the menus and the status bar.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int16_t NET_STATE_IDLE = 0;       // no connection (a listening host, or nothing open)
 constexpr int16_t NET_STATE_CONNECTED = 1;
@@ -24,21 +25,27 @@ struct NetPlayer;
 // What the orders loop and the network's handlers share; the loop reads them on its next pass.
 extern int16_t g_ownOrdersDone;   // this computer has finished its orders for the phase
 extern int16_t g_allOrdersDone;   // host: every participant has finished his orders
-extern NetEndpoint* g_pendingEndpoint;  // an accepted connection not yet recorded as a player
 extern char g_joinProblemText[256];     // shown by the orders loop in an alert, then emptied
 extern int16_t g_combatStartMode;  // 0 none, 1 collect orders, 2 without them, 3 host only
 extern int16_t g_situationUpdateRequested;  // host: a situation update to all was asked for
 extern int16_t g_netCancel;  // the player cancelled a network wait
 
 // Records a newly accepted connection as a pending participant (observer PIN, join pending).
+// The transport calls it for every connection it accepts.
 void AddPendingConnection(NetEndpoint* endpoint);
 // Closes and unlinks a participant after this computer's own record and tells it on the message
 // line; with `report` set it is also kept in the network error list.
 void DisconnectPlayer(NetPlayer* player, int report);
 // Serves the transport, then handles a deferred message.
 void NetIdleAndHandle();
-// Host: the join handshake with the first pending connection.
+// Host: asks every pending connection that was not yet asked to identify itself, and closes
+// those whose time to answer ran out. Never waits.
+void ServePendingConnections();
+// Host: the umpire decides on the first pending connection whose join record came (the accept
+// dialog); nothing when none has come or a decision is already open.
 void ProcessPendingJoin();
+// Host: a connection that never joined was closed or refused; the status line shows it.
+void NoteDroppedConnection(const std::string& label);
 // Sends a 2-byte message; 0 when sent, else a network error or result code.
 int SendShortMessage(NetEndpoint* endpoint, int messageType);
 // Client: tells the host this computer's orders are done; 0 when sent.

@@ -6,8 +6,11 @@
 
 #include "combat/combat_presenter.h"
 #include "network/net_messages.h"
+#include "network/join_handshake.h"
 #include "network/net_players.h"
+#include "network/net_state.h"
 #include "platform/net_socket.h"
+#include "toolbox/texts.h"
 
 NetEndpoint* g_currentEndpoint = nullptr;
 NetEndpoint* g_diedEndpoint = nullptr;
@@ -19,7 +22,10 @@ std::uint32_t g_unexpectedDeferredCount = 0;
 
 namespace {
 
-constexpr std::size_t kRingCells = NET_BUFFER_SIZE + 1;
+// The ring holds a full credit of data and, beyond it, the room kept for control frames; one
+// cell always stays empty.
+constexpr std::size_t kRingCapacity = std::size_t(NET_BUFFER_SIZE) + NET_CONTROL_RESERVE;
+constexpr std::size_t kRingCells = kRingCapacity + 1;
 constexpr int kConnectTimeoutMs = 20000;
 
 NetMessageHandler g_messageHandler = nullptr;
@@ -70,7 +76,15 @@ std::uint32_t BigEndian32(const std::uint8_t* at) {
 
 std::size_t FreeRingRoom(const NetEndpoint& e) {
   if (e.ringRead > e.ringWrite) return e.ringRead - e.ringWrite - 1;
-  return e.ringRead + NET_BUFFER_SIZE - e.ringWrite;
+  return e.ringRead + kRingCapacity - e.ringWrite;
+}
+
+// The credit this end grants: its free ring room less the reserve, so that the control frames
+// fit behind every byte of data a grant allows (at most a request and an answer each way are in
+// flight at once). An empty ring grants a full NET_BUFFER_SIZE, room for the largest message.
+std::uint32_t GrantableRoom(const NetEndpoint& e) {
+  const std::size_t room = FreeRingRoom(e);
+  return room > NET_CONTROL_RESERVE ? std::uint32_t(room - NET_CONTROL_RESERVE) : 0;
 }
 
 int FlushSendBuffer(NetEndpoint* e) {
@@ -83,12 +97,15 @@ int FlushSendBuffer(NetEndpoint* e) {
   return n;
 }
 
-// A control frame. The credit answer spends credit like data; the credit request does not:
-// a sender left with less credit than the request's own size could otherwise never ask again.
+// A control frame. Neither the credit request nor the credit answer waits for credit, nor spends
+// any: two ends that ran out together would otherwise each wait for the other's answer until a
+// send timed out, and two ends both waiting to send their largest message would spend each
+// other's grant on answering. The ring room kept beyond every grant (NET_CONTROL_RESERVE) is
+// where these frames land.
 bool SendControlFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value) {
   if (e == nullptr || e->socket == nullptr || e->listening) return false;
   if (NET_BUFFER_SIZE - e->sendUsed <= 5) return false;
-  if (tag != FRAME_CREDIT_REQUEST && std::int64_t(e->sendUsed) + 5 > e->sendCredit) return false;
+  e->sendCredit += 5;  // the flush that sends it takes the five bytes off again
   std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
   at[0] = tag;
   PutBigEndian32(at + 1, value);
@@ -156,7 +173,7 @@ void DeliverFrames(NetEndpoint* e) {
     const std::uint8_t tag = head[0];
     const std::uint32_t value = BigEndian32(head + 1);
     if (tag == FRAME_CREDIT_REQUEST) {
-      if (!SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+      if (!SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
         e->creditAnswerOwed = true;
       at += 5;
     } else if (tag == FRAME_CREDIT) {
@@ -198,7 +215,7 @@ void DeliverFrames(NetEndpoint* e) {
 void ServeEndpoint(NetEndpoint* e) {
   if (!Deliverable(e)) return;
   if (e->creditAnswerOwed &&
-      SendControlFrame(e, FRAME_CREDIT, std::uint32_t(FreeRingRoom(*e))))
+      SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
     e->creditAnswerOwed = false;
   MoveRingToParseBuffer(e);
   DeliverFrames(e);
@@ -252,35 +269,77 @@ void SettleViolations() {
     if (player != nullptr && IsListedPlayer(player)) {
       DisconnectPlayer(player, 0);
     } else if (player != nullptr && player == g_joiningPlayer) {
-      // The handshake that waits for it sees the closed endpoint and refuses the join.
+      // The handshake that decides on it sees the closed endpoint and refuses the join.
       CloseEndpoint(e);
     } else {
+      // A connection still waiting to identify itself: the umpire sees where it came from.
+      NoteDroppedConnection(ConnectionLabel(player, e));
       CloseConnection(player, e);
     }
   }
+}
+
+constexpr int kTextUnknownPlayer = 5550;
+
+std::string AddressText(std::uint32_t address, std::uint16_t port) {
+  std::uint8_t a, b, c, d;
+  UnpackIPv4(address, &a, &b, &c, &d);
+  return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
+         std::to_string(d) + ":" + std::to_string(port);
+}
+
+// Accepted connections not yet taken in or refused: the pending ones and the one decided on.
+int WaitingJoins() {
+  int n = g_joiningPlayer != nullptr ? 1 : 0;
+  for (const NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) ++n;
+  return n;
+}
+
+// The pending connection that has waited longest without its join record, or null.
+NetPlayer* OldestSilentConnection() {
+  for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+    if (p->joinRecordArrived == 0) return p;
+  return nullptr;
 }
 
 void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie) {
   NetEndpoint* e = EndpointOfSocket(socket);
   g_currentEndpoint = e;
   switch (event) {
-    case pf::kNetEventConnectRequest:
-      // One connection at a time waits for the handshake to take it; the next is refused.
-      if (g_pendingEndpoint == nullptr) {
-        pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
-      } else {
-        pf::NetReject(socket, cookie);
+    case pf::kNetEventConnectRequest: {
+      // Every connection waits for its own handshake, up to a bound. When every place is taken,
+      // the one that has waited longest without saying who it is makes room, so that a flood
+      // of silent connections cannot keep a real joiner out; only when every waiting one has
+      // identified itself is the newcomer refused. Either is shown with its address.
+      if (WaitingJoins() >= NET_MAX_WAITING_JOINS) {
+        if (NetPlayer* oldest = OldestSilentConnection()) {
+          NoteDroppedConnection(ConnectionLabel(oldest, nullptr));
+          CloseConnection(oldest, nullptr);
+        }
       }
+      if (WaitingJoins() < NET_MAX_WAITING_JOINS) {
+        pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
+        break;
+      }
+      pf::Ipv4 address = 0;
+      std::uint16_t port = 0;
+      const bool known = pf::NetRequestPeerAddress(cookie, &address, &port);
+      pf::NetReject(socket, cookie);
+      NoteDroppedConnection(LoadTextString(kTextUnknownPlayer) + " (" +
+                            (known ? AddressText(address, port) : std::string("?")) + ")");
       break;
+    }
     case pf::kNetEventData:
       if (e != nullptr && !e->violated) ReceiveIntoRing(e);
       break;
     case pf::kNetEventAcceptComplete: {
       if (e == nullptr) e = NewEndpoint(socket, false);
       e->admission = NetAdmission::kPending;
-      g_pendingEndpoint = e;
+      pf::Ipv4 address = 0;
+      if (pf::NetPeerAddress(socket, &address, &e->peerPort)) e->peerAddress = address;
       g_currentEndpoint = e;
       g_netState = NET_STATE_CONNECTED;
+      AddPendingConnection(e);
       break;
     }
     case pf::kNetEventConnectionDied:
@@ -422,6 +481,11 @@ NetPlayer* FindConnection(const NetEndpoint* endpoint) {
   return nullptr;
 }
 
+std::string PeerAddressText(const NetEndpoint* endpoint) {
+  if (endpoint == nullptr || endpoint->peerAddress == 0) return "?";
+  return AddressText(endpoint->peerAddress, endpoint->peerPort);
+}
+
 bool EndpointOpen(const NetEndpoint* endpoint) {
   return endpoint != nullptr && endpoint->socket != nullptr;
 }
@@ -435,7 +499,6 @@ void CloseConnection(NetPlayer* player, NetEndpoint* endpoint) {
   NetPlayer* record = player != nullptr ? player : FindConnection(endpoint);
   NetEndpoint* e = record != nullptr ? record->endpoint : endpoint;
   if (e == nullptr) e = endpoint;
-  if (g_pendingEndpoint == e && e != nullptr) g_pendingEndpoint = nullptr;
   CloseEndpoint(e);
   if (g_diedEndpoint == e) g_diedEndpoint = nullptr;
   if (record == nullptr) return;
@@ -450,7 +513,6 @@ void CloseAllConnections() {
   g_currentEndpoint = nullptr;
   g_diedEndpoint = nullptr;
   g_deferredEndpoint = nullptr;
-  g_pendingEndpoint = nullptr;
   g_diedQueue.clear();
   // The records stay (closed, without buffers): a wait that was running when a new log-on
   // closed everything may still look at its endpoint.

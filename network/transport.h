@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "network/net_message_types.h"
 #include "network/net_state.h"
@@ -25,6 +26,13 @@ constexpr int NET_ERR_EMPTY = -9998;
 constexpr int NET_ERR_TOO_LONG = -9997;
 constexpr int NET_ERR_NO_ROOM = -9996;
 constexpr std::uint32_t NET_GAME_ID = 0x2e108ab5;
+// At most this many accepted connections wait for the join handshake at once; a further one
+// takes the place of the one that waited longest without identifying itself, or is refused
+// when all have.
+constexpr int NET_MAX_WAITING_JOINS = 16;
+// Ring room beyond a full credit, never granted: the control frames, which flow without credit,
+// land there.
+constexpr std::uint32_t NET_CONTROL_RESERVE = 64;
 constexpr int NET_DEFAULT_PORT = 7023;
 
 // Which messages the host takes from a connection (the sender is the connection).
@@ -44,6 +52,8 @@ struct NetEndpoint {
   bool delivering = false;  // its frames are being handed on (a nested pass leaves it alone)
   bool diedQueued = false;
   NetAdmission admission = NetAdmission::kAnyone;
+  std::uint32_t peerAddress = 0;  // the other end, for what the host shows of a connection
+  std::uint16_t peerPort = 0;
   std::unique_ptr<std::uint8_t[]> sendBuffer;
   std::size_t sendUsed = 0;
   std::int32_t sendCredit = NET_BUFFER_SIZE;
@@ -94,6 +104,8 @@ void CloseAllConnections();
 // The record of an endpoint: in g_netPlayers, else g_pendingPlayers, else the record being
 // identified; null when none.
 NetPlayer* FindConnection(const NetEndpoint* endpoint);
+// The other end's address and port as "a.b.c.d:port" ("?" when unknown).
+std::string PeerAddressText(const NetEndpoint* endpoint);
 // True while the endpoint is open.
 bool EndpointOpen(const NetEndpoint* endpoint);
 // A connection that broke the protocol: nothing more is taken from it, and the idle pass closes

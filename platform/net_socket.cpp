@@ -76,20 +76,31 @@ bool Alive(NetSocket* s) {
   return std::find(Sockets().begin(), Sockets().end(), s) != Sockets().end();
 }
 
-// A listener never keeps more than this many taken connections waiting for the game's answer;
-// further ones are closed by the system's backlog or here.
+// A listener takes at most this many connections from the system in one idle pass; the rest
+// stay in the system's queue for the next pass, so that each is announced to the game.
 constexpr std::size_t kMaxWaiting = 64;
 
 void TakeWaitingConnections(NetSocket* s) {
-  for (;;) {
+  while (s->waiting.size() < kMaxWaiting) {
     const int fd = accept(s->fd, nullptr, nullptr);
     if (fd < 0) return;
-    if (s->waiting.size() >= kMaxWaiting || !MakeNonBlocking(fd)) {
+    if (!MakeNonBlocking(fd)) {
       close(fd);
       continue;
     }
     s->waiting.push_back(fd);
   }
+}
+
+bool PeerOf(int fd, Ipv4* address, std::uint16_t* port) {
+  sockaddr_in in{};
+  socklen_t size = sizeof in;
+  if (fd < 0 || getpeername(fd, reinterpret_cast<sockaddr*>(&in), &size) != 0 ||
+      in.sin_family != AF_INET)
+    return false;
+  if (address != nullptr) *address = in.sin_addr.s_addr;
+  if (port != nullptr) *port = ntohs(in.sin_port);
+  return true;
 }
 
 }  // namespace
@@ -146,8 +157,8 @@ void NetLibraryIdle() {
     if (!Alive(s)) continue;
     if (s->listener) {
       if (polls[i].revents & POLLIN) TakeWaitingConnections(s);
-      // One request at a time: the game accepts or refuses it before the next is announced.
-      if (!s->waiting.empty()) {
+      // Every waiting request is announced; the game accepts or refuses each before the next.
+      while (Alive(s) && !s->waiting.empty()) {
         const int fd = s->waiting.front();
         s->waiting.erase(s->waiting.begin());
         s->callback(s, s->context, kNetEventConnectRequest, 0, CookieOf(fd));
@@ -179,6 +190,14 @@ void NetAccept(NetSocket* listener, void* cookie, NetSocketCallback callback, vo
 
 void NetReject(NetSocket*, void* cookie) {
   if (cookie != nullptr) close(FdOf(cookie));
+}
+
+bool NetPeerAddress(const NetSocket* endpoint, Ipv4* address, std::uint16_t* port) {
+  return endpoint != nullptr && !endpoint->listener && PeerOf(endpoint->fd, address, port);
+}
+
+bool NetRequestPeerAddress(void* cookie, Ipv4* address, std::uint16_t* port) {
+  return cookie != nullptr && PeerOf(FdOf(cookie), address, port);
 }
 
 int NetSend(NetSocket* endpoint, const void* data, std::size_t length) {

@@ -42,6 +42,10 @@ void NetLibraryIdle();
 void NetAccept(NetSocket* listener, void* cookie, NetSocketCallback callback, void* context);
 // Refuses it: the connection is closed at once.
 void NetReject(NetSocket* listener, void* cookie);
+// The address and port of the computer at the other end: of an open connection, or of the
+// connection a connect request announced (its cookie). False when the system cannot tell.
+bool NetPeerAddress(const NetSocket* endpoint, Ipv4* address, std::uint16_t* port);
+bool NetRequestPeerAddress(void* cookie, Ipv4* address, std::uint16_t* port);
 // Hands bytes to the system; the number taken (0 when none could be), -1 on a dead connection.
 int NetSend(NetSocket* endpoint, const void* data, std::size_t length);
 // Reads at most *count bytes; *count becomes the number read. -1 when nothing could be read.

@@ -240,6 +240,8 @@ int PreferencesDialog() {
     if (id == 1) {
       if (limitsEditable && !LimitsAccepted(d)) continue;
       TakeValues(d, limitsEditable, kept);
+      // Kept on disk at once: a run that ends without its shutdown keeps them all the same.
+      WritePreferences();
       result = 0;
       break;
     }
@@ -419,6 +421,7 @@ void UnitSymbolColorsDialog() {
   }
   if (ok) {
     for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) g_prefs.colourVariant[f] = working[f];
+    WritePreferences();
   }
   SetCurrentPort(saved);
   DisposeProgramWindow(d);

@@ -86,7 +86,6 @@ bool PinTakenByOther(int pin) {
 int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const JoinRecord& other,
                       int* sendUpdate) {
   const bool teams = (g_gameMode & MODE_TEAMS_NETWORK) != 0;
-  if (g_pendingEndpoint != nullptr) AddPendingConnection(g_pendingEndpoint);
   const int rows = ((mask & MISMATCH_TURN ? 3 : 0) + (mask & MISMATCH_CLOCK ? 3 : 0)) / 2 + 2;
   const int height = 200 + 20 * rows;
   PortRecord* saved = g_currentPort;
@@ -173,8 +172,8 @@ int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const 
 
   int result = 0;
   for (;;) {
-    // Connections that arrive meanwhile wait their turn as pending records.
-    if (g_pendingEndpoint != nullptr) AddPendingConnection(g_pendingEndpoint);
+    // Connections that arrive meanwhile are asked who they are and wait their turn.
+    ServePendingConnections();
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 1);

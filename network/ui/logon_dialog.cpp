@@ -241,6 +241,9 @@ int LogOntoNetworkDialog() {
       }
     }
     g_netPort = int(GetItemNumber(d, kItemPort, 0));
+    // The address, call sign and preferences are kept on disk at once, so that a player whose
+    // program ends without its shutdown finds them again at the next log-on.
+    WritePreferences();
     PlaySoundAsync(kSoundLogOn);
     outcome = OpenNetworkEndpoint(host, address, g_netPort, NetReceiveMessage, NetConnectionLost)
                   ? 0

@@ -167,13 +167,10 @@ void HostCollectsOrdersDone() {
 
 void NetworkSteps() {
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
-  if (g_pendingEndpoint != nullptr) {
-    NetEndpoint* endpoint = g_pendingEndpoint;
-    g_pendingEndpoint = nullptr;
-    AddPendingConnection(endpoint);
-  }
   if (g_isHost) {
-    // New players are taken in only between combat phases.
+    // Every connection is asked who it is and dropped when it does not answer in time, on
+    // every pass; new players are taken in only between combat phases.
+    ServePendingConnections();
     if (g_pendingPlayers != nullptr && !g_remoteCombatRunning) ProcessPendingJoin();
     if (g_remoteCombatRunning) HostWaitsForCombatDone();
     HostCollectsOrdersDone();

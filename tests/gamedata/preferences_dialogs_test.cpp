@@ -1,9 +1,16 @@
 #include "gamedata/ui/preferences_dialogs.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "platform/files.h"
 #include "platform/ui/desktop.h"
 #include "toolbox/dialog_fixture.h"
 
@@ -13,6 +20,13 @@ class PreferencesDialogTest : public DialogTest {
  public:
   void SetUp() override {
     DialogTest::SetUp();
+    // The preference files go to a folder of this test's own.
+    root_ = std::filesystem::temp_directory_path() /
+            ("korvan_prefs_dialog_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    pf::SetProgramPath(pf::GamePath((root_ / "korvan4").string()));
+    g_programVersion = 406;
     g_prefs = PrefsRecord{};
     SetDefaultPreferences(&g_prefs, 1);
     g_perGamePrefs = DefaultPerGamePrefs();
@@ -26,7 +40,20 @@ class PreferencesDialogTest : public DialogTest {
     g_perGamePrefs = DefaultPerGamePrefs();
     g_language = 1;
     g_turn = 0;
+    pf::SetProgramPath("");
+    std::filesystem::remove_all(root_);
     DialogTest::TearDown();
+  }
+
+  // The preference record as the file on disk holds it; false when there is no file.
+  bool RecordOnDisk(PrefsRecord* record) const {
+    std::ifstream in(root_ / "zKorvan Prefs 406QX.kprf", std::ios::binary);
+    if (!in) return false;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    if (bytes.size() != PREFS_RECORD_SIZE) return false;
+    DecodePrefsRecord(bytes.data(), record, nullptr);
+    return true;
   }
 
   // The dialog is centred on the 1024 x 768 screen: client origin (323, 192).
@@ -34,6 +61,7 @@ class PreferencesDialogTest : public DialogTest {
   void ClickCheck(int top) { ClickIn(24, top + 7); }
   void ClickOk() { ClickIn(345, 365); }
   void ClickCancel() { ClickIn(280, 365); }
+  std::filesystem::path root_;
   // Puts a number into a limit field (the first key replaces the shown value).
   void TypeLimit(int top, const char* text) {
     ClickIn(38, top + 7);
@@ -74,6 +102,10 @@ TEST_F(PreferencesDialogTest, ChecksLandInTheRecordsAndOkSetsEnglish) {
   EXPECT_EQ(g_language, 1) << "OK always sets English";
   EXPECT_TRUE(script().ScriptExhausted());
   EXPECT_TRUE(pf::TopLevelWindows().empty());
+  // The file holds the change before the program ends.
+  PrefsRecord onDisk;
+  ASSERT_TRUE(RecordOnDisk(&onDisk));
+  EXPECT_EQ(onDisk.bugleAlert, 0);
 }
 
 TEST_F(PreferencesDialogTest, CancelKeepsTheRecordButNotTheWindowReset) {
@@ -83,6 +115,8 @@ TEST_F(PreferencesDialogTest, CancelKeepsTheRecordButNotTheWindowReset) {
   ClickCancel();
   EXPECT_EQ(PreferencesDialog(), 1);
   EXPECT_EQ(g_prefs.bugleAlert, 1);
+  PrefsRecord onDisk;
+  EXPECT_FALSE(RecordOnDisk(&onDisk)) << "Cancel writes nothing";
   EXPECT_EQ(g_prefs.infoWindowPos.h, PrefsRecord{}.infoWindowPos.h);
   EXPECT_EQ(g_prefs.infoWindowPos.v, PrefsRecord{}.infoWindowPos.v);
   const std::vector<std::string> sounds = Sounds();
@@ -181,6 +215,10 @@ TEST_F(PreferencesDialogTest, SymbolColourVariantsCycleAndForcesWithoutChoiceSta
   EXPECT_EQ(g_prefs.colourVariant[2], 2);
   EXPECT_EQ(g_prefs.colourVariant[5], 0);
   EXPECT_EQ(label, "Red 2");
+  // The colours dialog's OK kept them on disk at once.
+  PrefsRecord onDisk;
+  ASSERT_TRUE(RecordOnDisk(&onDisk));
+  EXPECT_EQ(onDisk.colourVariant[2], 2);
 }
 
 // Each force's sample is its type symbol in its own colour variant, drawn again when the variant

@@ -98,7 +98,7 @@ void Sleep(int ms) {
 
 void HostPass() {
   TransportIdle();
-  if (g_pendingEndpoint != nullptr) AddPendingConnection(g_pendingEndpoint);
+  ServePendingConnections();
   if (g_pendingPlayers != nullptr) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();

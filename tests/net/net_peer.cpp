@@ -328,11 +328,11 @@ void SayLinks() {
   s_lastLinks = links;
 }
 
-// The host's part of the orders-phase loop: pending connections become pending records and are
-// identified one at a time.
+// The host's part of the orders-phase loop: pending connections are asked who they are, and
+// the identified ones are decided on one at a time.
 void HostPass() {
   TransportIdle();
-  if (g_pendingEndpoint != nullptr) AddPendingConnection(g_pendingEndpoint);
+  ServePendingConnections();
   if (g_pendingPlayers != nullptr && g_remoteCombatRunning == 0) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();

@@ -3,6 +3,7 @@
 // its time is killed.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -123,6 +124,77 @@ TEST(NetProcesses, AKilledPlayerAndAKilledHostAreReported) {
   survivor.Finish();
   EXPECT_TRUE(survivor.Has("status: The connection to the host has been lost."))
       << survivor.Output();
+}
+
+// A plain connection to the host that never says a word; false once the host closed it.
+class SilentConnection {
+ public:
+  // With wait false the connection is only started (a flood does not wait for the host).
+  explicit SilentConnection(int port, bool wait = true) {
+    fd_ = socket(AF_INET, SOCK_STREAM | (wait ? 0 : SOCK_NONBLOCK), 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_port = htons(std::uint16_t(port));
+    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd_, reinterpret_cast<sockaddr*>(&in), sizeof in);
+  }
+  ~SilentConnection() { close(fd_); }
+  SilentConnection(const SilentConnection&) = delete;
+  SilentConnection& operator=(const SilentConnection&) = delete;
+  // Reads what came (the host's question) and waits up to ms for the close.
+  bool Open(int ms = 0) {
+    pollfd p{fd_, POLLIN, 0};
+    while (poll(&p, 1, ms) == 1) {
+      char buffer[256];
+      if (recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Silent connections ahead of a real joiner: the joiner is taken in while they still wait for
+// their time to run out; each is then closed and shown with its address.
+TEST(NetProcesses, SilentConnectionsDoNotKeepARealJoinerOut) {
+  const int port = FreePort();
+  Peer host("silent_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
+                            "script=wait", "seconds=60"});
+  ASSERT_TRUE(host.WaitFor("listening"));
+  std::vector<std::unique_ptr<SilentConnection>> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<SilentConnection>(port));
+  Peer anna("silent_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
+                            "seconds=60"});
+  ASSERT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
+  int openAtJoin = 0;
+  for (auto& c : silent) openAtJoin += c->Open() ? 1 : 0;
+  EXPECT_EQ(openAtJoin, 4) << "the joiner did not wait for the silent connections";
+  for (auto& c : silent) EXPECT_FALSE(c->Open(40000)) << "closed when its time ran out";
+  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 10)) << host.Output();
+  host.Kill();
+  anna.Kill();
+  EXPECT_TRUE(host.Has(") was disconnected.")) << host.Output();
+  EXPECT_FALSE(host.Has("status:  has left the network.")) << host.Output();
+  EXPECT_FALSE(anna.Has("lost")) << anna.Output();
+}
+
+// A flood of two hundred silent connections at once, more than may wait: a real joiner that
+// comes during it is taken in all the same.
+TEST(NetProcesses, AFloodOfSilentConnectionsDoesNotKeepARealJoinerOut) {
+  const int port = FreePort();
+  Peer host("flood_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
+                           "script=wait", "seconds=60"});
+  ASSERT_TRUE(host.WaitFor("listening"));
+  std::vector<std::unique_ptr<SilentConnection>> flood;
+  for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<SilentConnection>(port, false));
+  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 30)) << host.Output();
+  Peer anna("flood_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
+                           "seconds=60"});
+  EXPECT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
+  host.Kill();
+  anna.Kill();
+  EXPECT_FALSE(anna.Has("lost")) << anna.Output();
 }
 
 // The last "dump <hash>" line a computer printed.

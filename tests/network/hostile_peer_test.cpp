@@ -131,13 +131,14 @@ TEST_F(HostilePeer, FloodsAndEarlyClosesLeaveTheHostRunning) {
       if (i % 3 == 0) crowd[i]->Send(std::vector<std::uint8_t>{FRAME_DATA, 0, 0, 1, 0, 71});
       if (i % 2 == 0) crowd[i]->Close();
     }
-    fixture_->IdleFor(50);
-    while (g_pendingEndpoint != nullptr) {
-      AddPendingConnection(g_pendingEndpoint);
-      fixture_->IdleFor(50);
-    }
+    // Each waiting one is asked who it is and dropped when its time runs out.
     fixture_->host.accept = 0;
-    while (g_pendingPlayers != nullptr) ProcessPendingJoin();
+    for (int i = 0; i < 5000 && (i < 50 || g_pendingPlayers != nullptr); ++i) {
+      fixture_->IdleFor(1);
+      ServePendingConnections();
+      ProcessPendingJoin();
+    }
+    EXPECT_EQ(g_pendingPlayers, nullptr);
     crowd.clear();
     fixture_->IdleFor(50);
   }
@@ -157,14 +158,20 @@ TEST_F(HostilePeer, APeerThatNeverReadsOnlyFillsItsOwnWindow) {
   ExpectHostUnharmed(2);
 }
 
-TEST_F(HostilePeer, ClosingBeforeTheJoinRecordRefusesTheJoinQuietly) {
+TEST_F(HostilePeer, ClosingBeforeTheJoinRecordDropsOnlyThatConnection) {
   RawPeer quitter(fixture_->port);
   fixture_->AcceptPending();
-  fixture_->host.onWait = [&quitter] { quitter.Close(); };
-  ProcessPendingJoin();
-  fixture_->host.onWait = nullptr;
-  EXPECT_EQ(g_pendingPlayers, nullptr);
+  ServePendingConnections();
+  quitter.Close();
+  EXPECT_TRUE(fixture_->IdleUntil([] {
+    ServePendingConnections();
+    ProcessPendingJoin();
+    return g_pendingPlayers == nullptr;
+  }));
   EXPECT_EQ(g_joiningPlayer, nullptr);
+  // The umpire sees where the connection came from, not an empty name.
+  EXPECT_EQ(fixture_->presenter.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u)
+      << fixture_->presenter.line1;
   fixture_->IdleFor(50);
   ExpectHostUnharmed();
 }

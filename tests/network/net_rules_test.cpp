@@ -259,9 +259,12 @@ TEST(LostConnections, TheHostNamesThePlayerAndKeepsListening) {
   early.Close();
   peer.Close();
   ASSERT_TRUE(f.IdleUntil([&] { return f.Players() == 0 && g_pendingPlayers == nullptr; }));
-  EXPECT_TRUE(f.presenter.line1 == "Hawk Blue PIN 3 has left the network." ||
-              f.presenter.line1 == " has left the network.")
-      << f.presenter.line1;
+  // The player by its label; the connection that never joined by where it came from.
+  const std::string& line = f.presenter.line1;
+  EXPECT_TRUE(line == "Hawk Blue PIN 3 has left the network." ||
+              (line.rfind("Unknown Player (127.0.0.1:", 0) == 0 &&
+               line.find(") has left the network.") != std::string::npos))
+      << line;
   EXPECT_EQ(g_netState, NET_STATE_IDLE);
   ASSERT_NE(g_netPlayers, nullptr);  // still listening
   RawPeer again(f.port);

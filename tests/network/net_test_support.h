@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "network/deferred_messages.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
+#include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
 
@@ -192,12 +194,14 @@ class ScriptedHost : public NullCombatHost {
   int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord&, const JoinRecord&,
                         int* sendUpdate) override {
     asked.push_back(mask);
+    if (onAsk) onAsk();
     *sendUpdate = 0;
     if (acceptPin != 0) player->pin = std::uint8_t(acceptPin);
     if (acceptForce >= 0) player->force = std::uint8_t(acceptForce);
     return accept;
   }
   std::function<void()> onWait;
+  std::function<void()> onAsk;  // called when the accept dialog would show
   std::vector<int> asked;
   int accept = 1;
   int acceptPin = 0;
@@ -264,18 +268,29 @@ class HostFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  // Takes the connection the library accepted as a pending record.
+  // The first accepted connection, waiting as a pending record, that no earlier call gave.
   NetEndpoint* AcceptPending() {
-    IdleUntil([] { return g_pendingEndpoint != nullptr; });
-    NetEndpoint* endpoint = g_pendingEndpoint;
-    AddPendingConnection(endpoint);
-    return endpoint;
+    NetEndpoint* found = nullptr;
+    IdleUntil([&] {
+      for (NetPlayer* p = g_pendingPlayers; p != nullptr && found == nullptr; p = p->next)
+        if (std::find(given_.begin(), given_.end(), p->endpoint) == given_.end())
+          found = p->endpoint;
+      return found != nullptr;
+    });
+    if (found != nullptr) given_.push_back(found);
+    return found;
   }
-  // A raw player admitted through the handshake; it answers pings while the host waits.
+  // A raw player admitted through the handshake as the orders loop runs it: asked who it is,
+  // its answer awaited by idle passes, then decided on. It answers pings meanwhile.
   NetPlayer* Admit(RawPeer& peer, int pin, int force, const char* callSign) {
     NetEndpoint* endpoint = AcceptPending();
     const std::vector<std::uint8_t> record = JoinBytes(pin, force, callSign);
     host.onWait = [&peer, record] { peer.Serve(record); };
+    IdleUntil([endpoint] {
+      ServePendingConnections();
+      const NetPlayer* p = FindConnection(endpoint);
+      return p == nullptr || p->joinRecordArrived != 0;
+    });
     ProcessPendingJoin();
     host.onWait = nullptr;
     for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
@@ -294,6 +309,7 @@ class HostFixture {
   bool opened = false;
 
  private:
+  std::vector<NetEndpoint*> given_;  // endpoints AcceptPending handed out
   CombatPresenter* savedPresenter_;
   CombatHost* savedHost_;
 };

@@ -1,5 +1,8 @@
 // The log-on dialog and the host's accept dialog, driven by scripted keys on the headless desktop.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
@@ -11,6 +14,7 @@
 #include "network/net_state.h"
 #include "network/transport.h"
 #include "network/ui/network_dialogs.h"
+#include "platform/files.h"
 #include "toolbox/dialog_fixture.h"
 #include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sprite_sheet.h"
@@ -30,6 +34,13 @@ class NetworkDialogs : public DialogTest {
  public:
   void SetUp() override {
     DialogTest::SetUp();
+    // The preference files go to a folder of this test's own.
+    root_ = std::filesystem::temp_directory_path() /
+            ("korvan_net_dialogs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    pf::SetProgramPath(pf::GamePath((root_ / "korvan4").string()));
+    g_programVersion = 406;
     LoadSpriteSheet();
     g_localAddressSource = TwoAddresses;
     g_prefs = PrefsRecord{};
@@ -42,8 +53,21 @@ class NetworkDialogs : public DialogTest {
     g_isHost = g_isClient = 0;
     g_gameMode = 0;
     g_prefs = PrefsRecord{};
+    pf::SetProgramPath("");
+    std::filesystem::remove_all(root_);
     DialogTest::TearDown();
   }
+  // The preference record as the file on disk holds it; false when there is no file.
+  bool RecordOnDisk(PrefsRecord* record) const {
+    std::ifstream in(root_ / "zKorvan Prefs 406QX.kprf", std::ios::binary);
+    if (!in) return false;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    if (bytes.size() != PREFS_RECORD_SIZE) return false;
+    DecodePrefsRecord(bytes.data(), record, nullptr);
+    return true;
+  }
+  std::filesystem::path root_;
   std::string Artifact(const char* name) { return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name; }
 };
 
@@ -57,6 +81,8 @@ TEST_F(NetworkDialogs, CancelOpensAndClosesNothing) {
   EXPECT_STREQ(g_prefs.callSign, "Ump");
   EXPECT_EQ(g_netPort, NET_DEFAULT_PORT);
   EXPECT_TRUE(script().ScriptExhausted());
+  PrefsRecord onDisk;
+  EXPECT_FALSE(RecordOnDisk(&onDisk)) << "Cancel writes nothing";
 }
 
 TEST_F(NetworkDialogs, AHostLogsOnAndListens) {
@@ -118,6 +144,7 @@ TEST_F(NetworkDialogs, ATeamsJoinerAsObserverLogsNothingWhenNoHostAnswers) {
   g_prefs.forcePreference = 2;
   g_prefs.netAddress[0] = 127;
   g_prefs.netAddress[3] = 1;
+  std::strcpy(g_prefs.callSign, "Wren");
   g_netPort = 1;  // nobody listens there
   script().ScreenshotStep(Artifact("net-logon-join.png"));
   script().PressKey(pf::kVkReturn);  // leaves the first address field
@@ -127,6 +154,14 @@ TEST_F(NetworkDialogs, ATeamsJoinerAsObserverLogsNothingWhenNoHostAnswers) {
   EXPECT_EQ(g_netPlayers, nullptr);
   EXPECT_EQ(g_prefs.forcePreference, 2);
   EXPECT_EQ(g_prefs.pinPreference, 7);
+  // What OK took is on disk before the program ends, whether or not a host answered.
+  PrefsRecord onDisk;
+  ASSERT_TRUE(RecordOnDisk(&onDisk));
+  EXPECT_STREQ(onDisk.callSign, "Wren");
+  EXPECT_EQ(onDisk.netAddress[0], 127);
+  EXPECT_EQ(onDisk.netAddress[3], 1);
+  EXPECT_EQ(onDisk.pinPreference, 7);
+  EXPECT_EQ(onDisk.forcePreference, 2);
 }
 
 TEST_F(NetworkDialogs, TheAcceptDialogGivesThePinTyped) {

@@ -41,11 +41,11 @@ class Transport : public ::testing::Test {
     return false;
   }
   NetEndpoint* Accept() {
-    EXPECT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-    NetEndpoint* e = g_pendingEndpoint;
+    EXPECT_TRUE(IdleUntil([] { return g_pendingPlayers != nullptr; }));
+    NetEndpoint* e = g_pendingPlayers != nullptr ? g_pendingPlayers->endpoint : nullptr;
     // The test speaks to it directly: every message is taken.
     if (e != nullptr) e->admission = NetAdmission::kAnyone;
-    g_pendingEndpoint = nullptr;
+    if (e != nullptr) ReleasePlayerNode(g_pendingPlayers);
     return e;
   }
   // Reads frames from the peer until one of the tag comes (or a second passed).
@@ -126,16 +126,17 @@ TEST_F(Transport, ACreditRequestIsAnsweredWithTheFreeRing) {
   EXPECT_EQ(value, std::uint32_t(NET_BUFFER_SIZE));
 }
 
-TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
+// An end whose own credit request spent what was left still answers the peer's request at once:
+// two ends that ran out together would otherwise wait for each other.
+TEST_F(Transport, ACreditRequestIsAnsweredWithoutCredit) {
   RawPeer peer(port_);
   NetEndpoint* e = Accept();
   ASSERT_NE(e, nullptr);
+  // Eight bytes of credit are left: too few for a data frame, more than a control frame needs.
   std::vector<std::uint8_t> data(NET_MAX_MESSAGE, 1);
-  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE), 0);
-  ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);  // the request spends it all
+  ASSERT_EQ(SendNetMessage(e, data.data(), NET_MAX_MESSAGE - 3), 0);
+  ASSERT_EQ(SendNetMessage(e, data.data(), 1), NET_ERR_NO_ROOM);
   peer.Send(Frame(FRAME_CREDIT_REQUEST, 0));
-  ASSERT_TRUE(IdleUntil([&] { return e->creditAnswerOwed; }));
-  peer.Send(Frame(FRAME_CREDIT, 5000));
   std::uint32_t value = 0;
   std::vector<std::uint8_t> payload;
   bool answered = false;
@@ -145,6 +146,7 @@ TEST_F(Transport, ACreditRequestWithoutCreditIsAnsweredLater) {
   }
   EXPECT_TRUE(answered);
   EXPECT_FALSE(e->creditAnswerOwed);
+  EXPECT_EQ(e->sendCredit, 8) << "the request and the answer spent no credit";
 }
 
 TEST_F(Transport, ASplitFrameIsDeliveredOnceWhenComplete) {
@@ -188,17 +190,39 @@ TEST_F(Transport, DataThatWrapsTheRingArrivesInOrder) {
   }
 }
 
-TEST_F(Transport, ASecondConnectionIsRefusedWhileOneWaitsForTheHandshake) {
-  RawPeer first(port_);
-  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-  NetEndpoint* waiting = g_pendingEndpoint;
-  RawPeer second(port_);
-  ASSERT_TRUE(IdleUntil([&] { return !second.Pump(1); }));
-  EXPECT_EQ(g_pendingEndpoint, waiting);
-  AddPendingConnection(g_pendingEndpoint);
-  RawPeer third(port_);
-  ASSERT_TRUE(IdleUntil([] { return g_pendingEndpoint != nullptr; }));
-  EXPECT_TRUE(third.Pump(1));
+// Each accepted connection waits for its own handshake, up to a bound: a further one takes the
+// place of the one that waited longest without identifying itself, and is refused only when
+// every waiting one has. The status line says where a dropped connection came from.
+TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBound) {
+  auto waiting = [] {
+    std::vector<NetEndpoint*> endpoints;
+    for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+      endpoints.push_back(p->endpoint);
+    return endpoints;
+  };
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  auto closed = [&] {
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < peers.size(); ++i)
+      if (!peers[i]->Pump(0)) which.push_back(i);
+    return which;
+  };
+  for (int i = 0; i < NET_MAX_WAITING_JOINS + 3; ++i) {
+    peers.push_back(std::make_unique<RawPeer>(port_));
+    ASSERT_TRUE(IdleUntil([&] {
+      return waiting().size() == std::min<std::size_t>(peers.size(), NET_MAX_WAITING_JOINS);
+    }));
+  }
+  ASSERT_TRUE(IdleUntil([&] { return closed().size() == 3; }));
+  EXPECT_EQ(closed(), (std::vector<std::size_t>{0, 1, 2})) << "the longest waiting made room";
+  EXPECT_EQ(presenter_.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u) << presenter_.line1;
+  EXPECT_NE(presenter_.line1.find(") was disconnected."), std::string::npos) << presenter_.line1;
+  // Once every waiting one has identified itself, a further connection is refused.
+  const std::vector<NetEndpoint*> before = waiting();
+  for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next) p->joinRecordArrived = 1;
+  RawPeer refused(port_);
+  ASSERT_TRUE(IdleUntil([&] { return !refused.Pump(1); }));
+  EXPECT_EQ(waiting(), before);
 }
 
 TEST(LocalAddresses, WalkOnePastTheLastThenStartAgain) {

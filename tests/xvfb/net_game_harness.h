@@ -154,12 +154,13 @@ class NetGameTest : public XvfbTest {
     Pause();
     return done;
   }
-  // Replaces an edit field's text: a click into it, its old text erased.
+  // Replaces an edit field's text: a click into it, its old text erased. The keys go in one
+  // run of the input tool: on a loaded machine each start of it costs a good part of a second.
   bool Fill(int x, int y, const std::string& text) {
-    if (!Press(x, y) || !Key("End")) return false;
-    for (int i = 0; i < 16; ++i)
-      if (!Key("BackSpace")) return false;
-    return Type(text);
+    if (!Press(x, y)) return false;
+    return Run({"xdotool", "key", "--window", windowId_, "End", "key", "--window", windowId_,
+                "--repeat", "16", "BackSpace"}) &&
+           Type(text);
   }
   bool Shows(int x, int y, const int colour[3]) {
     Image image;
