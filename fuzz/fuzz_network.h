@@ -30,11 +30,16 @@ class LoopbackLink {
     return true;
   }
 
-  // Closes every connection of this computer and the peer's socket.
+  // Closes the peer's socket with a reset (no connection lingers in its closing states, so a
+  // long run does not use up the ports) and every connection of this computer.
   void Close() {
-    CloseAllConnections();
-    if (peer_ >= 0) ::close(peer_);
+    if (peer_ >= 0) {
+      const linger reset = {1, 0};
+      ::setsockopt(peer_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      ::close(peer_);
+    }
     peer_ = -1;
+    CloseAllConnections();
   }
 
   NetEndpoint* Endpoint() const { return g_netPlayers != nullptr ? g_netPlayers->endpoint : nullptr; }
