@@ -6,11 +6,13 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "network/net_players.h"
 #include "network/transport.h"
@@ -27,6 +29,9 @@ class LoopbackLink {
       return false;
     }
     ::fcntl(peer_, F_SETFL, ::fcntl(peer_, F_GETFL, 0) | O_NONBLOCK);
+    // Each piece goes onto the wire at once, not held back until the last one is acknowledged.
+    const int one = 1;
+    ::setsockopt(peer_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return true;
   }
 
@@ -55,11 +60,13 @@ class LoopbackLink {
     return true;
   }
 
-  // A data frame as the peer sends it.
+  // A data frame as the peer sends it, in one piece.
   bool SendMessage(const std::uint8_t* payload, std::uint32_t length) {
-    const std::uint8_t head[5] = {FRAME_DATA, std::uint8_t(length >> 24), std::uint8_t(length >> 16),
-                                  std::uint8_t(length >> 8), std::uint8_t(length)};
-    return Send(head, 5) && Send(payload, length);
+    std::vector<std::uint8_t> frame = {FRAME_DATA, std::uint8_t(length >> 24),
+                                       std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                       std::uint8_t(length)};
+    frame.insert(frame.end(), payload, payload + length);
+    return Send(frame.data(), frame.size());
   }
 
   // Reads and drops what this computer sent the peer.

@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       endpoint->admission = NetAdmission::kAnyone;
       (void)PullSession(g_netPlayers, kind);
     } else {
-      // The host's own record has no connection of its own here; the player holds the link.
+      // The player holds the link; the host's own record keeps it too, standing in for the
+      // listening endpoint that keeps a host's transport running.
       g_isClient = 0;
       g_isHost = 1;
       g_ownForce = 0;
@@ -156,7 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       peer->endpoint = endpoint;
       peer->pin = peerForce;
       peer->force = peerForce;
-      g_netPlayers->endpoint = nullptr;
       g_netPlayers->next = peer;
       peer->prev = g_netPlayers;
       (void)ReceivePlayerOrders(onlyOne ? peer : nullptr);

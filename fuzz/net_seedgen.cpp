@@ -1,6 +1,7 @@
 // Writes seeds of the pull target: the messages a peer answers a pull with (its situation
 // header and the compressed blocks of its lists), made by the engine from two small forces,
-// each seed in the target's input form (a first byte of choices, then the frames).
+// each seed in the target's input form (a first byte of choices, then the frames). The forces
+// hold units only, so the headers name the units' lists alone and the blocks follow suit.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -100,10 +101,6 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> orders = {0x41};
   AddHeader(&orders);
   ok = ok && AddBlock(&orders, NET_BLOCK_UNITS, FORCE_BLUE, 1);
-  ok = ok && AddBlock(&orders, NET_BLOCK_ARTILLERY, FORCE_BLUE, 1);
-  ok = ok && AddBlock(&orders, NET_BLOCK_AIR, FORCE_BLUE, 1);
-  ok = ok && AddBlock(&orders, NET_BLOCK_TRPS, 0, 1);
-  ok = ok && AddBlock(&orders, NET_BLOCK_MISSILES, 0, 1);
   ok = ok && Write(folder + "/host_pulls_blue_orders", orders);
   orders[0] = 0x61;  // the same, for Blue alone
   ok = ok && Write(folder + "/host_pulls_one_player", orders);
@@ -115,11 +112,8 @@ int main(int argc, char** argv) {
   g_ownPin = 0;
   std::vector<std::uint8_t> situation = {0xC0};
   AddHeader(&situation);
-  for (const int kind : {NET_BLOCK_UNITS, NET_BLOCK_ARTILLERY, NET_BLOCK_AIR})
-    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
-      ok = ok && AddBlock(&situation, kind, force, force == FORCE_RED ? 1 : 0);
-  ok = ok && AddBlock(&situation, NET_BLOCK_TRPS, 0, 1);
-  ok = ok && AddBlock(&situation, NET_BLOCK_MISSILES, 0, 1);
+  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
+    ok = ok && AddBlock(&situation, NET_BLOCK_UNITS, force, force == FORCE_RED ? 1 : 0);
   ok = ok && AddBlock(&situation, NET_BLOCK_MAP_OBJECTS, 0, 1);
   ok = ok && Write(folder + "/player_pulls_situation", situation);
   situation[0] = 0x81;  // the orders instead, in a game of teams
