@@ -24,23 +24,27 @@ std::uint32_t BigEndian(const std::uint8_t* p) {
          p[3];
 }
 
-// The messages of the whole stream, read at once.
-std::vector<std::vector<std::uint8_t>> Expected(const std::uint8_t* data, std::size_t size) {
+// The messages of the whole stream, read at once; *whole tells whether it ends with a complete
+// frame that breaks no rule.
+std::vector<std::vector<std::uint8_t>> Expected(const std::uint8_t* data, std::size_t size,
+                                                bool* whole) {
   std::vector<std::vector<std::uint8_t>> messages;
   std::size_t at = 0;
+  *whole = false;
   while (size - at >= 5) {
     const std::uint8_t tag = data[at];
     const std::uint32_t value = BigEndian(data + at + 1);
-    if (tag == FRAME_CREDIT && value > std::uint32_t(NET_BUFFER_SIZE)) break;
+    if (tag == FRAME_CREDIT && value > std::uint32_t(NET_BUFFER_SIZE)) return messages;
     if (tag == FRAME_DATA) {
-      if (value == 0 || value > NET_MAX_MESSAGE) break;
-      if (size - at - 5 < value) break;
+      if (value == 0 || value > NET_MAX_MESSAGE) return messages;
+      if (size - at - 5 < value) return messages;
       messages.emplace_back(data + at + 5, data + at + 5 + value);
       at += 5 + value;
     } else {
       at += 5;
     }
   }
+  *whole = at == size;
   return messages;
 }
 
@@ -48,9 +52,12 @@ std::vector<std::vector<std::uint8_t>> Expected(const std::uint8_t* data, std::s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
+  // One connection serves input after input while each leaves it between two frames; one left
+  // inside a frame or closed for a broken rule is replaced by a new one.
   static LoopbackLink link;
+  static bool open = false;
+  if (!open && !(open = link.Open(Record, Lost))) return 0;
   g_delivered.clear();
-  if (!link.Open(Record, Lost)) return 0;
   const std::uint8_t* stream = data + 2;
   const std::size_t length = size - 2;
   constexpr std::size_t kLargest[8] = {1, 2, 3, 5, 8, 64, 4096, 1 << 20};
@@ -67,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TransportIdle();
     link.Drain();
   }
-  const std::vector<std::vector<std::uint8_t>> expected = Expected(stream, length);
+  bool whole = false;
+  const std::vector<std::vector<std::uint8_t>> expected = Expected(stream, length, &whole);
   // What is still on its way is taken in further passes.
   for (int pass = 0; pass < 200 && g_delivered.size() < expected.size(); ++pass) {
     if (pass > 0) ::usleep(1000);
@@ -75,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     link.Drain();
   }
   if (g_delivered != expected) __builtin_trap();
-  link.Close();
+  if (!whole || !EndpointOpen(link.Endpoint())) {
+    link.Close();
+    open = false;
+  }
   return 0;
 }
