@@ -4,6 +4,7 @@
 // connection takes nothing more. The first two bytes pick the piece sizes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "fuzz/fuzz_network.h"
@@ -54,9 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   // One connection serves input after input while each leaves it between two frames; one left
   // inside a frame or closed for a broken rule is replaced by a new one.
-  static LoopbackLink link;
+  static LoopbackLink& link = *new LoopbackLink;
   static bool open = false;
   if (!open && !(open = link.Open(Record, Lost))) return 0;
+  // The connection still open at the end of the run is closed before the transport's own
+  // records go (they are made by the first opening, so this runs first).
+  static const bool closesAtExit = std::atexit([] {
+    link.Close();
+    open = false;
+  }) == 0;
+  (void)closesAtExit;
   g_delivered.clear();
   const std::uint8_t* stream = data + 2;
   const std::size_t length = size - 2;
