@@ -12,8 +12,12 @@
 #include "combat/minefields.h"
 #include "combat/unit_tallies.h"
 #include "combat/victory.h"
+#include "gamedata/net_situation_file.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
 #include "gamedata/scenario_fixture.h"
+#include "platform/files.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {
@@ -147,6 +151,72 @@ TEST_F(SampleGame, PlaysToItsEnd) {
 
   golden_file::ExpectGoldenFile(fs::path(KORVAN_SOURCE_DIR) / "tests/golden/sample_game/end.txt",
                                 dump);
+}
+
+// The network situation file of the sample at several minutes of play: each reads back into
+// emptied lists with the same units where they stood. The files are kept in the artifacts, where
+// they seed the fuzz target of their reader.
+TEST_F(SampleGame, SituationFileReadsBackAtSeveralMinutes) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
+  EndSetup();
+  const fs::path root = fs::path(KORVAN_ARTIFACTS_DIR) / "net_situation";
+  fs::create_directories(root);
+  pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  const fs::path file = root / NetSituationFileName();
+  SeedGameRandom(2026);
+  g_minutesPerPhase = 1;
+  g_askToEndGame = 1;
+  g_gameOver = 0;
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  const auto units = [] {
+    std::string text;
+    for (int f = 0; f < FORCE_SLOTS; ++f)
+      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+        text += std::to_string(f) + ":" + std::to_string(u->typeId) + "@" +
+                std::to_string(u->position.h) + "," + std::to_string(u->position.v) + " s" +
+                std::to_string(u->state) + "\n";
+    return text;
+  };
+  std::vector<std::pair<fs::path, std::string>> written;
+  for (const int minute : {0, 6, 20}) {
+    while (g_elapsedMinutes < minute && g_gameOver == 0) {
+      GiveOrders(g_elapsedMinutes);
+      RunCombatPhase();
+      CheckVictoryConditions();
+    }
+    ASSERT_EQ(WriteNetSituationFile(), 0);
+    const fs::path kept = root / ("sample_minute_" + std::to_string(minute) + ".net");
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+    ASSERT_FALSE(units().empty());
+    written.emplace_back(kept, units());
+  }
+  for (const auto& [kept, expected] : written) {
+    for (ForceRecord& force : g_forces) {
+      FreeRecordList(force.units);
+      FreeRecordList(force.artillery);
+      FreeRecordList(force.airSorties);
+    }
+    FreeRecordList(g_missilesInFlight);
+    FreeRecordList(g_trps);
+    FreeRecordList(g_wrecks);
+    FreeRecordList(g_minefields);
+    FreeRecordList(g_obstacles);
+    FreeRecordList(g_bridges);
+    FreeRecordList(g_entrenchments);
+    FreeRecordList(g_landingZones);
+    FreeRecordList(g_smokeClouds);
+    FreeRecordList(g_unitTallies);
+    FreeRecordList(g_restrictedAreas);
+    FreeRecordList(g_optionalGroupsUsed);
+    ForgetLinkKeys();
+    g_refState = REFS_POINTERS;
+    fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(ReadNetSituationFile(), 1) << kept;
+    EXPECT_EQ(units(), expected) << kept;
+  }
+  pf::SetProgramPath("");
 }
 
 }  // namespace
