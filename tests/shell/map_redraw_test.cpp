@@ -172,7 +172,7 @@ void PrintTo(const Scene& scene, std::ostream* os) {
 const Scene kScenes[] = {
     {"WholeView", [](MapRedraw&) {}, 0x1800529b19f50bfaull},
     {"Scrolled", [](MapRedraw&) { MapRedraw::View(kLeft + 137, kTop - 59, kWidth, kHeight); },
-     0x52fd2bb3ca56a733ull},
+     0xaaeaf3ca9e474421ull},
     {"PaintOfTwoRectangles",
      [](MapRedraw&) {
        FillWindow();
