@@ -13,6 +13,7 @@
 
 #include "combat/combat_presenter.h"
 #include "fuzz/fuzz_files.h"
+#include "fuzz/fuzz_forces.h"
 #include "fuzz/fuzz_network.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/record_lists.h"
@@ -56,27 +57,9 @@ class Feeder : public NullCombatHost {
   std::size_t next = 0;
 };
 
-constexpr int kTypes[] = {1002, 1004, 1011, 1010};
 constexpr int kColumns = 40, kRows = 30, kCellSize = 50;
 
-void MakeForces() {
-  std::uint32_t id = 1;
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) {
-    for (const int type : kTypes) {
-      UnitPlacement p{};
-      p.force = force;
-      p.typeId = type;
-      p.setupState = UNIT_ON_MAP;
-      p.posture = POSTURE_HALTED;
-      p.h = 500 + 10 * int(id);
-      p.v = 500;
-      p.elements = 1;
-      p.pin = std::uint8_t(force);
-      if (UnitRecord* u = CreateUnit(p)) u->unitId = id;
-      ++id;
-    }
-  }
-}
+using fuzz_forces::MakeForces;
 
 void FreeGame() {
   ClearSituationLists(0);

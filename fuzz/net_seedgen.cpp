@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_forces.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
@@ -20,26 +21,8 @@
 
 namespace {
 
-constexpr int kTypes[] = {1002, 1004, 1011, 1010};
 
-void MakeForces() {
-  std::uint32_t id = 1;
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) {
-    for (const int type : kTypes) {
-      UnitPlacement p{};
-      p.force = force;
-      p.typeId = type;
-      p.setupState = UNIT_ON_MAP;
-      p.posture = POSTURE_HALTED;
-      p.h = 500 + 10 * int(id);
-      p.v = 500;
-      p.elements = 1;
-      p.pin = std::uint8_t(force);
-      if (UnitRecord* u = CreateUnit(p)) u->unitId = id;
-      ++id;
-    }
-  }
-}
+using fuzz_forces::MakeForces;
 
 void AddFrame(std::vector<std::uint8_t>* out, const std::vector<std::uint8_t>& payload) {
   const std::uint32_t n = std::uint32_t(payload.size());
