@@ -178,6 +178,13 @@ UnitRecord* WalkEntriesFrom(const PlaceEntries* e, std::size_t start, std::uint3
   g_combatCounts.placeEntriesRead += n - start;
   return nullptr;
 }
+
+// The plain list walk from `u` on, where no entries stand or they stopped standing.
+template <class Near, class Act>
+void WalkListFrom(UnitRecord* u, Near& near, Act& act) {
+  for (; u != nullptr; u = u->next)
+    if (near(u->position.h, u->position.v) && !act(u)) return;
+}
 }  // namespace place_index_detail
 
 // The walk of `force`'s list that acts on the units whose place `near(h, v)` accepts, in list
@@ -196,8 +203,7 @@ void ForEachUnitNear(int force, Near near, Act act) {
   } else {
     u = g_forces[force].units;
   }
-  for (; u != nullptr; u = u->next)
-    if (near(u->position.h, u->position.v) && !act(u)) return;
+  place_index_detail::WalkListFrom(u, near, act);
 }
 
 // The same walk where `area` (as WithinDistance) names the buckets that may hold a place `near`
@@ -237,6 +243,5 @@ void ForEachUnitNear(int force, const Area& area, Near near, Act act) {
   } else {
     u = g_forces[force].units;
   }
-  for (; u != nullptr; u = u->next)
-    if (near(u->position.h, u->position.v) && !act(u)) return;
+  place_index_detail::WalkListFrom(u, near, act);
 }
