@@ -16,6 +16,7 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/saved_game_builder.h"
 #include "gamedata/scenario_fixture.h"
 #include "platform/files.h"
 #include "tools/combatrun/combat_harness.h"
@@ -193,25 +194,7 @@ TEST_F(SampleGame, SituationFileReadsBackAtSeveralMinutes) {
     written.emplace_back(kept, units());
   }
   for (const auto& [kept, expected] : written) {
-    for (ForceRecord& force : g_forces) {
-      FreeRecordList(force.units);
-      FreeRecordList(force.artillery);
-      FreeRecordList(force.airSorties);
-    }
-    FreeRecordList(g_missilesInFlight);
-    FreeRecordList(g_trps);
-    FreeRecordList(g_wrecks);
-    FreeRecordList(g_minefields);
-    FreeRecordList(g_obstacles);
-    FreeRecordList(g_bridges);
-    FreeRecordList(g_entrenchments);
-    FreeRecordList(g_landingZones);
-    FreeRecordList(g_smokeClouds);
-    FreeRecordList(g_unitTallies);
-    FreeRecordList(g_restrictedAreas);
-    FreeRecordList(g_optionalGroupsUsed);
-    ForgetLinkKeys();
-    g_refState = REFS_POINTERS;
+    saves_test::FreeEverything();
     fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
     ASSERT_EQ(ReadNetSituationFile(), 1) << kept;
     EXPECT_EQ(units(), expected) << kept;
