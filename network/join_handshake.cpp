@@ -125,6 +125,7 @@ void ServePendingConnections() {
       // so the question is queued without waiting.
       record->identifyAsked = 1;
       record->identifyDeadline = now + g_netTimeout;
+      record->identifyAskedMs = g_netClock();
       endpoint->admission = NetAdmission::kIdentifying;
       const std::uint8_t identify[NET_SHORT_SIZE] = {NET_MSG_IDENTIFY, 0};
       if (SendNetMessage(endpoint, identify, NET_SHORT_SIZE) != 0) {

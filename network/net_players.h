@@ -29,6 +29,7 @@ struct NetPlayer {
   uint8_t identifyAsked = 0;
   uint8_t joinRecordArrived = 0;
   uint32_t identifyDeadline = 0;  // whole seconds (NetSeconds)
+  uint32_t identifyAskedMs = 0;   // when it was asked (the network clock's milliseconds)
   uint8_t joinBytes[NET_PLAYER_JOIN_BYTES] = {};
 };
 

@@ -295,11 +295,27 @@ int WaitingJoins() {
   return n;
 }
 
-// The pending connection that has waited longest without its join record, or null.
-NetPlayer* OldestSilentConnection() {
+// How long a connection asked who it is keeps its place against newcomers: time for one answer,
+// even from a loaded computer. Without it, a burst of connections taken in one pass would push
+// out a real joiner before it could say a word.
+constexpr std::uint32_t kIdentifyGraceMs = 1000;
+
+// The pending connection that has waited longest without its join record after its time to
+// answer, or null. Pending records are listed in the order they were taken in.
+NetPlayer* DisplaceableSilentConnection() {
+  const std::uint32_t now = g_netClock();
   for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
-    if (p->joinRecordArrived == 0) return p;
+    if (p->joinRecordArrived == 0 && p->identifyAsked != 0 &&
+        now - p->identifyAskedMs >= kIdentifyGraceMs)
+      return p;
   return nullptr;
+}
+
+// Whether some pending connection has still to identify itself: room will come for a newcomer.
+bool AnySilentConnection() {
+  for (const NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
+    if (p->joinRecordArrived == 0) return true;
+  return false;
 }
 
 void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie) {
@@ -308,17 +324,22 @@ void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie
   switch (event) {
     case pf::kNetEventConnectRequest: {
       // Every connection waits for its own handshake, up to a bound. When every place is taken,
-      // the one that has waited longest without saying who it is makes room, so that a flood
-      // of silent connections cannot keep a real joiner out; only when every waiting one has
-      // identified itself is the newcomer refused. Either is shown with its address.
+      // the one that has waited longest without saying who it is, past its time to answer,
+      // makes room, so that a flood of silent connections cannot keep a real joiner out. While
+      // the silent ones still have time, the newcomer waits in line, not refused; only when
+      // every waiting one has identified itself is it refused. Either is shown with its address.
       if (WaitingJoins() >= NET_MAX_WAITING_JOINS) {
-        if (NetPlayer* oldest = OldestSilentConnection()) {
+        if (NetPlayer* oldest = DisplaceableSilentConnection()) {
           NoteDroppedConnection(ConnectionLabel(oldest, nullptr));
           CloseConnection(oldest, nullptr);
         }
       }
       if (WaitingJoins() < NET_MAX_WAITING_JOINS) {
         pf::NetAccept(socket, cookie, EndpointCallback, nullptr);
+        break;
+      }
+      if (AnySilentConnection()) {
+        pf::NetDefer(socket, cookie);
         break;
       }
       pf::Ipv4 address = 0;

@@ -25,6 +25,7 @@ struct NetSocket {
   NetSocketCallback callback = nullptr;
   void* context = nullptr;
   std::vector<int> waiting;  // listener: connections taken from the system, not yet announced
+  bool deferred = false;     // listener: the game put the first waiting request back this pass
 };
 
 namespace {
@@ -157,8 +158,10 @@ void NetLibraryIdle() {
     if (!Alive(s)) continue;
     if (s->listener) {
       if (polls[i].revents & POLLIN) TakeWaitingConnections(s);
-      // Every waiting request is announced; the game accepts or refuses each before the next.
-      while (Alive(s) && !s->waiting.empty()) {
+      // Every waiting request is announced; the game accepts or refuses each before the next,
+      // or puts it back, which ends this pass's announcements: the rest wait behind it.
+      s->deferred = false;
+      while (Alive(s) && !s->waiting.empty() && !s->deferred) {
         const int fd = s->waiting.front();
         s->waiting.erase(s->waiting.begin());
         s->callback(s, s->context, kNetEventConnectRequest, 0, CookieOf(fd));
@@ -186,6 +189,12 @@ void NetAccept(NetSocket* listener, void* cookie, NetSocketCallback callback, vo
   // ready at once.
   NetSocket* s = Register(FdOf(cookie), false, callback, context);
   callback(s, context, kNetEventAcceptComplete, 0, nullptr);
+}
+
+void NetDefer(NetSocket* listener, void* cookie) {
+  if (listener == nullptr || cookie == nullptr) return;
+  listener->waiting.insert(listener->waiting.begin(), FdOf(cookie));
+  listener->deferred = true;
 }
 
 void NetReject(NetSocket*, void* cookie) {

@@ -42,6 +42,9 @@ void NetLibraryIdle();
 void NetAccept(NetSocket* listener, void* cookie, NetSocketCallback callback, void* context);
 // Refuses it: the connection is closed at once.
 void NetReject(NetSocket* listener, void* cookie);
+// Neither: the request goes back to the head of the listener's line and is announced again at
+// the next idle; the requests behind it wait with it.
+void NetDefer(NetSocket* listener, void* cookie);
 // The address and port of the computer at the other end: of an open connection, or of the
 // connection a connect request announced (its cookie). False when the system cannot tell.
 bool NetPeerAddress(const NetSocket* endpoint, Ipv4* address, std::uint16_t* port);

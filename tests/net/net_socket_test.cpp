@@ -194,4 +194,32 @@ TEST(HostUnderSilentConnections, ARealJoinerJoinsWhileSilentOnesWaitOutTheirTime
   EXPECT_NE(f.presenter.line1.find(") was disconnected."), std::string::npos);
 }
 
+// A joiner taken in at the head of a burst of silent connections, as a flood's retried
+// connections come: the newcomers behind it wait in line instead of pushing it out before it
+// could answer, and it is taken in.
+TEST(HostUnderSilentConnections, AJoinerAheadOfABurstKeepsItsPlaceUntilItAnswers) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  static std::uint32_t now = 70000;  // the network clock stands still: no one's time runs out
+  g_netClock = [] { return now; };
+  RawPeer joiner(f.port);
+  const std::vector<std::uint8_t> record = JoinBytes(4, 1, "Joiner");
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < NET_MAX_WAITING_JOINS; ++i)
+    silent.push_back(std::make_unique<RawPeer>(f.port));
+  for (int i = 0; i < 2000 && f.Players() == 0; ++i) {
+    TransportIdle();
+    ServePendingConnections();
+    ProcessPendingJoin();
+    joiner.Serve(record);
+    pf::NetWaitForActivity(5);
+  }
+  g_netClock = pf::NetMilliseconds;
+  ASSERT_EQ(f.Players(), 1) << "the joiner was taken in";
+  EXPECT_TRUE(joiner.Pump(0));
+  int open = 0;
+  for (auto& p : silent) open += p->Pump(0) ? 1 : 0;
+  EXPECT_EQ(open, NET_MAX_WAITING_JOINS) << "the one behind waited in line, not refused";
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "net_test_support.h"
+#include "network/join_handshake.h"
+#include "platform/net_socket.h"
 
 using namespace net_test;
 
@@ -28,6 +30,7 @@ class Transport : public ::testing::Test {
   }
   void TearDown() override {
     CloseAllConnections();
+    g_netClock = pf::NetMilliseconds;
     g_combatPresenter = savedPresenter_;
     g_isHost = 0;
   }
@@ -190,10 +193,13 @@ TEST_F(Transport, DataThatWrapsTheRingArrivesInOrder) {
   }
 }
 
-// Each accepted connection waits for its own handshake, up to a bound: a further one takes the
-// place of the one that waited longest without identifying itself, and is refused only when
-// every waiting one has. The status line says where a dropped connection came from.
+// Each accepted connection waits for its own handshake, up to a bound. A further one waits in
+// line while the waiting ones still have time to answer, then takes the place of the one that
+// waited longest without identifying itself; it is refused only when every waiting one has. The
+// status line says where a dropped connection came from.
 TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBound) {
+  static std::uint32_t now = 50000;
+  g_netClock = [] { return now; };
   auto waiting = [] {
     std::vector<NetEndpoint*> endpoints;
     for (NetPlayer* p = g_pendingPlayers; p != nullptr; p = p->next)
@@ -207,14 +213,23 @@ TEST_F(Transport, ConnectionsWaitSideBySideUpToTheBound) {
       if (!peers[i]->Pump(0)) which.push_back(i);
     return which;
   };
-  for (int i = 0; i < NET_MAX_WAITING_JOINS + 3; ++i) {
+  for (int i = 0; i < NET_MAX_WAITING_JOINS; ++i) {
     peers.push_back(std::make_unique<RawPeer>(port_));
-    ASSERT_TRUE(IdleUntil([&] {
-      return waiting().size() == std::min<std::size_t>(peers.size(), NET_MAX_WAITING_JOINS);
-    }));
+    ASSERT_TRUE(IdleUntil([&] { return waiting().size() == peers.size(); }));
   }
+  ServePendingConnections();  // each is asked who it is
+  for (int i = 0; i < 3; ++i) peers.push_back(std::make_unique<RawPeer>(port_));
+  now += 999;
+  for (int i = 0; i < 50; ++i) {
+    TransportIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(closed().empty()) << "nobody was pushed out before its time to answer";
+  EXPECT_EQ(waiting().size(), std::size_t(NET_MAX_WAITING_JOINS));
+  now += 1;
   ASSERT_TRUE(IdleUntil([&] { return closed().size() == 3; }));
   EXPECT_EQ(closed(), (std::vector<std::size_t>{0, 1, 2})) << "the longest waiting made room";
+  EXPECT_EQ(waiting().size(), std::size_t(NET_MAX_WAITING_JOINS));
   EXPECT_EQ(presenter_.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u) << presenter_.line1;
   EXPECT_NE(presenter_.line1.find(") was disconnected."), std::string::npos) << presenter_.line1;
   // Once every waiting one has identified itself, a further connection is refused.
