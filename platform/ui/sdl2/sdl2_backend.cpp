@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/cp1252.h"
 #include "platform/ui/sdl2/sdl2_keys.h"
@@ -72,6 +76,38 @@ SDL_Cursor* MakeSdlCursor(const CursorShape& shape, int scale) {
   return cursor;
 }
 
+// The library opens a connection to the session message bus as it starts. With no bus named
+// and none at the user's runtime folder, the bus library would launch one of its own through
+// dbus-launch: a fork of the program and a daemon that nothing here needs (the program asks the
+// bus for no screen saver pause and takes no text from an input method). For the start alone
+// the address names the runtime folder's usual socket, so the missing bus is found missing at
+// once; the environment is as it was afterwards, for the programs this one starts.
+class NoSessionBusLaunch {
+ public:
+  NoSessionBusLaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string socket = (runtime && *runtime ? std::string(runtime)
+                                                    : "/run/user/" + std::to_string(::getuid())) +
+                               "/bus";
+    // A bus there is found by the bus library itself; an address is only written plain.
+    if (::access(socket.c_str(), F_OK) == 0) return;
+    if (socket.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                 "/._-") != std::string::npos) {
+      return;
+    }
+    set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 0) == 0;
+  }
+  ~NoSessionBusLaunch() {
+    if (set_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
+  NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace
 
 Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, options.scale)) {
@@ -87,7 +123,12 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   // graphics library context to set up first (in software on a virtual display that alone takes
   // most of a second).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    NoSessionBusLaunch noLaunch;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
   }
   // When no window system answers, the library falls back to drivers that draw nowhere; the
