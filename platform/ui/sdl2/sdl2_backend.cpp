@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -76,36 +77,49 @@ SDL_Cursor* MakeSdlCursor(const CursorShape& shape, int scale) {
   return cursor;
 }
 
-// The library opens a connection to the session message bus as it starts. With no bus named
-// and none at the user's runtime folder, the bus library would launch one of its own through
-// dbus-launch: a fork of the program and a daemon that nothing here needs (the program asks the
-// bus for no screen saver pause and takes no text from an input method). For the start alone
-// the address names the runtime folder's usual socket, so the missing bus is found missing at
-// once; the environment is as it was afterwards, for the programs this one starts.
-class NoSessionBusLaunch {
+// Settings of the environment made for the library's start alone and taken back afterwards, so
+// that the programs this one starts see the environment as it was. Only names the user left
+// unset are set.
+class StartEnvironment {
  public:
-  NoSessionBusLaunch() {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string socket = (runtime && *runtime ? std::string(runtime)
-                                                    : "/run/user/" + std::to_string(::getuid())) +
-                               "/bus";
-    // A bus there is found by the bus library itself; an address is only written plain.
-    if (::access(socket.c_str(), F_OK) == 0) return;
-    if (socket.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                 "/._-") != std::string::npos) {
-      return;
+  StartEnvironment() {
+    // The library opens a connection to the session message bus as it starts. With no bus
+    // named and none at the user's runtime folder, the bus library would launch one of its own
+    // through dbus-launch: a fork of the program and a daemon that nothing here needs (the
+    // program asks the bus for no screen saver pause and takes no text from an input method).
+    // The address names the runtime folder's usual socket, so the missing bus is found missing
+    // at once.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+      const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      const std::string socket =
+          (runtime && *runtime ? std::string(runtime) : "/run/user/" + std::to_string(::getuid())) +
+          "/bus";
+      // A bus there is found by the bus library itself; an address is only written plain.
+      if (::access(socket.c_str(), F_OK) != 0 &&
+          socket.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                   "/._-") == std::string::npos) {
+        Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+      }
     }
-    set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 0) == 0;
+    // Keys reach the program as keys and its characters come from its own translation of them,
+    // never from the input method (text input is stopped once the window is open). The input
+    // method's table of compose sequences, several thousand lines read at each start, has
+    // nothing to give: the start reads an empty one, and the input method then holds back no
+    // key press as the start of a sequence.
+    Set("XCOMPOSEFILE", "/dev/null");
   }
-  ~NoSessionBusLaunch() {
-    if (set_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ~StartEnvironment() {
+    for (const std::string& name : set_) ::unsetenv(name.c_str());
   }
-  NoSessionBusLaunch(const NoSessionBusLaunch&) = delete;
-  NoSessionBusLaunch& operator=(const NoSessionBusLaunch&) = delete;
+  StartEnvironment(const StartEnvironment&) = delete;
+  StartEnvironment& operator=(const StartEnvironment&) = delete;
 
  private:
-  bool set_ = false;
+  void Set(const char* name, const std::string& value) {
+    if (!std::getenv(name) && ::setenv(name, value.c_str(), 0) == 0) set_.emplace_back(name);
+  }
+
+  std::vector<std::string> set_;
 };
 
 }  // namespace
@@ -125,7 +139,7 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int started = 0;
   {
-    NoSessionBusLaunch noLaunch;
+    StartEnvironment environment;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   }
   if (started != 0) {
