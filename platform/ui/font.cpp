@@ -92,8 +92,11 @@ bool InitFontconfig() {
 }
 
 // Where the font package puts its files. Asking fontconfig first costs a read of its whole
-// configuration and font cache, a good part of the time before the first window shows.
+// configuration and font cache, a good part of the time before the first window shows. A
+// fontconfig configuration named in the environment is the user's own choice of fonts, and is
+// asked instead.
 std::string PackagedFontFile(Family family, bool bold, bool italic) {
+  if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return {};
   const char* name = family == Family::kSerif  ? "Serif"
                      : family == Family::kMono ? "Mono"
                                                : "Sans";
