@@ -79,7 +79,8 @@ void EnsureDesktop() {
   Point size = CurrentBackend().DesktopSize();
   if (size.x <= 0 || size.y <= 0) size = {1024, 768};
   ws.desktop = Surface(size.x, size.y);
-  ws.overlay = Surface(size.x, size.y);
+  // The screen overlay is made when something first draws on it: most sessions start, and
+  // many run, with nothing there, and a frame then needs no pass over it.
   ws.desktopReady = true;
 }
 
@@ -155,8 +156,12 @@ void PresentDesktop() {
 }
 
 Surface* GetScreenSurface() {
+  WindowSystem& ws = Ws();
   EnsureDesktop();
-  return &Ws().overlay;
+  if (ws.overlay.width != ws.desktop.width || ws.overlay.height != ws.desktop.height) {
+    ws.overlay = Surface(ws.desktop.width, ws.desktop.height);
+  }
+  return &ws.overlay;
 }
 
 DrawContext GetScreenContext() {

@@ -1,6 +1,7 @@
 #include "platform/ui/font.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -90,14 +91,30 @@ bool InitFontconfig() {
   return ready;
 }
 
-// The file of a Liberation font, found through fontconfig; empty when it is not installed.
+// Where the font package puts its files. Asking fontconfig first costs a read of its whole
+// configuration and font cache, a good part of the time before the first window shows. A
+// fontconfig configuration named in the environment is the user's own choice of fonts, and is
+// asked instead.
+std::string PackagedFontFile(Family family, bool bold, bool italic) {
+  if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return {};
+  const char* name = family == Family::kSerif  ? "Serif"
+                     : family == Family::kMono ? "Mono"
+                                               : "Sans";
+  const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
+  std::string path = std::string("/usr/share/fonts/truetype/liberation2/Liberation") + name + "-" +
+                     style + ".ttf";
+  return ::access(path.c_str(), R_OK) == 0 ? path : std::string();
+}
+
+// The file of a Liberation font: the package's own, else found through fontconfig; empty when
+// it is not installed.
 std::string FindFontFile(Family family, bool bold, bool italic) {
   static std::map<std::tuple<Family, bool, bool>, std::string> found;
   const auto key = std::make_tuple(family, bold, italic);
   if (auto it = found.find(key); it != found.end()) return it->second;
 
-  std::string path;
-  if (InitFontconfig()) {
+  std::string path = PackagedFontFile(family, bold, italic);
+  if (path.empty() && InitFontconfig()) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FamilyName(family)));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

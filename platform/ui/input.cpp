@@ -94,7 +94,7 @@ void ResizeDesktop(int width, int height) {
   const Rect old = ws.desktop.Bounds();
   if (width <= 0 || height <= 0 || (width == old.Width() && height == old.Height())) return;
   ws.desktop = Surface(width, height);
-  ws.overlay = Surface(width, height);
+  if (!ws.overlay.pixels.empty()) ws.overlay = Surface(width, height);
   // Windows that filled the old desktop keep filling the new one, as maximised windows do.
   std::vector<Window> tops = ws.topLevel;
   for (Window w : tops) {

@@ -226,3 +226,34 @@ TEST(Sdl2Platform, OnADriverThatDrawsNowhereItRefusesToStart) {
   }
   unsetenv("SDL_VIDEODRIVER");
 }
+
+// The start sets the message bus address and the compose table for the library's own start
+// only: the programs the game starts afterwards (a guide's viewer) see the environment as the
+// user left it, unset names unset and the user's own values kept.
+TEST(Sdl2Platform, TheEnvironmentIsAsTheUserLeftItAfterTheStart) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const char* kNames[] = {"DBUS_SESSION_BUS_ADDRESS", "XCOMPOSEFILE"};
+  for (bool userSet : {false, true}) {
+    for (const char* name : kNames) {
+      if (userSet) {
+        setenv(name, "the user's own", 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+    pf::PlatformOptions options;
+    std::string error;
+    pf::StartPlatform(options, &error);
+    pf::StopPlatform();
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      if (userSet) {
+        EXPECT_STREQ(value, "the user's own") << name;
+      } else {
+        EXPECT_EQ(value, nullptr) << name << " = " << value;
+      }
+    }
+  }
+  for (const char* name : kNames) unsetenv(name);
+  unsetenv("SDL_VIDEODRIVER");
+}

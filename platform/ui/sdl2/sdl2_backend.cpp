@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/cp1252.h"
 #include "platform/ui/sdl2/sdl2_keys.h"
@@ -72,6 +77,51 @@ SDL_Cursor* MakeSdlCursor(const CursorShape& shape, int scale) {
   return cursor;
 }
 
+// Settings of the environment made for the library's start alone and taken back afterwards, so
+// that the programs this one starts see the environment as it was. Only names the user left
+// unset are set.
+class StartEnvironment {
+ public:
+  StartEnvironment() {
+    // The library opens a connection to the session message bus as it starts. With no bus
+    // named and none at the user's runtime folder, the bus library would launch one of its own
+    // through dbus-launch: a fork of the program and a daemon that nothing here needs (the
+    // program asks the bus for no screen saver pause and takes no text from an input method).
+    // The address names the runtime folder's usual socket, so the missing bus is found missing
+    // at once.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+      const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      const std::string socket =
+          (runtime && *runtime ? std::string(runtime) : "/run/user/" + std::to_string(::getuid())) +
+          "/bus";
+      // A bus there is found by the bus library itself; an address is only written plain.
+      if (::access(socket.c_str(), F_OK) != 0 &&
+          socket.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                   "/._-") == std::string::npos) {
+        Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+      }
+    }
+    // Keys reach the program as keys and its characters come from its own translation of them,
+    // never from the input method (text input is stopped once the window is open). The input
+    // method's table of compose sequences, several thousand lines read at each start, has
+    // nothing to give: the start reads an empty one, and the input method then holds back no
+    // key press as the start of a sequence.
+    Set("XCOMPOSEFILE", "/dev/null");
+  }
+  ~StartEnvironment() {
+    for (const std::string& name : set_) ::unsetenv(name.c_str());
+  }
+  StartEnvironment(const StartEnvironment&) = delete;
+  StartEnvironment& operator=(const StartEnvironment&) = delete;
+
+ private:
+  void Set(const char* name, const std::string& value) {
+    if (!std::getenv(name) && ::setenv(name, value.c_str(), 0) == 0) set_.emplace_back(name);
+  }
+
+  std::vector<std::string> set_;
+};
+
 }  // namespace
 
 Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, options.scale)) {
@@ -87,7 +137,12 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   // graphics library context to set up first (in software on a virtual display that alone takes
   // most of a second).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    StartEnvironment environment;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
   }
   // When no window system answers, the library falls back to drivers that draw nowhere; the
