@@ -27,8 +27,6 @@
 
 namespace {
 
-using bench::LoadSampleMapOnce;
-
 void FreeAll() {
   for (ForceRecord& force : g_forces) {
     FreeRecordList(force.units);
@@ -111,19 +109,20 @@ void OrganiseRedAttack() {
   g_perGamePrefs.artySmokeDefeatsThermal = 1;
 }
 
-void BM_OpponentTurn(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+// A solitaire game with the computer playing Red, sight out to 3000 m and thermal sight to
+// 4000 m.
+void SetUpRedOpponent() {
   g_gameMode = MODE_SOLITAIRE;
   g_computerOpponent = 1;
   g_computerForce = FORCE_RED;
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
+}
+
+void BM_OpponentTurn(benchmark::State& state) {
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpRedOpponent();
   const int perSide = int(state.range(0));
   const bool contact = state.range(1) != 0;
   for (auto _ : state) {
@@ -145,18 +144,9 @@ void BM_OpponentTurn(benchmark::State& state) {
   state.SetLabel(std::to_string(perSide) + " Red units, " + (contact ? "in contact" : "apart"));
 }
 void BM_OpponentAttackTurn(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
-  g_gameMode = MODE_SOLITAIRE;
-  g_computerOpponent = 1;
-  g_computerForce = FORCE_RED;
-  g_maxVisualRange = g_sqRange3000;
-  g_maxThermalRange = g_sqRange4000;
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpRedOpponent();
   const int perSide = int(state.range(0));
   double attacks = 0, missions = 0;
   for (auto _ : state) {
