@@ -26,22 +26,6 @@ class OpponentAttackXvfb : public XvfbTest {
       n += image.Is(x, top + 30, kGreen[0], kGreen[1], kGreen[2]);
     return n;
   }
-  static bool ClockChanged(const Image& now, const Image& before) {
-    int n = 0;
-    for (int y = before.height - 20; y < before.height - 10; ++y)
-      n += now.Differences(before, y, 4, 72);
-    return n > 3;
-  }
-  // Light text pixels in the status strip's first message line: the next orders phase's status.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    for (int y = image.height - 34; y < image.height - 20; ++y)
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    return n;
-  }
 };
 
 TEST_F(OpponentAttackXvfb, BlueTanksDriveAtRedUntilRedFiresItsSupport) {

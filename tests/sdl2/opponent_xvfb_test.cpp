@@ -18,26 +18,6 @@ class OpponentXvfb : public XvfbTest {
   OpponentXvfb() : XvfbTest(std::chrono::seconds(170)) {}
 
   void SetUp() override { SetUpGameFolder("opponent_xvfb"); }
-
-  // Light text pixels in the status strip's first message line: the next orders phase's status.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    const int y0 = image.height - 34, y1 = image.height - 20;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    }
-    return n;
-  }
-  // The clock box at the bottom left differs from the picture's.
-  static bool ClockChanged(const Image& now, const Image& before) {
-    int n = 0;
-    for (int y = before.height - 20; y < before.height - 10; ++y)
-      n += now.Differences(before, y, 4, 72);
-    return n > 3;
-  }
 };
 
 TEST_F(OpponentXvfb, RedTakesItsTurnsAfterTwoCombatPhases) {

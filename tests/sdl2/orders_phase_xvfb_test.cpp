@@ -36,18 +36,6 @@ class OrdersPhaseXvfb : public XvfbTest {
     }
     return n;
   }
-  // Light text pixels in the status strip's first message line.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    const int y0 = image.height - 34, y1 = image.height - 20;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    }
-    return n;
-  }
 };
 
 TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {

@@ -344,6 +344,27 @@ class XvfbTest : public ::testing::Test {
     return n;
   }
 
+  // Light text pixels in the game's status strip, in its first message line: a phase's status.
+  static int MessageTextPixels(const Image& image) {
+    int n = 0;
+    for (int y = image.height - 34; y < image.height - 20; ++y) {
+      for (int x = 82; x < 500; ++x) {
+        const unsigned char* p = image.At(x, y);
+        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
+      }
+    }
+    return n;
+  }
+
+  // The game's clock box at the bottom left differs from the earlier picture's.
+  static bool ClockChanged(const Image& now, const Image& before) {
+    int n = 0;
+    for (int y = before.height - 20; y < before.height - 10; ++y) {
+      n += now.Differences(before, y, 4, 72);
+    }
+    return n > 3;
+  }
+
   // Takes korvan4, started from a folder holding "_Battles/Sample.sce" and just shown (after
   // FindWindow), past its start screen into the sample as a solitaire game, as a newcomer does:
   // a key skips the intro, OK in the set-up window, the sample typed in the open dialog, every
