@@ -36,7 +36,6 @@
 
 namespace {
 
-using bench::LoadSampleMapOnce;
 using bench::FreeBattleLists;
 
 // Times the minutes of one battle size and shows per minute what bounds it; at 4000 units also
@@ -72,28 +71,33 @@ class MinuteTally {
   int64_t minutes_ = 0;
 };
 
-void BM_CombatMinute(benchmark::State& state) {
-  static std::map<int64_t, double> msPerMinute;
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+// A hot-seat game of one-minute phases, sight out to 3000 m and thermal sight to 4000 m.
+void SetUpMinute() {
   g_gameMode = MODE_HOT_SEAT;
   g_minutesPerPhase = 1;
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
+}
+
+// The last run's battle gone, the clock at the start and the random numbers seeded alike.
+void ClearBattle() {
+  FreeBattleLists();
+  ResetForces();
+  g_gameClock = 0;
+  g_turn = 0;
+  SeedGameRandom(400);
+  g_pendingRandomSeed = 400;
+}
+
+void BM_CombatMinute(benchmark::State& state) {
+  static std::map<int64_t, double> msPerMinute;
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpMinute();
   MinuteTally tally(&msPerMinute);
   for (auto _ : state) {
     state.PauseTiming();
-    FreeBattleLists();
-    ResetForces();
-    g_gameClock = 0;
-    g_turn = 0;
-    SeedGameRandom(400);
-    g_pendingRandomSeed = 400;
+    ClearBattle();
     PlaceBattle(int(state.range(0)));
     state.ResumeTiming();
     tally.Run(RunCombatPhase);
@@ -112,27 +116,14 @@ BENCHMARK(BM_CombatMinute)
 // with passengers, mortars and off-map batteries firing, helicopters).
 void BM_CombatMinuteInContact(benchmark::State& state) {
   static std::map<int64_t, double> msPerMinute;
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
-  g_gameMode = MODE_HOT_SEAT;
-  g_minutesPerPhase = 1;
-  g_maxVisualRange = g_sqRange3000;
-  g_maxThermalRange = g_sqRange4000;
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpMinute();
   g_clockHour = 6;  // daylight, as the saved contact battles have it
   MinuteTally tally(&msPerMinute);
   for (auto _ : state) {
     state.PauseTiming();
-    FreeBattleLists();
-    ResetForces();
-    g_gameClock = 0;
-    g_turn = 0;
-    SeedGameRandom(400);
-    g_pendingRandomSeed = 400;
+    ClearBattle();
     PlaceContactBattle(int(state.range(0)));
     state.ResumeTiming();
     tally.Run(RunCombatPhase);

@@ -27,8 +27,6 @@
 
 namespace {
 
-using bench::LoadSampleMapOnce;
-
 void FreeAll() {
   for (ForceRecord& force : g_forces) {
     FreeRecordList(force.units);
@@ -44,28 +42,36 @@ void FreeAll() {
   FreeRecordList(g_missilesInFlight);
 }
 
-// Red's units in four groups, Blue spotted, every group in contact.
-void OrganiseRed() {
-  static const int kTypes[] = {1, 2, 5, 15};
-  TaskGroup* groups[4];
+// Red's four groups of these types, each in contact (its enemy spotted, under fire), and every
+// Blue unit spotted.
+void MakeRedGroupsInContact(const int (&types)[4], TaskGroup* (&groups)[4]) {
   TaskGroup** link = &g_forces[FORCE_RED].groups;
   for (int k = 0; k < 4; ++k) {
     groups[k] = new TaskGroup{};
     groups[k]->groupKey = int16_t(k + 1);
-    groups[k]->groupType = int16_t(kTypes[k]);
+    groups[k]->groupType = int16_t(types[k]);
     groups[k]->flags2 = GROUP2_ENEMY_SPOTTED | GROUP2_FIRED_ON;
-    groups[k]->taskPoint = PackedPoint{int16_t((g_mapRect.top + g_mapRect.bottom) / 2),
-                                       int16_t((g_mapRect.left + g_mapRect.right) / 2)};
     *link = groups[k];
     link = &groups[k]->next;
+  }
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+    u->flags1 |= FLAGS1_SPOTTED;
+}
+
+// Red's units in four groups, Blue spotted, every group in contact.
+void OrganiseRed() {
+  static const int kTypes[] = {1, 2, 5, 15};
+  TaskGroup* groups[4];
+  MakeRedGroupsInContact(kTypes, groups);
+  for (TaskGroup* g : groups) {
+    g->taskPoint = PackedPoint{int16_t((g_mapRect.top + g_mapRect.bottom) / 2),
+                               int16_t((g_mapRect.left + g_mapRect.right) / 2)};
   }
   int i = 0;
   for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next, ++i) {
     u->group = groups[i % 4];
     u->taskCode = uint8_t(kTypes[i % 4]);
   }
-  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
-    u->flags1 |= FLAGS1_SPOTTED;
 }
 
 // Red in react and attack groups (the react groups attack at once), with eight off-map batteries
@@ -73,23 +79,13 @@ void OrganiseRed() {
 void OrganiseRedAttack() {
   static const int kTypes[] = {4, 4, 4, 1};
   TaskGroup* groups[4];
-  TaskGroup** link = &g_forces[FORCE_RED].groups;
-  for (int k = 0; k < 4; ++k) {
-    groups[k] = new TaskGroup{};
-    groups[k]->groupKey = int16_t(k + 1);
-    groups[k]->groupType = int16_t(kTypes[k]);
-    groups[k]->flags = 0x0004;  // split already
-    groups[k]->flags2 = GROUP2_ENEMY_SPOTTED | GROUP2_FIRED_ON;
-    *link = groups[k];
-    link = &groups[k]->next;
-  }
+  MakeRedGroupsInContact(kTypes, groups);
+  for (TaskGroup* g : groups) g->flags = 0x0004;  // split already
   int i = 0;
   for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next, ++i) {
     u->group = groups[(i / 8) % 4];
     u->taskCode = uint8_t(kTypes[(i / 8) % 4]);
   }
-  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
-    u->flags1 |= FLAGS1_SPOTTED;
   // Appended after the on-map batteries the units brought with them.
   ArtilleryRecord** battery = &g_forces[FORCE_RED].artillery;
   while (*battery != nullptr) battery = &(*battery)->next;
@@ -111,19 +107,20 @@ void OrganiseRedAttack() {
   g_perGamePrefs.artySmokeDefeatsThermal = 1;
 }
 
-void BM_OpponentTurn(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+// A solitaire game with the computer playing Red, sight out to 3000 m and thermal sight to
+// 4000 m.
+void SetUpRedOpponent() {
   g_gameMode = MODE_SOLITAIRE;
   g_computerOpponent = 1;
   g_computerForce = FORCE_RED;
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
+}
+
+void BM_OpponentTurn(benchmark::State& state) {
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpRedOpponent();
   const int perSide = int(state.range(0));
   const bool contact = state.range(1) != 0;
   for (auto _ : state) {
@@ -145,18 +142,9 @@ void BM_OpponentTurn(benchmark::State& state) {
   state.SetLabel(std::to_string(perSide) + " Red units, " + (contact ? "in contact" : "apart"));
 }
 void BM_OpponentAttackTurn(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
-  g_gameMode = MODE_SOLITAIRE;
-  g_computerOpponent = 1;
-  g_computerForce = FORCE_RED;
-  g_maxVisualRange = g_sqRange3000;
-  g_maxThermalRange = g_sqRange4000;
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  SetUpRedOpponent();
   const int perSide = int(state.range(0));
   double attacks = 0, missions = 0;
   for (auto _ : state) {

@@ -19,7 +19,6 @@
 
 namespace {
 
-using bench::LoadSampleMapOnce;
 
 // A zigzag of 20 legs from the map's left edge to its right edge.
 void PlanRoute(UnitRecord* u) {
@@ -35,10 +34,7 @@ void PlanRoute(UnitRecord* u) {
 }
 
 void BM_ShowWaypointTimes(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
+  if (!bench::SampleMapOrSkip(state)) return;
   ResetForces();
   UnitPlacement p{};
   p.force = FORCE_BLUE;

@@ -25,17 +25,11 @@
 
 namespace {
 
-using bench::LoadSampleMapOnce;
 using bench::FreeBattleLists;
 
 void BM_RunOutMinute(benchmark::State& state) {
-  if (!LoadSampleMapOnce()) {
-    state.SkipWithError("the sample map or the program module does not load");
-    return;
-  }
-  combat_harness::ScriptedHost host;
-  CombatPresenter nullPresenter;
-  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  const bench::SampleMapGame game(state);
+  if (!game) return;
   g_gameMode = MODE_SOLITAIRE;
   g_computerOpponent = 0;
   g_gameOver = 1;  // the victory checks are the combat phase's cost, measured there

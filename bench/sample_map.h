@@ -1,6 +1,10 @@
 // The sample scenario's map and the unit and weapon tables, loaded once for the benchmarks that
-// play on it, and the lists such a benchmark empties between its runs.
+// play on it, the engine's host and presenter such a benchmark plays with, and the lists it
+// empties between its runs. The build gives every benchmark the sample map's folder
+// (KORVAN_SAMPLE_MAPS_DIR).
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 #include "combat/smoke_cells.h"
@@ -12,6 +16,7 @@
 #include "gamedata/unit_types.h"
 #include "platform/files.h"
 #include "toolbox/resources.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace bench {
 
@@ -31,6 +36,29 @@ inline bool LoadSampleMapOnce() {
   }();
   return loaded;
 }
+
+// The sample map loaded, or the benchmark skipped with the reason (false).
+inline bool SampleMapOrSkip(benchmark::State& state) {
+  if (LoadSampleMapOnce()) return true;
+  state.SkipWithError("the sample map or the program module does not load");
+  return false;
+}
+
+// A benchmark's game on the sample map: the map loaded (or the benchmark skipped), and for the
+// fixture's life a scripted host that is asked nothing and the presenter that shows nothing in
+// place of the program's.
+class SampleMapGame {
+ public:
+  explicit SampleMapGame(benchmark::State& state) : loaded_(SampleMapOrSkip(state)) {}
+  // False when the benchmark was skipped.
+  explicit operator bool() const { return loaded_; }
+
+ private:
+  bool loaded_;
+  combat_harness::ScriptedHost host_;
+  CombatPresenter nullPresenter_;
+  combat_harness::ScopedCombatIo io_{&nullPresenter_, &host_};
+};
 
 // Every force's units and batteries, missiles, wrecks and smoke clouds.
 inline void FreeBattleLists() {

@@ -14,7 +14,6 @@ namespace {
 
 using namespace xvfb;
 
-constexpr int kGreen[3] = {89, 122, 25};
 // The tool windows open at the preferences' first place: 25 from the left, 50 from the top.
 constexpr int kLeft = 25, kTop = 50;
 // The two map points clicked, well apart from the windows and from Blue's units.
@@ -24,27 +23,7 @@ class EngineeringXvfb : public XvfbTest {
  protected:
   EngineeringXvfb() : XvfbTest(std::chrono::seconds(170)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("engineering_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  bool Key(const std::string& name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
-  bool ClickAt(int x, int y, const char* button = "1") {
-    const bool done = Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                           std::to_string(y)}) &&
-                      (Pause(), Run({"xdotool", "click", button}));
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  void SetUp() override { SetUpGameFolder("engineering_xvfb"); }
 
   // The Options menu's command at this place among its commands (separators not counted): the
   // File menu opened with a click, the bar walked right to Options, the arrows down to it.
@@ -69,13 +48,7 @@ class EngineeringXvfb : public XvfbTest {
 };
 
 TEST_F(EngineeringXvfb, TwoEntrenchmentsBuiltWithMapClicks) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image game, image;
   ASSERT_TRUE(Eventually([&] {
     if (!Screenshot(&game)) return false;

@@ -12,35 +12,13 @@ namespace {
 
 using namespace xvfb;
 
-constexpr int kGreen[3] = {89, 122, 25};  // the dialogs' ground
-
 class FireControlXvfb : public XvfbTest {
  protected:
   FireControlXvfb() : XvfbTest(std::chrono::seconds(150)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("fire_control_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
+  void SetUp() override { SetUpGameFolder("fire_control_xvfb"); }
 
-  bool Move(int x, int y) {
-    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                std::to_string(y)});
-  }
-  bool ClickAt(int x, int y) {
-    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));
-    Pause();
-    return done;
-  }
   bool Key(const char* key) { return Run({"xdotool", "key", key}); }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
   static int Green(const Image& image, int y, int left, int right) {
     return CountColour(image, y, left, right, kGreen[0], kGreen[1], kGreen[2]);
   }
@@ -54,13 +32,7 @@ class FireControlXvfb : public XvfbTest {
 };
 
 TEST_F(FireControlXvfb, RangeForASelectionThenAUnitsSop) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image image;
   ASSERT_TRUE(Eventually([&] { return Screenshot(&image); }));
   const int width = image.width, height = image.height;

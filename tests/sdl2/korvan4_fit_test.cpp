@@ -17,39 +17,14 @@ class Korvan4Fit : public XvfbTest {
  protected:
   Korvan4Fit() : XvfbTest(std::chrono::seconds(150)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("korvan4_fit");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
+  void SetUp() override { SetUpGameFolder("korvan4_fit"); }
 
   // Whether a row of the picture shows the clock box's light grey at x = 30.
   static bool ClockAt(const Image& image, int y) { return image.Is(30, y, 221, 221, 221); }
 
-  // Starts the game, passes its start screen into the sample scenario and waits until the status
-  // bar shows at the bottom.
+  // Starts the game into the sample as the harness does, and keeps the window's first size.
   void StartGame(Image* image) {
-    program_ = Spawn({(dir_ / "korvan4").string()},
-                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                      "ASAN_OPTIONS=detect_leaks=0"},
-                     (dir_ / "korvan4.out").string(), dir_.string());
-    ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
-    ASSERT_TRUE(Eventually([&] {
-      if (!Screenshot(image)) return false;
-      for (int y = image->height - 40; y < image->height; ++y) {
-        if (ClockAt(*image, y)) return true;
-      }
-      return false;
-    })) << "the status bar never showed: "
-        << ReadText(dir_ / "korvan4.out");
+    ASSERT_NO_FATAL_FAILURE(XvfbTest::StartGame(image));
     startSize_ = {image->width, image->height};
   }
 

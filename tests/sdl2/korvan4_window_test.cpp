@@ -15,40 +15,7 @@ class Korvan4Window : public XvfbTest {
  protected:
   Korvan4Window() : XvfbTest(std::chrono::seconds(120)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    // The game writes its preference files beside itself: it runs from a copy of its own, one
-    // for each test, since ctest runs them side by side.
-    MakeFolder("korvan4_window");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  // Starts the game, passes its start screen into the sample scenario and waits until it is up,
-  // which is when the clock box of the status bar shows at the bottom left; the image is then
-  // its first picture of the orders phase.
-  void StartGame(Image* image) {
-    program_ = Spawn({(dir_ / "korvan4").string()},
-                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                      "ASAN_OPTIONS=detect_leaks=0"},
-                     (dir_ / "korvan4.out").string(), dir_.string());
-    ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
-    ASSERT_TRUE(Eventually([&] {
-      if (!Screenshot(image)) return false;
-      for (int y = image->height - 40; y < image->height; ++y) {
-        if (image->Is(30, y, 221, 221, 221)) return true;  // the clock's window
-      }
-      return false;
-    })) << "the status bar never showed: "
-        << ReadText(dir_ / "korvan4.out");
-  }
+  void SetUp() override { SetUpGameFolder("korvan4_window"); }
 };
 
 TEST_F(Korvan4Window, OpensOnTheSampleScenarioScrollsAndQuits) {

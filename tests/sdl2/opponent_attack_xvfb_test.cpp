@@ -14,34 +14,11 @@ namespace {
 
 using namespace xvfb;
 
-constexpr int kGreen[3] = {89, 122, 25};
-
 class OpponentAttackXvfb : public XvfbTest {
  protected:
   OpponentAttackXvfb() : XvfbTest(std::chrono::seconds(380)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("opponent_attack_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  bool Move(int x, int y) {
-    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                std::to_string(y)});
-  }
-  bool ClickAt(int x, int y) {
-    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  void SetUp() override { SetUpGameFolder("opponent_attack_xvfb"); }
 
   static int WindowShows(const Image& image, int left, int top) {
     int n = 0;
@@ -49,32 +26,10 @@ class OpponentAttackXvfb : public XvfbTest {
       n += image.Is(x, top + 30, kGreen[0], kGreen[1], kGreen[2]);
     return n;
   }
-  static bool ClockChanged(const Image& now, const Image& before) {
-    int n = 0;
-    for (int y = before.height - 20; y < before.height - 10; ++y)
-      n += now.Differences(before, y, 4, 72);
-    return n > 3;
-  }
-  // Light text pixels in the status strip's first message line: the next orders phase's status.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    for (int y = image.height - 34; y < image.height - 20; ++y)
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    return n;
-  }
 };
 
 TEST_F(OpponentAttackXvfb, BlueTanksDriveAtRedUntilRedFiresItsSupport) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image image;
   // Blue's stack at map point (250, 500): spread it, pick the tank platoon, and send it east.
   const int ux = 254, uy = 544;

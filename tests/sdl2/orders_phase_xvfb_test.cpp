@@ -14,33 +14,11 @@ namespace {
 
 using namespace xvfb;
 
-constexpr int kGreen[3] = {89, 122, 25};
-
 class OrdersPhaseXvfb : public XvfbTest {
  protected:
   OrdersPhaseXvfb() : XvfbTest(std::chrono::seconds(170)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("orders_phase_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  bool Key(const char* name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
-  bool ClickAt(int x, int y) {
-    const bool done = Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                           std::to_string(y)}) &&
-                      (Pause(), Run({"xdotool", "click", "1"}));
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  void SetUp() override { SetUpGameFolder("orders_phase_xvfb"); }
 
   // Green pixels of the orders window's title row where it opens, at (25, 50).
   static int OrdersWindowShows(const Image& image) {
@@ -58,28 +36,10 @@ class OrdersPhaseXvfb : public XvfbTest {
     }
     return n;
   }
-  // Light text pixels in the status strip's first message line.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    const int y0 = image.height - 34, y1 = image.height - 20;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    }
-    return n;
-  }
 };
 
 TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image home;
   ASSERT_TRUE(Eventually([&] { return Screenshot(&home); }));
 

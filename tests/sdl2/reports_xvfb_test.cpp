@@ -15,8 +15,6 @@ namespace {
 
 using namespace xvfb;
 
-// The dialogs' green ground.
-constexpr int kGreen[3] = {89, 122, 25};
 // The report window at its first place (the preferences' default: 25 from the left, 50 from
 // the top), 620 wide and 400 high for the Situation Report.
 constexpr int kReportLeft = 25, kReportTop = 50, kReportWidth = 620, kReportHeight = 400;
@@ -28,49 +26,15 @@ class ReportsXvfb : public XvfbTest {
   ReportsXvfb() : XvfbTest(std::chrono::seconds(170)) {}
 
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("reports_xvfb");
+    ASSERT_NO_FATAL_FAILURE(SetUpGameFolder("reports_xvfb"));
     const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
     // The data base windows show the photos beside the program.
     if (fs::exists(apps / "zPhotos")) {
       fs::copy(apps / "zPhotos", dir_ / "zPhotos", fs::copy_options::recursive);
     }
     // The help texts (the Acronyms box shows one).
     fs::copy(apps / "zHelp", dir_ / "zHelp", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
   }
-
-  // Starts the game and takes it into the sample's first orders phase, when the clock box of the
-  // status bar shows at the bottom left.
-  void StartGame(Image* image) {
-    program_ = Spawn({(dir_ / "korvan4").string()},
-                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                      "ASAN_OPTIONS=detect_leaks=0"},
-                     (dir_ / "korvan4.out").string(), dir_.string());
-    ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
-    ASSERT_TRUE(Eventually([&] {
-      if (!Screenshot(image)) return false;
-      for (int y = image->height - 40; y < image->height; ++y) {
-        if (image->Is(30, y, 221, 221, 221)) return true;
-      }
-      return false;
-    })) << "the status bar never showed: " << ReadText(dir_ / "korvan4.out");
-  }
-
-  bool Key(const std::string& name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
-  bool ClickAt(int x, int y) {
-    const bool done = Click(x, y);
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
   // Chooses the Reports menu's item at this place among its commands (separators not counted):
   // a click on the menu's title in the bar, then one on the item in its drop-down (items 20

@@ -13,7 +13,6 @@ namespace {
 
 using namespace xvfb;
 
-constexpr int kGreen[3] = {89, 122, 25};        // the dialogs' ground
 constexpr int kBoxGround[3] = {192, 220, 192};  // the rule boxes' ground
 constexpr int kWidth = 540, kHeight = 580;
 
@@ -21,36 +20,11 @@ class UmpireToolsXvfb : public XvfbTest {
  protected:
   UmpireToolsXvfb() : XvfbTest(std::chrono::seconds(150)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("umpire_tools_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  bool ClickAt(int x, int y) {
-    const bool done = Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                           std::to_string(y)}) &&
-                      (Pause(), Run({"xdotool", "click", "1"}));
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  void SetUp() override { SetUpGameFolder("umpire_tools_xvfb"); }
 };
 
 TEST_F(UmpireToolsXvfb, UmpireToolsOnThenARuleOfEngagementChanged) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image image;
   ASSERT_TRUE(Screenshot(&image));
   const int ox = (image.width - kWidth) / 2 + 1, oy = (image.height - kHeight) / 2 + 1;

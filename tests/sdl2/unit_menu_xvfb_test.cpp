@@ -14,8 +14,6 @@ namespace {
 
 using namespace xvfb;
 
-// The dialogs' green ground, also the ground of a spread stack's box.
-constexpr int kGreen[3] = {89, 122, 25};
 // A pop-up menu's ground and its lit entry.
 constexpr int kMenuGround[3] = {212, 208, 200};
 constexpr int kLit[3] = {36, 72, 140};
@@ -28,38 +26,11 @@ class UnitMenuXvfb : public XvfbTest {
  protected:
   UnitMenuXvfb() : XvfbTest(std::chrono::seconds(150)) {}
 
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
-    }
-    MakeFolder("unit_menu_xvfb");
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, dir_ / name);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
-    StartXvfb("1280x1024x24");
-  }
-
-  bool Move(int x, int y) {
-    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                std::to_string(y)});
-  }
-  bool ClickAt(int x, int y, const char* button = "1") {
-    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", button}));
-    Pause();
-    return done;
-  }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+  void SetUp() override { SetUpGameFolder("unit_menu_xvfb"); }
 };
 
 TEST_F(UnitMenuXvfb, ARightClickOnACarrierOpensTheMenuAndUnloadSetsTheSquadDown) {
-  program_ = Spawn({(dir_ / "korvan4").string()},
-                   {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                    "ASAN_OPTIONS=detect_leaks=0"},
-                   (dir_ / "korvan4.out").string(), dir_.string());
-  ASSERT_GT(program_, 0);
-  ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
-  ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame());
+  ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
   Image image;
   // The set-up left Blue's units in one stack at map point (250, 500); the squads ride in their
   // carriers and so are not in it. A right click on it spreads it out in a box of three columns:

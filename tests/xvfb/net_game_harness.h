@@ -19,9 +19,6 @@
 
 namespace xvfb {
 
-constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
-constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
-
 // A port nobody listens on now: the system's pick for a socket bound to port 0.
 inline int FreePort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -124,30 +121,15 @@ class NetGameTest : public XvfbTest {
     dir_ = root_ / name;
     xvfb_ = program_ = -1;
     fs::create_directories(dir_);
-    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
-    for (const char* file : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / file, dir_ / file);
-    fs::copy(apps / "_Battles", dir_ / "_Battles", fs::copy_options::recursive);
-    fs::copy(apps / "Maps", dir_ / "Maps", fs::copy_options::recursive);
+    CopyGameInto(dir_);
     ASSERT_NO_FATAL_FAILURE(StartXvfb("1280x1024x24"));
-    program_ = Spawn({(dir_ / "korvan4").string()},
-                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
-                      "ASAN_OPTIONS=detect_leaks=0"},
-                     (dir_ / "korvan4.out").string(), dir_.string());
-    ASSERT_GT(program_, 0);
-    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
+    ASSERT_NO_FATAL_FAILURE(LaunchGame());
     Save();
   }
 
   static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
-  bool Key(const std::string& name) {
-    return Run({"xdotool", "key", "--window", windowId_, name});
-  }
   bool Type(const std::string& text) {
     return Run({"xdotool", "type", "--window", windowId_, text});
-  }
-  bool Move(int x, int y) {
-    return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                std::to_string(y)});
   }
   bool Press(int x, int y) {
     const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", "1"}));

@@ -24,50 +24,16 @@
 
 #include <X11/Xlib.h>
 
-extern char** environ;
+#include "programs.h"
 
 namespace xvfb {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-inline bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    if (access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-// Starts a program, in a folder when one is given, with extra environment entries that replace
-// those of the same name; its output goes to outFile (or nowhere).
-inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   const std::string& outFile = "/dev/null", const std::string& folder = {}) {
-  std::vector<std::string> env = extraEnv;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& x : extraEnv) replaced |= x.starts_with(name);
-    if (!replaced) env.push_back(entry);
-  }
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+// The game's grounds, which the tests look for to tell that a window shows.
+constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
+constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
 
 // Waits for a child until the deadline; its exit status, or -1 when it is still running.
 inline int WaitFor(pid_t pid, Clock::time_point deadline) {
@@ -176,6 +142,60 @@ class XvfbTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
+
+#ifdef KORVAN4_PATH
+  // What the game finds beside itself, copied into a folder: korvan4, its resource module, the
+  // sample's _Battles and Maps. The game writes its preference files beside itself, so each
+  // test runs a copy of its own (CTest runs them side by side).
+  static void CopyGameInto(const fs::path& folder) {
+    const fs::path apps = fs::path(KORVAN4_PATH).parent_path();
+    for (const char* name : {"korvan4", "korvan4-res.dll"}) fs::copy_file(apps / name, folder / name);
+    fs::copy(apps / "_Battles", folder / "_Battles", fs::copy_options::recursive);
+    fs::copy(apps / "Maps", folder / "Maps", fs::copy_options::recursive);
+  }
+
+  // The set-up of a test of the game: the X tools at hand, the game copied into the test's
+  // folder (under the group's) and an X server of 1280 x 1024.
+  void SetUpGameFolder(const std::string& group) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/setup as root";
+    }
+    MakeFolder(group);
+    CopyGameInto(dir_);
+    StartXvfb("1280x1024x24");
+  }
+
+  // Starts the game's copy in the test's folder and waits for its window; its output goes to
+  // korvan4.out there.
+  void LaunchGame() {
+    program_ = Spawn({(dir_ / "korvan4").string()},
+                     {"DISPLAY=" + display_, "KORVAN_SCALE=1", "SDL_AUDIODRIVER=dummy",
+                      "ASAN_OPTIONS=detect_leaks=0"},
+                     (dir_ / "korvan4.out").string(), dir_.string());
+    ASSERT_GT(program_, 0);
+    ASSERT_TRUE(FindWindow("^korvan4$")) << WhyNoWindow("korvan4.out");
+  }
+
+  // Starts the game and takes it past its start screen into the sample's first orders phase.
+  void StartGameInFolder() {
+    ASSERT_NO_FATAL_FAILURE(LaunchGame());
+    ASSERT_NO_FATAL_FAILURE(PassStartScreenIntoSampleGame()) << ReadText(dir_ / "korvan4.out");
+  }
+
+  // Starts the game into the sample and waits until it is up, which is when the clock box of the
+  // status bar shows at the bottom left; the image is then its first picture of the orders phase.
+  void StartGame(Image* image) {
+    ASSERT_NO_FATAL_FAILURE(StartGameInFolder());
+    ASSERT_TRUE(Eventually([&] {
+      if (!Screenshot(image)) return false;
+      for (int y = image->height - 40; y < image->height; ++y) {
+        if (image->Is(30, y, 221, 221, 221)) return true;  // the clock's window
+      }
+      return false;
+    })) << "the status bar never showed: "
+        << ReadText(dir_ / "korvan4.out");
+  }
+#endif
 
   // Xvfb picks a free display itself and writes its number to the pipe. It never resets: by
   // default a server resets when its last client leaves, and drops a client that connects
@@ -294,11 +314,20 @@ class XvfbTest : public ::testing::Test {
   }
 
   // Points are the window's own: the program's desktop is shown at 1:1.
-  bool Click(int x, int y) {
+  bool Click(int x, int y) { return Move(x, y) && Run({"xdotool", "click", "1"}); }
+  bool Move(int x, int y) {
     return Run({"xdotool", "mousemove", "--window", windowId_, std::to_string(x),
-                std::to_string(y)}) &&
-           Run({"xdotool", "click", "1"});
+                std::to_string(y)});
   }
+  // A click as a player makes it: the pointer moved, a pause, the button (1 the left, 3 the
+  // right), and a pause for the program to answer.
+  bool ClickAt(int x, int y, const char* button = "1") {
+    const bool done = Move(x, y) && (Pause(), Run({"xdotool", "click", button}));
+    Pause();
+    return done;
+  }
+  bool Key(const std::string& name) { return Run({"xdotool", "key", "--window", windowId_, name}); }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
   // Waits for the program to end; its exit status, or -1 when it is still running (the tear
   // down then stops it).
@@ -315,6 +344,27 @@ class XvfbTest : public ::testing::Test {
     return n;
   }
 
+  // Light text pixels in the game's status strip, in its first message line: a phase's status.
+  static int MessageTextPixels(const Image& image) {
+    int n = 0;
+    for (int y = image.height - 34; y < image.height - 20; ++y) {
+      for (int x = 82; x < 500; ++x) {
+        const unsigned char* p = image.At(x, y);
+        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
+      }
+    }
+    return n;
+  }
+
+  // The game's clock box at the bottom left differs from the earlier picture's.
+  static bool ClockChanged(const Image& now, const Image& before) {
+    int n = 0;
+    for (int y = before.height - 20; y < before.height - 10; ++y) {
+      n += now.Differences(before, y, 4, 72);
+    }
+    return n > 3;
+  }
+
   // Takes korvan4, started from a folder holding "_Battles/Sample.sce" and just shown (after
   // FindWindow), past its start screen into the sample as a solitaire game, as a newcomer does:
   // a key skips the intro, OK in the set-up window, the sample typed in the open dialog, every
@@ -322,49 +372,40 @@ class XvfbTest : public ::testing::Test {
   // close box, the Reserve's entry point clicked at the west edge. Returns in the first orders
   // phase. Places are those of the window at its first size (1024 x 768 at KORVAN_SCALE=1).
   void PassStartScreenIntoSampleGame() {
-    constexpr int kGreen[3] = {89, 122, 25};    // the dialogs' ground
-    constexpr int kPaper[3] = {255, 255, 204};  // a list's ground
     Image image;
     auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
-    auto key = [&](const char* name) {
-      return Run({"xdotool", "key", "--window", windowId_, name});
-    };
-    auto move = [&](int x, int y) {
-      return Run(
-          {"xdotool", "mousemove", "--window", windowId_, std::to_string(x), std::to_string(y)});
-    };
     auto click = [&](int x, int y) {
-      const bool done = move(x, y) && (pause(), Run({"xdotool", "click", "1"}));
+      const bool done = Move(x, y) && (pause(), Run({"xdotool", "click", "1"}));
       pause();
       return done;
     };
     // The intro ends at a key; the set-up window then shows in the middle. On a loaded machine
     // the X tools can fail while the program is still starting: a key not sent is sent again.
-    ASSERT_TRUE(Eventually([&] { return key("Escape"); }));
+    ASSERT_TRUE(Eventually([&] { return Key("Escape"); }));
     ASSERT_TRUE(Eventually([&] {
       if (!Screenshot(&image)) return false;
       return image.Is(image.width / 2 - 150, image.height / 2 + 50, kGreen[0], kGreen[1],
                       kGreen[2]);
     })) << "the set-up window did not show";
     // OK: a solitaire game on a standard scenario; the open dialog asks for it.
-    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(Eventually([&] {
       return Screenshot(&image) &&
              image.Is(image.width / 2, image.height / 2 - 50, kPaper[0], kPaper[1], kPaper[2]);
     })) << "the open dialog did not show";
     ASSERT_TRUE(Run({"xdotool", "type", "--window", windowId_, "_Battles/Sample.sce"}));
-    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(Key("Return"));
     // The deployment window at its first place: its green title band at the top left.
     ASSERT_TRUE(Eventually([&] {
       return Screenshot(&image) &&
              CountColour(image, 57, 30, 240, kGreen[0], kGreen[1], kGreen[2]) > 40;
     })) << "the deployment window did not show";
-    ASSERT_TRUE(move(29, 72));
+    ASSERT_TRUE(Move(29, 72));
     pause();
     ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
     for (int x = 80; x <= 240; x += 40) {
       pause();
-      ASSERT_TRUE(move(x, 104));
+      ASSERT_TRUE(Move(x, 104));
     }
     pause();
     ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
