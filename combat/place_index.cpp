@@ -276,19 +276,31 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
     g_combatCounts.placeEntriesRead += size;
     return count;
   }
-  int runs = 0;
-  for (std::size_t a = 0; a < buckets; ++a) {
-    const PlaceGrid::Band& band = *accepted[a];
-    const std::size_t before = count;
-    for (const std::uint32_t i : band.units) {
+  g_combatCounts.placeEntriesRead += held;
+  if (buckets == 1) {
+    for (const std::uint32_t i : accepted[0]->units) {
       const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
       out[count] = i;
       count += dh * dh + dv * dv <= reach[i] ? 1 : 0;
     }
-    runs += count > before ? 1 : 0;
+    return count;
   }
-  g_combatCounts.placeEntriesRead += held;
-  RestoreListOrder(out, count, runs, size);
+  // From several bands: each unit in reach sets its bit, and the bits give the list order.
+  static std::vector<std::uint64_t> bits;
+  const std::size_t words = (size + 63) / 64;
+  if (bits.size() < words) bits.resize(words);
+  std::uint64_t* const word = bits.data();
+  std::fill(word, word + words, 0);
+  for (std::size_t a = 0; a < buckets; ++a) {
+    for (const std::uint32_t i : accepted[a]->units) {
+      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
+      word[i >> 6] |= std::uint64_t(dh * dh + dv * dv <= reach[i] ? 1 : 0) << (i & 63);
+    }
+  }
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t set = word[w]; set != 0; set &= set - 1)
+      out[count++] = std::uint32_t(w * 64 + std::size_t(__builtin_ctzll(set)));
+  }
   return count;
 }
 
