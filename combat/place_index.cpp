@@ -90,6 +90,20 @@ void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
     lowV = std::min<std::int64_t>(lowV, e.v[i]);
     highV = std::max<std::int64_t>(highV, e.v[i]);
   }
+  // Only the buckets within the rows and columns that held units can differ from new ones:
+  // they are emptied under the layout they were filled in.
+  for (int row = grid.rowLow; row <= grid.rowHigh; ++row) {
+    for (int column = grid.columnLow; column <= grid.columnHigh; ++column) {
+      PlaceGrid::Bucket& bucket =
+          grid.buckets[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)];
+      for (PlaceGrid::Band& band : bucket.bands) {
+        band.units.clear();
+        band.reach = band.reconReach = -1;
+      }
+      bucket.count = 0;
+      bucket.reach = bucket.reconReach = -1;
+    }
+  }
   const std::int64_t size = PlaceGrid::kBucketSize;
   grid.originH = std::int32_t(lowH);
   grid.originV = std::int32_t(lowV);
@@ -97,15 +111,6 @@ void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
   grid.rows = std::int32_t(std::clamp<std::int64_t>((highV - lowV) / size + 1, 1, kMostBucketsAcross));
   const std::size_t count = std::size_t(grid.columns) * std::size_t(grid.rows);
   if (grid.buckets.size() < count) grid.buckets.resize(count);
-  for (std::size_t b = 0; b < count; ++b) {
-    PlaceGrid::Bucket& bucket = grid.buckets[b];
-    for (PlaceGrid::Band& band : bucket.bands) {
-      band.units.clear();
-      band.reach = band.reconReach = -1;
-    }
-    bucket.count = 0;
-    bucket.reach = bucket.reconReach = -1;
-  }
   grid.reach = grid.reconReach = -1;
   grid.rowLow = grid.rows;
   grid.columnLow = grid.columns;
