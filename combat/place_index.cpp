@@ -400,8 +400,25 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
   e.reach.insert(e.reach.begin() + std::ptrdiff_t(at), 0);
   e.reconReach.insert(e.reconReach.begin() + std::ptrdiff_t(at), 0);
   SetEntry(e, at, unit);
-  // The indices after it have moved on by one: the grid is made again when next asked for.
-  g_index.gridStands[force] = false;
+  // The indices after it have moved on by one, in the grid too, where it goes into its bucket.
+  if (g_index.gridStands[force]) {
+    PlaceGrid& grid = g_index.grids[force];
+    const std::uint32_t first = std::uint32_t(at);
+    for (int row = grid.rowLow; row <= grid.rowHigh; ++row) {
+      for (int column = grid.columnLow; column <= grid.columnHigh; ++column) {
+        PlaceGrid::Bucket& b =
+            grid.buckets[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)];
+        for (PlaceGrid::Band& band : b.bands)
+          for (std::uint32_t& i : band.units) i += i >= first ? 1 : 0;
+      }
+    }
+    const std::size_t bucket = std::size_t(grid.BucketOf(e.h[at], e.v[at]));
+    PlaceGrid::Bucket& b = grid.buckets[bucket];
+    if (b.count++ == 0) Occupy(grid, bucket);
+    PlaceGrid::Band& band = b.bands[PlaceGrid::BandOf(e.reach[at])];
+    band.units.insert(std::lower_bound(band.units.begin(), band.units.end(), first), first);
+    RaiseReach(grid, b, band, e.reach[at], e.reconReach[at]);
+  }
   for (std::size_t k = at + 1; k < e.units.size(); ++k) FindSlot(e.units[k])->index = std::uint32_t(k);
   const std::size_t mask = g_index.slots.size() - 1;
   std::size_t s = SlotOf(unit) & mask;
