@@ -52,9 +52,10 @@ double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
 // force has already marked t spotted where it stands this step, the viewer has been shown it,
 // and t can neither become a candidate nor set a contact mark that is not set yet. Sight tests
 // draw nothing and change nothing, so skipping one whose outcome would be thrown away keeps the
-// game as it is, and spares the walks to enemies the force already sees out of reach.
-bool SightTestMatters(const UnitRecord* u, const UnitRecord* t, double d, bool sniper,
-                      uint16_t bit) {
+// game as it is, and spares the walks to enemies the force already sees out of reach. Inline:
+// it runs for every enemy in reach at every fire turn.
+[[gnu::always_inline]] inline bool SightTestMatters(const UnitRecord* u, const UnitRecord* t,
+                                                    double d, bool sniper, uint16_t bit) {
   if ((t->spottedByMask & bit) == 0 || (t->spottedByMask2 & bit) == 0 ||
       (t->flags1 & FLAGS1_SPOTTED) == 0)
     return true;

@@ -69,7 +69,10 @@ void Occupy(PlaceGrid& grid, std::size_t bucket) {
   grid.occupied = PlaceBox{low.left, low.top, high.right, high.bottom};
 }
 
-void RaiseReach(PlaceGrid& grid, PlaceGrid::Bucket& b, std::int64_t reach, std::int64_t recon) {
+void RaiseReach(PlaceGrid& grid, PlaceGrid::Bucket& b, PlaceGrid::Band& band, std::int64_t reach,
+                std::int64_t recon) {
+  band.reach = std::max(band.reach, reach);
+  band.reconReach = std::max(band.reconReach, recon);
   b.reach = std::max(b.reach, reach);
   b.reconReach = std::max(b.reconReach, recon);
   grid.reach = std::max(grid.reach, reach);
@@ -87,6 +90,20 @@ void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
     lowV = std::min<std::int64_t>(lowV, e.v[i]);
     highV = std::max<std::int64_t>(highV, e.v[i]);
   }
+  // Only the buckets within the rows and columns that held units can differ from new ones:
+  // they are emptied under the layout they were filled in.
+  for (int row = grid.rowLow; row <= grid.rowHigh; ++row) {
+    for (int column = grid.columnLow; column <= grid.columnHigh; ++column) {
+      PlaceGrid::Bucket& bucket =
+          grid.buckets[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)];
+      for (PlaceGrid::Band& band : bucket.bands) {
+        band.units.clear();
+        band.reach = band.reconReach = -1;
+      }
+      bucket.count = 0;
+      bucket.reach = bucket.reconReach = -1;
+    }
+  }
   const std::int64_t size = PlaceGrid::kBucketSize;
   grid.originH = std::int32_t(lowH);
   grid.originV = std::int32_t(lowV);
@@ -94,10 +111,6 @@ void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
   grid.rows = std::int32_t(std::clamp<std::int64_t>((highV - lowV) / size + 1, 1, kMostBucketsAcross));
   const std::size_t count = std::size_t(grid.columns) * std::size_t(grid.rows);
   if (grid.buckets.size() < count) grid.buckets.resize(count);
-  for (std::size_t b = 0; b < count; ++b) {
-    grid.buckets[b].units.clear();
-    grid.buckets[b].reach = grid.buckets[b].reconReach = -1;
-  }
   grid.reach = grid.reconReach = -1;
   grid.rowLow = grid.rows;
   grid.columnLow = grid.columns;
@@ -105,9 +118,10 @@ void MakeGrid(PlaceGrid& grid, const PlaceEntries& e) {
   for (std::size_t i = 0; i < e.units.size(); ++i) {
     const std::size_t bucket = std::size_t(grid.BucketOf(e.h[i], e.v[i]));
     PlaceGrid::Bucket& b = grid.buckets[bucket];
-    if (b.units.empty()) Occupy(grid, bucket);
-    b.units.push_back(std::uint32_t(i));
-    RaiseReach(grid, b, e.reach[i], e.reconReach[i]);
+    if (b.count++ == 0) Occupy(grid, bucket);
+    PlaceGrid::Band& band = b.bands[PlaceGrid::BandOf(e.reach[i])];
+    band.units.push_back(std::uint32_t(i));
+    RaiseReach(grid, b, band, e.reach[i], e.reconReach[i]);
   }
 }
 
@@ -210,7 +224,8 @@ std::uint64_t PlaceGridMoves() {
 
 std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon,
                            const std::uint32_t** indices) {
-  static std::vector<std::uint32_t> found, accepted;
+  static std::vector<std::uint32_t> found;
+  static std::vector<const PlaceGrid::Band*> accepted;
   *indices = nullptr;
   const PlaceGrid* grid = GridOf(force);
   if (grid == nullptr) return 0;
@@ -222,13 +237,14 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
   const std::size_t size = e.units.size();
   // Kept at the size of the largest force met, so that no turn clears them again.
   if (found.size() < size) found.resize(size);
-  if (accepted.size() < grid->buckets.size()) accepted.resize(grid->buckets.size());
+  if (accepted.size() < PlaceGrid::kBands * grid->buckets.size())
+    accepted.resize(PlaceGrid::kBands * grid->buckets.size());
   const std::int64_t* reach = (recon ? e.reconReach : e.reach).data();
   const std::int32_t* hs = e.h.data();
   const std::int32_t* vs = e.v.data();
   std::uint32_t* out = found.data();
   *indices = out;
-  // The buckets within their reach, and the units they hold.
+  // The bands of the buckets within their reach, and the units they hold.
   const BucketSpan span = SpanAround(*grid, h, v, most);
   std::size_t buckets = 0, held = 0;
   for (int row = std::max(span.row0, grid->rowLow); row <= std::min(span.row1, grid->rowHigh);
@@ -241,12 +257,16 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
     for (int column = std::max(span.column0, grid->columnLow);
          column <= std::min(span.column1, grid->columnHigh); ++column) {
       const PlaceGrid::Bucket& b = grid->buckets[first + std::size_t(column)];
-      if (b.units.empty()) continue;
+      if (b.count == 0) continue;
       const PlaceBox box = BoxOfBucket(*grid, column, row);
       const std::int64_t dh = h < box.left ? box.left - h : h > box.right ? h - box.right : 0;
-      if (dh * dh + dv2 > (recon ? b.reconReach : b.reach)) continue;
-      accepted[buckets++] = std::uint32_t(first + std::size_t(column));
-      held += b.units.size();
+      const std::int64_t nearest = dh * dh + dv2;
+      if (nearest > (recon ? b.reconReach : b.reach)) continue;
+      for (const PlaceGrid::Band& band : b.bands) {
+        if (band.units.empty() || nearest > (recon ? band.reconReach : band.reach)) continue;
+        accepted[buckets++] = &band;
+        held += band.units.size();
+      }
     }
   }
   std::size_t count = 0;
@@ -261,19 +281,31 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
     g_combatCounts.placeEntriesRead += size;
     return count;
   }
-  int runs = 0;
-  for (std::size_t a = 0; a < buckets; ++a) {
-    const PlaceGrid::Bucket& b = grid->buckets[accepted[a]];
-    const std::size_t before = count;
-    for (const std::uint32_t i : b.units) {
+  g_combatCounts.placeEntriesRead += held;
+  if (buckets == 1) {
+    for (const std::uint32_t i : accepted[0]->units) {
       const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
       out[count] = i;
       count += dh * dh + dv * dv <= reach[i] ? 1 : 0;
     }
-    runs += count > before ? 1 : 0;
+    return count;
   }
-  g_combatCounts.placeEntriesRead += held;
-  RestoreListOrder(out, count, runs, size);
+  // From several bands: each unit in reach sets its bit, and the bits give the list order.
+  static std::vector<std::uint64_t> bits;
+  const std::size_t words = (size + 63) / 64;
+  if (bits.size() < words) bits.resize(words);
+  std::uint64_t* const word = bits.data();
+  std::fill(word, word + words, 0);
+  for (std::size_t a = 0; a < buckets; ++a) {
+    for (const std::uint32_t i : accepted[a]->units) {
+      const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
+      word[i >> 6] |= std::uint64_t(dh * dh + dv * dv <= reach[i] ? 1 : 0) << (i & 63);
+    }
+  }
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t set = word[w]; set != 0; set &= set - 1)
+      out[count++] = std::uint32_t(w * 64 + std::size_t(__builtin_ctzll(set)));
+  }
   return count;
 }
 
@@ -292,10 +324,13 @@ std::size_t UnitsInArea(int force, const PlaceBox& bounds,
   for (int row = row0; row <= row1; ++row) {
     for (int column = column0; column <= column1; ++column) {
       const PlaceGrid::Bucket& b = grid->buckets[std::size_t(row * grid->columns + column)];
-      if (b.units.empty() || !area(context, BoxOfBucket(*grid, column, row))) continue;
-      std::copy(b.units.begin(), b.units.end(), out.begin() + std::ptrdiff_t(count));
-      count += b.units.size();
-      ++runs;
+      if (b.count == 0 || !area(context, BoxOfBucket(*grid, column, row))) continue;
+      for (const PlaceGrid::Band& band : b.bands) {
+        if (band.units.empty()) continue;
+        std::copy(band.units.begin(), band.units.end(), out.begin() + std::ptrdiff_t(count));
+        count += band.units.size();
+        ++runs;
+      }
     }
   }
   g_combatCounts.placeEntriesRead += count;
@@ -365,8 +400,25 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
   e.reach.insert(e.reach.begin() + std::ptrdiff_t(at), 0);
   e.reconReach.insert(e.reconReach.begin() + std::ptrdiff_t(at), 0);
   SetEntry(e, at, unit);
-  // The indices after it have moved on by one: the grid is made again when next asked for.
-  g_index.gridStands[force] = false;
+  // The indices after it have moved on by one, in the grid too, where it goes into its bucket.
+  if (g_index.gridStands[force]) {
+    PlaceGrid& grid = g_index.grids[force];
+    const std::uint32_t first = std::uint32_t(at);
+    for (int row = grid.rowLow; row <= grid.rowHigh; ++row) {
+      for (int column = grid.columnLow; column <= grid.columnHigh; ++column) {
+        PlaceGrid::Bucket& b =
+            grid.buckets[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)];
+        for (PlaceGrid::Band& band : b.bands)
+          for (std::uint32_t& i : band.units) i += i >= first ? 1 : 0;
+      }
+    }
+    const std::size_t bucket = std::size_t(grid.BucketOf(e.h[at], e.v[at]));
+    PlaceGrid::Bucket& b = grid.buckets[bucket];
+    if (b.count++ == 0) Occupy(grid, bucket);
+    PlaceGrid::Band& band = b.bands[PlaceGrid::BandOf(e.reach[at])];
+    band.units.insert(std::lower_bound(band.units.begin(), band.units.end(), first), first);
+    RaiseReach(grid, b, band, e.reach[at], e.reconReach[at]);
+  }
   for (std::size_t k = at + 1; k < e.units.size(); ++k) FindSlot(e.units[k])->index = std::uint32_t(k);
   const std::size_t mask = g_index.slots.size() - 1;
   std::size_t s = SlotOf(unit) & mask;
@@ -382,27 +434,40 @@ void NoteUnitChanged(const UnitRecord* unit) {
   if (Slot* slot = FindSlot(unit); slot != nullptr) {
     PlaceEntries& e = g_index.forces[slot->force];
     const std::size_t i = slot->index;
+    // Most calls follow a unit that neither moved nor changed its sight ranges.
+    if (e.h[i] == unit->position.h && e.v[i] == unit->position.v &&
+        e.reach[i] == std::max<std::int64_t>(unit->visibleRange, unit->thermalVisibleRange))
+      return;
     if (!g_index.gridStands[slot->force]) {
       SetEntry(e, i, unit);
       return;
     }
     PlaceGrid& grid = g_index.grids[slot->force];
     const int from = grid.BucketOf(e.h[i], e.v[i]);
+    const int fromBand = PlaceGrid::BandOf(e.reach[i]);
     SetEntry(e, i, unit);
     const int to = grid.BucketOf(e.h[i], e.v[i]);
+    const int toBand = PlaceGrid::BandOf(e.reach[i]);
     PlaceGrid::Bucket& was = grid.buckets[std::size_t(from)];
     PlaceGrid::Bucket& now = grid.buckets[std::size_t(to)];
-    if (from != to) {
+    PlaceGrid::Band& wasBand = was.bands[fromBand];
+    PlaceGrid::Band& nowBand = now.bands[toBand];
+    if (&wasBand != &nowBand) {
       const std::uint32_t index = std::uint32_t(i);
-      was.units.erase(std::lower_bound(was.units.begin(), was.units.end(), index));
-      now.units.insert(std::upper_bound(now.units.begin(), now.units.end(), index), index);
-      Occupy(grid, std::size_t(to));
-      ++g_index.moves;
+      wasBand.units.erase(std::lower_bound(wasBand.units.begin(), wasBand.units.end(), index));
+      nowBand.units.insert(std::upper_bound(nowBand.units.begin(), nowBand.units.end(), index),
+                           index);
+      if (from != to) {
+        --was.count;
+        ++now.count;
+        Occupy(grid, std::size_t(to));
+        ++g_index.moves;
+      }
     }
-    // A bucket's reach only grows until the grid is made again: a reach that shrinks or leaves
-    // costs a bucket read for nothing at worst, where counting the bucket again at every change
-    // of a sight range would cost more than it spares.
-    RaiseReach(grid, now, e.reach[i], e.reconReach[i]);
+    // A band's reach only grows until the grid is made again: a reach that shrinks or leaves
+    // costs a band read for nothing at worst, where counting the band again at every change of
+    // a sight range would cost more than it spares.
+    RaiseReach(grid, now, nowBand, e.reach[i], e.reconReach[i]);
     return;
   }
   // A unit in no list (a probe or a copy), or one that joined a list after the entries were

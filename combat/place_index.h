@@ -56,12 +56,28 @@ struct PlaceBox {
 // indices of its units' entries in list order and at least the largest reach of any of them (a
 // reach only grows until the grid is made again), so that a
 // walk looking for units near a place reads only the buckets that could hold one. The outer
-// buckets reach to the ends of the place range, so every place has its bucket. The grid follows
-// the entries: NoteUnitChanged moves a unit between buckets and keeps the reaches.
+// buckets reach to the ends of the place range, so every place has its bucket. Within a bucket
+// the units are kept apart by their own reach in bands, each with its own largest reach: units
+// seen only from close by (most of a force in contact) are not read for an observer beyond
+// their band's reach even where the bucket holds a unit seen from kilometres away. The grid
+// follows the entries: NoteUnitChanged moves a unit between buckets and bands and keeps the
+// reaches.
 struct PlaceGrid {
   static constexpr std::int32_t kBucketSize = 100;
-  struct Bucket {
+  // Bands of own reach: up to half a bucket, up to a bucket and a half, and beyond.
+  static constexpr int kBands = 3;
+  static int BandOf(std::int64_t reach) {
+    constexpr std::int64_t kNear = kBucketSize / 2, kMiddle = 3 * kBucketSize / 2;
+    return reach <= kNear * kNear ? 0 : reach <= kMiddle * kMiddle ? 1 : 2;
+  }
+  struct Band {
     std::vector<std::uint32_t> units;  // ascending
+    std::int64_t reach = -1, reconReach = -1;
+  };
+  struct Bucket {
+    Band bands[kBands];
+    std::size_t count = 0;  // the units of all its bands
+    // The largest of its bands' reaches.
     std::int64_t reach = -1, reconReach = -1;
   };
   std::int32_t originH = 0, originV = 0, columns = 1, rows = 1;
