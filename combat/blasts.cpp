@@ -187,7 +187,6 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) {
       for (UnitRecord* p = g_forces[u->force].units; p != nullptr; p = p->next)
         if (RidesIn(p, u) || TowedBy(p, u)) p->pendingLosses = CappedCount(p->elements);
-      g_playerUnitOperation = 0;
       UnloadAllCargo(u, 0);
       ReleaseTowedUnits(u, 0);
     }

@@ -6,7 +6,6 @@
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
 #include "gamedata/unit_life.h"
-#include "network/unit_mirror.h"
 #include "gamedata/game_globals.h"
 
 namespace {
@@ -43,12 +42,6 @@ int64_t CargoWeight(const UnitRecord* t) {
 
 bool Overlaps(const ShortRect& a, const ShortRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-void MirrorIfPlayers(int op, const UnitRecord* c, int otherPin) {
-  if ((g_gameMode & MODE_TEAMS_NETWORK) == 0 || g_playerUnitOperation == 0) return;
-  if (otherPin == c->pin) return;
-  MirrorUnitOperation(0, op, c->pin, otherPin, c->unitId, 0);
 }
 
 // Passengers and towed loads that cannot survive where they are set down.
@@ -167,9 +160,6 @@ int CanBoardTransport(UnitRecord* t, UnitRecord* u) {
 
 int UnloadAllCargo(UnitRecord* c, int mode) {
   if (c == nullptr) return 0;
-  ForEachUnitLinkedTo(c, [&](UnitRecord* p) {
-    if (RidesIn(p, c)) MirrorIfPlayers(UNIT_OP_UNLOAD, c, p->originPin);
-  });
   c->load = 0;
   c->flags2 &= static_cast<uint16_t>(~FLAGS2_ATGM_FIELD);
   BridgeRecord* bridge = nullptr;
@@ -194,9 +184,6 @@ int UnloadAllCargo(UnitRecord* c, int mode) {
 
 int ReleaseTowedUnits(UnitRecord* t, int value) {
   if (t == nullptr) return 0;
-  ForEachUnitLinkedTo(t, [&](UnitRecord* p) {
-    if (TowedBy(p, t)) MirrorIfPlayers(UNIT_OP_RELEASE_TOW, t, p->originPin);
-  });
   BridgeRecord* bridge = nullptr;
   const int inWater = UnitInWater(t, 1, &bridge);
   ForEachUnitLinkedTo(t, [&](UnitRecord* p) {

@@ -11,6 +11,7 @@ int CanBoardTransport(UnitRecord* transport, UnitRecord* unit);
 int VehicleSlotsCheck(UnitRecord* helicopter, UnitRecord* unit);
 // 0 or 67; records the unit's element placements in the cargo area.
 int CargoAreaFits(UnitRecord* transport, UnitRecord* unit);
+// A player's unload and release are made through RunUnitOperation (orders/unit_operations.h).
 // Non-zero when the carrier was carrying. A non-zero mode marks the passengers to load again and
 // spares them in water.
 int UnloadAllCargo(UnitRecord* carrier, int mode);

@@ -173,7 +173,7 @@ void VehicleMineStrike(UnitRecord* unit) {
     }
     return;
   }
-  ImmobilizeElement(unit, 1, 0);
+  ImmobilizeElement(unit, 1);
 }
 
 void PersonnelMineStrike(UnitRecord* unit) {

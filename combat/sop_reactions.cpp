@@ -226,7 +226,6 @@ PackedPoint WithdrawPoint(const UnitRecord* u, int metres) {
 
 void SopUnload(UnitRecord* u) {
   if ((u->carryState & CARRY_CARRYING) != 0) {
-    g_playerUnitOperation = 0;
     UnloadAllCargo(u, 0);
   }
   u->sop.word0 &= uint16_t(~kUnloadChoices0);

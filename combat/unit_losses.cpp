@@ -108,14 +108,12 @@ void SurvivorsGetOff(UnitRecord* c, int n, int e, const CargoRule& rule) {
   const int room = c->capacity - (c->capacity / e) * n;
   if (room >= c->load) return;
   if (room < 1) {
-    g_playerUnitOperation = 0;
     UnloadAllCargo(c, 0);
     return;
   }
   int excess = c->load - room;
   for (int pass = 1; excess > 0; ++pass) {
     if (pass > 5) {
-      g_playerUnitOperation = 0;
       UnloadAllCargo(c, 0);
       break;
     }
@@ -516,12 +514,12 @@ void UpdateCarryingBit(UnitRecord* u) {
 
 void VehicleDamageRoll(UnitRecord* u) {
   if (Random(100) <= 50)
-    ImmobilizeElement(u, 1, 0);
+    ImmobilizeElement(u, 1);
   else
     DamageWeapons(u);
 }
 
-void ImmobilizeElement(UnitRecord* u, int suppress, int towMarker) {
+void ImmobilizeElement(UnitRecord* u, int suppress, int (*releaseTow)(UnitRecord*)) {
   if (u == nullptr || (u->classFlags & CLASS_UAV) != 0) return;
   if (UnitInWater(u, 1, nullptr)) {
     if (suppress) SuppressUnit(u, 1);
@@ -536,9 +534,10 @@ void ImmobilizeElement(UnitRecord* u, int suppress, int towMarker) {
       return;
     }
   } else if (Tows(u)) {
-    g_playerUnitOperation = static_cast<int16_t>(towMarker);
-    ReleaseTowedUnits(u, 0);
-    g_playerUnitOperation = 0;
+    if (releaseTow != nullptr)
+      releaseTow(u);
+    else
+      ReleaseTowedUnits(u, 0);
   }
   x->flags2 |= FLAGS2_IMMOBILIZED;
   if ((u->classFlags & (CLASS_HELICOPTER | CLASS_UAV)) != 0) {
@@ -599,7 +598,6 @@ UnitRecord* SplitOffElement(UnitRecord* u) {
   bool unloaded = false;
   if (Carries(u)) {
     u->mark2 = 3;
-    g_playerUnitOperation = 0;
     unloaded = UnloadAllCargo(u, 2) != 0;
   }
   u->mark1 = 1;

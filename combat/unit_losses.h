@@ -30,7 +30,9 @@ void DetachTowedUnit(UnitRecord* towed, UnitRecord* tower);
 void UpdateTowingBit(UnitRecord* unit);
 void UpdateCarryingBit(UnitRecord* unit);
 void VehicleDamageRoll(UnitRecord* unit);
-void ImmobilizeElement(UnitRecord* unit, int suppress, int towMarker);
+// Without releaseTow a unit of one element lets what it tows go by ReleaseTowedUnits; a caller
+// acting for the player passes its own release.
+void ImmobilizeElement(UnitRecord* unit, int suppress, int (*releaseTow)(UnitRecord*) = nullptr);
 void DamageWeapons(UnitRecord* unit);
 UnitRecord* SplitOffElement(UnitRecord* unit);
 void ReboardSplitPassengers(int force);

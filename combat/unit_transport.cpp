@@ -13,11 +13,8 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "network/unit_mirror.h"
 #include "setup/on_map_setup.h"
 #include "gamedata/game_globals.h"
-
-std::int16_t g_playerUnitOperation = 0;
 
 namespace {
 
@@ -80,7 +77,10 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   }
 }
 
-int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int redraw) {
+namespace {
+
+// The load's refusal (0 when it may go ahead) and the places its people need.
+int CheckLoad(const UnitRecord* t, const UnitRecord* u, int* needed) {
   if (t == nullptr || u == nullptr) return 1;
   if (u == t) return 66;
   if (u->force != t->force) return 1;
@@ -101,9 +101,21 @@ int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int red
     });
   }
   if (room < need) return 60;
-  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_playerUnitOperation != 0 && t->pin != u->pin) {
-    MirrorUnitOperation(0, UNIT_OP_LOAD, t->pin, u->pin, t->unitId, u->unitId);
-  }
+  *needed = need;
+  return 0;
+}
+
+}  // namespace
+
+int LoadRefusal(const UnitRecord* t, const UnitRecord* u) {
+  int need = 0;
+  return CheckLoad(t, u, &need);
+}
+
+int LoadUnitIntoTransport(UnitRecord* t, UnitRecord* u, int keepDisplay, int redraw) {
+  int need = 0;
+  const int refusal = CheckLoad(t, u, &need);
+  if (refusal != 0) return refusal;
   // The two-bit load-state field (flags2 bits 1-2): a unit that carries a team passes it on.
   if ((u->flags2 & FLAGS2_ATGM_FIELD) == FLAGS2_ATGM_TEAM) {
     t->flags2 = static_cast<uint16_t>((t->flags2 & ~FLAGS2_ATGM_FIELD) | FLAGS2_CARRIES_ATGM_TEAM);

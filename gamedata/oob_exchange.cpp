@@ -285,10 +285,8 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     if (row.load == LOAD_TRANSPORT) {
       transport = unit;
     } else if (row.load == LOAD_CARGO) {
-      g_playerUnitOperation = 0;
       loaded = LoadUnitIntoTransport(transport, unit, 1, 0);
     } else if (row.load == LOAD_TOWED) {
-      g_playerUnitOperation = 0;
       AttachTowedUnit(transport, unit);
     }
     if (loaded != 0) {

@@ -1,7 +1,5 @@
 #include "network/unit_mirror.h"
 
-#include "combat/cargo.h"
-#include "combat/unit_transport.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
@@ -11,7 +9,7 @@
 #include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
-#include "orders/towing.h"
+#include "orders/unit_operations.h"
 
 namespace {
 
@@ -94,31 +92,12 @@ bool SenderMayAct(const NetPlayer* sender, const UnitOp& op, UnitRecord* unit, U
   return false;
 }
 
+// The operation as every computer makes it, without sending it on from here.
 void Apply(const UnitOp& op, UnitRecord* unit, UnitRecord* other) {
-  switch (op.operation) {
-    case UNIT_OP_RELEASE_TOW:
-      if (unit == nullptr) return;
-      g_playerUnitOperation = 0;
-      ReleaseTowedUnits(unit, 0);
-      return;
-    case UNIT_OP_TOW:
-      if (unit == nullptr || other == nullptr) return;
-      g_playerUnitOperation = 0;
-      AttachTowedUnit(unit, other);
-      return;
-    case UNIT_OP_UNLOAD:
-      if (unit == nullptr) return;
-      g_playerUnitOperation = 0;
-      UnloadAllCargo(unit, 0);
-      return;
-    case UNIT_OP_LOAD:
-      if (unit == nullptr || other == nullptr) return;
-      g_playerUnitOperation = 0;
-      LoadUnitIntoTransport(unit, other, 0, 1);
-      return;
-    default:
-      return;
-  }
+  const int o = op.operation;
+  if (o != UNIT_OP_LOAD && o != UNIT_OP_UNLOAD && o != UNIT_OP_TOW && o != UNIT_OP_RELEASE_TOW)
+    return;
+  RunUnitOperation(UnitOperation(o), unit, other, UnitOpFrom::kPeer);
 }
 
 // The received operation: the host checks it against the connection it came on, passes it on to

@@ -2,9 +2,7 @@
 // the map leaves play for good and may count toward its force's exit goal.
 #include <cstdio>
 
-#include "combat/cargo.h"
 #include "combat/combat_presenter.h"
-#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
@@ -15,6 +13,7 @@
 #include "opponent/opfor_tasks.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
+#include "orders/unit_operations.h"
 #include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
 
@@ -81,11 +80,10 @@ int WalkForceUnitsLeaving(int force, bool* released) {
       ReturnHelicopterToMap(u);
       continue;
     }
-    const std::int16_t mirror = g_playerUnitOperation;
-    g_playerUnitOperation = 1;
-    if ((u->carryState & CARRY_CARRYING) != 0 && UnloadAllCargo(u, 0) != 0) *released = true;
-    if ((u->carryState & CARRY_TOWING) != 0 && ReleaseTowedUnits(u, 0) != 0) *released = true;
-    g_playerUnitOperation = mirror;
+    if ((u->carryState & CARRY_CARRYING) != 0 &&
+        RunUnitOperation(UNIT_OP_UNLOAD, u, nullptr, UnitOpFrom::kOwnPlayer) != 0)
+      *released = true;
+    if ((u->carryState & CARRY_TOWING) != 0 && ReleaseTowAsPlayer(u) != 0) *released = true;
     count += u->elements;
     ExitUnitFromMap(u);
   }

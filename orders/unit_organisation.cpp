@@ -3,13 +3,13 @@
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
 #include "combat/combat_presenter.h"
-#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "orders/unit_operations.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
 
@@ -42,13 +42,11 @@ void EndMissionWhenFiring(UnitRecord* u) {
   }
 }
 
-// Passengers and towed loads are set down before a unit changes its make-up; a teams game
-// repeats the operation on the other computers.
+// Passengers and towed loads are set down before a unit changes its make-up, as the player's
+// own unload and release.
 void SetDownLoads(UnitRecord* u) {
-  g_playerUnitOperation = 1;
-  UnloadAllCargo(u, 0);
-  ReleaseTowedUnits(u, 0);
-  g_playerUnitOperation = 0;
+  RunUnitOperation(UNIT_OP_UNLOAD, u, nullptr, UnitOpFrom::kOwnPlayer);
+  ReleaseTowAsPlayer(u);
 }
 
 int Refuse(int show, int code) {
@@ -130,9 +128,7 @@ int JoinTwoUnits(UnitRecord* unit, UnitRecord* other) {
   EndMissionWhenFiring(other);
   EndMissionWhenFiring(unit);
   const bool hadPassengers = UnloadAllCargo(other, 2) != 0;
-  g_playerUnitOperation = 1;
-  ReleaseTowedUnits(other, 0);
-  g_playerUnitOperation = 0;
+  ReleaseTowAsPlayer(other);
   while (unit->elements < MAX_ELEMENTS && other->elements > 0) {
     const int n = other->elements;
     const int personnel = other->personnel / n;

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
-#include "combat/cargo.h"
 #include "combat/combat_presenter.h"
 #include "combat/unit_losses.h"
-#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
+#include "orders/unit_operations.h"
 #include "setup/seat.h"
 
 namespace {
@@ -36,7 +35,7 @@ UnitToolRefusal RepairRefusal(const UnitRecord* u, int orderingForce) {
 }
 
 void DamageUnitMobility(UnitRecord* u) {
-  ImmobilizeElement(u, 0, 1);
+  ImmobilizeElement(u, 0, ReleaseTowAsPlayer);
 }
 
 void RepairUnitMobility(UnitRecord* u) {
@@ -45,17 +44,9 @@ void RepairUnitMobility(UnitRecord* u) {
 }
 
 void KillUnitByUmpire(UnitRecord* u) {
-  const std::int16_t saved = g_playerUnitOperation;
-  if ((u->carryState & CARRY_CARRYING) != 0) {
-    g_playerUnitOperation = 1;
-    UnloadAllCargo(u, 0);
-    g_playerUnitOperation = saved;
-  }
-  if ((u->carryState & CARRY_TOWING) != 0) {
-    g_playerUnitOperation = 1;
-    ReleaseTowedUnits(u, 0);
-    g_playerUnitOperation = saved;
-  }
+  if ((u->carryState & CARRY_CARRYING) != 0)
+    RunUnitOperation(UNIT_OP_UNLOAD, u, nullptr, UnitOpFrom::kOwnPlayer);
+  if ((u->carryState & CARRY_TOWING) != 0) ReleaseTowAsPlayer(u);
   DestroyUnit(u);
 }
 

@@ -1,13 +1,12 @@
 #include "orders/ui/orders_window_commands.h"
 
-#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "orders/fire_missions.h"
 #include "orders/ordering_force.h"
 #include "shell/unit_symbols.h"
-#include "network/unit_mirror.h"
+#include "orders/unit_operations.h"
 #include "orders/towing.h"
 #include "orders/ui/pick_map_unit.h"
 #include "shell/alerts.h"
@@ -71,13 +70,8 @@ int TowCommand(UnitRecord* tower) {
       ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, refusal, nullptr);
       continue;
     }
-    if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && tower->pin != picked->pin) {
-      MirrorUnitOperation(0, UNIT_OP_TOW, tower->pin, picked->pin, tower->unitId,
-                          picked->unitId);
-    }
+    RunUnitOperation(UNIT_OP_TOW, tower, picked, UnitOpFrom::kOwnPlayer);
     PlayResourceSound(kSoundAlert);
-    g_playerUnitOperation = 0;
-    AttachTowedUnit(tower, picked);
     hooked = 1;
   }
   ClearMessageLines();

@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "combat/cargo.h"
 #include "combat/movement.h"
-#include "combat/unit_transport.h"
 #include "combat/visibility.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
@@ -28,6 +26,7 @@
 #include "orders/ui/support_markers.h"
 #include "orders/ui/support_windows.h"
 #include "orders/ui/unit_action_menu.h"
+#include "orders/unit_operations.h"
 #include "orders/unit_orders.h"
 #include "platform/ui/message.h"
 #include "setup/seat.h"
@@ -213,9 +212,7 @@ void ItemCommand(UnitRecord* u, int hit) {
       }
       break;
     case ORDERS_ITEM_RELEASE:
-      g_playerUnitOperation = 1;
-      ReleaseTowedUnits(u, 0);
-      g_playerUnitOperation = 0;
+      ReleaseTowAsPlayer(u);
       HideDialogItem(d, ORDERS_ITEM_RELEASE, 0);
       g_releaseShown = 0;
       ShowDialogItem(d, ORDERS_ITEM_TOW, 0);

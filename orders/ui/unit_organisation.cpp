@@ -1,7 +1,6 @@
 #include "orders/ui/unit_organisation.h"
 
 #include "combat/cargo.h"
-#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
@@ -9,6 +8,7 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/deployment_window.h"
+#include "orders/unit_operations.h"
 #include "orders/unit_orders.h"
 #include "orders/unit_organisation.h"
 #include "shell/alerts.h"
@@ -90,10 +90,9 @@ UnitRecord* FirstSelected(int force, bool (*fits)(const UnitRecord*)) {
 }
 
 void SetDownLoads(UnitRecord* u, int which) {
-  g_playerUnitOperation = 1;
-  if ((which & UNLOAD_CARRIED) != 0) UnloadAllCargo(u, 0);
-  if ((which & UNLOAD_TOWED) != 0) ReleaseTowedUnits(u, 0);
-  g_playerUnitOperation = 0;
+  if ((which & UNLOAD_CARRIED) != 0)
+    RunUnitOperation(UNIT_OP_UNLOAD, u, nullptr, UnitOpFrom::kOwnPlayer);
+  if ((which & UNLOAD_TOWED) != 0) ReleaseTowAsPlayer(u);
 }
 
 int g_unloadWhich = 0;
@@ -191,9 +190,7 @@ void LoadUnit(int force, UnitRecord* vehicle) {
           break;
         }
       }
-      g_playerUnitOperation = 1;
-      const int result = LoadUnitIntoTransport(v, u, 0, 1);
-      g_playerUnitOperation = 0;
+      const int result = RunUnitOperation(UNIT_OP_LOAD, v, u, UnitOpFrom::kOwnPlayer);
       if (result != 0) {
         if (result != 1) TransportRefusal(result);
         stop = true;
@@ -231,9 +228,7 @@ void LoadInfantryByClick(UnitRecord* carrier) {
         continue;
       }
     }
-    g_playerUnitOperation = 1;
-    const int result = LoadUnitIntoTransport(carrier, u, 0, 1);
-    g_playerUnitOperation = 0;
+    const int result = RunUnitOperation(UNIT_OP_LOAD, carrier, u, UnitOpFrom::kOwnPlayer);
     if (result == 0) {
       loaded = true;
     } else if (result != 1) {

@@ -37,7 +37,7 @@
 #include "network/net_blocks.h"
 #include "network/net_exchange.h"
 #include "network/unit_mirror.h"
-#include "orders/towing.h"
+#include "orders/unit_operations.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"
 #include "toolbox/random.h"
@@ -507,21 +507,14 @@ int RunJoiner(Clock::time_point deadline) {
     }
     if (script == "board" && updates == 1 && !operated && g_gamePaused == 0) {
       operated = true;
-      g_playerUnitOperation = 1;
-      Say("board " + std::to_string(LoadUnitIntoTransport(Named("BOARD-T"), Named("BOARD-P"), 0, 1)));
-      g_playerUnitOperation = 0;
+      Say("board " + std::to_string(RunUnitOperation(UNIT_OP_LOAD, Named("BOARD-T"),
+                                                     Named("BOARD-P"), UnitOpFrom::kOwnPlayer)));
     }
     if (script == "tow" && updates == 1 && !operated && g_gamePaused == 0) {
       // As the orders window's tow command: mirrored first, then made here.
       operated = true;
-      UnitRecord* tower = Named("TOW-W");
-      UnitRecord* towed = Named("TOW-G");
-      if (tower != nullptr && towed != nullptr) {
-        Say("tow " + std::to_string(MirrorUnitOperation(0, UNIT_OP_TOW, tower->pin, towed->pin,
-                                                        tower->unitId, towed->unitId)));
-        g_playerUnitOperation = 0;
-        AttachTowedUnit(tower, towed);
-      }
+      Say("tow " + std::to_string(RunUnitOperation(UNIT_OP_TOW, Named("TOW-W"), Named("TOW-G"),
+                                                   UnitOpFrom::kOwnPlayer)));
     }
     if (script == "combat" && !combatSent && g_presenter.ordersEnded) {
       // The host ended the orders phase; this computer's combat phase runs and ends. The host's

@@ -20,6 +20,7 @@
 #include "network/net_state.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
+#include "orders/unit_operations.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 
@@ -727,4 +728,99 @@ TEST_F(Exchange, TheOptionsAreOfferedOnlyWhenTheyCanBeTaken) {
   g_remoteCombatRunning = 0;
   g_isHost = 0;
   EXPECT_FALSE(CombatOptionsAllowed(0));
+}
+
+namespace {
+
+// A raw player that answers every unit operation as done and keeps what it received.
+struct OperationAnswerer {
+  RawPeer& peer;
+  std::vector<std::vector<std::uint8_t>> operations;  // the unit operations, as received
+  std::vector<std::uint8_t> types;
+  void Serve() {
+    peer.Pump();
+    std::uint8_t tag;
+    std::uint32_t value;
+    std::vector<std::uint8_t> payload;
+    while (peer.NextFrame(&tag, &value, &payload)) {
+      if (tag != FRAME_DATA || payload.empty()) continue;
+      types.push_back(payload[0]);
+      if (payload[0] == NET_MSG_PING) peer.Send(Short(NET_MSG_PONG));
+      if (payload[0] != NET_MSG_UNIT_OPERATION) continue;
+      operations.push_back(payload);
+      peer.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    }
+  }
+};
+
+std::vector<std::uint8_t> OperationBytes(int op, int pin, int argument, std::uint32_t id,
+                                         std::uint32_t other) {
+  std::vector<std::uint8_t> m(NET_UNIT_OP_SIZE, 0);
+  m[0] = NET_MSG_UNIT_OPERATION;
+  m[1] = std::uint8_t(op);
+  m[2] = std::uint8_t(pin);
+  m[3] = std::uint8_t(argument);
+  PutU32(m.data() + 8, id);
+  PutU32(m.data() + 12, other);
+  return m;
+}
+
+}  // namespace
+
+TEST_F(Exchange, APlayersUnitOperationIsSentOnceBeforeItIsMadeAndAPeersIsNotSentBack) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  NetPlayer* p = f.Admit(peer, 3, 1, "Run");
+  ASSERT_NE(p, nullptr);
+  OperationAnswerer player{peer, {}, {}};
+  f.host.onWait = [&] { player.Serve(); };
+  UnitRecord* truck = AddUnit(1, 11, 0);
+  UnitRecord* squad = AddUnit(1, 12, 3);
+  UnitRecord* jeep = AddUnit(1, 13, 0);
+  UnitRecord* gun = AddUnit(1, 14, 3);
+  UnitRecord* rifles = AddUnit(1, 15, 0);
+  UnitRecord* crowd = AddUnit(1, 16, 3);
+  truck->capacity = 20;
+  squad->personnel = 9;
+  rifles->personnel = 9;
+  crowd->personnel = 40;
+  auto operate = [](UnitOperation op, UnitRecord* unit, UnitRecord* other) {
+    return RunUnitOperation(op, unit, other, UnitOpFrom::kOwnPlayer);
+  };
+  // Loads: the other player's squad (sent), an own unit (same PIN: nothing sent), one without
+  // room (refused before anything is sent).
+  EXPECT_EQ(operate(UNIT_OP_LOAD, truck, squad), 0);
+  EXPECT_EQ(operate(UNIT_OP_LOAD, truck, rifles), 0);
+  EXPECT_EQ(operate(UNIT_OP_LOAD, truck, crowd), 60);
+  operate(UNIT_OP_TOW, jeep, gun);
+  EXPECT_EQ(squad->pin, 0);
+  // The squad now rides under the truck's PIN: its PIN of origin names the other player.
+  EXPECT_NE(operate(UNIT_OP_UNLOAD, truck, nullptr), 0);
+  EXPECT_NE(operate(UNIT_OP_RELEASE_TOW, jeep, nullptr), 0);
+  EXPECT_EQ(squad->carrier, nullptr);
+  EXPECT_EQ(gun->tower, nullptr);
+  using Messages = std::vector<std::vector<std::uint8_t>>;
+  EXPECT_EQ(player.operations, (Messages{OperationBytes(UNIT_OP_LOAD, 0, 3, 11, 12),
+                                         OperationBytes(UNIT_OP_TOW, 0, 3, 13, 14),
+                                         OperationBytes(UNIT_OP_UNLOAD, 0, 3, 11, 0),
+                                         OperationBytes(UNIT_OP_RELEASE_TOW, 0, 3, 13, 0)}));
+  // The player boards one of the host's squads into its own truck: the host makes the change
+  // and only answers; nothing goes back to the player that sent it.
+  UnitRecord* playerTruck = AddUnit(1, 21, 3);
+  UnitRecord* hostSquad = AddUnit(1, 22, 0);
+  playerTruck->capacity = 20;
+  hostSquad->personnel = 9;
+  player.operations.clear();
+  player.types.clear();
+  const std::vector<std::uint8_t> board = OperationBytes(UNIT_OP_LOAD, 3, 0, 21, 22);
+  std::memcpy(g_unitOperation, board.data(), NET_UNIT_OP_SIZE);
+  g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+  g_deferredEndpoint = p->endpoint;
+  HandlePendingMessage();
+  EXPECT_EQ(hostSquad->carrier, playerTruck);
+  ASSERT_TRUE(f.IdleUntil([&] { return !player.types.empty(); }));
+  f.IdleFor(20);
+  EXPECT_EQ(player.types, (std::vector<std::uint8_t>{NET_MSG_UNIT_OPERATION_DONE}));
+  f.host.onWait = nullptr;
 }

@@ -56,7 +56,6 @@ class UmpireUnits : public MapFixture {
     g_isHost = 0;
     g_selectionCount = 0;
     g_killMode = 0;
-    g_playerUnitOperation = 0;
     script().SetIdlePollLimit(100000);
     Type(kTruck, CLASS_GROUND | CLASS_WHEELED | CLASS_CARRIER, 10, 2, 8000, 0);
     Type(kApc, CLASS_GROUND | CLASS_TRACKED | CLASS_CARRIER, 4, 2, 12000, 0);
@@ -198,7 +197,6 @@ TEST_F(UmpireUnits, KillingATowerReleasesWhatItTowsAndDeletingTakesIt) {
     Select(tower);
     HandleOptionsMenu(kill ? 22 : 19);
     EXPECT_EQ(g_killMode, 0);
-    EXPECT_EQ(g_playerUnitOperation, 0) << "mirroring is set only around the release";
     if (kill) {
       ASSERT_EQ(CountUnits(FORCE_BLUE), 1);
       EXPECT_EQ(g_forces[FORCE_BLUE].units, gun);
