@@ -111,15 +111,6 @@ bool OnMap(const UnitRecord* u) {
   return u != nullptr && u->state != UNIT_OFF_MAP;
 }
 
-void AddCloseBoxesAndTitle(PortRecord* d, int width, const char* title) {
-  ShortRect left = {1, 1, 16, 16};
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = {1, std::int16_t(width - 16), 16, std::int16_t(width - 1)};
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = {0, 0, 18, std::int16_t(width)};
-  AddDialogItem(d, 1, &band, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
-}
-
 void AddCheckBox(PortRecord* d, const ShortRect& box, const char* label, int value, int id) {
   ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};
   AddDialogItem(d, 5, rects, label, 0, 0, 1, std::uint32_t(value), ITEM_PICTURE_TEXT_BUTTON, id,
