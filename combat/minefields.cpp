@@ -315,6 +315,24 @@ void DeleteMinefield(MinefieldRecord** minefield) {
   }
 }
 
+void CountMinefieldTimers() {
+  MinefieldRecord* next = nullptr;
+  for (MinefieldRecord* field = g_minefields; field != nullptr; field = next) {
+    next = field->next;
+    if (field->armingMinutes != 0) {
+      if (--field->armingMinutes == 0) {
+        field->active = 1;
+        g_minefieldsChanged = 1;
+      }
+    } else if (field->active != 0 && field->selfDestructMinutes != 0) {
+      if (--field->selfDestructMinutes <= 0) {
+        g_minefieldsChanged = 1;
+        DeleteMinefield(&field);
+      }
+    }
+  }
+}
+
 MinefieldRecord* MinefieldCellAt(PackedPoint p, int* column, int* row) {
   for (MinefieldRecord* m = g_minefields; m != nullptr; m = m->next) {
     if (!PointInRect(p, m->markerRect)) continue;

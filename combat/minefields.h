@@ -28,6 +28,10 @@ MinefieldRecord* NewMinefieldLaidByUnit(int owner, int kind, PackedPoint point, 
 // Unlinks the minefield from g_minefields and frees it; *minefield becomes null. Nothing when
 // it is not in the list.
 void DeleteMinefield(MinefieldRecord** minefield);
+// One minute of every minefield's clocks: a field being laid counts down to armed, an armed
+// field with a self-destruct time counts down to its removal; g_minefieldsChanged when either
+// happens.
+void CountMinefieldTimers();
 // The first minefield containing the point and the point's cell in it; null when none.
 MinefieldRecord* MinefieldCellAt(PackedPoint point, int* column, int* row);
 // 1 when the point lies in an armed minefield.

@@ -69,24 +69,6 @@ void CancelAllSupport() {
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
 }
 
-void CountMinefieldTimers() {
-  MinefieldRecord* next = nullptr;
-  for (MinefieldRecord* field = g_minefields; field != nullptr; field = next) {
-    next = field->next;
-    if (field->armingMinutes != 0) {
-      if (--field->armingMinutes == 0) {
-        field->active = 1;
-        g_minefieldsChanged = 1;
-      }
-    } else if (field->active != 0 && field->selfDestructMinutes != 0) {
-      if (--field->selfDestructMinutes <= 0) {
-        g_minefieldsChanged = 1;
-        DeleteMinefield(&field);
-      }
-    }
-  }
-}
-
 void CountObjectiveMinutes() {
   for (int force = 1; force < FORCE_SLOTS; ++force) {
     ForceRecord& f = g_forces[force];

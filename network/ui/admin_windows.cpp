@@ -10,7 +10,8 @@
 #include "network/admin_rows.h"
 #include "network/ui/network_tools.h"
 #include "network/ui/unit_pin_dialog.h"
-#include "reports/ui/text_lines_export.h"
+#include "network/ui/net_dialog_parts.h"
+#include "reports/ui/text_lines_window.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
 #include "shell/map_window.h"
@@ -33,12 +34,7 @@ std::int16_t g_airAdminWindowHeight = 0;
 
 namespace {
 
-constexpr int kList = 201;
-constexpr int kCopy = 202;
-constexpr int kSave = 203;
 constexpr int kSortByPin = 204;
-constexpr ShortRect kBoxCells[4] = {
-    {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
 
 enum class AdminKind { kUnit, kArtillery, kAir };
 
@@ -60,11 +56,6 @@ KindInfo Info(AdminKind kind) {
     default:
       return {15154, 15155, 490, 425, &g_airAdminWindowHeight, 204};
   }
-}
-
-ShortRect Rect(int left, int top, int right, int bottom) {
-  return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
-                   std::int16_t(right)};
 }
 
 // Frees every row (one at a time: a delete takes one row) and resets the row count, selection
@@ -149,28 +140,17 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
   if (greyMenus) DisableMenuBar();
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
-  ShortRect left = Rect(1, 1, 16, 16);
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = Rect(width - 16, 1, width - 1, 16);
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = Rect(0, 0, width, kDialogTitleBand);
-  AddDialogItem(d, 1, &band, title.c_str(), 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+  AddCloseBoxesAndTitle(d, width, title.c_str());
   const int listBottom = height - (kind == AdminKind::kUnit ? 58 : 53);
-  ShortRect listRect = Rect(10, 25, width - 10, listBottom);
-  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
-  if (list != nullptr) {
-    list->fontId = 3;
-    list->fontSize = 10;
-  }
+  ScrollingList* list = AddLinesList(d, Rect(10, 25, width - 10, listBottom), LINES_LIST_ID, 3, 10);
   const int buttonsLeft = width - (french ? 186 : 134);
   const int top = height - 30, bottom = height - 10;
   ShortRect copy = Rect(buttonsLeft - (french ? 170 : 119), top, buttonsLeft - 5, bottom);
-  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kCopy, 0,
-                10);
+  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
+                LINES_COPY_ID, 0, 10);
   ShortRect save = Rect(buttonsLeft, top, width - 25, bottom);
-  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kSave, 0,
-                10);
+  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
+                LINES_SAVE_ID, 0, 10);
   ShortRect hint1 = Rect(10, listBottom + 4, width - 10, listBottom + 18);
   AddDialogItem(d, 1, &hint1, LoadTextString(5558).c_str(), 0, 0, 1, kItemTextColor,
                 ITEM_STATIC_TEXT, 0, 0, 10);
@@ -180,12 +160,8 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
   AddGrowBox(d, Rect(width - 15, height - 15, width, height), info.grip);
   if (kind == AdminKind::kUnit) {
     const ShortRect box = Rect(width - 110, listBottom + 4, width - 92, listBottom + 18);
-    ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};
-    DialogItem* sort = AddDialogItem(d, 5, rects, LoadTextString(8582).c_str(), 0, 0, 1,
-                                     g_reportSortByPin != 0 ? 1 : 0, ITEM_PICTURE_TEXT_BUTTON,
-                                     kSortByPin, 0, 10);
-    if (sort != nullptr)
-      sort->textPos = {std::int16_t(box.bottom - 3), std::int16_t(box.right + 5)};
+    AddPictureCheckBox(d, box, LoadTextString(8582).c_str(), g_reportSortByPin != 0 ? 1 : 0,
+                       kSortByPin);
   }
 
   int reopen = 0;
@@ -193,23 +169,13 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
     ShowWindowNoActivate(d);
     DrawMockDialog(d, 0);
     int memory = 0;
-    bool done = false;
-    while (!done && g_quitRequested == 0) {
-      int index = 0;
-      std::int32_t id = 0;
-      DialogEventStep(1, d, &index, &id, nullptr, 0);
-      const int code = id != 0 ? int(id) : index;
-      if (code == 1 || code == 2 || code == HIT_NETWORK_MESSAGE) {
-        done = true;
-      } else if (code == HIT_TITLE_DRAG) {
-        HandleWindowDrag(d);
-        DrawMockDialog(d, 0);
-      } else if (code == HIT_UP_ARROW || code == HIT_DOWN_ARROW || code == HIT_WHEEL_UP ||
-                 code == HIT_WHEEL_DOWN) {
-        ScrollListOneRow(list, code);
-      } else if (code == HIT_LIST_DOUBLE_CLICK) {
+    TextLinesWindow w(d, list);
+    w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
+    w.Grip(info.grip, info.defaultHeight, info.height);
+    w.ownHit = [&](int code) {
+      if (code == HIT_LIST_DOUBLE_CLICK) {
         ListRow* row = SelectedRow(list);
-        if (row == nullptr) continue;
+        if (row == nullptr) return LinesHit::kHandled;
         void* record = row->data;
         ShowHideWindow(d, 0);
         RedrawMapWindow();
@@ -224,7 +190,7 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
       } else if (code == HIT_UNHANDLED_KEY) {
         const int c = int(g_event.message & 0xff);
         ListRow* row = SelectedRow(list);
-        if (row == nullptr) continue;
+        if (row == nullptr) return LinesHit::kHandled;
         if (c == 'C' || c == 'c') {
           memory = CopyPinOfRow(row);
         } else if (c == 'V' || c == 'v') {
@@ -235,11 +201,6 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
           Reselect(record, list);
           Redraw(d, list);
         }
-      } else if (code == kCopy) {
-        CopyLinesToClipboard(list);
-      } else if (code == kSave) {
-        SaveLinesAsText(fileName.c_str(), list);
-        SetCurrentPort(d);
       } else if (kind == AdminKind::kUnit && code == kSortByPin) {
         const ListRow* row = SelectedRow(list);
         const void* record = row != nullptr ? row->data : nullptr;
@@ -248,20 +209,14 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
         Fill(kind, force, list);
         Reselect(record, list);
         DrawMockDialog(d, 0);
-      } else if (code == info.grip) {
-        int newHeight = 0;
-        DragWindowHeight(d, info.defaultHeight, &newHeight);
-        if (newHeight != 0) {
-          *info.height = std::int16_t(newHeight);
-          reopen = 1;
-          done = true;
-        }
+      } else {
+        return LinesHit::kNotMine;
       }
-    }
+      return LinesHit::kHandled;
+    };
+    reopen = RunTextLinesWindow(w);
   }
-  GetWindowTopLeft(d, &g_prefs.adminWindowPos);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+  CloseTextLinesWindow(d, saved, &g_prefs.adminWindowPos);
   if (greyMenus) UpdateMenusForState();
   return reopen;
 }

@@ -13,6 +13,7 @@
 #include "network/net_waits.h"
 #include "network/ui/net_dialog_parts.h"
 #include "network/ui/network_tools.h"
+#include "reports/ui/text_lines_window.h"
 #include "setup/umpire_ai.h"
 #include "shell/alerts.h"
 #include "shell/map_window.h"
@@ -65,11 +66,6 @@ void Redraw(PortRecord* d, int id) {
   if (DialogItem* item = FindDialogItem(d, id)) DrawDialogItem(d, item);
 }
 
-DialogItem* AddButton(PortRecord* d, ShortRect r, int textId, int id) {
-  return AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id,
-                       0, 10);
-}
-
 }  // namespace
 
 int MoreNetworkToolsDialog() {
@@ -79,12 +75,7 @@ int MoreNetworkToolsDialog() {
   if (d == nullptr) return 0;
   DisableMenuBar();
   SetCurrentPort(d);
-  ShortRect left = Rect(1, 1, 16, 16);
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = Rect(kWidth - 16, 1, kWidth - 1, 16);
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = Rect(0, 0, kWidth, kDialogTitleBand);
-  AddDialogItem(d, 1, &band, title.c_str(), 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+  AddCloseBoxesAndTitle(d, kWidth, title.c_str());
   const bool host = IsHost();
   const bool player = !host && g_ownPin != PIN_OBSERVER;
   int y = 25;
@@ -114,12 +105,9 @@ int MoreNetworkToolsDialog() {
   ShowDialog(d);
 
   int result = 0;
-  bool done = false;
-  while (!done && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    const int code = id != 0 ? int(id) : index;
+  TextLinesWindow w(d, nullptr);
+  w.keptTopLeft = &g_prefs.adminWindowPos;
+  w.ownHit = [&](int code) {
     const bool networkItem = code == kReposition || code == kManualOrders ||
                              code == kAllCombatDone || code == kGetAllOrders ||
                              code == kSendOwnOrders;
@@ -127,19 +115,9 @@ int MoreNetworkToolsDialog() {
       ShowAlertWithTimeout(0, 1, 0, 0, kSoundRefusal, 0, kTextNotConnected, nullptr, 3);
       SetCurrentPort(d);
       DrawMockDialog(d, 0);
-      continue;
+      return LinesHit::kHandled;
     }
     switch (code) {
-      case 1:
-      case 2:
-      case HIT_NETWORK_MESSAGE:
-        done = true;
-        break;
-      case HIT_TITLE_DRAG:
-        HandleWindowDrag(d);
-        DrawMockDialog(d, 0);
-        GetWindowTopLeft(d, &g_prefs.adminWindowPos);
-        break;
       case kReposition:
         if (!HostWithPlayers()) break;
         g_instantReposition = g_instantReposition != 0 ? 0 : 1;
@@ -176,13 +154,11 @@ int MoreNetworkToolsDialog() {
       case kGetAllOrders:
         if (!HostWithPlayers()) break;
         result = kGetAllOrders;
-        done = true;
-        break;
+        return LinesHit::kClose;
       case kSendOwnOrders:
         if (IsHost() || g_netPlayers == nullptr) break;
         result = kSendOwnOrders;
-        done = true;
-        break;
+        return LinesHit::kClose;
       case kTimeout:
         if (GetItemNumber(d, kTimeout, 0) > NET_TIMEOUT_MAX) {
           SetItemNumber(d, kTimeout, 0, NET_TIMEOUT_MAX);
@@ -192,21 +168,22 @@ int MoreNetworkToolsDialog() {
       case kHiddenArea:
         if ((g_event.modifiers & MODIFIER_SHIFT) != 0 && (g_event.modifiers & MODIFIER_OPTION) != 0) {
           result = kHiddenArea;
-          done = true;
+          return LinesHit::kClose;
         }
         break;
       default:
-        break;
+        return LinesHit::kNotMine;
     }
-  }
+    return LinesHit::kHandled;
+  };
+  RunTextLinesWindow(w);
   if (host) {
     int timeout = int(GetItemNumber(d, kTimeout, 0));
     if (timeout < NET_TIMEOUT_MIN) timeout = NET_TIMEOUT_MIN;
     if (timeout > NET_TIMEOUT_MAX) timeout = NET_TIMEOUT_MAX;
     g_netTimeout = std::uint8_t(timeout);
   }
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+  CloseTextLinesWindow(d, saved, nullptr);
   RedrawMapWindow();
   UpdateMenusForState();
   return result;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/ports.h"
@@ -12,6 +13,12 @@ inline ShortRect Rect(int left, int top, int right, int bottom) {
   ShortRect r;
   MakeRect(&r, left, top, right, bottom);
   return r;
+}
+
+// A push button with the text of textId.
+inline DialogItem* AddButton(PortRecord* d, ShortRect r, int textId, int id) {
+  return AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id,
+                       0, 10);
 }
 
 inline DialogItem* AddLabel(PortRecord* d, ShortRect r, const std::string& text, int id = 0) {

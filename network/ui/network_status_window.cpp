@@ -10,10 +10,11 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/transport.h"
+#include "network/ui/net_dialog_parts.h"
 #include "network/ui/network_tools.h"
 #include "network/ui/send_sound_window.h"
 #include "reports/ui/report_window.h"
-#include "reports/ui/text_lines_export.h"
+#include "reports/ui/text_lines_window.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/dialog_utilities.h"
@@ -39,9 +40,6 @@ namespace {
 
 constexpr int kWidth = 510;
 constexpr int kDefaultHeight = 300;
-constexpr int kList = 201;
-constexpr int kCopy = 202;
-constexpr int kSave = 203;
 constexpr int kDisconnect = 204;
 constexpr int kUpdate = 205;
 constexpr int kGetOrders = 206;
@@ -49,16 +47,6 @@ constexpr int kGrip = 207;
 constexpr int kPing = 208;
 constexpr int kSoundDone = 13616;
 constexpr int kTextNotUntilCombatOver = 17005;
-
-ShortRect Rect(int left, int top, int right, int bottom) {
-  return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
-                   std::int16_t(right)};
-}
-
-DialogItem* AddButton(PortRecord* d, ShortRect r, int textId, int id) {
-  return AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id,
-                       0, 10);
-}
 
 // Row n (0 is this computer's own record) names the n-th record after the own one.
 NetPlayer* SelectedPlayer(ScrollingList* list) {
@@ -88,19 +76,9 @@ int NetworkStatusWindow() {
   DisableMenuBar();
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
-  ShortRect left = Rect(1, 1, 16, 16);
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = Rect(kWidth - 16, 1, kWidth - 1, 16);
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = Rect(0, 0, kWidth, kDialogTitleBand);
-  AddDialogItem(d, 1, &band, title.c_str(), 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
-  ShortRect listRect = Rect(10, 25, kWidth - 10, height - 100);
-  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
-  if (list != nullptr) {
-    list->fontId = 3;
-    list->fontSize = 10;
-  }
+  AddCloseBoxesAndTitle(d, kWidth, title.c_str());
+  ScrollingList* list =
+      AddLinesList(d, Rect(10, 25, kWidth - 10, height - 100), LINES_LIST_ID, 3, 10);
   ShortRect note = Rect(10, height - 96, kWidth - 10, height - 82);
   AddDialogItem(d, 1, &note, LoadTextString(8574).c_str(), 0, 0, 1, kItemTextColor,
                 ITEM_STATIC_TEXT, 0, 0, 9);
@@ -110,8 +88,8 @@ int NetworkStatusWindow() {
   AddButton(d, Rect(10, row2, 280, row2 + 20), 5555, kUpdate);
   AddButton(d, Rect(10, row3, 230, row3 + 20), 8578, kGetOrders);
   const int buttonsLeft = kWidth - (french ? 176 : 124);
-  AddButton(d, Rect(buttonsLeft, row2, kWidth - 20, row2 + 20), 15145, kCopy);
-  AddButton(d, Rect(buttonsLeft, row3, kWidth - 20, row3 + 20), 15146, kSave);
+  AddButton(d, Rect(buttonsLeft, row2, kWidth - 20, row2 + 20), 15145, LINES_COPY_ID);
+  AddButton(d, Rect(buttonsLeft, row3, kWidth - 20, row3 + 20), 15146, LINES_SAVE_ID);
   AddGrowBox(d, Rect(kWidth - 15, height - 15, kWidth, height), kGrip);
   if (g_isClient != 0) {
     HideDialogItem(d, kDisconnect, 0);
@@ -130,88 +108,48 @@ int NetworkStatusWindow() {
   ShowWindowNoActivate(d);
   DrawMockDialog(d, 0);
 
-  int reopen = 0;
   NetPlayer* soundFor = nullptr;
-  bool done = false;
-  while (!done && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    const int code = id != 0 ? int(id) : index;
+  TextLinesWindow w(d, list);
+  w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
+  w.Grip(kGrip, kDefaultHeight, &g_networkStatusWindowHeight);
+  w.ownHit = [&](int code) {
     NetPlayer* player = SelectedPlayer(list);
     switch (code) {
-      case 1:
-      case 2:
-      case HIT_NETWORK_MESSAGE:
-        done = true;
-        break;
       case kDisconnect:
-        if (player == nullptr) break;
+        if (player == nullptr) return LinesHit::kHandled;
         CloseConnection(player, nullptr);
-        reopen = 1;
-        done = true;
-        break;
+        return LinesHit::kReopen;
       case kUpdate:
       case kGetOrders:
-        if (player == nullptr || CombatStillRunningElsewhere()) break;
+        if (player == nullptr || CombatStillRunningElsewhere()) return LinesHit::kHandled;
         if (code == kUpdate) {
           SendSituationUpdate(player);
         } else {
           ReceivePlayerOrders(player);
         }
-        reopen = 1;
-        done = true;
-        break;
+        return LinesHit::kReopen;
       case kPing: {
-        if (player == nullptr || player->endpoint == nullptr) break;
+        if (player == nullptr || player->endpoint == nullptr) return LinesHit::kHandled;
         SetCursorShape(CURSOR_WAIT);
         const bool answered = PingPlayer(player->endpoint);
         SetCursorShape(CURSOR_ARROW);
         PlayResourceSound(answered ? kSoundDone : kSoundRefusal);
         SetCurrentPort(d);
         if (DialogItem* item = FindDialogItem(d, kPing)) DrawDialogItem(d, item);
-        break;
-      }
-      case kCopy:
-        CopyLinesToClipboard(list);
-        break;
-      case kSave:
-        SaveLinesAsText(fileName.c_str(), list);
-        SetCurrentPort(d);
-        break;
-      case kGrip: {
-        int newHeight = 0;
-        DragWindowHeight(d, kDefaultHeight, &newHeight);
-        if (newHeight != 0) {
-          g_networkStatusWindowHeight = std::int16_t(newHeight);
-          reopen = 1;
-          done = true;
-        }
-        break;
+        return LinesHit::kHandled;
       }
       case HIT_LIST_DOUBLE_CLICK:
-        if ((g_event.modifiers & MODIFIER_OPTION) != 0 && player != nullptr) {
-          soundFor = player;
-          done = true;
+        if ((g_event.modifiers & MODIFIER_OPTION) == 0 || player == nullptr) {
+          return LinesHit::kHandled;
         }
-        break;
-      case HIT_TITLE_DRAG:
-        HandleWindowDrag(d);
-        DrawMockDialog(d, 0);
-        break;
-      case HIT_UP_ARROW:
-      case HIT_DOWN_ARROW:
-      case HIT_WHEEL_UP:
-      case HIT_WHEEL_DOWN:
-        ScrollListOneRow(list, code);
-        break;
+        soundFor = player;
+        return LinesHit::kClose;
       default:
-        break;
+        return LinesHit::kNotMine;
     }
-  }
-  GetWindowTopLeft(d, &g_prefs.adminWindowPos);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+  };
+  const int reopen = RunTextLinesWindow(w);
+  CloseTextLinesWindow(d, saved, &g_prefs.adminWindowPos);
   UpdateMenusForState();
   if (soundFor != nullptr) {
     RedrawMapWindow();

@@ -10,6 +10,8 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sound.h"
+#include "network/ui/net_dialog_parts.h"
+#include "reports/ui/text_lines_window.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
 #include "shell/menu_dispatch.h"
@@ -39,16 +41,6 @@ constexpr int kStopAll = 203;
 constexpr int kStartTicks = 5;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyPeriod = 46;
-
-ShortRect Rect(int left, int top, int right, int bottom) {
-  return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
-                   std::int16_t(right)};
-}
-
-void AddButton(PortRecord* d, ShortRect r, int textId, int id) {
-  AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id, 0,
-                10);
-}
 
 void ShowStopButtons(PortRecord* d, bool show) {
   for (int id : {kStopHere, kStopAll}) {
@@ -127,15 +119,8 @@ void SendSoundWindow(NetPlayer* player) {
   if (d == nullptr) return;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);
-  ShortRect left = Rect(1, 1, 16, 16);
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = Rect(kWidth - 16, 1, kWidth - 1, 16);
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = Rect(0, 0, kWidth, kDialogTitleBand);
-  AddDialogItem(d, 1, &band, title.c_str(), 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
-  ShortRect listRect = Rect(8, 25, 292, 344);
-  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
+  AddCloseBoxesAndTitle(d, kWidth, title.c_str());
+  ScrollingList* list = AddLinesList(d, Rect(8, 25, 292, 344), kList);
   AddButton(d, Rect(220, 372, 290, 392), 10059, kSend);
   AddButton(d, Rect(54, 372, 210, 392), 10061, kStopAll);
   AddButton(d, Rect(54, 349, 210, 369), 10060, kStopHere);
@@ -154,38 +139,28 @@ void SendSoundWindow(NetPlayer* player) {
   ShowWindowNoActivate(d);
   DrawMockDialog(d, 0);
 
-  bool done = false;
-  while (!done && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    const int code = id != 0 ? int(id) : index;
+  TextLinesWindow w(d, list);
+  w.keptTopLeft = &g_prefs.infoWindowPos;
+  w.arrowKeysScroll = false;
+  w.ownHit = [&](int code) {
     if (code == kList && list != nullptr && list->selected != 0) {
       g_lastSoundRow = short(list->selected - 1);
-    } else if (code == kSend || code == HIT_LIST_DOUBLE_CLICK) {
-      if (list != nullptr && list->selected != 0) g_lastSoundRow = short(list->selected - 1);
-      const std::string name = SelectedName(list);
-      if (name.empty()) continue;
-      const std::string file = name + ".wav";
-      SendSoundToPlayers(player, file.c_str());
-      if (PlaySoundFile(file.c_str()) != 0) {
-        ShowStopButtons(d, true);
-        done = WaitWhilePlaying(d);
-        StopSoundFile();
-        ShowStopButtons(d, false);
-      }
-    } else if (code == HIT_TITLE_DRAG) {
-      HandleWindowDrag(d);
-      DrawMockDialog(d, 0);
-      GetWindowTopLeft(d, &g_prefs.infoWindowPos);
-    } else if (code == HIT_WHEEL_DOWN || code == HIT_WHEEL_UP) {
-      ScrollListOneRow(list, code);
-    } else if (code == HIT_NETWORK_MESSAGE || code == 1) {
-      done = true;
+      return LinesHit::kHandled;
     }
-  }
-  GetWindowTopLeft(d, &g_prefs.infoWindowPos);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+    if (code != kSend && code != HIT_LIST_DOUBLE_CLICK) return LinesHit::kNotMine;
+    if (list != nullptr && list->selected != 0) g_lastSoundRow = short(list->selected - 1);
+    const std::string name = SelectedName(list);
+    if (name.empty()) return LinesHit::kHandled;
+    const std::string file = name + ".wav";
+    SendSoundToPlayers(player, file.c_str());
+    if (PlaySoundFile(file.c_str()) == 0) return LinesHit::kHandled;
+    ShowStopButtons(d, true);
+    const bool close = WaitWhilePlaying(d);
+    StopSoundFile();
+    ShowStopButtons(d, false);
+    return close ? LinesHit::kClose : LinesHit::kHandled;
+  };
+  RunTextLinesWindow(w);
+  CloseTextLinesWindow(d, saved, &g_prefs.infoWindowPos);
   UpdateMenusForState();
 }

@@ -111,15 +111,6 @@ bool OnMap(const UnitRecord* u) {
   return u != nullptr && u->state != UNIT_OFF_MAP;
 }
 
-void AddCloseBoxesAndTitle(PortRecord* d, int width, const char* title) {
-  ShortRect left = {1, 1, 16, 16};
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = {1, std::int16_t(width - 16), 16, std::int16_t(width - 1)};
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = {0, 0, 18, std::int16_t(width)};
-  AddDialogItem(d, 1, &band, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
-}
-
 void AddCheckBox(PortRecord* d, const ShortRect& box, const char* label, int value, int id) {
   ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};
   AddDialogItem(d, 5, rects, label, 0, 0, 1, std::uint32_t(value), ITEM_PICTURE_TEXT_BUTTON, id,
@@ -221,6 +212,157 @@ void FindTargetMarker(const ShortRect& marker, PackedPoint target) {
   FlashMarkerRect(marker, kFlashTicks);
 }
 
+// The force whose support window opens, the window requests cleared; 0 (and no record asked
+// for) when no force is giving orders.
+int SupportWindowForce() {
+  g_supportWindowRequest = 0;
+  const int force = g_orderingForce;
+  if (force < 1 || force >= FORCE_SLOTS) {
+    g_selectedSupportIndex = 0;
+    return 0;
+  }
+  g_rangeCircleRadius = 0;
+  return force;
+}
+
+// Neither a battery's unit nor an orders window is asked for any more.
+void DropOrdersRequests() {
+  g_artilleryWindowUnit = nullptr;
+  g_pendingOrdersUnit = nullptr;
+}
+
+// What both support windows share: the window, its list and how it ended, and the loop that
+// takes its hits. Each window's buttons, list selection, clicks and the main window's clicks are
+// its own.
+class SupportWindow {
+ public:
+  virtual ~SupportWindow() = default;
+  // The start of building the window: titled with the force's colour and what it shows, the
+  // current port, with its close boxes and title bar. False when it cannot be made.
+  bool OpenWindow(int force, const char* what, int width, int height);
+  PortRecord* window() const { return d_; }
+  int SelectedRow() const { return list_ != nullptr ? list_->selected - 1 : -1; }
+  // After the window was built (or not): true when it was, the window is then the support
+  // window and the menus are greyed; false puts back the plots and the port that was current.
+  bool Opened(bool built, const PlotScope& plots, PortRecord* saved);
+  // Shows the window and takes its hits until it closes: its exit state. Closed by a network
+  // message, it leaves no request behind; closed to be opened again, it asks for itself on the
+  // selected record.
+  int Run();
+
+ protected:
+  SupportWindow(int request, int listId, int sizeHandleId, int defaultHeight,
+                std::int16_t* keptHeight)
+      : request_(request),
+        listId_(listId),
+        sizeHandleId_(sizeHandleId),
+        defaultHeight_(defaultHeight),
+        keptHeight_(keptHeight) {}
+  // The number of the record on the selected row; 0 for none.
+  virtual int SelectedNumber() const = 0;
+  // Shift Fire and Shift Target: the map scrolled to the battery's or flight's target and a new
+  // target picked within the squared radius of it.
+  void PickShiftedTarget(PackedPoint target, std::int32_t squaredRadius, ArtilleryRecord* r,
+                         AirSortieRecord* s);
+  // The window's own buttons and cells: false when the code is none of them.
+  virtual bool OwnHit(int code) = 0;
+  // A click on a row of the list.
+  virtual void ListClicked() = 0;
+  virtual void ControlClick() = 0;
+  // A click on the main window: the exit state it leads to.
+  virtual int MainWindowClick() = 0;
+
+  PortRecord* d_ = nullptr;
+  ScrollingList* list_ = nullptr;
+  int exit_ = kExitClosed;
+
+ private:
+  int request_;  // the g_supportWindowRequest that opens this window
+  int listId_;
+  int sizeHandleId_;
+  int defaultHeight_;
+  std::int16_t* keptHeight_;
+};
+
+bool SupportWindow::OpenWindow(int force, const char* what, int width, int height) {
+  const std::string title = WindowTitle(force, what);
+  d_ = NewMockDialog(DIALOG_TITLED, width, height, title.c_str(), &g_prefs.supportWindowPos);
+  if (d_ == nullptr) return false;
+  SetCurrentPort(d_);
+  SetPortFont(3, 10, 0);
+  AddCloseBoxesAndTitle(d_, width, title.c_str());
+  return true;
+}
+
+bool SupportWindow::Opened(bool built, const PlotScope& plots, PortRecord* saved) {
+  if (!built) {
+    plots.Restore();
+    SetCurrentPort(saved);
+    return false;
+  }
+  g_supportWindow = d_;
+  DisableMenuBar();
+  return true;
+}
+
+void SupportWindow::PickShiftedTarget(PackedPoint target, std::int32_t squaredRadius,
+                                      ArtilleryRecord* r, AirSortieRecord* s) {
+  ScrollMapToPoint(target);
+  PickScope pick(d_, true);
+  ShiftSupportTarget(d_, squaredRadius, r, s);
+}
+
+int SupportWindow::Run() {
+  ShowWindowNoActivate(d_);
+  DrawMockDialog(d_, 0);
+  g_selectedSupportIndex = 0;
+  while (exit_ == kExitClosed && g_quitRequested == 0) {
+    int index = 0;
+    std::int32_t id = 0;
+    DialogEventStep(1, d_, &index, &id, nullptr, 1);
+    const int code = index != 0 && id != 0 ? int(id) : index;
+    if (code == 1) break;
+    if (code == HIT_NETWORK_MESSAGE) {
+      exit_ = kExitNetwork;
+      break;
+    }
+    if (OwnHit(code)) continue;
+    if (code == kPlotFireSupport || code == kPlotTrps) {
+      TogglePlot(d_, code);
+    } else if (code == listId_) {
+      ListClicked();
+    } else if (code == sizeHandleId_) {
+      int newHeight = 0;
+      DragWindowHeight(d_, defaultHeight_, &newHeight);
+      if (newHeight != 0) {
+        *keptHeight_ = std::int16_t(newHeight);
+        exit_ = kExitReopen;
+      }
+    } else if (code == HIT_CONTROL_CLICK) {
+      ControlClick();
+    } else if (code == HIT_WHEEL_UP || code == HIT_WHEEL_DOWN) {
+      ScrollListOneRow(list_, code);
+    } else if (code == HIT_UNHANDLED_KEY || code == HIT_UP_ARROW || code == HIT_DOWN_ARROW) {
+      HandlePlainKey(int(g_event.message));
+      SetCurrentPort(d_);
+    } else if (code == HIT_TITLE_DRAG) {
+      HandleWindowDrag(d_);
+      DrawMockDialog(d_, 0);
+      GetWindowTopLeft(d_, &g_prefs.supportWindowPos);
+    } else if (code == HIT_CLICK_MAIN_WINDOW) {
+      exit_ = MainWindowClick();
+    }
+  }
+  if (exit_ == kExitNetwork) {
+    DropOrdersRequests();
+    g_selectedSupportIndex = 0;
+  } else if (exit_ == kExitReopen) {
+    g_supportWindowRequest = request_;
+    if (SelectedNumber() > 0) g_selectedSupportIndex = SelectedNumber();
+  }
+  return exit_;
+}
+
 // ---- The Artillery Support window ----------------------------------------------------------
 
 // The pop-ups of a battery's cells at the mouse: the entry chosen (from 1), or 0.
@@ -265,22 +407,27 @@ void FindArtilleryMarkers(const ArtilleryRecord* r) {
   }
 }
 
-class ArtilleryWindow {
+class ArtilleryWindow : public SupportWindow {
  public:
-  explicit ArtilleryWindow(int force) : force_(force) {}
-  ~ArtilleryWindow() {
+  explicit ArtilleryWindow(int force)
+      : SupportWindow(SUPPORT_WINDOW_ARTILLERY, kArtList, kArtSizeHandle, kArtDefaultHeight,
+                      &g_artilleryWindowHeight),
+        force_(force) {}
+  ~ArtilleryWindow() override {
     for (auto& cells : cells_) {
       for (DialogItem* cell : cells) DisposeDialogItem(cell);
     }
   }
 
   bool BuildArtillerySupportWindow(int height);
-  int Run();
-  PortRecord* window() const { return d_; }
-  int SelectedRow() const { return list_ != nullptr ? list_->selected - 1 : -1; }
   void SelectArtilleryRow(int n);
 
  private:
+  bool OwnHit(int code) override;
+  int SelectedNumber() const override { return NumberOfRow(SelectedRow()); }
+  void ListClicked() override { SelectArtilleryRecord(SelectedNumber(), true); }
+  void ControlClick() override;
+  int MainWindowClick() override;
   void FillArtilleryList();
   void RedrawArtilleryRows(ArtilleryRecord* r);
   void WriteRows(ArtilleryRecord* r);
@@ -291,29 +438,19 @@ class ArtilleryWindow {
   void ScrollArtilleryIntoView(int row);
   int NumberOfRow(int row) const { return row < 0 ? 0 : row / 2 + 1; }
   void ApplyArtilleryCellChoice(int cellId, int choice);
-  void ControlClick();
   void MarkTarget();
   void CeaseFire();
   void ShiftFire();
   void ShiftToTrp();
   void DeleteTrp();
-  int MainWindowClick();
 
   int force_;
-  PortRecord* d_ = nullptr;
-  ScrollingList* list_ = nullptr;
   std::vector<std::array<DialogItem*, 3>> cells_;
-  int exit_ = kExitClosed;
 };
 
 bool ArtilleryWindow::BuildArtillerySupportWindow(int height) {
-  const std::string title = WindowTitle(force_, "Artillery Support");
-  d_ = NewMockDialog(DIALOG_TITLED, kArtWidth, height, title.c_str(), &g_prefs.supportWindowPos);
-  if (d_ == nullptr) return false;
-  SetCurrentPort(d_);
-  SetPortFont(3, 10, 0);
+  if (!OpenWindow(force_, "Artillery Support", kArtWidth, height)) return false;
   const int w = kArtWidth, h = height;
-  AddCloseBoxesAndTitle(d_, w, title.c_str());
   const char* headings[4] = {"Artillery Unit/Status", "Effect", "Ammo", "Salvos"};
   const int headingX[4] = {24, 252, 311, 377};
   for (int i = 0; i < 4; ++i) {
@@ -510,11 +647,7 @@ void ArtilleryWindow::CeaseFire() {
 void ArtilleryWindow::ShiftFire() {
   ArtilleryRecord* r = g_selectedArtillery;
   if (r == nullptr || r->active == 0) return;
-  ScrollMapToPoint(r->target);
-  {
-    PickScope pick(d_, true);
-    ShiftSupportTarget(d_, g_sqRange1000, r, nullptr);
-  }
+  PickShiftedTarget(r->target, g_sqRange1000, r, nullptr);
   RedrawArtilleryRows(r);
   UpdateButtons();
 }
@@ -570,85 +703,37 @@ int ArtilleryWindow::MainWindowClick() {
   return kExitClosed;
 }
 
-int ArtilleryWindow::Run() {
-  while (exit_ == kExitClosed && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d_, &index, &id, nullptr, 1);
-    const int code = index != 0 && id != 0 ? int(id) : index;
-    switch (code) {
-      case 1:
-        return kExitClosed;
-      case HIT_NETWORK_MESSAGE:
-        return kExitNetwork;
-      case kArtMarkTarget:
-        MarkTarget();
-        break;
-      case kArtCeaseFire:
-        CeaseFire();
-        break;
-      case kArtShiftFire:
-        ShiftFire();
-        break;
-      case kArtShiftToTrp:
-        ShiftToTrp();
-        break;
-      case kArtRegisterTrp:
-        if (g_selectedArtillery != nullptr && g_selectedArtillery->active != 0)
-          RegisterTrp(g_selectedArtillery, g_orderingForce);
-        break;
-      case kArtDeleteTrp:
-        DeleteTrp();
-        break;
-      case kPlotFireSupport:
-      case kPlotTrps:
-        TogglePlot(d_, code);
-        break;
-      case kArtList:
-        SelectArtilleryRecord(NumberOfRow(SelectedRow()), true);
-        break;
-      case kArtSizeHandle: {
-        int newHeight = 0;
-        DragWindowHeight(d_, kArtDefaultHeight, &newHeight);
-        if (newHeight != 0) {
-          g_artilleryWindowHeight = std::int16_t(newHeight);
-          exit_ = kExitReopen;
-        }
-        break;
+bool ArtilleryWindow::OwnHit(int code) {
+  switch (code) {
+    case kArtMarkTarget:
+      MarkTarget();
+      return true;
+    case kArtCeaseFire:
+      CeaseFire();
+      return true;
+    case kArtShiftFire:
+      ShiftFire();
+      return true;
+    case kArtShiftToTrp:
+      ShiftToTrp();
+      return true;
+    case kArtRegisterTrp:
+      if (g_selectedArtillery != nullptr && g_selectedArtillery->active != 0)
+        RegisterTrp(g_selectedArtillery, g_orderingForce);
+      return true;
+    case kArtDeleteTrp:
+      DeleteTrp();
+      return true;
+    case HIT_LIST_CHECK_CELL:
+      if (g_lastHitItem != nullptr && g_lastHitItem->kind == ITEM_CHECK_CELL) {
+        const int cellId = g_lastHitItem->id;
+        SelectArtilleryRecord(g_lastHitItem->ownerWord, false);
+        ApplyArtilleryCellChoice(cellId, 0);
       }
-      case HIT_LIST_CHECK_CELL:
-        if (g_lastHitItem != nullptr && g_lastHitItem->kind == ITEM_CHECK_CELL) {
-          const int cellId = g_lastHitItem->id;
-          SelectArtilleryRecord(g_lastHitItem->ownerWord, false);
-          ApplyArtilleryCellChoice(cellId, 0);
-        }
-        break;
-      case HIT_CONTROL_CLICK:
-        ControlClick();
-        break;
-      case HIT_WHEEL_UP:
-      case HIT_WHEEL_DOWN:
-        ScrollListOneRow(list_, code);
-        break;
-      case HIT_UNHANDLED_KEY:
-      case HIT_UP_ARROW:
-      case HIT_DOWN_ARROW:
-        HandlePlainKey(int(g_event.message));
-        SetCurrentPort(d_);
-        break;
-      case HIT_TITLE_DRAG:
-        HandleWindowDrag(d_);
-        DrawMockDialog(d_, 0);
-        GetWindowTopLeft(d_, &g_prefs.supportWindowPos);
-        break;
-      case HIT_CLICK_MAIN_WINDOW:
-        exit_ = MainWindowClick();
-        break;
-      default:
-        break;
-    }
+      return true;
+    default:
+      return false;
   }
-  return exit_;
 }
 
 // The orders window that follows a battery's window: the unit when it is on the map, else the
@@ -669,16 +754,21 @@ void AskFindSortieMarker(int* choice) {
   AskPopup({"Find Target Marker"}, active ? 0 : 0x1, choice);
 }
 
-class AirWindow {
+class AirWindow : public SupportWindow {
  public:
-  explicit AirWindow(int force) : force_(force) {}
+  explicit AirWindow(int force)
+      : SupportWindow(SUPPORT_WINDOW_AIR, kAirList, kAirSizeHandle, kAirDefaultHeight,
+                      &g_airWindowHeight),
+        force_(force) {}
   bool BuildAirSupportWindow(int height);
-  int Run();
-  PortRecord* window() const { return d_; }
-  int SelectedRow() const { return list_ != nullptr ? list_->selected - 1 : -1; }
   void SelectSortieRow(int n);
 
  private:
+  bool OwnHit(int code) override;
+  int SelectedNumber() const override { return SelectedRow() + 1; }
+  void ListClicked() override { SelectAirSortie(SelectedNumber(), true); }
+  void ControlClick() override;
+  int MainWindowClick() override;
   void FillSortieList();
   void RedrawSortieRow(AirSortieRecord* s);
   void SelectAirSortie(int n, bool flash);
@@ -687,23 +777,13 @@ class AirWindow {
   void MarkTarget();
   void Abort();
   void ShiftTarget();
-  void ControlClick();
-  int MainWindowClick();
 
   int force_;
-  PortRecord* d_ = nullptr;
-  ScrollingList* list_ = nullptr;
-  int exit_ = kExitClosed;
 };
 
 bool AirWindow::BuildAirSupportWindow(int height) {
-  const std::string title = WindowTitle(force_, "Air Support");
-  d_ = NewMockDialog(DIALOG_TITLED, kAirWidth, height, title.c_str(), &g_prefs.supportWindowPos);
-  if (d_ == nullptr) return false;
-  SetCurrentPort(d_);
-  SetPortFont(3, 10, 0);
+  if (!OpenWindow(force_, "Air Support", kAirWidth, height)) return false;
   const int w = kAirWidth, h = height;
-  AddCloseBoxesAndTitle(d_, w, title.c_str());
   list_ = AddList(d_, Rect(8, 25, w - 8, h - 57), kAirList);
   AddButton(d_, Rect(8, h - 52, 90, h - 32), "Mark Target", kAirMarkTarget, true);
   AddButton(d_, Rect(8, h - 52, 90, h - 32), "Abort Mission", kAirAbort, false);
@@ -797,11 +877,7 @@ void AirWindow::Abort() {
 void AirWindow::ShiftTarget() {
   AirSortieRecord* s = g_selectedSortie;
   if (s == nullptr || s->active == 0) return;
-  ScrollMapToPoint(s->target);
-  {
-    PickScope pick(d_, true);
-    ShiftSupportTarget(d_, g_sqRange1500, nullptr, s);
-  }
+  PickShiftedTarget(s->target, g_sqRange1500, nullptr, s);
   RedrawSortieRow(s);
 }
 
@@ -834,68 +910,17 @@ int AirWindow::MainWindowClick() {
   return kExitClosed;
 }
 
-int AirWindow::Run() {
-  while (exit_ == kExitClosed && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d_, &index, &id, nullptr, 1);
-    const int code = index != 0 && id != 0 ? int(id) : index;
-    switch (code) {
-      case 1:
-        return kExitClosed;
-      case HIT_NETWORK_MESSAGE:
-        return kExitNetwork;
-      case kAirMarkTarget:
-        MarkTarget();
-        break;
-      case kAirAbort:
-        Abort();
-        break;
-      case kAirShiftTarget:
-        ShiftTarget();
-        break;
-      case kPlotFireSupport:
-      case kPlotTrps:
-        TogglePlot(d_, code);
-        break;
-      case kAirList:
-        SelectAirSortie(SelectedRow() + 1, true);
-        break;
-      case kAirSizeHandle: {
-        int newHeight = 0;
-        DragWindowHeight(d_, kAirDefaultHeight, &newHeight);
-        if (newHeight != 0) {
-          g_airWindowHeight = std::int16_t(newHeight);
-          exit_ = kExitReopen;
-        }
-        break;
-      }
-      case HIT_CONTROL_CLICK:
-        ControlClick();
-        break;
-      case HIT_WHEEL_UP:
-      case HIT_WHEEL_DOWN:
-        ScrollListOneRow(list_, code);
-        break;
-      case HIT_UNHANDLED_KEY:
-      case HIT_UP_ARROW:
-      case HIT_DOWN_ARROW:
-        HandlePlainKey(int(g_event.message));
-        SetCurrentPort(d_);
-        break;
-      case HIT_TITLE_DRAG:
-        HandleWindowDrag(d_);
-        DrawMockDialog(d_, 0);
-        GetWindowTopLeft(d_, &g_prefs.supportWindowPos);
-        break;
-      case HIT_CLICK_MAIN_WINDOW:
-        exit_ = MainWindowClick();
-        break;
-      default:
-        break;
-    }
+bool AirWindow::OwnHit(int code) {
+  if (code == kAirMarkTarget) {
+    MarkTarget();
+  } else if (code == kAirAbort) {
+    Abort();
+  } else if (code == kAirShiftTarget) {
+    ShiftTarget();
+  } else {
+    return false;
   }
-  return exit_;
+  return true;
 }
 
 // What both windows do last: the map back as it was, the window gone, the menus as they were.
@@ -914,13 +939,8 @@ void CloseSupportWindow(PortRecord* d, const PlotScope& plots) {
 }  // namespace
 
 int RunArtillerySupportWindow(int) {
-  g_supportWindowRequest = 0;
-  const int force = g_orderingForce;
-  if (force < 1 || force >= FORCE_SLOTS) {
-    g_selectedSupportIndex = 0;
-    return 0;
-  }
-  g_rangeCircleRadius = 0;
+  const int force = SupportWindowForce();
+  if (force == 0) return 0;
   NumberArtilleryRecords(force);
   // A report asks for its battery by the record itself.
   if (g_selectedSupportIndex == 0 && g_selectedArtillery != nullptr &&
@@ -932,66 +952,36 @@ int RunArtillerySupportWindow(int) {
   PortRecord* saved = g_currentPort;
   ArtilleryWindow window(force);
   const int height = g_artilleryWindowHeight > 0 ? g_artilleryWindowHeight : kArtDefaultHeight;
-  if (!window.BuildArtillerySupportWindow(height)) {
-    plots.Restore();
-    SetCurrentPort(saved);
-    return 0;
-  }
-  PortRecord* d = window.window();
-  g_supportWindow = d;
-  DisableMenuBar();
+  if (!window.Opened(window.BuildArtillerySupportWindow(height), plots, saved)) return 0;
   if (g_artilleryWindowUnit != nullptr && g_artilleryWindowUnit->artilleryRecord != nullptr)
     g_selectedSupportIndex = g_artilleryWindowUnit->artilleryRecord->number;
   g_artilleryWindowUnit = nullptr;
   const int requested = g_selectedSupportIndex;
   if (FindListedArtillery(force, 1) != nullptr) window.SelectArtilleryRow(requested != 0 ? requested : 1);
-  ShowWindowNoActivate(d);
-  DrawMockDialog(d, 0);
-  g_selectedSupportIndex = 0;
-
   const int exit = window.Run();
-  const int row = window.SelectedRow();
-  switch (exit) {
-    case kExitNetwork:
-      g_artilleryWindowUnit = nullptr;
-      g_pendingOrdersUnit = nullptr;
-      g_selectedSupportIndex = 0;
-      break;
-    case kExitReopen:
-      g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
-      if (row >= 0) g_selectedSupportIndex = row / 2 + 1;
-      break;
-    case kExitToAir:
-      g_artilleryWindowUnit = nullptr;
-      g_pendingOrdersUnit = nullptr;
-      break;
-    default: {
-      g_supportWindowRequest = 0;
-      ArtilleryRecord* r = row >= 0 ? FindListedArtillery(force, row / 2 + 1) : nullptr;
-      UnitRecord* next = r != nullptr ? OrdersUnitAfterBattery(r->unit) : nullptr;
-      if (r != nullptr && r->unit != nullptr) {
-        g_pendingOrdersUnit = next;
-      } else {
-        g_artilleryWindowUnit = nullptr;
-        g_pendingOrdersUnit = nullptr;
-      }
-      break;
+  if (exit == kExitToAir) {
+    DropOrdersRequests();
+  } else if (exit == kExitClosed) {
+    // Closed on a battery with a unit: that unit's orders window follows.
+    g_supportWindowRequest = 0;
+    const int row = window.SelectedRow();
+    ArtilleryRecord* r = row >= 0 ? FindListedArtillery(force, row / 2 + 1) : nullptr;
+    UnitRecord* next = r != nullptr ? OrdersUnitAfterBattery(r->unit) : nullptr;
+    if (r != nullptr && r->unit != nullptr) {
+      g_pendingOrdersUnit = next;
+    } else {
+      DropOrdersRequests();
     }
   }
   g_highlightUnit = nullptr;
   g_selectedArtillery = nullptr;
-  CloseSupportWindow(d, plots);
+  CloseSupportWindow(window.window(), plots);
   return exit == kExitReopen ? 1 : 0;
 }
 
 int RunAirSupportWindow(int) {
-  g_supportWindowRequest = 0;
-  const int force = g_orderingForce;
-  if (force < 1 || force >= FORCE_SLOTS) {
-    g_selectedSupportIndex = 0;
-    return 0;
-  }
-  g_rangeCircleRadius = 0;
+  const int force = SupportWindowForce();
+  if (force == 0) return 0;
   if (NumberAirSorties(force) == 0) {
     g_selectedSupportIndex = 0;
     g_selectedSortie = nullptr;
@@ -1007,42 +997,17 @@ int RunAirSupportWindow(int) {
   g_selectedSortie = nullptr;
   g_unsavedChanges = 1;
   PlotScope plots;
-  if (!window.BuildAirSupportWindow(height)) {
-    plots.Restore();
-    SetCurrentPort(saved);
-    return 0;
-  }
-  PortRecord* d = window.window();
-  g_supportWindow = d;
-  DisableMenuBar();
+  if (!window.Opened(window.BuildAirSupportWindow(height), plots, saved)) return 0;
   const int requested = g_selectedSupportIndex;
   window.SelectSortieRow(requested != 0 ? requested : 1);
-  ShowWindowNoActivate(d);
-  DrawMockDialog(d, 0);
-  g_selectedSupportIndex = 0;
-
   const int exit = window.Run();
-  const int row = window.SelectedRow();
-  switch (exit) {
-    case kExitNetwork:
-      g_artilleryWindowUnit = nullptr;
-      g_pendingOrdersUnit = nullptr;
-      g_selectedSupportIndex = 0;
-      break;
-    case kExitReopen:
-      g_supportWindowRequest = SUPPORT_WINDOW_AIR;
-      if (row >= 0) g_selectedSupportIndex = row + 1;
-      break;
-    case kExitToArtillery:
-      g_artilleryWindowUnit = nullptr;
-      g_pendingOrdersUnit = nullptr;
-      g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
-      break;
-    default:
-      g_supportWindowRequest = 0;
-      break;
+  if (exit == kExitToArtillery) {
+    DropOrdersRequests();
+    g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
+  } else if (exit == kExitClosed) {
+    g_supportWindowRequest = 0;
   }
   g_selectedSortie = nullptr;
-  CloseSupportWindow(d, plots);
+  CloseSupportWindow(window.window(), plots);
   return exit == kExitReopen ? 1 : 0;
 }

@@ -1,10 +1,17 @@
 #include "reports/ui/reference_window_parts.h"
 
+#include "gamedata/preferences.h"
+#include "reports/ui/list_filter_panels.h"
+#include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
+#include "shell/message_lines.h"
+#include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
 #include "toolbox/texts.h"
+#include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/port_drawing.h"
@@ -24,15 +31,9 @@ DialogItem* AddPanelLabel(PortRecord* dialog, const char* text, int h, int v, pf
 }
 
 void AddReferenceFrameItems(PortRecord* dialog, int width, int titleTextId) {
-  ShortRect r;
-  MakeRect(&r, 1, 1, 16, 16);
-  dialog->defaultItem = AddDialogItem(dialog, 1, &r, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  MakeRect(&r, width - 16, 1, width - 1, 16);
-  AddDialogItem(dialog, 1, &r, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
   char title[256] = {};
   if (titleTextId != 0) LoadText(title, titleTextId, 0);
-  MakeRect(&r, 0, 0, width, 18);
-  AddDialogItem(dialog, 1, &r, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+  AddCloseBoxesAndTitle(dialog, width, title);
 }
 
 void AddAcronymsBox(PortRecord* dialog, int left, int top) {
@@ -57,6 +58,34 @@ ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const Li
   for (int i = 0; i < count; ++i) SetListRow(lines[i], i, list, nullptr, 0, 0);
   SetListScrollRange(list, count);
   return list;
+}
+
+void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count, int id) {
+  state->rowCount = count;
+  if (id != 0) {
+    for (int i = 0; i < count; ++i) {
+      if (ids[i] == id) {
+        state->selectedRow = i;
+        state->firstVisible = i;
+        break;
+      }
+    }
+  }
+  if (state->selectedRow >= count) state->selectedRow = 0;
+  const int selectedId = count > 0 ? ids[state->selectedRow] : 0;
+  state->selectedIndex = selectedId - 1000 > 0 ? selectedId - 1000 : 0;
+}
+
+void AddReferenceListItems(PortRecord* dialog, int width, int titleTextId, int listRight,
+                           int listBottom, const ListLine* lines, ReferenceListState* state,
+                           int* below) {
+  SetPortFont(3, 10, 0);
+  AddReferenceFrameItems(dialog, width, titleTextId);
+  *below = 0;
+  AddNationFilterItems(dialog, 8, 25, below);
+  ShortRect r;
+  MakeRect(&r, 7, 58, listRight, listBottom);
+  state->list = AddRecordList(dialog, r, lines, state->rowCount);
 }
 
 void ShowSelectedRow(ReferenceListState* state) {
@@ -104,4 +133,87 @@ int ShowAcronymsHelp(PortRecord* window, const PackedPoint* topLeft) {
   DisableMenuBar();
   ShowPortWindow(window, 1);
   return 0;
+}
+
+namespace {
+
+// Disposes of every item and builds them again; the selected row and the first visible row
+// carry over (the list's own view unless the arrows have just moved it).
+void Rebuild(const ReferenceWindow& w, PortRecord* d, ReferenceListState* state, bool takeView) {
+  if (takeView && state->list != nullptr) state->firstVisible = state->list->firstVisible;
+  DisposeDialogItems(d);
+  state->list = nullptr;
+  w.build(w.height, w.width, d, state, 0);
+  InvalidateWindowRect(d, nullptr, 1);
+}
+
+}  // namespace
+
+int RunReferenceWindow(const ReferenceWindow& w, int id) {
+  PortRecord* saved = g_currentPort;
+  PortRecord* d = NewMockDialog(DIALOG_TITLED, w.width, w.height, "", &g_prefs.dataBaseWindowPos);
+  if (d == nullptr) return 0;
+  SetCurrentPort(d);
+  // Opened on a record: every nation on so that it is surely listed; put back on closing.
+  const ListFilterPrefs userFilters = g_listFilterPrefs;
+  if (id != 0) g_listFilterPrefs.nationFilter = ALL_NATIONS;
+  ReferenceListState state;
+  w.build(w.height, w.width, d, &state, id);
+  DialogShowHook(0);
+  ShowWindowNoActivate(d);
+  DialogShowHook(-1);
+  DrawMockDialog(d, 1);
+  MenusHeldGreyed holdMenus;
+  int result = 0;
+  for (bool open = true; open;) {
+    int index = 0;
+    std::int32_t itemId = 0;
+    DialogEventStep(1, d, &index, &itemId, nullptr, 1);
+    const int hit = index > 3 && itemId != 0 ? itemId : index;
+    bool rebuild = false;
+    const bool arrow = hit == HIT_UP_ARROW || hit == HIT_DOWN_ARROW;
+    ReferenceHit own = ReferenceHit::kNotMine;
+    if (hit == 1 || hit == HIT_ESCAPE) {
+      open = false;
+    } else if (hit == HIT_NETWORK_MESSAGE) {
+      result = -999;
+      open = false;
+    } else if (hit == ITEM_RECORD_LIST) {
+      rebuild = TakeRecordListClick(&state);
+    } else if (w.filterHit(d, hit)) {
+      state.selectedRow = 0;
+      rebuild = true;
+    } else if ((own = w.ownHit(d, &state, hit)) != ReferenceHit::kNotMine) {
+      rebuild = own == ReferenceHit::kRebuild;
+      if (own == ReferenceHit::kCloseAll) {
+        result = -999;
+        open = false;
+      }
+    } else if (hit == ITEM_ACRONYMS) {
+      SetItemValue(d, ITEM_ACRONYMS, 0, 0);
+      if (ShowAcronymsHelp(d, &g_prefs.dataBaseWindowPos) == -999) {
+        result = -999;
+        open = false;
+      }
+    } else if (arrow) {
+      rebuild = MoveSelectedRow(&state, hit == HIT_UP_ARROW);
+    } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
+      ScrollListForEvent(state.list, hit, 1);
+    } else if (hit == HIT_TITLE_DRAG) {
+      HandleWindowDrag(d);
+      DrawMockDialog(d, 0);
+      if (w.redrawUncovered != nullptr) w.redrawUncovered();
+      GetWindowTopLeft(d, &g_prefs.dataBaseWindowPos);
+    }
+    if (rebuild && open) Rebuild(w, d, &state, !arrow);
+  }
+  ClearMessageLines();
+  InvalidateMapRect(nullptr);
+  SetCurrentPort(saved == d ? nullptr : saved);
+  DisposeProgramWindow(d);
+  if (w.redrawUncovered != nullptr) w.redrawUncovered();
+  RedrawMapWindow();
+  UpdateMenusForState();
+  if (id != 0) g_listFilterPrefs = userFilters;
+  return result;
 }

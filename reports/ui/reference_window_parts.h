@@ -42,6 +42,16 @@ void AddAcronymsBox(PortRecord* dialog, int left, int top);
 // The record list item (rows from the lines), its row count set.
 ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const ListLine* lines,
                              int count);
+// The list's records are the ids (count of them): the row count kept; with an id (not 0) its
+// row becomes the selected and first visible row; a selected row past the end goes back to the
+// first; the selected index follows the selected row.
+void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count, int id);
+// What each window makes first: the port's font, the frame with the title, the nation filters
+// at the top left (*below: their bottom) and the record list (rows from the lines) from below
+// them to listRight and listBottom.
+void AddReferenceListItems(PortRecord* dialog, int width, int titleTextId, int listRight,
+                           int listBottom, const ListLine* lines, ReferenceListState* state,
+                           int* below);
 // Scrolls to the carried-over first visible row (when the selected row is not 0) and selects
 // the selected row.
 void ShowSelectedRow(ReferenceListState* state);
@@ -53,3 +63,31 @@ bool MoveSelectedRow(ReferenceListState* state, bool up);
 bool TakeRecordListClick(ReferenceListState* state);
 // Opens help text 2 with the window hidden: -999 when a network message interrupted it.
 int ShowAcronymsHelp(PortRecord* window, const PackedPoint* topLeft);
+
+// What a data base window's own item made of a hit.
+enum class ReferenceHit {
+  kNotMine,
+  kTaken,
+  kRebuild,   // taken; the items are made again for the state
+  kCloseAll,  // close, and the caller closes its own windows too (-999)
+};
+
+// What the unit and weapon data base windows' loops differ in.
+struct ReferenceWindow {
+  int width = 0;
+  int height = 0;
+  // Makes every item for the state; with an id (not 0) its row is selected and first visible.
+  int (*build)(int height, int width, PortRecord* dialog, ReferenceListState* state, int id) =
+      nullptr;
+  // The filter items the window has: true when the hit was one of them and was taken.
+  bool (*filterHit)(PortRecord* dialog, int hit) = nullptr;
+  // The window's own items.
+  ReferenceHit (*ownHit)(PortRecord* dialog, ReferenceListState* state, int hit) = nullptr;
+  // After the window moved or closed: draws what it uncovered beyond the map (null: nothing).
+  void (*redrawUncovered)() = nullptr;
+};
+
+// Runs a data base window opened on the id (0: none) until it is closed: 0, or -999 when the
+// caller must close its own windows too. The nation filter is set to every nation while a
+// window opened on an id is open.
+int RunReferenceWindow(const ReferenceWindow& window, int id);

@@ -21,7 +21,7 @@
 #include "reports/game_clock.h"
 #include "reports/game_status_lines.h"
 #include "reports/report_builders.h"
-#include "reports/ui/text_lines_export.h"
+#include "reports/ui/text_lines_window.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/list_scrolling.h"
@@ -45,9 +45,6 @@
 
 namespace {
 
-constexpr int kList = 201;
-constexpr int kCopy = 202;
-constexpr int kSave = 203;
 constexpr int kSortByPin = 205;
 constexpr int kShortReport = 206;
 constexpr int kGrip = 207;
@@ -58,9 +55,6 @@ constexpr int kDefaultHeight = 400;
 constexpr int kStatusDefaultHeight = 500;
 constexpr int kFlashTicks = 5;
 
-// Check-box pictures: normal, pressed, ticked, ticked and pressed.
-constexpr ShortRect kBoxCells[4] = {
-    {225, 344, 239, 362}, {238, 325, 252, 343}, {225, 325, 239, 343}, {238, 344, 252, 362}};
 // The music button's pictures: normal and pressed.
 constexpr ShortRect kMusicCells[2] = {{250, 440, 266, 456}, {250, 458, 266, 474}};
 // The tune that closes a game, beside the program.
@@ -123,37 +117,10 @@ void FillList(ScrollingList* list, const ReportLines& lines, const char* title) 
   SetListScrollRange(list, row);
 }
 
-DialogItem* AddCheckBox(PortRecord* d, const ShortRect& box, const char* label, int value,
-                        int id) {
-  ShortRect rects[5] = {box, kBoxCells[0], kBoxCells[1], kBoxCells[2], kBoxCells[3]};
-  DialogItem* item = AddDialogItem(d, 5, rects, label, 0, 0, 1, std::uint32_t(value),
-                                   ITEM_PICTURE_TEXT_BUTTON, id, 0, 10);
-  if (item != nullptr) item->textPos = {std::int16_t(box.bottom - 3), std::int16_t(box.right + 5)};
-  return item;
-}
-
-void AddCloseBoxesAndTitle(PortRecord* d, int width, const char* title) {
-  ShortRect left = {1, 1, 16, 16};
-  d->defaultItem = AddDialogItem(d, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
-  ShortRect right = {1, std::int16_t(width - 16), 16, std::int16_t(width - 1)};
-  AddDialogItem(d, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
-  ShortRect band = {0, 0, 18, std::int16_t(width)};
-  AddDialogItem(d, 1, &band, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
-}
-
 void AddGrip(PortRecord* d, int width, int height, int id) {
   AddGrowBox(d, {std::int16_t(height - 18), std::int16_t(width - 18), std::int16_t(height - 3),
                  std::int16_t(width - 3)},
              id);
-}
-
-// After a nested window (the save dialog, the resupply window) has set the menus again, which
-// lifts the main window to the top of its band, the report comes back in front and is drawn.
-void BringBack(PortRecord* d) {
-  pf::SetWindowPos(d->window, pf::kInsertTop, 0, 0, 0, 0,
-                   pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
-  SetCurrentPort(d);
-  DrawMockDialog(d, 0);
 }
 
 // Starts the closing tune in a loop; false (and silence) when its file is missing or is no
@@ -267,6 +234,35 @@ void LeaveRequest(const Request& r) {
   RedrawMapWindow();
 }
 
+// A control click (the line's menu) or a double click (its first choice) on the selected line.
+LinesHit LineHit(int kind, int force, int code, PortRecord* d, ScrollingList* list,
+                 const char* title, ReportLines* lines, Request* request) {
+  if (list == nullptr || list->selected == 0) return LinesHit::kHandled;
+  char text[256] = {};
+  ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
+  if (row == nullptr || row->data == nullptr) return LinesHit::kHandled;
+  int choice = 0;
+  if (code == HIT_CONTROL_CLICK) {
+    ReportLineMenu(kind, &choice);
+  } else if (kind == REPORT_SITUATION || kind == REPORT_SUPPORT || kind == REPORT_LOGISTICS) {
+    choice = 1;
+  }
+  if (choice == 0) return LinesHit::kHandled;
+  if (kind == REPORT_LOGISTICS && choice == 2 && row->value == REPORT_LINE_UNIT) {
+    const int selected = list->selected;
+    ResupplyWindow(static_cast<UnitRecord*>(row->data));
+    BringBackTextLinesWindow(d);
+    BuildLogisticsReport(force, 1, lines);
+    FillList(list, *lines, title);
+    SetListSelection(1, selected - 1, list);
+    DrawScrollingList(0, list);
+    return LinesHit::kHandled;
+  }
+  const bool close = ActOnLine(kind, force, row, choice, request);
+  SetCurrentPort(d);
+  return close ? LinesHit::kClose : LinesHit::kHandled;
+}
+
 }  // namespace
 
 void ClearReportLines(ScrollingList* list) {
@@ -346,36 +342,21 @@ int ReportWindow(int kind) {
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, width, title);
-  ShortRect listRect = {25, 10, std::int16_t(height - 48), std::int16_t(width - 10)};
-  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
-  if (list != nullptr) {
-    list->fontId = 3;
-    list->fontSize = 10;
-    list->fontStyle = 0;
-  }
-  const std::int16_t rowTop = std::int16_t(height - 30), rowBottom = std::int16_t(height - 10);
-  const std::int16_t saveLeft = std::int16_t(width - (French() ? 140 : 109));
-  ShortRect save = {rowTop, saveLeft, rowBottom, std::int16_t(width - 20)};
-  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kSave, 0,
-                10);
-  const std::int16_t copyRight = std::int16_t(saveLeft - 5);
-  const std::int16_t copyLeft = std::int16_t(copyRight - (French() ? 166 : 114));
-  ShortRect copy = {rowTop, copyLeft, rowBottom, copyRight};
-  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kCopy, 0,
-                10);
-  int anchor = copyLeft;
+  const ShortRect listRect = {25, 10, std::int16_t(height - 48), std::int16_t(width - 10)};
+  ScrollingList* list = AddLinesList(d, listRect, LINES_LIST_ID, 3, 10);
+  int anchor =
+      AddCopyAndSaveButtons(d, width, height - 30, height - 10, LINES_COPY_ID, LINES_SAVE_ID);
   const std::int16_t boxTop = std::int16_t(height - 24), boxBottom = std::int16_t(height - 10);
   if (kind == REPORT_LOGISTICS) {
     ShortRect box = {boxTop, std::int16_t(anchor - 93), boxBottom, std::int16_t(anchor - 75)};
-    AddCheckBox(d, box, LoadTextString(6086).c_str(), g_shortReport != 0, kShortReport);
+    AddPictureCheckBox(d, box, LoadTextString(6086).c_str(), g_shortReport != 0, kShortReport);
     anchor -= 93;
   }
   const bool network = NetworkGame();
   int sortLeft = anchor;
   if (network && (kind == REPORT_SITUATION || kind == REPORT_LOGISTICS)) {
     ShortRect box = {boxTop, std::int16_t(anchor - 93), boxBottom, std::int16_t(anchor - 75)};
-    AddCheckBox(d, box, LoadTextString(8582).c_str(), g_reportSortByPin != 0, kSortByPin);
+    AddPictureCheckBox(d, box, LoadTextString(8582).c_str(), g_reportSortByPin != 0, kSortByPin);
     sortLeft = anchor - 93;
   }
   if (network && (kind == REPORT_SITUATION || kind == REPORT_SUPPORT ||
@@ -386,7 +367,7 @@ int ReportWindow(int kind) {
                                     std::int16_t(anchor - 75)}
                         : ShortRect{std::int16_t(height - 40), std::int16_t(sortLeft),
                                     std::int16_t(height - 26), std::int16_t(sortLeft + 18)};
-    AddCheckBox(d, box, label.c_str(), g_reportPinFilter != 0, kPinFilter);
+    AddPictureCheckBox(d, box, label.c_str(), g_reportPinFilter != 0, kPinFilter);
   }
   AddGrip(d, width, height, kGrip);
 
@@ -397,100 +378,36 @@ int ReportWindow(int kind) {
     FillList(list, lines, title);
     ShowWindowNoActivate(d);
     DrawMockDialog(d, 0);
-    bool done = false;
-    while (!done && g_quitRequested == 0) {
-      int index = 0;
-      std::int32_t id = 0;
-      DialogEventStep(1, d, &index, &id, nullptr, 1);
-      const int code = id != 0 ? int(id) : index;
+    TextLinesWindow w(d, list);
+    w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName);
+    w.Grip(kGrip, kDefaultHeight, &g_reportWindowHeight);
+    w.bringBackAfterSave = true;
+    w.menuFlag = 1;
+    w.ownHit = [&](int code) {
       switch (code) {
-        case 1:
-        case 2:
-        case HIT_NETWORK_MESSAGE:
-          done = true;
-          break;
-        case HIT_DOWN_ARROW:
-        case HIT_UP_ARROW:
-        case HIT_WHEEL_DOWN:
-        case HIT_WHEEL_UP:
-          ScrollListOneRow(list, code);
-          break;
-        case HIT_TITLE_DRAG:
-          HandleWindowDrag(d);
-          DrawMockDialog(d, 0);
-          break;
-        case kCopy:
-          CopyLinesToClipboard(list);
-          break;
-        case kSave:
-          SaveLinesAsText(fileName, list);
-          BringBack(d);
-          break;
         case kSortByPin:
           g_reportSortByPin = std::uint8_t(g_reportSortByPin == 0);
           g_reportPinFilter = 0;
           SetItemValue(d, kPinFilter, 0, 0);
-          reopen = 1;
-          done = true;
-          break;
+          return LinesHit::kReopen;
         case kPinFilter:
           g_reportPinFilter = std::uint8_t(g_reportPinFilter == 0);
           g_reportSortByPin = 0;
           SetItemValue(d, kSortByPin, 0, 0);
-          reopen = 1;
-          done = true;
-          break;
+          return LinesHit::kReopen;
         case kShortReport:
           g_shortReport = std::int16_t(g_shortReport == 0);
-          reopen = 1;
-          done = true;
-          break;
-        case kGrip: {
-          int newHeight = 0;
-          DragWindowHeight(d, kDefaultHeight, &newHeight);
-          if (newHeight != 0) {
-            g_reportWindowHeight = std::int16_t(newHeight);
-            reopen = 1;
-            done = true;
-          }
-          break;
-        }
+          return LinesHit::kReopen;
         case HIT_CONTROL_CLICK:
-        case HIT_LIST_DOUBLE_CLICK: {
-          if (list == nullptr || list->selected == 0) break;
-          char text[256] = {};
-          ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
-          if (row == nullptr || row->data == nullptr) break;
-          int choice = 0;
-          if (code == HIT_CONTROL_CLICK) {
-            ReportLineMenu(kind, &choice);
-          } else if (kind == REPORT_SITUATION || kind == REPORT_SUPPORT ||
-                     kind == REPORT_LOGISTICS) {
-            choice = 1;
-          }
-          if (choice == 0) break;
-          if (kind == REPORT_LOGISTICS && choice == 2 && row->value == REPORT_LINE_UNIT) {
-            const int selected = list->selected;
-            ResupplyWindow(static_cast<UnitRecord*>(row->data));
-            BringBack(d);
-            BuildLogisticsReport(force, 1, &lines);
-            FillList(list, lines, title);
-            SetListSelection(1, selected - 1, list);
-            DrawScrollingList(0, list);
-            break;
-          }
-          if (ActOnLine(kind, force, row, choice, &request)) done = true;
-          SetCurrentPort(d);
-          break;
-        }
+        case HIT_LIST_DOUBLE_CLICK:
+          return LineHit(kind, force, code, d, list, title, &lines, &request);
         default:
-          break;
+          return LinesHit::kNotMine;
       }
-    }
+    };
+    reopen = RunTextLinesWindow(w);
   }
-  GetWindowTopLeft(d, &g_prefs.adminWindowPos);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+  CloseTextLinesWindow(d, saved, &g_prefs.adminWindowPos);
   UpdateMenusForState();
   if (request.Made()) LeaveRequest(request);
   return reopen;
@@ -531,22 +448,16 @@ int ShowGameStatusReport(int flag) {
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, width, title.c_str());
-  ShortRect listRect = {25, 10, std::int16_t(height - 40), 490};
-  DialogItem* listItem = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  ScrollingList* list = listItem != nullptr ? listItem->list : nullptr;
-  if (list != nullptr) {
-    list->fontId = 4;
-    list->fontSize = 10;
-    list->fontStyle = 0;
-    list->clickEnabled = 0;
-  }
+  const ShortRect listRect = {25, 10, std::int16_t(height - 40), 490};
+  ScrollingList* list = AddLinesList(d, listRect, LINES_LIST_ID, 4, 10);
+  if (list != nullptr) list->clickEnabled = 0;
   const std::int16_t top = std::int16_t(height - 30), bottom = std::int16_t(height - 10);
   ShortRect copy = French() ? ShortRect{top, 180, bottom, 346} : ShortRect{top, 259, bottom, 373};
-  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kCopy, 0,
-                10);
+  AddDialogItem(d, 1, &copy, LoadTextString(15145).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
+                LINES_COPY_ID, 0, 10);
   ShortRect save = French() ? ShortRect{top, 360, bottom, 480} : ShortRect{top, 386, bottom, 475};
-  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, kSave, 0,
-                10);
+  AddDialogItem(d, 1, &save, LoadTextString(15146).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON,
+                LINES_SAVE_ID, 0, 10);
   const bool music = (flag & STATUS_MUSIC) != 0;
   if (music) {
     ShortRect rects[3] = {{std::int16_t(top + 2), 10, std::int16_t(top + 18), 26}, kMusicCells[0],
@@ -565,63 +476,25 @@ int ShowGameStatusReport(int flag) {
   ShowWindowNoActivate(d);
   DrawMockDialog(d, 0);
   bool playing = music && StartClosingMusic();
-  int reopen = 0;
-  bool done = false;
-  while (!done && g_quitRequested == 0) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 1);
-    const int code = id != 0 ? int(id) : index;
-    switch (code) {
-      case 1:
-      case 2:
-      case HIT_NETWORK_MESSAGE:
-        done = true;
-        break;
-      case kMusic:
-        if (playing && pf::SoundPlaying()) {
-          StopClosingMusic();
-          playing = false;
-        } else {
-          playing = StartClosingMusic();
-        }
-        break;
-      case HIT_DOWN_ARROW:
-      case HIT_UP_ARROW:
-      case HIT_WHEEL_DOWN:
-      case HIT_WHEEL_UP:
-        ScrollListOneRow(list, code);
-        break;
-      case HIT_TITLE_DRAG:
-        HandleWindowDrag(d);
-        DrawMockDialog(d, 0);
-        GetWindowTopLeft(d, &g_prefs.infoWindowPos);
-        break;
-      case kCopy:
-        CopyLinesToClipboard(list);
-        break;
-      case kSave:
-        SaveLinesAsText(fileName.c_str(), list);
-        BringBack(d);
-        break;
-      case kStatusGrip: {
-        int newHeight = 0;
-        DragWindowHeight(d, kStatusDefaultHeight, &newHeight);
-        if (newHeight != 0) {
-          g_statusWindowHeight = std::int16_t(newHeight);
-          reopen = 1;
-          done = true;
-        }
-        break;
-      }
-      default:
-        break;
+  TextLinesWindow w(d, list);
+  w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
+  w.Grip(kStatusGrip, kStatusDefaultHeight, &g_statusWindowHeight);
+  w.bringBackAfterSave = true;
+  w.keptTopLeft = &g_prefs.infoWindowPos;
+  w.menuFlag = 1;
+  w.ownHit = [&](int code) {
+    if (code != kMusic) return LinesHit::kNotMine;
+    if (playing && pf::SoundPlaying()) {
+      StopClosingMusic();
+      playing = false;
+    } else {
+      playing = StartClosingMusic();
     }
-  }
+    return LinesHit::kHandled;
+  };
+  const int reopen = RunTextLinesWindow(w);
   if (music) StopClosingMusic();
-  GetWindowTopLeft(d, &g_prefs.infoWindowPos);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
+  CloseTextLinesWindow(d, saved, &g_prefs.infoWindowPos);
   UpdateMenusForState();
   restore();
   return reopen;

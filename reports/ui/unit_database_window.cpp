@@ -103,14 +103,19 @@ void AddPhoto(PortRecord* d, int photoNumber, int x, int* y) {
   *y += height;
 }
 
-// Disposes of every item and builds them again; the selected row and the first visible row
-// carry over (the list's own view unless the arrows have just moved it).
-void Rebuild(PortRecord* d, ReferenceListState* state, bool takeView) {
-  if (takeView && state->list != nullptr) state->firstVisible = state->list->firstVisible;
-  DisposeDialogItems(d);
-  state->list = nullptr;
-  BuildUnitDataPanel(kHeight, kWidth, d, state, 0);
-  InvalidateWindowRect(d, nullptr, 1);
+// The Info buttons of the weapon rows open the Weapon Data Base window on the weapon.
+ReferenceHit InfoButtonHit(PortRecord* d, ReferenceListState* state, int hit) {
+  if (hit < ITEM_FIRST_INFO_BUTTON || hit >= ITEM_FIRST_INFO_BUTTON + 5) {
+    return ReferenceHit::kNotMine;
+  }
+  const UnitTypeRecord* t = UnitTypeOf(1000 + state->selectedIndex);
+  if (state->selectedIndex > 0 && t != nullptr) {
+    ShowPortWindow(d, 0);
+    const int weapon = t->slots[hit - ITEM_FIRST_INFO_BUTTON].weaponIndex + 1000;
+    if (RunWeaponDataBaseWindow(weapon) == -999) return ReferenceHit::kCloseAll;
+    ShowPortWindow(d, 1);
+  }
+  return ReferenceHit::kTaken;
 }
 
 }  // namespace
@@ -164,26 +169,10 @@ int BuildUnitDataPanel(int height, int width, PortRecord* d, ReferenceListState*
   if (!ids || !lines) return 1;
   int count = 0;
   BuildUnitTypeList(0, &count, ids.get(), lines.get());
-  state->rowCount = count;
-  if (typeId != 0) {
-    for (int i = 0; i < count; ++i) {
-      if (ids[i] == typeId) {
-        state->selectedRow = i;
-        state->firstVisible = i;
-        break;
-      }
-    }
-  }
-  if (state->selectedRow >= count) state->selectedRow = 0;
-  state->selectedIndex = count > 0 && ids[state->selectedRow] - 1000 > 0 ? ids[state->selectedRow] - 1000 : 0;
-
-  SetPortFont(3, 10, 0);
-  AddReferenceFrameItems(d, width, 6076);
+  TakeListedIds(state, ids.get(), count, typeId);
   int below = 0;
-  AddNationFilterItems(d, 8, 25, &below);
+  AddReferenceListItems(d, width, 6076, 247, height - 193, lines.get(), state, &below);
   ShortRect r;
-  MakeRect(&r, 7, 58, 247, height - 193);
-  state->list = AddRecordList(d, r, lines.get(), count);
   MakeRect(&r, 7, 392, 247, 572);
   DialogItem* dataLines = AddDialogItem(d, 1, &r, "", 0, 0, 1, 0, ITEM_LIST, ITEM_DATA_LINES, 0, 10);
   if (dataLines != nullptr && dataLines->list != nullptr) {
@@ -198,72 +187,7 @@ int BuildUnitDataPanel(int height, int width, PortRecord* d, ReferenceListState*
 }
 
 int RunUnitDataBaseWindow(int typeId) {
-  PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
-  if (d == nullptr) return 0;
-  SetCurrentPort(d);
-  // Opened on a type: every nation on so that the type is surely listed; put back on closing.
-  const ListFilterPrefs userFilters = g_listFilterPrefs;
-  if (typeId != 0) g_listFilterPrefs.nationFilter = ALL_NATIONS;
-  ReferenceListState state;
-  BuildUnitDataPanel(kHeight, kWidth, d, &state, typeId);
-  DialogShowHook(0);
-  ShowWindowNoActivate(d);
-  DialogShowHook(-1);
-  DrawMockDialog(d, 1);
-  MenusHeldGreyed holdMenus;
-  int result = 0;
-  for (bool open = true; open;) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 1);
-    const int hit = index > 3 && id != 0 ? id : index;
-    bool rebuild = false;
-    if (hit == 1 || hit == HIT_ESCAPE) {
-      open = false;
-    } else if (hit == HIT_NETWORK_MESSAGE) {
-      result = -999;
-      open = false;
-    } else if (hit == ITEM_RECORD_LIST) {
-      rebuild = TakeRecordListClick(&state);
-    } else if (HandleFilterItemHit(d, hit)) {
-      state.selectedRow = 0;
-      rebuild = true;
-    } else if (hit == ITEM_ACRONYMS) {
-      SetItemValue(d, ITEM_ACRONYMS, 0, 0);
-      if (ShowAcronymsHelp(d, &g_prefs.dataBaseWindowPos) == -999) {
-        result = -999;
-        open = false;
-      }
-    } else if (hit >= ITEM_FIRST_INFO_BUTTON && hit < ITEM_FIRST_INFO_BUTTON + 5) {
-      const UnitTypeRecord* t = UnitTypeOf(1000 + state.selectedIndex);
-      if (state.selectedIndex > 0 && t != nullptr) {
-        ShowPortWindow(d, 0);
-        const int weapon = t->slots[hit - ITEM_FIRST_INFO_BUTTON].weaponIndex + 1000;
-        if (RunWeaponDataBaseWindow(weapon) == -999) {
-          result = -999;
-          open = false;
-        } else {
-          ShowPortWindow(d, 1);
-        }
-      }
-    } else if (hit == HIT_UP_ARROW || hit == HIT_DOWN_ARROW) {
-      rebuild = MoveSelectedRow(&state, hit == HIT_UP_ARROW);
-    } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
-      ScrollListForEvent(state.list, hit, 1);
-    } else if (hit == HIT_TITLE_DRAG) {
-      HandleWindowDrag(d);
-      DrawMockDialog(d, 0);
-      GetWindowTopLeft(d, &g_prefs.dataBaseWindowPos);
-    }
-    if (rebuild && open) Rebuild(d, &state, hit != HIT_UP_ARROW && hit != HIT_DOWN_ARROW);
-  }
-  ClearMessageLines();
-  InvalidateMapRect(nullptr);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
-  RedrawMapWindow();
-  UpdateMenusForState();
-  if (typeId != 0) g_listFilterPrefs = userFilters;
-  return result;
+  const ReferenceWindow window = {kWidth, kHeight, BuildUnitDataPanel, HandleFilterItemHit,
+                                  InfoButtonHit};
+  return RunReferenceWindow(window, typeId);
 }

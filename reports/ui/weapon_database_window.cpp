@@ -94,12 +94,24 @@ void AddWeaponLines(PortRecord* d, const WeaponRecord& w, int x) {
   item->bitmap = photo;
 }
 
-void Rebuild(PortRecord* d, ReferenceListState* state, bool takeView) {
-  if (takeView && state->list != nullptr) state->firstVisible = state->list->firstVisible;
-  DisposeDialogItems(d);
-  state->list = nullptr;
-  DrawWeaponDataPanel(kHeight, kWidth, d, state, 0);
-  InvalidateWindowRect(d, nullptr, 1);
+// The weapon list shows no type filters: only the nation filters are its own.
+bool NationFilterHit(PortRecord* d, int hit) {
+  return hit >= ITEM_NATION_FIRST && hit <= ITEM_NATION_OTHER && HandleFilterItemHit(d, hit);
+}
+
+// The STANAG view switch: the reference rows in the other view, the selected row kept.
+ReferenceHit StanagHit(PortRecord* d, ReferenceListState* state, int hit) {
+  if (hit != ITEM_STANAG_VIEW) return ReferenceHit::kNotMine;
+  g_stanagView = g_stanagView == 0 ? 1 : 0;
+  SetItemValue(d, ITEM_STANAG_VIEW, 0, g_stanagView);
+  int row = 0;
+  state->selectedRow = GetListSelection(1, &row, state->list) != 0 ? row : 0;
+  return ReferenceHit::kRebuild;
+}
+
+// The deployment window beside the map is drawn again when this window moves or closes.
+void RedrawDeploymentWindow() {
+  if (g_deploymentWindow != nullptr) DrawDeploymentWindow();
 }
 
 }  // namespace
@@ -112,27 +124,9 @@ int DrawWeaponDataPanel(int height, int width, PortRecord* d, ReferenceListState
   std::unique_ptr<ListLine[]> lines(new (std::nothrow) ListLine[count + 2]);
   if (!ids || !lines) return 1;
   BuildWeaponList(count, ids.get(), lines.get());
-  state->rowCount = count;
-  if (weaponId != 0) {
-    for (int i = 0; i < count; ++i) {
-      if (ids[i] == weaponId) {
-        state->selectedRow = i;
-        state->firstVisible = i;
-        break;
-      }
-    }
-  }
-  if (state->selectedRow >= count) state->selectedRow = 0;
-  const int selectedId = count > 0 ? ids[state->selectedRow] : 0;
-  state->selectedIndex = selectedId - 1000 > 0 ? selectedId - 1000 : 0;
-
-  SetPortFont(3, 10, 0);
-  AddReferenceFrameItems(d, width, 6077);
+  TakeListedIds(state, ids.get(), count, weaponId);
   int below = 0;
-  AddNationFilterItems(d, 8, 25, &below);
-  ShortRect r;
-  MakeRect(&r, 7, 58, 250, height - 10);
-  state->list = AddRecordList(d, r, lines.get(), count);
+  AddReferenceListItems(d, width, 6077, 250, height - 10, lines.get(), state, &below);
   AddAcronymsBox(d, width - 100, 25);
   AddStanagButton(d);
   if (state->selectedIndex > 0 && state->selectedIndex <= g_weaponCount && g_weapons != nullptr)
@@ -142,70 +136,7 @@ int DrawWeaponDataPanel(int height, int width, PortRecord* d, ReferenceListState
 }
 
 int RunWeaponDataBaseWindow(int weaponId) {
-  weaponId = std::abs(weaponId);
-  PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
-  if (d == nullptr) return 0;
-  SetCurrentPort(d);
-  const ListFilterPrefs userFilters = g_listFilterPrefs;
-  if (weaponId != 0) g_listFilterPrefs.nationFilter = ALL_NATIONS;
-  ReferenceListState state;
-  DrawWeaponDataPanel(kHeight, kWidth, d, &state, weaponId);
-  DialogShowHook(0);
-  ShowWindowNoActivate(d);
-  DialogShowHook(-1);
-  DrawMockDialog(d, 1);
-  MenusHeldGreyed holdMenus;
-  int result = 0;
-  for (bool open = true; open;) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 1);
-    const int hit = index > 3 && id != 0 ? id : index;
-    bool rebuild = false;
-    bool takeView = true;
-    if (hit == 1 || hit == HIT_ESCAPE) {
-      open = false;
-    } else if (hit == HIT_NETWORK_MESSAGE) {
-      result = -999;
-      open = false;
-    } else if (hit == ITEM_RECORD_LIST) {
-      rebuild = TakeRecordListClick(&state);
-    } else if (hit >= ITEM_NATION_FIRST && hit <= ITEM_NATION_OTHER && HandleFilterItemHit(d, hit)) {
-      state.selectedRow = 0;
-      rebuild = true;
-    } else if (hit == ITEM_STANAG_VIEW) {
-      g_stanagView = g_stanagView == 0 ? 1 : 0;
-      SetItemValue(d, ITEM_STANAG_VIEW, 0, g_stanagView);
-      int row = 0;
-      state.selectedRow = GetListSelection(1, &row, state.list) != 0 ? row : 0;
-      rebuild = true;
-    } else if (hit == ITEM_ACRONYMS) {
-      SetItemValue(d, ITEM_ACRONYMS, 0, 0);
-      if (ShowAcronymsHelp(d, &g_prefs.dataBaseWindowPos) == -999) {
-        result = -999;
-        open = false;
-      }
-    } else if (hit == HIT_UP_ARROW || hit == HIT_DOWN_ARROW) {
-      rebuild = MoveSelectedRow(&state, hit == HIT_UP_ARROW);
-      takeView = false;
-    } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
-      ScrollListForEvent(state.list, hit, 1);
-    } else if (hit == HIT_TITLE_DRAG) {
-      HandleWindowDrag(d);
-      DrawMockDialog(d, 0);
-      if (g_deploymentWindow != nullptr) DrawDeploymentWindow();
-      GetWindowTopLeft(d, &g_prefs.dataBaseWindowPos);
-    }
-    if (rebuild && open) Rebuild(d, &state, takeView);
-  }
-  ClearMessageLines();
-  InvalidateMapRect(nullptr);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  DisposeProgramWindow(d);
-  if (g_deploymentWindow != nullptr) DrawDeploymentWindow();
-  RedrawMapWindow();
-  UpdateMenusForState();
-  if (weaponId != 0) g_listFilterPrefs = userFilters;
-  return result;
+  const ReferenceWindow window = {kWidth, kHeight, DrawWeaponDataPanel, NationFilterHit,
+                                  StanagHit, RedrawDeploymentWindow};
+  return RunReferenceWindow(window, std::abs(weaponId));
 }

@@ -35,15 +35,12 @@ using namespace tooldlg;
 namespace {
 
 enum : int {
-  kAddUnit = 302,
-  kDeleteUnit = 303,
   kChanceModern = 304,
   kFarTime = 305,
   kNearTime = 306,
   kNearAlert = 307,
   kFarAlert = 308,
   kGroundAlert = 309,
-  kList = 313,
   kChanceWw2 = 314,
 };
 
@@ -51,12 +48,24 @@ enum : int {
 constexpr int kAlertButtons[3][2] = {
     {kNearAlert, AIR_ON_AIR_ALERT}, {kFarAlert, AIR_ALERT_DELAYED}, {kGroundAlert, AIR_ON_GROUND_ALERT}};
 
-struct Window {
-  PortRecord* d = nullptr;
-  ScrollingList* list = nullptr;
-  int force = 0;
-  AircraftTypeEntry* table = nullptr;
+struct Window : SupportAdminWindow {
+  explicit Window(int force)
+      : SupportAdminWindow(force), table(LoadAircraftTypeList(0, &lastIndex)) {}
+  ~Window() override { delete[] table; }
+  PortRecord* Make() override;
+  void SelectFirst() override;
+  // The selected flight's fields follow the selection at the start of every pass.
+  void EachPass() override { FollowSelection(); }
+  void FollowSelection();
+  bool CloseAccepted() override;
+  bool OwnHit(int hit) override;
+  void DeleteSelected() override;
+  void Add() override;
+  void KeepChances() override;
+  void BeforeClose() override { RenumberForceSorties(force); }
+
   int lastIndex = 0;
+  AircraftTypeEntry* table = nullptr;
   int shown = 0;  // list index of the flight in the fields, 0 none
 };
 
@@ -86,8 +95,8 @@ int ChosenAlertState(PortRecord* d) {
   return 0;
 }
 
-void RedrawList(Window& w) {
-  if (DialogItem* item = FindDialogItem(w.d, kList)) DrawDialogItem(w.d, item);
+void RedrawList(const Window& w) {
+  if (DialogItem* item = FindDialogItem(w.d, Window::kList)) DrawDialogItem(w.d, item);
 }
 
 void RewriteRow(Window& w, int row, const AirSortieRecord* s) {
@@ -95,30 +104,21 @@ void RewriteRow(Window& w, int row, const AirSortieRecord* s) {
   RedrawList(w);
 }
 
-// The selected flight follows the selection at the start of every pass.
-void FollowSelection(Window& w) {
-  const int row = SelectedRow(w.list);
+void Window::FollowSelection() {
+  const int row = SelectedRow(list);
   if (row < 0) {
-    if (w.shown != 0) ShowSortieAlertFields(w.d, nullptr);
-    w.shown = 0;
+    if (shown != 0) ShowSortieAlertFields(d, nullptr);
+    shown = 0;
     return;
   }
-  if (row + 1 == w.shown) return;
-  w.shown = row + 1;
-  ShowSortieAlertFields(w.d, FindAirSortie(w.force, row + 1));
+  if (row + 1 == shown) return;
+  shown = row + 1;
+  ShowSortieAlertFields(d, FindAirSortie(force, row + 1));
 }
 
-PortRecord* MakeWindow(Window& w) {
-  char colour[64] = {};
-  ForceColourName(colour, w.force);
-  const std::string title = std::string("Change Air Support - ") + colour;
-  PortRecord* d = NewTitledWindow(417, 338, title.c_str(), nullptr);
-  if (d == nullptr) return nullptr;
-  w.d = d;
-  SetCurrentPort(d);
-  const ShortRect listRect = R(8, 26, 407, 175);
-  DialogItem* list = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  w.list = list != nullptr ? list->list : nullptr;
+PortRecord* Window::Make() {
+  Window& w = *this;
+  if (MakeFrame("Change Air Support", 338) == nullptr) return nullptr;
   PushButton(d, kAddUnit, "Add Unit", R(258, 176, 328, 196));
   PushButton(d, kDeleteUnit, "Delete Unit", R(336, 176, 406, 196));
   Label(d, 10, 200, 120, "All units");
@@ -135,7 +135,17 @@ PortRecord* MakeWindow(Window& w) {
   NumberField(d, kFarTime, 180, 300, 215, 315, 3, 0);
   Label(d, 220, 300, 410, "Response Time - far (0..120 min)");
   FillRows(w.list, SortieRows(w.force));
+  if (g_forces[force].airSorties != nullptr) {
+    shown = 1;
+    ShowSortieAlertFields(d, FindAirSortie(force, 1));
+  }
   return d;
+}
+
+void Window::SelectFirst() {
+  if (g_forces[force].airSorties == nullptr) return;
+  SetListSelection(1, 0, list);
+  RedrawList(*this);
 }
 
 void TimesChanged(Window& w) {
@@ -162,7 +172,19 @@ void AlertChosen(Window& w, int button) {
   RewriteRow(w, w.shown - 1, s);
 }
 
-void DeleteSelectedSortie(Window& w) {
+bool Window::OwnHit(int hit) {
+  if (hit == kFarTime || hit == kNearTime) {
+    TimesChanged(*this);
+  } else if (hit == kNearAlert || hit == kFarAlert || hit == kGroundAlert) {
+    AlertChosen(*this, hit);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Window::DeleteSelected() {
+  Window& w = *this;
   w.d->focusedEditItem = nullptr;
   const int row = SelectedRow(w.list);
   if (row < 0) return;
@@ -173,7 +195,7 @@ void DeleteSelectedSortie(Window& w) {
   w.shown = 0;
   if (!rows.empty()) {
     SetListSelection(1, row < int(rows.size()) ? row : row - 1, w.list);
-    FollowSelection(w);
+    w.FollowSelection();
   } else {
     SetListSelection(0, 0, w.list);
     ShowSortieAlertFields(w.d, nullptr);
@@ -182,7 +204,8 @@ void DeleteSelectedSortie(Window& w) {
   RedrawList(w);
 }
 
-void AddSortie(Window& w, int* chosen) {
+void Window::Add() {
+  Window& w = *this;
   const int far = FieldNumber(w.d, kFarTime);
   const int near = FieldNumber(w.d, kNearTime);
   const int state = ChosenAlertState(w.d);
@@ -190,7 +213,7 @@ void AddSortie(Window& w, int* chosen) {
   ShowHideWindow(w.d, 0);
   RedrawMapWindow();
   SetCurrentPort(w.d);
-  if (AddAirSortieDialog(w.force, chosen, w.lastIndex, w.table, state, state, far, near) != 0) {
+  if (AddAirSortieDialog(w.force, &chosen, w.lastIndex, w.table, state, state, far, near) != 0) {
     const std::vector<std::string> rows = SortieRows(w.force);
     FillRows(w.list, rows);
     SetListSelection(1, int(rows.size()) - 1, w.list);
@@ -201,7 +224,8 @@ void AddSortie(Window& w, int* chosen) {
 
 // Both chance fields on closing: true when each holds 0..25, else both are corrected with the
 // alert.
-bool ChancesAccepted(Window& w) {
+bool Window::CloseAccepted() {
+  Window& w = *this;
   bool ok = true;
   for (int id : {kChanceModern, kChanceWw2}) {
     char text[256] = {};
@@ -219,88 +243,25 @@ bool ChancesAccepted(Window& w) {
   return false;
 }
 
+void Window::KeepChances() {
+  g_forces[force].randomSortieChanceA = int16_t(ClampSupportChance(FieldNumber(d, kChanceModern)));
+  g_forces[force].randomSortieChanceB = int16_t(ClampSupportChance(FieldNumber(d, kChanceWw2)));
+}
+
 }  // namespace
 
 void RunAirSupportAdminWindow(int force) {
   if (force < 1 || force >= FORCE_SLOTS) return;
-  Window w;
-  w.force = force;
-  w.table = LoadAircraftTypeList(0, &w.lastIndex);
-  if (w.table == nullptr) return;
-  const int32_t plotFire = g_plotFireSupport;
-  const int32_t plotTrps = g_plotTrps;
-  g_plotFireSupport = 0;
-  g_plotTrps = 0;
-  InvalidateMapRect(nullptr);
-  PortRecord* saved = g_currentPort;
-  if (MakeWindow(w) == nullptr) {
-    g_plotFireSupport = plotFire;
-    g_plotTrps = plotTrps;
-    delete[] w.table;
-    return;
-  }
-  if (g_forces[force].airSorties != nullptr) {
-    w.shown = 1;
-    ShowSortieAlertFields(w.d, FindAirSortie(force, 1));
-  }
-  ShowToolWindow(w.d);
-  SetMessageLines(1, 0, 0, 0, 0, "Select one item from a list", "");
-  if (g_forces[force].airSorties != nullptr) {
-    SetListSelection(1, 0, w.list);
-    RedrawList(w);
-  }
-  int chosen = 0;
-  for (;;) {
-    FollowSelection(w);
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, w.d, &index, &id, nullptr, 0);
-    const int hit = index > 3 ? id : index;
-    if (index == HIT_NETWORK_MESSAGE) break;
-    if (ClosesWindow(index)) {
-      if (ChancesAccepted(w)) break;
-      continue;
-    }
-    if (hit == kFarTime || hit == kNearTime) {
-      TimesChanged(w);
-    } else if (hit == kNearAlert || hit == kFarAlert || hit == kGroundAlert) {
-      AlertChosen(w, hit);
-    } else if (hit == kDeleteUnit) {
-      DeleteSelectedSortie(w);
-    } else if (hit == kAddUnit) {
-      AddSortie(w, &chosen);
-    } else if (index == HIT_UP_ARROW || index == HIT_DOWN_ARROW) {
-      ListArrowKey(index == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, w.list);
-    } else if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN) {
-      ScrollListForEvent(w.list, index, 0);
-    } else if (index == HIT_TAB_IN_EDIT) {
-      CycleEditFocus(w.d);
-    } else if (index == HIT_TITLE_DRAG) {
-      DragToolWindow(w.d, &g_prefs.supportWindowPos);
-    }
-  }
-  g_forces[force].randomSortieChanceA =
-      int16_t(ClampSupportChance(FieldNumber(w.d, kChanceModern)));
-  g_forces[force].randomSortieChanceB = int16_t(ClampSupportChance(FieldNumber(w.d, kChanceWw2)));
-  ClearMessageLines();
-  delete[] w.table;
-  g_plotFireSupport = plotFire;
-  g_plotTrps = plotTrps;
-  RenumberForceSorties(force);
-  InvalidateMapRect(nullptr);
-  CloseToolWindow(w.d, saved);
-  UpdateMenusForState();
+  Window w(force);
+  if (w.table != nullptr) w.Run();
 }
 
 int AddAirSortieDialog(int force, int* chosen, int lastIndex, const AircraftTypeEntry* table,
                        int alertState, int plannedAlertState, int farMinutes, int nearMinutes) {
   PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 232, 90, "", nullptr);
+  PortRecord* d = NewAddDialog(232, 90, R(159, 60, 205, 80), R(100, 60, 150, 80),
+                               "Select aircraft type to add.");
   if (d == nullptr) return 0;
-  SetCurrentPort(d);
-  d->defaultItem = PushButton(d, 1, "OK", R(159, 60, 205, 80));
-  PushButton(d, 2, "Cancel", R(100, 60, 150, 80));
-  Label(d, 10, 8, 222, "Select aircraft type to add.", 12);
   *chosen = std::clamp(*chosen, 0, lastIndex);
   const auto swatchText = [&] {
     return std::to_string(*chosen + 1) + ".  " + AircraftTypeName(table[*chosen]);
@@ -311,18 +272,8 @@ int AddAirSortieDialog(int force, int* chosen, int lastIndex, const AircraftType
     item->backColor = pf::MakeColorRef(192, 220, 192);
   }
   SetItemState(d, 200, 0, 1, 1);
-  ShowWindowNoActivate(d);
-  DrawMockDialog(d, 0);
-  int ok = 0;
-  for (;;) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    if (index == HIT_NETWORK_MESSAGE || id == 2 || index == HIT_ESCAPE) break;
-    if (id == 1) {
-      ok = 1;
-      break;
-    }
+  const bool ok = RunAddDialog(d, saved, [&](int index, std::int32_t id) {
+    if (id == 1) return true;
     const bool onSwatch = g_lastHitItem != nullptr && g_lastHitItem->id == 200;
     if (id == 200 || (index == HIT_CONTROL_CLICK && onSwatch)) {
       if (index == HIT_CONTROL_CLICK) {
@@ -335,10 +286,9 @@ int AddAirSortieDialog(int force, int* chosen, int lastIndex, const AircraftType
       SetItemText(d, 200, 0, swatchText().c_str());
       DrawMockDialog(d, 0);
     }
-  }
-  DisposeProgramWindow(d);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  if (ok == 0) return 0;
+    return false;
+  });
+  if (!ok) return 0;
   return AddAdminAirSortie(force, table[*chosen], alertState, plannedAlertState, farMinutes,
                            nearMinutes) != nullptr
              ? 1

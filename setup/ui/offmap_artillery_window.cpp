@@ -34,12 +34,9 @@ using namespace tooldlg;
 namespace {
 
 enum : int {
-  kAddUnit = 302,
-  kDeleteUnit = 303,
   kIcm = 305,
   kHe = 307,
   kSmoke = 309,
-  kList = 313,
   kChance = 314,
   kFirstTiming = 320,
   kLastTiming = 327,
@@ -51,12 +48,22 @@ constexpr const char* kTimingLabels[8] = {
     "Minimum seconds between salvos",           "Maximum seconds between salvos",
     "Minimum seconds to shift fire to TRP",     "Maximum seconds to shift fire to TRP"};
 
-struct Window {
-  PortRecord* d = nullptr;
-  ScrollingList* list = nullptr;
-  int force = 0;
-  ArtilleryTypeSummary* table = nullptr;
+struct Window : SupportAdminWindow {
+  explicit Window(int force)
+      : SupportAdminWindow(force), table(LoadArtilleryTypeList(0, &lastIndex)) {}
+  ~Window() override { delete[] table; }
+  PortRecord* Make() override;
+  void SelectFirst() override;
+  bool CloseAccepted() override;
+  bool OwnHit(int hit) override;
+  // The fields show the battery the arrow keys selected.
+  void SelectionMoved() override;
+  void DeleteSelected() override;
+  void Add() override;
+  void KeepChances() override;
+
   int lastIndex = 0;
+  ArtilleryTypeSummary* table = nullptr;
 };
 
 bool IsDetailField(int id) {
@@ -110,20 +117,12 @@ void ReadArtilleryDetails(Window& w, ArtilleryRecord* r) {
 }
 
 void RedrawList(Window& w) {
-  if (DialogItem* item = FindDialogItem(w.d, kList)) DrawDialogItem(w.d, item);
+  if (DialogItem* item = FindDialogItem(w.d, Window::kList)) DrawDialogItem(w.d, item);
 }
 
-PortRecord* MakeWindow(Window& w) {
-  char colour[64] = {};
-  ForceColourName(colour, w.force);
-  const std::string title = std::string("Off Map Artillery Support") + " - " + colour;
-  PortRecord* d = NewTitledWindow(417, 460, title.c_str(), nullptr);
-  if (d == nullptr) return nullptr;
-  w.d = d;
-  SetCurrentPort(d);
-  const ShortRect listRect = R(8, 26, 407, 175);
-  DialogItem* list = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, kList, 0, 10);
-  w.list = list != nullptr ? list->list : nullptr;
+PortRecord* Window::Make() {
+  Window& w = *this;
+  if (MakeFrame("Off Map Artillery Support", 460) == nullptr) return nullptr;
   NumberField(d, kChance, 10, 180, 47, 195, 3, g_forces[w.force].resupplyChance);
   Label(d, 52, 180, 300, "[0..25] Chance of New Ammo.");
   PushButton(d, kAddUnit, "Add Unit", R(258, 210, 328, 230));
@@ -151,7 +150,37 @@ PortRecord* MakeWindow(Window& w) {
   return d;
 }
 
-void DeleteSelectedBattery(Window& w) {
+void Window::SelectFirst() {
+  if (NthOffMapArtillery(force, 1) == nullptr) return;
+  SetListSelection(1, 0, list);
+  ShowSelectedDetails(*this);
+  RedrawList(*this);
+}
+
+bool Window::OwnHit(int hit) {
+  if (IsDetailField(hit)) {
+    const int row = SelectedRow(list);
+    ArtilleryRecord* r = row >= 0 ? NthOffMapArtillery(force, row + 1) : nullptr;
+    if (r != nullptr) {
+      ReadArtilleryDetails(*this, r);
+      SetListRow(FormatOffMapArtilleryRow(row + 1, *r).c_str(), row, list, nullptr, 0, 0);
+      RedrawList(*this);
+    }
+  } else if (hit == kList) {
+    d->focusedEditItem = nullptr;
+    ShowSelectedDetails(*this);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Window::SelectionMoved() {
+  ShowSelectedDetails(*this);
+}
+
+void Window::DeleteSelected() {
+  Window& w = *this;
   w.d->focusedEditItem = nullptr;
   const int row = SelectedRow(w.list);
   if (row < 0) return;
@@ -168,12 +197,13 @@ void DeleteSelectedBattery(Window& w) {
   RedrawList(w);
 }
 
-void AddBattery(Window& w, int* chosen) {
+void Window::Add() {
+  Window& w = *this;
   w.d->focusedEditItem = nullptr;
   ShowHideWindow(w.d, 0);
   RedrawMapWindow();
   SetCurrentPort(w.d);
-  if (AddArtilleryTypeDialog(w.force, chosen, w.lastIndex, w.table) != 0) {
+  if (AddArtilleryTypeDialog(w.force, &chosen, w.lastIndex, w.table) != 0) {
     const std::vector<std::string> rows = BatteryRows(w.force);
     FillRows(w.list, rows);
     SetListSelection(1, int(rows.size()) - 1, w.list);
@@ -184,7 +214,8 @@ void AddBattery(Window& w, int* chosen) {
 }
 
 // The chance field on closing: 1 when it holds 0..25, else it is corrected with the alert.
-bool ChanceAccepted(Window& w) {
+bool Window::CloseAccepted() {
+  Window& w = *this;
   char text[256] = {};
   GetItemText(w.d, kChance, 0, text);
   const long typed = std::strtol(text, nullptr, 10);
@@ -195,92 +226,26 @@ bool ChanceAccepted(Window& w) {
   return false;
 }
 
+void Window::KeepChances() {
+  g_forces[force].resupplyChance = int16_t(ClampSupportChance(FieldNumber(d, kChance)));
+}
+
 }  // namespace
 
 void RunOffMapArtilleryWindow(int force) {
   if (force < 1 || force >= FORCE_SLOTS) return;
-  Window w;
-  w.force = force;
-  w.table = LoadArtilleryTypeList(0, &w.lastIndex);
-  if (w.table == nullptr) return;
-  // The plotted fire support would be drawn over and under the window's changes.
-  const int32_t plotFire = g_plotFireSupport;
-  const int32_t plotTrps = g_plotTrps;
-  g_plotFireSupport = 0;
-  g_plotTrps = 0;
-  InvalidateMapRect(nullptr);
-  PortRecord* saved = g_currentPort;
-  if (MakeWindow(w) == nullptr) {
-    g_plotFireSupport = plotFire;
-    g_plotTrps = plotTrps;
-    delete[] w.table;
-    return;
-  }
-  ShowToolWindow(w.d);
-  SetMessageLines(1, 0, 0, 0, 0, "Select one item from a list", "");
-  if (NthOffMapArtillery(force, 1) != nullptr) {
-    SetListSelection(1, 0, w.list);
-    ShowSelectedDetails(w);
-    RedrawList(w);
-  }
-  int chosen = 0;
-  for (;;) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, w.d, &index, &id, nullptr, 0);
-    const int hit = index > 3 ? id : index;
-    if (index == HIT_NETWORK_MESSAGE) break;
-    if (ClosesWindow(index)) {
-      if (ChanceAccepted(w)) break;
-      continue;
-    }
-    if (IsDetailField(hit)) {
-      const int row = SelectedRow(w.list);
-      ArtilleryRecord* r = row >= 0 ? NthOffMapArtillery(force, row + 1) : nullptr;
-      if (r != nullptr) {
-        ReadArtilleryDetails(w, r);
-        SetListRow(FormatOffMapArtilleryRow(row + 1, *r).c_str(), row, w.list, nullptr, 0, 0);
-        RedrawList(w);
-      }
-    } else if (hit == kList) {
-      w.d->focusedEditItem = nullptr;
-      ShowSelectedDetails(w);
-    } else if (index == HIT_UP_ARROW || index == HIT_DOWN_ARROW) {
-      ListArrowKey(index == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, w.list);
-      ShowSelectedDetails(w);
-    } else if (index == HIT_WHEEL_UP || index == HIT_WHEEL_DOWN) {
-      ScrollListForEvent(w.list, index, 0);
-    } else if (index == HIT_TAB_IN_EDIT) {
-      CycleEditFocus(w.d);
-    } else if (index == HIT_TITLE_DRAG) {
-      DragToolWindow(w.d, &g_prefs.supportWindowPos);
-    } else if (hit == kDeleteUnit) {
-      DeleteSelectedBattery(w);
-    } else if (hit == kAddUnit) {
-      AddBattery(w, &chosen);
-    }
-  }
-  g_forces[force].resupplyChance = int16_t(ClampSupportChance(FieldNumber(w.d, kChance)));
-  ClearMessageLines();
-  g_plotFireSupport = plotFire;
-  g_plotTrps = plotTrps;
-  InvalidateMapRect(nullptr);
-  CloseToolWindow(w.d, saved);
-  UpdateMenusForState();
+  Window w(force);
+  if (w.table == nullptr || !w.Run()) return;
   OrderOffMapArtilleryFirst(force);
   RenumberForceArtillery(force);
-  delete[] w.table;
 }
 
 int AddArtilleryTypeDialog(int force, int* chosen, int lastIndex,
                            const ArtilleryTypeSummary* table) {
   PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 240, 420, "", nullptr);
+  PortRecord* d = NewAddDialog(240, 420, R(180, 390, 230, 410), R(110, 390, 170, 410),
+                               "Select artillery type to add.");
   if (d == nullptr) return 0;
-  SetCurrentPort(d);
-  d->defaultItem = PushButton(d, 1, "OK", R(180, 390, 230, 410));
-  PushButton(d, 2, "Cancel", R(110, 390, 170, 410));
-  Label(d, 10, 8, 230, "Select artillery type to add.", 12);
   const ShortRect listRect = R(7, 28, 227, 323);
   DialogItem* item = AddDialogItem(d, 1, &listRect, "", 0, 0, 1, 0, ITEM_LIST, 200, 0, 10);
   ScrollingList* list = item != nullptr ? item->list : nullptr;
@@ -311,27 +276,15 @@ int AddArtilleryTypeDialog(int force, int* chosen, int lastIndex,
     DrawMockDialog(d, 0);
   };
   showCounts();
-  ShowWindowNoActivate(d);
-  DrawMockDialog(d, 0);
-  int ok = 0;
-  for (;;) {
-    int index = 0;
-    std::int32_t id = 0;
-    DialogEventStep(1, d, &index, &id, nullptr, 0);
-    if (index == HIT_NETWORK_MESSAGE || id == 2 || index == HIT_ESCAPE) break;
+  const bool ok = RunAddDialog(d, saved, [&](int index, std::int32_t id) {
     const int row = SelectedRow(list);
     if ((id == 200 || index == HIT_LIST_DOUBLE_CLICK) && row >= 0 && row <= lastIndex) {
       *chosen = row;
       showCounts();
     }
-    if (id == 1 || index == HIT_LIST_DOUBLE_CLICK) {
-      ok = 1;
-      break;
-    }
-  }
-  DisposeProgramWindow(d);
-  SetCurrentPort(saved == d ? nullptr : saved);
-  if (ok == 0) return 0;
+    return id == 1 || index == HIT_LIST_DOUBLE_CLICK;
+  });
+  if (!ok) return 0;
   // Without memory nothing was added, and the window is told so.
   return AddOffMapBattery(force, table[*chosen]) != nullptr ? 1 : 0;
 }

@@ -372,6 +372,15 @@ PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
   return dialog;
 }
 
+void AddCloseBoxesAndTitle(PortRecord* dialog, int width, const char* title) {
+  const ShortRect left = {1, 1, 16, 16};
+  dialog->defaultItem = AddDialogItem(dialog, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);
+  const ShortRect right = {1, std::int16_t(width - 16), 16, std::int16_t(width - 1)};
+  AddDialogItem(dialog, 1, &right, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 10);
+  const ShortRect band = {0, 0, kDialogTitleBand, std::int16_t(width)};
+  AddDialogItem(dialog, 1, &band, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 10);
+}
+
 ScrollingList* NewItemList(DialogItem* item, PortRecord* dialog) {
   ShortRect r = item->rect;
   GrowRect(&r, -3, -3);

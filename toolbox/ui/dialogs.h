@@ -31,6 +31,9 @@ void RegisterMockDialogClass();
 // the screen). Not shown. Null when the window cannot be made.
 PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
                           const PackedPoint* topLeft);
+// The frame items of a titled window `width` wide: a close box at each top corner (the left one
+// the default item) and the title bar across the top with the title.
+void AddCloseBoxesAndTitle(PortRecord* dialog, int width, const char* title);
 // Draws the frame and every visible item; inPaint brackets the drawing as an update.
 void DrawMockDialog(PortRecord* dialog, int inPaint);
 // Draws one item as it is now (nothing for a hidden item).
