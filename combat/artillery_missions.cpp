@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
@@ -13,10 +12,11 @@
 #include "combat/place_index.h"
 #include "combat/salvo_words.h"
 #include "combat/visibility.h"
-#include "gamedata/saved_games.h"
-#include "gamedata/situation_header.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
 #include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/direct_fire.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
@@ -16,6 +15,8 @@
 #include "combat/victory.h"
 #include "combat/visibility.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -28,7 +29,6 @@
 #include "network/transport.h"
 #include "orders/ordering_force.h"
 #include "orders/run_out.h"
-#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 
 std::int16_t g_combatRunning = 0;

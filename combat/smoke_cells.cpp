@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 

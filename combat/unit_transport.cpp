@@ -4,9 +4,10 @@
 
 #include "combat/artillery_missions.h"
 #include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
@@ -15,7 +16,6 @@
 #include "gamedata/units.h"
 #include "network/unit_mirror.h"
 #include "setup/on_map_setup.h"
-#include "gamedata/game_globals.h"
 
 std::int16_t g_playerUnitOperation = 0;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"

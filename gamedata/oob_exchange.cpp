@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/record_io.h"
 #include "gamedata/saved_games.h"

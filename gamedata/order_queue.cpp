@@ -1,7 +1,7 @@
 #include "gamedata/order_queue.h"
 
-#include "combat/combat_presenter.h"
 #include "combat/movement.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"

@@ -3,9 +3,9 @@
 #include <unordered_map>
 
 #include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/missile_sweep.h"
 #include "combat/missiles.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/terrain_grid.h"
 

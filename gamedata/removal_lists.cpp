@@ -3,8 +3,8 @@
 #include <new>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/units.h"

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "combat/minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_module.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/net_situation_file.h"
 #include "gamedata/reference_fixups.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <unordered_set>
 
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
 #include "combat/missile_sweep.h"
 #include "combat/smoke_cells.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/marker_rects.h"

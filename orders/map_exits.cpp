@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "combat/cargo.h"
-#include "combat/combat_presenter.h"
 #include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"

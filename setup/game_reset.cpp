@@ -1,8 +1,10 @@
 #include "setup/game_reset.h"
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/preferences.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
@@ -19,11 +21,9 @@
 #include "opponent/task_routes.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
-#include "setup/seat.h"
-#include "gamedata/game_globals.h"
-#include "gamedata/map_scale.h"
-#include "toolbox/random.h"
 #include "reports/report_builders.h"
+#include "setup/seat.h"
+#include "toolbox/random.h"
 
 void FreeGameLists() {
   for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);

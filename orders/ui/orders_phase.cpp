@@ -1,8 +1,8 @@
 #include "orders/ui/orders_phase.h"
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
 #include "combat/missile_sweep.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
