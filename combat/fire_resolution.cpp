@@ -20,6 +20,7 @@
 #include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"

@@ -11,6 +11,7 @@
 #include "combat/movement.h"
 #include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 
 MissileInFlight* AddMissileInFlight(int weaponIndex, UnitRecord* f, UnitRecord* t) {

@@ -20,6 +20,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
+#include "setup/seat.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

@@ -21,6 +21,7 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/towing.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 namespace {

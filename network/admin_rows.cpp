@@ -18,6 +18,7 @@
 #include "reports/game_clock.h"
 #include "reports/unit_pin_text.h"
 #include "reports/unit_type_names.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 namespace {

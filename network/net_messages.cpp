@@ -20,6 +20,7 @@
 #include "network/net_waits.h"
 #include "network/transport.h"
 #include "platform/net_socket.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 std::int16_t g_scenarioVersion = 0;

@@ -5,6 +5,7 @@
 #include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "toolbox/resources.h"

@@ -15,6 +15,7 @@
 #include "opponent/opfor_tasks.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
+#include "setup/seat.h"
 #include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
 

@@ -14,6 +14,7 @@
 #include "orders/ordering_force.h"
 #include "platform/files.h"
 #include "setup/on_map_setup.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/error_number_message.h"

@@ -18,6 +18,7 @@
 #include "network/unit_pins.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/unit_orders.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/map_window.h"
