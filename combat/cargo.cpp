@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "combat/carry_links.h"
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
+#include "gamedata/carry_links.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/unit_life.h"
 #include "network/unit_mirror.h"
-#include "gamedata/game_globals.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "combat/artillery_missions.h"
-#include "combat/carry_links.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/marker_rects.h"

@@ -4,15 +4,15 @@
 #include <new>
 
 #include "combat/artillery_missions.h"
-#include "combat/carry_links.h"
-#include "combat/missiles.h"
 #include "combat/movement.h"
-#include "combat/place_index.h"
 #include "combat/visibility.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/marker_rects.h"
+#include "gamedata/missiles.h"
 #include "gamedata/opfor_prefs.h"
+#include "gamedata/place_index.h"
 #include "gamedata/scenario_markers.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"

@@ -6,13 +6,12 @@
 #include <unordered_set>
 
 #include "combat/known_minefields.h"
-#include "combat/missile_sweep.h"
-#include "combat/smoke_cells.h"
 #include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/marker_rects.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/net_situation_file.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/preferences.h"
@@ -21,6 +20,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "network/net_blocks.h"

@@ -1,9 +1,9 @@
 #include "orders/orders_phase.h"
 
 #include "combat/combat_phase.h"
-#include "combat/missile_sweep.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_markers.h"

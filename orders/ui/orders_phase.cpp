@@ -1,9 +1,9 @@
 #include "orders/ui/orders_phase.h"
 
 #include "combat/combat_phase.h"
-#include "combat/missile_sweep.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"

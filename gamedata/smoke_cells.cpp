@@ -1,4 +1,4 @@
-#include "combat/smoke_cells.h"
+#include "gamedata/smoke_cells.h"
 
 #include <algorithm>
 
