@@ -20,7 +20,6 @@
 #include "gamedata/place_index.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -29,6 +28,7 @@
 #include "network/transport.h"
 #include "orders/ordering_force.h"
 #include "orders/run_out.h"
+#include "setup/scenario_markers.h"
 #include "toolbox/random.h"
 
 std::int16_t g_combatRunning = 0;

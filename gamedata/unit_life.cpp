@@ -13,11 +13,11 @@
 #include "gamedata/missiles.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/place_index.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
 #include "orders/artillery_weapon_data.h"
+#include "setup/scenario_markers.h"
 
 std::uint32_t g_unitPlacementEpoch = 0;
 

@@ -18,7 +18,6 @@
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
@@ -30,6 +29,7 @@
 #include "network/net_waits.h"
 #include "network/situation_lists.h"
 #include "network/transport.h"
+#include "setup/scenario_markers.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

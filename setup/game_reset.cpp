@@ -10,7 +10,6 @@
 #include "gamedata/reference_fixups.h"
 #include "gamedata/removal_lists.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -22,6 +21,7 @@
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
 #include "reports/report_builders.h"
+#include "setup/scenario_markers.h"
 #include "setup/seat.h"
 #include "toolbox/random.h"
 

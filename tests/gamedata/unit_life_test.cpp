@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "gamedata/scenario_markers.h"
+#include "setup/scenario_markers.h"
 
 namespace {
 

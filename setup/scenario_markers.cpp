@@ -1,4 +1,4 @@
-#include "gamedata/scenario_markers.h"
+#include "setup/scenario_markers.h"
 
 #include <cmath>
 #include <new>
