@@ -17,9 +17,9 @@
 #include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
 #include "orders/artillery_weapon_data.h"
-#include "setup/scenario_markers.h"
 
 std::uint32_t g_unitPlacementEpoch = 0;
+int g_markersToConvert = 0;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
 #include "opponent/task_routes.h"

@@ -18,7 +18,6 @@
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 
-int g_markersToConvert = 0;
 int32_t g_lastRoutePlan = 0;
 
 namespace {

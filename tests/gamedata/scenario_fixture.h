@@ -11,6 +11,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/unit_life.h"
 #include "map_file_builder.h"
 #include "opponent/task_routes.h"
 #include "scenario_module_builder.h"

@@ -7,6 +7,7 @@
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/unit_life.h"
 #include "scenario_fixture.h"
 #include "toolbox/random.h"
 

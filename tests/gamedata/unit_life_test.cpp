@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "gamedata/unit_life.h"
 #include "setup/scenario_markers.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
