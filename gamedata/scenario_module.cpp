@@ -7,6 +7,7 @@
 
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
@@ -22,7 +23,6 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "opponent/task_routes.h"
-#include "orders/artillery_weapon_data.h"
 #include "platform/files.h"
 #include "toolbox/files.h"
 #include "toolbox/random.h"

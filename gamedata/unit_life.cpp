@@ -6,6 +6,7 @@
 #include "combat/artillery_missions.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/carry_links.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
@@ -16,7 +17,6 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
-#include "orders/artillery_weapon_data.h"
 
 std::uint32_t g_unitPlacementEpoch = 0;
 int g_markersToConvert = 0;
