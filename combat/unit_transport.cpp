@@ -15,7 +15,6 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/unit_mirror.h"
-#include "setup/on_map_setup.h"
 
 std::int16_t g_playerUnitOperation = 0;
 

@@ -16,6 +16,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
+#include "network/ui/begin_combat_dialog.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
 #include "network/ui/network_dialogs.h"

@@ -12,6 +12,7 @@
 #include "network/net_message_types.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/ui/begin_combat_dialog.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
