@@ -5,23 +5,23 @@
 
 #include <string>
 
-#include "combat/smoke_cells.h"
+#include "bench/sample_map.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
 #include "orders/run_out.h"
 #include "platform/files.h"
-#include "bench/sample_map.h"
-#include "tools/combatrun/combat_harness.h"
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "combat/smoke_cells.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/record_lists.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"

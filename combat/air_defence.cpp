@@ -11,6 +11,7 @@
 #include "combat/hit_chance.h"
 #include "combat/visibility.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

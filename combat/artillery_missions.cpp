@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/line_of_sight.h"
-#include "combat/place_index.h"
 #include "combat/salvo_words.h"
 #include "combat/visibility.h"
-#include "gamedata/saved_games.h"
-#include "gamedata/situation_header.h"
+#include "gamedata/carry_links.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/place_index.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
 #include "toolbox/random.h"
 
 namespace {

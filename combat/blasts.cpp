@@ -12,6 +12,7 @@
 #include "combat/hit_chance.h"
 #include "combat/smoke_clouds.h"
 #include "combat/unit_losses.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "combat/carry_links.h"
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
-#include "gamedata/unit_life.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/unit_life.h"
 
 namespace {
 

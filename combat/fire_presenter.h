@@ -3,7 +3,7 @@
 // nothing (tests, the headless harness) computes the same battle as one that shows everything.
 #pragma once
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "toolbox/geometry.h"
 
 struct UnitRecord;

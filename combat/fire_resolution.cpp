@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/air_defence.h"
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
@@ -15,17 +14,19 @@
 #include "combat/hit_chance.h"
 #include "combat/line_of_sight.h"
 #include "combat/missile_flight.h"
-#include "combat/missile_sweep.h"
-#include "combat/missiles.h"
 #include "combat/salvo_effects.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/missile_sweep.h"
+#include "gamedata/missiles.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
-#include "orders/artillery_weapon_data.h"
 #include "orders/fire_missions.h"
-#include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

@@ -5,14 +5,15 @@
 #include "combat/air_strikes.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
-#include "combat/place_index.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/movement.h"
 #include "combat/unit_losses.h"
 #include "combat/visibility.h"
-#include "gamedata/order_queue.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/place_index.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "combat/combat_counts.h"
-#include "combat/smoke_cells.h"
+#include "gamedata/combat_counts.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "gamedata/map_scale.h"
 
 UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
 

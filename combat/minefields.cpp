@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/bursts.h"
 #include "combat/combat_phase.h"
 #include "combat/fire_helpers.h"
@@ -12,10 +11,11 @@
 #include "combat/known_minefields.h"
 #include "combat/obstacles.h"
 #include "combat/unit_losses.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
-#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/entrenchments.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -11,6 +10,8 @@
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 
 MissileInFlight* AddMissileInFlight(int weaponIndex, UnitRecord* f, UnitRecord* t) {

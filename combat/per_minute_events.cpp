@@ -5,21 +5,21 @@
 #include <new>
 
 #include "combat/blasts.h"
-#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/line_of_sight.h"
 #include "combat/unit_losses.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "gamedata/game_globals.h"
-#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 int g_supportArrived[2][3] = {};

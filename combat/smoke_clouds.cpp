@@ -2,16 +2,16 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
-#include "combat/smoke_cells.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
-#include "gamedata/game_globals.h"
-#include "gamedata/map_scale.h"
 #include "toolbox/random.h"
 
 namespace {

@@ -3,18 +3,17 @@
 #include <cmath>
 
 #include "combat/artillery_missions.h"
-#include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
+#include "gamedata/carry_links.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "setup/on_map_setup.h"
-#include "gamedata/game_globals.h"
 
 namespace {
 

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "setup/seat.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 

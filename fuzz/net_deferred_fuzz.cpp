@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_forces.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_forces.h"
 #include "fuzz/fuzz_network.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "fuzz/fuzz_files.h"
-#include "gamedata/oob_exchange.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "platform/files.h"
+#include "setup/oob_exchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {

@@ -5,12 +5,12 @@
 #include <memory>
 #include <new>
 
-#include "combat/combat_presenter.h"
-#include "combat/known_minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/situation_header.h"
 
 int16_t g_compressSaves = 1;
@@ -266,7 +266,7 @@ int ReadBattlefieldListSections(const SituationHeader& h, FileHandle file) {
   for (const auto& list : lists) {
     if (result != 0 || !list.present) continue;
     result = ReadListSection(list.code, file);
-    if (result == 0 && list.code == LIST_MINEFIELDS) RebuildKnownMinefieldRegions();
+    if (result == 0 && list.code == LIST_MINEFIELDS) g_ruleHooks.rebuildKnownMinefields();
   }
   return result;
 }

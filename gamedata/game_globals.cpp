@@ -1,6 +1,6 @@
 #include "gamedata/game_globals.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 
 int g_quitRequested = 0;
 int g_showStartScreen = 0;

@@ -1,5 +1,7 @@
 #include "gamedata/map_scale.h"
 
+#include <cmath>
+
 #include "gamedata/terrain_grid.h"
 
 // Start values: the table at 10 metres per map unit.
@@ -45,4 +47,19 @@ void SetMapScale(int metersPerUnit, int cellSize) {
     std::int32_t q = t.meters / metersPerUnit;  // truncated first: part of the rule
     *t.squared = q * q;
   }
+}
+
+int DistanceMeters(PackedPoint a, PackedPoint b) {
+  return TruncateToInt(std::sqrt(SquaredDistance(a, b)) * g_metersPerUnit);
+}
+
+double SquaredToMeters(double squaredDistance) {
+  return std::sqrt(squaredDistance) * g_metersPerUnit;
+}
+
+std::int32_t MetersToSquaredUnits(int meters) {
+  // A scale of 0 would divide by zero; the map reader refuses such maps, this guards the rest.
+  int scale = g_metersPerUnit == 0 ? 1 : g_metersPerUnit;
+  double units = double(meters) / double(scale);
+  return TruncateToInt(units * units);
 }

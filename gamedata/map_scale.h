@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "toolbox/geometry.h"
+
 // Metres per map unit; 10 until a map of another scale is loaded.
 extern std::int32_t g_metersPerUnit;
 
@@ -28,3 +30,8 @@ extern std::int32_t g_sqRange9000;
 // Stores the scale and the cell size (map units per terrain cell) and rebuilds the table.
 // metersPerUnit must not be 0: every caller passes a checked map scale or the start value 10.
 void SetMapScale(int metersPerUnit, int cellSize);
+
+// Map measures in metres through g_metersPerUnit.
+int DistanceMeters(PackedPoint a, PackedPoint b);
+double SquaredToMeters(double squaredDistance);
+std::int32_t MetersToSquaredUnits(int meters);

@@ -1,6 +1,6 @@
 #include "gamedata/marker_rects.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/unit_moves.h"
 #include "gamedata/units.h"
 

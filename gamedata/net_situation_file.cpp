@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"

@@ -1,8 +1,8 @@
 #include "gamedata/order_queue.h"
 
-#include "combat/combat_presenter.h"
-#include "combat/movement.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
@@ -68,7 +68,7 @@ void AddUnitOrder(UnitRecord* unit, int kind, int value, int h, int v) {
     e.v = static_cast<int16_t>(value);
   }
   unit->orderCount = static_cast<uint8_t>(k);
-  if (k == 1) StepUnitOrder(unit);
+  if (k == 1) g_ruleHooks.stepUnitOrder(unit);
 }
 
 void AddMoveOrder(int mayLeaveMap, UnitRecord* unit, int kind, PackedPoint point, int mode) {
@@ -108,7 +108,7 @@ void AddMoveOrder(int mayLeaveMap, UnitRecord* unit, int kind, PackedPoint point
     g_combatPresenter->RefreshUnitSymbol(unit);
   }
   g_combatPresenter->DrawUnit(unit);
-  StepUnitOrder(unit);
+  g_ruleHooks.stepUnitOrder(unit);
 }
 
 UnitRecord* DropFirstOrder(UnitRecord* unit) {

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/record_codec.h"
 #include "gamedata/record_io.h"

@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 
-#include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
-#include "combat/missile_sweep.h"
-#include "combat/missiles.h"
+#include "gamedata/carry_links.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/marker_rects.h"
+#include "gamedata/missile_sweep.h"
+#include "gamedata/missiles.h"
 #include "gamedata/terrain_grid.h"
 
 int g_refState = REFS_POINTERS;

@@ -2,11 +2,10 @@
 
 #include <new>
 
-#include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
-#include "combat/known_minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/record_lists.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/units.h"
 
 namespace {
@@ -53,15 +52,15 @@ void ApplyRemovalList(int force) {
   for (RemovalRecord* r = g_forces[force].removals; r != nullptr; r = r->next) {
     if (r->kind == REMOVAL_MINEFIELD &&
         RemoveFirstMatch(g_minefields, r->word18, r->rect, &MinefieldRecord::markerRect)) {
-      g_minefieldsChanged = 1;
       minefieldGone = true;
     } else if (r->kind == REMOVAL_ENTRENCHMENT &&
                RemoveFirstMatch(g_entrenchments, r->word18, r->rect, &EntrenchmentRecord::rect)) {
-      g_mapObjectsChanged = 1;
       entrenchmentGone = true;
     }
   }
-  if (minefieldGone) RebuildKnownMinefieldRegions();
+  if (minefieldGone || entrenchmentGone) {
+    g_ruleHooks.mapObjectsRemoved(minefieldGone, entrenchmentGone);
+  }
   if (entrenchmentGone) RevertUnentrenchedUnits();
   if (minefieldGone || entrenchmentGone) {
     g_combatPresenter->RebuildMapPicture();

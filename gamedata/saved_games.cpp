@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
@@ -19,18 +19,14 @@
 #include "gamedata/passwords.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
-#include "opponent/task_routes.h"
-#include "orders/ordering_force.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"
-#include "setup/seat.h"
-#include "setup/umpire_tools.h"
-#include "setup/units_to_set_up.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 
@@ -518,10 +514,10 @@ void SettleLoadedGame(int16_t fileVersion) {
   }
   g_fogForces = g_fogChosenForces;
   if ((g_gameMode & MODE_TEAMS_NETWORK) != 0) {
-    if (g_umpireSeat) {
+    if (g_ruleHooks.isUmpireSeat()) {
       g_ownForce = 0;
       g_fogForces = 0;
-      SetUmpireTools(1);
+      g_ruleHooks.setUmpireTools(1);
     } else if (g_ownPin == OBSERVER_PIN) {
       g_ownForce = 0;
       g_fogForces = 0;
@@ -532,11 +528,11 @@ void SettleLoadedGame(int16_t fileVersion) {
       g_fogForces &= static_cast<uint16_t>(~g_forceBits[g_ownPin]);
     } else {
       g_ownForce = 0;
-      g_orderingForce = NO_FORCE;
+      g_ruleHooks.setOrderingForce(NO_FORCE);
     }
   } else if ((g_gameMode & MODE_SOLITAIRE) != 0) {
     g_ownForce = FORCE_BLUE;
-    g_orderingForce = FORCE_BLUE;
+    g_ruleHooks.setOrderingForce(FORCE_BLUE);
     g_fogForces &= static_cast<uint16_t>(~g_forceBits[FORCE_BLUE]);
   }
   const bool ownForceValid = g_ownForce > 0 && g_ownForce < FORCE_SLOTS;
@@ -559,7 +555,7 @@ void SettleLoadedGame(int16_t fileVersion) {
   g_compressSaves = 1;
   if (g_replayState == 0) {
     auto pending = [](int force) {
-      if (ForceHasUnitsToSetUp(force)) return true;
+      if (g_ruleHooks.forceHasUnitsToSetUp(force)) return true;
       for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
         if (g->taskValue4 != 0 && (g->flags & GROUP_TASK_VALUE4_SET) != 0) return true;
       }
@@ -695,7 +691,7 @@ int ReadTaskGroupSection(int force, FileHandle file) {
         result = ReadShort(file, &id);
         if (result != IO_OK) return result;
         if (id == SECTION_END) break;
-        AddTaskRoute(group, id);
+        g_ruleHooks.addTaskRoute(group, id);
       }
     }
     if (keys.next == 0) return 0;

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <new>
 
-#include "combat/combat_presenter.h"
-#include "combat/unit_tallies.h"
-#include "combat/unit_transport.h"
+#include "gamedata/artillery_weapon_data.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_file.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/preferences.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -21,8 +21,6 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
-#include "opponent/task_routes.h"
-#include "orders/artillery_weapon_data.h"
 #include "platform/files.h"
 #include "toolbox/files.h"
 #include "toolbox/random.h"
@@ -728,11 +726,11 @@ int ReadOobUnits(int force, const std::vector<ScenarioUnitRecord>& units) {
     if (w[3] == OOB_CARRIES_OTHERS) {
       carrier = unit;
     } else if (w[3] == OOB_CARRIED && carrier != nullptr) {
-      carried = LoadUnitIntoTransport(carrier, unit, 1, 0) == 0;
+      carried = g_ruleHooks.loadUnitIntoTransport(carrier, unit, 1, 0) == 0;
     }
-    if (unit->state == UNIT_OFF_MAP && !carried) TakeUnitOffMap(unit, 1, 0);
+    if (unit->state == UNIT_OFF_MAP && !carried) g_ruleHooks.takeUnitOffMap(unit, 1, 0);
     if (g_turn > 0) {
-      TallyUnitType(unit->typeId, unit);
+      g_ruleHooks.tallyUnitType(unit->typeId, unit);
       g_forces[force].forceValue += unit->elements * UnitTypeValue(unit->typeId);
     }
   }

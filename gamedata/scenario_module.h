@@ -14,9 +14,12 @@
 #include "gamedata/units.h"
 #include "platform/geometry.h"
 #include "platform/pe_module.h"
+#include "toolbox/resources.h"
 
 // The scenario file's resources while a scenario is loaded; null otherwise.
 extern const pf::PeModule* g_scenarioModule;
+// The resource of the loaded scenario module, or null data when it or the resource is missing.
+ResourceData GetScenarioResource(const ResourceType& type, int id);
 
 // The refusals of a scenario file that cannot be read and of one that is not of this version.
 inline constexpr const char* SCENARIO_CANNOT_LOAD_TEXT = "Unable to load the scenario file.";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 
 int g_mapColumns = 0;
 int g_mapRows = 0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "combat/combat_presenter.h"
-#include "combat/smoke_cells.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"

@@ -3,23 +3,21 @@
 #include <cassert>
 #include <new>
 
-#include "combat/artillery_missions.h"
-#include "combat/carry_links.h"
-#include "combat/combat_presenter.h"
-#include "combat/missiles.h"
-#include "combat/movement.h"
-#include "combat/place_index.h"
-#include "combat/visibility.h"
-#include "gamedata/marker_rects.h"
+#include "gamedata/artillery_weapon_data.h"
+#include "gamedata/carry_links.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/marker_rects.h"
+#include "gamedata/missiles.h"
 #include "gamedata/opfor_prefs.h"
-#include "gamedata/scenario_markers.h"
+#include "gamedata/place_index.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 #include "gamedata/unit_types.h"
-#include "orders/artillery_weapon_data.h"
 
 std::uint32_t g_unitPlacementEpoch = 0;
+int g_markersToConvert = 0;
 
 namespace {
 
@@ -258,8 +256,8 @@ UnitRecord* CreateUnit(const UnitPlacement& p) {
   if (t != nullptr && (t->typeFlags6 & TYPE6_SMOKE) != 0) unit->smokeCharges = 3;
   if (g_cellSize > 0 && p.h >= 0 && p.v >= 0 && p.h / g_cellSize <= g_mapColumns &&
       p.v / g_cellSize <= g_mapRows) {
-    UpdateUnitVisibility(unit);
-    UpdateUnitElevation(unit);
+    g_ruleHooks.updateUnitVisibility(unit);
+    g_ruleHooks.updateUnitElevation(unit);
   }
   unit->itemName[0] = '\0';
   return unit;
@@ -507,7 +505,7 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
 
   if (unit->artilleryRecord != nullptr) {
     if ((unit->carryState & CARRY_FIRING_ARTILLERY) != 0)
-      EndArtilleryMission(unit->artilleryRecord);
+      g_ruleHooks.endArtilleryMission(unit->artilleryRecord);
     // The record's own force byte names the list that holds it; a record found in no list is
     // at least cut loose from the unit, which the purge will free.
     ArtilleryRecord* record = unit->artilleryRecord;
@@ -561,8 +559,8 @@ void SetAltitudeState(UnitRecord* unit, int altitude) {
   bool onMap = unit->state == UNIT_ON_MAP || unit->state == UNIT_FIXED_POSITION;
   if (altitude == ALTITUDE_LANDED && onMap && CannotLandHere(unit, unit->position, 0)) return;
   unit->altitude = static_cast<uint8_t>(altitude);
-  UpdateUnitElevation(unit);
-  UpdateUnitVisibility(unit);
+  g_ruleHooks.updateUnitElevation(unit);
+  g_ruleHooks.updateUnitVisibility(unit);
   if (g_ordersPhaseRunning) g_combatPresenter->ShowUnitStatusLine(0, unit, 0);
 }
 
@@ -718,7 +716,7 @@ int FindMineClearingCharge(UnitRecord* unit, UnitRecord** chargeUnit, int* found
 void RefreshAllVisibilityRanges() {
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-      if (u->state != UNIT_OFF_MAP) UpdateUnitVisibility(u);
+      if (u->state != UNIT_OFF_MAP) g_ruleHooks.updateUnitVisibility(u);
     }
   }
 }

@@ -7,6 +7,10 @@
 
 #include "gamedata/units.h"
 
+// Set when a unit is created as a marker that set-up end converts into a play object
+// (setup/scenario_markers.h); cleared by the conversion.
+extern int g_markersToConvert;
+
 // Argument record of CreateUnit.
 struct UnitPlacement {
   UnitRecord* insertAfter;  // null = append at the end of the force's list

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "combat/combat_phase.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -14,10 +15,10 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/unit_pins.h"
-#include "combat/combat_phase.h"
 #include "reports/game_clock.h"
 #include "reports/unit_pin_text.h"
 #include "reports/unit_type_names.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 namespace {

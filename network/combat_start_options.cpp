@@ -1,6 +1,6 @@
 #include "network/combat_start_options.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
 #include "network/net_players.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/preferences.h"
 #include "gamedata/reference_fixups.h"

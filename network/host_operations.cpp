@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/net_situation_file.h"
 #include "gamedata/reference_fixups.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
 #include "network/deferred_messages.h"
@@ -18,6 +17,7 @@
 #include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
+#include "setup/scenario_markers.h"
 #include "toolbox/texts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"

@@ -5,22 +5,21 @@
 #include <string>
 #include <unordered_set>
 
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
-#include "combat/missile_sweep.h"
-#include "combat/smoke_cells.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/marker_rects.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/net_situation_file.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/preferences.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "network/net_blocks.h"
@@ -30,6 +29,7 @@
 #include "network/net_waits.h"
 #include "network/situation_lists.h"
 #include "network/transport.h"
+#include "setup/scenario_markers.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 

@@ -6,13 +6,13 @@
 
 #include <zlib.h>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
+#include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
-#include "gamedata/preferences.h"
 #include "network/join_handshake.h"
 #include "network/net_blocks.h"
 #include "network/net_exchange.h"
@@ -20,6 +20,7 @@
 #include "network/net_waits.h"
 #include "network/transport.h"
 #include "platform/net_socket.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 std::int16_t g_scenarioVersion = 0;

@@ -7,6 +7,7 @@
 #include "network/net_messages.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 NetPlayer* g_netPlayers = nullptr;

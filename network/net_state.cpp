@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"

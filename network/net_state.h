@@ -89,5 +89,3 @@ void ShowDisconnectMessage(const char* text);
 void OpenCommsWindow(const char* received);
 // Tells the host that `count` players need a situation update.
 void WarnPlayersNeedUpdate(int count);
-// Combat > Begin Combat w Options on the host.
-void BeginCombatOptionsDialog(int flag);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/support_records.h"

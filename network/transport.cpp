@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "combat/combat_presenter.h"
-#include "network/net_messages.h"
+#include "gamedata/combat_presenter.h"
 #include "network/join_handshake.h"
+#include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "platform/net_socket.h"

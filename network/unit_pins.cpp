@@ -1,6 +1,6 @@
 #include "network/unit_pins.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "gamedata/le_bytes.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/scenario_module.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_tasks.h"
 #include "toolbox/random.h"

@@ -6,6 +6,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/scenario_module.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_engagement.h"
 #include "opponent/opfor_tasks.h"

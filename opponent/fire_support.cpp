@@ -8,6 +8,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
 #include "opponent/opfor_common.h"

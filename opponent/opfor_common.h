@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "combat/combat_presenter.h"
 #include "combat/fire_helpers.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"

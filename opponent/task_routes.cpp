@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "toolbox/resources.h"

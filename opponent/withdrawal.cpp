@@ -4,6 +4,7 @@
 #include "combat/cargo.h"
 #include "combat/unit_losses.h"
 #include "combat/unit_transport.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "opponent/group_routes.h"

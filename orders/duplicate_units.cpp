@@ -1,8 +1,8 @@
 #include "orders/duplicate_units.h"
 
-#include "combat/carry_links.h"
 #include "combat/engagement_range.h"
 #include "combat/unit_tallies.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"

@@ -1,7 +1,7 @@
 #include "orders/item_install.h"
 
-#include "combat/combat_presenter.h"
 #include "combat/unit_losses.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/units.h"
 #include "setup/seat.h"

@@ -2,7 +2,9 @@
 // the map leaves play for good and may count toward its force's exit goal.
 #include <cstdio>
 
-#include "combat/combat_presenter.h"
+#include "combat/cargo.h"
+#include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
@@ -14,6 +16,7 @@
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/unit_operations.h"
+#include "setup/seat.h"
 #include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
 

@@ -1,12 +1,11 @@
 #include "orders/orders_phase.h"
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
-#include "combat/missile_sweep.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
@@ -15,6 +14,7 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
+#include "setup/scenario_markers.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
 

@@ -1,6 +1,6 @@
 #include "orders/orders_time_limit.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
 #include "network/net_state.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/utm_text.h"
 #include "toolbox/sound_ids.h"

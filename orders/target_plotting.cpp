@@ -4,7 +4,7 @@
 #include <new>
 
 #include "combat/artillery_missions.h"
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gamedata/map_scale.h"
 #include "gamedata/units.h"
 
 const std::uint16_t kTargetTypeChoices[TARGET_TYPE_COUNT] = {

@@ -2,12 +2,12 @@
 
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
-#include "combat/carry_links.h"
 #include "combat/unit_transport.h"
-#include "gamedata/support_records.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 

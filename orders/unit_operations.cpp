@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "combat/cargo.h"
-#include "combat/carry_links.h"
 #include "combat/fire_helpers.h"
 #include "combat/unit_transport.h"
+#include "gamedata/carry_links.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/units.h"
 #include "orders/towing.h"

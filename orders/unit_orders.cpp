@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "combat/combat_presenter.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"

@@ -2,7 +2,8 @@
 
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
-#include "combat/combat_presenter.h"
+#include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"

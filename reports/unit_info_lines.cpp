@@ -1,6 +1,7 @@
 #include "reports/unit_info_lines.h"
 
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"

@@ -1,6 +1,7 @@
 #include "reports/weapon_reference.h"
 
 #include "combat/hit_chance.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/unit_types.h"
 #include "toolbox/geometry.h"
 #include "toolbox/texts.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 
 int BridgeMarkerKind(int loadClass) {

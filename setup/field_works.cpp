@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"

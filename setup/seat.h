@@ -4,3 +4,7 @@
 
 // Non-zero when this seat acts as the umpire.
 extern std::int16_t g_umpireSeat;
+
+// A force's colour name ("Blue", ...); the umpire's force has a name only at the umpire's seat.
+void ForceColourName(char* out, int force);
+void AppendForceColourName(char* text, int force);

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "combat/combat_presenter.h"
-#include "combat/smoke_cells.h"
 #include "combat/smoke_clouds.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"

@@ -5,7 +5,7 @@
 
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orders/artillery_weapon_data.h"
+#include "gamedata/artillery_weapon_data.h"
 
 struct ArtilleryRecord;
 struct AirSortieRecord;

@@ -1,6 +1,6 @@
 #include "setup/umpire_tools.h"
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"

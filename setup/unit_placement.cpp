@@ -1,7 +1,7 @@
 #include "setup/unit_placement.h"
 
-#include "combat/combat_presenter.h"
 #include "combat/movement.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/saved_games.h"

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
-#include "combat/combat_presenter.h"
 #include "combat/unit_losses.h"
+#include "combat/cargo.h"
+#include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"

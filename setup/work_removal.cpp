@@ -1,10 +1,10 @@
 #include "setup/work_removal.h"
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
 #include "combat/per_minute_events.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/removal_lists.h"
 #include "gamedata/situation_header.h"

@@ -2,18 +2,19 @@
 
 #include <cstring>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/passwords.h"
 #include "gamedata/units.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
-#include "gamedata/game_globals.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/standard_dialogs.h"
-#include "toolbox/texts.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 // The small modal dialogs that ask the player for one force, several forces, Blue or Red, or
 // Allied or OPFOR.
+#include "gamedata/game_globals.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "platform/ui/window.h"
+#include "setup/seat.h"
 #include "shell/dialog_utilities.h"
-#include "gamedata/game_globals.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/standard_dialogs.h"
-#include "toolbox/texts.h"
 
 namespace {
 

@@ -6,22 +6,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "gamedata/map_scale.h"
-
 namespace {
 
 // Whole degrees of an arctangent, with the program's own value of pi: the diagonal comes out
 // just under 45 and truncates to 44, which the game's facings and replays rely on.
 double Degrees(double x) {
   return std::atan(x) * 180.0 / 3.141592654;
-}
-
-// Truncation of a double to an int that saturates instead of overflowing.
-int TruncateToInt(double x) {
-  if (!(x == x)) return 0;
-  if (x >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (x <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return int(x);
 }
 
 bool EmptyRect(const ShortRect& r) {
@@ -33,6 +23,14 @@ std::int16_t S16(int n) {
 }
 
 }  // namespace
+
+// Truncation of a double to an int that saturates instead of overflowing.
+int TruncateToInt(double x) {
+  if (!(x == x)) return 0;
+  if (x >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (x <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return int(x);
+}
 
 void MakeRect(ShortRect* out, int left, int top, int right, int bottom) {
   out->left = S16(left);
@@ -190,21 +188,6 @@ std::int32_t PinPoint(const ShortRect& r, PackedPoint p) {
 
 int DistanceUnits(PackedPoint a, PackedPoint b) {
   return TruncateToInt(std::sqrt(SquaredDistance(a, b)));
-}
-
-int DistanceMeters(PackedPoint a, PackedPoint b) {
-  return TruncateToInt(std::sqrt(SquaredDistance(a, b)) * g_metersPerUnit);
-}
-
-double SquaredToMeters(double squaredDistance) {
-  return std::sqrt(squaredDistance) * g_metersPerUnit;
-}
-
-std::int32_t MetersToSquaredUnits(int meters) {
-  // A scale of 0 would divide by zero; the map reader refuses such maps, this guards the rest.
-  int scale = g_metersPerUnit == 0 ? 1 : g_metersPerUnit;
-  double units = double(meters) / double(scale);
-  return TruncateToInt(units * units);
 }
 
 int Bearing(PackedPoint from, PackedPoint to) {

@@ -66,15 +66,15 @@ void MapPoint(PackedPoint* p, const ShortRect& from, const ShortRect& to);
 // PackedPoint; callers read it that way.
 std::int32_t PinPoint(const ShortRect& r, PackedPoint p);
 
-// Map measures (map units, squared map units, metres through g_metersPerUnit).
+// Truncation of a double to an int that saturates instead of overflowing (NaN gives 0).
+int TruncateToInt(double x);
+
+// Map measures in map units and squared map units (metres: gamedata/map_scale.h).
 // Inline: the combat phase measures millions of pairs a minute.
 inline double SquaredDistance(PackedPoint a, PackedPoint b) {
   double dh = double(a.h) - double(b.h), dv = double(a.v) - double(b.v);
   return dh * dh + dv * dv;
 }
 int DistanceUnits(PackedPoint a, PackedPoint b);
-int DistanceMeters(PackedPoint a, PackedPoint b);
-double SquaredToMeters(double squaredDistance);
-std::int32_t MetersToSquaredUnits(int meters);
 int Bearing(PackedPoint from, PackedPoint to);
 int DirectionSector(int moveKind, PackedPoint from, PackedPoint to);

@@ -24,8 +24,6 @@ void CloseProgramModule();
 ResourceData LoadProgramResource(const ResourceType& type, int id);
 // The resource of the given module (null module: null data).
 ResourceData LoadModuleResource(const pf::PeModule* module, const ResourceType& type, int id);
-// The resource of the loaded scenario module, or null data when it or the resource is missing.
-ResourceData GetScenarioResource(const ResourceType& type, int id);
 // How many resources of the type the module has; 0 for none or a null module.
 int CountResources(const pf::PeModule* module, const ResourceType& type);
 // The index-th (from 1) resource of the type in ascending id order, and its id; null data and

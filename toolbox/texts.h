@@ -24,7 +24,6 @@ void SubstituteCaret(const char* param, char* text);
 void AppendText(char* text, const char* more);
 void AppendTextById(char* text, int base, int index);
 void AppendNumber(char* text, std::int32_t number);
-void AppendForceColourName(char* text, int force);
 void AppendChar(char* text, char c);
 void CopyText(const char* from, char* to);
 void AppendCrLf(char* text, int capacity);
@@ -52,7 +51,6 @@ void NumberToText(std::int32_t number, char* out);
 std::int32_t TextToNumber(const char* text, std::int32_t* out);
 
 // Names and comparisons.
-void ForceColourName(char* out, int force);
 int EqualText(const char* a, const char* b, int caseSensitive);
 int CompareNamesStarFirst(const char* a, const char* b);
 void PascalToCString(unsigned char* buffer);

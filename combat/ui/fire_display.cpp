@@ -1,15 +1,16 @@
 // The program's own fire presenter: the shots drawn on the main window over the map, the
 // sprite-sheet flashes and bursts, the report line and the sounds.
 #include "combat/fire_presenter.h"
-#include "combat/ui/program_presenter.h"
 #include "combat/fire_sprite_cells.h"
+#include "combat/ui/program_presenter.h"
+#include "combat/ui/sound_waits.h"
 #include "combat/ui/wreck_markers.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
+#include "platform/region.h"
 #include "platform/ui/blit.h"
 #include "platform/ui/draw.h"
-#include "platform/region.h"
-#include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
 #include "shell/map_overlays.h"
@@ -17,12 +18,12 @@
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
-#include "toolbox/ui/sprite_sheet.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/ui/sprite_sheet.h"
 
 namespace {
 

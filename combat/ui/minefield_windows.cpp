@@ -6,14 +6,15 @@
 #include "combat/minefields.h"
 #include "gamedata/support_records.h"
 #include "network/ui/number_range_error.h"
+#include "setup/seat.h"
 #include "setup/ui/known_to_boxes.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/standard_dialogs.h"
-#include "toolbox/texts.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gamedata/game_globals.h"
-#include "gamedata/oob_exchange.h"
 #include "gamedata/record_io.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/ui/save_file_dialog.h"
@@ -13,7 +12,9 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "platform/files.h"
-#include "setup/on_map_setup.h"
+#include "setup/oob_exchange.h"
+#include "setup/seat.h"
+#include "setup/ui/on_map_setup.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/error_number_message.h"

@@ -7,6 +7,7 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/ui/comms_window_actions.h"
+#include "setup/seat.h"
 #include "shell/dialog_routing.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"

@@ -15,6 +15,7 @@
 #include "network/ui/network_dialogs.h"
 #include "network/ui/number_range_error.h"
 #include "platform/ui/sound.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
@@ -18,6 +18,7 @@
 #include "network/unit_pins.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/unit_orders.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/map_window.h"

@@ -1,7 +1,7 @@
 #include "orders/ui/copy_paste.h"
 
-#include "combat/combat_presenter.h"
 #include "combat/fire_resolution.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/units.h"
 #include "orders/ui/orders_menu_commands.h"
 #include "orders/ui/pick_map_unit.h"

@@ -9,7 +9,7 @@
 #include "orders/ordering_force.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/msgbox.h"
-#include "setup/on_map_setup.h"
+#include "setup/ui/on_map_setup.h"
 #include "shell/dialog_utilities.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gamedata/map_scale.h"
 #include "gamedata/units.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_orders_window.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
-#include "combat/missile_sweep.h"
-#include "combat/smoke_cells.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/missile_sweep.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"

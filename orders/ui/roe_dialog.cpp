@@ -8,6 +8,7 @@
 #include "gamedata/preferences.h"
 #include "gamedata/units.h"
 #include "orders/ui/orders_window_commands.h"
+#include "setup/seat.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"

@@ -30,6 +30,7 @@
 #include "orders/ui/support_markers.h"
 #include "orders/ui/target_picking.h"
 #include "orders/ui/unit_action_menu.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/dialog_utilities.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
 #include "gamedata/support_records.h"

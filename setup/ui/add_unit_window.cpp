@@ -21,6 +21,7 @@
 #include "reports/ui/weapon_database_window.h"
 #include "reports/unit_lists.h"
 #include "setup/add_unit.h"
+#include "setup/seat.h"
 #include "setup/umpire_tools.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"

@@ -16,6 +16,7 @@
 #include "reports/ui/reference_window_parts.h"
 #include "reports/ui/unit_database_window.h"
 #include "reports/unit_lists.h"
+#include "setup/seat.h"
 #include "setup/ui/type_change.h"
 #include "setup/umpire_tools.h"
 #include "setup/unit_type_change.h"

@@ -1,10 +1,11 @@
 #include "setup/ui/known_to_boxes.h"
 
 #include "gamedata/units.h"
+#include "setup/seat.h"
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
-#include "toolbox/texts.h"
 
 namespace {
 

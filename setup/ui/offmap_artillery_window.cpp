@@ -11,6 +11,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "setup/artillery_order.h"
+#include "setup/seat.h"
 #include "setup/support_admin.h"
 #include "setup/ui/support_admin_windows.h"
 #include "setup/ui/tool_dialog_parts.h"
@@ -22,12 +23,12 @@
 #include "shell/message_lines.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/sounds.h"
-#include "toolbox/texts.h"
 
 using namespace tooldlg;
 

@@ -2,9 +2,11 @@
 // and its loop, in which the player places them on the map.
 #pragma once
 
-#include "setup/on_map_setup.h"  // RunOnMapSetup, whose body is here
-
 struct UnitRecord;
+
+// Runs the force's on-map set-up: the deployment window with its waiting units and the
+// placement loop, until the set-up ends.
+void RunOnMapSetup(int force);
 
 // Opens the window sized for the force's waiting units at its remembered place.
 void OpenDeploymentWindow(int force);

@@ -14,6 +14,7 @@
 #include "network/net_players.h"
 #include "setup/follow_on.h"
 #include "setup/optional_groups.h"
+#include "setup/seat.h"
 #include "setup/ui/follow_on_dialog.h"
 #include "setup/ui/on_map_setup.h"
 #include "setup/units_to_set_up.h"

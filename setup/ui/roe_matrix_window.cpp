@@ -5,6 +5,7 @@
 
 #include "network/ui/net_dialog_parts.h"
 #include "setup/roe_matrix.h"
+#include "setup/seat.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"

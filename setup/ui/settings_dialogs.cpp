@@ -17,6 +17,7 @@
 #include "platform/ui/window.h"
 #include "reports/ui/reference_window_parts.h"
 #include "setup/follow_on.h"
+#include "setup/seat.h"
 #include "setup/ui/follow_on_dialog.h"
 #include "setup/ui/start_sequences.h"
 #include "setup/umpire_tools.h"

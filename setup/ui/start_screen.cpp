@@ -1,7 +1,7 @@
 #include "setup/ui/start_screen.h"
-#include "toolbox/ui/main_window_state.h"
 #include "toolbox/event_record.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/main_window_state.h"
 
 #include <cstring>
 #include <string>
@@ -11,17 +11,18 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
+#include "network/net_state.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "setup/game_reset.h"
+#include "setup/seat.h"
 #include "setup/start_choices.h"
 #include "setup/ui/information_screens.h"
 #include "setup/ui/scenario_review.h"
 #include "setup/ui/start_sequences.h"
 #include "setup/umpire_ai.h"
-#include "network/net_state.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/game_loading.h"

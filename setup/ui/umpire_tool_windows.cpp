@@ -5,6 +5,7 @@
 #include "gamedata/preferences.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "setup/seat.h"
 #include "setup/ui/engineering_tools.h"
 #include "setup/ui/smoke_tools.h"
 #include "setup/ui/tool_dialog_parts.h"

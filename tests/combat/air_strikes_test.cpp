@@ -8,7 +8,7 @@
 #include "artillery_fixture.h"
 #include "combat/bridges.h"
 #include "combat/fire_resolution.h"
-#include "combat/missiles.h"
+#include "gamedata/missiles.h"
 #include "gamedata/support_records.h"
 
 using namespace arty;

@@ -1,7 +1,7 @@
 // The links from each unit to what it carries and tows: a walk through them meets the units a
 // walk of the lists meets, in the lists' order, while units are loaded, hitched, unloaded, taken
 // out of play and made during a step, and while the walk itself loads units.
-#include "combat/carry_links.h"
+#include "gamedata/carry_links.h"
 
 #include <optional>
 #include <vector>

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
-#include "tools/combatrun/combat_harness.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
-#include "gamedata/game_globals.h"
 #include "terrain_sketch.h"
 #include "toolbox/random.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace combat_test {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/order_queue.h"
 #include "golden_phase.h"
-#include "orders/artillery_weapon_data.h"
 #include "orders/fire_missions.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <set>
 
-#include "combat/missile_sweep.h"
-#include "combat/missiles.h"
 #include "combat/movement.h"
 #include "combat_fixture.h"
+#include "gamedata/missile_sweep.h"
+#include "gamedata/missiles.h"
 #include "gamedata/order_queue.h"
 
 using namespace combat_test;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/smoke_cells.h"
-#include "tools/combatrun/combat_dump.h"
 #include "gamedata/saved_game_builder.h"
+#include "gamedata/smoke_cells.h"
 #include "golden_file.h"
 #include "network/transport.h"
 #include "terrain_sketch.h"
+#include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace golden_phase {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "combat/smoke_cells.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"

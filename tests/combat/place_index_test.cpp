@@ -1,6 +1,6 @@
 // The index of units by place: the walks through it meet the units the list walks meet, in the
 // list's order, while units move, change their sight ranges and join the lists during a step.
-#include "combat/place_index.h"
+#include "gamedata/place_index.h"
 
 #include <algorithm>
 #include <functional>

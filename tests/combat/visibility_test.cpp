@@ -2,9 +2,9 @@
 // state at phase start; map objects spotted and smoke dissipating; teammates under fog.
 #include "combat/visibility.h"
 
-#include "combat/smoke_cells.h"
 #include "combat_fixture.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/smoke_cells.h"
 
 using namespace combat_test;
 using sketch::CellCentre;

@@ -1,4 +1,4 @@
-#include "gamedata/oob_exchange.h"
+#include "setup/oob_exchange.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
-#include "gamedata/oob_exchange.h"
 #include "gamedata/ui/oob_exchange_commands.h"
+#include "setup/oob_exchange.h"
 
 #include <unistd.h>
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "gamedata/oob_exchange.h"
 #include "gamedata/record_io.h"
 #include "platform/files.h"
 #include "scenario_fixture.h"
+#include "setup/oob_exchange.h"
 
 namespace fs = std::filesystem;
 

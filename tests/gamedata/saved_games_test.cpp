@@ -9,15 +9,15 @@
 #include <iterator>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/passwords.h"
 #include "gamedata/record_io.h"
-#include "saved_game_builder.h"
-#include "shell/force_passwords.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
+#include "saved_game_builder.h"
+#include "shell/force_passwords.h"
 
 namespace saves_test {
 namespace {

@@ -9,12 +9,13 @@
 #include "game_fixture.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/saved_games.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/unit_life.h"
 #include "map_file_builder.h"
 #include "opponent/task_routes.h"
 #include "scenario_module_builder.h"
+#include "setup/scenario_markers.h"
 #include "setup/umpire_ai.h"
 
 namespace scntest {

@@ -2,11 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/combat_presenter.h"
 #include "combat/minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/unit_life.h"
 #include "scenario_fixture.h"
 #include "toolbox/random.h"
 

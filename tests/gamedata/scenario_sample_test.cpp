@@ -7,6 +7,8 @@
 
 #include "combat/minefields.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/unit_life.h"
 #include "scenario_fixture.h"
 #include "toolbox/texts.h"
 

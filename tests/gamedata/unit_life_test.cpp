@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "gamedata/scenario_markers.h"
+#include "gamedata/unit_life.h"
+#include "setup/scenario_markers.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "game_fixture.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/le_bytes.h"
-#include "orders/artillery_weapon_data.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/missile_flight.h"
-#include "combat/missiles.h"
+#include "gamedata/missiles.h"
 
 using namespace fire;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"

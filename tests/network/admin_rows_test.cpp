@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "combat/combat_phase.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
-#include "combat/combat_phase.h"
 #include "network/admin_rows.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"

@@ -21,8 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/combat_presenter.h"
-#include "toolbox/resources.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -33,6 +32,7 @@
 #include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
+#include "toolbox/resources.h"
 
 namespace net_test {
 

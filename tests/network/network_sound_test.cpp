@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "network/net_chat.h"
 #include "network/net_messages.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
 #include "combat/ui/program_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"

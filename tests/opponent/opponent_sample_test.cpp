@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/combatrun/combat_dump.h"
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "combat/victory.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_fixture.h"
-#include "gamedata/scenario_markers.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
+#include "setup/scenario_markers.h"
 #include "toolbox/random.h"
+#include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {

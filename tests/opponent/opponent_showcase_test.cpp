@@ -6,17 +6,17 @@
 #include <algorithm>
 
 #include "../shell/map_fixture.h"
-#include "tools/combatrun/combat_harness.h"
 #include "combat/combat_phase.h"
 #include "combat/victory.h"
-#include "gamedata/scenario_markers.h"
 #include "gamedata/map_scale.h"
 #include "opponent/opfor_engagement.h"
 #include "opponent/opfor_orders.h"
 #include "opponent/opfor_tasks.h"
+#include "setup/scenario_markers.h"
 #include "shell/map_overlays.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/port_drawing.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/support_records.h"
-#include "orders/artillery_weapon_data.h"
 #include "toolbox/texts.h"
 
 namespace {

@@ -2,13 +2,14 @@
 // Priorities window with a TRP on the map, and the Resupply window after the first turn.
 #include <string>
 
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_types.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/target_priorities.h"
 #include "orders/ui/orders_window_commands.h"
 #include "platform/ui/keys.h"
-#include "gamedata/game_globals.h"
 #include "setup/seat.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"

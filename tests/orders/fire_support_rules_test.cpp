@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/combatrun/combat_harness.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/utm_text.h"
 #include "orders/air_sortie_rows.h"
-#include "orders/artillery_weapon_data.h"
 #include "orders/artillery_status_row.h"
 #include "orders/fire_missions.h"
 #include "orders/ordering_force.h"
@@ -27,6 +26,7 @@
 #include "setup/seat.h"
 #include "setup/umpire_ai.h"
 #include "toolbox/texts.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"

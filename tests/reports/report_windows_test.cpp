@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
-#include "combat/combat_presenter.h"
 #include "combat/ui/program_presenter.h"
 #include "combat/unit_tallies.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
@@ -20,7 +21,6 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "gamedata/window_positions.h"
-#include "gamedata/game_globals.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/support_markers.h"

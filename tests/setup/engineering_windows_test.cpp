@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/record_lists.h"
@@ -21,7 +22,6 @@
 #include "orders/ordering_force.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/png.h"
-#include "orders/artillery_weapon_data.h"
 #include "setup/bridges_setup.h"
 #include "setup/field_works.h"
 #include "setup/sample_start.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/map_scale.h"

@@ -2,16 +2,16 @@
 // never in it), labels, selection and frames, the blank window and the terrain analysis view.
 #include "shell/map_window.h"
 
-#include "combat/combat_presenter.h"
-#include "combat/ui/program_presenter.h"
 #include "combat/fire_presenter.h"
+#include "combat/ui/program_presenter.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
 #include "shell/status_bar.h"
-#include "gamedata/game_globals.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "combat/ui/sound_waits.h"
 #include "gamedata/preferences.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"

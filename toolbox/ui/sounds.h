@@ -9,14 +9,13 @@
 
 // Options "Use Click Sound": game sounds are replaced by the click sound.
 extern std::int16_t g_clickSoundOnly;
-// Set by callers that start an asynchronous effect; cleared by WaitForSoundEnd.
+// Set by callers that start an asynchronous effect; cleared by WaitForSoundEnd (combat/ui/sound_waits.h).
 extern std::int16_t g_asyncSoundPlaying;
 
 void PlayResourceSound(int id);
 void PlaySoundWithPrefs(int id);
 // 0 when the sound started, 1 otherwise.
 int PlaySoundAsync(int id);
-void WaitForSoundEnd();
 void PlayClickSound();
 void PlayAltClickSound();
 void SystemBeep();

@@ -6,13 +6,13 @@
 
 #include "combat/artillery_missions.h"
 #include "combat/unit_transport.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
-#include "orders/artillery_weapon_data.h"
 
 inline bool BattleCellIsWater(int h, int v) {
   return MapCellBits(h / g_cellSize, v / g_cellSize, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER;

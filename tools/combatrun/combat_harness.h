@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "toolbox/random.h"
 

@@ -23,23 +23,23 @@
 #include <string>
 
 #include "combat/combat_phase.h"
-#include "combat/smoke_cells.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/game_globals.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "network/transport.h"
 #include "platform/files.h"
-#include "gamedata/game_globals.h"
-#include "gamedata/map_scale.h"
-#include "tools/combatrun/combat_dump.h"
-#include "tools/combatrun/combat_harness.h"
 #include "toolbox/resources.h"
 #include "tools/combatrun/battle.h"
+#include "tools/combatrun/combat_dump.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,6 @@
 struct TaskGroup;
 struct UnitRecord;
 
-// Set when a marker that set-up end converts has been created; cleared by the conversion.
-extern int g_markersToConvert;
 // The route plan chosen last, for any group; kept for the whole game.
 extern int32_t g_lastRoutePlan;
 

@@ -1,4 +1,4 @@
-#include "gamedata/oob_exchange.h"
+#include "setup/oob_exchange.h"
 
 #include <cctype>
 #include <cerrno>
@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/record_io.h"
 #include "gamedata/saved_games.h"
@@ -21,6 +21,7 @@
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/towing.h"
+#include "setup/seat.h"
 #include "toolbox/texts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "combat/place_index.h"
+#include "gamedata/place_index.h"
 
 #include <algorithm>
 #include <cmath>

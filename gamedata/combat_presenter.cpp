@@ -1,4 +1,4 @@
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 
 namespace {
 CombatPresenter g_nullPresenter;

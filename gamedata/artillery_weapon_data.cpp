@@ -1,4 +1,4 @@
-#include "orders/artillery_weapon_data.h"
+#include "gamedata/artillery_weapon_data.h"
 
 #include "gamedata/le_bytes.h"
 #include "gamedata/support_records.h"

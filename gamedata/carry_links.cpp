@@ -1,11 +1,11 @@
-#include "combat/carry_links.h"
+#include "gamedata/carry_links.h"
 
 #include <algorithm>
 #include <cassert>
 #include <functional>
 #include <vector>
 
-#include "combat/place_index.h"
+#include "gamedata/place_index.h"
 
 std::uint32_t g_unitLinkEpoch = 0;
 

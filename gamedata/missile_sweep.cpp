@@ -1,6 +1,6 @@
-#include "combat/missile_sweep.h"
+#include "gamedata/missile_sweep.h"
 
-#include "combat/missiles.h"
+#include "gamedata/missiles.h"
 #include "gamedata/support_records.h"
 
 void SweepMissilesInFlight() {

@@ -1,11 +1,11 @@
-#include "gamedata/scenario_markers.h"
+#include "setup/scenario_markers.h"
 
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "combat/combat_presenter.h"
 #include "combat/minefields.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/compressed_sections.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_module.h"
@@ -18,7 +18,6 @@
 #include "toolbox/random.h"
 #include "toolbox/resources.h"
 
-int g_markersToConvert = 0;
 int32_t g_lastRoutePlan = 0;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/combat_counts.h"
+#include "gamedata/combat_counts.h"
 #include "gamedata/units.h"
 
 struct PlaceEntries {

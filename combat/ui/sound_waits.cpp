@@ -1,10 +1,11 @@
 // Waiting for a sound to end keeps the combat phase's events flowing, so it stands apart from
 // the plain sound routines.
-#include "toolbox/ui/sounds.h"
+#include "combat/ui/sound_waits.h"
 
 #include "combat/combat_phase.h"
 #include "platform/ui/sound.h"
 #include "toolbox/ui/events.h"
+#include "toolbox/ui/sounds.h"
 
 void WaitForSoundEnd() {
   // Asking the device whether a sound plays replaces probing it with the silent sound 11000;

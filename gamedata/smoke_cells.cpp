@@ -1,8 +1,8 @@
-#include "combat/smoke_cells.h"
+#include "gamedata/smoke_cells.h"
 
 #include <algorithm>
 
-#include "combat/combat_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 

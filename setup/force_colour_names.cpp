@@ -1,8 +1,8 @@
 // Force colour names: they depend on which seat is playing, so they stand apart from the
 // plain text routines.
-#include "toolbox/texts.h"
-
 #include "setup/seat.h"
+
+#include "toolbox/texts.h"
 
 void AppendForceColourName(char* text, int force) {
   char name[kMaxTextLength + 1];

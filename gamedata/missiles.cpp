@@ -1,4 +1,4 @@
-#include "combat/missiles.h"
+#include "gamedata/missiles.h"
 
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"

@@ -1,0 +1,45 @@
+// The rules that game data sets off. Game data keeps the records and reads and writes the files;
+// where a change it makes must start a rule (a unit taken out of play changes what the sides
+// see, a scenario's unit starts in its transport, a loaded game settles the seats), it calls the
+// rule through this table and includes no rules header. The rules fill the table
+// (combat/rule_hooks.cpp) with their own routines, as constant data, so every hook is set before
+// any code runs, in the programs, the tests and the combat runner alike.
+#pragma once
+
+#include <cstdint>
+
+struct ArtilleryRecord;
+struct TaskGroup;
+struct UnitRecord;
+
+struct RuleHooks {
+  // A unit's place, state or elements changed: how far it sees and is seen.
+  void (*updateUnitVisibility)(UnitRecord* unit);
+  // A unit was placed: its elevation from the terrain under it.
+  void (*updateUnitElevation)(UnitRecord* unit);
+  // A battery that was firing leaves play: its mission ends.
+  void (*endArtilleryMission)(ArtilleryRecord* record);
+  // A unit's first order was queued: the unit takes it up (the result is the rule's).
+  int (*stepUnitOrder)(UnitRecord* unit);
+  // The minefields were read: the minefield regions each force knows are built again.
+  void (*rebuildKnownMinefields)();
+  // Removal lists took minefields or entrenchments off the map: the combat phase redraws them
+  // and the known minefields are built again.
+  void (*mapObjectsRemoved)(bool minefields, bool entrenchments);
+  // A scenario's unit starts in its transport (0 when loaded) or off the map.
+  int (*loadUnitIntoTransport)(UnitRecord* transport, UnitRecord* unit, int keepDisplay,
+                               int redraw);
+  void (*takeUnitOffMap)(UnitRecord* unit, int keepDisplay, int redraw);
+  // A scenario's unit joins the tally of its type for the end-of-game reports.
+  void (*tallyUnitType)(int typeId, const UnitRecord* unit);
+  // A saved task group's route plan, appended to its list.
+  void (*addTaskRoute)(TaskGroup* group, std::int32_t routePlanId);
+  // A loaded game settles this seat: whether it is the umpire's, the umpire's tools, the force
+  // that gives orders, and whether a force still has units to set up.
+  bool (*isUmpireSeat)();
+  int (*setUmpireTools)(int on);
+  void (*setOrderingForce)(int force);
+  int (*forceHasUnitsToSetUp)(int force);
+};
+
+extern const RuleHooks g_ruleHooks;
