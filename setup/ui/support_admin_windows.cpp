@@ -5,6 +5,7 @@
 
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
+#include "setup/seat.h"
 #include "setup/ui/tool_dialog_parts.h"
 #include "shell/alerts.h"
 #include "shell/message_lines.h"
