@@ -71,11 +71,11 @@ struct SubsystemCalls {
   void (*drawTrpMarkers)(PortRecord* port, int validate) = [](PortRecord*, int) {};
   void (*drawUnitOrderPath)(PortRecord* port, UnitRecord* unit) = [](PortRecord*, UnitRecord*) {};
   void (*drawDirectFireTrpMarker)(PortRecord* port, PackedPoint point) = [](PortRecord*,
-                                                                             PackedPoint) {};
+                                                                            PackedPoint) {};
   std::int32_t (*rangeCircleRadius)() = [] { return std::int32_t(0); };
   PackedPoint (*rangeCircleCentre)() = [] { return PackedPoint{}; };
-  void (*drawRangeCircle)(PackedPoint centre, std::int32_t squaredRadius) =
-      [](PackedPoint, std::int32_t) {};
+  void (*drawRangeCircle)(PackedPoint centre, std::int32_t squaredRadius) = [](PackedPoint,
+                                                                               std::int32_t) {};
 
   // Combat (combat/ui): a wreck on the map.
   void (*drawWreckMarker)(int wreckKind, PackedPoint point) = [](int, PackedPoint) {};
