@@ -4,20 +4,15 @@
 
 #include "gamedata/game_globals.h"
 #include "network/transport.h"
-#include "network/ui/comms_window.h"
-#include "network/ui/comms_window_actions.h"
 #include "orders/orders_time_limit.h"
-#include "orders/ui/deployment_window.h"
-#include "orders/ui/orders_windows.h"
-#include "orders/ui/replay_window.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
-#include "reports/ui/oob_windows.h"
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/situation_map.h"
+#include "shell/window_table.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
@@ -37,6 +32,13 @@ constexpr int kKeyEscape = 27;
 
 bool IsPortOf(const PortRecord* port, pf::Window w) {
   return port && port->window == w;
+}
+
+// The Communications window while it is open and in front.
+PortRecord* CommsWindowInFront() {
+  PortRecord* comms = WindowPort(WindowId::kComms);
+  if (comms && comms->window && pf::GetForegroundWindow() == comms->window) return comms;
+  return nullptr;
 }
 
 // A character that may be typed into a text: no control codes, no NUL (function keys arrive
@@ -74,9 +76,10 @@ class GameDialogRouting final : public DialogRouting {
   void DialogStepMenuCommand(std::int32_t command) override { DispatchMenuCommand(command); }
 
   PortRecord* DialogStepWindowOfPress(pf::Window window) override {
-    if (IsPortOf(g_ordersWindow, window)) return g_ordersWindow;
-    if (IsPortOf(g_supportWindow, window)) return g_supportWindow;
-    if (IsPortOf(g_deploymentWindow, window)) return g_deploymentWindow;
+    for (WindowId id : {WindowId::kOrders, WindowId::kSupport, WindowId::kDeployment}) {
+      PortRecord* port = WindowPort(id);
+      if (IsPortOf(port, window)) return port;
+    }
     return nullptr;
   }
 
@@ -85,28 +88,29 @@ class GameDialogRouting final : public DialogRouting {
   void DialogStepCloseWindow(PortRecord* window) override {
     if (window && window == g_situationMapWindow) {
       CloseSituationMapWindow();
-    } else if (window && window == g_commsWindow) {
-      g_commsListItem = nullptr;
+    } else if (IsWindow(WindowId::kComms, window)) {
+      Subsystems().forgetCommsList();
       PlayResourceSound(kSoundCommsClose);
-      CloseCommsWindow();
+      CloseWindow(WindowId::kComms);
     }
   }
 
   int DialogStepContentCode(PortRecord* window) override {
-    return window && window == g_deploymentWindow ? HIT_CLICK_DEPLOYMENT_WINDOW : 0;
+    return IsWindow(WindowId::kDeployment, window) ? HIT_CLICK_DEPLOYMENT_WINDOW : 0;
   }
 
   bool DialogStepUpdateWindow(PortRecord* window, int* code) override {
     *code = 0;
-    if (window && window == g_deploymentWindow) {
+    if (IsWindow(WindowId::kDeployment, window)) {
       *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
     } else if (window && window == g_situationMapWindow) {
       PaintSituationMapWindow();
-    } else if (window && window == g_commsWindow) {
-      RedrawCommsWindow();
-    } else if (window && g_oobWindowsOpen && window == PortOfWindow(g_event.windowMessage.window) &&
+    } else if (IsWindow(WindowId::kComms, window)) {
+      RedrawWindow(WindowId::kComms);
+    } else if (window && Subsystems().oobWindowsOpen() &&
+               window == PortOfWindow(g_event.windowMessage.window) &&
                window->windowKind > WINDOW_KIND_OOB && window->windowKind <= WINDOW_KIND_OOB + 8) {
-      RedrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
+      Subsystems().redrawOobWindow(window, window->windowKind - WINDOW_KIND_OOB);
     } else {
       return false;
     }
@@ -114,8 +118,7 @@ class GameDialogRouting final : public DialogRouting {
   }
 
   bool DialogStepKey(int character) override {
-    if (g_commsWindow && g_commsWindow->window &&
-        pf::GetForegroundWindow() == g_commsWindow->window) {
+    if (CommsWindowInFront()) {
       FloatingTextKey(character);
       return true;
     }
@@ -129,8 +132,8 @@ class GameDialogRouting final : public DialogRouting {
   void RestoreMenusAfterDialog() override { UpdateMenusForState(); }
 
   PortRecord* FloatingWindowOfKind(int windowKind) override {
-    if (windowKind == WINDOW_KIND_COMMS) return g_commsWindow;
-    if (windowKind == WINDOW_KIND_REPLAY) return g_replayWindow;
+    if (windowKind == WINDOW_KIND_COMMS) return WindowPort(WindowId::kComms);
+    if (windowKind == WINDOW_KIND_REPLAY) return WindowPort(WindowId::kReplay);
     return nullptr;
   }
 };
@@ -144,44 +147,46 @@ void InstallGameDialogRouting() {
 }
 
 void FloatingTextKey(int character) {
-  if (!g_commsWindow || !g_commsTextItem) return;
+  PortRecord* comms = WindowPort(WindowId::kComms);
+  if (!comms || !g_commsTextItem) return;
   DialogItem* item = g_commsTextItem;
   int c = character & 0xFF;
   std::size_t length = std::strlen(item->text);
   if (c == kKeyReturn || c == kKeyEnter || c == kKeyEscape) {
-    SendChatFromWindow();
+    Subsystems().sendChatFromWindow();
     if (c == kKeyEscape) {
-      CloseCommsWindow();
+      CloseWindow(WindowId::kComms);
       return;
     }
   } else if (c == kKeyBackspace) {
-    if (g_commsWindow->editPosition == 0) {
+    if (comms->editPosition == 0) {
       item->text[0] = '\0';
     } else if (length != 0) {
       item->text[length - 1] = '\0';
-      --g_commsWindow->editPosition;
+      --comms->editPosition;
     }
   } else if (c >= KEY_LEFT_ARROW && c <= KEY_DOWN_ARROW) {
     return;
   } else if (IsTypeable(c)) {
-    if (g_commsWindow->editPosition < item->maxLength && length < 255) {
+    if (comms->editPosition < item->maxLength && length < 255) {
       item->text[length] = char(c);
       item->text[length + 1] = '\0';
-      ++g_commsWindow->editPosition;
+      ++comms->editPosition;
     }
   } else {
     return;
   }
-  if (!g_commsWindow->dc) return;
+  comms = WindowPort(WindowId::kComms);  // as the chat sent may have left it
+  if (!comms->dc) return;
   PortRecord* saved = g_currentPort;
-  SetCurrentPort(g_commsWindow);
+  SetCurrentPort(comms);
   ShortRect r = {std::int16_t(item->rect.top + 1), std::int16_t(item->rect.left + 2),
                  item->rect.bottom, std::int16_t(item->rect.right - 1)};
   FillRectColor(r, g_lightYellow);
   pf::ColorRef color = item->textColor;
   FontInfo fi;
   GetFontInfo(&fi);
-  pf::DrawContext& dc = *g_commsWindow->dc;
+  pf::DrawContext& dc = *comms->dc;
   pf::ColorRef old = dc.textColor;
   dc.textColor = color;
   pf::BackgroundMode mode = dc.backgroundMode;

@@ -26,7 +26,7 @@
 #include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
-#include "toolbox/texts.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/sounds.h"
 
@@ -42,7 +42,7 @@ bool LoadChosenGame(int kind) {
   switch (kind) {
     case LOAD_STANDARD_SCENARIO:
     case LOAD_REVIEWED_SCENARIO:
-      LoadScenario(kind == LOAD_REVIEWED_SCENARIO ? 1 : 0);
+      Subsystems().loadScenario(kind == LOAD_REVIEWED_SCENARIO ? 1 : 0);
       if (g_scenarioModule == nullptr) return false;
       g_gameSource = 1;
       return true;

@@ -10,19 +10,15 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
-#include "network/ui/comms_window.h"
 #include "network/net_state.h"
 #include "network/transport.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
-#include "orders/ui/unit_action_menu.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
-#include "setup/ui/on_map_setup.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -35,6 +31,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
@@ -98,7 +95,7 @@ void ClickOnOwnUnit(UnitRecord* u) {
     if (g_combatRunning == 0) PlayClickSound();
     return;
   }
-  g_pendingOrdersUnit = u;
+  Subsystems().setPendingOrdersUnit(u);
 }
 
 void ClickWithDeploymentClosed() {
@@ -155,20 +152,20 @@ void XorBand(const ShortRect& r) {
 
 void MapContentClick() {
   if (g_mainWindow == nullptr) return;
-  if (g_commsWindow != nullptr && g_commsWindow->window != nullptr &&
-      pf::GetForegroundWindow() == g_commsWindow->window) {
-    pf::SetWindowPos(g_commsWindow->window, g_mainWindow->window, 0, 0, 0, 0,
+  PortRecord* comms = WindowPort(WindowId::kComms);
+  if (comms != nullptr && comms->window != nullptr && pf::GetForegroundWindow() == comms->window) {
+    pf::SetWindowPos(comms->window, g_mainWindow->window, 0, 0, 0, 0,
                      pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
   }
   if (g_event.modifiers == MODIFIER_CONTROL) {
-    UnitActionMenu(g_mainWindow);
+    Subsystems().unitActionMenu(g_mainWindow);
     return;
   }
   if (!HasOrderingForce()) {
     ClickWithoutOrderingForce();
     return;
   }
-  if (g_deploymentWindow == nullptr) {
+  if (WindowPort(WindowId::kDeployment) == nullptr) {
     ClickWithDeploymentClosed();
   } else {
     ClickWithDeploymentOpen();
@@ -283,7 +280,7 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point) {
   bool fromDeployment = false;
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if ((u->flags1 & FLAGS1_SELECTED) == 0) continue;
-    if (g_deploymentWindow != nullptr) fromDeployment = true;
+    if (WindowPort(WindowId::kDeployment) != nullptr) fromDeployment = true;
     DeselectUnit(u);
     InvalidateUnitSymbol(u);
     if (PlaceUnitAtPoint(u, point) != 0) break;  // the rule has said why
@@ -328,9 +325,10 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
     if (what == EVENT_MOUSE_DOWN) {
       if (HandleGrowBoxClick() != 0) continue;
       const pf::Window under = pf::WindowFromPoint({g_event.where.h, g_event.where.v});
-      if (!mainMapOnly && g_deploymentWindow != nullptr && under == g_deploymentWindow->window) {
-        unit = DeploymentWindowUnitAtCursor();
-        if (unit != nullptr) *outWindow = g_deploymentWindow;
+      PortRecord* deployment = WindowPort(WindowId::kDeployment);
+      if (!mainMapOnly && deployment != nullptr && under == deployment->window) {
+        unit = Subsystems().deploymentWindowUnitAtCursor();
+        if (unit != nullptr) *outWindow = deployment;
       } else if (g_mainWindow != nullptr && (mainMapOnly || under == g_mainWindow->window)) {
         int stacked = 0;
         unit = UnitUnderCursor(&stacked);

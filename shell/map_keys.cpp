@@ -4,7 +4,6 @@
 
 #include "network/net_state.h"
 #include "network/transport.h"
-#include "orders/ui/range_circle.h"
 #include "platform/ui/window.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -13,6 +12,7 @@
 #include "shell/map_interaction.h"
 #include "shell/map_scrolling.h"
 #include "shell/menu_dispatch.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/ports.h"
 
@@ -25,12 +25,12 @@ bool Network() {
 }
 
 bool CircleShown() {
-  return g_rangeCircleRadius != 0;
+  return Subsystems().rangeCircleRadius() != 0;
 }
 
 // Drawing the circle inverts its pixels: the same call puts it on and takes it off.
 void ToggleCircle() {
-  DrawRangeCircle(g_rangeCircleCentre, g_rangeCircleRadius);
+  Subsystems().drawRangeCircle(Subsystems().rangeCircleCentre(), Subsystems().rangeCircleRadius());
 }
 
 // Waits for an event of the mask; false when a network message or the deadline ended the wait.
@@ -85,7 +85,7 @@ void ScrollMapByKey(int key) {
     InvalidateWindowRect(g_mainWindow, nullptr, 1);
     pf::UpdateWindow(g_mainWindow->window);
     ToggleCircle();
-    ValidateRangeCircleSquare(g_rangeCircleCentre, g_rangeCircleRadius);
+    ValidateRangeCircleSquare(Subsystems().rangeCircleCentre(), Subsystems().rangeCircleRadius());
   }
 }
 

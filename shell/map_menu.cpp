@@ -9,7 +9,6 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/ordering_force.h"
 #include "platform/ui/keys.h"
 #include "shell/alerts.h"
@@ -26,6 +25,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/file_dialogs.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/ports.h"
@@ -50,7 +50,8 @@ void ReRender() {
 }
 
 void InvalidateDeploymentContent() {
-  if (g_deploymentWindow != nullptr) InvalidatePortRect(g_deploymentWindow, nullptr);
+  PortRecord* deployment = WindowPort(WindowId::kDeployment);
+  if (deployment != nullptr) InvalidatePortRect(deployment, nullptr);
 }
 
 bool HideOn(int option) {
@@ -172,9 +173,10 @@ void CycleSymbolSize() {
   if (size > 3) size = 1;
   g_symbolSizeMode = int16_t(size);
   RepaintMapArea();
-  SetUnitSymbolSet(size, g_deploymentWindow != nullptr ? 0 : 1, g_symbolStyle);
-  if (g_deploymentWindow != nullptr && g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
-    RefreshDeploymentWindow(g_orderingForce);
+  const bool deploymentOpen = WindowPort(WindowId::kDeployment) != nullptr;
+  SetUnitSymbolSet(size, deploymentOpen ? 0 : 1, g_symbolStyle);
+  if (deploymentOpen && g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
+    Subsystems().refreshDeploymentWindow(g_orderingForce);
   }
   RedrawMapWindow();
 }

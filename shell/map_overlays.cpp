@@ -13,11 +13,11 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
-#include "setup/ui/deployment_areas.h"
 #include "shell/main_window.h"
 #include "shell/map_object_sprites.h"
 #include "shell/map_window.h"
 #include "shell/place_names.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/port_drawing.h"
@@ -87,7 +87,7 @@ void DrawMapOverlays() {
       DrawPolyObjectives();
     }
   }
-  if (g_turn == 0) FrameDeploymentAreas();
+  if (g_turn == 0) Subsystems().frameDeploymentAreas();
   if (g_gridOption && g_placeNamesShown) DrawPlaceNames(1);
 }
 

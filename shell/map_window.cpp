@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "combat/visibility.h"
-#include "combat/ui/wreck_markers.h"
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
@@ -15,13 +14,8 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
-#include "network/ui/comms_window.h"
-#include "network/ui/comms_window_actions.h"
 #include "orders/ui/highlight_rect.h"
-#include "orders/ui/order_path_drawing.h"
 #include "orders/ordering_force.h"
-#include "orders/ui/orders_windows.h"
-#include "orders/ui/support_markers.h"
 #include "platform/ui/blit.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
@@ -37,6 +31,7 @@
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
+#include "shell/window_table.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_drawing.h"
@@ -172,9 +167,9 @@ void DrawUnitLayers(PortRecord* port) {
       g_forces[force].knownMinefieldRegion && !g_forces[force].knownMinefieldRegion->Empty()) {
     pf::FillRegion(*dc, *g_forces[force].knownMinefieldRegion, pf::MakeColorRef(0, 255, 0));
   }
-  if (g_plotFireSupport) DrawSupportTargetMarkers(port, 0);
-  if (g_plotTrps) DrawTrpMarkers(port, 0);
-  UnitRecord* shown = g_ordersWindowUnit;
+  if (g_plotFireSupport) Subsystems().drawSupportTargetMarkers(port, 0);
+  if (g_plotTrps) Subsystems().drawTrpMarkers(port, 0);
+  UnitRecord* shown = Subsystems().ordersWindowUnit();
   if (!shown) return;
   if (Meets(shown->symbolRect, g_viewRect)) {
     DrawUnitOrMarker(dc, shown);
@@ -185,8 +180,8 @@ void DrawUnitLayers(PortRecord* port) {
     GrowRect(&frame, 1, 1);
     FrameHighlightRect(port, 3, frame);
   }
-  if (shown->orderCount != 0) DrawUnitOrderPath(port, shown);
-  if (shown->dfTrpRadius != 0) DrawDirectFireTrpMarker(port, shown->dfTrpPoint);
+  if (shown->orderCount != 0) Subsystems().drawUnitOrderPath(port, shown);
+  if (shown->dfTrpRadius != 0) Subsystems().drawDirectFireTrpMarker(port, shown->dfTrpPoint);
 }
 
 // Draws the view's part of the map and the unit layers over it straight into the main window,
@@ -360,7 +355,9 @@ void RenderMapOffscreen() {
     DrawBridgeMarkers();
     DrawLandingZoneMarkers();
     if (g_plotWrecks) {
-      for (const WreckMarker* w = g_wrecks; w; w = w->next) DrawWreckMarker(w->wreckKind, w->point);
+      for (const WreckMarker* w = g_wrecks; w; w = w->next) {
+        Subsystems().drawWreckMarker(w->wreckKind, w->point);
+      }
     }
     for (const SmokeCloud* s = g_smokeClouds; s; s = s->next) {
       if (s->dissipating != 0) continue;
@@ -409,9 +406,8 @@ void RedrawMapWindow() {
     ValidatePortRect(g_mainWindow, nullptr);
   }
   DrawStatusBar();
-  if (g_ordersWindow && g_ordersWindow->window && pf::IsWindowVisible(g_ordersWindow->window)) {
-    pf::SetFocus(g_ordersWindow->window);
-  }
+  PortRecord* orders = WindowPort(WindowId::kOrders);
+  if (orders && orders->window && pf::IsWindowVisible(orders->window)) pf::SetFocus(orders->window);
   SetCurrentPort(g_mainWindow);
 
   if (g_highlightUnit && PointInRect(g_highlightUnit->position, g_viewRect)) {
@@ -421,7 +417,7 @@ void RedrawMapWindow() {
   }
   SetPortFont(font, size, style);
   SetCurrentPort(saved);
-  if (g_commsWindow) RedrawCommsWindow();
+  if (WindowPort(WindowId::kComms)) RedrawWindow(WindowId::kComms);
 }
 
 void DrawNoMapSign() {

@@ -16,20 +16,9 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
-#include "network/ui/begin_combat_dialog.h"
-#include "network/ui/comms_window.h"
-#include "network/ui/comms_window_actions.h"
-#include "network/ui/network_dialogs.h"
 #include "orders/orders_phase.h"
-#include "orders/ui/deployment_window.h"
-#include "orders/ui/orders_phase.h"
-#include "orders/ui/replay_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "reports/ui/oob_windows.h"
-#include "reports/ui/reports_menu.h"
-#include "setup/oob_exchange.h"
-#include "setup/ui/options_menu.h"
 #include "shell/alerts.h"
 #include "shell/dialog_routing.h"
 #include "shell/game_loading.h"
@@ -43,6 +32,7 @@
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "shell/unit_selection.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
@@ -59,6 +49,10 @@ constexpr int kKeyPeriod = 190;
 
 bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;
+}
+
+bool OobWindowsOpen() {
+  return Subsystems().oobWindowsOpen();
 }
 
 bool IsOobKind(int kind) {
@@ -80,7 +74,7 @@ void DeselectIfAny() {
 
 void FileQuit() {
   if (g_ordersPhaseRunning) {
-    const int answer = AskSaveBeforeQuit();
+    const int answer = Subsystems().askSaveBeforeQuit();
     RedrawMapWindow();
     if (answer == SAVE_BEFORE_QUIT_SAVE) {
       const int saved = SaveGame(SAVE_ASK_NAME);
@@ -91,7 +85,7 @@ void FileQuit() {
     }
     return;
   }
-  const int yes = ConfirmQuitOrNewGame(1);
+  const int yes = Subsystems().confirmQuitOrNewGame(1);
   RedrawMapWindow();
   if (yes) RequestQuit();
 }
@@ -109,12 +103,12 @@ void AutoSaveItem(int item) {
 
 void PbmSend() {
   if (g_ownForce != FORCE_BLUE && g_ownForce != FORCE_RED) return;
-  if (g_turn == 0 && PreferencesDialog() != 0) {
+  if (g_turn == 0 && Subsystems().preferencesDialog() != 0) {
     SetMenusOrdersPhase();
     return;
   }
   g_unsavedChanges = 1;
-  if (SendPbmOrders(8) == 0) {
+  if (Subsystems().sendPbmOrders(8) == 0) {
     g_pbmOrdersSent = 1;
     if (g_forces[g_ownForce].removals != nullptr) FreeRemovalList(g_ownForce);
     const int saved = SaveGame(SAVE_ASK_NAME);
@@ -130,7 +124,7 @@ void PbmSend() {
 void PbmReceive() {
   if (g_ownForce != FORCE_BLUE && g_ownForce != FORCE_RED) return;
   g_unsavedChanges = 1;
-  if (ReceivePbmOrders() == 0) {
+  if (Subsystems().receivePbmOrders() == 0) {
     g_pbmOrdersReceived = 1;
     const int opponent = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
     if (g_forces[opponent].removals != nullptr) {
@@ -160,14 +154,14 @@ void DispatchMouseDown() {
       break;
     case PART_CONTENT:
       if (window == g_mainWindow && window != nullptr) {
-        if (!g_oobWindowsOpen && HandleGrowBoxClick() == 0) MapContentClick();
+        if (!OobWindowsOpen() && HandleGrowBoxClick() == 0) MapContentClick();
         // The press brought the map window forward; the force windows stay in front of it.
-        KeepOobWindowsInFront();
-      } else if (window != nullptr && window == g_commsWindow) {
-        CommsWindowEvent();
-      } else if (window != nullptr && window == g_replayWindow) {
-        HandleReplayWindowClick();
-      } else if (g_oobWindowsOpen && IsOobKind(kind)) {
+        Subsystems().keepOobWindowsInFront();
+      } else if (IsWindow(WindowId::kComms, window)) {
+        PressWindow(WindowId::kComms);
+      } else if (IsWindow(WindowId::kReplay, window)) {
+        PressWindow(WindowId::kReplay);
+      } else if (OobWindowsOpen() && IsOobKind(kind)) {
         ForceRosterClick(kind - WINDOW_KIND_OOB);
       }
       break;
@@ -175,12 +169,12 @@ void DispatchMouseDown() {
       HandleWindowDrag(window);
       break;
     case PART_CLOSE_BOX:
-      if (window != nullptr && window == g_commsWindow) {
-        CloseCommsWindow();
+      if (IsWindow(WindowId::kComms, window)) {
+        CloseWindow(WindowId::kComms);
       } else if (window != nullptr && window == g_situationMapWindow) {
         CloseSituationMap();
       } else if (IsOobKind(kind)) {
-        CloseOobWindows();
+        Subsystems().closeOobWindows();
       }
       break;
     default:
@@ -189,8 +183,8 @@ void DispatchMouseDown() {
 }
 
 void DispatchKeyDown() {
-  if (g_oobWindowsOpen) {
-    CloseOobWindows();
+  if (OobWindowsOpen()) {
+    Subsystems().closeOobWindows();
     return;
   }
   const std::intptr_t message = g_event.message;
@@ -198,8 +192,8 @@ void DispatchKeyDown() {
     HandleFunctionKey(message);
     return;
   }
-  if (g_commsWindow != nullptr && g_commsWindow->window != nullptr &&
-      pf::GetForegroundWindow() == g_commsWindow->window) {
+  PortRecord* comms = WindowPort(WindowId::kComms);
+  if (comms != nullptr && comms->window != nullptr && pf::GetForegroundWindow() == comms->window) {
     FloatingTextKey(int(message));
     return;
   }
@@ -216,8 +210,8 @@ void DispatchKeyDown() {
     HandlePlainKey(int(message));
     return;
   }
-  if (message == 'w' && g_commsWindow != nullptr) {
-    CloseCommsWindow();
+  if (message == 'w' && WindowPort(WindowId::kComms) != nullptr) {
+    CloseWindow(WindowId::kComms);
     return;
   }
   int character = int(message);
@@ -235,16 +229,16 @@ void DispatchUpdate() {
   const int kind = GetWindowKind(window);
   if (window == g_mainWindow) {
     RedrawMapWindow();
-  } else if (window == g_deploymentWindow) {
-    DrawDeploymentWindow();
+  } else if (window == WindowPort(WindowId::kDeployment)) {
+    RedrawWindow(WindowId::kDeployment);
   } else if (window == g_situationMapWindow) {
     PaintSituationMapWindow();
-  } else if (window == g_commsWindow) {
-    RedrawCommsWindow();
-  } else if (g_oobWindowsOpen && IsOobKind(kind)) {
-    RedrawOobWindow(window, kind - WINDOW_KIND_OOB);
-  } else if (window == g_replayWindow) {
-    RedrawReplayWindow();
+  } else if (window == WindowPort(WindowId::kComms)) {
+    RedrawWindow(WindowId::kComms);
+  } else if (OobWindowsOpen() && IsOobKind(kind)) {
+    Subsystems().redrawOobWindow(window, kind - WINDOW_KIND_OOB);
+  } else if (window == WindowPort(WindowId::kReplay)) {
+    RedrawWindow(WindowId::kReplay);
   } else {
     BeginUpdate(window);
     EndUpdate(window);
@@ -270,25 +264,12 @@ void DispatchMenuCommand(std::int32_t menuResult) {
     case MENU_COMBAT:
       HandleCombatMenu(item);
       break;
-    case MENU_ORDERS:
-      HandleOrdersMenu(item);
-      break;
     case MENU_MAP:
       HandleMapMenu(item);
       break;
-    case MENU_REPORTS:
-      HandleReportsMenu(item);
-      break;
-    case MENU_NETWORK:
-      NetworkMenuCommand(item);
-      break;
-    case MENU_OPTIONS:
-      HandleOptionsMenu(item);
-      break;
-    case MENU_HELP:
-      OpenHelpItem(item);
-      break;
     default:
+      // Orders, Reports, Network, Options and Help: their subsystems' handlers.
+      RunRegisteredMenu(english, item);
       break;
   }
 }
@@ -301,7 +282,7 @@ void HandleFunctionKey(std::intptr_t keyMessage) {
   }
   switch (key) {
     case 1:
-      OpenHelpItem(1);
+      RunRegisteredMenu(MENU_HELP, 1);
       break;
     case 2:
       CycleSymbolSize();
@@ -344,10 +325,10 @@ void HandleFileMenu(int item) {
   if (item == 1 || item == 2 || item == 4 || item == 14) DeselectIfAny();
   switch (item) {
     case 1:
-      ShowAboutScenarioWindow();
+      Subsystems().showAboutScenario();
       break;
     case 2:
-      if (ConfirmQuitOrNewGame(0)) g_showStartScreen = 1;
+      if (Subsystems().confirmQuitOrNewGame(0)) g_showStartScreen = 1;
       break;
     case 4:
       if (SaveGame(SAVE_ASK_NAME) == 0) {
@@ -368,10 +349,10 @@ void HandleFileMenu(int item) {
       PbmReceive();
       break;
     case 11:
-      ImportOrderOfBattle();
+      Subsystems().importOrderOfBattle();
       break;
     case 12:
-      ExportOrderOfBattle();
+      Subsystems().exportOrderOfBattle();
       break;
     case 14:
       FileQuit();
@@ -403,13 +384,13 @@ void HandleCombatMenu(int item) {
         PlayResourceSound(kSoundAltClick);
       }
       if (g_turn == 0 && (g_gameMode & MODE_PBM) == 0) {
-        if (!g_isClient && PreferencesDialog() != 0) return;
+        if (!g_isClient && Subsystems().preferencesDialog() != 0) return;
         g_unsavedChanges = 1;
       }
       BeginCombatPhaseCommand();
       break;
     case 2:
-      BeginCombatOptionsDialog(0);
+      Subsystems().beginCombatOptionsDialog(0);
       break;
     case 4:
       DeselectIfAny();
@@ -443,24 +424,24 @@ int HandleGrowBoxClick() {
 void HandleWindowDrag(PortRecord* window) {
   if (window == nullptr || window->window == nullptr) return;
   DragMoveWindow(window, g_event.where, 0);
-  if (window == g_commsWindow && pf::GetForegroundWindow() != window->window) {
+  if (window == WindowPort(WindowId::kComms) && pf::GetForegroundWindow() != window->window) {
     pf::BringWindowToTop(window->window);
   }
 }
 
 int RosterTypeAt(int force, int x, int y) {
   if (force < 1 || force >= FORCE_SLOTS) return 0;
-  return OobEntryAt(force, x, y);
+  return Subsystems().oobEntryAt(force, x, y);
 }
 
 void ForceRosterClick(int force) {
   const pf::Point p = pf::PointOf(g_event.windowMessage.lParam);
   const int typeId = RosterTypeAt(force, p.x, p.y);
   if (typeId == 0) return;
-  if (RunUnitDataBaseWindow(typeId) == -999) {
-    CloseOobWindows();
+  if (Subsystems().runUnitDataBaseWindow(typeId) == -999) {
+    Subsystems().closeOobWindows();
     return;
   }
   // A press on the map while the data base was open brought the map window forward.
-  KeepOobWindowsInFront();
+  Subsystems().keepOobWindowsInFront();
 }

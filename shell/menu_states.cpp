@@ -13,18 +13,16 @@
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
 #include "network/net_state.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
-#include "orders/ui/orders_windows.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "reports/ui/oob_windows.h"
 #include "setup/seat.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
+#include "shell/window_table.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
@@ -203,9 +201,9 @@ void UpdateMenusForState() {
     DisableMenuBar();
   } else if (g_gamePaused && g_isClient) {
     SetMenusPausedClient();
-  } else if (g_ordersWindow != nullptr) {
+  } else if (WindowPort(WindowId::kOrders) != nullptr) {
     SetMenusOrdersWindow();
-  } else if (g_deploymentWindow != nullptr) {
+  } else if (WindowPort(WindowId::kDeployment) != nullptr) {
     SetMenusDeploymentWindow();
   } else if (g_runOutActive) {
     SetMenusRunOut();
@@ -445,7 +443,7 @@ void SetMenusOrdersPhase() {
   if (twoPlayer && g_turn > 0) Grey(g_optionsMenu, {1});
   // 19.
   if (OrdersLocked(0)) DisableOrderGivingItems();
-  if (g_oobWindowsOpen) {
+  if (Subsystems().oobWindowsOpen()) {
     for (MenuHandle* title : kTitles) DisableMenuItemAt(*title, 0);
   }
   // 20.

@@ -1,9 +1,9 @@
 #include "shell/stack_expansion.h"
 
 #include "gamedata/units.h"
-#include "orders/ui/orders_windows.h"
 #include "shell/map_window.h"
 #include "shell/unit_symbols.h"
+#include "shell/window_table.h"
 
 int g_stackExpanded = 0;
 
@@ -23,10 +23,11 @@ void PutSymbolsBack() {
       InvalidateMapRect(&u->frameRect);
       ComputeUnitSymbolRect(u, u->position);
       InvalidateMapRect(&u->frameRect);
-      if (u == g_ordersWindowUnit) {
-        InvalidateMapRect(&g_ordersHighlightRect);
-        g_ordersHighlightRect = u->frameRect;
-        InvalidateMapRect(&g_ordersHighlightRect);
+      if (u == Subsystems().ordersWindowUnit()) {
+        ShortRect* highlight = Subsystems().ordersHighlightRect();
+        InvalidateMapRect(highlight);
+        *highlight = u->frameRect;
+        InvalidateMapRect(highlight);
       }
     }
   }

@@ -1,13 +1,13 @@
 #include "shell/unit_selection.h"
 
 #include "gamedata/units.h"
-#include "orders/ui/deployment_window.h"
 #include "orders/orders_phase.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/message_lines.h"
+#include "shell/window_table.h"
 
 int g_selectionCount = 0;
 UnitRecord* g_currentUnit = nullptr;
@@ -55,7 +55,8 @@ void InvalidateUnitSymbol(UnitRecord* unit) {
   if (unit->state == UNIT_ON_MAP || unit->state == UNIT_FIXED_POSITION) {
     if (g_mainWindow != nullptr) InvalidateUnitInPort(unit, g_mainWindow);
   } else if (unit->state == UNIT_AWAITING_SETUP) {
-    if (g_deploymentWindow != nullptr) InvalidateUnitInPort(unit, g_deploymentWindow);
+    PortRecord* deployment = WindowPort(WindowId::kDeployment);
+    if (deployment != nullptr) InvalidateUnitInPort(unit, deployment);
   }
 }
 

@@ -1,9 +1,9 @@
 // The questions asked before a game is left: quit or new game, and save before quitting.
 #pragma once
 
-constexpr int SAVE_BEFORE_QUIT_SAVE = 1;
-constexpr int SAVE_BEFORE_QUIT_DONT_SAVE = 2;
-constexpr int SAVE_BEFORE_QUIT_CANCEL = 3;
+// AskSaveBeforeQuit's answers (SAVE_BEFORE_QUIT_...), which the shell's File menu reads too.
+#include "shell/window_table.h"
+
 // g_quitRequested holds this when the program must end: the save question then has no Cancel.
 constexpr int QUIT_FORCED = 999;
 
