@@ -27,6 +27,7 @@
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/window_table.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/sounds.h"
 
