@@ -19,16 +19,7 @@ set(engine_dirs platform toolbox gamedata combat orders opponent setup reports n
 set(display_pattern "^(.*/)?ui/|^shell/|^mapeditor/|^apps/")
 set(system_pattern "^(SDL|ft2build|freetype|fontconfig|png\\.h|X11)")
 
-# Each include line of the file as the header it names.
-function(included_headers file out)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(headers "")
-  foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
-    list(APPEND headers "${header}")
-  endforeach()
-  set(${out} "${headers}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/IncludedHeaders.cmake)
 
 set(violations "")
 foreach(dir ${engine_dirs})

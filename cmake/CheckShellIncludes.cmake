@@ -17,16 +17,7 @@ set(composition_root shell/display_install.cpp shell/startup.cpp)
 set(below_shell gamedata/ui/map_surface.h orders/ui/highlight_rect.h)
 set(subsystem_ui_pattern "^(gamedata|combat|orders|opponent|setup|reports|network)/ui/")
 
-# Each include line of the file as the header it names.
-function(included_headers file out)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(headers "")
-  foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
-    list(APPEND headers "${header}")
-  endforeach()
-  set(${out} "${headers}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/IncludedHeaders.cmake)
 
 set(violations "")
 file(GLOB files LIST_DIRECTORIES false ${SOURCE_DIR}/shell/*.h ${SOURCE_DIR}/shell/*.cpp)

@@ -11,7 +11,6 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_map.h"
-#include "gamedata/ui/scenario_loading.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
