@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -79,11 +80,13 @@ int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
   const SightFrom sight(u);
-  const auto consider = [&](UnitRecord* t) {
+  // `cell`: the index of t's terrain cell, or kCellUnknown.
+  constexpr std::int32_t kCellUnknown = INT32_MIN;
+  const auto consider = [&](UnitRecord* t, std::int32_t cell) {
     if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
     const double d = SquaredDistance(u->position, t->position);
     if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
-        !sight.To(t))
+        !(cell == kCellUnknown ? sight.To(t) : sight.ToCell(t, cell)))
       return;
     if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
       t->flags2 |= FLAGS2_VISIBLE;
@@ -111,7 +114,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     if (placed == nullptr) {
       for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
            t = t->next)
-        consider(t);
+        consider(t, kCellUnknown);
       continue;
     }
     // The same units in the same order; those beyond their sight range are passed over, most of
@@ -127,6 +130,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     size_t next = 0;
 #endif
     UnitRecord* const* units = placed->units.data();
+    const std::int32_t* cells = placed->cell.data();
     for (size_t k = 0; k < found && count < MAX_FIRE_CANDIDATES; ++k) {
       if (k + kReadAhead < found) __builtin_prefetch(&units[inReach[k + kReadAhead]]->state);
       UnitRecord* t = units[inReach[k]];
@@ -139,7 +143,8 @@ int SpotInto(UnitRecord* u, bool sniper) {
                SquaredDistance(u->position, e->position) > SightRange(u, e, sniper));
       }
 #endif
-      consider(t);
+      assert(cells[inReach[k]] == TerrainCellIndex(t->position));
+      consider(t, cells[inReach[k]]);
     }
 #ifndef NDEBUG
     if (count < MAX_FIRE_CANDIDATES) {
