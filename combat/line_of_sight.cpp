@@ -204,7 +204,8 @@ int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
 namespace sight_line_detail {
 SightMemo g_sightMemo;
 
-int WalkAndKeep(SightMemoEntry& slot, std::uint32_t from, std::uint32_t to, int thermal,
+// Flattened: the walk is inlined here, as fire turns call it a million times a minute.
+[[gnu::flatten]] int WalkAndKeep(SightMemoEntry& slot, std::uint32_t from, std::uint32_t to, int thermal,
                 TerrainCell cellA, TerrainCell cellB) {
   ++g_combatCounts.sightLinesWalked;
   const int columns = g_mapColumns;
@@ -281,7 +282,12 @@ SightFrom::SightFrom(const UnitRecord* observer)
   row_ = a.row;
   cell_ = CellAt(a);
   index_ = std::uint32_t(a.column + a.row * g_mapColumns);
-  ground_ = !air_ && (cell_ & CELL_SMOKE) == 0;
+  sight_line_detail::SightMemo& memo = g_sightMemo;
+  if (memo.depth > 0 && memo.smokeEpoch != SmokeCellsEpoch()) {
+    memo.smokeEpoch = SmokeCellsEpoch();
+    memo.Drop();
+  }
+  ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
   keyHigh_ = (std::uint64_t(index_) << 32) | (1u << 31);
 }
 

@@ -3,6 +3,7 @@
 // and air targets, and the sort that orders a unit's candidate targets by distance.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,8 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target);
 // UnitLineOfSight from one observer to many targets, for a fire turn that tests every enemy in
 // reach: what depends on the observer alone (its cell, the terrain there, its thermal sight and
-// elevation) is worked out once. The observer must stay where it is while one is in use.
+// elevation) is worked out once. The observer must stay where it is, and the smoke cells as they
+// are, while one is in use.
 class SightFrom {
  public:
   explicit SightFrom(const UnitRecord* observer);
@@ -45,7 +47,9 @@ class SightFrom {
   int column_ = 0, row_ = 0;
   std::uint16_t cell_ = 0;
   std::uint32_t index_ = 0;
-  bool ground_ = false;       // in the grid, on the ground, and no smoke in its cell
+  // In the grid, on the ground, no smoke in its cell, and the kept answers open and up to date
+  // with the smoke cells.
+  bool ground_ = false;
   std::uint64_t keyHigh_ = 0;  // the kept answers' key of its cell, with the test of cover
 };
 
@@ -100,16 +104,17 @@ int WalkAndKeep(SightMemoEntry& slot, std::uint32_t from, std::uint32_t to, int 
 inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const {
   if (cell < 0) return 0;
   if (!ground_ || target->sightElevation >= 2) return To(target);
+  assert(sight_line_detail::g_sightMemo.depth > 0 &&
+         sight_line_detail::g_sightMemo.smokeEpoch == SmokeCellsEpoch());
   const TerrainCell cellB = g_terrainGrid[cell];
-  sight_line_detail::SightMemo& memo = sight_line_detail::g_sightMemo;
-  if ((cellB & CELL_SMOKE) != 0 || memo.depth == 0 || memo.smokeEpoch != SmokeCellsEpoch())
-    return To(target);
+  if ((cellB & CELL_SMOKE) != 0) return To(target);
   if (std::uint32_t(cell) == index_) return 1;
   const int thermal =
       thermal_ == 2 ? ((target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0) : thermal_;
   const std::uint32_t to = std::uint32_t(cell) | (thermal != 0 ? 1u << 30 : 0u) | (1u << 31);
   sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
-  if (e.generation == memo.generation && e.from == index_ && e.to == to) return e.answer;
+  if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
+    return e.answer;
   return sight_line_detail::WalkAndKeep(e, index_, to, thermal, cell_, cellB);
 }
 
