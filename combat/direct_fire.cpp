@@ -80,11 +80,15 @@ int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
   const SightFrom sight(u);
+  const std::int64_t h = u->position.h, v = u->position.v;
   // `cell`: the index of t's terrain cell, or kCellUnknown.
   constexpr std::int32_t kCellUnknown = INT32_MIN;
   const auto consider = [&](UnitRecord* t, std::int32_t cell) {
     if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
-    const double d = SquaredDistance(u->position, t->position);
+    // SquaredDistance's value: in whole numbers, every square and sum of places is exact.
+    const std::int64_t dh = std::int64_t(t->position.h) - h, dv = std::int64_t(t->position.v) - v;
+    const double d = double(dh * dh + dv * dv);
+    assert(d == SquaredDistance(u->position, t->position));
     if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
         !(cell == kCellUnknown ? sight.To(t) : sight.ToCell(t, cell)))
       return;

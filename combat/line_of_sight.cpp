@@ -289,6 +289,7 @@ SightFrom::SightFrom(const UnitRecord* observer)
   }
   ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
   keyHigh_ = (std::uint64_t(index_) << 32) | (1u << 31);
+  toBits_ = (1u << 31) | (thermal_ == 1 ? 1u << 30 : 0u);
 }
 
 int SightFrom::To(const UnitRecord* target) const {

@@ -51,6 +51,7 @@ class SightFrom {
   // with the smoke cells.
   bool ground_ = false;
   std::uint64_t keyHigh_ = 0;  // the kept answers' key of its cell, with the test of cover
+  std::uint32_t toBits_ = 0;   // the key's bits of a target cell: cover, and thermal against all
 };
 
 // Masking test at the low end of a sight line between the ground and the air.
@@ -109,13 +110,12 @@ inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const 
   const TerrainCell cellB = g_terrainGrid[cell];
   if ((cellB & CELL_SMOKE) != 0) return To(target);
   if (std::uint32_t(cell) == index_) return 1;
-  const int thermal =
-      thermal_ == 2 ? ((target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0) : thermal_;
-  const std::uint32_t to = std::uint32_t(cell) | (thermal != 0 ? 1u << 30 : 0u) | (1u << 31);
+  std::uint32_t to = std::uint32_t(cell) | toBits_;
+  if (thermal_ == 2 && (target->classFlags & CLASS_AIRCRAFT) != 0) to |= 1u << 30;
   sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
   if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
     return e.answer;
-  return sight_line_detail::WalkAndKeep(e, index_, to, thermal, cell_, cellB);
+  return sight_line_detail::WalkAndKeep(e, index_, to, int(to >> 30) & 1, cell_, cellB);
 }
 
 // -1, 0 or 1 as a's `sortDistance` is smaller than, equal to or larger than b's.
