@@ -504,17 +504,21 @@ int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord*
     const uint16_t word = s == 4 ? u->flags4 : u->flags1;
     if ((word & kPinnedSlotBits[s]) != 0) return 0;
   }
-  const int h = HitChance(1, w, u, c, range);
-  if (h == 0) return 0;
+  // The chance to hit, the aspect and the armour are read and worked out without a side effect,
+  // so the score is the chance where the weapon penetrates and 0 otherwise, in whatever order
+  // they are asked: the penetration first, as most weapons scored cannot pierce the target, and
+  // against the thinnest armour of its three aspects before the aspect's bearing is taken.
+  const std::int16_t* armours = TypeOfUnit(c).armour + (w->chemicalEnergy != 0 ? 3 : 0);
+  const int penetration = PenetrationAtRange(w, range);
+  if (penetration < std::min({armours[0], armours[1], armours[2]})) return 0;
   int aspect = TargetAspect(u, c);
   if (IsFootUnit(u) && (c->classFlags & (CLASS_TRACKED | CLASS_WHEELED)) != 0 &&
       SquaredDistance(u->position, c->position) <= g_sqRange50)
     aspect = 3;
-  const int column = (w->chemicalEnergy != 0 ? 3 : 0) + aspect - 1;
-  const int armour = TypeOfUnit(c).armour[column];
+  const int armour = armours[aspect - 1];
   if ((w->weaponFlags & WEAPON_SINGLE_SHOT) != 0 && armour >= 4) return 0;
-  if (PenetrationAtRange(w, range) < armour) return 0;
-  return h;
+  if (penetration < armour) return 0;
+  return HitChance(1, w, u, c, range);
 }
 
 int InFixedMountArc(const UnitRecord* u, const UnitRecord* c) {
