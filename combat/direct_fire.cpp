@@ -211,7 +211,8 @@ class FireTurn {
 };
 
 // The five slot scores of the candidate at `index` for the element in hand. The sight test is
-// only made for a slot that could fire at all (it draws nothing and changes nothing).
+// only made for a slot that could fire at all and whose score it can change (it draws nothing
+// and changes nothing).
 bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
   const int e = choice->element;
   int thermalOnly = -1;  // not yet known
@@ -221,8 +222,11 @@ bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice)
     int score = 0;
     if (w != nullptr && u->ammunition[s] != 0 && c->sortDistance <= w->maxRangeSq &&
         u->reloadReadyAt[s][e] <= g_gameClock) {
-      if (thermalOnly < 0) thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
-      score = WeaponEngageScore(thermalOnly, s, w, u, c);
+      // Whether only a thermal sight sees the candidate counts only for a slot that cannot use
+      // one: for any other it is not walked.
+      if (thermalOnly < 0 && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0))
+        thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
+      score = WeaponEngageScore(thermalOnly > 0 ? 1 : 0, s, w, u, c);
     }
     choice->score[s] = score;
     any = any || score > 0;
