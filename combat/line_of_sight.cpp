@@ -329,15 +329,18 @@ struct KeyedCandidate {
 // between the last two stops are untouched, so the stops follow from the keys as they were. Only
 // where the scans cross does one meet a swapped place: i the last j, or j the last i.
 // The lists are built without a branch per key: the scans mispredict about once per key, and this
-// sort runs in every unit's fire turn.
+// sort runs in every unit's fire turn. Unrolled, the scans spend fewer instructions on the loop
+// than on the keys.
 int PartitionKeyed(KeyedCandidate* a, int start, int end) {
   const double pivot = a[start].distance;
   int up[MAX_FIRE_CANDIDATES + 1], down[MAX_FIRE_CANDIDATES + 1];
   int ups = 0, downs = 0;
+#pragma GCC unroll 4
   for (int p = start + 1; p < end; ++p) {
     up[ups] = p;
     ups += a[p].distance >= pivot ? 1 : 0;
   }
+#pragma GCC unroll 4
   for (int p = end - 1; p > start; --p) {
     down[downs] = p;
     downs += a[p].distance <= pivot ? 1 : 0;
