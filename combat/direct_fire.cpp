@@ -212,8 +212,9 @@ class FireTurn {
 
 // The five slot scores of the candidate at `index` for the element in hand. The sight test is
 // only made for a slot that could fire at all and whose score it can change (it draws nothing
-// and changes nothing).
-bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
+// and changes nothing). Flattened: every element of a fire turn scores every candidate in every
+// slot, and the calls cost as much as most of the tests.
+[[gnu::flatten]] bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
   const int e = choice->element;
   int thermalOnly = -1;  // not yet known
   bool any = false;
