@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -79,11 +80,17 @@ int SpotInto(UnitRecord* u, bool sniper) {
   int count = 0;
   const uint16_t bit = ForceBit(u->force);
   const SightFrom sight(u);
-  const auto consider = [&](UnitRecord* t) {
+  const std::int64_t h = u->position.h, v = u->position.v;
+  // `cell`: the index of t's terrain cell, or kCellUnknown.
+  constexpr std::int32_t kCellUnknown = INT32_MIN;
+  const auto consider = [&](UnitRecord* t, std::int32_t cell) {
     if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
-    const double d = SquaredDistance(u->position, t->position);
+    // SquaredDistance's value: in whole numbers, every square and sum of places is exact.
+    const std::int64_t dh = std::int64_t(t->position.h) - h, dv = std::int64_t(t->position.v) - v;
+    const double d = double(dh * dh + dv * dv);
+    assert(d == SquaredDistance(u->position, t->position));
     if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
-        !sight.To(t))
+        !(cell == kCellUnknown ? sight.To(t) : sight.ToCell(t, cell)))
       return;
     if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
       t->flags2 |= FLAGS2_VISIBLE;
@@ -111,7 +118,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     if (placed == nullptr) {
       for (UnitRecord* t = g_forces[f].units; t != nullptr && count < MAX_FIRE_CANDIDATES;
            t = t->next)
-        consider(t);
+        consider(t, kCellUnknown);
       continue;
     }
     // The same units in the same order; those beyond their sight range are passed over, most of
@@ -127,6 +134,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     size_t next = 0;
 #endif
     UnitRecord* const* units = placed->units.data();
+    const std::int32_t* cells = placed->cell.data();
     for (size_t k = 0; k < found && count < MAX_FIRE_CANDIDATES; ++k) {
       if (k + kReadAhead < found) __builtin_prefetch(&units[inReach[k + kReadAhead]]->state);
       UnitRecord* t = units[inReach[k]];
@@ -139,7 +147,8 @@ int SpotInto(UnitRecord* u, bool sniper) {
                SquaredDistance(u->position, e->position) > SightRange(u, e, sniper));
       }
 #endif
-      consider(t);
+      assert(cells[inReach[k]] == TerrainCellIndex(t->position));
+      consider(t, cells[inReach[k]]);
     }
 #ifndef NDEBUG
     if (count < MAX_FIRE_CANDIDATES) {
@@ -202,8 +211,10 @@ class FireTurn {
 };
 
 // The five slot scores of the candidate at `index` for the element in hand. The sight test is
-// only made for a slot that could fire at all (it draws nothing and changes nothing).
-bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
+// only made for a slot that could fire at all and whose score it can change (it draws nothing
+// and changes nothing). Flattened: every element of a fire turn scores every candidate in every
+// slot, and the calls cost as much as most of the tests.
+[[gnu::flatten]] bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
   const int e = choice->element;
   int thermalOnly = -1;  // not yet known
   bool any = false;
@@ -212,8 +223,11 @@ bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice)
     int score = 0;
     if (w != nullptr && u->ammunition[s] != 0 && c->sortDistance <= w->maxRangeSq &&
         u->reloadReadyAt[s][e] <= g_gameClock) {
-      if (thermalOnly < 0) thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
-      score = WeaponEngageScore(thermalOnly, s, w, u, c);
+      // Whether only a thermal sight sees the candidate counts only for a slot that cannot use
+      // one: for any other it is not walked.
+      if (thermalOnly < 0 && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0))
+        thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
+      score = WeaponEngageScore(thermalOnly > 0 ? 1 : 0, s, w, u, c);
     }
     choice->score[s] = score;
     any = any || score > 0;
@@ -495,17 +509,21 @@ int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord*
     const uint16_t word = s == 4 ? u->flags4 : u->flags1;
     if ((word & kPinnedSlotBits[s]) != 0) return 0;
   }
-  const int h = HitChance(1, w, u, c, range);
-  if (h == 0) return 0;
+  // The chance to hit, the aspect and the armour are read and worked out without a side effect,
+  // so the score is the chance where the weapon penetrates and 0 otherwise, in whatever order
+  // they are asked: the penetration first, as most weapons scored cannot pierce the target, and
+  // against the thinnest armour of its three aspects before the aspect's bearing is taken.
+  const std::int16_t* armours = TypeOfUnit(c).armour + (w->chemicalEnergy != 0 ? 3 : 0);
+  const int penetration = PenetrationAtRange(w, range);
+  if (penetration < std::min({armours[0], armours[1], armours[2]})) return 0;
   int aspect = TargetAspect(u, c);
   if (IsFootUnit(u) && (c->classFlags & (CLASS_TRACKED | CLASS_WHEELED)) != 0 &&
       SquaredDistance(u->position, c->position) <= g_sqRange50)
     aspect = 3;
-  const int column = (w->chemicalEnergy != 0 ? 3 : 0) + aspect - 1;
-  const int armour = TypeOfUnit(c).armour[column];
+  const int armour = armours[aspect - 1];
   if ((w->weaponFlags & WEAPON_SINGLE_SHOT) != 0 && armour >= 4) return 0;
-  if (PenetrationAtRange(w, range) < armour) return 0;
-  return h;
+  if (penetration < armour) return 0;
+  return HitChance(1, w, u, c, range);
 }
 
 int InFixedMountArc(const UnitRecord* u, const UnitRecord* c) {

@@ -111,28 +111,10 @@ bool PassesNearEnd(CellPos a, TerrainCell cellA, CellPos b, TerrainCell cellB, C
 int WalkCells(int thermal, CellPos a, CellPos b, TerrainCell cellA, TerrainCell cellB,
               bool throughCover);
 
-// The kept answers: a table by pair of cells, each answer marked with the generation it was
-// kept in; a new generation drops them all at once.
-struct SightMemoEntry {
-  std::uint32_t from = 0, to = 0;
-  std::uint32_t generation = 0;
-  std::int32_t answer = 0;
-};
-constexpr std::size_t kSightMemoSize = std::size_t(1) << 15;
-struct SightMemo {
-  int depth = 0;
-  std::uint32_t generation = 0;
-  unsigned smokeEpoch = 0;
-  std::vector<SightMemoEntry> entries;
-  void Drop() {
-    if (++generation == 0) {
-      // The generations wrapped: no old answer may pass for a new one.
-      entries.assign(kSightMemoSize, SightMemoEntry{});
-      generation = 1;
-    }
-  }
-};
-SightMemo g_sightMemo;
+using sight_line_detail::g_sightMemo;
+using sight_line_detail::kSightMemoSize;
+using sight_line_detail::SightMemo;
+using sight_line_detail::SightMemoEntry;
 
 // The walk from A to B where A's terrain cell and its index in the grid are known.
 inline int WalkLineOfSightFrom(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
@@ -158,8 +140,7 @@ inline int WalkLineOfSightFrom(int thermal, PackedPoint pa, PackedPoint pb, Cell
   const std::uint32_t to = std::uint32_t(b.column + b.row * g_mapColumns) |
                            (thermal != 0 ? 1u << 30 : 0u) | (throughCover ? 1u << 31 : 0u);
   const std::uint64_t key = (std::uint64_t(from) << 32) | to;
-  SightMemoEntry& e =
-      memo.entries[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - 15))];
+  SightMemoEntry& e = sight_line_detail::SightMemoSlot(key);
   if (e.generation == memo.generation && e.from == from && e.to == to) return e.answer;
   ++g_combatCounts.sightLinesWalked;
   const int answer = WalkCells(thermal, a, b, cellA, cellB, throughCover);
@@ -209,7 +190,6 @@ int WalkCells(int thermal, CellPos a, CellPos b, TerrainCell cellA, TerrainCell 
   return 1;
 }
 
-static_assert(kSightMemoSize == std::size_t(1) << 15, "the memo's hash keeps 15 bits");
 
 int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
   if (observer->thermalSight == 0) return 0;
@@ -220,6 +200,23 @@ int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
 }
 
 }  // namespace
+
+namespace sight_line_detail {
+SightMemo g_sightMemo;
+
+// Flattened: the walk is inlined here, as fire turns call it a million times a minute.
+[[gnu::flatten]] int WalkAndKeep(SightMemoEntry& slot, std::uint32_t from, std::uint32_t to, int thermal,
+                TerrainCell cellA, TerrainCell cellB) {
+  ++g_combatCounts.sightLinesWalked;
+  const int columns = g_mapColumns;
+  const std::uint32_t cell = to & ~(3u << 30);
+  const CellPos a{int(from % std::uint32_t(columns)), int(from / std::uint32_t(columns))};
+  const CellPos b{int(cell % std::uint32_t(columns)), int(cell / std::uint32_t(columns))};
+  const int answer = WalkCells(thermal, a, b, cellA, cellB, (to & (1u << 31)) != 0);
+  slot = SightMemoEntry{from, to, g_sightMemo.generation, answer};
+  return answer;
+}
+}  // namespace sight_line_detail
 
 SightLineMemoScope::SightLineMemoScope() {
   if (g_sightMemo.depth++ == 0) {
@@ -285,6 +282,14 @@ SightFrom::SightFrom(const UnitRecord* observer)
   row_ = a.row;
   cell_ = CellAt(a);
   index_ = std::uint32_t(a.column + a.row * g_mapColumns);
+  sight_line_detail::SightMemo& memo = g_sightMemo;
+  if (memo.depth > 0 && memo.smokeEpoch != SmokeCellsEpoch()) {
+    memo.smokeEpoch = SmokeCellsEpoch();
+    memo.Drop();
+  }
+  ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
+  keyHigh_ = (std::uint64_t(index_) << 32) | (1u << 31);
+  toBits_ = (1u << 31) | (thermal_ == 1 ? 1u << 30 : 0u);
 }
 
 int SightFrom::To(const UnitRecord* target) const {
@@ -324,15 +329,18 @@ struct KeyedCandidate {
 // between the last two stops are untouched, so the stops follow from the keys as they were. Only
 // where the scans cross does one meet a swapped place: i the last j, or j the last i.
 // The lists are built without a branch per key: the scans mispredict about once per key, and this
-// sort runs in every unit's fire turn.
+// sort runs in every unit's fire turn. Unrolled, the scans spend fewer instructions on the loop
+// than on the keys.
 int PartitionKeyed(KeyedCandidate* a, int start, int end) {
   const double pivot = a[start].distance;
   int up[MAX_FIRE_CANDIDATES + 1], down[MAX_FIRE_CANDIDATES + 1];
   int ups = 0, downs = 0;
+#pragma GCC unroll 4
   for (int p = start + 1; p < end; ++p) {
     up[ups] = p;
     ups += a[p].distance >= pivot ? 1 : 0;
   }
+#pragma GCC unroll 4
   for (int p = end - 1; p > start; --p) {
     down[downs] = p;
     downs += a[p].distance <= pivot ? 1 : 0;

@@ -3,11 +3,16 @@
 // and air targets, and the sort that orders a unit's candidate targets by distance.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "combat/smoke_cells.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_types.h"
+#include "gamedata/units.h"
 #include "toolbox/geometry.h"
-
-struct UnitRecord;
 
 constexpr int MAX_FIRE_CANDIDATES = 100;
 
@@ -22,12 +27,17 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target);
 // UnitLineOfSight from one observer to many targets, for a fire turn that tests every enemy in
 // reach: what depends on the observer alone (its cell, the terrain there, its thermal sight and
-// elevation) is worked out once. The observer must stay where it is while one is in use.
+// elevation) is worked out once. The observer must stay where it is, and the smoke cells as they
+// are, while one is in use.
 class SightFrom {
  public:
   explicit SightFrom(const UnitRecord* observer);
   // The same as UnitLineOfSight(observer, target).
   int To(const UnitRecord* target) const;
+  // The same again where `cell` is the index in the terrain grid of the target's cell, or -1 when
+  // its place is off the grid (see TerrainCellIndex): between two ground units with no smoke in
+  // either cell, the common case of a fire turn, the kept answer is read in line.
+  int ToCell(const UnitRecord* target, std::int32_t cell) const;
 
  private:
   const UnitRecord* observer_;
@@ -37,7 +47,13 @@ class SightFrom {
   int column_ = 0, row_ = 0;
   std::uint16_t cell_ = 0;
   std::uint32_t index_ = 0;
+  // In the grid, on the ground, no smoke in its cell, and the kept answers open and up to date
+  // with the smoke cells.
+  bool ground_ = false;
+  std::uint64_t keyHigh_ = 0;  // the kept answers' key of its cell, with the test of cover
+  std::uint32_t toBits_ = 0;   // the key's bits of a target cell: cover, and thermal against all
 };
+
 // Masking test at the low end of a sight line between the ground and the air.
 int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
 // While one is open, the answers of the sight lines between two ground points whose end cells
@@ -52,6 +68,55 @@ class SightLineMemoScope {
   SightLineMemoScope(const SightLineMemoScope&) = delete;
   SightLineMemoScope& operator=(const SightLineMemoScope&) = delete;
 };
+
+namespace sight_line_detail {
+// The kept answers: a table by pair of cells, each answer marked with the generation it was kept
+// in; a new generation drops them all at once.
+struct SightMemoEntry {
+  std::uint32_t from = 0, to = 0;
+  std::uint32_t generation = 0;
+  std::int32_t answer = 0;
+};
+constexpr int kSightMemoBits = 15;
+constexpr std::size_t kSightMemoSize = std::size_t(1) << kSightMemoBits;
+struct SightMemo {
+  int depth = 0;
+  std::uint32_t generation = 0;
+  unsigned smokeEpoch = 0;
+  std::vector<SightMemoEntry> entries;
+  void Drop() {
+    if (++generation == 0) {
+      // The generations wrapped: no old answer may pass for a new one.
+      entries.assign(kSightMemoSize, SightMemoEntry{});
+      generation = 1;
+    }
+  }
+};
+extern SightMemo g_sightMemo;
+inline SightMemoEntry& SightMemoSlot(std::uint64_t key) {
+  return g_sightMemo.entries[std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSightMemoBits))];
+}
+// Walks the ground sight line between two cells of the grid without smoke, and keeps the answer
+// in `slot`.
+int WalkAndKeep(SightMemoEntry& slot, std::uint32_t from, std::uint32_t to, int thermal,
+                TerrainCell cellA, TerrainCell cellB);
+}  // namespace sight_line_detail
+
+inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const {
+  if (cell < 0) return 0;
+  if (!ground_ || target->sightElevation >= 2) return To(target);
+  assert(sight_line_detail::g_sightMemo.depth > 0 &&
+         sight_line_detail::g_sightMemo.smokeEpoch == SmokeCellsEpoch());
+  const TerrainCell cellB = g_terrainGrid[cell];
+  if ((cellB & CELL_SMOKE) != 0) return To(target);
+  if (std::uint32_t(cell) == index_) return 1;
+  std::uint32_t to = std::uint32_t(cell) | toBits_;
+  if (thermal_ == 2 && (target->classFlags & CLASS_AIRCRAFT) != 0) to |= 1u << 30;
+  sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
+  if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
+    return e.answer;
+  return sight_line_detail::WalkAndKeep(e, index_, to, int(to >> 30) & 1, cell_, cellB);
+}
 
 // -1, 0 or 1 as a's `sortDistance` is smaller than, equal to or larger than b's.
 int CompareSortDistance(const UnitRecord* a, const UnitRecord* b);

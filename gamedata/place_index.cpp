@@ -31,6 +31,9 @@ struct PlaceIndex {
   PlaceGrid grids[FORCE_SLOTS];
   bool gridStands[FORCE_SLOTS] = {};
   std::uint64_t moves = 0;
+  // The grid the cells of the entries index.
+  const TerrainCell* cellGrid = nullptr;
+  int cellColumns = 0, cellRows = 0, cellSize = 0;
 };
 
 PlaceIndex g_index;
@@ -45,6 +48,7 @@ std::size_t SlotOf(const UnitRecord* u) {
 void SetEntry(PlaceEntries& e, std::size_t i, const UnitRecord* u) {
   e.h[i] = u->position.h;
   e.v[i] = u->position.v;
+  e.cell[i] = TerrainCellIndex(u->position);
   const std::int64_t own = std::max(u->visibleRange, u->thermalVisibleRange);
   e.reach[i] = own;
   e.reconReach[i] = std::max<std::int64_t>(own, g_sqRange1500);
@@ -172,6 +176,7 @@ void Take() {
     const std::size_t n = e.units.size();
     e.h.resize(n);
     e.v.resize(n);
+    e.cell.resize(n);
     e.reach.resize(n);
     e.reconReach.resize(n);
     for (std::size_t i = 0; i < n; ++i) SetEntry(e, i, e.units[i]);
@@ -190,6 +195,10 @@ void Take() {
     }
   }
   g_index.epoch = g_unitPlacementEpoch;
+  g_index.cellGrid = g_terrainGrid;
+  g_index.cellColumns = g_mapColumns;
+  g_index.cellRows = g_mapRows;
+  g_index.cellSize = g_cellSize;
   g_index.taken = true;
   ++g_index.taking;
   for (bool& stands : g_index.gridStands) stands = false;
@@ -365,7 +374,10 @@ PlaceIndexScope::~PlaceIndexScope() {
 
 const PlaceEntries* PlaceEntriesOf(int force) {
   if (g_index.depth <= 0 || force < 0 || force >= FORCE_SLOTS) return nullptr;
-  if (!g_index.taken || g_index.epoch != g_unitPlacementEpoch) Take();
+  if (!g_index.taken || g_index.epoch != g_unitPlacementEpoch || g_index.cellGrid != g_terrainGrid ||
+      g_index.cellColumns != g_mapColumns || g_index.cellRows != g_mapRows ||
+      g_index.cellSize != g_cellSize)
+    Take();
   return &g_index.forces[force];
 }
 
@@ -397,6 +409,7 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
   e.units.insert(e.units.begin() + std::ptrdiff_t(at), const_cast<UnitRecord*>(unit));
   e.h.insert(e.h.begin() + std::ptrdiff_t(at), 0);
   e.v.insert(e.v.begin() + std::ptrdiff_t(at), 0);
+  e.cell.insert(e.cell.begin() + std::ptrdiff_t(at), -1);
   e.reach.insert(e.reach.begin() + std::ptrdiff_t(at), 0);
   e.reconReach.insert(e.reconReach.begin() + std::ptrdiff_t(at), 0);
   SetEntry(e, at, unit);

@@ -20,6 +20,8 @@
 struct PlaceEntries {
   std::vector<UnitRecord*> units;
   std::vector<std::int32_t> h, v;
+  // The index of the terrain cell of the place (TerrainCellIndex), or -1 off the grid.
+  std::vector<std::int32_t> cell;
   // The squared distance beyond which no spotter sees the unit; with the reconnaissance rule.
   std::vector<std::int64_t> reach, reconReach;
 };

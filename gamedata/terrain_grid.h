@@ -61,6 +61,16 @@ extern TerrainCell* g_terrainGrid;  // (rows + 1) x (columns + 1) cells, row by 
 // The cell under a map point, or null when the point is off the grid.
 const TerrainCell* CellAtPoint(PackedPoint p);
 
+// The index in the grid of the cell of a map point as the sight lines find it, or -1 off the
+// grid. Unlike CellAtPoint, a place less than a cell left of or above the grid falls in its
+// first column or row, as the division rounds towards zero.
+inline std::int32_t TerrainCellIndex(PackedPoint p) {
+  if (g_terrainGrid == nullptr || g_cellSize <= 0) return -1;
+  const int column = p.h / g_cellSize, row = p.v / g_cellSize;
+  if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return -1;
+  return column + row * g_mapColumns;
+}
+
 // One attribute of the cell at (column, row): kinds above; 0 off the grid or for another kind.
 // Inline: moving units ask it several times a step.
 inline int MapCellBits(int column, int row, int kind) {

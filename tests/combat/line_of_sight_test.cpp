@@ -227,9 +227,10 @@ TEST(UnitLineOfSight, OffGridUnitsSeeNothing) {
   EXPECT_EQ(UnitLineOfSight(&b, &a), 0);
 }
 
-// A fire turn's sight tests from one observer give UnitLineOfSight's own answers: random units
-// on the ground and in the air, with and without thermal sights (some only against aircraft),
-// over mixed terrain with smoke, some off the grid; outside a fire segment and inside one.
+// A fire turn's sight tests from one observer give UnitLineOfSight's own answers, from the
+// target alone and from its cell: random units on the ground and in the air, with and without
+// thermal sights (some only against aircraft), over mixed terrain with smoke, some off the grid;
+// outside a fire segment and inside one.
 TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
   std::mt19937 rng(11);
   std::vector<std::string> map(20, std::string(30, '.'));
@@ -260,6 +261,8 @@ TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
       for (const UnitRecord& t : units) {
         const int expected = UnitLineOfSight(&units[o], &t);
         ASSERT_EQ(sight.To(&t), expected) << "from unit " << o;
+        // With the target's cell known, as a fire turn's place entries give it.
+        ASSERT_EQ(sight.ToCell(&t, TerrainCellIndex(t.position)), expected) << "from unit " << o;
         (expected != 0 ? seen : unseen) += 1;
       }
     }
