@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/smoke_cells.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
