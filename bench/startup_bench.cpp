@@ -1,8 +1,9 @@
 // Time from start-up to a usable window.
 //
 // ExecToFirstPaintedWindow is what a user waits: from the exec of korvan4 or korvanmap on a
-// virtual X server of the benchmark's own until the program's window shows its first picture,
-// seen from outside as another X client sees it. It needs Xvfb; without it the benchmark says so
+// virtual X server of the benchmark's own (which has served one untimed start before, as a
+// user's display has served clients) until the program's window shows its first picture, seen
+// from outside as another X client sees it. It needs Xvfb; without it the benchmark says so
 // in its label and measures nothing.
 //
 // StartToFirstPaintedWindow is the same path inside one process, step by step: the platform's
@@ -198,15 +199,14 @@ void ExecToFirstPaintedWindow(benchmark::State& state, const std::string& progra
   }
   const fs::path root = CopyProgram(program, module);
   const std::string copy = (root / fs::path(program).filename()).string();
-  double best = 1e9;
-  for (auto _ : state) {
+  // One start of the program, from exec to its first picture: the seconds it took, or an error.
+  auto startOnce = [&](double* seconds) -> const char* {
     int fd = -1;
     const pid_t watcher = bench::StartWatcher(display.Name(), &fd);
     if (watcher < 0 || ReadWatcher(fd) != 'r') {
       if (fd >= 0) ::close(fd);
       Stop(watcher);
-      state.SkipWithError("the display cannot be watched");
-      break;
+      return "the display cannot be watched";
     }
     // What a desktop gives a program: no headless switch, the default sound system.
     const Clock::time_point start = Clock::now();
@@ -215,12 +215,22 @@ void ExecToFirstPaintedWindow(benchmark::State& state, const std::string& progra
                              "ASAN_OPTIONS=detect_leaks=0"},
                             root.string());
     const char seen = pid > 0 ? ReadWatcher(fd) : 0;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    *seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ::close(fd);
     Stop(pid);
     Stop(watcher);
-    if (seen != 'p') {
-      state.SkipWithError("the program showed no picture within a minute");
+    return seen == 'p' ? nullptr : "the program showed no picture within a minute";
+  };
+  // A user's display has served clients before the game starts; a fresh server's first clients
+  // pay for the server's own first-time work (tens of milliseconds inside Xvfb), which is not
+  // the program's. One untimed start comes first.
+  double seconds = 0;
+  const char* error = startOnce(&seconds);
+  double best = 1e9;
+  for (auto _ : state) {
+    if (error == nullptr) error = startOnce(&seconds);
+    if (error != nullptr) {
+      state.SkipWithError(error);
       break;
     }
     state.SetIterationTime(seconds);
