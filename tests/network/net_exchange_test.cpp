@@ -614,15 +614,9 @@ struct ScriptedPlayer {
   std::vector<std::vector<std::uint8_t>> blocks;  // the blocks received (heads and streams)
   std::vector<std::uint8_t> types;
   void Serve() {
-    peer.Pump();
-    std::uint8_t tag;
-    std::uint32_t value;
-    std::vector<std::uint8_t> payload;
-    while (peer.NextFrame(&tag, &value, &payload)) {
-      if (tag != FRAME_DATA || payload.empty()) continue;
+    peer.ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
       const std::uint8_t type = payload[0];
       types.push_back(type);
-      if (type == NET_MSG_PING) peer.Send(Short(NET_MSG_PONG));
       const bool block = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
                          type == NET_MSG_ARTILLERY_BLOCK || type == NET_MSG_TRPS_BLOCK ||
                          type == NET_MSG_MISSILES_BLOCK || type == NET_MSG_MAP_OBJECTS_BLOCK;
@@ -632,7 +626,7 @@ struct ScriptedPlayer {
       }
       if (type == NET_MSG_REQUEST_HEADER) peer.Send(DataFrame(header));
       if (type == NET_MSG_REQUEST_UNITS) peer.Send(DataFrame(unitBlock));
-    }
+    });
   }
 };
 
@@ -738,18 +732,12 @@ struct OperationAnswerer {
   std::vector<std::vector<std::uint8_t>> operations;  // the unit operations, as received
   std::vector<std::uint8_t> types;
   void Serve() {
-    peer.Pump();
-    std::uint8_t tag;
-    std::uint32_t value;
-    std::vector<std::uint8_t> payload;
-    while (peer.NextFrame(&tag, &value, &payload)) {
-      if (tag != FRAME_DATA || payload.empty()) continue;
+    peer.ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
       types.push_back(payload[0]);
-      if (payload[0] == NET_MSG_PING) peer.Send(Short(NET_MSG_PONG));
-      if (payload[0] != NET_MSG_UNIT_OPERATION) continue;
+      if (payload[0] != NET_MSG_UNIT_OPERATION) return;
       operations.push_back(payload);
       peer.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
-    }
+    });
   }
 };
 

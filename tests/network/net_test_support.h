@@ -145,18 +145,26 @@ class RawPeer {
     in_.erase(in_.begin(), in_.begin() + std::ptrdiff_t(size));
     return true;
   }
-  // Answers pings and the host's identify request (with the join record given) as a player.
-  void Serve(const std::vector<std::uint8_t>& joinRecord = {}) {
-    Pump();
+  // Takes what has arrived (waiting up to ms for the first bytes) and hands each whole message
+  // to the routine, in order, after answering it if it is a ping.
+  template <typename Routine>
+  void ForEachMessage(Routine routine, int ms = 0) {
+    Pump(ms);
     std::uint8_t tag;
     std::uint32_t value;
     std::vector<std::uint8_t> payload;
     while (NextFrame(&tag, &value, &payload)) {
       if (tag != FRAME_DATA || payload.empty()) continue;
-      received.push_back(payload[0]);
       if (payload[0] == NET_MSG_PING) Send(Short(NET_MSG_PONG));
-      if (payload[0] == NET_MSG_IDENTIFY && !joinRecord.empty()) Send(DataFrame(joinRecord));
+      routine(payload);
     }
+  }
+  // Answers pings and the host's identify request (with the join record given) as a player.
+  void Serve(const std::vector<std::uint8_t>& joinRecord = {}) {
+    ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
+      received.push_back(payload[0]);
+      if (payload[0] == NET_MSG_IDENTIFY && !joinRecord.empty()) Send(DataFrame(joinRecord));
+    });
   }
   std::vector<std::uint8_t> received;  // types of the messages served
 
