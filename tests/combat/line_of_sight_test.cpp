@@ -199,15 +199,27 @@ TEST(UnitLineOfSight, AirborneEnds) {
   EXPECT_EQ(UnitLineOfSight(&heli, &ground), 1);
 }
 
+// For a test's life, unit type 1001 (the observers' type 1) has a thermal sight that is used only
+// against aircraft.
+struct ThermalVsAirType {
+  ThermalVsAirType() : savedTypes(g_unitTypes), savedCount(g_unitTypeCount) {
+    types[1].typeId = 1001;
+    types[1].typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
+    g_unitTypes = types;
+    g_unitTypeCount = 1;
+  }
+  ~ThermalVsAirType() {
+    g_unitTypes = savedTypes;
+    g_unitTypeCount = savedCount;
+  }
+  UnitTypeRecord types[3]{};
+  UnitTypeRecord* savedTypes;
+  int savedCount;
+};
+
 TEST(UnitLineOfSight, ThermalSightOnlyAgainstAircraftSeesGroundAsPlainSight) {
   DrawTerrain({"..s..", "....."});
-  UnitTypeRecord types[3]{};
-  types[1].typeId = 1001;
-  types[1].typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
-  UnitTypeRecord* savedTypes = g_unitTypes;
-  const int savedCount = g_unitTypeCount;
-  g_unitTypes = types;
-  g_unitTypeCount = 1;
+  const ThermalVsAirType thermalVsAir;
   UnitRecord observer = UnitAt(CellCentre(0, 0), 0, 0, 1);
   UnitRecord ground = UnitAt(CellCentre(4, 0));
   EXPECT_EQ(UnitLineOfSight(&observer, &ground), 1);  // no type: the sight works on all
@@ -215,8 +227,6 @@ TEST(UnitLineOfSight, ThermalSightOnlyAgainstAircraftSeesGroundAsPlainSight) {
   EXPECT_EQ(UnitLineOfSight(&observer, &ground), 0);
   UnitRecord lowAircraft = UnitAt(CellCentre(4, 0), 0, CLASS_AIRCRAFT);
   EXPECT_EQ(UnitLineOfSight(&observer, &lowAircraft), 1);
-  g_unitTypes = savedTypes;
-  g_unitTypeCount = savedCount;
 }
 
 TEST(UnitLineOfSight, OffGridUnitsSeeNothing) {
@@ -238,13 +248,7 @@ TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
   for (std::string& row : map)
     for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
   DrawTerrain(map);
-  UnitTypeRecord types[3]{};
-  types[1].typeId = 1001;
-  types[1].typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
-  UnitTypeRecord* savedTypes = g_unitTypes;
-  const int savedCount = g_unitTypeCount;
-  g_unitTypes = types;
-  g_unitTypeCount = 1;
+  const ThermalVsAirType thermalVsAir;
   const auto unit = [&] {
     UnitRecord u = UnitAt(PackedPoint{int16_t(int(rng() % 220) - 10), int16_t(int(rng() % 320) - 10)},
                           rng() % 4 == 0 ? 3 : 0, rng() % 4 == 0 ? CLASS_AIRCRAFT : 0,
@@ -275,8 +279,6 @@ TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
   }
   EXPECT_GT(seen, 0);
   EXPECT_GT(unseen, 0);
-  g_unitTypes = savedTypes;
-  g_unitTypeCount = savedCount;
 }
 
 TEST(SortCandidatesByDistance, SortsAnyRangeAscendingWithoutLeavingIt) {
