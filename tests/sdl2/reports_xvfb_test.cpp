@@ -63,6 +63,16 @@ class ReportsXvfb : public XvfbTest {
                        kReportLeft + kReportWidth - 150, kGreen[0], kGreen[1], kGreen[2]);
   }
 
+  // Info on the Unit Data Base's first weapon: the Weapon Data Base takes the window's place.
+  void OpenWeaponBase(const Image& unitBase) {
+    Image image;
+    ASSERT_TRUE(ClickAt(kBaseLeft + 743, kBaseTop + 150));
+    ASSERT_TRUE(Eventually([&] {
+      return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) > 100;
+    })) << "the Weapon Data Base did not open";
+    Pause();
+  }
+
   void Quit() {
     Image image;
     ASSERT_TRUE(Key("ctrl+q"));
@@ -161,11 +171,7 @@ TEST_F(ReportsXvfb, UnitDataBaseTankGunInfoAndStanagView) {
   // Info on the first weapon, its gun: the Weapon Data Base takes the window's place.
   Image unitBase;
   ASSERT_TRUE(Screenshot(&unitBase));
-  ASSERT_TRUE(ClickAt(kBaseLeft + 743, kBaseTop + 150));
-  ASSERT_TRUE(Eventually([&] {
-    return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) > 100;
-  })) << "the Weapon Data Base did not open";
-  Pause();
+  ASSERT_NO_FATAL_FAILURE(OpenWeaponBase(unitBase));
   // STANAG View: its box at the top right is ticked and the ranges change.
   Image weaponBase;
   ASSERT_TRUE(Screenshot(&weaponBase));
@@ -228,11 +234,7 @@ TEST_F(ReportsXvfb, WindowsOpenedFromTheOrderOfBattleComeBackOneByOne) {
   ASSERT_TRUE(ClickAt(mapX, mapY));
   EXPECT_TRUE(Screenshot(&image) && image.Differences(unitBase, row, 30, 800) < 20)
       << "a click on the map hid the Unit Data Base";
-  ASSERT_TRUE(ClickAt(kBaseLeft + 743, kBaseTop + 150));
-  ASSERT_TRUE(Eventually([&] {
-    return Screenshot(&image) && image.Differences(unitBase, kBaseTop + 150, 30, 800) > 100;
-  })) << "the Weapon Data Base did not open";
-  Pause();
+  ASSERT_NO_FATAL_FAILURE(OpenWeaponBase(unitBase));
   Image weaponBase;
   ASSERT_TRUE(Screenshot(&weaponBase));
   shot("oob-chain-2-weapon.png");
