@@ -139,8 +139,15 @@ bool HeadlessBackend::Screenshot(const std::string& path, std::string* error) {
   return WritePng(ComposeDesktop(), path, error);
 }
 
-void HeadlessBackend::Reset() {
+void HeadlessBackend::ClearScript() {
   script_.clear();
+  // Input the script already handed over belongs to it too: left queued, it would reach the
+  // next test's windows.
+  DropPendingInput();
+}
+
+void HeadlessBackend::Reset() {
+  ClearScript();
   now_ = 0;
   idlePolls_ = 0;
   beeps_ = 0;

@@ -44,7 +44,8 @@ class HeadlessBackend : public Backend {
   // A Call that writes a screenshot; failures are reported through the thrown error.
   void ScreenshotStep(const std::string& path);
   bool ScriptExhausted() const { return script_.empty(); }
-  void ClearScript() { script_.clear(); }
+  // Drops the rest of the script and the input it handed over that the program has not taken.
+  void ClearScript();
 
   // The desktop size before the window system first uses it (default 1024 x 768).
   void SetInitialDesktopSize(int width, int height) { size_ = {width, height}; }
@@ -59,7 +60,8 @@ class HeadlessBackend : public Backend {
   // Composes the desktop and writes it as a PNG file; false with a message on failure.
   bool Screenshot(const std::string& path, std::string* error);
 
-  // Resets clock, script, results and clipboard (tests start clean).
+  // Resets clock, script (with its input not yet taken), results and clipboard (tests start
+  // clean).
   void Reset();
 
   // Backend.

@@ -135,6 +135,12 @@ void ClearMessageQueue() {
   Ws().raw.clear();
 }
 
+void DropPendingInput() {
+  WindowSystem& ws = Ws();
+  std::erase_if(ws.queue, [](const Message& m) { return IsInputMessage(m.kind); });
+  ws.raw.clear();
+}
+
 bool NextInputMessage(Message* message, int waitMs) {
   WindowSystem& ws = Ws();
   for (;;) {

@@ -149,6 +149,9 @@ bool CaptionActive(const WindowData& w);
 // limited wait passed with nothing.
 bool NextInputMessage(Message* message, int waitMs = -1);
 bool IsInputMessage(unsigned kind);
+// Drops the input that was handed to the window system but not yet taken (raw input and queued
+// mouse and key messages); posted messages of the program stay.
+void DropPendingInput();
 // Turns the oldest raw input into messages (maybe none); false when there was none.
 bool ProcessOneRawInput();
 // A visible window with a non-empty update region, front-most first; null when none.
