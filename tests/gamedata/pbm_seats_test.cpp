@@ -104,11 +104,11 @@ class PbmSeats : public ScenarioFixture {
       AddMoveOrder(0, u, ORDER_MOVE, to, 0);
     }
   }
-  // What a save holds of the simulation, as combatrun --phases 0 hashes it.
-  std::string SavedState(const std::string& name, int own) {
+  // What a save holds of the simulation, as combatrun --phases 0 [--no-random] hashes it.
+  std::string SavedState(const std::string& name, int own, bool withRandom = true) {
     ClearGame();
     Open(name, own);
-    return combat_dump::DumpSavedState();
+    return combat_dump::DumpSavedState(withRandom);
   }
 
   fs::path dir_;
@@ -163,6 +163,18 @@ TEST_F(PbmSeats, BlueAndRedSavesAfterTheSameCombatPhaseHoldTheSameGame) {
   // The phase moved units: the saves are not two copies of the start.
   EXPECT_NE(SavedState("start.kvn", FORCE_BLUE), blue);
   EXPECT_NE(blueNow.find("turn 2"), std::string::npos) << blueNow.substr(0, 200);
+
+  // A seat whose table was reseeded apart (each seat reseeds from its own tick count) holds the
+  // same game: only the hash without the random table says so.
+  ClearGame();
+  ASSERT_NO_FATAL_FAILURE(Open("red-after.kvn", FORCE_RED));
+  SeedGameRandom(77);
+  ASSERT_NO_FATAL_FAILURE(Save("red-reseeded.kvn"));
+  EXPECT_NE(SavedState("red-reseeded.kvn", FORCE_RED), blue);
+  EXPECT_EQ(SavedState("red-reseeded.kvn", FORCE_RED, false),
+            SavedState("blue-after.kvn", FORCE_BLUE, false));
+  EXPECT_NE(SavedState("start.kvn", FORCE_BLUE, false),
+            SavedState("blue-after.kvn", FORCE_BLUE, false));
 }
 
 }  // namespace

@@ -89,13 +89,16 @@ inline void DumpUnit(std::string& out, const UnitRecord& u) {
   out += queue + "\n";
 }
 
-inline std::string DumpCombatState() {
+// withRandom false leaves out the random index, seed and draws, which after a combat phase each
+// seat has reseeded from its own tick count.
+inline std::string DumpCombatState(bool withRandom = true) {
   std::string out;
   Line(out, "clock %d  %02d:%02d:%02d  elapsed %d  turn %d", g_gameClock, g_clockHour,
        g_clockMinute, g_clockSecond, g_elapsedMinutes, g_turn);
-  Line(out, "random index %d seed %d pending %d draws %ld trace %016llx", g_gameRandomIndex,
-       g_gameRandomSeed, g_pendingRandomSeed, Trace().draws,
-       static_cast<unsigned long long>(Trace().hash));
+  if (withRandom)
+    Line(out, "random index %d seed %d pending %d draws %ld trace %016llx", g_gameRandomIndex,
+         g_gameRandomSeed, g_pendingRandomSeed, Trace().draws,
+         static_cast<unsigned long long>(Trace().hash));
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     const ForceRecord& force = g_forces[f];
     if (force.units == nullptr && force.lossValue == 0 && force.enemyLossValue == 0) continue;
@@ -151,11 +154,14 @@ inline std::string DumpCombatState() {
 
 // What a saved game keeps of the simulation, for comparing two seats' saves: the dump, with the
 // random table itself in place of the seed it was drawn from (a save keeps the table only).
-inline std::string DumpSavedState() {
+// withRandom false leaves the table and its index out, so that two seats' saves of one game,
+// whose tables were reseeded apart, compare equal.
+inline std::string DumpSavedState(bool withRandom = true) {
   const auto seed = g_gameRandomSeed;
   g_gameRandomSeed = 0;
-  std::string out = DumpCombatState();
+  std::string out = DumpCombatState(withRandom);
   g_gameRandomSeed = seed;
+  if (!withRandom) return out;
   out += "table";
   for (int i = 0; i < kGameRandomTableSize; ++i) out += " " + std::to_string(g_gameRandomTable[i]);
   out += '\n';

@@ -2,8 +2,12 @@
 // of the resulting simulation state and the time a combat minute took:
 //
 //   combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N [--dump FILE]
-//                                       a saved game of any mode; --phases 0 prints the hash
-//                                       of the state as loaded, so two seats' saves compare
+//            [--no-random]              a saved game of any mode; --phases 0 prints the hash
+//                                       of the state as loaded, its random table included.
+//                                       After a combat phase each seat reseeds that table from
+//                                       its own tick count, so two seats' saves of one game
+//                                       differ there; --no-random leaves the table out of the
+//                                       hash, so that they compare
 //   combatrun --make-battle UNITS OUT   writes a saved game on the sample map: UNITS units of
 //                                       two forces closing on each other (the benchmark input)
 //   combatrun --make-battle UNITS OUT --contact
@@ -48,7 +52,11 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N "
-               "[--dump FILE]\n       combatrun --make-battle UNITS OUT [--contact]\n");
+               "[--dump FILE] [--no-random]\n"
+               "       combatrun --make-battle UNITS OUT [--contact]\n"
+               "--phases 0 hashes the save as loaded, its random table included; each seat\n"
+               "reseeds that table after a combat phase, so two seats' saves of one game differ\n"
+               "there: add --no-random to hash them without it, so that seats compare.\n");
   return 2;
 }
 
@@ -146,8 +154,13 @@ bool SetSeat(const std::string& seat) {
 int Run(int argc, char** argv) {
   std::string save, seat = "umpire", dumpFile;
   long seed = 1, phases = 1;
+  bool withRandom = true;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--no-random") {
+      withRandom = false;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
     if (arg == "--seat")
@@ -162,7 +175,7 @@ int Run(int argc, char** argv) {
       return Usage();
   }
   save = argv[1];
-  if (phases < 0 || phases > 10000) return Usage();
+  if (phases < 0 || phases > 10000 || (!withRandom && phases != 0)) return Usage();
   if (!StartTables()) return 1;
   if (!fs::exists(save)) {
     std::fprintf(stderr, "combatrun: %s does not exist\n", save.c_str());
@@ -204,7 +217,7 @@ int Run(int argc, char** argv) {
   const auto end = std::chrono::steady_clock::now();
   combat_dump::StopDrawTrace();
   const std::string dump =
-      phases > 0 ? combat_dump::DumpCombatState() : combat_dump::DumpSavedState();
+      phases > 0 ? combat_dump::DumpCombatState() : combat_dump::DumpSavedState(withRandom);
   if (!dumpFile.empty()) std::ofstream(dumpFile, std::ios::binary) << dump;
 
   unsigned char digest[crypto_hash_sha256_BYTES];
