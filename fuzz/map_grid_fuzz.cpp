@@ -1,6 +1,7 @@
 // The map editor's own reading of a terrain grid file: any file opened as the editor opens a map
-// is refused at its header or read whole into a grid of the header's size, each cell within the
-// grid and nothing read past the file's cells.
+// is refused at its header (a map wider or taller than the editor allows with its alerts, which
+// the user answers) or read whole into a grid of the header's size, each cell within the grid
+// and nothing read past the file's cells.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,22 +14,16 @@
 #include "mapeditor/map_document.h"
 #include "mapeditor/map_tool_file.h"
 #include "platform/files.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/keys.h"
 
 using namespace maptool;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // A map wider or taller than the editor allows is refused with an alert that waits for the
-  // user; such files stop here, before the reader, which has nothing else to do with them.
-  MapFileHeader probe;
-  const std::span<const std::uint8_t> bytes(data, size);
-  const MapFieldsRead fields =
-      DecodeDatMapFields(bytes.first(std::min(size, 2 * MAP_DAT_HEADER_WORDS + MAP_NAME_FIELD)),
-                         MAP_NAME_FIELD, &probe);
-  if (fields != MAP_FIELDS_SHORT_BEFORE_SIZE &&
-      (probe.mapRect.right - probe.mapRect.left > MAX_MAP_PIXELS ||
-       probe.mapRect.bottom - probe.mapRect.top > MAX_MAP_PIXELS)) {
-    return 0;
-  }
+  // The user answers the size alerts (one for the width, one for the height) with Return.
+  pf::Headless().ClearScript();
+  pf::Headless().PressKey(pf::kVkReturn);
+  pf::Headless().PressKey(pf::kVkReturn);
 
   FuzzFolder& folder = TheFuzzFolder();
   if (folder.Write("Map317c.dat", data, size).empty()) return 0;
@@ -49,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_mapToolFile = nullptr;
   }
   MapToolFreeGrid();
+  pf::Headless().ClearScript();
   folder.Empty();
   return 0;
 }

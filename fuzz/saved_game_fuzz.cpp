@@ -1,19 +1,72 @@
 // Saved games: any file is read whole or refused, never read outside its bytes, and the running
-// game is left as it was either way.
+// game is left as it was either way. A file that reads cleanly is then loaded as the player
+// loads it (its scenario found, its links between records made again, the loaded game settled)
+// and the game reset after it, so the fix-ups meet every record a reader lets through.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_files.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/saved_games.h"
+#include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "platform/files.h"
+#include "setup/game_reset.h"
+#include "toolbox/resources.h"
+
+namespace {
+
+// The player at this computer knows every force's password.
+class PasswordsKnownHost : public NullCombatHost {
+ public:
+  int CheckAllForcePasswords(int) override { return 1; }
+};
+
+bool GameIsEmpty() {
+  for (const ForceRecord& force : g_forces)
+    if (force.units != nullptr || force.artillery != nullptr || force.groups != nullptr)
+      return false;
+  return true;
+}
+
+// The seeds' scenario ("Hill 112") in a program folder of the run's own, where a load looks
+// for it: the sample scenario under that name.
+FuzzFolder& ProgramFolderWithScenario() {
+  static FuzzFolder program;
+  static const bool ready = [] {
+    std::ifstream in(KORVAN_FUZZ_SCENARIO, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.empty() ||
+        program
+            .Write("Hill 112.sce", reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   bytes.size())
+            .empty())
+      __builtin_trap();
+    pf::SetProgramPath(pf::GamePath(program.Path() + "/korvan4"));
+    return true;
+  }();
+  (void)ready;
+  return program;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
+    std::string error;
+    if (!OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) __builtin_trap();
+    LoadUnitTypes();
+    LoadWeaponTables();
     ResetForces();
+    ProgramFolderWithScenario();
+    static PasswordsKnownHost host;
+    g_combatHost = &host;
     return true;
   }();
   (void)ready;
@@ -23,12 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileSpec spec{};
   std::snprintf(spec.folder, sizeof spec.folder, "%s\\", pf::GamePath(folder.Path()).c_str());
   std::snprintf(spec.name, sizeof spec.name, "input.kvn");
-  CheckSavedGameFile(spec);
-  folder.Empty();
-  for (const ForceRecord& force : g_forces) {
-    if (force.units != nullptr || force.artillery != nullptr || force.groups != nullptr) {
-      __builtin_trap();  // the running game (empty) must stay empty
-    }
+  const int readable = CheckSavedGameFile(spec);
+  if (!GameIsEmpty()) __builtin_trap();  // the running game (empty) must stay empty
+  if (readable == 1) {
+    g_savedGameSpec = spec;
+    if (LoadSavedGame(1, 0) != 1 && !GameIsEmpty()) __builtin_trap();  // refused: as it was
+    ResetGame();
   }
+  folder.Empty();
   return 0;
 }
