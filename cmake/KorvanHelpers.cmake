@@ -28,7 +28,9 @@ function(korvan_tests dir)
       KORVAN_ARTIFACTS_DIR="${KORVAN_ARTIFACTS_DIR}"
       KORVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    # Listing the tests runs the program: on a loaded machine that can take longer than the
+    # default five seconds.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS ${dir})
   endforeach()
