@@ -333,8 +333,10 @@ void AdvanceUnit(UnitRecord* unit) {
       }
     }
   }
+  // The minefield reactions may stop the unit where it stands (its step point becomes its
+  // position): the step goes where they leave it, not to the point planned before.
   const PackedPoint old = unit->position;
-  unit->position = next;
+  unit->position = unit->nextStepPoint;
   NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
   if (!PointInRect(unit->position, g_mapInnerRect)) {
@@ -358,7 +360,7 @@ void AdvanceUnit(UnitRecord* unit) {
   UpdateUnitVisibility(unit);
   UpdateUnitElevation(unit);
   if (unit->orderCount > 0 && MoveKindIsMove(unit->orders[1].kind) &&
-      PointsEqual(FirstOrderPoint(unit), next))
+      PointsEqual(FirstOrderPoint(unit), unit->nextStepPoint))
     DropFirstOrder(unit);
   if (!air && PointInActiveMinefield(unit->position) && MineStrikeCheck(unit) &&
       unit->state != UNIT_OFF_MAP && !Has(unit->sop.word0, SOP_CROSS_MINES_NORMAL_SPEED) &&
