@@ -339,11 +339,9 @@ void AdvanceUnit(UnitRecord* unit) {
   unit->position = unit->nextStepPoint;
   NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
-  if (!PointInRect(unit->position, g_mapInnerRect)) {
-    // Off the playable area: the unit has left the map and is taken out after the phase.
-    DropQueue(unit);
-    return;
-  }
+  // Off the playable area: the unit has left the map and is taken out after the phase; until
+  // then its sight and elevation follow it as anywhere else.
+  if (!PointInRect(unit->position, g_mapInnerRect)) DropQueue(unit);
   if (Has(unit->flags4, FLAGS4_NEAR_WATER) &&
       TerrainClassAt(unit->position) != TERRAIN_CLASS_WATER &&
       !IsNearWater(unit->position, kWaterBoundMetres)) {

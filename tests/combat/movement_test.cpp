@@ -241,6 +241,20 @@ TEST_F(Movement, AStepPastThePlayableAreaLeavesTheMap) {
   EXPECT_EQ(inside->orderCount, 1);
 }
 
+TEST_F(Movement, AStepIntoTheMarginStillRefreshesSightAndElevation) {
+  DrawTerrain({"....HH", "....HH"});
+  g_mapInnerRect = ShortRect{0, 0, 20, 40};
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{5, 39});
+  Order(u, ORDER_MOVE, PackedPoint{5, 45});
+  u->nextStepPoint = PackedPoint{5, 40};
+  u->visibleRange = 0;
+  AdvanceUnit(u);
+  EXPECT_EQ(u->position.h, 40);
+  EXPECT_EQ(u->orderCount, 0);
+  EXPECT_EQ(u->sightElevation, 1);  // the margin's high ground
+  EXPECT_EQ(u->visibleRange, g_sqRange400);
+}
+
 TEST_F(Movement, ReachingAWaypointDropsItAndRefreshesSight) {
   DrawTerrain({"..HH", "...."});
   UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
