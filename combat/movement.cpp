@@ -129,6 +129,13 @@ bool IsAirCushionType(int typeId) {
   return false;
 }
 
+// Where bridges overlap, the step may take any of them that holds the unit.
+const BridgeRecord* BridgeCarryingAt(PackedPoint p, int64_t weight) {
+  for (const BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
+    if (PointInRect(p, b->rect) && b->capacity >= weight) return b;
+  return nullptr;
+}
+
 // A force's units in play, other than the unit, inside the bridge's rectangle push the load
 // past its capacity.
 bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_t weight) {
@@ -217,11 +224,8 @@ int MoveUnitOneStep(UnitRecord* unit) {
       return 1;
     }
     if (terrain == TERRAIN_CLASS_WATER) {
-      const BridgeRecord* bridge = nullptr;
-      if (!Has(cls, CLASS_WATERCRAFT)) {
-        const BridgeRecord* b = BridgeAtPoint(step);
-        if (b != nullptr && b->capacity >= TypeWeight(unit)) bridge = b;
-      }
+      const BridgeRecord* bridge =
+          Has(cls, CLASS_WATERCRAFT) ? nullptr : BridgeCarryingAt(step, TypeWeight(unit));
       if (bridge != nullptr) {
         terrainFactor = unit->elements <= 1 ? 0.75f : 0.75f / (2.0f * float(unit->elements));
       } else if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {

@@ -160,6 +160,24 @@ TEST_F(Movement, BridgesCarryUpToTheirCapacity) {
   EXPECT_EQ(heavy->orderCount, 0);
 }
 
+TEST_F(Movement, OverOverlappingBridgesTheStepTakesOneThatHoldsTheUnit) {
+  DrawTerrain({"..~~..", "......"});
+  BridgeRecord* weak = Append(g_bridges);  // first in the list
+  weak->rect = ShortRect{0, 20, 10, 40};
+  weak->capacity = 10;
+  BridgeRecord* strong = Append(g_bridges);
+  strong->rect = ShortRect{0, 15, 10, 45};
+  strong->capacity = 30;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);
+  EXPECT_EQ(tank->orderCount, 1);
+  EXPECT_NEAR(tank->nextActionTime, 10 / (5 * 0.75), 1e-3);
+  strong->capacity = 29;  // neither holds it
+  EXPECT_EQ(MoveUnitOneStep(tank), 1);
+  EXPECT_EQ(tank->orderCount, 0);
+}
+
 TEST_F(Movement, AFullBridgeMakesTheNextUnitWait) {
   DrawTerrain({"..~~..", "......"});
   BridgeRecord* bridge = Append(g_bridges);
