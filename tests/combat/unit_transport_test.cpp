@@ -1,8 +1,11 @@
 #include "combat/unit_transport.h"
 
+#include <vector>
+
 #include "combat/engagement_range.h"
 #include "gamedata/game_fixture.h"
 #include "orders/towing.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 
@@ -95,6 +98,30 @@ TEST_F(TransportTest, TakenOffTheMapParksByForceAndItemsStaySpotted) {
   EXPECT_EQ(red->position.v, 50);
   EXPECT_EQ(red->spottedByMask, 0x2);
   EXPECT_EQ(red->flags1, 0);
+}
+
+// A unit fixed in place by the scenario stands on the map: taken off, its frame is drawn anew.
+TEST_F(TransportTest, TakenOffTheMapFromAFixedPlaceRedrawsItsFrame) {
+  struct Drawn : CombatPresenter {
+    std::vector<ShortRect> areas;
+    int redraws = 0;
+    void InvalidateMapArea(const ShortRect& r) override { areas.push_back(r); }
+    void RedrawMap() override { ++redraws; }
+  };
+  for (int state : {UNIT_ON_MAP, UNIT_FIXED_POSITION}) {
+    SCOPED_TRACE(state);
+    Drawn drawn;
+    combat_harness::ScriptedHost host;
+    combat_harness::ScopedCombatIo io(&drawn, &host);
+    UnitRecord* u = Place(FORCE_BLUE, kRifleSquad, 1, 600, 600, state);
+    u->frameRect = ShortRect{590, 590, 610, 610};
+    TakeUnitOffMap(u, 0, 1);
+    EXPECT_EQ(u->state, UNIT_OFF_MAP);
+    ASSERT_EQ(drawn.areas.size(), 1u);
+    EXPECT_EQ(drawn.areas[0].top, 590);
+    EXPECT_EQ(drawn.areas[0].bottom, 610);
+    EXPECT_EQ(drawn.redraws, 1);
+  }
 }
 
 TEST_F(TransportTest, EngagementRangeSetAndReset) {
