@@ -16,9 +16,12 @@ def fixed(K, W):
     wreck = lambda name, length, width, kg: (name, F.row(
         "aircraft wreck", "ground,nothostile", value=0, crew=1, speed=0, wreck=99, vclass=99,
         len=length, wid=width, kg=kg))
+    # Heavy transporters carry vehicles ("transport"): their bed takes every main battle tank
+    # that has no attachment fitted, and their cab the tank's crew.
     het = lambda k, name, value, kg, tow, year, opfor=False: (name, F.row(
-        "heavy transporter", "wheeled,ground,support" + (",opfor" if opfor else ""), value=value,
-        crew=2, carry=2, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=365, kg=kg, tow=tow,
+        "heavy transporter", "wheeled,ground,support,transport" + (",opfor" if opfor else ""),
+        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=380,
+        kg=kg, tow=tow,
         year=year))
     pistol = W[("XX", "Pistol 9mm")]
     person = lambda name, crew, value: (name, F.row(
