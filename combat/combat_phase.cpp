@@ -44,7 +44,6 @@ constexpr int kObserverPin = 201;
 constexpr int kTicksPerStep = 3;
 constexpr int kStepsPerMinute = 4;
 constexpr int kSecondsPerStep = 15;
-constexpr int kMissionObjectiveMinutes = 10;
 // A unit's due moves in one tick: each pass takes time, so only a broken record reaches this.
 constexpr int kMaxDuePassesPerTick = 10000;
 // Events served in one pump before the phase goes on.
@@ -78,19 +77,6 @@ void RebuildChangedMapPicture() {
     g_mapObjectsChanged = 0;
     g_combatPresenter->RebuildMapPicture();
     g_combatPresenter->InvalidateMainWindow();
-  }
-}
-
-void CountObjectiveMinutes() {
-  for (int force = 1; force <= COMBAT_FORCES; ++force) {
-    ForceRecord& f = g_forces[force];
-    if (f.missionType == kMissionObjectiveMinutes) {
-      CountObjectiveMinute(force);
-    } else if (f.missionGoals[0].code != 0) {
-      for (const MissionGoal& goal : f.missionGoals)
-        if (goal.code == kMissionObjectiveMinutes && ForceHasUnitInPolygon(force, goal.polygonId))
-          ++f.objectiveMinutes;
-    }
   }
 }
 

@@ -129,6 +129,13 @@ bool IsAirCushionType(int typeId) {
   return false;
 }
 
+// Where bridges overlap, the step may take any of them that holds the unit.
+const BridgeRecord* BridgeCarryingAt(PackedPoint p, int64_t weight) {
+  for (const BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
+    if (PointInRect(p, b->rect) && b->capacity >= weight) return b;
+  return nullptr;
+}
+
 // A force's units in play, other than the unit, inside the bridge's rectangle push the load
 // past its capacity.
 bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_t weight) {
@@ -217,11 +224,8 @@ int MoveUnitOneStep(UnitRecord* unit) {
       return 1;
     }
     if (terrain == TERRAIN_CLASS_WATER) {
-      const BridgeRecord* bridge = nullptr;
-      if (!Has(cls, CLASS_WATERCRAFT)) {
-        const BridgeRecord* b = BridgeAtPoint(step);
-        if (b != nullptr && b->capacity >= TypeWeight(unit)) bridge = b;
-      }
+      const BridgeRecord* bridge =
+          Has(cls, CLASS_WATERCRAFT) ? nullptr : BridgeCarryingAt(step, TypeWeight(unit));
       if (bridge != nullptr) {
         terrainFactor = unit->elements <= 1 ? 0.75f : 0.75f / (2.0f * float(unit->elements));
       } else if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
@@ -333,15 +337,15 @@ void AdvanceUnit(UnitRecord* unit) {
       }
     }
   }
+  // The minefield reactions may stop the unit where it stands (its step point becomes its
+  // position): the step goes where they leave it, not to the point planned before.
   const PackedPoint old = unit->position;
-  unit->position = next;
+  unit->position = unit->nextStepPoint;
   NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
-  if (!PointInRect(unit->position, g_mapInnerRect)) {
-    // Off the playable area: the unit has left the map and is taken out after the phase.
-    DropQueue(unit);
-    return;
-  }
+  // Off the playable area: the unit has left the map and is taken out after the phase; until
+  // then its sight and elevation follow it as anywhere else.
+  if (!PointInRect(unit->position, g_mapInnerRect)) DropQueue(unit);
   if (Has(unit->flags4, FLAGS4_NEAR_WATER) &&
       TerrainClassAt(unit->position) != TERRAIN_CLASS_WATER &&
       !IsNearWater(unit->position, kWaterBoundMetres)) {
@@ -358,7 +362,7 @@ void AdvanceUnit(UnitRecord* unit) {
   UpdateUnitVisibility(unit);
   UpdateUnitElevation(unit);
   if (unit->orderCount > 0 && MoveKindIsMove(unit->orders[1].kind) &&
-      PointsEqual(FirstOrderPoint(unit), next))
+      PointsEqual(FirstOrderPoint(unit), unit->nextStepPoint))
     DropFirstOrder(unit);
   if (!air && PointInActiveMinefield(unit->position) && MineStrikeCheck(unit) &&
       unit->state != UNIT_OFF_MAP && !Has(unit->sop.word0, SOP_CROSS_MINES_NORMAL_SPEED) &&

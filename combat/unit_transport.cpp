@@ -44,8 +44,10 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   if (unit == nullptr) return;
   CombatPresenter& show = *g_combatPresenter;
   bool invalidated = false;
+  // A unit fixed in place by the scenario stands on the map like any other.
+  const bool wasOnMap = unit->state == UNIT_ON_MAP || unit->state == UNIT_FIXED_POSITION;
   if (!keepDisplay && redraw) {
-    if (unit->state == UNIT_ON_MAP) {
+    if (wasOnMap) {
       ShortRect frame = unit->frameRect;
       if (g_plotUnitNames != 0) frame.bottom = static_cast<int16_t>(frame.bottom + kLabelDepth);
       show.InvalidateMapArea(frame);
@@ -54,7 +56,6 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
       invalidated = show.InvalidateDeploymentFrame(unit);
     }
   }
-  const bool wasOnMap = unit->state == UNIT_ON_MAP;
   unit->state = UNIT_OFF_MAP;
   unit->flags2 = static_cast<uint16_t>(unit->flags2 & ~FLAGS2_MOVING);
   unit->firingSignatureTimer = 0;

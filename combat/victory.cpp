@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kAlertSound = 26041;
 constexpr int kTextBufferSize = 512;
+// The mission and goal type of holding the objective for a number of minutes.
+constexpr int kMissionObjectiveMinutes = 10;
 
 enum Verdict {
   kNone = 0,
@@ -180,6 +182,19 @@ int ForceHasUnitInPolygon(int force, int polygonId) {
 void CountObjectiveMinute(int force) {
   if (ForceHasUnitInPolygon(force, DEFAULT_OBJECTIVE_POLYGON))
     g_forces[force].objectiveMinutes = int16_t(g_forces[force].objectiveMinutes + 1);
+}
+
+void CountObjectiveMinutes() {
+  for (int force = 1; force <= COMBAT_FORCES; ++force) {
+    ForceRecord& f = g_forces[force];
+    if (f.missionType == kMissionObjectiveMinutes) {
+      CountObjectiveMinute(force);
+    } else if (f.missionGoals[0].code != 0) {
+      for (const MissionGoal& goal : f.missionGoals)
+        if (goal.code == kMissionObjectiveMinutes && ForceHasUnitInPolygon(force, goal.polygonId))
+          ++f.objectiveMinutes;
+    }
+  }
 }
 
 int HasMobileUnit(int force) {

@@ -31,6 +31,9 @@ int HasMobileUnit(int force);
 int HasMobileGroundUnit(int force);
 // Counts one minute toward the force's objective.
 void CountObjectiveMinute(int force);
+// The objective minute of every force, after a combat or run-out minute: a force whose mission
+// is to hold the objective counts it, any other force each of its hold goals that it holds.
+void CountObjectiveMinutes();
 // 1 when a unit of the force in play, not an aircraft, stands in the objective polygon.
 int ForceHasUnitInPolygon(int force, int polygonId);
 int ForceHasUnitInRect(int force, const ShortRect& rect);

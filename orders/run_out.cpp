@@ -32,7 +32,6 @@ constexpr int kTextDoRunOut = 6543;
 constexpr int kRunOutItem = 4;
 constexpr int kSecondsPerStep = 15;
 constexpr int kSecondsPerMinute = 60;
-constexpr int kObjectiveMinuteGoal = 10;
 constexpr int kMaxDuePasses = 10000;
 
 // Computer task types the run-out resets.
@@ -67,20 +66,6 @@ void CancelAllSupport() {
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
   for (MissileInFlight* m = g_missilesInFlight; m != nullptr; m = m->next) DeactivateMissile(m, 1);
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
-}
-
-void CountObjectiveMinutes() {
-  for (int force = 1; force < FORCE_SLOTS; ++force) {
-    ForceRecord& f = g_forces[force];
-    if (f.missionGoals[0].code == 0) continue;
-    for (const MissionGoal& goal : f.missionGoals) {
-      if (goal.code == kObjectiveMinuteGoal && ForceHasUnitInPolygon(force, goal.polygonId))
-        ++f.objectiveMinutes;
-    }
-  }
-  for (int force = 1; force < FORCE_SLOTS; ++force) {
-    if (g_forces[force].missionType == kObjectiveMinuteGoal) CountObjectiveMinute(force);
-  }
 }
 
 void AdvanceDisplayedClock() {

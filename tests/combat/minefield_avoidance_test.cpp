@@ -3,6 +3,7 @@
 #include "combat/minefield_avoidance.h"
 
 #include "combat/known_minefields.h"
+#include "combat/movement.h"
 #include "gamedata/order_queue.h"
 #include "mine_fixture.h"
 #include "gamedata/game_globals.h"
@@ -140,6 +141,40 @@ TEST_F(Avoidance, InsideAKnownFieldOnlyMarkedCellsAreWalked) {
   EXPECT_EQ(offLane->orderCount, 0);
   EXPECT_EQ(offLane->nextStepPoint.v, 51);
   EXPECT_EQ(offLane->nextStepPoint.h, 100);
+}
+
+// The due step itself: a unit inside a known field keeps to the force's marked cells, and a
+// step the reaction stops (the field known before, or noticed on this step) is not taken.
+TEST_F(Avoidance, ADueStepInsideAFieldTakesOnlyTheMarkedCells) {
+  struct Case {
+    const char* what;
+    bool known;
+    PackedPoint step;
+    bool taken;
+  } cases[] = {
+      {"known field, onto the marked cell", true, P(100, 50), true},
+      {"known field, off the marked cells", true, P(101, 50), false},
+      {"field noticed on the step, nothing marked", false, P(100, 50), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MinefieldRecord* m = Field(FORCE_RED, kCentre, c.known ? g_forceBits[FORCE_BLUE] : 0);
+    for (auto& column : m->cells)
+      for (auto& cell : column) cell[1] = 0;  // no strike blurs where the unit went
+    if (c.known) m->cells[5][5][0] = uint8_t(g_forceBits[FORCE_BLUE]);  // (100, 50)
+    RebuildKnownMinefieldRegions();
+    UnitRecord* u = Unit(FORCE_BLUE, TANK, P(100, 51));
+    Order(u, ORDER_MOVE, P(100, 10));
+    u->nextStepPoint = c.step;
+    ScriptRandom({0});  // an unknown field is noticed
+    AdvanceUnit(u);
+    const PackedPoint expected = c.taken ? c.step : P(100, 51);
+    EXPECT_TRUE(PointsEqual(u->position, expected))
+        << "at (" << u->position.h << ", " << u->position.v << ")";
+    EXPECT_EQ(u->orderCount, c.taken ? 1 : 0);
+    DeleteMinefield(&m);
+    RebuildKnownMinefieldRegions();
+  }
 }
 
 TEST_F(Avoidance, StandingProceduresToCrossLeaveTheUnitAlone) {

@@ -160,6 +160,24 @@ TEST_F(Movement, BridgesCarryUpToTheirCapacity) {
   EXPECT_EQ(heavy->orderCount, 0);
 }
 
+TEST_F(Movement, OverOverlappingBridgesTheStepTakesOneThatHoldsTheUnit) {
+  DrawTerrain({"..~~..", "......"});
+  BridgeRecord* weak = Append(g_bridges);  // first in the list
+  weak->rect = ShortRect{0, 20, 10, 40};
+  weak->capacity = 10;
+  BridgeRecord* strong = Append(g_bridges);
+  strong->rect = ShortRect{0, 15, 10, 45};
+  strong->capacity = 30;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 20});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);
+  EXPECT_EQ(tank->orderCount, 1);
+  EXPECT_NEAR(tank->nextActionTime, 10 / (5 * 0.75), 1e-3);
+  strong->capacity = 29;  // neither holds it
+  EXPECT_EQ(MoveUnitOneStep(tank), 1);
+  EXPECT_EQ(tank->orderCount, 0);
+}
+
 TEST_F(Movement, AFullBridgeMakesTheNextUnitWait) {
   DrawTerrain({"..~~..", "......"});
   BridgeRecord* bridge = Append(g_bridges);
@@ -239,6 +257,20 @@ TEST_F(Movement, AStepPastThePlayableAreaLeavesTheMap) {
   inside->nextStepPoint = PackedPoint{5, 39};
   AdvanceUnit(inside);
   EXPECT_EQ(inside->orderCount, 1);
+}
+
+TEST_F(Movement, AStepIntoTheMarginStillRefreshesSightAndElevation) {
+  DrawTerrain({"....HH", "....HH"});
+  g_mapInnerRect = ShortRect{0, 0, 20, 40};
+  UnitRecord* u = Unit(FORCE_BLUE, TANK, PackedPoint{5, 39});
+  Order(u, ORDER_MOVE, PackedPoint{5, 45});
+  u->nextStepPoint = PackedPoint{5, 40};
+  u->visibleRange = 0;
+  AdvanceUnit(u);
+  EXPECT_EQ(u->position.h, 40);
+  EXPECT_EQ(u->orderCount, 0);
+  EXPECT_EQ(u->sightElevation, 1);  // the margin's high ground
+  EXPECT_EQ(u->visibleRange, g_sqRange400);
 }
 
 TEST_F(Movement, ReachingAWaypointDropsItAndRefreshesSight) {

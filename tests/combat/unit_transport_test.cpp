@@ -1,8 +1,13 @@
 #include "combat/unit_transport.h"
 
+#include <string>
+#include <vector>
+
+#include "combat/cargo.h"
 #include "combat/engagement_range.h"
 #include "gamedata/game_fixture.h"
 #include "orders/towing.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 
@@ -95,6 +100,60 @@ TEST_F(TransportTest, TakenOffTheMapParksByForceAndItemsStaySpotted) {
   EXPECT_EQ(red->position.v, 50);
   EXPECT_EQ(red->spottedByMask, 0x2);
   EXPECT_EQ(red->flags1, 0);
+}
+
+// A unit fixed in place by the scenario stands on the map: taken off, its frame is drawn anew.
+TEST_F(TransportTest, TakenOffTheMapFromAFixedPlaceRedrawsItsFrame) {
+  struct Drawn : CombatPresenter {
+    std::vector<ShortRect> areas;
+    int redraws = 0;
+    void InvalidateMapArea(const ShortRect& r) override { areas.push_back(r); }
+    void RedrawMap() override { ++redraws; }
+  };
+  for (int state : {UNIT_ON_MAP, UNIT_FIXED_POSITION}) {
+    SCOPED_TRACE(state);
+    Drawn drawn;
+    combat_harness::ScriptedHost host;
+    combat_harness::ScopedCombatIo io(&drawn, &host);
+    UnitRecord* u = Place(FORCE_BLUE, kRifleSquad, 1, 600, 600, state);
+    u->frameRect = ShortRect{590, 590, 610, 610};
+    TakeUnitOffMap(u, 0, 1);
+    EXPECT_EQ(u->state, UNIT_OFF_MAP);
+    ASSERT_EQ(drawn.areas.size(), 1u);
+    EXPECT_EQ(drawn.areas[0].top, 590);
+    EXPECT_EQ(drawn.areas[0].bottom, 610);
+    EXPECT_EQ(drawn.redraws, 1);
+  }
+}
+
+// Heavy transporters carry the main battle tanks their bed takes: the tank boards, rides off the
+// map and is set down again.
+TEST_F(TransportTest, HeavyTransportersCarryTanks) {
+  struct Case {
+    int transporter, tank;
+  } cases[] = {
+      {1359, 1038},  // MAZ-537, T-72B
+      {1289, 1001},  // M1070, M1A2
+      {1523, 1001},  // M1000, M1A2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.transporter) + " with " + std::to_string(c.tank));
+    UnitRecord* het = Place(FORCE_BLUE, c.transporter, 1, 400, 300);
+    UnitRecord* tank = Place(FORCE_BLUE, c.tank, 1, 410, 300);
+    ASSERT_NE(het, nullptr);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(CanBoardTransport(het, tank), 0);
+    EXPECT_EQ(LoadUnitIntoTransport(het, tank, 1, 0), 0);
+    EXPECT_EQ(tank->carrier, het);
+    EXPECT_EQ(tank->state, UNIT_OFF_MAP);
+    EXPECT_NE(UnloadAllCargo(het, 0), 0);
+    EXPECT_EQ(tank->state, UNIT_ON_MAP);
+    EXPECT_EQ(tank->carryState & CARRY_CARRIED, 0);
+  }
+  // A tank wearing a mine roller is too wide for the bed.
+  UnitRecord* het = Place(FORCE_BLUE, 1289, 1);
+  UnitRecord* rollers = Place(FORCE_BLUE, 1365, 1);
+  EXPECT_EQ(CanBoardTransport(het, rollers), 70);
 }
 
 TEST_F(TransportTest, EngagementRangeSetAndReset) {

@@ -12,6 +12,8 @@
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
+#include "../gamedata/scenario_module_builder.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/reference_fixups.h"
@@ -680,6 +682,35 @@ TEST_F(OrdersRules, RunOutMovesUnitsWithoutFireAndStopsOnRequest) {
   EXPECT_EQ(battery->planSlot, -1);
   g_minefields = nullptr;
   delete arming;
+}
+
+// A run-out minute counts an objective as a combat minute does: a force whose mission is to
+// hold the objective counts that alone, any other force each hold goal it holds.
+TEST_F(OrdersRules, ARunOutMinuteCountsTheObjectiveAsACombatMinuteDoes) {
+  // The objective polygon that goals naming none use: the square (400, 400) - (600, 600).
+  const auto module = scntest::ModuleBuilder()
+                          .Add("POLY", 4000,
+                               scntest::Words({1, 0, 4000, 0, 0, 0, 0, 0, 0, 4, 400, 400, 400,
+                                               600, 600, 600, 600, 400}))
+                          .Build();
+  ASSERT_NE(module, nullptr);
+  g_scenarioModule = module.get();
+  g_gameMode = MODE_SOLITAIRE;
+  Place(FORCE_BLUE, kTank, 1, 500, 500);
+  Place(FORCE_RED, kTank, 1, 520, 520);
+  ForceRecord& blue = g_forces[FORCE_BLUE];
+  blue.missionType = 10;
+  blue.missionGoals[0] = MissionGoal{0, 10, 0, {}};
+  ForceRecord& red = g_forces[FORCE_RED];
+  red.missionGoals[0] = MissionGoal{0, 10, 0, {}};
+  red.missionGoals[1] = MissionGoal{0, 10, 0, {}};
+  blue.objectiveMinutes = red.objectiveMinutes = 0;
+
+  g_runOutActive = 1;
+  RunGameRunOutMinute();
+  EXPECT_EQ(blue.objectiveMinutes, 1) << "the mission counts, its goal entries do not";
+  EXPECT_EQ(red.objectiveMinutes, 2) << "each hold goal held counts";
+  g_scenarioModule = nullptr;
 }
 
 TEST_F(OrdersRules, ARunOutMinutePastTheRebasePointStartsFromZero) {

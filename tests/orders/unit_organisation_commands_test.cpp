@@ -2,6 +2,7 @@
 // the load walk over a selection that stops at the first refusal, unloading a given carrier,
 // splitting a selection, and joining units picked on the map one after another.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "combat/unit_transport.h"
@@ -11,6 +12,8 @@
 #include "orders/ui/orders_menu_commands.h"
 #include "orders/ui/unit_organisation.h"
 #include "toolbox/event_record.h"
+#include "toolbox/texts.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -86,6 +89,40 @@ TEST_F(OrganisationCommands, LoadWalkStopsAtTheFirstUnitThatCannotBoard) {
   UnloadUnits(FORCE_BLUE, UNLOAD_CARRIED, apc);
   EXPECT_FALSE(Carried(first));
   EXPECT_EQ(apc->carryState & CARRY_CARRYING, 0);
+}
+
+// A refused load tells the reason in its own words (text 8000 + the reason code).
+TEST_F(OrganisationCommands, ARefusedLoadSaysWhy) {
+  Add(kApc, 1, 0, 0, true);
+  Add(kTank, 1, 30, 0, true);
+  std::string shown;
+  script().Call([&] {
+    char text[256] = {};
+    GetItemText(FrontDialog(), 0, 2, text);
+    shown = text;
+  });
+  script().PressKey(pf::kVkReturn);
+  LoadUnit(FORCE_BLUE, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(shown, "This unit can not load that type of unit.");
+
+  const struct {
+    int code;
+    const char* text;
+  } reasons[] = {
+      {35, " can't be carried by this unit."},
+      {36, " unit has too many strength points to carry. Try ungrouping."},
+      {37, "Can't load an item that is carrying troops. Unload it first."},
+      {60, "Unit has too many personnel to be carried by this vehicle."},
+      {66, "A unit can't select itself."},
+      {67, "This type of unit can be loaded but there is not space for this unit at this time."},
+      {68, "This type of unit is too heavy to be carried by this platform."},
+      {69, "This unit can not load that type of unit."},
+      {70, "This type of unit is too wide or too long to be carried by this platform."},
+      {71, "This type of unit can normally be loaded but this particular unit exceeds the "
+           "craft's remaining weight capacity."},
+  };
+  for (const auto& r : reasons) EXPECT_EQ(LoadTextString(8000 + r.code), r.text) << r.code;
 }
 
 TEST_F(OrganisationCommands, LoadWalkStopsOnceTheVehicleIsFull) {

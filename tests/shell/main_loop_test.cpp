@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
@@ -137,6 +138,25 @@ TEST_F(MainLoop, ComputerOrdersAreAnnouncedOnTheStatusLine) {
   EXPECT_EQ(Joined(), "orders combat exits victory opfor");
   EXPECT_EQ(g_combatRunning, 0);
   EXPECT_STREQ(g_messageLine1, "..... developing OPFOR force orders .....");
+}
+
+// Line 1 of the status bar while a combat step runs: its movement, then fire and spotting.
+TEST_F(MainLoop, ACombatStepAnnouncesMovementThenFireOnTheStatusLine) {
+  struct Watch : CombatPresenter {
+    CombatPresenter* program = nullptr;
+    std::vector<std::string> lines;
+    void ShowStatusLine(int textId) override {
+      program->ShowStatusLine(textId);
+      lines.push_back(g_messageLine1);
+    }
+  } watch;
+  watch.program = g_combatPresenter;
+  g_combatPresenter = &watch;
+  RunMovementTicks();
+  g_combatPresenter = watch.program;
+  EXPECT_EQ(watch.lines, (std::vector<std::string>{
+                             "..... executing movement orders .....",
+                             "..... evaluating direct fire and spotting opportunities ....."}));
 }
 
 TEST_F(ShellTest, GameGlobalsStartAsTheGameExpects) {

@@ -7,16 +7,21 @@ from catalogue_units import orgs
 
 def fixed(K, W):
     us, op, gm, zz = K["US"], K["OP"], K["GM"], K["XX"]
+    # Boats and ships float ("amphib") and keep to the water ("nearwater"); their speed is the
+    # one they make under their own power, which orders need.
     ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False: (name, F.row(
-        "ship", "water,ground,fires" + (",ad" if ad else ""), value=value, crew=crew, carry=carry,
-        speed=0, wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4), len=length, wid=width,
-        kg=kg, year=year))
+        "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else ""), value=value,
+        crew=crew, carry=carry, speed=40, wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4),
+        len=length, wid=width, kg=kg, year=year))
     wreck = lambda name, length, width, kg: (name, F.row(
         "aircraft wreck", "ground,nothostile", value=0, crew=1, speed=0, wreck=99, vclass=99,
         len=length, wid=width, kg=kg))
+    # Heavy transporters carry vehicles ("transport"): their bed takes every main battle tank
+    # that has no attachment fitted, and their cab the tank's crew.
     het = lambda k, name, value, kg, tow, year, opfor=False: (name, F.row(
-        "heavy transporter", "wheeled,ground,support" + (",opfor" if opfor else ""), value=value,
-        crew=2, carry=2, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=365, kg=kg, tow=tow,
+        "heavy transporter", "wheeled,ground,support,transport" + (",opfor" if opfor else ""),
+        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=380,
+        kg=kg, tow=tow,
         year=year))
     pistol = W[("XX", "Pistol 9mm")]
     person = lambda name, crew, value: (name, F.row(
@@ -143,8 +148,8 @@ def us_vehicles(k, W):
         ("RQ-11 Raven UAV", F.uav(k, 3, 60, 2, 2006, 90, 140)),
         ("MQ-9 Reaper UAV", F.uav(k, 40, 400, 4800, 2007, 1100, 2000, laser=True)),
         ("RQ-20 Puma UAV", F.uav(k, 4, 80, 6, 2008, 140, 280)),
-        ("Mk V Special Operations Craft", F.vehicle(k, "boat", "water,ground", 20, 5, 0, 1, 52000, 2500, 530, 1995, [_slot(1006, 1000, 3)], wspeed=90, carry=16)),
-        ("Riverine Command Boat", F.vehicle(k, "boat", "water,ground", 18, 4, 0, 1, 18000, 1500, 430, 2007, [_slot(1006, 1000, 3), _slot(w("GL 40mm Mk19"), 200, 4)], wspeed=75, carry=12)),
+        ("Mk V Special Operations Craft", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 20, 5, 90, 1, 52000, 2500, 530, 1995, [_slot(1006, 1000, 3)], wspeed=90, carry=16)),
+        ("Riverine Command Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 18, 4, 75, 1, 18000, 1500, 430, 2007, [_slot(1006, 1000, 3), _slot(w("GL 40mm Mk19"), 200, 4)], wspeed=75, carry=12)),
     ]
 
 
@@ -230,8 +235,8 @@ def op_vehicles(k, W):
         ("Forpost UAV", F.uav(k, 25, 200, 500, 2013, 600, 850, laser=True)),
         ("Lancet Loitering Munition", F.uav(k, 6, 110, 12, 2019, 165, 100)),
         ("Pchela-1T UAV", F.uav(k, 10, 180, 140, 1990, 280, 325)),
-        ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground", 14, 3, 0, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
-        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib", 30, 4, 0, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90)),
+        ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 14, 3, 65, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
+        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90)),
     ]
 
 
@@ -429,7 +434,7 @@ def nation_vehicles(n, K, W):
             ("Generic Mortar WW2 Heavy", F.mortar_team(k, 1027, 6, 8, 1940)),
             ("Generic Small UAV", F.uav(k, 3, 60, 4, 0, 100, 150)),
             ("Generic UAS Jammer Team", F.team(k, "radar", 2, 6, [_slot(W[("XX", "UAS Jammer")], 1, 5), _slot(k["rifle"], 40, 2)], cls=",ad,adsystem")),
-            ("Generic Naval Gun Boat", F.vehicle(k, "boat", "water,ground,ad", 30, 20, 0, 2, 200000, 4000, 700, 0, [_slot(W[("XX", "Naval Gun 76mm")], 200, 6)], wspeed=50)),
+            ("Generic Naval Gun Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater,ad", 30, 20, 50, 2, 200000, 4000, 700, 0, [_slot(W[("XX", "Naval Gun 76mm")], 200, 6)], wspeed=50)),
         ]
     return []
 
