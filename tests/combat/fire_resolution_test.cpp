@@ -183,6 +183,42 @@ TEST_F(FireWeaponTest, SniperKillsOnePersonAtOnceAndHidesWhenItMoved) {
   EXPECT_EQ(sniper->reloadReadyAt[1][0], sniper->reloadReadyAt[0][0]);
 }
 
+// Whether a sniper gives itself away hangs on where it stands against its last firing point: a
+// fresh point 100 m or more away hides it, a short move keeps things as they were, and only a
+// sniper that stands at its point (or is already spotted) and is not hidden is marked spotted.
+TEST_F(FireWeaponTest, SniperIsSpottedOnlyWhereItStaysAtItsFiringPoint) {
+  struct Case {
+    const char* what;
+    int movedMeters;  // from the recorded firing point, straight east
+    bool concealed;   // before the shot
+    bool spotted;     // this step, before the shot
+    bool wantConcealed;
+    bool wantSpotted;
+  };
+  const Case cases[] = {
+      {"moved 50 m", 50, false, false, false, false},
+      {"moved 50 m, hidden", 50, true, false, true, false},
+      {"moved 150 m", 150, false, false, true, false},
+      {"stayed", 0, false, false, false, true},
+      {"stayed, hidden", 0, true, false, true, false},
+      {"moved 150 m, spotted", 150, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 100, 100);
+    UnitRecord* squad = Place(FORCE_RED, kSquad, 1, 100, 130);
+    squad->sortDistance = Sq(300);
+    sniper->firingPosition = PackedPoint{100, 100};
+    sniper->position.h = int16_t(100 + c.movedMeters / g_metersPerUnit);
+    if (c.concealed) sniper->flags1 |= FLAGS1_CONCEALED;
+    if (c.spotted) sniper->flags1 |= FLAGS1_SPOTTED;
+    FixRandom(99);
+    FireWeapon(0, &W(kSniperRifle), sniper, squad, 0, 0);
+    EXPECT_EQ((sniper->flags1 & FLAGS1_CONCEALED) != 0, c.wantConcealed);
+    EXPECT_EQ((sniper->flags1 & FLAGS1_SPOTTED) != 0, c.wantSpotted);
+  }
+}
+
 TEST_F(FireWeaponTest, FiringAtADugInUnitRevealsItsEntrenchmentOnEverySeat) {
   EntrenchmentRecord hole{};
   hole.rect = ShortRect{195, 95, 206, 106};
