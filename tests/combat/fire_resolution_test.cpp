@@ -169,6 +169,24 @@ TEST_F(FireWeaponTest, ArrivingMissileHitsOnlyWhatTheLauncherStillSees) {
   EXPECT_EQ(enemy->elements, 1);
 }
 
+TEST_F(FireWeaponTest, ArrivingMissileMeetsAnAircraftWithItsAirDefenceChance) {
+  // A SAM launched at 4,000 m arrives a tick later. Its air-defence record gives 40 % in that
+  // band against a moving helicopter, and kill 10 + the type's 40: a draw of 40 hits and kills,
+  // 41 misses. (Its ground range table gives nothing.)
+  for (const int draw : {39, 40}) {
+    SCOPED_TRACE(draw);
+    UnitRecord* team = Place(FORCE_BLUE, kSamTeam, 1, 100, 100);
+    UnitRecord* heli = Place(FORCE_RED, kHelicopter, 1, 500, 100);
+    heli->altitude = ALTITUDE_MEDIUM;
+    heli->flags2 |= FLAGS2_MOVING;
+    MissileInFlight* m = AddMissileInFlight(kSam, team, heli);
+    ASSERT_NE(m, nullptr);
+    FixRandom(draw);
+    ResolveMissileArrival(m);
+    EXPECT_EQ(InPlay(heli), draw != 39);
+  }
+}
+
 TEST_F(FireWeaponTest, SniperKillsOnePersonAtOnceAndHidesWhenItMoved) {
   UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 100, 100);
   UnitRecord* squad = Place(FORCE_RED, kSquad, 1, 100, 130);
