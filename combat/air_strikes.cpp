@@ -606,8 +606,9 @@ void ApplyBombEffects(AirSortieRecord* s, int applyLossesNow) {
     int any = 0;
     for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
       if (!BombMayHit(u) || DistanceMeters(u->position, s->aim) > s->bombRadius) continue;
-      if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
-        RidersTakeEffect(u, tables);
+      if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0 &&
+          RidersTakeEffect(u, tables) != 0)
+        any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;
     }
     ServeCombatEvents();
