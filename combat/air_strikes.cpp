@@ -357,7 +357,11 @@ void BombBridges(AirSortieRecord* s) {
       fell = true;
     }
   }
-  if (fell) Presenter().RedrawMap();
+  if (!fell) return;
+  // The bridge is part of the map picture: redrawing the window alone would leave it standing.
+  g_combatPresenter->RebuildMapPicture();
+  g_combatPresenter->DrawSituationMap();
+  Presenter().RedrawMap();
 }
 
 bool BombMayHit(const UnitRecord* u) {
