@@ -150,7 +150,9 @@ void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
     if (!FindAirDefenceSlot(p, &b) || p->ammunition[b] <= 0) continue;
     const WeaponRecord* w = WeaponAt(p->weaponSlots[b]);
     if (w == nullptr) continue;
-    for (int i = 0; i < p->elements && i < MAX_ELEMENTS && shots > 0; ++i) {
+    // Each element's shot needs a round left: a team never fires more than it holds.
+    for (int i = 0; i < p->elements && i < MAX_ELEMENTS && shots > 0 && p->ammunition[b] > 0;
+         ++i) {
       if (p->reloadReadyAt[b][i] > g_gameClock) continue;
       --shots;
       if (Random(100) + 1 > AirDefenceFireChance(p, t)) continue;

@@ -357,7 +357,11 @@ void BombBridges(AirSortieRecord* s) {
       fell = true;
     }
   }
-  if (fell) Presenter().RedrawMap();
+  if (!fell) return;
+  // The bridge is part of the map picture: redrawing the window alone would leave it standing.
+  g_combatPresenter->RebuildMapPicture();
+  g_combatPresenter->DrawSituationMap();
+  Presenter().RedrawMap();
 }
 
 bool BombMayHit(const UnitRecord* u) {
@@ -606,8 +610,9 @@ void ApplyBombEffects(AirSortieRecord* s, int applyLossesNow) {
     int any = 0;
     for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
       if (!BombMayHit(u) || DistanceMeters(u->position, s->aim) > s->bombRadius) continue;
-      if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
-        RidersTakeEffect(u, tables);
+      if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0 &&
+          RidersTakeEffect(u, tables) != 0)
+        any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;
     }
     ServeCombatEvents();

@@ -234,6 +234,8 @@ void ScheduleNextSalvo(ArtilleryRecord* r, int kind, int minSeconds, int maxSeco
     const int ready = r->unit->reloadReadyAt[0][0];
     if (ready > clock) d += ready - clock;
     r->adjustLevel = 3;
+  } else if (kind == SALVO_FIRST_ON_TRP) {
+    d = TrpShiftMin(*r) + Random(TrpShiftMax(*r) - TrpShiftMin(*r));
   } else {
     d = FirstSalvoMin(*r) + Random(FirstSalvoMax(*r) - FirstSalvoMin(*r));
   }

@@ -9,6 +9,8 @@ struct UnitRecord;
 
 // The salvo kinds of ScheduleNextSalvo.
 constexpr int SALVO_FIRST = 0;
+// The first salvo of a mission shifted onto a registered point (TRP): it lands sooner.
+constexpr int SALVO_FIRST_ON_TRP = 1;
 constexpr int SALVO_AFTER_FFE = 2;
 constexpr int SALVO_AFTER_ADJUST = 4;
 

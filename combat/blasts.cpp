@@ -212,8 +212,15 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
-    result = BlastEffectOnUnit(item, p);
-    if (result != 0 && IsPersonnelType(p) && p->elements > 1) RecountPersonnelElements(p);
+    if (BlastEffectOnUnit(item, p) == 0) return;
+    // Any rider hit counts, so that its force's losses are applied now.
+    result = 1;
+    if (p->pendingLosses >= p->elements) {
+      // Destroyed: it stays set down for its force's losses to take away, not aboard.
+      p->flags3 &= static_cast<uint16_t>(~FLAGS3_BOARD_AGAIN);
+      return;
+    }
+    if (IsPersonnelType(p) && p->elements > 1) RecountPersonnelElements(p);
   });
   ReboardSplitPassengers(c->force);
   RemoveDeadPassengers(c);

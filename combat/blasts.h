@@ -18,7 +18,8 @@ void ShowBlastAnimation(UnitRecord* item);
 void ApplyBlast(UnitRecord* item, UnitRecord* carrier);
 // 1 when the unit was affected.
 int BlastEffectOnUnit(UnitRecord* item, UnitRecord* unit);
-// The riders of a tank are set down and blasted; the result is that of the last one.
+// The riders of a tank are set down and blasted; 1 when any of them was affected. A rider the
+// blast destroyed stays set down for its force's losses.
 int BlastOnCarrier(UnitRecord* item, UnitRecord* carrier);
 void BlastDestroysBridges(UnitRecord* item);
 // The blast's side in map units: twice the item's radius at the map's scale, truncated in single

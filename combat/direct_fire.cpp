@@ -452,14 +452,15 @@ UnitRecord* ChooseTargetDefault(UnitRecord* u, FireChoice* choice) {
         int useTeam = 0, hit = 0, kill = 0;
         AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), u, c, c->sortDistance, &useTeam,
                             &hit, &kill);
-        choice->useCarriedTeam = useTeam;
-        if (hit * kill / 100 != 0) {
+        // Only a team that fires from the carrier takes its shot; otherwise the team's score
+        // would stand in the carrier's own slot, and the carrier's weapon there (or a disabled
+        // one) would fire in its place.
+        if (useTeam != 0 && hit * kill / 100 != 0) {
           ClearScores(choice);
+          choice->useCarriedTeam = 1;
           choice->score[slot] = hit * kill / 100;
           return c;
         }
-        // A team that would do nothing does not take the carrier's shot.
-        choice->useCarriedTeam = 0;
       }
     }
     if (!ScoreCandidate(u, c, i, choice)) continue;

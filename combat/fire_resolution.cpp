@@ -397,10 +397,12 @@ void FireSniperWeapon(const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int s
   f->reloadReadyAt[s][e] = static_cast<int16_t>(g_gameClock + TypeOfUnit(f).reloadSeconds[s]);
   const bool shownF = FiringShownToViewer(f, t) != 0;
   f->firingSignatureTimer = 60;
-  if ((f->flags1 & FLAGS1_SPOTTED) == 0 && !PointsEqual(f->position, f->firingPosition) &&
-      (f->firingPosition.h == 0 || DistanceMeters(f->position, f->firingPosition) > 99)) {
-    f->flags1 |= FLAGS1_CONCEALED;
-    f->firingPosition = f->position;
+  if ((f->flags1 & FLAGS1_SPOTTED) == 0 && !PointsEqual(f->position, f->firingPosition)) {
+    // A fresh firing point hides the sniper; a move of less than 100 m changes nothing.
+    if (f->firingPosition.h == 0 || DistanceMeters(f->position, f->firingPosition) > 99) {
+      f->flags1 |= FLAGS1_CONCEALED;
+      f->firingPosition = f->position;
+    }
   } else if ((f->flags1 & FLAGS1_CONCEALED) == 0) {
     f->flags1 |= FLAGS1_SPOTTED;
     if (shownF) f->flags2 |= FLAGS2_VISIBLE;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "combat/air_defence.h"
 #include "combat/entrenchments.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
@@ -60,14 +61,26 @@ void ResolveMissileArrival(MissileInFlight* m) {
   if (IsDugIn(t) && EntrenchmentUnknownAt(f->force, t->position))
     RevealEntrenchmentAt(f->force, t->position);
   show.PlaySound(SOUND_MISSILE_HIT);
-  const int hit = HitChance(0, w, f, t, d);
-  ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), hit, TargetAspect(f, t));
+  // An aircraft in the air is met by the weapon's air-defence record, as at a shot that lands in
+  // its own step: the ground range table gives a missile nothing against it.
+  int hit = 0, kill = 0, chance = 0, aspect = 0;
+  if (IsAirborne(t)) {
+    AirDefenceHitChance(w, f, t, d, nullptr, &hit, &kill);
+    chance = hit * kill / 100;
+    if (chance == 0 && hit > 0 && kill > 0) chance = 1;
+  } else {
+    hit = HitChance(0, w, f, t, d);
+    kill = hit;
+    chance = hit;
+    aspect = TargetAspect(f, t);
+  }
+  ReportFire(w, f, t, static_cast<int>(SquaredToMeters(d)), chance, aspect);
   f->target = t;
   if (shown) {
     show.FireLine(f->position, t->position);
     if (shownF) show.InvalidateFrame(f);
     if (shownT) show.InvalidateFrame(t);
   }
-  ApplyHit(f, t, w, hit, hit, 1);
+  ApplyHit(f, t, w, hit, kill, 1);
   show.RedrawMap();
 }

@@ -17,5 +17,5 @@ struct EffectTables {
 // 1 when the unit was affected.
 int UnitEffect(UnitRecord* unit, const EffectTables& tables);
 // The riders of a carrier are set down, take the effect, lose what their persons no longer fill
-// and board again.
-void RidersTakeEffect(UnitRecord* carrier, const EffectTables& tables);
+// and board again; 1 when a rider was affected (its losses then wait for its force's losses).
+int RidersTakeEffect(UnitRecord* carrier, const EffectTables& tables);

@@ -277,20 +277,24 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
   return 1;
 }
 
-void RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
+int RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
   const int force = carrier->force;
-  if (!ForceIndexValid(force)) return;
+  if (!ForceIndexValid(force)) return 0;
+  int affected = 0;
   ClearForceUnitMarks(force);
   carrier->mark2 = 3;
   UnloadAllCargo(carrier, 2);
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if ((u->flags3 & FLAGS3_BOARD_AGAIN) == 0) continue;
     // Riders lose the elements their remaining persons no longer fill.
-    if (UnitEffect(u, t) != 0 && u->elements > 1) RecountPersonnelElements(u);
+    if (UnitEffect(u, t) == 0) continue;
+    affected = 1;
+    if (u->elements > 1) RecountPersonnelElements(u);
   }
   ReboardSplitPassengers(force);
   RemoveDeadPassengers(carrier);
   ClearForceUnitMarks(force);
+  return affected;
 }
 
 SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
@@ -454,7 +458,8 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
     ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
                     [&](UnitRecord* u) {
       if (!SalvoMayHit(u)) return true;
-      if (RidesOnTank(u)) RidersTakeEffect(u, tables);
+      // A rider left without persons stays set down until its force's losses take it away.
+      if (RidesOnTank(u) && RidersTakeEffect(u, tables) != 0) any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;
       return true;
     });

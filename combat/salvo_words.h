@@ -43,6 +43,12 @@ inline int FirstSalvoMin(const ArtilleryRecord& r) {
 inline int FirstSalvoMax(const ArtilleryRecord& r) {
   return r.weaponData[21 - 3];
 }
+inline int TrpShiftMin(const ArtilleryRecord& r) {
+  return r.weaponData[22 - 3];
+}
+inline int TrpShiftMax(const ArtilleryRecord& r) {
+  return r.weaponData[23 - 3];
+}
 inline int AdjustIntervalMin(const ArtilleryRecord& r) {
   return r.weaponData[24 - 3];
 }

@@ -19,7 +19,7 @@ ShortRect SupportMarkerRect(PackedPoint t) {
 }
 
 void StartArtilleryMission(ArtilleryRecord* r, int missionCode, PackedPoint target,
-                           int firstSalvoTime) {
+                           int firstSalvoTime, int firstSalvoKind) {
   if (r == nullptr) return;
   r->active = 1;
   r->adjustLevel = 0;
@@ -30,7 +30,7 @@ void StartArtilleryMission(ArtilleryRecord* r, int missionCode, PackedPoint targ
   r->aimPoint = PackedPoint{};
   r->markerRect = SupportMarkerRect(target);
   if (missionCode == 0) return;
-  ScheduleNextSalvo(r, SALVO_FIRST, 0, 0, firstSalvoTime);
+  ScheduleNextSalvo(r, firstSalvoKind, 0, 0, firstSalvoTime);
 }
 
 void ArmAirSortie(AirSortieRecord* s, PackedPoint target) {

@@ -82,7 +82,8 @@ int AboveMinimumRange(const UnitRecord* unit, PackedPoint point) {
   return squared >= g_weapons[index].minRangeSq ? 1 : 0;
 }
 
-int StartPlayerFireMission(int code, PackedPoint target, ArtilleryRecord* record) {
+int StartPlayerFireMission(int code, PackedPoint target, ArtilleryRecord* record,
+                           int firstSalvoKind) {
   if (record == nullptr) return 0;
   if (const UnitRecord* unit = record->unit) {
     if (AboveMinimumRange(unit, target) == 0) {
@@ -101,7 +102,7 @@ int StartPlayerFireMission(int code, PackedPoint target, ArtilleryRecord* record
     EndArtilleryMission(record);
     return 0;
   }
-  StartArtilleryMission(record, code, target, 0);
+  StartArtilleryMission(record, code, target, 0, firstSalvoKind);
   record->planSlot = -2;  // the computer's fire planner leaves a player's mission alone
   g_combatPresenter->InvalidateMapArea(record->markerRect);
   return 1;
@@ -121,7 +122,8 @@ int ShiftToTrpAt(int code, PackedPoint point, ArtilleryRecord* record, int* foun
     return 0;
   }
   *found = 1;
-  if (StartPlayerFireMission(code, target, record) == 0) return 0;
+  // A registered point is fired on sooner than a new target.
+  if (StartPlayerFireMission(code, target, record, SALVO_FIRST_ON_TRP) == 0) return 0;
   record->adjustLevel = static_cast<int16_t>(accuracy);
   return 1;
 }

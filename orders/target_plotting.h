@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "combat/artillery_missions.h"
 #include "toolbox/geometry.h"
 
 struct ArtilleryRecord;
@@ -25,8 +26,10 @@ UnitRecord* TrpMarkerUnitAt(PackedPoint point, int force);
 // 1 when the point lies at or beyond the minimum range of the unit's first weapon.
 int AboveMinimumRange(const UnitRecord* unit, PackedPoint point);
 // Starts the player's mission of the code on the target after the range and restricted-area
-// checks: 1 started; 0 refused, the battery's mission ended and the reason shown.
-int StartPlayerFireMission(int missionCode, PackedPoint target, ArtilleryRecord* record);
+// checks: 1 started; 0 refused, the battery's mission ended and the reason shown. The salvo kind
+// picks the first impact's delay (a new target, or a registered point).
+int StartPlayerFireMission(int missionCode, PackedPoint target, ArtilleryRecord* record,
+                           int firstSalvoKind = SALVO_FIRST);
 // Shift To TRP at a map point: the ordering force's TRP there (or a scenario TRP marker, accuracy
 // 5) becomes the target and its accuracy the adjustment level. 1 started; 0 refused or nothing
 // there (*found tells which).

@@ -147,4 +147,26 @@ TEST_F(AirDefenceTest, CarrierWithTwoElementsLetsTwoTeamShotsGo) {
   EXPECT_NE(carrier->spottedByMask & g_forceBits[FORCE_RED], 0);
 }
 
+TEST_F(AirDefenceTest, EachTeamShotNeedsARoundOfItsOwn) {
+  // The first team's two elements hold one missile between them: it fires once, and the
+  // carrier's second shot passes to the next team aboard.
+  UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 2, 300, 100);
+  UnitRecord* first = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
+  UnitRecord* second = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
+  for (UnitRecord* t : {first, second}) {
+    Board(t, carrier);
+    t->flags2 |= FLAGS2_FIRES_FROM_CARRIER;
+  }
+  first->ammunition[0] = 1;
+  heli->sortDistance = Sq(2000);
+  FixRandom(0);  // every shot goes off
+  CarriedTeamAirDefenceFire(carrier, heli);
+  EXPECT_EQ(first->ammunition[0], 0);
+  EXPECT_GT(first->reloadReadyAt[0][0], g_gameClock);
+  EXPECT_EQ(first->reloadReadyAt[0][1], 0);
+  EXPECT_GT(second->reloadReadyAt[0][0], g_gameClock);
+  EXPECT_EQ(second->ammunition[0], 8 - 1);
+  EXPECT_EQ(heli->inboundMissiles, 2);
+}
+
 }  // namespace

@@ -195,6 +195,31 @@ TEST_F(AirStrikeTest, BridgeAtTheTargetDrawsTheBombs) {
   EXPECT_EQ(Count("async 29563"), 1);
 }
 
+TEST_F(AirStrikeTest, BombedBridgeIsTakenOutOfTheMapPicture) {
+  // The bridge is drawn in the map picture: only a rebuilt picture (and situation map) loses it.
+  struct Told : CombatPresenter {
+    int pictures = 0;
+    int situationMaps = 0;
+    void RebuildMapPicture() override { ++pictures; }
+    void DrawSituationMap() override { ++situationMaps; }
+  };
+  for (const int roll : {0, 99}) {  // 1 brings the bridge down, 100 does not
+    SCOPED_TRACE(roll);
+    Told told;
+    CombatPresenter* was = g_combatPresenter;
+    g_combatPresenter = &told;
+    Bridge(At(300, 200), 20, 0);
+    FixRandom(roll);
+    ApplyBombEffects(RedSortie(At(300, 200)), 1);
+    g_combatPresenter = was;
+    const int fell = g_bridges == nullptr ? 1 : 0;
+    EXPECT_EQ(fell, roll == 0 ? 1 : 0);
+    EXPECT_EQ(told.pictures, fell);
+    EXPECT_EQ(told.situationMaps, fell);
+    FreeRecordList(g_bridges);
+  }
+}
+
 TEST_F(AirStrikeTest, EnemyHelicopterDrawsAirToAirCombat) {
   UnitRecord* heli = Place(FORCE_BLUE, kHelicopter, 2, 380, 200);
   heli->altitude = ALTITUDE_NOE;

@@ -128,6 +128,29 @@ TEST_F(BlastTest, RidersOnATankAreBlastedButPassengersOfOtherCarriersAreNot) {
   EXPECT_EQ(carrier->state, UNIT_ON_MAP);
 }
 
+TEST_F(BlastTest, RidersTheBlastDestroysDoNotBoardAgain) {
+  UnitRecord* item = Charge(200);
+  // Set down 50 m from a 200 m charge, the squad is destroyed (its persons untouched); a team
+  // riding with it, of a class the blast never touches, is met last. The tank shrugs it off.
+  UnitRecord* riders = Place(FORCE_BLUE, kSquad, 1, 305, 200);
+  UnitRecord* team = Place(FORCE_BLUE, kAtgmTeam, 1, 305, 200);
+  UnitRecord* tank = Vehicle(99, 1, 305);
+  T(kAtgmTeam).vehicleClass = 99;
+  riders->personnel = 9;
+  team->personnel = 3;
+  Board(riders, tank);
+  Board(team, tank);
+  tank->capacity = 20;
+  FixRandom(99);
+  ApplyBlast(item, nullptr);
+  EXPECT_FALSE(InPlay(riders));
+  EXPECT_EQ(riders->carryState & CARRY_CARRIED, 0);
+  EXPECT_EQ(riders->elements, 0);
+  EXPECT_EQ(tank->load, team->personnel) << "only the team rides on";
+  EXPECT_NE(team->carryState & CARRY_CARRIED, 0);
+  EXPECT_EQ(tank->state, UNIT_ON_MAP);
+}
+
 TEST_F(BlastTest, AVehicleDestroyedOutrightTakesItsLoadsWithIt) {
   UnitRecord* item = Charge(200);
   T(kCarrier).vehicleClass = 0;

@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "combat/air_defence.h"
 #include "combat/hit_chance.h"
+#include "combat/unit_transport.h"
 #include "fire_fixture.h"
+#include "gamedata/game_fixture.h"
 
 using namespace fire;
 
@@ -288,6 +291,58 @@ TEST_F(DirectFireTest, FixedMountArcIncludesItsEnds) {
   EXPECT_EQ(InFixedMountArc(tank, enemy), 0);
   tank->facing = 2;
   EXPECT_EQ(InFixedMountArc(tank, enemy), 1);
+}
+
+// The catalogue's own types: a HMMWV (heavy machine gun in slot 0) carrying a drone-jammer team,
+// whose air-defence weapon (slot 0 too) is a gun, not a missile that fires from the carrier.
+class CarriedGunTeamTest : public GameFixture {
+ protected:
+  static constexpr int kHmmwv = 1012;
+  static constexpr int kJammerTeam = 1762;
+  static constexpr int kAttackHelicopter = 1016;
+  void SetUp() override {
+    GameFixture::SetUp();
+    sketch::DrawTerrain(std::vector<std::string>(40, std::string(60, '.')));
+    g_gameClock = 100;
+    g_maxThermalRange = int32_t(Sq(4000));
+    g_maxVisualRange = int32_t(Sq(3000));
+  }
+  void TearDown() override {
+    DisposeTerrainGrid();
+    GameFixture::TearDown();
+  }
+};
+
+TEST_F(CarriedGunTeamTest, CarrierFiresNoSlotOnTheTeamsScoreAgainstAHelicopter) {
+  // Neither the carrier's own gun (which cannot reach aircraft) nor a disabled slot fires in the
+  // team's place; the carrier's turn passes without a shot.
+  for (const bool disabled : {false, true}) {
+    SCOPED_TRACE(disabled ? "the carrier's gun disabled" : "the carrier's gun working");
+    const int h = disabled ? 300 : 100;
+    UnitRecord* hmmwv = Place(FORCE_BLUE, kHmmwv, 1, h, 100);
+    UnitRecord* team = Place(FORCE_BLUE, kJammerTeam, 1, h, 100);
+    ASSERT_EQ(LoadUnitIntoTransport(hmmwv, team, 0, 0), 0);
+    ASSERT_NE(hmmwv->flags1 & FLAGS1_RANGE_REDUCED, 0);
+    ASSERT_NE(team->flags2 & FLAGS2_FIRES_FROM_CARRIER, 0);
+    ASSERT_GT(hmmwv->weaponSlots[0], 0);
+    if (disabled) hmmwv->weaponSlots[0] = int16_t(-hmmwv->weaponSlots[0]);
+    UnitRecord* heli = Place(FORCE_RED, kAttackHelicopter, 1, h, 130);  // 300 m
+    heli->altitude = ALTITUDE_MEDIUM;
+    heli->visibleRange = heli->thermalVisibleRange = int32_t(Sq(3000));
+    int slot = -1;
+    ASSERT_EQ(FindCarriedSamTeam(hmmwv, 1, &slot), team);
+    int useTeam = -1, hit = 0, kill = 0;
+    heli->sortDistance = Sq(300);
+    AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), hmmwv, heli, heli->sortDistance,
+                        &useTeam, &hit, &kill);
+    ASSERT_GT(hit * kill / 100, 0) << "the jammer scores against the helicopter";
+    ASSERT_EQ(useTeam, 0);
+    hmmwv->target = heli;
+    FireUnit(hmmwv);
+    for (int s = 0; s < WEAPON_SLOTS; ++s) EXPECT_EQ(hmmwv->reloadReadyAt[s][0], 0) << s;
+    EXPECT_EQ(team->reloadReadyAt[slot][0], 0);
+    EXPECT_EQ(hmmwv->flags1 & FLAGS1_FIRED, 0);
+  }
 }
 
 }  // namespace

@@ -169,6 +169,24 @@ TEST_F(FireWeaponTest, ArrivingMissileHitsOnlyWhatTheLauncherStillSees) {
   EXPECT_EQ(enemy->elements, 1);
 }
 
+TEST_F(FireWeaponTest, ArrivingMissileMeetsAnAircraftWithItsAirDefenceChance) {
+  // A SAM launched at 4,000 m arrives a tick later. Its air-defence record gives 40 % in that
+  // band against a moving helicopter, and kill 10 + the type's 40: a draw of 40 hits and kills,
+  // 41 misses. (Its ground range table gives nothing.)
+  for (const int draw : {39, 40}) {
+    SCOPED_TRACE(draw);
+    UnitRecord* team = Place(FORCE_BLUE, kSamTeam, 1, 100, 100);
+    UnitRecord* heli = Place(FORCE_RED, kHelicopter, 1, 500, 100);
+    heli->altitude = ALTITUDE_MEDIUM;
+    heli->flags2 |= FLAGS2_MOVING;
+    MissileInFlight* m = AddMissileInFlight(kSam, team, heli);
+    ASSERT_NE(m, nullptr);
+    FixRandom(draw);
+    ResolveMissileArrival(m);
+    EXPECT_EQ(InPlay(heli), draw != 39);
+  }
+}
+
 TEST_F(FireWeaponTest, SniperKillsOnePersonAtOnceAndHidesWhenItMoved) {
   UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 100, 100);
   UnitRecord* squad = Place(FORCE_RED, kSquad, 1, 100, 130);
@@ -181,6 +199,42 @@ TEST_F(FireWeaponTest, SniperKillsOnePersonAtOnceAndHidesWhenItMoved) {
   EXPECT_EQ(sniper->flags1 & FLAGS1_SPOTTED, 0);
   EXPECT_EQ(Count("line"), 0);  // a concealed sniper shows no fire line
   EXPECT_EQ(sniper->reloadReadyAt[1][0], sniper->reloadReadyAt[0][0]);
+}
+
+// Whether a sniper gives itself away hangs on where it stands against its last firing point: a
+// fresh point 100 m or more away hides it, a short move keeps things as they were, and only a
+// sniper that stands at its point (or is already spotted) and is not hidden is marked spotted.
+TEST_F(FireWeaponTest, SniperIsSpottedOnlyWhereItStaysAtItsFiringPoint) {
+  struct Case {
+    const char* what;
+    int movedMeters;  // from the recorded firing point, straight east
+    bool concealed;   // before the shot
+    bool spotted;     // this step, before the shot
+    bool wantConcealed;
+    bool wantSpotted;
+  };
+  const Case cases[] = {
+      {"moved 50 m", 50, false, false, false, false},
+      {"moved 50 m, hidden", 50, true, false, true, false},
+      {"moved 150 m", 150, false, false, true, false},
+      {"stayed", 0, false, false, false, true},
+      {"stayed, hidden", 0, true, false, true, false},
+      {"moved 150 m, spotted", 150, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* sniper = Place(FORCE_BLUE, kSniper, 1, 100, 100);
+    UnitRecord* squad = Place(FORCE_RED, kSquad, 1, 100, 130);
+    squad->sortDistance = Sq(300);
+    sniper->firingPosition = PackedPoint{100, 100};
+    sniper->position.h = int16_t(100 + c.movedMeters / g_metersPerUnit);
+    if (c.concealed) sniper->flags1 |= FLAGS1_CONCEALED;
+    if (c.spotted) sniper->flags1 |= FLAGS1_SPOTTED;
+    FixRandom(99);
+    FireWeapon(0, &W(kSniperRifle), sniper, squad, 0, 0);
+    EXPECT_EQ((sniper->flags1 & FLAGS1_CONCEALED) != 0, c.wantConcealed);
+    EXPECT_EQ((sniper->flags1 & FLAGS1_SPOTTED) != 0, c.wantSpotted);
+  }
 }
 
 TEST_F(FireWeaponTest, FiringAtADugInUnitRevealsItsEntrenchmentOnEverySeat) {

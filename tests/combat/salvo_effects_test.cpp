@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "artillery_fixture.h"
+#include "combat/air_strikes.h"
 #include "combat/fire_resolution.h"
 #include "combat/line_of_sight.h"
 #include "combat/salvo_words.h"
@@ -333,6 +334,33 @@ TEST_F(SalvoTest, RidersOnATankAreSetDownAndTakeTheSalvo) {
   ApplySalvoEffects(r2, 0, 0);
   EXPECT_EQ(riders->personnel, 13);
   EXPECT_EQ(riders->elements, 2);
+}
+
+TEST_F(SalvoTest, RidersKilledOnATankLeavePlayWithTheirForcesLosses) {
+  // Only the riders are hit: the squad, first in the list, loses its last person, the tank
+  // rolls clear. The force's losses must still be applied, or the empty squad stays in play.
+  struct Case {
+    const char* what;
+    bool bombs;
+  };
+  for (const Case& c : {Case{"salvo", false}, Case{"bombs", true}}) {
+    SCOPED_TRACE(c.what);
+    const int h = c.bombs ? 450 : 300;  // well apart, so each case meets only its own units
+    UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, h, 200);
+    UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, h, 200);
+    squad->personnel = 1;
+    fire::Board(squad, tank);
+    FixRandom(99);
+    g_gameRandomTable[1] = 0;  // the rider's roll
+    if (c.bombs)
+      ApplyBombEffects(Sortie(FORCE_RED, At(h, 200)), 1);
+    else
+      ApplySalvoEffects(Aimed(At(h, 200)), 0, 1);
+    EXPECT_EQ(squad->personnel, 0);
+    EXPECT_FALSE(InPlay(squad));
+    EXPECT_TRUE(InPlay(tank));
+    EXPECT_EQ(tank->pendingLosses, 0);
+  }
 }
 
 TEST_F(SalvoTest, BridgeFallChances) {

@@ -633,6 +633,26 @@ TEST_F(FireSupportRules, ShiftToTrpTakesTheTrpsAccuracy) {
   EXPECT_EQ(found, 0);
 }
 
+TEST_F(FireSupportRules, ShiftToTrpLandsItsFirstRoundsByTheTrpTimes) {
+  // First impact 200..300 s after a new target, 30..40 s after a shift to a registered point.
+  ArtilleryRecord* r = Battery(FORCE_BLUE, 5, 0, 0);
+  r->weaponData[20 - 3] = 200;
+  r->weaponData[21 - 3] = 300;
+  r->weaponData[22 - 3] = 30;
+  r->weaponData[23 - 3] = 40;
+  Activate(r, ARTY_HE, At(400, 400));
+  RegisterTrp(r, FORCE_BLUE);
+  for (int i = 0; i < 10; ++i) {
+    int found = 0;
+    ASSERT_EQ(ShiftToTrpAt(ARTY_HE, At(403, 402), r, &found), 1);
+    EXPECT_GE(r->nextSalvoTime - g_gameClock, 30);
+    EXPECT_LT(r->nextSalvoTime - g_gameClock, 40);
+    ASSERT_EQ(StartPlayerFireMission(ARTY_HE, At(600, 600), r), 1);
+    EXPECT_GE(r->nextSalvoTime - g_gameClock, 200);
+    EXPECT_LT(r->nextSalvoTime - g_gameClock, 300);
+  }
+}
+
 TEST_F(FireSupportRules, OverlappingMarkersSpreadAndComeBack) {
   ArtilleryRecord* a = Battery(FORCE_BLUE, 5, 0, 0);
   ArtilleryRecord* b = Battery(FORCE_BLUE, 5, 0, 0);
