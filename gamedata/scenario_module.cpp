@@ -507,7 +507,8 @@ void ApplyScenario(const ScenarioContents& c, std::vector<std::string>* notes) {
   if (!c.redCandidates.empty()) {
     // Drawn only now, after the scenario's limit on solitaire has had its say.
     const bool draw = c.redDrawCount > 1 && g_computerOpponent != 0;
-    const ScenarioOrderOfBattle& red = c.redCandidates[draw ? ChooseRedCandidate(c.redDrawCount) : 0];
+    const ScenarioOrderOfBattle& red =
+        c.redCandidates[draw ? ChooseRedCandidate(c.redDrawCount) : 0];
     ReadTaskGroups(FORCE_RED, red.groups);
     ReadOobUnits(FORCE_RED, red.units);
   }
@@ -590,9 +591,8 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
       }
     } else {
       int id = 0;
-      ResourceData res = computer
-                             ? GetIndResource(&module, "OOBR", 1, &id)
-                             : LoadModuleResource(&module, "OOBR", OOB_RESOURCE_ID);
+      ResourceData res = computer ? GetIndResource(&module, "OOBR", 1, &id)
+                                  : LoadModuleResource(&module, "OOBR", OOB_RESOURCE_ID);
       if (!res) {
         *error = "the scenario has no Red order of battle ('OOBR' 1001)";
         ok = false;

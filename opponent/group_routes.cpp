@@ -380,7 +380,7 @@ int RouteEndBranches(int32_t planId, int32_t* first, int32_t* second) {
     if (int16_t(e[a] & 0xFFFF) == 0) break;  // the end of what a unit loads
     branch = false;
     if (!IsSpecialRouteEntry(e[a])) continue;
-    if (a + 1 >= e.size()) break;            // a special order without its point gives nothing
+    if (a + 1 >= e.size()) break;  // a special order without its point gives nothing
     branch = -int64_t(e[a]) == ORDER_ROUTE_BRANCH;
     argument = e[++a];
   }

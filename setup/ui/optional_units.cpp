@@ -259,13 +259,15 @@ int AnyOptionalUnitPreview(int force, int list, int id) {
 void AddOptionalGroup(int force, int id) {
   const bool computer = g_computerOpponent != 0 && g_computerForce == force;
   const int variant = computer ? PickComputerOptionalGroup(g_scenarioModule, force, id) : 0;
-  AddGroup(force, variant != 0 ? GroupResource(force, true, variant) : GroupResource(force, false, id),
-           id, true);
+  AddGroup(force,
+           variant != 0 ? GroupResource(force, true, variant) : GroupResource(force, false, id), id,
+           true);
 }
 
 void AddAnyOptionalGroup(int force, int list, int id) {
   const bool computer = g_computerOpponent != 0 && g_computerForce == list;
   const int variant = computer ? PickComputerOptionalGroup(g_scenarioModule, list, id) : 0;
-  AddGroup(force, variant != 0 ? GroupResource(list, true, variant) : GroupResource(list, false, id),
-           id, list == force);
+  AddGroup(force,
+           variant != 0 ? GroupResource(list, true, variant) : GroupResource(list, false, id), id,
+           list == force);
 }

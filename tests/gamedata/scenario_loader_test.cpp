@@ -273,14 +273,13 @@ TEST_F(ScenarioFixture, RedsOrderOfBattleFollowsWhoPlaysAfterTheSolitaireLimit) 
     g_computerOpponent = 1;
     g_computerForce = FORCE_RED;
     ModuleBuilder m = scntest::SmallScenario(scntest::kSampleMap);
-    std::vector<int> scn1 =
-        scntest::Scn1Words(scntest::kSampleMap, {{1, 2, 3, 4}}, {{1, 2, 3, 4}});
+    std::vector<int> scn1 = scntest::Scn1Words(scntest::kSampleMap, {{1, 2, 3, 4}}, {{1, 2, 3, 4}});
     scn1[18] = c.solitaire;
     m.Add("SCN1", 1000, Words(scn1));
-    m.Add("OOBR", 1001, c.firstDamaged ? damaged
-                                        : Oob("First", {}, {{1038, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}}));
-    m.Add("OOBR", 1002, c.secondDamaged ? damaged
-                                         : Oob("Second", {}, {{1039, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}}));
+    const scntest::Bytes first = Oob("First", {}, {{1038, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}});
+    const scntest::Bytes second = Oob("Second", {}, {{1039, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}});
+    m.Add("OOBR", 1001, c.firstDamaged ? damaged : first);
+    m.Add("OOBR", 1002, c.secondDamaged ? damaged : second);
     ASSERT_EQ(Load(m), 0) << error_;
     EXPECT_EQ(g_computerOpponent, c.solitaire == 1 ? 1 : 0);
     ASSERT_NE(g_forces[FORCE_RED].units, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../gamedata/scenario_module_builder.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
@@ -26,7 +27,6 @@
 #include "shell/shell_fixture.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/scrolling_list.h"
-#include "../gamedata/scenario_module_builder.h"
 
 namespace fs = std::filesystem;
 
