@@ -308,10 +308,15 @@ void ApplySettings(const ScenarioSettings& s) {
   g_solitaireAllowed = s.solitaire == 1 ? 1 : 0;
 }
 
+// True when the scenario may not be played by the computer and a solitaire game is starting.
+bool SolitaireRefused(const ScenarioSettings& s) {
+  return s.solitaire != 1 && (g_gameMode & MODE_SOLITAIRE) != 0 && g_replayState == 0;
+}
+
 // When the scenario may not be played by the computer and a solitaire game is starting, the
 // game becomes a two-player hot-seat game.
 void ApplySolitaireLimit(const ScenarioSettings& s) {
-  if (s.solitaire == 1 || (g_gameMode & MODE_SOLITAIRE) == 0 || g_replayState != 0) return;
+  if (!SolitaireRefused(s)) return;
   g_combatPresenter->SetArrowCursor();
   g_combatPresenter->ShowAlert(
       0, 0, 0, 0, kSolitaireSound, 0, 0,
@@ -465,15 +470,16 @@ void ApplySupport(int force, const ScenarioSupport& support, std::vector<std::st
   }
 }
 
-int ChooseRedCandidate(size_t candidates) {
-  if (candidates <= 1) return 0;
+// The candidate drawn among the module's `count` orders of battle, the candidates being those
+// from the second on.
+int ChooseRedCandidate(int count) {
   // Any order of battle but the first; the draw is bounded so that a table that never gives
   // another index still ends.
   for (int tries = 0; tries < 1000; ++tries) {
-    const int index = Random(static_cast<int>(candidates)) + 1;
-    if (index != 1) return index - 1;
+    const int index = Random(count) + 1;
+    if (index != 1) return index - 2;
   }
-  return 1;
+  return 0;
 }
 
 void ApplyScenario(const ScenarioContents& c, std::vector<std::string>* notes) {
@@ -499,7 +505,10 @@ void ApplyScenario(const ScenarioContents& c, std::vector<std::string>* notes) {
   ReadTaskGroups(FORCE_BLUE, c.blue.groups);
   ReadOobUnits(FORCE_BLUE, c.blue.units);
   if (!c.redCandidates.empty()) {
-    const ScenarioOrderOfBattle& red = c.redCandidates[ChooseRedCandidate(c.redCandidates.size())];
+    // Drawn only now, after the scenario's limit on solitaire has had its say.
+    const bool draw = c.redDrawCount > 1 && g_computerOpponent != 0;
+    const ScenarioOrderOfBattle& red =
+        c.redCandidates[draw ? ChooseRedCandidate(c.redDrawCount) : 0];
     ReadTaskGroups(FORCE_RED, red.groups);
     ReadOobUnits(FORCE_RED, red.units);
   }
@@ -567,9 +576,12 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
   }
   if (ok) {
     const int count = CountResources(&module, "OOBR");
-    if (g_computerOpponent != 0 && count > 1) {
-      // Every order of battle the computer may be given must be sound.
-      for (int i = 1; ok && i <= count; ++i) {
+    // Whether the computer will play once the scenario's own limit on solitaire applies.
+    const bool computer = g_computerOpponent != 0 && !SolitaireRefused(c->settings);
+    if (computer && count > 1) {
+      // Every order of battle the computer may be given must be sound; the first it never gets.
+      c->redDrawCount = count;
+      for (int i = 2; ok && i <= count; ++i) {
         int id = 0;
         ResourceData res = GetIndResource(&module, "OOBR", i, &id);
         ScenarioOrderOfBattle oob;
@@ -579,9 +591,8 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
       }
     } else {
       int id = 0;
-      ResourceData res = g_computerOpponent != 0
-                             ? GetIndResource(&module, "OOBR", 1, &id)
-                             : LoadModuleResource(&module, "OOBR", OOB_RESOURCE_ID);
+      ResourceData res = computer ? GetIndResource(&module, "OOBR", 1, &id)
+                                  : LoadModuleResource(&module, "OOBR", OOB_RESOURCE_ID);
       if (!res) {
         *error = "the scenario has no Red order of battle ('OOBR' 1001)";
         ok = false;

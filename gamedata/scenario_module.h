@@ -117,9 +117,13 @@ struct ScenarioContents {
   int16_t objectivePolygonCount = 0;
   int16_t artCount = 0;
   ScenarioOrderOfBattle blue;
-  // Red's candidates: 'OOBR' 1001 alone, or every 'OOBR' by index when the computer plays a
-  // force (one is drawn when the game is set up).
+  // Red's candidates: 'OOBR' 1001 alone; the first 'OOBR' by index when the computer plays a
+  // force and the module has no other; else, when the computer plays, every 'OOBR' from the second
+  // on by index (one is drawn when the game is set up). Whether the computer plays is judged
+  // after the scenario's limit on solitaire.
   std::vector<ScenarioOrderOfBattle> redCandidates;
+  // The number of 'OOBR' resources the candidates were drawn from (0 when there is no draw).
+  int redDrawCount = 0;
   ScenarioSupport support[2];
   std::vector<std::string> notes;  // what was stepped over or clipped
 };

@@ -68,7 +68,11 @@ void RouteFromLead(int force, TaskGroup* group, bool start) {
     MoveGroupTogether(force, group, q);
     if (!start) return;
     StaggerGroupStart(force, group);
-    LoadGroupRoute(force, group, k);
+    // The plan found, not the group's last: a plan the group used before is not added again, and
+    // the index k belongs to it.
+    ForGroupUnits(force, group, [&](UnitRecord* u) {
+      if (OnMap(u)) LoadRouteIntoOrders(u, k, b);
+    });
   } else {
     const PackedPoint at = lead->position;
     MoveGroupTogether(force, group, at);
@@ -95,6 +99,11 @@ bool PastPoint(PackedPoint w, PackedPoint p, int c) {
 
 int AvoidMinefieldBranchFrom(int32_t* id, std::vector<int32_t>* tried);
 
+bool PlanExists(int32_t id) {
+  RoutePlan plan;
+  return ReadRoutePlan(id, &plan);
+}
+
 bool Tried(const std::vector<int32_t>& tried, int32_t id) {
   return std::find(tried.begin(), tried.end(), id) != tried.end();
 }
@@ -102,7 +111,7 @@ bool Tried(const std::vector<int32_t>& tried, int32_t id) {
 // A plan the group can take as it stands: one not yet met in this search that crosses no known
 // minefield.
 bool Clean(int32_t id, std::vector<int32_t>* tried) {
-  if (id == 0 || Tried(*tried, id)) return false;
+  if (id == 0 || Tried(*tried, id) || !PlanExists(id)) return false;
   return RouteCrossesKnownMinefield(id) == 0;
 }
 
@@ -113,8 +122,9 @@ bool CleanThrough(int32_t* id, std::vector<int32_t>* tried) {
 }
 
 int AvoidMinefieldBranchFrom(int32_t* id, std::vector<int32_t>* tried) {
-  // A plan met again in one search leads round in a circle: it is not clean.
-  if (Tried(*tried, *id)) return 0;
+  // A plan met again in one search leads round in a circle: it is not clean. A plan the scenario
+  // does not hold is no way at all, though it crosses no minefield.
+  if (Tried(*tried, *id) || !PlanExists(*id)) return 0;
   tried->push_back(*id);
   if (RouteCrossesKnownMinefield(*id) == 0) return 1;
   int32_t f = 0, s = 0;
@@ -289,9 +299,11 @@ void ResumeGroupRoute(int force, TaskGroup* group) {
 
 void RegroupAfterObjective(int force, TaskGroup* group) {
   group->taskPoint = PackedPoint{};
-  RestoreGroupUnitTasks(force, group);
   RestoreTaskType(group);
   if (group->groupType == TASK_REACT_PENDING) group->groupType = TASK_REACT;
+  // After the group's own type is back: a unit without a code of its own takes the group's, and
+  // a unit off the map gets no other chance to lose the group's passing one.
+  RestoreGroupUnitTasks(force, group);
   RouteFromLead(force, group, group->groupType == TASK_ATTACK || group->groupType == TASK_HOLD);
 }
 
@@ -358,10 +370,23 @@ int RouteCrossesKnownMinefield(int32_t planId) {
 
 int RouteEndBranches(int32_t planId, int32_t* first, int32_t* second) {
   RoutePlan plan;
-  if (!ReadRoutePlan(planId, &plan) || plan.entries.empty()) return 0;
-  const int32_t last = plan.entries.back();
-  *first = int16_t(last >> 16);
-  *second = int16_t(last & 0xFFFF);
+  if (!ReadRoutePlan(planId, &plan)) return 0;
+  // Read as a unit meets the plan: only a branch order that ends it names branch plans. A plan
+  // that ends on a waypoint (or any other order) has none; its last point is no plan id.
+  const auto& e = plan.entries;
+  bool branch = false;
+  int32_t argument = 0;
+  for (size_t a = 0; a < e.size(); ++a) {
+    if (int16_t(e[a] & 0xFFFF) == 0) break;  // the end of what a unit loads
+    branch = false;
+    if (!IsSpecialRouteEntry(e[a])) continue;
+    if (a + 1 >= e.size()) break;  // a special order without its point gives nothing
+    branch = -int64_t(e[a]) == ORDER_ROUTE_BRANCH;
+    argument = e[++a];
+  }
+  if (!branch) return 0;
+  *first = int16_t(argument >> 16);
+  *second = int16_t(argument & 0xFFFF);
   return *second >= 0 ? 1 : 0;
 }
 

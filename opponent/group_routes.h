@@ -35,9 +35,11 @@ void StaggerGroupStart(int force, TaskGroup* group);
 void SendGroupToPoint(int force, TaskGroup* group, PackedPoint point);
 // 1 when a leg of the plan crosses a minefield the computer's force knows of.
 int RouteCrossesKnownMinefield(int32_t planId);
-// The two branch plan ids of the plan's last entry; 1 when the second is not negative.
+// The two branch plan ids of the branch order that ends the plan; 1 when the second is not
+// negative, 0 when the plan is missing or ends without a branch.
 int RouteEndBranches(int32_t planId, int32_t* first, int32_t* second);
-// 0 no clean route, 1 the plan kept, 2 the plan replaced by a clean branch.
+// 0 no clean route (a missing plan is none), 1 the plan kept, 2 the plan replaced by a clean
+// branch.
 int AvoidMinefieldBranch(int32_t* planId);
 // 1 when the unit got a move past the point in the direction and the rest of its plan.
 int ContinueRoutePastPoint(UnitRecord* unit, PackedPoint point, int direction);

@@ -222,10 +222,9 @@ void MountNearbyInfantry(UnitRecord* c, int64_t sqRange) {
     UnitRecord* n = ranked[k];
     if (n == c || (n->carryState & CARRY_CARRIED) != 0) continue;
     if (LoadUnitIntoTransport(c, n, 0, 0) == 0) {
-      if (CarrierRoom(c) <= 0)
-        full = true;
-      else
-        loadOneElement(n);
+      // A team that boarded whole is aboard already: splitting it now would only count one of
+      // its elements twice in the load.
+      if (CarrierRoom(c) <= 0) full = true;
     } else {
       loadOneElement(n);
     }

@@ -238,13 +238,15 @@ void LoadRoutePlan(int32_t planId, UnitRecord* unit) {
     LoadRouteIntoOrders(unit, 0, planId);
     return;
   }
+  // The unit leaves its old orders whether or not the plan can be read: a missing plan loads
+  // nothing after them.
+  unit->routePlanId = static_cast<int16_t>(planId);
+  unit->orderCount = 0;
+  unit->posture = POSTURE_MOVING;
   RoutePlan plan;
   if (!ReadRoutePlan(planId, &plan)) return;
   // Queuing a first move restarts the unit's action time; an off-map unit keeps its entry time.
   const double entryTime = std::floor(unit->nextActionTime);
-  unit->routePlanId = static_cast<int16_t>(planId);
-  unit->orderCount = 0;
-  unit->posture = POSTURE_MOVING;
   QueueRouteEntries(unit, plan, 0, planId);
   if (!plan.entries.empty()) {
     const int32_t first = plan.entries[0];

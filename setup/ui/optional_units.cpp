@@ -170,8 +170,10 @@ void OptionalGroupArrival(int force, TaskGroup* group, const char* name) {
 }
 
 // Adds the group of the resource to the force; the id recorded for a once-only group is the
-// player list's.
-void AddGroup(int force, const ResourceData& res, int chosenId) {
+// player list's. A use is recorded only for a group of the force's own list: the record names
+// the force and the id alone, so a group from another force's list would hide the force's own
+// group of that id.
+void AddGroup(int force, const ResourceData& res, int chosenId, bool ownList) {
   const std::uint8_t running = g_ordersPhaseRunning;
   g_ordersPhaseRunning = 0;
   OptionalGroup group;
@@ -184,7 +186,7 @@ void AddGroup(int force, const ResourceData& res, int chosenId) {
     } else {
       OptionalGroupArrival(force, target, group.displayName.c_str());
     }
-    if (group.onceOnly && !RecordOptionalGroupUse(force, chosenId)) MemoryErrorAlert();
+    if (group.onceOnly && ownList && !RecordOptionalGroupUse(force, chosenId)) MemoryErrorAlert();
     ClearMessageLines();
     UpdateForceSymbols(force);
     RedrawMapWindow();
@@ -257,13 +259,15 @@ int AnyOptionalUnitPreview(int force, int list, int id) {
 void AddOptionalGroup(int force, int id) {
   const bool computer = g_computerOpponent != 0 && g_computerForce == force;
   const int variant = computer ? PickComputerOptionalGroup(g_scenarioModule, force, id) : 0;
-  AddGroup(force, variant != 0 ? GroupResource(force, true, variant) : GroupResource(force, false, id),
-           id);
+  AddGroup(force,
+           variant != 0 ? GroupResource(force, true, variant) : GroupResource(force, false, id), id,
+           true);
 }
 
 void AddAnyOptionalGroup(int force, int list, int id) {
   const bool computer = g_computerOpponent != 0 && g_computerForce == list;
   const int variant = computer ? PickComputerOptionalGroup(g_scenarioModule, list, id) : 0;
-  AddGroup(force, variant != 0 ? GroupResource(list, true, variant) : GroupResource(list, false, id),
-           id);
+  AddGroup(force,
+           variant != 0 ? GroupResource(list, true, variant) : GroupResource(list, false, id), id,
+           list == force);
 }

@@ -15,4 +15,6 @@ int RunAnyOptionalUnitsList(int force, int list, int count);
 int OptionalUnitPreview(int force, int id);
 int AnyOptionalUnitPreview(int force, int list, int id);
 void AddOptionalGroup(int force, int id);
+// The group of the list (1 allied, 2 OPFOR) goes to the force; a once-only group is recorded as
+// used only when the list is the force's own.
 void AddAnyOptionalGroup(int force, int list, int id);

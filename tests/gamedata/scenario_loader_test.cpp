@@ -254,6 +254,41 @@ TEST_F(ScenarioFixture, SolitaireNotAllowedTurnsTheGameIntoHotSeat) {
   EXPECT_EQ(g_fogForces & g_forceBits[FORCE_BLUE], g_forceBits[FORCE_BLUE]);
 }
 
+// Red's order of battle is drawn only when the computer still plays once the scenario's limit on
+// solitaire has applied, and only the orders of battle Red can be given are checked.
+TEST_F(ScenarioFixture, RedsOrderOfBattleFollowsWhoPlaysAfterTheSolitaireLimit) {
+  struct Case {
+    const char* what;
+    int solitaire;  // 'SCN1' word 18
+    bool firstDamaged, secondDamaged;
+    int redType;
+  };
+  const scntest::Bytes damaged{200, 'R', 'e'};
+  for (const Case& c : {Case{"refused, both sound", 99, false, false, 1038},
+                        Case{"refused, the unused second damaged", 0, false, true, 1038},
+                        Case{"computer plays, the unused first damaged", 1, true, false, 1039}}) {
+    SCOPED_TRACE(c.what);
+    AnswerAlertsWithReturn(1);  // the alert that says why solitaire is refused
+    g_gameMode = MODE_SOLITAIRE;
+    g_computerOpponent = 1;
+    g_computerForce = FORCE_RED;
+    ModuleBuilder m = scntest::SmallScenario(scntest::kSampleMap);
+    std::vector<int> scn1 = scntest::Scn1Words(scntest::kSampleMap, {{1, 2, 3, 4}}, {{1, 2, 3, 4}});
+    scn1[18] = c.solitaire;
+    m.Add("SCN1", 1000, Words(scn1));
+    const scntest::Bytes first = Oob("First", {}, {{1038, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}});
+    const scntest::Bytes second = Oob("Second", {}, {{1039, 2, 0, 0, 6, 0, 0, 1600, 300, 3, 0}});
+    m.Add("OOBR", 1001, c.firstDamaged ? damaged : first);
+    m.Add("OOBR", 1002, c.secondDamaged ? damaged : second);
+    ASSERT_EQ(Load(m), 0) << error_;
+    EXPECT_EQ(g_computerOpponent, c.solitaire == 1 ? 1 : 0);
+    ASSERT_NE(g_forces[FORCE_RED].units, nullptr);
+    EXPECT_EQ(g_forces[FORCE_RED].units->typeId, c.redType);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ScenarioFixture, FogSparesTheViewersOwnForce) {
   g_gameMode = MODE_SOLITAIRE;
   ASSERT_EQ(Load(scntest::SmallScenario(scntest::kSampleMap)), 0) << error_;

@@ -189,6 +189,21 @@ TEST_F(RoutePlanTest, OffMapUnitQueuesNineteenMovesThenContinues) {
   EXPECT_DOUBLE_EQ(u->nextActionTime, 1800.0);
 }
 
+// A plan that cannot be read still takes the unit's old orders: it waits to move with none.
+TEST_F(RoutePlanTest, OffMapUnitLeavesItsOldOrdersForAMissingPlan) {
+  Use(ModuleBuilder().Add("RTPT", 7, Waypoints(2)));
+  UnitRecord* u = Place(FORCE_RED, 1038, 3, 1995, 750, UNIT_OFF_MAP);
+  u->posture = POSTURE_HALTED;
+  u->routePlanId = 7;
+  u->nextActionTime = 1800.75;
+  u->orderCount = 2;
+  LoadRoutePlan(99, u);
+  EXPECT_EQ(u->orderCount, 0);
+  EXPECT_EQ(u->routePlanId, 99);
+  EXPECT_EQ(u->posture, POSTURE_MOVING);
+  EXPECT_DOUBLE_EQ(u->nextActionTime, 1800.75);
+}
+
 TEST_F(RoutePlanTest, OnMapUnitStartsMovingAndGetsSpecialOrders) {
   // Two waypoints, a counterattack at (h 500, v 800), a branch to plans 12 and 0.
   Use(ModuleBuilder().Add("RTPT", 3,

@@ -6,6 +6,7 @@
 #include "../combat/combat_fixture.h"
 #include "../gamedata/scenario_module_builder.h"
 #include "combat/minefields.h"
+#include "combat/unit_transport.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
@@ -311,6 +312,47 @@ TEST_F(OpforTest, BranchCycleThroughMinefieldsEnds) {
   EXPECT_EQ(AvoidMinefieldBranch(&id), 1);
 }
 
+// Only a branch order that ends a plan names branch plans, and a plan the scenario does not
+// hold is no way round a minefield: a unit whose branch crosses one keeps a plan it can drive.
+TEST_F(OpforTest, BranchesComeOnlyFromABranchOrderAndMissingPlansAreNoWay) {
+  Use(ModuleBuilder()
+          // Plans 5, 6 and 8 cross the minefield; 5 ends on a plain waypoint, 6 on a
+          // counterattack, 8 branches to plan 99, which the scenario does not hold.
+          .Add("RTPT", 5, Plan(0, {Wp(100, 100), Wp(300, 100), Wp(30, 40)}))
+          .Add("RTPT", 6, Plan(0, {Wp(100, 100), Wp(300, 100), Special(37), Wp(30, 40)}))
+          .Add("RTPT", 8, Plan(0, {Wp(100, 100), Wp(300, 100), Special(38), Branch(99, 0)}))
+          .Add("RTPT", 9, Plan(0, {Wp(100, 100), Wp(300, 100), Special(38), Branch(7, 0)}))
+          .Add("RTPT", 7, Plan(0, {Wp(100, 400), Wp(300, 400)})));
+  MinefieldRecord* m = Append(g_minefields);
+  m->active = 1;
+  m->knownMask = ForceBit(FORCE_RED);
+  m->markerRect = ShortRect{50, 200, 150, 210};
+  int32_t f = -5, s = -5;
+  EXPECT_EQ(RouteEndBranches(5, &f, &s), 0);
+  EXPECT_EQ(RouteEndBranches(6, &f, &s), 0);
+  EXPECT_EQ(RouteEndBranches(99, &f, &s), 0);
+  ASSERT_EQ(RouteEndBranches(9, &f, &s), 1);
+  EXPECT_EQ(f, 7);
+  EXPECT_EQ(s, 0);
+  int32_t id = 99;
+  EXPECT_EQ(AvoidMinefieldBranch(&id), 0);
+  struct Case {
+    int32_t branch;
+    int32_t plan;  // the plan the unit drives after the branch
+  };
+  for (const Case& c : {Case{5, 5}, Case{6, 6}, Case{8, 8}, Case{9, 7}}) {
+    SCOPED_TRACE(c.branch);
+    TaskGroup* g = Group(TASK_ATTACK, 10 + c.branch);
+    UnitRecord* u = Red(g, TANK, 90, 100);
+    u->posture = POSTURE_MOVING;
+    Order(u, ORDER_ROUTE_BRANCH, PackedPoint{0, int16_t(c.branch)});
+    ChooseNextRoute(u);
+    EXPECT_EQ(u->routePlanId, c.plan);
+    EXPECT_GT(u->orderCount, 0);
+    for (int notAPlan : {30, 40, 99}) EXPECT_EQ(GroupUsesRoute(g, notAPlan), 0) << notAPlan;
+  }
+}
+
 TEST_F(OpforTest, NearestPlanWithinFourThousandMetres) {
   Use(ModuleBuilder()
           .Add("RTPT", 5, Plan(0, {Wp(500, 100), Wp(500, 500)}))
@@ -385,6 +427,27 @@ TEST_F(OpforTest, RoomAndMerging) {
   EXPECT_EQ(a->personnel, 12);
   EXPECT_EQ(b->personnel, 4);
   EXPECT_EQ(a->ammunition[0], 10);
+}
+
+// Teams board whole where they fit and a team too large gives one element; the load counts
+// each person aboard once, so a later team still finds the room that is left.
+TEST_F(OpforTest, MountingCountsEachPassengerOnce) {
+  TaskGroup* g = Group(TASK_ATTACK);
+  UnitRecord* c = Red(g, TRUCK, 100, 100);
+  c->capacity = 6;  // room 7
+  UnitRecord* a = Red(nullptr, SQUAD, 105, 100, 2);
+  a->personnel = 4;
+  UnitRecord* b = Red(nullptr, SQUAD, 110, 100, 1);
+  b->personnel = 3;
+  MountInfantry(FORCE_RED, g, g_sqRange2000);
+  // Both teams boarded (and were merged into one team of three elements).
+  EXPECT_EQ(a->carrier, c);
+  EXPECT_EQ(a->elements, 3);
+  EXPECT_EQ(c->load, 7);
+  int aboard = 0;
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+    if (u->carrier == c && u->elements > 0) aboard += u->personnel;
+  EXPECT_EQ(aboard, 7);
 }
 
 TEST_F(OpforTest, AlternatePositionDelaysAndCarrierRotation) {
@@ -523,6 +586,49 @@ TEST_F(OpforTest, RunOutMinuteGetsTheReducedTurn) {
   EXPECT_GT(u->orderCount, 0);
   EXPECT_GE(g_draws, 1);
   FreeRecordList(g_forces[FORCE_RED].artillery);
+}
+
+// A move group that took its objective regroups on the plan nearest its lead, even one it used
+// before and is not its last, and every unit, on the map or not, is back on the group's task.
+TEST_F(OpforTest, MoveGroupAtItsObjectiveRegroupsOnTheNearestPlan) {
+  Use(ModuleBuilder()
+          .Add("RTPT", 1, Plan(0, {Wp(100, 120), Wp(100, 200), Wp(100, 300), Wp(100, 400)}))
+          .Add("RTPT", 2, Plan(0, {Wp(900, 900), Wp(900, 950), Wp(900, 960), Wp(900, 990)})));
+  TaskGroup* g = Group(TASK_ATTACK);
+  AddTaskRoute(g, 1);
+  AddTaskRoute(g, 2);
+  UnitRecord* lead = Red(g, TANK, 100, 190);
+  UnitRecord* carrier = Red(g, TRUCK, 110, 190);
+  carrier->capacity = 10;
+  UnitRecord* rider = Red(g, SQUAD, 110, 190);
+  rider->personnel = 3;
+  ASSERT_EQ(LoadUnitIntoTransport(carrier, rider, 1, 0), 0);
+  UnitRecord* waiting = Red(g, TANK, 0, 0);
+  waiting->state = UNIT_OFF_MAP;
+  waiting->savedTaskCode = TASK_HOLD;
+  // The group's formation turned it to a move on the objective round the lead.
+  SetTaskType(g, TASK_MOVE);
+  for (UnitRecord* u : {lead, carrier}) SetUnitTaskCode(u, TASK_MOVE);
+  g->taskPoint = lead->position;
+  SetObjectiveSquare(g, lead->position, 200);
+  DispatchTaskGroup(FORCE_RED, FORCE_BLUE, g);
+  EXPECT_EQ(g->groupType, TASK_ATTACK);
+  EXPECT_EQ(g->taskPoint.h, 0);
+  for (const UnitRecord* u : {lead, carrier}) {
+    EXPECT_EQ(u->taskCode, TASK_ATTACK);
+    EXPECT_EQ(u->routePlanId, 1);
+    ASSERT_GT(u->orderCount, 0);
+    // Plan 1 from its waypoint nearest the lead (index 1) to its end.
+    EXPECT_EQ(u->orders[u->orderCount].kind, ORDER_MOVE);
+    EXPECT_EQ(u->orders[u->orderCount].h, 100);
+    EXPECT_EQ(u->orders[u->orderCount].v, 400);
+    EXPECT_EQ(u->orders[u->orderCount - 2].v, 200);
+  }
+  EXPECT_EQ(rider->taskCode, TASK_ATTACK);
+  EXPECT_EQ(waiting->taskCode, TASK_HOLD);
+  int32_t last = 0;
+  ASSERT_TRUE(GroupLastRoute(g, &last));
+  EXPECT_EQ(last, 2);
 }
 
 // A force with no units left and a run-out minute end the computer's own support missions and

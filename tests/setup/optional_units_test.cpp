@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../gamedata/scenario_module_builder.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
@@ -160,6 +161,41 @@ TEST_F(OptionalUnits, AOnceOnlyGroupJoinsItsGroupAndLeavesTheForcesListButNotThe
   s.PressKey(pf::kVkEscape);
   AnyOptionalUnitsCommand(3, 1);
   EXPECT_TRUE(s.ScriptExhausted());
+}
+
+// Both lists hold a once-only group of id 1. The umpire gives Blue Red's: Blue's own group 1 is
+// still offered; giving Blue its own group through the same command uses it up.
+TEST_F(OptionalUnits, AGroupFromAnotherForcesListLeavesTheForcesOwnListWhole) {
+  const ResourceData platoon = GetScenarioResource("OPTB", 1);
+  ASSERT_TRUE(platoon);
+  const scntest::Bytes bytes(platoon.data, platoon.data + platoon.size);
+  const std::unique_ptr<pf::PeModule> lists =
+      scntest::ModuleBuilder().Add("OPTB", 1, bytes).Add("OPTR", 1, bytes).Build();
+  ASSERT_NE(lists, nullptr);
+  struct Swap {
+    const pf::PeModule* kept = g_scenarioModule;
+    ~Swap() { g_scenarioModule = kept; }
+  } sample;
+  g_scenarioModule = lists.get();
+  const int tanksBefore = CountGroup(FORCE_BLUE, 1);
+  pf::HeadlessBackend& s = script();
+  s.PressKey(pf::kVkReturn);  // Red's group 1
+  setuptest::ScriptClickItem(1, {}, [] { pf::Headless().PressKey(pf::kVkEscape); });
+  AnyOptionalUnitsCommand(FORCE_BLUE, 2);
+  EXPECT_TRUE(s.ScriptExhausted());
+  EXPECT_EQ(CountGroup(FORCE_BLUE, 1), tanksBefore + 2);
+  EXPECT_EQ(OptionalListEntries(g_scenarioModule, FORCE_BLUE, FORCE_BLUE, true).size(), 1u);
+  s.Call([] { EXPECT_EQ(FirstListRow(), "Tank Platoon (+1)"); });
+  s.PressKey(pf::kVkEscape);
+  OptionalUnitsCommand(FORCE_BLUE);
+  EXPECT_TRUE(s.ScriptExhausted());
+  // Blue's own group through the any-force command counts as Blue's use.
+  s.PressKey(pf::kVkReturn);
+  setuptest::ScriptClickItem(1, {}, [] { pf::Headless().PressKey(pf::kVkEscape); });
+  AnyOptionalUnitsCommand(FORCE_BLUE, 1);
+  EXPECT_TRUE(s.ScriptExhausted());
+  EXPECT_TRUE(OptionalGroupUsed(FORCE_BLUE, 1));
+  EXPECT_TRUE(OptionalListEntries(g_scenarioModule, FORCE_BLUE, FORCE_BLUE, true).empty());
 }
 
 TEST_F(OptionalUnits, TheComputerTakesOneOfItsVariantsAndThePlayerListIdIsRecorded) {
