@@ -363,6 +363,13 @@ void ItemCommand(UnitRecord* u, int hit) {
 
 void ServeKey(UnitRecord* u) {
   const int c = int(g_event.message & 0xFF);
+  // A key with Control is a menu shortcut here as everywhere else: Ctrl+S saves, never splits.
+  if ((g_event.modifiers & MODIFIER_CONTROL) != 0) {
+    if (const std::int32_t command = MenuKeyEquivalent(c == 195 ? 'v' : c)) {
+      DispatchMenuCommand(command);
+    }
+    return;
+  }
   if (HandlePlainKey(c) != 0) return;
   const int item = OrdersWindowKey(c);
   if (item == 1) {

@@ -17,7 +17,9 @@
 #include "network/net_message_types.h"
 #include "network/net_state.h"
 #include "network/transport.h"
+#include "gamedata/map_scale.h"
 #include "orders/ui/order_path_drawing.h"
+#include "orders/ui/orders_window_cells.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
@@ -166,6 +168,57 @@ TEST_F(OrdersWindow, KeysDeleteClearAndClose) {
   RunUnitOrdersWindow(tank);
   EXPECT_EQ(tank->orderCount, 0);
   EXPECT_EQ(tank->nextActionTime, 77.0) << "an emptied queue is due now";
+}
+
+TEST_F(OrdersWindow, KeysWithControlAreMenuShortcutsNotTheWindowsLetters) {
+  UnitRecord* tank = Unit(1001, 100, 100, 3);
+  ClickMap(200, 100);
+  // Ctrl+S, Ctrl+J and Ctrl+X would split, join and clear as plain letters.
+  for (const int letter : {'S', 'J', 'X'}) {
+    script().PressKey(letter, {pf::kVkControl});
+    script().Wait(300);
+  }
+  Key('w');
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->elements, 3);
+  EXPECT_EQ(CountUnits(FORCE_BLUE), 1);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE}));
+}
+
+// The window opens showing its unit's own fire control and only the engineering work it can do.
+TEST_F(OrdersWindow, TheBuiltWindowShowsTheUnitsStatesAndEngineeringButtons) {
+  UnitRecord* layer = Unit(1363, 100, 100);  // bridge-layer with its bridge on board
+  layer->itemValue = 1;
+  layer->roeMask = std::uint16_t(g_forces[FORCE_BLUE].defaultRoeMask ^ 0x0001);
+  UnitRecord* enemy = Place(FORCE_RED, 1001, 1, 300, 100);
+  layer->priorityTarget = enemy;
+  layer->flags2 |= FLAGS2_PRIORITY_TARGET;
+  int roe = -1, priority = -1, deploy = -1, recover = -1;
+  script().Call([&] {
+    ASSERT_NE(g_ordersWindow, nullptr);
+    roe = FindDialogItem(g_ordersWindow, ORDERS_ITEM_ROE)->slots[0].left;
+    priority = FindDialogItem(g_ordersWindow, ORDERS_ITEM_PRIORITY_UNIT)->slots[0].left;
+    deploy = FindDialogItem(g_ordersWindow, ORDERS_ITEM_DEPLOY_BRIDGE)->visible;
+    recover = FindDialogItem(g_ordersWindow, ORDERS_ITEM_RECOVER_BRIDGE)->visible;
+  });
+  Key('w');
+  RunUnitOrdersWindow(layer);
+  EXPECT_EQ(roe, orders_cells::kStateFlaggedLeft) << "the unit's own rules of engagement";
+  EXPECT_EQ(priority, orders_cells::kStateFlaggedLeft) << "a High priority unit";
+  EXPECT_EQ(deploy, 1);
+  EXPECT_EQ(recover, 0) << "Recover Bridge over Deploy Bridge";
+}
+
+TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  tank->maxEngagementRange = tank->weaponEngagementRange = MetersToSquaredUnits(4000);
+  tank->engagementRange = MetersToSquaredUnits(1414);
+  const double typed = tank->engagementRange;
+  for (int i = 0; i < 4; ++i) {
+    Key('w');
+    RunUnitOrdersWindow(tank);
+  }
+  EXPECT_EQ(tank->engagementRange, typed);
 }
 
 TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {
