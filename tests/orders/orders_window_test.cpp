@@ -1,6 +1,8 @@
 // The unit orders window driven by scripted input over a headless map: waypoints by clicks,
-// Shift and the full queue, double clicks, keys, icons refused by the landing test, the range
-// control, the route demo, route time labels and the Name Unit dialog; and the showcase.
+// Shift and the full queue, double clicks, keys (Control ones go to the menus), the built
+// window's state pictures and engineering buttons, a line charge out of reach, icons refused by
+// the landing test, the range control, the route demo, route time labels and the Name Unit
+// dialog; and the showcase.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
 #include "network/net_message_types.h"
 #include "network/net_state.h"
 #include "network/transport.h"
@@ -219,6 +222,55 @@ TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
     RunUnitOrdersWindow(tank);
   }
   EXPECT_EQ(tank->engagementRange, typed);
+}
+
+// Launch Line Charge on a click that holds an out-of-reach minefield and, beside it, an obstacle
+// in reach: the obstacle is taken, and the player is told to move the unit adjacent.
+TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) {
+  const std::int32_t range150 = g_sqRange150;
+  g_sqRange150 = 15 * 15;
+  UnitRecord* breacher = Unit(1364, 100, 100);  // carries a line charge
+  auto* minefield = new MinefieldRecord{};
+  minefield->location = PackedPoint{100, 120};  // 200 m away
+  minefield->markerRect = ShortRect{90, 105, 111, 131};
+  minefield->kind = 2;
+  g_minefields = minefield;
+  auto* wire = new ObstacleRecord{};
+  wire->location = PackedPoint{100, 110};  // 100 m away
+  wire->rect = ShortRect{95, 105, 106, 116};
+  wire->typeBits = 4;
+  g_obstacles = wire;
+  std::string alert;
+  script().Call([this, &alert] {
+    const DialogItem* button = FindDialogItem(g_ordersWindow, ORDERS_ITEM_LINE_CHARGE);
+    ASSERT_NE(button, nullptr);
+    ClickWindow((button->rect.left + button->rect.right) / 2,
+                (button->rect.top + button->rect.bottom) / 2);
+    ClickMap(110, 100);
+    script().Call([&] {
+      for (pf::Window w : pf::TopLevelWindows()) {
+        if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+        auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+        if (port == nullptr || port == g_ordersWindow) continue;
+        for (DialogItem* item = port->firstItem; item != nullptr; item = item->next) {
+          alert += item->text;
+        }
+      }
+    });
+    script().PressKey(pf::kVkReturn);
+    script().Wait(400);
+    Key('w');
+  });
+  RunUnitOrdersWindow(breacher);
+  g_minefields = nullptr;
+  g_obstacles = nullptr;
+  delete minefield;
+  delete wire;
+  g_sqRange150 = range150;
+  EXPECT_EQ(Kinds(breacher), (std::vector<int>{ORDER_LINE_CHARGE}));
+  EXPECT_NE(alert.find("move the unit adjacent to the minefield or obstacle"), std::string::npos)
+      << alert;
+  EXPECT_EQ(Sounds("13616"), 0) << "no success sound";
 }
 
 TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {
