@@ -104,6 +104,7 @@ bool AutoSaveDue() {
 void RunCombatPhase() {
   CombatPresenter& presenter = *g_combatPresenter;
   g_combatRunning = 1;
+  ClearKeptOrdersStops();
   const int replaying = Replaying() ? 1 : 0;
   if (NetworkGame() && g_prefs.bugleAlert != 0) presenter.PlaySound(kBugleWave);
   presenter.BeginCombatDisplay(replaying);

@@ -1,8 +1,13 @@
 #include "combat/movement.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "combat/blasts.h"
 #include "combat/bridges.h"
 #include "combat/cargo.h"
+#include "combat/combat_phase.h"
 #include "combat/minefield_avoidance.h"
 #include "combat/minefields.h"
 #include "combat/obstacles.h"
@@ -13,6 +18,7 @@
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
@@ -168,6 +174,23 @@ bool PassengerTooHeavy(const UnitRecord* carrier, const BridgeRecord& bridge) {
   return false;
 }
 
+// The stops of the last combat phase not yet told, in the order they came; a unit keeps its
+// latest.
+struct KeptStop {
+  std::uint32_t unitId;
+  int reason;
+};
+std::vector<KeptStop> s_keptStops;
+
+void KeepOrdersStop(std::uint32_t unitId, int reason) {
+  for (KeptStop& k : s_keptStops) {
+    if (k.unitId != unitId) continue;
+    k.reason = reason;
+    return;
+  }
+  s_keptStops.push_back(KeptStop{unitId, reason});
+}
+
 }  // namespace
 
 PackedPoint StepPoint(PackedPoint p, int direction) {
@@ -209,7 +232,9 @@ int MoveUnitOneStep(UnitRecord* unit) {
   if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
     unit->nextStepPoint = oldStep;
     DropQueue(unit);
-    TellOrdersStopped(unit, ORDERS_STOPPED_NO_GO);
+    // A river is no-go ground as well as water: the player is told it is the water.
+    TellOrdersStopped(unit, terrain == TERRAIN_CLASS_WATER ? ORDERS_STOPPED_WATER
+                                                           : ORDERS_STOPPED_NO_GO);
     return 1;
   }
   const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
@@ -567,14 +592,51 @@ void TellOrdersStopped(UnitRecord* unit, int reason) {
     inPlay = u == unit;
   if (!inPlay) return;
   if (g_computerOpponent != 0 && unit->force == g_computerForce) return;
-  if ((g_gameMode & MODE_NETWORK) != 0) {
-    if (unit->pin != g_ownPin && g_umpireSeat == 0) return;
-  } else if (g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
-    if (unit->force != g_orderingForce) return;
-  } else if ((g_gameMode & (MODE_HOT_SEAT | MODE_PBM)) != 0 && !Has(unit->flags2, FLAGS2_VISIBLE)) {
-    return;
+  if ((g_gameMode & MODE_NETWORK) != 0 && unit->pin != g_ownPin && g_umpireSeat == 0) return;
+  if (g_combatRunning != 0 && g_replayState == 0) KeepOrdersStop(unit->unitId, reason);
+  if ((g_gameMode & MODE_NETWORK) == 0) {
+    if (g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
+      if (unit->force != g_orderingForce) return;
+    } else if ((g_gameMode & (MODE_HOT_SEAT | MODE_PBM)) != 0 &&
+               !Has(unit->flags2, FLAGS2_VISIBLE)) {
+      return;
+    }
   }
   g_combatPresenter->ShowOrdersStopped(unit, reason);
+}
+
+void ClearKeptOrdersStops() {
+  s_keptStops.clear();
+}
+
+void TellKeptOrdersStops() {
+  const int force = g_orderingForce;
+  if (force < 1 || force >= FORCE_SLOTS || s_keptStops.empty()) return;
+  std::vector<UnitRecord*> units;
+  std::vector<int> reasons;
+  std::vector<KeptStop> others;
+  for (const KeptStop& k : s_keptStops) {
+    UnitRecord* found = nullptr;
+    for (int f = 1; f < FORCE_SLOTS && found == nullptr; ++f) {
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        if (u->unitId != k.unitId) continue;
+        found = u;
+        break;
+      }
+    }
+    // A unit gone from play is told no more; another force's stops wait for its player.
+    if (found == nullptr) continue;
+    if (found->force != force) {
+      others.push_back(k);
+      continue;
+    }
+    units.push_back(found);
+    reasons.push_back(k.reason);
+  }
+  s_keptStops = std::move(others);
+  if (!units.empty()) {
+    g_combatPresenter->ShowKeptOrdersStops(units.data(), reasons.data(), int(units.size()));
+  }
 }
 
 void TakeTravelStep(UnitRecord* copy) {

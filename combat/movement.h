@@ -40,7 +40,14 @@ enum : int {
 // dropped its orders and why: never for a copy of a unit driven to time a route, a unit the
 // computer plays, another seat's unit in a network game, or, while the forces of a hot-seat or
 // mail game share one screen in the combat phase, a unit this seat does not see.
+// A stop in a combat phase is also kept, so that the player can still read it when the next
+// orders phase begins (a stop told during the phase shows for an instant only).
 void TellOrdersStopped(UnitRecord* unit, int reason);
+// Forgets the stops kept from an earlier combat phase (at the start of each combat phase).
+void ClearKeptOrdersStops();
+// Tells the player of the ordering force once, through the presenter, which of its units the
+// last combat phase stopped and why; the stops told are forgotten.
+void TellKeptOrdersStops();
 
 // How a driven travel copy ended.
 enum : int { TRAVEL_ARRIVED = 0, TRAVEL_REFUSED = 1, TRAVEL_CAPPED = 2 };

@@ -175,7 +175,8 @@ int DoSopReaction(int kind, int field, int* out, UnitRecord* u, int* f1, int* f2
 
 void SopStop(UnitRecord* u) {
   u->orderCount = 0;
-  if (u->posture == POSTURE_MOVING)
+  // Every aircraft holds the moving posture: only a ground unit halts.
+  if (u->posture == POSTURE_MOVING && (u->classFlags & CLASS_AIRCRAFT) == 0)
     u->posture = POSTURE_HALTED;
   else if (IsHelicopter(u))
     SetAltitudeState(u, ALTITUDE_NOE);

@@ -137,6 +137,10 @@ class CombatPresenter {
   // The rules dropped the unit's orders at a step it cannot take; the reason is one of
   // ORDERS_STOPPED_* (combat/movement.h). Told once to the player who orders the unit.
   virtual void ShowOrdersStopped(UnitRecord* /*unit*/, int /*reason*/) {}
+  // As the orders phase begins: the units of the ordering force whose orders the last combat
+  // phase dropped, each with its ORDERS_STOPPED_* reason, told once below the phase's own line.
+  virtual void ShowKeptOrdersStops(UnitRecord* const* /*units*/, const int* /*reasons*/,
+                                   int /*count*/) {}
   // Rebuilds which units this seat sees for the ordering force and redraws the map.
   virtual void RefreshPlayerView() {}
   // The menu sets of the orders phase, and of the state the game is in.

@@ -25,8 +25,9 @@ void PasteEntry(UnitRecord* unit, const OrderEntry& e) {
       if (PredictQueueEndOf(unit).posture > POSTURE_MOVING) {
         AddUnitOrder(unit, ORDER_POSTURE_MOVING, 0, 0, 0);
       }
-      // Clamped inside the map's edges: a pasted route never takes a unit off the map.
-      AddMoveOrder(0, unit, e.kind, PackedPoint{e.v, e.h}, e.mode);
+      // Clamped inside the map's edges: a pasted route never takes a unit off the map. Only
+      // waypoints given in the orders window carry a mode byte; a pasted one carries none.
+      AddMoveOrder(0, unit, e.kind, PackedPoint{e.v, e.h}, 0);
       break;
     case ORDER_BUILD_MINEFIELD:
     case ORDER_DEPLOY_BRIDGE:

@@ -69,8 +69,8 @@ int DuplicateCargo(UnitRecord* source, UnitRecord* copy, int targetForce) {
         cargo->tower = copy;
         NoteUnitLinked();
       }
-      // It waits inside its carrier's copy and is placed with it.
-      cargo->state = UNIT_AWAITING_SETUP;
+      // It keeps the rider's own state (off the map, riding): it comes onto the map with its
+      // carrier's copy, never through the deployment window, which shows no riders.
       CountNewUnit(cargo);
       if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0 &&
           DuplicateCargo(u, cargo, targetForce) != 0) {

@@ -55,14 +55,13 @@ int QueueLineCharge(UnitRecord* unit, PackedPoint point) {
     tooFar = true;
     break;
   }
+  int result = ENGINEER_NO_TARGET;
   for (ObstacleRecord* o = g_obstacles; o != nullptr; o = o->next) {
     if (!PointInRect(point, o->rect)) continue;
-    const int r = QueueTargetWork(unit, ORDER_LINE_CHARGE, o->typeBits, o->location, g_sqRange150);
-    if (r != ENGINEER_TOO_FAR) return r;
-    tooFar = true;
+    result = QueueTargetWork(unit, ORDER_LINE_CHARGE, o->typeBits, o->location, g_sqRange150);
     break;
   }
-  return tooFar ? ENGINEER_TOO_FAR : ENGINEER_NO_TARGET;
+  return tooFar ? ENGINEER_TOO_FAR : result;
 }
 
 int QueueBreach(UnitRecord* unit, PackedPoint point) {

@@ -22,7 +22,8 @@ int SiteEntriesNeeded(const UnitRecord* unit);
 // the work entry; ENGINEER_NO_ROOM when they do not all fit.
 int QueueSiteWork(UnitRecord* unit, int kind, int value, PackedPoint site, int mode);
 // A line charge at the minefield or (failing that) the obstacle under the point, which the
-// unit's route must end within 150 m of.
+// unit's route must end within 150 m of. ENGINEER_TOO_FAR whenever one of them was too far, even
+// when the obstacle was then taken, so that the player learns the minefield was out of reach.
 int QueueLineCharge(UnitRecord* unit, PackedPoint point);
 // Breaching of the obstacle under the point, within 150 m of the route's end.
 int QueueBreach(UnitRecord* unit, PackedPoint point);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "combat/movement.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/passwords.h"
@@ -116,4 +117,5 @@ void ShowOrderingForceLine() {
     std::strncat(line, text, sizeof line - std::strlen(line) - 1);
   }
   presenter.SetMessageLines(1, 0, 0, 0, 0, line, "");
+  TellKeptOrdersStops();
 }

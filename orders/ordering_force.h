@@ -15,4 +15,5 @@ int SelectOrderingForce(int oldForce, int newForce, int askPassword);
 void ApplyForceSwitchRequest();
 // Message line 1 for the ordering force: its colour and "You may now issue or change orders."
 // (in play by mail, once this side's orders went, the wait text); both lines cleared without one.
+// Line 2 then tells, once, which of the force's units the last combat phase stopped and why.
 void ShowOrderingForceLine();

@@ -103,7 +103,13 @@ void StoreTargetPriorities(UnitRecord* u, const PriorityChoices& c) {
   if (u->target != nullptr && u->target != u->priorityTarget) u->target = nullptr;
   u->priorityTargetType = c.type;
   SetFlag(u, FLAGS2_PRIORITY_TYPE, c.type != 0 && c.choice[PRIORITY_SECTION_TYPE] == PRIORITY_HIGH);
-  const std::int32_t squared = c.radiusM != 0 ? MetersToSquaredUnits(int(c.radiusM)) : 0;
+  // Whole metres squared back lose a little each time: a radius whose metres did not change
+  // keeps its stored value, so that opening and closing the window never shrinks it.
+  const bool unchanged =
+      c.radiusM != 0 && int(c.radiusM) == int(SquaredToMeters(u->dfTrpRadius));
+  const std::int32_t squared = unchanged          ? u->dfTrpRadius
+                               : c.radiusM != 0 ? MetersToSquaredUnits(int(c.radiusM))
+                                                : 0;
   if (squared != u->dfTrpRadius || c.point.h != u->dfTrpPoint.h || c.point.v != u->dfTrpPoint.v) {
     u->dfTrpRadius = squared;
     u->dfTrpPoint = c.point;

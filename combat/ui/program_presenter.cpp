@@ -298,6 +298,9 @@ class ShellPresenter : public CombatPresenter {
   void ShowOrdersStopped(UnitRecord* unit, int reason) override {
     ::ShowOrdersStopped(unit, reason);
   }
+  void ShowKeptOrdersStops(UnitRecord* const* units, const int* reasons, int count) override {
+    ::ShowKeptOrdersStops(units, reasons, count);
+  }
 
   // What network play shows.
   void InvalidateNetIcon() override {

@@ -15,9 +15,11 @@
 #include "orders/ui/pick_map_unit.h"
 #include "orders/ui/unit_orders_window.h"
 #include "orders/unit_organisation.h"
+#include "shell/map_menu.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/event_record.h"
@@ -86,6 +88,11 @@ void PasteOrdersToUnit(UnitRecord* unit) {
   if (g_symbolInfoMode == 3) {
     ChooseUnitSymbolImage(unit);
     InvalidateUnitSymbol(unit);
+  }
+  // The orders window's own unit is hidden when the window closes, if at all.
+  if ((g_mapHideBits & HIDE_WITH_ORDERS) != 0 && unit != g_ordersWindowUnit &&
+      unit->orderCount > 0) {
+    HideUnitSymbol(unit, 0);
   }
 }
 

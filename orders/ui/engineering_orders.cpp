@@ -67,9 +67,12 @@ int PickAndQueueApproachWork(UnitRecord* unit, const char* prompt,
   BeginPick(prompt);
   PackedPoint point{};
   int result = ENGINEER_NO_TARGET;
+  const int before = unit->orderCount;
   if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = queue(unit, point);
   EndPick();
   if (result == ENGINEER_TOO_FAR) {
+    // A line charge may have taken the obstacle beside a minefield that was out of reach.
+    if (unit->orderCount != before) QueueShown(unit);
     Alert(tooFar);
     return 1;
   }

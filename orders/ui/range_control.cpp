@@ -92,7 +92,10 @@ void SetRangeSlider(double delta, int, int step) {
   g_orderedRangeMeters = value;
   ShowValue(value);
   InvalidatePortRect(d, &g_rangeThumbRect);
-  u->engagementRange = MetersToSquaredUnits(int(value));
+  // Whole metres squared back lose a little each time: a range whose metres did not change
+  // keeps its stored value, so that opening the window never lowers it.
+  const bool unchanged = value > 0 && int(value) == int(SquaredToMeters(u->engagementRange));
+  if (!unchanged) u->engagementRange = MetersToSquaredUnits(int(value));
 }
 
 double DragRangeThumb(PackedPoint start) {

@@ -301,7 +301,7 @@ bool HandleHit(Window& w, int index, int id) {
       DrawTrp(w);
       return true;
     case HIT_CLICK_MAIN_WINDOW:
-      MapClick(w);
+      if (HandleGrowBoxClick() == 0) MapClick(w);
       return true;
     case HIT_TITLE_DRAG:
       HandleWindowDrag(w.d);
@@ -313,7 +313,8 @@ bool HandleHit(Window& w, int index, int id) {
       if (w.c.section != PRIORITY_SECTION_TYPE) UpdatePickCursor(w);
       return true;
     case HIT_CONTROL_CLICK:
-      ChooseType(w);
+      // Only off the items or on the type box: a control-click elsewhere is no type choice.
+      if (g_lastHitItem == nullptr || g_lastHitItem->id == kTypeBox) ChooseType(w);
       return true;
     case HIT_UP_ARROW:
     case HIT_DOWN_ARROW:

@@ -113,7 +113,8 @@ int TrackUnitMenu(const UnitRecord* unit, std::uint32_t greyed, PortRecord* wind
 void ShowInfo(UnitRecord* unit, bool fromMain) {
   if (unit == nullptr) return;
   if ((unit->classFlags & CLASS_ITEM) != 0) {
-    ExplosiveItemWindow(unit, 0);
+    // Read only: Info never sets another force's clock, and shows it only to its own side.
+    ExplosiveItemInfoWindow(unit);
   } else {
     UnitInfoWindow(unit, fromMain ? 1 : 0);
   }

@@ -168,6 +168,10 @@ constexpr int kHideOrder[] = {
     ORDERS_ITEM_RELEASE,       ORDERS_ITEM_DEMO,       ORDERS_ITEM_SPLIT,
     ORDERS_ITEM_BUILD_MINEFIELD};
 
+// The state pictures of the Fire Control group and the engineering buttons of the dialog d.
+void ShowFireControlStates(PortRecord* d, UnitRecord* u);
+void ShowEngineeringButtons(PortRecord* d, UnitRecord* u);
+
 }  // namespace
 
 int RangeScaleLeft() {
@@ -286,14 +290,24 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
   g_pasteAvailable = (u->classFlags & CLASS_UAV) == 0;
   g_breachOrdered = std::int16_t(HasQueuedOrder(ORDER_BREACH_OBSTACLE, u));
   g_orderedRangeMeters = SquaredToMeters(u->engagementRange);
-  RefreshEngineeringButtons();
-  UpdateFireControlStates(u);
+  // The window is not yet g_ordersWindow: its own state is set on the dialog being built.
+  ShowEngineeringButtons(d, u);
+  ShowFireControlStates(d, u);
   SetCurrentPort(saved);
   return d;
 }
 
 void UpdateFireControlStates(UnitRecord* u) {
-  PortRecord* d = g_ordersWindow;
+  ShowFireControlStates(g_ordersWindow, u);
+}
+
+void RefreshEngineeringButtons() {
+  ShowEngineeringButtons(g_ordersWindow, g_ordersWindowUnit);
+}
+
+namespace {
+
+void ShowFireControlStates(PortRecord* d, UnitRecord* u) {
   if (d == nullptr || u == nullptr) return;
   const bool ownRoe = u->force < FORCE_SLOTS && u->roeMask != g_forces[u->force].defaultRoeMask;
   SetStatePicture(d, ORDERS_ITEM_ROE, ownRoe ? kStateFlaggedLeft : kStateUnsetLeft);
@@ -306,9 +320,7 @@ void UpdateFireControlStates(UnitRecord* u) {
                   StateLeft(u->priorityTargetType != 0, (u->flags2 & FLAGS2_PRIORITY_TYPE) != 0));
 }
 
-void RefreshEngineeringButtons() {
-  PortRecord* d = g_ordersWindow;
-  UnitRecord* u = g_ordersWindowUnit;
+void ShowEngineeringButtons(PortRecord* d, UnitRecord* u) {
   if (d == nullptr || u == nullptr) return;
   if (g_breachOrdered != 0 && !HasQueuedOrder(ORDER_BREACH_OBSTACLE, u)) g_breachOrdered = 0;
   for (int id : {ORDERS_ITEM_LINE_CHARGE, ORDERS_ITEM_CHARGE_STATE, ORDERS_ITEM_BUILD_MINEFIELD,
@@ -331,6 +343,8 @@ void RefreshEngineeringButtons() {
   for (int id : {ORDERS_ITEM_LINE_CHARGE, ORDERS_ITEM_CHARGE_STATE, ORDERS_ITEM_WORK_STATE})
     if (DialogItem* item = FindDialogItem(d, id)) InvalItem(item);
 }
+
+}  // namespace
 
 void DrawOrdersPreview() {
   PortRecord* d = g_ordersWindow;

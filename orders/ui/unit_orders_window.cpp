@@ -363,6 +363,13 @@ void ItemCommand(UnitRecord* u, int hit) {
 
 void ServeKey(UnitRecord* u) {
   const int c = int(g_event.message & 0xFF);
+  // A key with Control is a menu shortcut here as everywhere else: Ctrl+S saves, never splits.
+  if ((g_event.modifiers & MODIFIER_CONTROL) != 0) {
+    if (const std::int32_t command = MenuKeyEquivalent(c == 195 ? 'v' : c)) {
+      DispatchMenuCommand(command);
+    }
+    return;
+  }
   if (HandlePlainKey(c) != 0) return;
   const int item = OrdersWindowKey(c);
   if (item == 1) {
@@ -617,36 +624,43 @@ void AddWaypointAtClick() {
   DrawOrdersPreview();
 }
 
-void ShowOrdersStopped(UnitRecord* unit, int reason) {
-  if (unit == nullptr) return;
-  const char* why = "can't take the next step of its route";
-  bool waypointOnly = false;
+namespace {
+
+// What stopped the unit, and whether only its waypoint went.
+const char* StopReasonText(int reason, bool* waypointOnly) {
+  *waypointOnly = false;
   switch (reason) {
     case ORDERS_STOPPED_NO_GO:
-      why = "can't enter the ground ahead (no-go terrain)";
-      break;
+      return "can't enter the ground ahead (no-go terrain)";
     case ORDERS_STOPPED_WATER:
-      why = "can't cross the water ahead: no bridge there holds it";
-      break;
+      return "can't cross the water ahead: no bridge there holds it";
     case ORDERS_STOPPED_TERRAIN:
-      why = "can't cross the ground ahead";
-      break;
+      return "can't cross the ground ahead";
     case ORDERS_STOPPED_OBSTACLE:
-      why = "can't pass the obstacle ahead";
-      waypointOnly = true;
-      break;
+      *waypointOnly = true;
+      return "can't pass the obstacle ahead";
     case ORDERS_STOPPED_BLOCKED:
-      why = "can't pass the obstacle ahead";
-      break;
+      return "can't pass the obstacle ahead";
     case ORDERS_STOPPED_BRIDGE:
-      why = "can't cross: the bridge ahead can't hold its weight";
-      break;
+      return "can't cross: the bridge ahead can't hold its weight";
     default:
-      break;
+      return "can't take the next step of its route";
   }
+}
+
+std::string StoppedUnitText(UnitRecord* unit, const char* why) {
   char title[256] = {};
   FormatUnitTitle(unit, title, 1);
-  const std::string first = std::string(title) + " " + why + ".";
+  return std::string(title) + " " + why;
+}
+
+}  // namespace
+
+void ShowOrdersStopped(UnitRecord* unit, int reason) {
+  if (unit == nullptr) return;
+  bool waypointOnly = false;
+  const char* why = StopReasonText(reason, &waypointOnly);
+  const std::string first = StoppedUnitText(unit, why) + ".";
   const char* second = waypointOnly ? "Its waypoint was dropped." : "Its orders were dropped.";
   if (unit == g_ordersWindowUnit && g_ordersWindow != nullptr) {
     Refuse((first + " " + second).c_str());
@@ -655,6 +669,24 @@ void ShowOrdersStopped(UnitRecord* unit, int reason) {
     return;
   }
   SetMessageLines(1, 0, 0, 0, 0, first.c_str(), second);
+}
+
+void ShowKeptOrdersStops(UnitRecord* const* units, const int* reasons, int count) {
+  std::string line;
+  for (int i = 0; i < count; ++i) {
+    if (units[i] == nullptr) continue;
+    bool waypointOnly = false;
+    const char* why = StopReasonText(reasons[i], &waypointOnly);
+    if (!line.empty()) line += "; ";
+    line += StoppedUnitText(units[i], why);
+    line += count == 1 ? (waypointOnly ? ". Its waypoint was dropped." : ". Its orders were dropped.")
+                       : (waypointOnly ? ", waypoint dropped" : ", orders dropped");
+  }
+  if (line.empty()) return;
+  if (count > 1) line += ".";
+  // The line holds 255 characters; a longer list ends in an ellipsis.
+  if (line.size() > 255) line = line.substr(0, 252) + "...";
+  SetMessageLine2(1, 0, 0, line.c_str());
 }
 
 void SwitchOrdersWindowUnit() {

@@ -54,6 +54,8 @@ void ShowRangeCircles();
 // ORDERS_STOPPED_*): over its open orders window an alert, the window drawn again after it;
 // otherwise the status lines.
 void ShowOrdersStopped(UnitRecord* unit, int reason);
+// Tells, on the second message line, which units the last combat phase stopped and why.
+void ShowKeptOrdersStops(UnitRecord* const* units, const int* reasons, int count);
 
 // Waits until the left button is up, serving paints meanwhile (a paint left waiting would hold
 // back the screen, and with it what is drawn while the button is held).

@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "combat/combat_phase.h"
 #include "combat_fixture.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/terrain_grid.h"
 #include "orders/ordering_force.h"
 #include "setup/seat.h"
 
@@ -481,8 +483,12 @@ class OrdersStoppedTold : public Movement {
  protected:
   struct Told : CombatPresenter {
     std::vector<std::pair<UnitRecord*, int>> calls;
+    std::vector<std::pair<UnitRecord*, int>> kept;
     void ShowOrdersStopped(UnitRecord* unit, int reason) override {
       calls.push_back({unit, reason});
+    }
+    void ShowKeptOrdersStops(UnitRecord* const* units, const int* reasons, int count) override {
+      for (int i = 0; i < count; ++i) kept.push_back({units[i], reasons[i]});
     }
   };
   void SetUp() override {
@@ -491,6 +497,8 @@ class OrdersStoppedTold : public Movement {
     g_orderingForce = FORCE_BLUE;
   }
   void TearDown() override {
+    g_combatRunning = 0;
+    ClearKeptOrdersStops();
     g_orderingForce = NO_FORCE;
     g_computerOpponent = 0;
     g_computerForce = 0;
@@ -536,6 +544,54 @@ TEST_F(OrdersStoppedTold, OnlyThePlayerWhoOrdersTheUnit) {
   EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE, [](UnitRecord* u) { u->pin = 4; }), 0u);
   g_umpireSeat = 1;
   EXPECT_EQ(TellsOfTankAtTheBank(FORCE_BLUE, [](UnitRecord* u) { u->pin = 4; }), 1u);
+}
+
+// A river is water and no-go ground: the no-go test, which comes first, stops the unit, and the
+// player is told it is the water.
+TEST_F(OrdersStoppedTold, ARiverOfNoGoGroundIsToldAsWater) {
+  DrawTerrain({"..~~..", "......"});
+  for (int c : {2, 3}) g_terrainGrid[c] |= TerrainCell(NO_GO_ALL_GROUND << CELL_NO_GO_SHIFT);
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  tank->nextStepPoint = PackedPoint{5, 18};
+  Order(tank, ORDER_MOVE, CellCentre(2, 0));  // the route's last waypoint lies in the river
+  EXPECT_EQ(MoveUnitOneStep(tank), 1);
+  EXPECT_EQ(tank->orderCount, 0);
+  EXPECT_TRUE(PointsEqual(tank->nextStepPoint, PackedPoint{5, 18}))
+      << "the no-go stop gives the old step point back";
+  const std::vector<std::pair<UnitRecord*, int>> want = {{tank, ORDERS_STOPPED_WATER}};
+  EXPECT_EQ(told_.calls, want);
+}
+
+// The stops of a combat phase wait for the orders phase of the player who orders the unit, and
+// are told there once; stops outside a combat phase are told at once only.
+TEST_F(OrdersStoppedTold, StopsOfACombatPhaseWaitForTheirPlayersOrdersPhase) {
+  DrawTerrain({"..~~..", "..~~.."});
+  UnitRecord* blue = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  UnitRecord* red = Unit(FORCE_RED, TANK, PackedPoint{15, 19});
+  blue->unitId = 1;
+  red->unitId = 2;
+  g_orderingForce = NO_FORCE;
+  g_combatRunning = 1;
+  for (UnitRecord* u : {blue, red}) {
+    u->flags2 |= FLAGS2_VISIBLE;
+    Order(u, ORDER_MOVE, CellCentre(5, u->position.v / 10));
+    EXPECT_EQ(MoveUnitOneStep(u), 1);
+  }
+  g_combatRunning = 0;
+  using Told = std::vector<std::pair<UnitRecord*, int>>;
+  g_orderingForce = FORCE_BLUE;
+  TellKeptOrdersStops();
+  EXPECT_EQ(told_.kept, (Told{{blue, ORDERS_STOPPED_WATER}}));
+  TellKeptOrdersStops();
+  EXPECT_EQ(told_.kept.size(), 1u) << "told once";
+  g_orderingForce = FORCE_RED;
+  TellKeptOrdersStops();
+  EXPECT_EQ(told_.kept, (Told{{blue, ORDERS_STOPPED_WATER}, {red, ORDERS_STOPPED_WATER}}));
+  // In the orders phase the stop is told at once and not kept.
+  Order(red, ORDER_MOVE, CellCentre(5, 1));
+  EXPECT_EQ(MoveUnitOneStep(red), 1);
+  TellKeptOrdersStops();
+  EXPECT_EQ(told_.kept.size(), 2u);
 }
 
 TEST_F(OrdersStoppedTold, NeverForACopyDrivenToTimeARoute) {

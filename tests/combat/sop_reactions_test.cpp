@@ -121,6 +121,21 @@ TEST_F(SopTest, StopAndPopSmokeUsesACharge) {
   EXPECT_EQ(u->smokeCharges, 1);
 }
 
+TEST_F(SopTest, StopSendsAFlyingHelicopterToNapOfTheEarthAndLeavesItMoving) {
+  // Every aircraft holds the moving posture; Stop halts ground units only.
+  for (const uint16_t choice : {kFiredOnStop, kFiredOnStopSmoke}) {
+    SCOPED_TRACE(choice);
+    UnitRecord* heli = Mover(kHelicopter, 300, 200);
+    SetAltitudeState(heli, 2);
+    heli->sop.word0 = choice;
+    heli->smokeCharges = 1;
+    Step(heli, false, true, false, false);
+    EXPECT_EQ(heli->posture, POSTURE_MOVING);
+    EXPECT_EQ(heli->altitude, ALTITUDE_NOE);
+    EXPECT_EQ(heli->orderCount, 0);
+  }
+}
+
 TEST_F(SopTest, NoChargeStillStopsAndTheLastChargeClearsTheSmokeChoices) {
   UnitRecord* empty = Mover(kTank, 300, 200);
   empty->sop.word0 = kFiredOnStopSmoke;

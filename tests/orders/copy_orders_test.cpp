@@ -1,6 +1,6 @@
 // Copy and paste of orders: the buffer's header, the paste by order kind with one posture entry
-// before the first move of a halted unit, appending, the empty buffer, and the forces and
-// players a paste never crosses.
+// before the first move of a halted unit, pasted moves without a mode byte, appending, the empty
+// buffer, and the forces and players a paste never crosses.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -123,6 +123,21 @@ TEST_F(CopyOrders, NeverAcrossForcesPlayersOrToMarkersAndItems) {
   ClearCopiedOrders();
   EXPECT_EQ(PasteCopiedOrders(other, 0), 0);
   EXPECT_EQ(other->orderCount, 1);
+}
+
+TEST_F(CopyOrders, PastedMovesCarryNoModeByte) {
+  UnitRecord* source = Place(FORCE_BLUE, kSquad, 1, 500, 500);
+  UnitRecord* target = Place(FORCE_BLUE, kSquad, 1, 520, 520);
+  source->posture = target->posture = POSTURE_MOVING;
+  Queue(source, ORDER_MOVE, 540, 540);
+  Queue(source, ORDER_MOVE_REVERSE, 560, 540);
+  source->orders[1].mode = 3;
+  source->orders[2].mode = 5;
+  CopyOrdersFromUnit(source);
+  EXPECT_EQ(PasteCopiedOrders(target, 0), 1);
+  ASSERT_EQ(Kinds(target), (std::vector<int>{ORDER_MOVE, ORDER_MOVE_REVERSE}));
+  EXPECT_EQ(target->orders[1].mode, 0);
+  EXPECT_EQ(target->orders[2].mode, 0);
 }
 
 }  // namespace

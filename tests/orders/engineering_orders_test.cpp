@@ -80,6 +80,24 @@ TEST_F(EngineeringOrders, LineChargeNeedsARouteEndingNearTheTarget) {
   EXPECT_EQ(u->orders[2].param, 4);
 }
 
+TEST_F(EngineeringOrders, ALineChargeAtAnObstacleBesideAnOutOfReachMinefieldStillTellsWhy) {
+  constexpr int kBreacher = 1364;  // carries a line charge
+  UnitRecord* u = Place(FORCE_BLUE, kBreacher, 1, 500, 500);
+  u->posture = POSTURE_MOVING;
+  auto* f = new MinefieldRecord{};
+  f->location = P(520, 500);  // 200 m away: out of reach
+  f->markerRect = ShortRect{490, 490, 511, 531};
+  f->kind = 2;
+  g_minefields = f;
+  Obstacle(510, 500, 0);  // 100 m away, under the same click
+  EXPECT_EQ(QueueLineCharge(u, P(510, 500)), ENGINEER_TOO_FAR);
+  ASSERT_EQ(Kinds(u), (std::vector<int>{ORDER_LINE_CHARGE}));
+  EXPECT_EQ(u->orders[1].param, 4) << "the obstacle is the target";
+  // The obstacle alone, with no minefield out of reach, is simply queued.
+  FreeAll(&g_minefields);
+  EXPECT_EQ(QueueLineCharge(u, P(510, 500)), ENGINEER_QUEUED);
+}
+
 TEST_F(EngineeringOrders, SiteWorkTakesThePostureEntryOnceAndNeedsItsRoom) {
   UnitRecord* u = Place(FORCE_BLUE, kSquad, 1, 500, 500);
   u->posture = POSTURE_HALTED;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
+#include "platform/ui/window.h"
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
 #include "toolbox/ui/dialog_items.h"
@@ -612,6 +614,62 @@ TEST_F(PrioritiesWindow, OwnUnitsAreIgnoredAndAnEnemyBecomesThePriority) {
   TargetPrioritiesDialog(u, 55);
   EXPECT_EQ(u->priorityTarget, nullptr);
   EXPECT_EQ(u->flags2 & FLAGS2_PRIORITY_TARGET, 0);
+}
+
+TEST_F(PrioritiesWindow, AnUntouchedTrpRadiusKeepsItsSizeOverManyOpenings) {
+  const std::int32_t scale = g_metersPerUnit;
+  for (const int metresPerUnit : {20, 30}) {
+    SCOPED_TRACE(metresPerUnit);
+    g_metersPerUnit = metresPerUnit;
+    UnitRecord* u = Ground(100);
+    u->dfTrpPoint = {150, 200};
+    u->dfTrpRadius = MetersToSquaredUnits(250);
+    const std::int32_t stored = u->dfTrpRadius;
+    for (int i = 0; i < 5; ++i) {
+      script().PressKey(pf::kVkEscape);
+      TargetPrioritiesDialog(u, 57);
+    }
+    EXPECT_EQ(u->dfTrpRadius, stored);
+  }
+  g_metersPerUnit = scale;
+}
+
+// The unit-type list answers a right-click off the items or on the type box, never on another
+// item; a click on the map window's grow box is no map click.
+TEST_F(PrioritiesWindow, TheTypeListAndTheMapTakeOnlyTheirOwnClicks) {
+  UnitRecord* u = Ground(100);
+  // Whether the priorities window shows (it hides while the type list is up).
+  auto prioritiesShown = [] {
+    PortRecord* d = FrontDialog();
+    return d != nullptr && FindDialogItem(d, 119) != nullptr;
+  };
+  std::vector<bool> shownAfter;
+  script().Click(kWinLeft + 1 + 20, kWinTop + 1 + 147, pf::MouseButton::kRight);  // TRP Low
+  script().Wait(300);
+  script().Call([&] {
+    shownAfter.push_back(prioritiesShown());
+    if (!shownAfter.back()) script().PressKey(pf::kVkEscape);
+    script().Click(kWinLeft + 1 + 60, kWinTop + 1 + 212, pf::MouseButton::kRight);  // type box
+    script().Wait(300);
+    script().Call([&] {
+      shownAfter.push_back(prioritiesShown());
+      if (!shownAfter.back()) script().PressKey(pf::kVkEscape);
+      script().Wait(300);
+      // The grow box, in the DF TRP section.
+      const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+      const pf::Point grow =
+          pf::ClientToScreen(g_mainWindow->window, {client.right - 3, client.bottom - 3});
+      script().Click(grow.x, grow.y);
+      script().Wait(300);
+      script().PressKey(pf::kVkEscape);
+    });
+  });
+  TargetPrioritiesDialog(u, 57);
+  ASSERT_EQ(shownAfter.size(), 2u);
+  EXPECT_TRUE(shownAfter[0]) << "a right-click on a check box opened the type list";
+  EXPECT_FALSE(shownAfter[1]) << "a right-click on the type box did not open the type list";
+  EXPECT_EQ(u->dfTrpRadius, 0) << "the grow box set a TRP";
+  EXPECT_EQ(u->dfTrpPoint.h, 0);
 }
 
 // ---- Resupply --------------------------------------------------------------------------------

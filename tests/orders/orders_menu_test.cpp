@@ -1,10 +1,14 @@
-// The Orders menu, picking a unit on the map, Find Unit and the orders time limit, in the real
-// orders loop over the sample (solitaire: Blue orders).
+// The Orders menu, picking a unit on the map, Find Unit, the orders time limit and the stops of
+// the last combat phase told as the orders phase begins, in the real orders loop over the sample
+// (solitaire: Blue orders).
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "combat/combat_phase.h"
 #include "combat/unit_transport.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/orders_time_limit.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "shell/map_window.h"
+#include "shell/message_lines.h"
+#include "tools/combatrun/combat_harness.h"
 
 namespace {
 
@@ -226,6 +232,49 @@ TEST_F(OrdersMenu, NoDeadlineRunsAtTurnZero) {
   });
   RunOrdersPhase();
   EXPECT_FALSE(Played("3008"));
+}
+
+// A route whose last waypoint lies in the river: the combat phase stops the unit at the bank,
+// and the next orders phase tells why, once, below its own line.
+TEST_F(OrdersMenu, AStopInTheCombatPhaseIsToldOnceWhenTheNextOrdersPhaseBegins) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
+  ASSERT_NE(tank, nullptr);
+  const int row = tank->position.v / g_cellSize;
+  int river = -1;
+  for (int c = tank->position.h / g_cellSize; c < g_mapColumns && river < 0; ++c) {
+    if (MapCellBits(c, row, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER) river = c;
+  }
+  ASSERT_GE(river, 0) << "no river east of the tank";
+  tank->orderCount = 0;
+  tank->posture = POSTURE_MOVING;
+  AddMoveOrder(0, tank, ORDER_MOVE,
+               PackedPoint{tank->position.v, std::int16_t((river - 6) * g_cellSize)}, 0);
+  AddMoveOrder(0, tank, ORDER_MOVE,
+               PackedPoint{tank->position.v, std::int16_t(river * g_cellSize + g_cellSize)}, 0);
+  {
+    combat_harness::ScriptedHost host;
+    CombatPresenter quiet;
+    combat_harness::ScopedCombatIo io(&quiet, &host);
+    g_ordersPhaseRunning = 0;
+    for (int phase = 0; phase < 12 && tank->orderCount > 0; ++phase) RunCombatPhase();
+  }
+  ASSERT_EQ(tank->orderCount, 0);
+  EXPECT_LT(tank->position.h, river * g_cellSize) << "the tank stands on the bank";
+  std::string lines[2][2];
+  for (auto& phase : lines) {
+    script().Call([&phase] {
+      phase[0] = g_messageLine1;
+      phase[1] = g_messageLine2;
+      g_ordersPhaseRunning = 0;
+    });
+    RunOrdersPhase();
+  }
+  EXPECT_NE(lines[0][0].find("You may now issue or change orders."), std::string::npos)
+      << lines[0][0];
+  EXPECT_NE(lines[0][1].find("Tank"), std::string::npos) << lines[0][1];
+  EXPECT_NE(lines[0][1].find("can't cross the water ahead"), std::string::npos) << lines[0][1];
+  EXPECT_NE(lines[0][1].find("Its orders were dropped."), std::string::npos) << lines[0][1];
+  EXPECT_EQ(lines[1][1], "") << "told once";
 }
 
 TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {

@@ -1,6 +1,8 @@
 // The unit orders window driven by scripted input over a headless map: waypoints by clicks,
-// Shift and the full queue, double clicks, keys, icons refused by the landing test, the range
-// control, the route demo, route time labels and the Name Unit dialog; and the showcase.
+// Shift and the full queue, double clicks, keys (Control ones go to the menus), the built
+// window's state pictures and engineering buttons, a line charge out of reach, icons refused by
+// the landing test, the range control, the route demo, route time labels and the Name Unit
+// dialog; and the showcase.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,10 +16,13 @@
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
 #include "network/net_message_types.h"
 #include "network/net_state.h"
 #include "network/transport.h"
+#include "gamedata/map_scale.h"
 #include "orders/ui/order_path_drawing.h"
+#include "orders/ui/orders_window_cells.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
@@ -166,6 +171,106 @@ TEST_F(OrdersWindow, KeysDeleteClearAndClose) {
   RunUnitOrdersWindow(tank);
   EXPECT_EQ(tank->orderCount, 0);
   EXPECT_EQ(tank->nextActionTime, 77.0) << "an emptied queue is due now";
+}
+
+TEST_F(OrdersWindow, KeysWithControlAreMenuShortcutsNotTheWindowsLetters) {
+  UnitRecord* tank = Unit(1001, 100, 100, 3);
+  ClickMap(200, 100);
+  // Ctrl+S, Ctrl+J and Ctrl+X would split, join and clear as plain letters.
+  for (const int letter : {'S', 'J', 'X'}) {
+    script().PressKey(letter, {pf::kVkControl});
+    script().Wait(300);
+  }
+  Key('w');
+  RunUnitOrdersWindow(tank);
+  EXPECT_EQ(tank->elements, 3);
+  EXPECT_EQ(CountUnits(FORCE_BLUE), 1);
+  EXPECT_EQ(Kinds(tank), (std::vector<int>{ORDER_POSTURE_MOVING, ORDER_MOVE}));
+}
+
+// The window opens showing its unit's own fire control and only the engineering work it can do.
+TEST_F(OrdersWindow, TheBuiltWindowShowsTheUnitsStatesAndEngineeringButtons) {
+  UnitRecord* layer = Unit(1363, 100, 100);  // bridge-layer with its bridge on board
+  layer->itemValue = 1;
+  layer->roeMask = std::uint16_t(g_forces[FORCE_BLUE].defaultRoeMask ^ 0x0001);
+  UnitRecord* enemy = Place(FORCE_RED, 1001, 1, 300, 100);
+  layer->priorityTarget = enemy;
+  layer->flags2 |= FLAGS2_PRIORITY_TARGET;
+  int roe = -1, priority = -1, deploy = -1, recover = -1;
+  script().Call([&] {
+    ASSERT_NE(g_ordersWindow, nullptr);
+    roe = FindDialogItem(g_ordersWindow, ORDERS_ITEM_ROE)->slots[0].left;
+    priority = FindDialogItem(g_ordersWindow, ORDERS_ITEM_PRIORITY_UNIT)->slots[0].left;
+    deploy = FindDialogItem(g_ordersWindow, ORDERS_ITEM_DEPLOY_BRIDGE)->visible;
+    recover = FindDialogItem(g_ordersWindow, ORDERS_ITEM_RECOVER_BRIDGE)->visible;
+  });
+  Key('w');
+  RunUnitOrdersWindow(layer);
+  EXPECT_EQ(roe, orders_cells::kStateFlaggedLeft) << "the unit's own rules of engagement";
+  EXPECT_EQ(priority, orders_cells::kStateFlaggedLeft) << "a High priority unit";
+  EXPECT_EQ(deploy, 1);
+  EXPECT_EQ(recover, 0) << "Recover Bridge over Deploy Bridge";
+}
+
+TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
+  UnitRecord* tank = Unit(1001, 100, 100);
+  tank->maxEngagementRange = tank->weaponEngagementRange = MetersToSquaredUnits(4000);
+  tank->engagementRange = MetersToSquaredUnits(1414);
+  const double typed = tank->engagementRange;
+  for (int i = 0; i < 4; ++i) {
+    Key('w');
+    RunUnitOrdersWindow(tank);
+  }
+  EXPECT_EQ(tank->engagementRange, typed);
+}
+
+// Launch Line Charge on a click that holds an out-of-reach minefield and, beside it, an obstacle
+// in reach: the obstacle is taken, and the player is told to move the unit adjacent.
+TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) {
+  const std::int32_t range150 = g_sqRange150;
+  g_sqRange150 = 15 * 15;
+  UnitRecord* breacher = Unit(1364, 100, 100);  // carries a line charge
+  auto* minefield = new MinefieldRecord{};
+  minefield->location = PackedPoint{100, 120};  // 200 m away
+  minefield->markerRect = ShortRect{90, 105, 111, 131};
+  minefield->kind = 2;
+  g_minefields = minefield;
+  auto* wire = new ObstacleRecord{};
+  wire->location = PackedPoint{100, 110};  // 100 m away
+  wire->rect = ShortRect{95, 105, 106, 116};
+  wire->typeBits = 4;
+  g_obstacles = wire;
+  std::string alert;
+  script().Call([this, &alert] {
+    const DialogItem* button = FindDialogItem(g_ordersWindow, ORDERS_ITEM_LINE_CHARGE);
+    ASSERT_NE(button, nullptr);
+    ClickWindow((button->rect.left + button->rect.right) / 2,
+                (button->rect.top + button->rect.bottom) / 2);
+    ClickMap(110, 100);
+    script().Call([&] {
+      for (pf::Window w : pf::TopLevelWindows()) {
+        if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+        auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+        if (port == nullptr || port == g_ordersWindow) continue;
+        for (DialogItem* item = port->firstItem; item != nullptr; item = item->next) {
+          alert += item->text;
+        }
+      }
+    });
+    script().PressKey(pf::kVkReturn);
+    script().Wait(400);
+    Key('w');
+  });
+  RunUnitOrdersWindow(breacher);
+  g_minefields = nullptr;
+  g_obstacles = nullptr;
+  delete minefield;
+  delete wire;
+  g_sqRange150 = range150;
+  EXPECT_EQ(Kinds(breacher), (std::vector<int>{ORDER_LINE_CHARGE}));
+  EXPECT_NE(alert.find("move the unit adjacent to the minefield or obstacle"), std::string::npos)
+      << alert;
+  EXPECT_EQ(Sounds("13616"), 0) << "no success sound";
 }
 
 TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {

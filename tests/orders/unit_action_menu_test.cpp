@@ -1,19 +1,27 @@
 // The unit action menu in the real orders loop over the sample: which entries are greyed for
-// whom, the PIN clipboard and the host's serial, and a right click on a carrier whose Unload
-// sets its squad down.
+// whom, the PIN clipboard and the host's serial, a right click on a carrier whose Unload sets its
+// squad down, units given orders from the menu hiding with Hide Units With Orders, and Info on an
+// enemy bomb that neither shows nor sets its clock.
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "combat/unit_transport.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/unit_life.h"
 #include "network/net_players.h"
+#include "orders/copy_orders.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/orders_phase.h"
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
+#include "shell/map_menu.h"
 #include "shell/map_window.h"
+#include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbols.h"
 
@@ -21,6 +29,7 @@ namespace {
 
 constexpr int kApc = 1003;
 constexpr int kSquad = 1004;
+constexpr int kBomb = 1455;
 constexpr std::uint32_t Bit(int n) { return 1u << n; }
 constexpr std::uint32_t kAllButInfo = Bit(3) | Bit(4) | Bit(5) | Bit(6) | Bit(8) | Bit(9) |
                                       Bit(10) | Bit(11) | Bit(12) | Bit(13) | Bit(15) | Bit(16) |
@@ -164,6 +173,68 @@ TEST_F(UnitMenu, CopiedPinStaysWithItsForceAndTheHostAdvancesTheSerial) {
   RightClickAndChoose(enemy, 0);
   ServeRightClick();
   EXPECT_EQ(g_copiedPin, 0);
+}
+
+TEST_F(UnitMenu, UnitsGivenOrdersFromTheMenuHideWhenUnitsWithOrdersAreHidden) {
+  UnitRecord* source = Add(FORCE_BLUE, kSquad, 1, 0);
+  AddUnitOrder(source, ORDER_PAUSE, 0, 0, 0);
+  g_mapHideBits = HIDE_WITH_ORDERS;
+  // Paste Orders: the copied queue goes into the clicked unit.
+  UnitRecord* pasted = Add(FORCE_BLUE, kSquad, 1, 40);
+  CopyOrdersFromUnit(source);
+  RightClickAndChoose(pasted, UNIT_MENU_PASTE_ORDERS);
+  ServeRightClick();
+  // Get Orders: the player then clicks the unit to copy from.
+  UnitRecord* got = Add(FORCE_BLUE, kSquad, 1, 80);
+  RightClickAndChoose(got, UNIT_MENU_GET_ORDERS);
+  script().Call([this, source] {
+    script().Wait(400);
+    const pf::Point at = ScreenOf(source->position);
+    script().Click(at.x, at.y);
+  });
+  ServeRightClick();
+  g_mapHideBits = 0;
+  for (const UnitRecord* u : {pasted, got}) {
+    EXPECT_EQ(u->orderCount, 1);
+    EXPECT_NE(u->flags1 & FLAGS1_HIDDEN, 0);
+    EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0);
+  }
+}
+
+TEST_F(UnitMenu, InfoOnAnotherForcesBombShowsNeitherItsClockNorLetsItBeSet) {
+  UnitRecord* bomb = Add(FORCE_RED, kBomb, 1, 0);
+  bomb->classFlags = CLASS_ITEM;
+  bomb->timerHour = 12;
+  bomb->timerMinute = 30;
+  bomb->itemValue = 200;
+  std::snprintf(bomb->itemName, sizeof bomb->itemName, "Anvil");
+  std::vector<std::string> shown;
+  RightClickAndChoose(bomb, UNIT_MENU_INFO);
+  script().Call([this, &shown] {
+    script().Wait(200);
+    script().Call([&shown] {
+      if (PortRecord* d = FrontDialog()) {
+        for (DialogItem* i = d->firstItem; i != nullptr; i = i->next) shown.push_back(i->text);
+      }
+    });
+    // What would set the clock to 00:00 and rename the bomb in an editable window.
+    for (int i = 0; i < 3; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText("00");
+    script().PressKey(pf::kVkTab);
+    for (int i = 0; i < 3; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText("00");
+    script().Wait(100);
+    script().PressKey(pf::kVkEscape);
+  });
+  ServeRightClick();
+  EXPECT_EQ(bomb->timerHour, 12);
+  EXPECT_EQ(bomb->timerMinute, 30);
+  EXPECT_STREQ(bomb->itemName, "Anvil");
+  ASSERT_FALSE(shown.empty()) << "no window came up";
+  for (const std::string& text : shown) {
+    EXPECT_EQ(text.find("12:30"), std::string::npos);
+    EXPECT_EQ(text.find("Anvil"), std::string::npos);
+  }
 }
 
 }  // namespace
