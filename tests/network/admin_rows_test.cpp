@@ -399,6 +399,28 @@ TEST_F(AdminRows, TransferStopsUnitsAtAClashButMovesEverythingElse) {
   EXPECT_EQ(battery->pin, 4);
 }
 
+TEST_F(AdminRows, TransferTakesALoadAlongWithItsCarrierWhereverItIsListed) {
+  // The mortar team rides in the truck but comes before it in the list; the gun, towed by the
+  // truck, was given a PIN of its own.
+  UnitRecord* mortar = Unit(1, 1007, 1, P1, 101, "Mortar", 3);
+  UnitRecord* truck = Unit(1, 1003, 1, P1, 102, "Truck", 3);
+  UnitRecord* gun = Unit(1, 1007, 1, P1, 103, "Gun", 3);
+  Load(mortar, truck);
+  Load(gun, truck, true);
+  gun->originPin = 9;
+  ArtilleryRecord* mortarBattery = Battery(1, 255, 0, 0, {}, 0, 1, 0, 0, 3, mortar);
+  TransferPlayerPins(1, 3, 4);
+  EXPECT_EQ(truck->pin, 4);
+  EXPECT_EQ(mortar->pin, 4) << "it shows its carrier's PIN";
+  EXPECT_EQ(mortar->originPin, 4);
+  EXPECT_EQ(mortarBattery->pin, 4);
+  EXPECT_EQ(gun->pin, 4);
+  EXPECT_EQ(gun->originPin, 9) << "a PIN of its own stays its own";
+  ReportLines lines;
+  BuildUnitAdminRows(1, &lines);
+  for (const ReportLine& l : lines) EXPECT_EQ(l.text.find("Error"), std::string::npos) << l.text;
+}
+
 TEST_F(AdminRows, CopyAndPasteOfAPin) {
   UnitRecord* apc = Unit(1, 1003, 1, P2, 102, "", 7);
   UnitRecord* squad = Unit(1, 1004, 1, P2, 103, "", 7);

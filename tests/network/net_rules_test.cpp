@@ -395,12 +395,13 @@ TEST(UnitPins, ATowedGunFollowsItsTruckUnlessGivenItsOwn) {
   EXPECT_EQ(truck->pin, 7);
   EXPECT_EQ(gun->pin, 7);
   EXPECT_EQ(gun->originPin, 7);
-  // A gun given a PIN of its own keeps showing its tower's while towed, and keeps its own.
+  // A gun given a PIN of its own keeps showing its tower's while towed, and keeps its own to
+  // return to; when the tower changes hands the gun shows the new owner's.
   SetUnitPin(gun, 9);
   EXPECT_EQ(gun->pin, 7);
   EXPECT_EQ(gun->originPin, 9);
   SetUnitPin(truck, 4);
-  EXPECT_EQ(gun->pin, 7);
+  EXPECT_EQ(gun->pin, 4);
   EXPECT_EQ(gun->originPin, 9);
   enemy->pin = 8;
   EXPECT_EQ(PinUsedByOtherForce(0, 8, truck), 1);
@@ -411,6 +412,39 @@ TEST(UnitPins, ATowedGunFollowsItsTruckUnlessGivenItsOwn) {
   delete truck;
   delete gun;
   delete enemy;
+}
+
+TEST(UnitPins, EveryLoadOfAChainShowsWhatItsCarrierShows) {
+  // A truck tows a trailer that carries a crew.
+  UnitRecord* units[4] = {new UnitRecord{}, new UnitRecord{}, new UnitRecord{}, new UnitRecord{}};
+  UnitRecord* truck = units[0];
+  UnitRecord* trailer = units[1];
+  UnitRecord* crew = units[2];
+  UnitRecord* mortar = units[3];
+  for (int i = 0; i < 4; ++i) {
+    units[i]->force = 1;
+    units[i]->pin = units[i]->originPin = 3;
+    if (i < 3) units[i]->next = units[i + 1];
+  }
+  trailer->tower = truck;
+  crew->carrier = trailer;
+  g_forces[1].units = truck;
+  SetUnitPin(crew, 11);  // the crew's own PIN waits until it is set down
+  SetUnitPin(truck, 5);
+  EXPECT_EQ(trailer->pin, 5);
+  EXPECT_EQ(crew->pin, 5);
+  EXPECT_EQ(trailer->originPin, 5);
+  EXPECT_EQ(crew->originPin, 11);
+  // The crew carries a mortar too. The trailer, itself towed, given a PIN keeps showing its
+  // tower's, and so does everything it carries, however deep.
+  mortar->carrier = crew;
+  mortar->pin = mortar->originPin = 5;
+  SetUnitPin(trailer, 12);
+  for (const UnitRecord* u : units) EXPECT_EQ(u->pin, 5);
+  EXPECT_EQ(trailer->originPin, 12);
+  EXPECT_EQ(crew->originPin, 11);
+  g_forces[1].units = nullptr;
+  for (UnitRecord* u : units) delete u;
 }
 
 }  // namespace
