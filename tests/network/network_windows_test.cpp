@@ -273,6 +273,22 @@ TEST_F(NetToolWindows, UnitAdministrationCopiesAndPastesAPinAndReopensTaller) {
   EXPECT_TRUE(script().ScriptExhausted());
 }
 
+TEST_F(NetToolWindows, UnitAdministrationKeepsTheFirstRowSelected) {
+  Unit(1, 1011, "*Log", 3);
+  Unit(1, 1001, "Alpha", 7);
+  const auto firstSelected = [](const char* after) {
+    return Look([after](PortRecord* d) {
+      ScrollingList* list = ListOf(d, 201);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->selected, 1) << "after " << after;
+    });
+  };
+  Steps({ClickRow(201, 0), Key('C'), Key('V'), firstSelected("a paste"), ClickItem(204), firstSelected("Sort by PIN"), ClickItem(204),
+         firstSelected("Sort by PIN off"), Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitAdminWindow(1, 1), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(NetToolWindows, ArtilleryPinWindowSelectAllReachesEveryOffMapRecord) {
   auto battery = [](int pin, UnitRecord* unit) {
     auto* r = new ArtilleryRecord{};
