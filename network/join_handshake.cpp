@@ -270,6 +270,9 @@ void ApplyRoleAssignment() {
     const std::uint16_t bit = r.force >= 0 && r.force < FORCE_SLOTS ? g_forceBits[r.force] : 0;
     g_fogForces = g_fogChosenForces & std::uint16_t(~bit);
   }
+  // The role is given, not asked for: no switch of the ordering force is left waiting, which
+  // would keep the orders loop from ever resting.
+  g_requestedOrderingForce = g_orderingForce;
   g_combatPresenter->RefreshPlayerView();
   g_combatPresenter->UpdateMenus();
 }

@@ -7,6 +7,7 @@
 #include "gamedata/units.h"
 #include "network/join_handshake.h"
 #include "network/unit_pins.h"
+#include "orders/ordering_force.h"
 #include "platform/net_socket.h"
 #include "net_test_support.h"
 #include "toolbox/texts.h"
@@ -136,6 +137,29 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
   EXPECT_EQ(RefusalReason(0, own, teams), "Host tried to join in Teams Network Mode");
   EXPECT_EQ(JoinProblemText(0, own, teams),
             LoadTextString(5639) + "Restart the game in the correct mode and try again.");
+  g_gameMode = 0;
+}
+
+TEST(JoinHandshake, AGivenRoleLeavesNoSwitchOfTheOrderingForceWaiting) {
+  // A joined computer waiting for its role: no force gives orders yet.
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_orderingForce = g_requestedOrderingForce = NO_FORCE;
+  const struct {
+    int pin, force, ordering;
+  } cases[] = {{7, 2, 2}, {201, 0, NO_FORCE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pin);
+    NetReceiveMessage(JoinBytes(c.pin, c.force, "Hawk", NET_MSG_ROLE_ASSIGNMENT).data(),
+                      NET_JOIN_SIZE);
+    EXPECT_EQ(g_orderingForce, c.ordering);
+    EXPECT_EQ(g_requestedOrderingForce, g_orderingForce) << "the orders loop could never rest";
+  }
+  g_orderingForce = g_requestedOrderingForce = NO_FORCE;
+  g_ownPin = 0;
+  g_ownForce = 0;
+  g_fogForces = 0;
+  g_isClient = 0;
   g_gameMode = 0;
 }
 
