@@ -219,7 +219,8 @@ void BuildArtilleryAdminRows(int force, ReportLines* lines) {
   for (ArtilleryRecord* r = g_forces[force].artillery; r != nullptr; r = r->next) {
     if (r->unit != nullptr) continue;
     ++number;
-    const int code = r->missionCode;
+    // An ended mission leaves its code behind: only an active one counts.
+    const int code = r->active != 0 ? r->missionCode : 0;
     Text head;
     // The weapon's name is text 4000 + the record's name index, as the support report has it.
     head << number << ". ";

@@ -195,7 +195,14 @@ void ProcessPendingJoin() {
   presenter.SetMessageLines(1, 0, 0, 0, 0, (std::string(record->callSign) + Text(7580)).c_str(),
                             "");
   presenter.UpdateMenus();
-  if ((g_gameMode & MODE_TEAMS_NETWORK) == 0) return;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) == 0) {
+    // A two-player newcomer starts as if a combat phase ran elsewhere, and no situation update
+    // comes to end that: it is told here that none runs, so that it may give its orders.
+    if (g_remoteCombatRunning == 0 && SendShortMessage(endpoint, NET_MSG_ALL_COMBAT_DONE) != 0 &&
+        IsListedPlayer(record))
+      DisconnectPlayer(record, 0);
+    return;
+  }
   JoinRecord role = own;
   role.type = NET_MSG_ROLE_ASSIGNMENT;
   role.force = record->force;
@@ -263,6 +270,9 @@ void ApplyRoleAssignment() {
     const std::uint16_t bit = r.force >= 0 && r.force < FORCE_SLOTS ? g_forceBits[r.force] : 0;
     g_fogForces = g_fogChosenForces & std::uint16_t(~bit);
   }
+  // The role is given, not asked for: no switch of the ordering force is left waiting, which
+  // would keep the orders loop from ever resting.
+  g_requestedOrderingForce = g_orderingForce;
   g_combatPresenter->RefreshPlayerView();
   g_combatPresenter->UpdateMenus();
 }

@@ -79,11 +79,11 @@ int SendChatFromSeat(std::uint16_t mask, const char* text) {
     return 1;
   }
   if (mask == 0) mask = CHAT_TO_ALL;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) {
-    if (!ChatGoesTo(mask, p)) continue;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
+    if (!ChatGoesTo(mask, p)) return;
     SendChatRecord(p->endpoint, g_ownPin, mask, text);
     ++sent;
-  }
+  });
   return sent;
 }
 
@@ -103,10 +103,10 @@ void ForwardChat() {
   if (mask == 0) return;
   char text[CHAT_TEXT_MAX + 1] = {};
   std::memcpy(text, ChatText(g_chatRecord), CHAT_TEXT_MAX);
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) {
-    if (p->endpoint == source || !ChatGoesTo(mask, p)) continue;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
+    if (p->endpoint == source || !ChatGoesTo(mask, p)) return;
     SendChatRecord(p->endpoint, senderPin, mask, text);
-  }
+  });
 }
 
 void ShowReceivedChat() {

@@ -394,12 +394,9 @@ int ReceivePlayerOrders(NetPlayer* only) {
     return (only == nullptr || p == only) && p->pin != NET_PIN_OBSERVER;
   };
   const auto forEach = [&](auto&& act) {
-    NetPlayer* first = g_netPlayers != nullptr ? g_netPlayers->next : nullptr;
-    for (NetPlayer* p = first; p != nullptr;) {
-      NetPlayer* next = p->next;
+    ForEachJoinedPlayer([&](NetPlayer* p) {
       if (addressed(p) && act(p) != 0) DisconnectPlayer(p, 0);
-      p = next;
-    }
+    });
   };
   forEach([](NetPlayer* p) { return SendShortMessage(p->endpoint, NET_MSG_SEND_ORDERS_COMING); });
   if (AnyTaskGroups()) FreeGroupRouteLists();
@@ -473,11 +470,9 @@ void CancelSituationUpdate(NetPlayer* only) {
   presenter.ShowOwnOrdersDone(0);
   presenter.UpdateMenus();
   CancelLines(kTextUpdateCancelled);
-  for (NetPlayer* p = first; p != nullptr;) {
-    NetPlayer* next = p->next;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
     if (only == nullptr || p == only) SendShortMessage(p->endpoint, NET_MSG_SITUATION_UPDATE_CANCELLED);
-    p = next;
-  }
+  });
 }
 
 void CancelOrdersExchange() {
@@ -498,13 +493,10 @@ void CancelOrdersExchange() {
   presenter.ShowOwnOrdersDone(0);
   presenter.UpdateMenus();
   CancelLines(kTextExchangeCancelled);
-  NetPlayer* first = g_netPlayers != nullptr ? g_netPlayers->next : nullptr;
-  for (NetPlayer* p = first; p != nullptr;) {
-    NetPlayer* next = p->next;
+  ForEachJoinedPlayer([](NetPlayer* p) {
     p->settingsSerialSent = 0;
     SendShortMessage(p->endpoint, NET_MSG_ORDERS_EXCHANGE_CANCELLED);
-    p = next;
-  }
+  });
   FreeIncomingLists();
   if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
   // Without a backup written at the start of this exchange the host keeps its own lists: an

@@ -62,6 +62,13 @@ int CountPlayersNeedingUpdate() {
   return count;
 }
 
+std::vector<NetPlayer*> JoinedPlayers() {
+  std::vector<NetPlayer*> players;
+  if (g_netPlayers == nullptr) return players;
+  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next) players.push_back(p);
+  return players;
+}
+
 bool IsListedPlayer(const NetPlayer* player) {
   if (player == nullptr || g_netPlayers == nullptr) return false;
   for (const NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)

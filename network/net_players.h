@@ -1,6 +1,7 @@
 // The participants of a network game as this computer knows them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct NetEndpoint;
 
@@ -68,3 +69,13 @@ void AppendPlayerLabel(const NetPlayer* player, char* text);
 bool PingPlayer(NetEndpoint* endpoint);
 // True when the record is one of g_netPlayers after the own record.
 bool IsListedPlayer(const NetPlayer* player);
+// The joined players (after the own record) as they stand now.
+std::vector<NetPlayer*> JoinedPlayers();
+// Hands each joined player to the routine in list order. A send may wait, and a player that
+// drops meanwhile (the one sent to or any other) leaves the list: the walk goes over the players
+// noted at its start and passes over those no longer listed, so no one behind a drop is missed.
+template <typename Routine>
+void ForEachJoinedPlayer(Routine routine) {
+  for (NetPlayer* p : JoinedPlayers())
+    if (IsListedPlayer(p)) routine(p);
+}

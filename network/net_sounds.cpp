@@ -120,12 +120,10 @@ void SendSoundToPlayers(NetPlayer* player, const char* fileName) {
     return;
   }
   if (g_netPlayers == nullptr) return;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
-    SendTextMessage(p->endpoint, NET_MSG_PLAY_SOUND, fileName);
+  ForEachJoinedPlayer([&](NetPlayer* p) { SendTextMessage(p->endpoint, NET_MSG_PLAY_SOUND, fileName); });
 }
 
 void SendStopSoundToAll() {
   if (g_netPlayers == nullptr) return;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
-    SendValueMessage(p->endpoint, NET_MSG_STOP_SOUND, 0);
+  ForEachJoinedPlayer([](NetPlayer* p) { SendValueMessage(p->endpoint, NET_MSG_STOP_SOUND, 0); });
 }

@@ -120,11 +120,9 @@ void TogglePause() {
   presenter.PlaySound(kSoundNetworkSetting);
   const int message = g_gamePaused != 0 ? NET_MSG_RESUME : NET_MSG_PAUSE;
   g_gamePaused = g_gamePaused != 0 ? 0 : 1;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr;) {
-    NetPlayer* next = p->next;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
     if (SendShortMessage(p->endpoint, message) != 0) DisconnectPlayer(p, 0);
-    p = next;
-  }
+  });
   presenter.UpdateMenus();
 }
 

@@ -66,13 +66,11 @@ int SendAndAwaitDone(NetEndpoint* endpoint, const std::uint8_t message[NET_UNIT_
 // that does not take it leaves the game.
 void SendToPlayers(const std::uint8_t message[NET_UNIT_OP_SIZE], const NetEndpoint* skipEndpoint,
                    bool skipPin, std::uint8_t pin) {
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr;) {
-    NetPlayer* next = p->next;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
     const bool skipped = p->endpoint == nullptr || (skipEndpoint != nullptr && p->endpoint == skipEndpoint) ||
                          (skipPin && p->pin == pin);
     if (!skipped && SendAndAwaitDone(p->endpoint, message) != 0) DisconnectPlayer(p, 0);
-    p = next;
-  }
+  });
 }
 
 bool OfPin(const UnitRecord* u, std::uint8_t pin) {

@@ -26,20 +26,21 @@ void SetArtilleryPin(UnitRecord* u, int pin) {
   if (u->artilleryRecord != nullptr) u->artilleryRecord->pin = std::uint8_t(pin);
 }
 
-// A carried or towed unit of a carrier: it follows the new PIN where it had not been given one of
-// its own; a carrier that is itself carried hands on the PIN it shows.
+// A carried or towed unit of a carrier shows the PIN its carrier shows; only its PIN of origin,
+// the one it returns to when set down, stays its own when it had been given one. A carrier that
+// is itself carried hands on the PIN it shows.
 void FollowCarrier(UnitRecord* load, int pin, int effective, bool carrierCarried, int depth) {
   if (carrierCarried) {
     load->pin = std::uint8_t(effective);
-  } else if (load->pin == load->originPin) {
-    load->originPin = std::uint8_t(pin);
+  } else {
+    if (load->pin == load->originPin) load->originPin = std::uint8_t(pin);
     load->pin = std::uint8_t(pin);
   }
   SetArtilleryPin(load, effective);
   if (depth > 0 && UnitCarriesOrTows(load))
     ForEachLoad(load, [&](UnitRecord* inner) {
       if (inner->pin == inner->originPin) inner->originPin = std::uint8_t(pin);
-      inner->pin = std::uint8_t(pin);
+      inner->pin = load->pin;
       SetArtilleryPin(inner, effective);
     });
 }

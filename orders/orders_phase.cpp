@@ -74,13 +74,11 @@ OrdersPhaseNetwork g_ordersPhaseNetwork = {SendOrdersDone, RunOrdersExchange, Se
 
 void TellAllPlayers(int messageType) {
   if (g_netPlayers == nullptr) return;
-  NetPlayer* next = nullptr;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = next) {
-    next = p->next;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
     if (g_ordersPhaseNetwork.sendShortMessage(p->endpoint, messageType) != 0) {
       g_ordersPhaseNetwork.disconnectPlayer(p, 0);
     }
-  }
+  });
 }
 
 int OrdersLocked(int showMessage) {

@@ -183,7 +183,8 @@ void SupportOffMap(int force, ReportLines* lines) {
   for (ArtilleryRecord* r = g_forces[force].artillery; r != nullptr; r = r->next) {
     if (r->unit != nullptr || !OwnPinOnly(r->pin)) continue;
     ++number;
-    const int code = r->missionCode;
+    // An ended mission leaves its code behind: only an active one counts.
+    const int code = r->active != 0 ? r->missionCode : 0;
     const bool mission = code > 0;
     const std::int32_t colour = MissionColour(code);
     Text head;
@@ -234,7 +235,7 @@ void SupportOnMap(int force, ReportLines* lines) {
     if ((u->classFlags & CLASS_INDIRECT_FIRE) == 0 || !OwnPinOnly(u->pin)) continue;
     ++number;
     const ArtilleryRecord* r = u->artilleryRecord;
-    const int code = r != nullptr ? r->missionCode : 0;
+    const int code = r != nullptr && r->active != 0 ? r->missionCode : 0;
     const std::int32_t colour = MissionColour(code);
     std::int32_t headColour = colour;
     Text head;

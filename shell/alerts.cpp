@@ -107,8 +107,14 @@ void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const 
 
 void IdleUntilInput(int deadlinePending) {
   if (EventAvailable(0, nullptr)) return;
-  if (deadlinePending || NetworkGame()) {
+  if (deadlinePending) {
     pf::CurrentBackend().Sleep(15);
+  } else if (NetworkGame()) {
+    // The wait ends at input or at data on a connection, whichever comes first; the network's
+    // own clocks (a newcomer's time to answer) are looked at a few times a second.
+    constexpr std::uint32_t kNetworkLookMs = 250;
+    pf::WakeAt(pf::Milliseconds() + kNetworkLookMs);
+    pf::WaitMessage();
   } else {
     pf::WaitMessage();
   }

@@ -44,9 +44,10 @@ void ShowPointReadout(PackedPoint point);
 // The map point of the last read-out.
 extern PackedPoint g_readoutPoint;
 
-// Lets the program rest until input comes when nothing is waiting (in network games it only
-// sleeps a little, so that the transport keeps being served); with a deadline pending it never
-// waits longer than a moment.
+// Lets the program rest until input comes when nothing is waiting; with a deadline pending it
+// never waits longer than a moment, and in network games also data on a connection ends the
+// wait, which never lasts longer than a quarter of a second, so that the transport keeps being
+// served.
 void IdleUntilInput(int deadlinePending);
 
 // The two status lines of a unit.

@@ -176,8 +176,9 @@ void FloatingTextKey(int character) {
   } else {
     return;
   }
-  comms = WindowPort(WindowId::kComms);  // as the chat sent may have left it
-  if (!comms->dc) return;
+  // The chat sent may have lost the connection, and with it the window and its line.
+  comms = WindowPort(WindowId::kComms);
+  if (comms == nullptr || g_commsTextItem != item || !comms->dc) return;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(comms);
   ShortRect r = {std::int16_t(item->rect.top + 1), std::int16_t(item->rect.left + 2),

@@ -5,6 +5,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "network/net_players.h"
 #include "reports/unit_type_names.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
@@ -141,6 +142,15 @@ void ShowUnitStatusLine(int clickToContinue, UnitRecord* unit, int full) {
     AppendTextById(line2, 6047, 0);
   }
   if (network && (full != 0 || g_umpireSeat != 0)) {
+    // Whose unit it is: the participant playing its PIN, when one is.
+    AppendSpace(line2);
+    for (const NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+      if (p->pin == unit->pin) {
+        char name[sizeof p->callSign + 1] = {};
+        std::memcpy(name, p->callSign, sizeof p->callSign);
+        AppendText(line2, name);
+        break;
+      }
     AppendTextById(line2, 15197, 0);
     AppendNumber(line2, unit->pin);
   }

@@ -95,9 +95,13 @@ ListRow* SelectedRow(ScrollingList* list) {
 }
 
 void Reselect(const void* record, ScrollingList* list) {
+  if (record == nullptr) return;
   int row = 0;
   FindListRowOfData(record, &row, list);
-  if (record != nullptr && row > 0) SetListSelection(1, row, list);
+  // Row 0 is also the answer when no row holds the record: it is taken only when it does.
+  char text[256];
+  const ListRow* found = GetListRowText(text, nullptr, row, list);
+  if (found != nullptr && found->data == record) SetListSelection(1, row, list);
 }
 
 int CopyPinOfRow(const ListRow* row) {

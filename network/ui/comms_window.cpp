@@ -180,7 +180,13 @@ void CommsWindowEvent() {
   if (id == kHost || id == kAll || ForceOfBox(id) != 0) {
     ToggleRecipient(id);
   } else if (id == kTransmit) {
+    PortRecord* window = g_commsWindow;
     SendChatFromWindow();
+    // A send that lost the connection has closed the window: the port goes back to the map.
+    if (g_commsWindow == nullptr) {
+      SetCurrentPort(saved == window ? g_mainWindow : saved);
+      return;
+    }
   } else if (id == 1) {
     SetCurrentPort(saved == g_commsWindow ? nullptr : saved);
     CloseCommsWindow();

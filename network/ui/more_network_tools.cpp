@@ -54,11 +54,9 @@ bool HostWithPlayers() {
 template <typename Send>
 void SendToPlayers(Send send, bool disconnectFailures) {
   if (g_netPlayers == nullptr) return;
-  for (NetPlayer* p = g_netPlayers->next; p != nullptr;) {
-    NetPlayer* next = p->next;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
     if (send(p) != 0 && disconnectFailures) DisconnectPlayer(p, 0);
-    p = next;
-  }
+  });
 }
 
 void Redraw(PortRecord* d, int id) {

@@ -218,7 +218,8 @@ bool ActOnLine(int kind, int force, const ListRow* row, int choice, Request* req
 int ReportForce() {
   if (g_replayState != 0) return PickForce();
   if (g_orderingForce != NO_FORCE && g_orderingForce != 0) return g_orderingForce;
-  if (g_ownPin == PIN_OBSERVER) return PickForce();
+  if (g_ownPin == PIN_OBSERVER)
+    return (g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0 ? PickBlueOrRed() : PickForce();
   return 0;
 }
 

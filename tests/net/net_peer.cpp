@@ -475,8 +475,13 @@ int RunJoiner(Clock::time_point deadline) {
   int updates = 0;
   bool changed = false;
   bool operated = false;
+  bool ordersOpen = false;
   while (Clock::now() < deadline) {
     TransportIdle();
+    if (!ordersOpen && g_remoteCombatRunning == 0) {
+      ordersOpen = true;
+      Say("orders-open");
+    }
     // A player that dies in the middle of the host's pull of its orders.
     if (script == "die" && g_pendingMessageType == NET_MSG_REQUEST_UNITS) {
       Say("dying");
@@ -561,7 +566,9 @@ int main(int argc, char** argv) {
   std::strncpy(g_scenarioName, Arg("scenario", "Sample").c_str(), sizeof g_scenarioName - 1);
   std::strncpy(g_prefs.callSign, Arg("call", "Peer").c_str(), 15);
   g_netTimeout = 10;
-  g_remoteCombatRunning = 0;
+  // As the game starts: a joiner waits, as if a combat phase ran elsewhere, until the host
+  // releases it; the host finds no one in combat at its first pass.
+  g_remoteCombatRunning = Arg("role") == "host" ? 0 : 1;
   const int pin = std::atoi(Arg("pin", "0").c_str());
   const int force = std::atoi(Arg("force", "0").c_str());
   g_ownPin = std::uint8_t(pin);

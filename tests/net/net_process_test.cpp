@@ -86,6 +86,22 @@ TEST(NetProcesses, ATwoPlayerCombatPhaseEndsOnEveryComputer) {
   }
 }
 
+// A two-player joiner starts waiting as if a combat phase ran elsewhere; the host's accept lets it
+// give its orders, without any situation update.
+TEST(NetProcesses, ATwoPlayerJoinerMayGiveOrdersOnceAccepted) {
+  const int port = FreePort();
+  Peer host("open_host", {"role=host", "mode=two", PortArg(port), "call=Blue", "pin=1", "force=1",
+                          "expect=1", "script=wait", "seconds=10"});
+  ASSERT_TRUE(host.WaitFor("listening"));
+  Peer red("open_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2",
+                        "seconds=10"});
+  ASSERT_TRUE(host.WaitFor("joined Red"));
+  EXPECT_TRUE(red.WaitFor("orders-open")) << red.Output();
+  red.Kill();
+  host.Kill();
+  EXPECT_TRUE(red.Has("status: Combat phase is over for all players.")) << red.Output();
+}
+
 TEST(NetProcesses, AJoinerWithAnotherScenarioIsRefused) {
   const int port = FreePort();
   Peer host("refuse_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=1",

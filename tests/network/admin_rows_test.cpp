@@ -117,6 +117,7 @@ class AdminRows : public GameFixture {
     auto* r = new ArtilleryRecord{};
     r->nameIndex = int16_t(nameIndex);
     r->missionCode = int16_t(code);
+    r->active = int16_t(code > 0 ? 1 : 0);
     r->nextSalvoTime = int16_t(salvoAt);
     r->target = target;
     r->adjustLevel = int16_t(accuracy);
@@ -228,6 +229,8 @@ TEST_F(AdminRows, ArtilleryRowsOfOffMapRecords) {
   ArtilleryRecord* minutes = Battery(1, 255, 0, 750, {}, 0, 12, 0, 0, 0);
   ArtilleryRecord* seconds = Battery(1, 255, 0, 645, {}, 0, 1, 2, 3, 0);
   ArtilleryRecord* idle = Battery(1, 255, 0, 0, {}, 0, 30, 0, 6, 7);
+  ArtilleryRecord* ended = Battery(1, 254, 12, 0, P2, 2, 9, 0, 1, 8);
+  ended->active = 0;  // its mission ended: the code stays behind
   ReportLines lines;
   BuildArtilleryAdminRows(1, &lines);
   ExpectLines(lines, {
@@ -252,6 +255,10 @@ TEST_F(AdminRows, ArtilleryRowsOfOffMapRecords) {
       {0, A, idle, "5. Mortar 81mm, PIN 7"},
       {0, A, idle, "   Status: Uncommitted "},
       {0, A, idle, "   Ammo: HE 30, ICM 0, Smoke 6"},
+      E(),
+      {0, A, ended, "6. Howitzer 155mm, PIN 8"},
+      {0, A, ended, "   Status: Uncommitted "},
+      {0, A, ended, "   Ammo: HE 9, ICM 0, Smoke 1"},
       E(),
   });
 }
@@ -397,6 +404,28 @@ TEST_F(AdminRows, TransferStopsUnitsAtAClashButMovesEverythingElse) {
   EXPECT_EQ(first->pin, 6);
   EXPECT_EQ(second->pin, 6);
   EXPECT_EQ(battery->pin, 4);
+}
+
+TEST_F(AdminRows, TransferTakesALoadAlongWithItsCarrierWhereverItIsListed) {
+  // The mortar team rides in the truck but comes before it in the list; the gun, towed by the
+  // truck, was given a PIN of its own.
+  UnitRecord* mortar = Unit(1, 1007, 1, P1, 101, "Mortar", 3);
+  UnitRecord* truck = Unit(1, 1003, 1, P1, 102, "Truck", 3);
+  UnitRecord* gun = Unit(1, 1007, 1, P1, 103, "Gun", 3);
+  Load(mortar, truck);
+  Load(gun, truck, true);
+  gun->originPin = 9;
+  ArtilleryRecord* mortarBattery = Battery(1, 255, 0, 0, {}, 0, 1, 0, 0, 3, mortar);
+  TransferPlayerPins(1, 3, 4);
+  EXPECT_EQ(truck->pin, 4);
+  EXPECT_EQ(mortar->pin, 4) << "it shows its carrier's PIN";
+  EXPECT_EQ(mortar->originPin, 4);
+  EXPECT_EQ(mortarBattery->pin, 4);
+  EXPECT_EQ(gun->pin, 4);
+  EXPECT_EQ(gun->originPin, 9) << "a PIN of its own stays its own";
+  ReportLines lines;
+  BuildUnitAdminRows(1, &lines);
+  for (const ReportLine& l : lines) EXPECT_EQ(l.text.find("Error"), std::string::npos) << l.text;
 }
 
 TEST_F(AdminRows, CopyAndPasteOfAPin) {

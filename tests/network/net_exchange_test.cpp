@@ -15,11 +15,13 @@
 #include "gamedata/reference_fixups.h"
 #include "net_test_support.h"
 #include "network/combat_start_options.h"
+#include "network/net_chat.h"
 #include "network/net_blocks.h"
 #include "network/net_exchange.h"
 #include "network/net_state.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
+#include "orders/orders_phase.h"
 #include "orders/unit_operations.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
@@ -811,4 +813,83 @@ TEST_F(Exchange, APlayersUnitOperationIsSentOnceBeforeItIsMadeAndAPeersIsNotSent
   f.IdleFor(20);
   EXPECT_EQ(player.types, (std::vector<std::uint8_t>{NET_MSG_UNIT_OPERATION_DONE}));
   f.host.onWait = nullptr;
+}
+
+// Every host loop that sends to the players: a player that drops while the host waits in it
+// (the one sent to, or the one after it) makes no player behind it miss the message.
+TEST_F(Exchange, APlayerThatDropsDuringASendMakesNoOneBehindItMissIt) {
+  const struct Case {
+    const char* name;
+    std::uint8_t type;  // what every player still there receives
+    std::function<void()> send;
+  } cases[] = {
+      {"chat to all", NET_MSG_CHAT, [] { SendChatFromSeat(CHAT_TO_ALL, "Ump: go"); }},
+      {"chat forwarded", NET_MSG_CHAT,
+       [] {
+         g_deferredEndpoint = g_currentEndpoint = nullptr;
+         std::memset(g_chatRecord, 0, sizeof g_chatRecord);
+         FillChatRecord(g_chatRecord, NET_MSG_CHAT, 1, CHAT_TO_ALL, "A: go");
+         ForwardChat();
+       }},
+      {"sound", NET_MSG_PLAY_SOUND, [] { SendSoundToPlayers(nullptr, "horn.wav"); }},
+      {"stop sound", NET_MSG_STOP_SOUND, [] { SendStopSoundToAll(); }},
+      {"pause", NET_MSG_PAUSE, [] { TogglePause(); }},
+      {"all combat done", NET_MSG_ALL_COMBAT_DONE,
+       [] { TellAllPlayers(NET_MSG_ALL_COMBAT_DONE); }},
+      {"unit operation", NET_MSG_UNIT_OPERATION,
+       [] { MirrorUnitOperation(0, UNIT_OP_TOW, 0, 3, 13, 14); }},
+      {"exchange cancelled", NET_MSG_ORDERS_EXCHANGE_CANCELLED,
+       [] {
+         g_exchangeBackupWritten = 0;
+         CancelOrdersExchange();
+       }},
+      {"update cancelled", NET_MSG_SITUATION_UPDATE_CANCELLED,
+       [] { CancelSituationUpdate(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostFixture f;
+    ASSERT_TRUE(f.opened);
+    g_netState = NET_STATE_CONNECTED;
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<NetPlayer*> players;
+    for (int i = 0; i < 4; ++i) {
+      peers.push_back(std::make_unique<RawPeer>(f.port));
+      const std::string name = "P" + std::to_string(i + 1);
+      players.push_back(f.Admit(*peers.back(), i + 1, 1, name.c_str()));
+      ASSERT_NE(players.back(), nullptr);
+    }
+    for (auto& peer : peers) peer->Serve();
+    // The second player gives the host no room to send: the host waits on it, and meanwhile it
+    // and the third leave.
+    peers[1]->Send(Frame(FRAME_CREDIT, 0));
+    NetEndpoint* stalled = players[1]->endpoint;
+    ASSERT_TRUE(f.IdleUntil([&] { return stalled->sendCredit == 0; }));
+    std::vector<std::vector<std::uint8_t>> got(4);
+    const auto serve = [&] {
+      for (std::size_t i = 0; i < peers.size(); ++i) {
+        if (i == 1 || i == 2) continue;
+        peers[i]->ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
+          got[i].push_back(payload[0]);
+          if (payload[0] == NET_MSG_UNIT_OPERATION) peers[i]->Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+        });
+      }
+    };
+    f.host.onWait = [&] {
+      peers[1]->Close();
+      peers[2]->Close();
+      serve();
+    };
+    c.send();
+    f.host.onWait = nullptr;
+    for (int i = 0; i < 20; ++i) {
+      f.IdleFor(1);
+      serve();
+    }
+    EXPECT_EQ(std::count(got[0].begin(), got[0].end(), c.type), 1);
+    EXPECT_EQ(std::count(got[3].begin(), got[3].end(), c.type), 1) << "the player behind the drop";
+    EXPECT_EQ(f.Players(), 2);
+    g_gamePaused = 0;
+    g_netState = NET_STATE_IDLE;
+  }
 }

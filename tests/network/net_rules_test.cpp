@@ -7,6 +7,7 @@
 #include "gamedata/units.h"
 #include "network/join_handshake.h"
 #include "network/unit_pins.h"
+#include "orders/ordering_force.h"
 #include "platform/net_socket.h"
 #include "net_test_support.h"
 #include "toolbox/texts.h"
@@ -136,6 +137,29 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
   EXPECT_EQ(RefusalReason(0, own, teams), "Host tried to join in Teams Network Mode");
   EXPECT_EQ(JoinProblemText(0, own, teams),
             LoadTextString(5639) + "Restart the game in the correct mode and try again.");
+  g_gameMode = 0;
+}
+
+TEST(JoinHandshake, AGivenRoleLeavesNoSwitchOfTheOrderingForceWaiting) {
+  // A joined computer waiting for its role: no force gives orders yet.
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_orderingForce = g_requestedOrderingForce = NO_FORCE;
+  const struct {
+    int pin, force, ordering;
+  } cases[] = {{7, 2, 2}, {201, 0, NO_FORCE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pin);
+    NetReceiveMessage(JoinBytes(c.pin, c.force, "Hawk", NET_MSG_ROLE_ASSIGNMENT).data(),
+                      NET_JOIN_SIZE);
+    EXPECT_EQ(g_orderingForce, c.ordering);
+    EXPECT_EQ(g_requestedOrderingForce, g_orderingForce) << "the orders loop could never rest";
+  }
+  g_orderingForce = g_requestedOrderingForce = NO_FORCE;
+  g_ownPin = 0;
+  g_ownForce = 0;
+  g_fogForces = 0;
+  g_isClient = 0;
   g_gameMode = 0;
 }
 
@@ -395,12 +419,13 @@ TEST(UnitPins, ATowedGunFollowsItsTruckUnlessGivenItsOwn) {
   EXPECT_EQ(truck->pin, 7);
   EXPECT_EQ(gun->pin, 7);
   EXPECT_EQ(gun->originPin, 7);
-  // A gun given a PIN of its own keeps showing its tower's while towed, and keeps its own.
+  // A gun given a PIN of its own keeps showing its tower's while towed, and keeps its own to
+  // return to; when the tower changes hands the gun shows the new owner's.
   SetUnitPin(gun, 9);
   EXPECT_EQ(gun->pin, 7);
   EXPECT_EQ(gun->originPin, 9);
   SetUnitPin(truck, 4);
-  EXPECT_EQ(gun->pin, 7);
+  EXPECT_EQ(gun->pin, 4);
   EXPECT_EQ(gun->originPin, 9);
   enemy->pin = 8;
   EXPECT_EQ(PinUsedByOtherForce(0, 8, truck), 1);
@@ -411,6 +436,39 @@ TEST(UnitPins, ATowedGunFollowsItsTruckUnlessGivenItsOwn) {
   delete truck;
   delete gun;
   delete enemy;
+}
+
+TEST(UnitPins, EveryLoadOfAChainShowsWhatItsCarrierShows) {
+  // A truck tows a trailer that carries a crew.
+  UnitRecord* units[4] = {new UnitRecord{}, new UnitRecord{}, new UnitRecord{}, new UnitRecord{}};
+  UnitRecord* truck = units[0];
+  UnitRecord* trailer = units[1];
+  UnitRecord* crew = units[2];
+  UnitRecord* mortar = units[3];
+  for (int i = 0; i < 4; ++i) {
+    units[i]->force = 1;
+    units[i]->pin = units[i]->originPin = 3;
+    if (i < 3) units[i]->next = units[i + 1];
+  }
+  trailer->tower = truck;
+  crew->carrier = trailer;
+  g_forces[1].units = truck;
+  SetUnitPin(crew, 11);  // the crew's own PIN waits until it is set down
+  SetUnitPin(truck, 5);
+  EXPECT_EQ(trailer->pin, 5);
+  EXPECT_EQ(crew->pin, 5);
+  EXPECT_EQ(trailer->originPin, 5);
+  EXPECT_EQ(crew->originPin, 11);
+  // The crew carries a mortar too. The trailer, itself towed, given a PIN keeps showing its
+  // tower's, and so does everything it carries, however deep.
+  mortar->carrier = crew;
+  mortar->pin = mortar->originPin = 5;
+  SetUnitPin(trailer, 12);
+  for (const UnitRecord* u : units) EXPECT_EQ(u->pin, 5);
+  EXPECT_EQ(trailer->originPin, 12);
+  EXPECT_EQ(crew->originPin, 11);
+  g_forces[1].units = nullptr;
+  for (UnitRecord* u : units) delete u;
 }
 
 }  // namespace

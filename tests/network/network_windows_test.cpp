@@ -4,6 +4,11 @@
 // Send A Sound, and the Network Errors window's rows and closing time.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -19,9 +24,11 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "network/deferred_messages.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/transport.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
 #include "network/ui/network_errors_window.h"
@@ -273,6 +280,22 @@ TEST_F(NetToolWindows, UnitAdministrationCopiesAndPastesAPinAndReopensTaller) {
   EXPECT_TRUE(script().ScriptExhausted());
 }
 
+TEST_F(NetToolWindows, UnitAdministrationKeepsTheFirstRowSelected) {
+  Unit(1, 1011, "*Log", 3);
+  Unit(1, 1001, "Alpha", 7);
+  const auto firstSelected = [](const char* after) {
+    return Look([after](PortRecord* d) {
+      ScrollingList* list = ListOf(d, 201);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->selected, 1) << "after " << after;
+    });
+  };
+  Steps({ClickRow(201, 0), Key('C'), Key('V'), firstSelected("a paste"), ClickItem(204), firstSelected("Sort by PIN"), ClickItem(204),
+         firstSelected("Sort by PIN off"), Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitAdminWindow(1, 1), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(NetToolWindows, ArtilleryPinWindowSelectAllReachesEveryOffMapRecord) {
   auto battery = [](int pin, UnitRecord* unit) {
     auto* r = new ArtilleryRecord{};
@@ -371,6 +394,57 @@ TEST_F(NetToolWindows, OtherNetworkToolsTimeOutHiddenAreaAndNotConnected) {
   EXPECT_EQ(MoreNetworkToolsDialog(), 230);
   EXPECT_EQ(g_netTimeout, 10);
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// A chat sent from the Communications window while the host has just gone: the send waits, sees
+// the loss and closes the window; neither the line's Return nor Transmit may use it after.
+TEST_F(NetToolWindows, AChatSentAsTheHostDropsLeavesNoClosedWindowBehind) {
+  for (const bool transmit : {false, true}) {
+    SCOPED_TRACE(transmit ? "Transmit" : "Return");
+    // A listener stands in for the host; this computer joins it.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&in), sizeof in);
+    socklen_t size = sizeof in;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&in), &size);
+    listen(listener, 1);
+    g_isHost = 0;
+    g_isClient = 1;
+    ASSERT_TRUE(OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), ntohs(in.sin_port),
+                                    NetReceiveMessage, NetConnectionLost));
+    g_netState = NET_STATE_CONNECTED;
+    const int host = accept(listener, nullptr, nullptr);
+    close(listener);
+    // The host leaves no room to send, then goes.
+    const std::uint8_t noCredit[5] = {FRAME_CREDIT, 0, 0, 0, 0};
+    ASSERT_EQ(send(host, noCredit, sizeof noCredit, MSG_NOSIGNAL), 5);
+    for (int i = 0; i < 200 && g_netPlayers->endpoint->sendCredit != 0; ++i) {
+      TransportIdle();
+      usleep(5000);
+    }
+    ASSERT_EQ(g_netPlayers->endpoint->sendCredit, 0);
+    close(host);
+    OpenCommsWindow(nullptr);
+    ASSERT_NE(g_commsWindow, nullptr);
+    PortRecord* window = g_commsWindow;
+    std::strcpy(g_commsTextItem->text, "Hold the bridge");
+    if (transmit) {
+      SetCurrentPort(window);
+      const pf::Point p = ItemCentre(window, 225);
+      script().Click(p.x, p.y);
+      for (int i = 0; i < 20 && g_commsWindow != nullptr; ++i)
+        if (GetNextEvent(-1, &g_event, 0, nullptr) == EVENT_MOUSE_DOWN) DispatchMouseDown();
+    } else {
+      FloatingTextKey(13);
+    }
+    EXPECT_EQ(g_commsWindow, nullptr);
+    EXPECT_NE(g_currentPort, window);
+    EXPECT_NE(g_currentPort, nullptr);
+    CloseAllConnections();
+    g_isClient = 0;
+  }
 }
 
 TEST_F(NetToolWindows, CommunicationsBoxesAndLine) {

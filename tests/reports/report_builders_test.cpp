@@ -138,6 +138,7 @@ class Reports : public GameFixture {
     auto* r = new ArtilleryRecord{};
     r->nameIndex = int16_t(nameIndex);
     r->missionCode = int16_t(code);
+    r->active = int16_t(code > 0 ? 1 : 0);
     r->nextSalvoTime = int16_t(salvoAt);
     r->target = target;
     r->adjustLevel = int16_t(accuracy);
@@ -402,6 +403,29 @@ TEST_F(Reports, SupportListsBatteriesOnMapArtilleryAndSorties) {
       {0, S, delayed, "5. A-10C Attack Aircraft on air alert. 7 min to battle area."},
       {0, S, groundAlert, "6. A-10C Attack Aircraft on ground alert. 12 min to battle area."},
   });
+}
+
+TEST_F(Reports, SupportShowsAnEndedMissionAsNoMission) {
+  BuildSituation();
+  // Ending a mission clears its active flag and leaves its code behind.
+  howitzerA->active = 0;
+  mortarBattery->active = 0;
+  ReportLines lines;
+  ASSERT_EQ(BuildSupportReport(FORCE_BLUE, &lines), 0);
+  std::vector<std::pair<std::int32_t, std::string>> battery, mortarLines;
+  for (const ReportLine& l : lines) {
+    if (l.record == howitzerA) battery.emplace_back(l.color, l.text);
+    if (l.record == mortar) mortarLines.emplace_back(l.color, l.text);
+  }
+  using Lines = std::vector<std::pair<std::int32_t, std::string>>;
+  EXPECT_EQ(battery, (Lines{{0, "1. Howitzer 155mm"},
+                            {0, "   Status: Reloading - up in 30 sec."},
+                            {0, "   Ammo: HE 40, ICM 10, Smoke 5"}}));
+  EXPECT_EQ(mortarLines,
+            (Lines{{R, "2. [Mortar], Mortar 81mm Team, x1, ID:109 ** PIN Assignment Error **"},
+                   {0, "   Location: UTM:144363"},
+                   {0, "   Status: Uncommitted "},
+                   {0, "   Ammo: 60 rounds"}}));
 }
 
 TEST_F(Reports, SupportOfAForceWithoutSupport) {

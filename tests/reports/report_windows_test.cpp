@@ -369,6 +369,30 @@ TEST_F(ReportWindows, NoForceGivingOrdersOpensNothing) {
   EXPECT_EQ(ReportWindow(7), 0);
 }
 
+TEST_F(ReportWindows, AnObserverPicksTheForceItsGameHas) {
+  g_orderingForce = NO_FORCE;
+  g_ownPin = PIN_OBSERVER;
+  const struct {
+    int mode;
+    int firstButton, buttons;  // the picker's force buttons
+  } cases[] = {{MODE_NETWORK | MODE_TWO_PLAYER_NETWORK, 211, 2},
+               {MODE_NETWORK | MODE_TEAMS_NETWORK, 201, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    g_gameMode = c.mode;
+    Steps({Look([&c](PortRecord* d) {
+             for (int i = 0; i < c.buttons; ++i)
+               EXPECT_NE(FindDialogItem(d, c.firstButton + i), nullptr) << i;
+             EXPECT_EQ(FindDialogItem(d, c.firstButton + c.buttons), nullptr);
+           }),
+           Key(pf::kVkEscape)});
+    EXPECT_EQ(ReportWindow(REPORT_SITUATION), 0) << "no force picked: nothing opens";
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
+  g_gameMode = 0;
+  g_ownPin = 0;
+}
+
 TEST_F(ReportWindows, GameStatusBeforeTurnOnePutsTheForceValuesBack) {
   Place(FORCE_BLUE, 1001, 3);
   Place(FORCE_RED, 1001, 2);

@@ -2,6 +2,7 @@
 // (also after a failed start-up), the caption colours and the network participant helpers.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "network/net_players.h"
 #include "platform/ui/desktop.h"
 #include "gamedata/map_scale.h"
+#include "shell/alerts.h"
 #include "shell/message_lines.h"
+#include "toolbox/ui/events.h"
+#include "shell/menu_dispatch.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -185,6 +189,22 @@ TEST_F(ShellTest, GameGlobalsStartAsTheGameExpects) {
   EXPECT_EQ(g_forces[0].knownMinefieldRegion, nullptr);
   EXPECT_NE(g_forces[1].knownMinefieldRegion, nullptr);
   EXPECT_EQ(g_screenRect.right, pf::GetDesktopRect().Width());
+}
+
+// An idle seat of a network game waits for input (or data on a connection) as a solitaire seat
+// does, instead of waking every few milliseconds; the scripted window system reports such a
+// wait when it has no input left to give.
+TEST_F(ShellTest, AnIdleNetworkSeatWaitsForInput) {
+  for (const int mode : {int(MODE_SOLITAIRE), MODE_NETWORK | MODE_TWO_PLAYER_NETWORK,
+                         MODE_NETWORK | MODE_TEAMS_NETWORK}) {
+    SCOPED_TRACE(mode);
+    g_gameMode = std::int16_t(mode);
+    // What is waiting (the windows' first paints) is served first.
+    for (int i = 0; i < 50 && EventAvailable(0, nullptr); ++i)
+      if (GetNextEvent(-1, &g_event, 0, nullptr) == EVENT_UPDATE) DispatchUpdate();
+    EXPECT_THROW(IdleUntilInput(0), std::runtime_error);
+  }
+  g_gameMode = 0;
 }
 
 TEST_F(ShellTest, CaptionColoursAreAppliedOnceAndRestored) {

@@ -14,6 +14,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "map_fixture.h"
+#include "network/net_players.h"
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/keys.h"
@@ -394,6 +395,36 @@ TEST_F(MapInteraction, StatusLinesOfAPlacedAndAWaitingUnit) {
   EXPECT_EQ(line1.find('V'), std::string::npos) << "no ranges while waiting: " << line1;
   EXPECT_NE(line1.find(" Click mouse to continue"), std::string::npos);
   EXPECT_STREQ(g_messageLine2, " -  dug in");
+}
+
+TEST_F(MapInteraction, TheUmpireSeesWhoseUnitItIs) {
+  sketch::DrawTerrain(std::vector<std::string>(60, std::string(80, '.')));
+  g_mapInnerRect = {10, 10, 590, 790};
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 153, 127, 4);
+  NetPlayer own, hawk;
+  std::strcpy(own.callSign, "Ump");
+  std::strcpy(hawk.callSign, "Hawk");
+  own.pin = 0;
+  hawk.pin = 4;
+  own.next = &hawk;
+  hawk.prev = &own;
+  g_netPlayers = &own;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_umpireSeat = 1;
+  const struct {
+    int pin;
+    const char* tail;
+  } cases[] = {{4, " Hawk PIN 4"}, {0, " Ump PIN 0"}, {9, "  PIN 9"}};  // PIN 9: nobody plays it
+  for (const auto& c : cases) {
+    u->pin = std::uint8_t(c.pin);
+    ShowUnitStatusLine(0, u, 0);
+    const std::string line2 = g_messageLine2;
+    ASSERT_GE(line2.size(), std::strlen(c.tail));
+    EXPECT_EQ(line2.substr(line2.size() - std::strlen(c.tail)), c.tail) << line2;
+  }
+  g_netPlayers = nullptr;
+  g_umpireSeat = 0;
+  g_gameMode = 0;
 }
 
 TEST_F(MapInteraction, LineOfSightReadoutAndCursors) {
