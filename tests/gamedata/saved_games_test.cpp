@@ -73,6 +73,27 @@ TEST_F(SavedGames, RoundTripKeepsEveryListCompressedAndPlain) {
   }
 }
 
+// The High Priority mark is a unit's own setting: a load keeps it on a unit that has no priority
+// target, as on one whose target is found again.
+TEST_F(SavedGames, TheHighPriorityMarkSurvivesALoadWithOrWithoutAPriorityTarget) {
+  BuildSituation();
+  UnitRecord* withTarget = g_forces[FORCE_BLUE].units;
+  UnitRecord* without = withTarget->next;
+  ASSERT_NE(withTarget->priorityTarget, nullptr);
+  ASSERT_NE(without, nullptr);
+  without->priorityTarget = nullptr;
+  without->flags2 |= FLAGS2_PRIORITY_TARGET;
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  ResetGame();
+  ASSERT_EQ(Load("game.kvn"), 1);
+  withTarget = g_forces[FORCE_BLUE].units;
+  without = withTarget->next;
+  EXPECT_NE(withTarget->priorityTarget, nullptr);
+  EXPECT_NE(withTarget->flags2 & FLAGS2_PRIORITY_TARGET, 0);
+  EXPECT_EQ(without->priorityTarget, nullptr);
+  EXPECT_NE(without->flags2 & FLAGS2_PRIORITY_TARGET, 0);
+}
+
 TEST_F(SavedGames, SaveChangesTheRunningGameByDesign) {
   BuildSituation();
   UnitRecord* waiting = Place(FORCE_BLUE, 1001, 1, 300, 300, UNIT_AWAITING_SETUP);
