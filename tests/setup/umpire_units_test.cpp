@@ -627,6 +627,23 @@ TEST_F(UmpireUnits, DeleteUnitThenCancelLeavesTheSecondAsItWas) {
   EXPECT_EQ(heli->load, second->personnel);
 }
 
+// A deleted unit takes what it carries along, also while its carrier still waits off the map:
+// nothing of the load is set down at the map's corner.
+TEST_F(UmpireUnits, DeleteUnitTakesTheLoadOfAUnitWaitingOffTheMap) {
+  UnitRecord* heli = Place(FORCE_BLUE, kHeli, 2, 300, 200);
+  UnitRecord* apc = Place(FORCE_BLUE, kApc, 1, 300, 200);
+  UnitRecord* rifles = Place(FORCE_BLUE, kRifles, 1, 300, 200);
+  Board(apc, heli);
+  Board(rifles, apc);
+  for (UnitRecord* u : {heli, apc, rifles}) u->state = UNIT_OFF_MAP;
+  Script({203});
+  ChangeUnitsOfType(nullptr, CHANGE_WHOLE_FORCE, FORCE_BLUE, kApc, kTank, Ask);
+  EXPECT_EQ(g_asked, (std::vector<int>{1}));
+  EXPECT_EQ(CountUnits(FORCE_BLUE), 1) << "the carried carrier and its troops deleted and purged";
+  EXPECT_EQ(g_forces[FORCE_BLUE].units, heli);
+  EXPECT_EQ(heli->state, UNIT_OFF_MAP);
+}
+
 TEST_F(UmpireUnits, SingleElementTypesSplitAndTalliesMoveOnlyAfterTurnZero) {
   for (int turn : {0, 2}) {
     SCOPED_TRACE(turn);
