@@ -400,6 +400,41 @@ TEST_F(UmpireUnits, WeaponRowsAreSortedByNationWhateverTheUnitsCarry) {
   EXPECT_EQ(rows[2].substr(0, 3), "US ");
 }
 
+// An arrow key that moves "Change From" to another weapon offers that weapon's exchange group in
+// "Change To", as a click does: no weapon leaves its group.
+TEST_F(UmpireUnits, AnArrowKeyInChangeFromOffersTheNewWeaponsGroup) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  UnitRecord* laaw = Place(FORCE_BLUE, kRifles, 1);   // the US AT4 (1013), the first row
+  UnitRecord* rifle = Place(FORCE_BLUE, kRifles, 1);  // the US rifle (1001), the second
+  for (UnitRecord* u : {laaw, rifle}) {
+    for (int k = 0; k < WEAPON_SLOTS; ++k) u->weaponSlots[k] = 0;
+  }
+  laaw->weaponSlots[0] = 13;
+  rifle->weaponSlots[0] = 1;
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  ClickAt(o, 99, 35);  // "Wpns"
+  script().PressKey(pf::kVkDown);
+  int offered = -1;
+  script().Call([&offered] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    offered = ListRowCount(FindDialogItem(d, 420)->list);  // "Change To"
+  });
+  ClickAt(o, 400, 98);  // the first "Change To" row
+  ClickAt(o, 690, 449);  // "Do Change"
+  script().PressKey(pf::kVkEscape);
+  ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(laaw->weaponSlots[0], 13) << "not the row chosen";
+  int group[8] = {};
+  const int n = WeaponExchangeGroup(1001, group);
+  EXPECT_EQ(offered, n) << "\"Change To\" offers another weapon's group";
+  bool inGroup = false;
+  for (int k = 0; k < n; ++k) inGroup = inGroup || group[k] == 1000 + rifle->weaponSlots[0];
+  EXPECT_TRUE(inGroup) << "the rifle became weapon " << 1000 + rifle->weaponSlots[0];
+  EXPECT_NE(rifle->weaponSlots[0], 1) << "Do Change changed nothing";
+}
+
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
   g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
   const ListFilterPrefs filters = g_listFilterPrefs;
