@@ -37,6 +37,8 @@
 // The "List Only:" kind filters of the unit lists (their header's names clash with the record
 // codecs' in this test).
 extern std::uint8_t g_kindFilters[14];
+// The item id of the reference windows' record list (the Add Unit window's list of types).
+constexpr int kRecordListItem = 11;
 
 namespace {
 
@@ -856,6 +858,46 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   EXPECT_EQ(made->facing, 0);
   EXPECT_EQ(made->position.h, 300);
   EXPECT_EQ(made->position.v, 200);
+  g_umpireTools = 0;
+  g_ignoreSetupLimits = 0;
+  DisposeTerrainGrid();
+}
+
+// A double click on a row not yet selected adds a unit of that row, as the window's prompt says:
+// the first click selects the row and the second one still counts as the double click's.
+TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
+  g_mapColumns = 40;
+  g_mapRows = 30;
+  g_cellSize = 20;
+  ASSERT_EQ(NewTerrainGrid(), 0);
+  g_turn = 0;
+  g_umpireTools = 1;
+  g_ignoreSetupLimits = 1;
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  UnitRecord* made = nullptr;
+  g_kindFilters[10] = 1;  // "Tanks" only: the first row is selected, the second is not
+  script().Call([this, o] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    const ScrollingList* list = FindDialogItem(d, kRecordListItem)->list;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(ListRowCount(list), 1);
+    const int y = list->rect.top + list->rowHeight + list->rowHeight / 2;
+    ClickAt(o, list->rect.left + 40, y);
+    ClickAt(o, list->rect.left + 40, y);
+    script().Wait(50);
+    const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
+    script().Click(p.x, p.y);
+    script().Wait(50);
+    script().PressKey(pf::kVkEscape);
+  });
+  AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+  g_kindFilters[10] = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  ASSERT_NE(made, nullptr) << "the double click added nothing";
+  EXPECT_NE(made->classFlags & CLASS_TANK, 0);
+  EXPECT_EQ(made->position.h, 300);
   g_umpireTools = 0;
   g_ignoreSetupLimits = 0;
   DisposeTerrainGrid();
