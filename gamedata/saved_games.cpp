@@ -777,7 +777,9 @@ int SaveGame(int mode) {
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
   if ((g_gameMode & MODE_PBM) == 0 && name.find(".kvn") == std::string::npos) name += ".kvn";
 
+  g_combatPresenter->SetWaitCursor();
   const SaveOutcome saved = WriteSavedGameFile(folder, name);
+  g_combatPresenter->RestoreCursor();
   int result = saved.result;
   if (result == -1) {
     g_savedGameMessage = TEXT_WRITE_ERROR;
@@ -854,7 +856,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     PutGameBack(stash);
     if (refusal == TEXT_NO_MAP) {
       if (g_savedGameMessage == 0) g_savedGameMessage = refusal;
-      ShowMapRefusal(mapCode);
+      ShowMapRefusal(mapCode, kAlertSound);
     } else {
       LoadAlert(refusal);
     }

@@ -636,7 +636,7 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
   return 0;
 }
 
-void ShowMapRefusal(int mapCode) {
+void ShowMapRefusal(int mapCode, int sound) {
   // A picture missing beside the grid file and a map too large have alerts of their own.
   const bool tooLarge = g_mapRefusal == MAP_TOO_LARGE_TEXT;
   if (mapCode == -43 || tooLarge) {
@@ -646,7 +646,7 @@ void ShowMapRefusal(int mapCode) {
   }
   std::string text = "Unable to load terrain map.";
   if (mapCode != -43 && !tooLarge && !g_mapRefusal.empty()) text += " " + g_mapRefusal;
-  g_combatPresenter->ShowAlert(0, 1, 0, 0, 0, 0, 0, text.c_str());
+  g_combatPresenter->ShowAlert(0, 1, 0, 0, sound, 0, 0, text.c_str());
 }
 
 void ReleaseScenarioModule() {

@@ -442,9 +442,14 @@ TEST_F(SavedGames, CheckSavedGameFileLeavesTheGameAsItWas) {
 class RecordingAlerts : public CombatPresenter {
  public:
   std::vector<std::string> alerts;
-  void ShowAlert(int, int, int, int, int, int, int, const char* text) override {
+  std::vector<int> sounds;
+  std::vector<std::string> cursors;
+  void ShowAlert(int, int, int, int, int sound, int, int, const char* text) override {
     alerts.push_back(text != nullptr ? text : "");
+    sounds.push_back(sound);
   }
+  void SetWaitCursor() override { cursors.push_back("wait"); }
+  void RestoreCursor() override { cursors.push_back("restored"); }
 };
 
 class SavedGameAlerts : public SavedGames {
@@ -579,6 +584,34 @@ TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
   EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."))
       << recorded_.alerts.back();
   EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
+}
+
+// A save shows the wait cursor while it writes and gives the cursor back, written or not; a
+// saved game whose terrain map cannot be loaded says so with the sound of every other refusal
+// of the load.
+TEST_F(SavedGameAlerts, SavesShowTheWaitCursorAndAMissingMapSoundsLikeTheLoadsOtherRefusals) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  EXPECT_EQ(recorded_.cursors, (std::vector<std::string>{"wait", "restored"}));
+  recorded_.cursors.clear();
+  g_recordWriteBudget = 3000;
+  EXPECT_NE(SaveGame(SAVE_LOW_MEMORY), 0);
+  g_recordWriteBudget = -1;
+  EXPECT_EQ(recorded_.cursors, (std::vector<std::string>{"wait", "restored"}));
+
+  // The game's map (no number: the player is asked for a grid file) is not given.
+  recorded_.alerts.clear();
+  recorded_.sounds.clear();
+  const std::string before = DumpGame();
+  pf::Headless().ClearScript();
+  pf::Headless().PressKey(pf::kVkEscape);
+  g_savedGameSpec = Spec("game.kvn");
+  EXPECT_EQ(LoadSavedGame(1, 1), 0);
+  EXPECT_EQ(DumpGame(), before);
+  ASSERT_EQ(recorded_.alerts.size(), 1u);
+  EXPECT_TRUE(Said("Unable to load terrain map.", "")) << recorded_.alerts.back();
+  EXPECT_EQ(recorded_.sounds.back(), 13071);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
 }
 
 }  // namespace
