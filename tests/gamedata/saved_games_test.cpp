@@ -586,6 +586,32 @@ TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
   EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
 }
 
+// A file that is no saved game, or not of this version, is named after the refusal's words.
+TEST_F(SavedGameAlerts, RefusedSavedGamesAreNamed) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  std::vector<uint8_t> old = ReadBytes(root_ / "good.kvn");
+  old[2 + 8] = 0x2C;  // version 300 (0x012C)
+  old[2 + 9] = 0x01;
+  WriteBytes(root_ / "old.kvn", old);
+  WriteBytes(root_ / "other.kvn", {1, 2, 3, 4, 5, 6});
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"other.kvn", "This file is either not a Korvan saved game or else it is damaged"},
+      {"old.kvn", "This file is not compatible with your version of Korvan."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorded_.alerts.clear();
+    EXPECT_EQ(Load(c.name), 0);
+    ASSERT_FALSE(recorded_.alerts.empty());
+    EXPECT_EQ(recorded_.alerts.front(),
+              std::string(c.text) + "  (" + (root_ / c.name).string() + ")");
+  }
+}
+
 // A save shows the wait cursor while it writes and gives the cursor back, written or not; a
 // saved game whose terrain map cannot be loaded says so with the sound of every other refusal
 // of the load.
