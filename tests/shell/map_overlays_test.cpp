@@ -144,10 +144,17 @@ TEST_F(MapOverlaysTest, APlaceNamesFileThatCannotBeOpenedSaysWhy) {
     fs::remove_all(names);
     c.make(names);
     std::string shown;
-    pf::Headless().Call([&shown] {
+    const bool folder = std::string(c.what) == "a folder in its place";
+    pf::Headless().Call([&shown, folder] {
       auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
       for (DialogItem* item = alert->firstItem; item; item = item->next)
         if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+      std::string error;
+      if (folder) {
+        EXPECT_TRUE(pf::Headless().Screenshot(
+            std::string(KORVAN_ARTIFACTS_DIR) + "/place-names-not-opened.png", &error))
+            << error;
+      }
     });
     pf::Headless().PressKey(pf::kVkReturn);
     EXPECT_NE(DrawPlaceNames(0), 0);
