@@ -11,8 +11,9 @@ constexpr int kEntrenchmentMarkerType = 1;
 int IsPointOnEntrenchmentMarker(int force, PackedPoint point) {
   if (!g_entrenchmentMarkersExist || force < 0 || force >= FORCE_SLOTS) return 0;
   for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->typeId == kEntrenchmentMarkerType && u->state == UNIT_ON_MAP &&
-        PointInRect(point, u->symbolRect)) {
+    // A marker counts once it stands on the map, set up or fixed there by the scenario.
+    const bool placed = u->state == UNIT_ON_MAP || u->state == UNIT_FIXED_POSITION;
+    if (u->typeId == kEntrenchmentMarkerType && placed && PointInRect(point, u->symbolRect)) {
       return 1;
     }
   }

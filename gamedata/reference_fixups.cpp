@@ -101,7 +101,11 @@ void ResolveTargets(UnitRecord* u, int force, const UnitLinkKeys& k) {
   u->target = k.target != 0 ? FindUnitOutsideForce(force, k.target) : nullptr;
   u->priorityTarget =
       k.priorityTarget != 0 ? FindUnitOutsideForce(force, k.priorityTarget) : nullptr;
-  if (u->priorityTarget == nullptr) u->flags2 &= static_cast<uint16_t>(~FLAGS2_PRIORITY_TARGET);
+  // The High Priority mark goes only with a priority target that is gone; a unit marked without
+  // one keeps its mark.
+  if (k.priorityTarget != 0 && u->priorityTarget == nullptr) {
+    u->flags2 &= static_cast<uint16_t>(~FLAGS2_PRIORITY_TARGET);
+  }
 }
 
 }  // namespace

@@ -588,6 +588,14 @@ bool ReadIntoGame(FileHandle file, SituationHeader* header, LoadFailure* failure
   return false;
 }
 
+// A refusal of the saved game's own bytes: the text, then the file it concerns.
+void FileLoadAlert(int id) {
+  if (g_savedGameMessage == 0) g_savedGameMessage = id;
+  const std::string text = LoadTextString(id) + "  (" + Shown(SpecPath(g_savedGameSpec)) + ")";
+  g_combatPresenter->ShowAlert(0, 1, kFileAlertWidth, kFileAlertHeight, kAlertSound, 0, 0,
+                               text.c_str());
+}
+
 void ShowLoadFailure(LoadFailure failure) {
   if (failure == LOAD_OUT_OF_RANGE) {
     if (g_savedGameMessage == 0) g_savedGameMessage = TEXT_CANNOT_READ;
@@ -597,12 +605,12 @@ void ShowLoadFailure(LoadFailure failure) {
                                  text.c_str());
     return;
   }
-  if (failure == LOAD_NOT_SAVED_GAME) LoadAlert(TEXT_NOT_A_SAVED_GAME);
+  if (failure == LOAD_NOT_SAVED_GAME) FileLoadAlert(TEXT_NOT_A_SAVED_GAME);
   if (failure == LOAD_INCOMPATIBLE) {
-    LoadAlert(TEXT_INCOMPATIBLE);
+    FileLoadAlert(TEXT_INCOMPATIBLE);
     return;
   }
-  LoadAlert(TEXT_CANNOT_READ);
+  FileLoadAlert(TEXT_CANNOT_READ);
 }
 
 bool LooksLikeFile(const std::string& path) {
@@ -777,7 +785,9 @@ int SaveGame(int mode) {
   if (g_refState == REFS_POINTERS) UnitRefsToIds();
   if ((g_gameMode & MODE_PBM) == 0 && name.find(".kvn") == std::string::npos) name += ".kvn";
 
+  g_combatPresenter->SetWaitCursor();
   const SaveOutcome saved = WriteSavedGameFile(folder, name);
+  g_combatPresenter->RestoreCursor();
   int result = saved.result;
   if (result == -1) {
     g_savedGameMessage = TEXT_WRITE_ERROR;
@@ -854,7 +864,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     PutGameBack(stash);
     if (refusal == TEXT_NO_MAP) {
       if (g_savedGameMessage == 0) g_savedGameMessage = refusal;
-      ShowMapRefusal(mapCode);
+      ShowMapRefusal(mapCode, kAlertSound);
     } else {
       LoadAlert(refusal);
     }

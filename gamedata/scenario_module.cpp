@@ -647,17 +647,16 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
   return 0;
 }
 
-void ShowMapRefusal(int mapCode) {
+void ShowMapRefusal(int mapCode, int sound) {
   // A picture missing beside the grid file and a map too large have alerts of their own.
   const bool tooLarge = g_mapRefusal == MAP_TOO_LARGE_TEXT;
   if (mapCode == -43 || tooLarge) {
-    g_combatPresenter->ShowAlert(
-        0, 1, 0, 0, kNotCompatibleSound, 0, 0,
-        mapCode == -43 ? "Unable to load map bmp file." : g_mapRefusal.c_str());
+    // The refusal names the picture the map needs.
+    g_combatPresenter->ShowAlert(0, 1, 0, 0, kNotCompatibleSound, 0, 0, g_mapRefusal.c_str());
   }
   std::string text = "Unable to load terrain map.";
   if (mapCode != -43 && !tooLarge && !g_mapRefusal.empty()) text += " " + g_mapRefusal;
-  g_combatPresenter->ShowAlert(0, 1, 0, 0, 0, 0, 0, text.c_str());
+  g_combatPresenter->ShowAlert(0, 1, 0, 0, sound, 0, 0, text.c_str());
 }
 
 void ReleaseScenarioModule() {

@@ -145,8 +145,8 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
                            int* mapCode = nullptr);
 
 // The alerts of a terrain map that could not be loaded (the loader's code), with the reason
-// the map loader kept.
-void ShowMapRefusal(int mapCode);
+// the map loader kept; the last alert plays `sound` (0: none).
+void ShowMapRefusal(int mapCode, int sound = 0);
 
 // Releases the loaded scenario module (the game reset and shutdown).
 void ReleaseScenarioModule();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "gamedata/combat_presenter.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
+#include "platform/files.h"
 #include "toolbox/resources.h"
 #include "toolbox/texts.h"
 
@@ -47,6 +49,8 @@ void CommitMapHeader(const MapFileHeader& h, const pf::Rect& workArea) {
 }
 
 namespace {
+
+constexpr const char* kPictureRefusal = "Unable to load map bmp file.";
 
 // The start of a grid file: the longest header, a name of any reasonable length and its NUL.
 constexpr size_t kHeaderReadSize = 2 * MAP_DAT_HEADER_WORDS + 65536;
@@ -290,11 +294,13 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
   }
   // The picture must lie beside the grid file; it is not looked for elsewhere.
   FileSpec pictureSpec;
-  int result =
-      MakeFileSpec(0, gridSpec.folder, MapSideFileName(gridSpec.name, "bmp"), &pictureSpec);
+  const std::string pictureName = MapSideFileName(gridSpec.name, "bmp");
+  int result = MakeFileSpec(0, gridSpec.folder, pictureName, &pictureSpec);
   if (result != 0) {
     pf::CloseGameFile(file);
-    g_mapRefusal = "Unable to load map bmp file.";
+    const std::string folder(gridSpec.folder, strnlen(gridSpec.folder, sizeof gridSpec.folder));
+    g_mapRefusal = std::string(kPictureRefusal) + " " + pf::HostPath(folder + pictureName) +
+                   " was not found beside the map file.";
     return result;
   }
   // Read into staging first: nothing of the current map changes unless the new one is whole.
@@ -309,7 +315,8 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
   // given up: a map refused here leaves the game's map as it was.
   if (!g_combatPresenter->CheckMapPicture(pictureSpec, &why)) {
     pf::CloseGameFile(file);
-    g_mapRefusal = "Unable to load map bmp file.";
+    // The picture reader's reason names the file.
+    g_mapRefusal = std::string(kPictureRefusal) + (why.empty() ? "" : " " + why);
     return 1;
   }
   if (g_combatPresenter->MakeMapSurface(header.mapRect) != 0) {

@@ -1,6 +1,7 @@
 #include "setup/game_reset.h"
 
 #include "combat/combat_phase.h"
+#include "combat/victory.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
@@ -73,6 +74,7 @@ int ResetGame() {
   g_isClient = 0;
   g_netTransferRunning = 0;
   g_umpireMustStartCombat = 1;
+  g_combatStartMode = 0;
   ResetNetworkGlobals();
   g_ownPin = 0;
   g_ownForce = 0;
@@ -100,6 +102,13 @@ int ResetGame() {
   SetVisibilityCaps();
   // 10.
   g_pendingRandomSeed = 0;
+  g_utmOriginEasting = 0;
+  g_utmOriginNorthing = 0;
+  g_mapVersion = 0;
+  // Each game asks again whether to end it, and no side starts with the last game's award.
+  g_askToEndGame = 1;
+  g_blueVictoryAwarded = 0;
+  g_redVictoryAwarded = 0;
   g_runOutActive = 0;
   g_ignoreSetupLimits = 0;
   g_ordersDeadline = 0;
@@ -117,14 +126,19 @@ int ResetGame() {
   g_timeLimitBeginsCombat = 0;
   g_ordersPhaseRunning = 0;
   g_combatRunning = 0;
+  g_ownOrdersDone = 0;
   g_pbmOrdersSent = 0;
   g_pbmOrdersReceived = 0;
+  g_allOrdersDone = 0;
+  g_remoteCombatRunning = 0;
   g_netIconKind = 2;
   g_symbolInfoMode = 2;
   g_orderingForce = 0;
   g_gameOver = 0;
   g_unsavedChanges = 1;
   g_gameRandomIndex = 0;
+  // The computer's first group that may take any route plan draws one afresh.
+  g_lastRoutePlan = 0;
   // 11.
   SeedGameRandom(g_combatHost->TickCount());
   // 12.

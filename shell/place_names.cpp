@@ -13,6 +13,7 @@
 #include "gamedata/map_scale.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/colors.h"
+#include "toolbox/files.h"
 #include "toolbox/ui/port_drawing.h"
 
 namespace {
@@ -25,10 +26,12 @@ constexpr std::size_t kMaxField = 255;
 // A names list is a few kilobytes; a megabyte is some 30,000 names.
 constexpr std::int64_t kMaxFileBytes = 1 << 20;
 
-void ReportMissing(const std::string& name) {
+// reason: why a file that is there did not open (empty when it is not there).
+void ReportMissing(const std::string& name, const std::string& reason) {
   std::string text = name + ".   " +
                      "Could not find or open the file.  The file may be missing or damaged." + " " +
                      "Perhaps this map does not have a place names file.";
+  if (!reason.empty()) text += "  The file cannot be opened: " + reason + ".";
   ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, text.c_str());
 }
 
@@ -95,7 +98,7 @@ int ReadPlaceNamesFile(const std::string& path, const std::string& name) {
   std::string error;
   pf::FileHandle file = pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting, &error);
   if (!file) {
-    ReportMissing(name);
+    ReportMissing(name, OpenRefusalReason(path, error));
     return kNotFound;
   }
   const std::int64_t size = pf::FileSize(file);

@@ -27,6 +27,7 @@
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
+#include "toolbox/files.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/sprite_sheet.h"
 #include "shell/startup.h"
@@ -213,12 +214,16 @@ std::vector<std::string> WrapLegendText(const char* text, std::size_t length) {
 
 bool ReadMapLegend(std::string* text) {
   const std::string name = MapSideFileName(g_mapFileSpec.name, "txt");
-  pf::FileHandle file = pf::OpenGameFile(std::string(g_mapFileSpec.folder) + name, pf::kFileRead,
-                                         pf::FileCreation::kExisting);
+  const std::string path = std::string(g_mapFileSpec.folder) + name;
+  std::string error;
+  pf::FileHandle file =
+      pf::OpenGameFile(path, pf::kFileRead, pf::FileCreation::kExisting, &error);
   if (!file) {
     std::string message = name + ".   " +
                           "Could not find or open the file.  The file may be missing or damaged." +
                           " " + "Perhaps this map does not have a legend file.";
+    const std::string reason = OpenRefusalReason(path, error);
+    if (!reason.empty()) message += "  The file cannot be opened: " + reason + ".";
     ShowAlert(0, 0, 0, 0, kAlertSound, 0, 0, message.c_str());
     return false;
   }

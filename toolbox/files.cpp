@@ -25,6 +25,17 @@ bool FileSpecPath(const FileSpec& spec, char (&path)[kMaxPathLength + 1]) {
   return true;
 }
 
+std::string OpenRefusalReason(const std::string& gamePath, const std::string& error) {
+  if (!pf::PathExists(gamePath)) return "";
+  // The error names the file first: "path: reason".
+  const std::size_t cut = error.rfind(": ");
+  std::string reason = cut == std::string::npos ? error : error.substr(cut + 2);
+  if (reason.empty()) return "it cannot be opened";
+  if (reason[0] >= 'A' && reason[0] <= 'Z' && (reason.size() < 2 || reason[1] >= 'a'))
+    reason[0] = char(reason[0] - 'A' + 'a');
+  return reason;
+}
+
 int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle, std::string* error) {
   *handle = nullptr;
   char path[kMaxPathLength + 1];

@@ -23,6 +23,9 @@ using FileHandle = pf::FileHandle;
 // gets the file and the reason on failure.
 int OpenFileSpec(const FileSpec& spec, int permission, FileHandle* handle,
                  std::string* error = nullptr);
+// Why a file that is there could not be opened, in a player's words ("permission denied", "not a
+// regular file"), taken from the error of the open; empty when nothing is there at the path.
+std::string OpenRefusalReason(const std::string& gamePath, const std::string& error);
 // 0 when closed; 1 for a null handle or a failed close.
 int CloseFile(FileHandle handle);
 // 0 when deleted; 1 when the folder or the name is empty or the delete fails.

@@ -149,16 +149,20 @@ bool LimitsAccepted(PortRecord* d) {
   thermal -= thermal % step;
   SetItemNumber(d, PREFS_NORMAL_FIELD, 0, normal);
   SetItemNumber(d, PREFS_THERMAL_FIELD, 0, thermal);
+  // The corrections are multiples of the scale too, or the next OK would round them out of
+  // range again: the least one above the minimum, the greatest one below the maximum.
+  const int lowest = (kMinLimit + step - 1) / step * step;
+  const int highest = kMaxLimit - kMaxLimit % step;
   struct Check {
     bool fails;
     int textId;
     int field;
     int correction;
   } checks[] = {
-      {normal > kMaxLimit, 15037, PREFS_NORMAL_FIELD, kMaxLimit},
-      {normal < kMinLimit, 15038, PREFS_NORMAL_FIELD, kMinLimit},
-      {thermal > kMaxLimit, 15039, PREFS_THERMAL_FIELD, kMaxLimit},
-      {thermal < kMinLimit, 15040, PREFS_THERMAL_FIELD, kMinLimit},
+      {normal > kMaxLimit, 15037, PREFS_NORMAL_FIELD, highest},
+      {normal < kMinLimit, 15038, PREFS_NORMAL_FIELD, lowest},
+      {thermal > kMaxLimit, 15039, PREFS_THERMAL_FIELD, highest},
+      {thermal < kMinLimit, 15040, PREFS_THERMAL_FIELD, lowest},
       {thermal < normal, 15041, PREFS_THERMAL_FIELD, normal},
   };
   for (const Check& c : checks) {

@@ -50,7 +50,8 @@ int ChooseFileToSave(int kind, int, FileSpec* out, const char* name) {
   InitSaveDialogSpec(&spec);
   spec.save = true;
   spec.promptOverwrite = true;
-  spec.keepFolder = true;
+  // The folder saved into becomes current, so the next save proposes its name there.
+  spec.keepFolder = false;
   const bool blue = g_ownForce == 1;
   std::string proposed;
   switch (kind) {

@@ -20,6 +20,21 @@ namespace {
 
 constexpr int kNotCompatibleSound = 13071;
 
+// The module reader's reason, which speaks of PE modules and resources, in a player's words.
+std::string ScenarioRefusalReason(const std::string& why) {
+  const auto has = [&why](const char* part) { return why.find(part) != std::string::npos; };
+  if (has("not a regular file")) return "it is not a regular file";
+  if (has("larger than 64 MB")) return "it is larger than 64 MB, more than any scenario holds";
+  if (why.rfind("cannot open ", 0) == 0) {
+    const std::size_t cut = why.rfind(": ");
+    std::string reason = cut == std::string::npos ? "" : why.substr(cut + 2);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] + 32);
+    return reason.empty() ? "it cannot be opened" : reason;
+  }
+  if (why.rfind("cannot read", 0) == 0) return "it cannot be read";
+  return "the file is not a scenario or it is damaged";
+}
+
 }  // namespace
 
 void LoadScenario(int useLast) {
@@ -38,8 +53,14 @@ void LoadScenario(int useLast) {
   }
   if (!module) {
     SetCursorShape(CURSOR_ARROW);
+    // The refusal names the file and says why in a player's words.
     std::string text = SCENARIO_CANNOT_LOAD_TEXT;
-    if (!why.empty()) text += " " + why;
+    const std::string reason = ScenarioRefusalReason(why);
+    if (FileSpecPath(g_scenarioFileSpec, path)) {
+      text += " " + pf::HostPath(path) + ": " + reason + ".";
+    } else {
+      text += " The name of the scenario file is too long.";
+    }
     ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
     return;
   }
@@ -47,9 +68,9 @@ void LoadScenario(int useLast) {
   bool notCompatible = false;
   if (!ReadScenarioContents(*module, &check, &why, &notCompatible)) {
     SetCursorShape(CURSOR_ARROW);
-    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0,
-              notCompatible ? SCENARIO_NOT_COMPATIBLE_TEXT
-                            : (std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " + why).c_str());
+    const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
+                             pf::HostPath(path) + (notCompatible ? "." : ": " + why + ".");
+    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
     return;
   }
   char program[kMaxPathLength + 1] = {};

@@ -35,12 +35,15 @@ std::string ProgramFilePath(const char* name) {
   return std::string(folder) + name;
 }
 
-void MissingListAlert() {
+// reason: why a list that is there did not open (empty when it is not there).
+void MissingListAlert(const std::string& reason) {
   char message[256] = {};
   CopyText(PHOTO_LIST_FILE, message);
   AppendText(message, ".  ");
   AppendTextById(message, 15118, 0);
-  ShowAlert(0, 1, 0, 0, 13071, 0, 0, message);
+  std::string text = message;
+  if (!reason.empty()) text += "  The file cannot be opened: " + reason + ".";
+  ShowAlert(0, 1, 0, 0, 13071, 0, 0, text.c_str());
 }
 
 }  // namespace
@@ -108,15 +111,17 @@ void DrawPhoto(PortRecord* dialog, int photoNumber, const ShortRect& area, const
 void PhotoDataBaseWindow() {
   PortRecord* saved = g_currentPort;
   const std::string listPath = ProgramFilePath(PHOTO_LIST_FILE);
-  pf::FileHandle file = pf::FileExists(listPath)
-                            ? pf::OpenGameFile(listPath, pf::kFileRead, pf::FileCreation::kExisting)
-                            : nullptr;
+  std::string openError;
+  pf::FileHandle file =
+      pf::PathExists(listPath)
+          ? pf::OpenGameFile(listPath, pf::kFileRead, pf::FileCreation::kExisting, &openError)
+          : nullptr;
   std::vector<PhotoEntry> entries;
   PortRecord* d = nullptr;
   ShortRect area;
   MakeRect(&area, 272, 25, kWidth - 4, kHeight - 10);
   if (file == nullptr) {
-    MissingListAlert();
+    MissingListAlert(OpenRefusalReason(listPath, openError));
   } else {
     const std::int64_t size = pf::FileSize(file);
     std::string bytes;

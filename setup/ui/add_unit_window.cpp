@@ -111,11 +111,25 @@ int BuildAddUnitItems(int height, int width, PortRecord* d, AddUnitState* s) {
   return 0;
 }
 
-void Rebuild(PortRecord* d, AddUnitState* s, bool takeView) {
+// keepClick: the rebuild follows a click in the list, whose second click may still come; the new
+// list remembers the first, so that a double click on a row not yet selected adds a unit.
+void Rebuild(PortRecord* d, AddUnitState* s, bool takeView, bool keepClick) {
+  const bool keep = keepClick && s->list.list != nullptr;
+  const ScrollingList* old = s->list.list;
+  const auto keptTime = keep ? old->lastClickTime : 0;
+  const PackedPoint keptPoint = keep ? old->lastClickPoint : PackedPoint{};
+  const auto keptRow = keep ? old->lastClickRow : std::int16_t(-99);
+  const auto keptColumn = keep ? old->lastClickColumn : std::int16_t(-99);
   if (takeView && s->list.list != nullptr) s->list.firstVisible = s->list.list->firstVisible;
   DisposeDialogItems(d);
   s->list.list = nullptr;
   BuildAddUnitItems(kHeight, kWidth, d, s);
+  if (keep && s->list.list != nullptr) {
+    s->list.list->lastClickTime = keptTime;
+    s->list.list->lastClickPoint = keptPoint;
+    s->list.list->lastClickRow = keptRow;
+    s->list.list->lastClickColumn = keptColumn;
+  }
   InvalidateWindowRect(d, nullptr, 1);
 }
 
@@ -246,7 +260,9 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
     } else if (hit == HIT_UNHANDLED_KEY) {
       HandlePlainKey(int(g_event.message));  // the map scrolls under the window
     }
-    if (rebuild && open) Rebuild(d, &s, hit != HIT_UP_ARROW && hit != HIT_DOWN_ARROW);
+    if (rebuild && open) {
+      Rebuild(d, &s, hit != HIT_UP_ARROW && hit != HIT_DOWN_ARROW, hit == ITEM_RECORD_LIST);
+    }
   }
   ClearMessageLines();
   InvalidateMapRect(nullptr);

@@ -154,8 +154,9 @@ PortRecord* MakeObstacleDialog(int force) {
   Label(d, 32, 245, 120, "Manpower Limit:");
   LabelledField(d, kManpowerLimit, 125, 243, 30, 3, 20, "Men", 60);
   PictureToggle(d, kVehicle, 10, 265, "Vehicle Mechanical Labor:", 0, false);
-  LabelledField(d, kVehicleHours, 185, 263, 25, 2, 0, "Vehicle Hours +", 95);
-  LabelledField(d, kVehicleMinutes, 305, 263, 30, 3, 0, "Minutes", 60);
+  // The row is full: the fields sit close to their labels so that both labels fit the dialog.
+  LabelledField(d, kVehicleHours, 170, 263, 25, 2, 0, "Vehicle Hours +", 80);
+  LabelledField(d, kVehicleMinutes, 285, 263, 30, 3, 0, "Vehicle Minutes", 85);
   Label(d, 32, 285, 120, "Vehicle Limit:");
   LabelledField(d, kVehicleLimit, 125, 283, 30, 3, 2, "Vehicles", 60);
   PictureToggle(d, kLineCharge, 10, 303, "Explosive Line Charge", 0, false);

@@ -177,6 +177,14 @@ struct ChangeWindow {
     ClearMessageLines();
   }
 
+  // A weapon chosen in "Change From" offers only its exchange group in "Change To".
+  void FromRowChosen() {
+    const int chosen = SelectedId(kFromList);
+    if (chosen == 0 || !weapons) return;
+    chosenWeapon = chosen;
+    FillChangeToList();
+  }
+
   void SelectFirstFromRow() {
     ScrollingList* list = List(kFromList);
     if (list == nullptr || from.ids.empty()) return;
@@ -331,17 +339,15 @@ void ChangeUnitsWindow(int force, int mode) {
       w.SetKind(hit == kWpns);
     } else if (hit == kFromList) {
       w.activeList = kFromList;
-      const int chosen = w.SelectedId(kFromList);
-      if (chosen != 0 && w.weapons) {
-        w.chosenWeapon = chosen;
-        w.FillChangeToList();
-      }
+      w.FromRowChosen();
       w.UpdateDoChange();
     } else if (hit == kToList) {
       w.activeList = kToList;
       w.UpdateDoChange();
     } else if (hit == HIT_UP_ARROW || hit == HIT_DOWN_ARROW) {
       ListArrowKey(hit == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, w.List(w.activeList));
+      // A key that moves "Change From" chooses its row as a click does.
+      if (w.activeList == kFromList) w.FromRowChosen();
       w.UpdateDoChange();
     } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
       ScrollListForEvent(w.List(w.activeList), hit, 1);

@@ -60,7 +60,9 @@ void DeleteCargoOf(UnitRecord* unit) {
   if (unit == nullptr) return;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-      if (u == unit || u->state == UNIT_OFF_MAP) continue;
+      // Cargo waiting off the map with its carrier goes too; a unit already taken out of play
+      // (parked for the purge) is not taken out twice.
+      if (u == unit || u->position.h == -999) continue;
       if (u->carrier == unit || u->tower == unit) DeleteUnit(u, nullptr);
     }
   }

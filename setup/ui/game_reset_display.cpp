@@ -3,11 +3,16 @@
 #include "gamedata/preferences.h"
 #include "gamedata/ui/map_surface.h"
 #include "orders/ui/deployment_window.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/range_circle.h"
+#include "orders/ui/unit_action_menu.h"
 #include "reports/ui/oob_windows.h"
 #include "shell/map_menu.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/situation_map.h"
+#include "shell/stack_expansion.h"
+#include "shell/unit_selection.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sprite_sheet.h"
@@ -16,6 +21,21 @@ void ForgetGameWindows() {
   g_situationMapWindow = nullptr;
   g_oobWindowsOpen = 0;
   g_frameOwnUnits = 0;
+  g_copiedPin = 0;
+  g_stackExpanded = 0;
+  // The overlay picture and the terrain analysis belong to the last game's map.
+  g_overlayShown = 0;
+  g_terrainAnalysisView = 0;
+  CheckMenuItemFlag(g_mapMenu, 24, 0);
+  CheckMenuItemFlag(g_mapMenu, 27, 0);
+  // Nothing may point at the last game's units, which are freed next; no unit is selected.
+  g_ordersWindowUnit = nullptr;
+  g_pendingOrdersUnit = nullptr;
+  g_artilleryWindowUnit = nullptr;
+  g_highlightUnit = nullptr;
+  g_currentUnit = nullptr;
+  g_selectionCount = 0;
+  g_rangeCircleRadius = 0;
   DisposeMapSurface();
   g_mapLoaded = 0;
 }

@@ -300,7 +300,11 @@ TEST_F(MapFileTest, PictureThatCannotBeDecodedIsRefusedAndTheRunningMapStays) {
   WriteBytes(dir_ / "Map102c.bmp", {'B', 'M'});
 
   EXPECT_EQ(Load(102, MAP_FORMAT_DAT), 1);
-  EXPECT_EQ(g_mapRefusal, "Unable to load map bmp file.");
+  // The refusal names the picture and keeps the picture reader's reason.
+  EXPECT_EQ(g_mapRefusal.rfind("Unable to load map bmp file. ", 0), 0u) << g_mapRefusal;
+  EXPECT_NE(g_mapRefusal.find((dir_ / "Map102c.bmp").string()), std::string::npos)
+      << g_mapRefusal;
+  EXPECT_NE(g_mapRefusal.find("Map102c.bmp: "), std::string::npos) << g_mapRefusal;
   EXPECT_EQ(g_mapNumber, 101);
   EXPECT_EQ(g_terrainGrid, grid);
   EXPECT_EQ(g_mapSurface, surface);
@@ -346,7 +350,8 @@ TEST_F(MapFileTest, AGridFileThatIsThereButCannotBeReadIsNamedSo) {
 TEST_F(MapFileTest, MissingPictureIsRefusedBeforeTheHeader) {
   WriteBytes(dir_ / "Map101c.dat", DatMap{}.Bytes());
   EXPECT_EQ(Load(101, MAP_FORMAT_DAT), -43);
-  EXPECT_EQ(g_mapRefusal, "Unable to load map bmp file.");
+  EXPECT_EQ(g_mapRefusal, "Unable to load map bmp file. " + (dir_ / "Map101c.bmp").string() +
+                              " was not found beside the map file.");
   EXPECT_EQ(g_mapNumber, 0);
   EXPECT_EQ(g_mapFile, nullptr);
 }

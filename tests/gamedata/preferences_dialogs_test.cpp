@@ -151,6 +151,34 @@ TEST_F(PreferencesDialogTest, LimitsAreRoundedToTheScaleAndCheckedOneAlertAtATim
   EXPECT_EQ(g_maxThermalRange, 300 * 300);
 }
 
+// On a map whose scale does not divide 150, a limit corrected up to the minimum is a multiple of
+// the scale, so the next OK takes it instead of refusing it again.
+TEST_F(PreferencesDialogTest, ACorrectedLimitPassesTheNextOkAtAnyScale) {
+  const struct {
+    int metres;
+    int corrected;
+  } cases[] = {{8, 152}, {20, 160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metres);
+    g_metersPerUnit = c.metres;
+    std::string normal;
+    std::string thermal;
+    TypeLimit(303, "149");
+    TypeLimit(323, "149");
+    ClickOk();
+    AnswerAlert(&normal);
+    ClickOk();
+    AnswerAlert(&thermal);
+    ClickOk();
+    EXPECT_EQ(PreferencesDialog(), 0);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(normal, "Max normal visibility can not be less than 150.");
+    EXPECT_EQ(thermal, "Max thermal visibility can not be less than 150.");
+    EXPECT_EQ(g_perGamePrefs.maxNormalVisibility, c.corrected);
+    EXPECT_EQ(g_perGamePrefs.maxThermalVisibility, c.corrected);
+  }
+}
+
 TEST_F(PreferencesDialogTest, FactoryDefaultsAndTheRulesOnceTheGameBegan) {
   g_prefs.startupScreens = 0;
   g_perGamePrefs.artySmokeDefeatsThermal = 1;

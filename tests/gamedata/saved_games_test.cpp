@@ -73,6 +73,27 @@ TEST_F(SavedGames, RoundTripKeepsEveryListCompressedAndPlain) {
   }
 }
 
+// The High Priority mark is a unit's own setting: a load keeps it on a unit that has no priority
+// target, as on one whose target is found again.
+TEST_F(SavedGames, TheHighPriorityMarkSurvivesALoadWithOrWithoutAPriorityTarget) {
+  BuildSituation();
+  UnitRecord* withTarget = g_forces[FORCE_BLUE].units;
+  UnitRecord* without = withTarget->next;
+  ASSERT_NE(withTarget->priorityTarget, nullptr);
+  ASSERT_NE(without, nullptr);
+  without->priorityTarget = nullptr;
+  without->flags2 |= FLAGS2_PRIORITY_TARGET;
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  ResetGame();
+  ASSERT_EQ(Load("game.kvn"), 1);
+  withTarget = g_forces[FORCE_BLUE].units;
+  without = withTarget->next;
+  EXPECT_NE(withTarget->priorityTarget, nullptr);
+  EXPECT_NE(withTarget->flags2 & FLAGS2_PRIORITY_TARGET, 0);
+  EXPECT_EQ(without->priorityTarget, nullptr);
+  EXPECT_NE(without->flags2 & FLAGS2_PRIORITY_TARGET, 0);
+}
+
 TEST_F(SavedGames, SaveChangesTheRunningGameByDesign) {
   BuildSituation();
   UnitRecord* waiting = Place(FORCE_BLUE, 1001, 1, 300, 300, UNIT_AWAITING_SETUP);
@@ -421,9 +442,14 @@ TEST_F(SavedGames, CheckSavedGameFileLeavesTheGameAsItWas) {
 class RecordingAlerts : public CombatPresenter {
  public:
   std::vector<std::string> alerts;
-  void ShowAlert(int, int, int, int, int, int, int, const char* text) override {
+  std::vector<int> sounds;
+  std::vector<std::string> cursors;
+  void ShowAlert(int, int, int, int, int sound, int, int, const char* text) override {
     alerts.push_back(text != nullptr ? text : "");
+    sounds.push_back(sound);
   }
+  void SetWaitCursor() override { cursors.push_back("wait"); }
+  void RestoreCursor() override { cursors.push_back("restored"); }
 };
 
 class SavedGameAlerts : public SavedGames {
@@ -558,6 +584,60 @@ TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
   EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."))
       << recorded_.alerts.back();
   EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
+}
+
+// A file that is no saved game, or not of this version, is named after the refusal's words.
+TEST_F(SavedGameAlerts, RefusedSavedGamesAreNamed) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  std::vector<uint8_t> old = ReadBytes(root_ / "good.kvn");
+  old[2 + 8] = 0x2C;  // version 300 (0x012C)
+  old[2 + 9] = 0x01;
+  WriteBytes(root_ / "old.kvn", old);
+  WriteBytes(root_ / "other.kvn", {1, 2, 3, 4, 5, 6});
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"other.kvn", "This file is either not a Korvan saved game or else it is damaged"},
+      {"old.kvn", "This file is not compatible with your version of Korvan."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorded_.alerts.clear();
+    EXPECT_EQ(Load(c.name), 0);
+    ASSERT_FALSE(recorded_.alerts.empty());
+    EXPECT_EQ(recorded_.alerts.front(),
+              std::string(c.text) + "  (" + (root_ / c.name).string() + ")");
+  }
+}
+
+// A save shows the wait cursor while it writes and gives the cursor back, written or not; a
+// saved game whose terrain map cannot be loaded says so with the sound of every other refusal
+// of the load.
+TEST_F(SavedGameAlerts, SavesShowTheWaitCursorAndAMissingMapSoundsLikeTheLoadsOtherRefusals) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  EXPECT_EQ(recorded_.cursors, (std::vector<std::string>{"wait", "restored"}));
+  recorded_.cursors.clear();
+  g_recordWriteBudget = 3000;
+  EXPECT_NE(SaveGame(SAVE_LOW_MEMORY), 0);
+  g_recordWriteBudget = -1;
+  EXPECT_EQ(recorded_.cursors, (std::vector<std::string>{"wait", "restored"}));
+
+  // The game's map (no number: the player is asked for a grid file) is not given.
+  recorded_.alerts.clear();
+  recorded_.sounds.clear();
+  const std::string before = DumpGame();
+  pf::Headless().ClearScript();
+  pf::Headless().PressKey(pf::kVkEscape);
+  g_savedGameSpec = Spec("game.kvn");
+  EXPECT_EQ(LoadSavedGame(1, 1), 0);
+  EXPECT_EQ(DumpGame(), before);
+  ASSERT_EQ(recorded_.alerts.size(), 1u);
+  EXPECT_TRUE(Said("Unable to load terrain map.", "")) << recorded_.alerts.back();
+  EXPECT_EQ(recorded_.sounds.back(), 13071);
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
 }
 
 }  // namespace

@@ -316,6 +316,25 @@ TEST_F(ReferenceWindows, PhotoDataBaseWalksItsListAndSurvivesAMissingPicture) {
   }
 }
 
+// A photo list that is there but cannot be opened keeps the missing list's words and says why.
+TEST_F(ReferenceWindows, APhotoListThatCannotBeOpenedSaysWhy) {
+  const fs::path list = root_ / "zPhotos" / "000 Photo List.txt";
+  fs::remove(list);
+  fs::create_directories(list);
+  std::string text;
+  Steps({Look([&text](PortRecord* d) {
+           for (const std::string& t : Labels(d)) text += t;
+         }),
+         Key(pf::kVkReturn)});
+  PhotoDataBaseWindow();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_NE(text.find("zPhotos\\000 Photo List.txt.  Could not find or open the file."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("The file cannot be opened: not a regular file."), std::string::npos)
+      << text;
+}
+
 TEST_F(ReferenceWindows, ADamagedPhotoCountsAsMissing) {
   std::ofstream(root_ / "zPhotos" / "1001.bmp", std::ios::binary) << "BM not a picture";
   EXPECT_EQ(LoadPhotoBitmap(1001), nullptr);

@@ -3,6 +3,7 @@
 // removing works, laying and deleting smoke, and the off-map artillery and air support windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,9 @@
 #include "setup/ui/smoke_tools.h"
 #include "setup/ui/support_admin_windows.h"
 #include "setup/ui/umpire_tool_windows.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
+#include "toolbox/ui/ports.h"
 #include "shell/game_loading.h"
 #include "shell/map_overlays.h"
 #include "shell/map_window.h"
@@ -263,6 +267,37 @@ TEST_F(EngineeringWindows, ObstacleDialogOkAtOnceMakesADitchWithWire) {
   EXPECT_EQ(filled.lineChargeBreaches, 0);
   EXPECT_EQ(filled.knownMask, g_forceBits[FORCE_BLUE]);
   EXPECT_EQ(filled.owner, FORCE_BLUE);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// The vehicle work's minutes are labelled as such, and every label fits its place in the
+// dialog, the two of the vehicle work's row too.
+TEST_F(EngineeringWindows, ObstacleDialogLabelsTheVehicleMinutes) {
+  std::vector<std::string> labels;
+  std::vector<std::string> cut;
+  Steps({[&] {
+           PortRecord* d = FrontDialog();
+           ASSERT_NE(d, nullptr);
+           PortRecord* saved = g_currentPort;
+           SetCurrentPort(d);
+           for (DialogItem* item = d->firstItem; item != nullptr; item = item->next) {
+             if (item->kind != ITEM_STATIC_TEXT || item->text[0] == '\0') continue;
+             labels.emplace_back(item->text);
+             SetPortFont(3, item->fontSize ? item->fontSize : 10, item->fontStyle);
+             const int width = StringWidth(item->text);
+             if (item->rect.left + width > item->rect.right || item->rect.right > 410)
+               cut.push_back(std::string(item->text) + " (" + std::to_string(width) + " px in " +
+                             std::to_string(item->rect.left) + ".." +
+                             std::to_string(item->rect.right) + ")");
+           }
+           SetCurrentPort(saved);
+         },
+         Item(1)});
+  ObstacleRecord filled{};
+  ASSERT_EQ(BuildObstacleDialog(FORCE_BLUE, &filled), 0);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Vehicle Minutes"), labels.end());
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), "Minutes"), labels.end());
+  EXPECT_EQ(cut, std::vector<std::string>{}) << "labels that run past their place";
   EXPECT_TRUE(script().ScriptExhausted());
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "gamedata/combat_presenter.h"
+#include "gamedata/compressed_sections.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/removal_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -204,6 +206,41 @@ TEST_F(SetupRules, AForceWithoutAreasPlacesAnywhereAndDugInUnitsHaltAwayFromWork
   g_terrainGrid[5 + 5 * g_mapColumns] = CELL_WOODS;
   EXPECT_EQ(PlaceUnitAtPoint(heli, At(55, 55)), 0);
   EXPECT_EQ(heli->altitude, ALTITUDE_NOE);
+}
+
+// While a scenario has entrenchment markers, a dug-in unit keeps its posture on a marker of its
+// force that stands on the map, the scenario's fixed ones too; a marker still waiting for set-up
+// or off the map gives no cover. Placing a unit and reverting the units after a work is removed
+// judge alike.
+TEST_F(SetupRules, DugInUnitsKeepTheirPostureOnPlacedEntrenchmentMarkers) {
+  g_entrenchmentMarkersExist = 1;
+  const struct {
+    const char* what;
+    int markerState;
+    bool staysDugIn;
+  } cases[] = {
+      {"a marker set up on the map", UNIT_ON_MAP, true},
+      {"a marker the scenario fixed", UNIT_FIXED_POSITION, true},
+      {"a marker awaiting set-up", UNIT_AWAITING_SETUP, false},
+      {"a marker off the map", UNIT_OFF_MAP, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* marker = Add(FORCE_RED, c.markerState, 1);
+    marker->position = At(200, 150);
+    marker->symbolRect = ShortRect{145, 195, 156, 206};
+    UnitRecord* placed = Add(FORCE_RED);
+    placed->posture = POSTURE_DUG_IN;
+    EXPECT_EQ(PlaceUnitAtPoint(placed, At(200, 150)), 0);
+    EXPECT_EQ(placed->posture, c.staysDugIn ? POSTURE_DUG_IN : POSTURE_HALTED) << "placed";
+    UnitRecord* standing = Add(FORCE_RED, UNIT_ON_MAP);
+    standing->position = At(201, 151);
+    standing->posture = POSTURE_DUG_IN;
+    RevertUnentrenchedUnits();
+    EXPECT_EQ(standing->posture, c.staysDugIn ? POSTURE_DUG_IN : POSTURE_HALTED) << "reverted";
+    FreeRecordListOf(g_forces[FORCE_RED].units);
+  }
+  g_entrenchmentMarkersExist = 0;
 }
 
 TEST_F(SetupRules, MineMarkersObeyTheRestrictedAreasOfTheirForce) {

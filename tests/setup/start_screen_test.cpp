@@ -8,17 +8,24 @@
 #include <filesystem>
 #include <string>
 
+#include "combat/victory.h"
 #include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/terrain_map.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "network/net_state.h"
 #include "orders/ui/deployment_window.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/range_circle.h"
+#include "orders/ui/unit_action_menu.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "setup/follow_on.h"
+#include "setup/scenario_markers.h"
 #include "setup/start_choices.h"
 #include "setup/umpire_ai.h"
 #include "setup/sample_start.h"
@@ -27,6 +34,7 @@
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
+#include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
@@ -202,6 +210,75 @@ TEST_F(StartScreen, NewGameClearsTheWindowAsAtStartUp) {
   });
   setuptest::ScriptClickItem(202);
   EXPECT_EQ(RunStartScreen(), 1);
+}
+
+// A second game of the same program run keeps nothing of the first: it asks again whether to
+// end the game, awards no victory yet, holds no unit of the freed lists, and no network or
+// display switch of the last game greys a menu or draws on the new map.
+TEST_F(StartScreen, ASecondGameKeepsNothingOfTheFirst) {
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  // What the first game leaves: "No, and don't ask again.", Blue's award, a selection, the
+  // windows' units, a network phase under way, a copied PIN, a range circle.
+  UnitRecord* unit = g_forces[FORCE_BLUE].units;
+  ASSERT_NE(unit, nullptr);
+  g_askToEndGame = 0;
+  g_blueVictoryAwarded = 1;
+  g_redVictoryAwarded = 1;
+  g_currentUnit = unit;
+  g_selectionCount = 3;
+  g_ordersWindowUnit = unit;
+  g_pendingOrdersUnit = unit;
+  g_artilleryWindowUnit = unit;
+  g_highlightUnit = unit;
+  g_lastRoutePlan = 6;
+  g_combatStartMode = 2;
+  g_ownOrdersDone = 1;
+  g_allOrdersDone = 1;
+  g_remoteCombatRunning = 1;
+  g_copiedPin = 7;
+  g_rangeCircleRadius = 400;
+  g_overlayShown = 1;
+  g_terrainAnalysisView = 1;
+  g_stackExpanded = 1;
+
+  auto expectFresh = [](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(g_askToEndGame, 1);
+    EXPECT_EQ(g_blueVictoryAwarded, 0);
+    EXPECT_EQ(g_redVictoryAwarded, 0);
+    EXPECT_EQ(g_currentUnit, nullptr);
+    EXPECT_EQ(g_selectionCount, 0);
+    EXPECT_EQ(g_ordersWindowUnit, nullptr);
+    EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+    EXPECT_EQ(g_artilleryWindowUnit, nullptr);
+    EXPECT_EQ(g_highlightUnit, nullptr);
+    EXPECT_EQ(g_combatStartMode, 0);
+    EXPECT_EQ(g_ownOrdersDone, 0);
+    EXPECT_EQ(g_allOrdersDone, 0);
+    EXPECT_EQ(g_remoteCombatRunning, 0);
+    EXPECT_EQ(g_copiedPin, 0);
+    EXPECT_EQ(g_rangeCircleRadius, 0);
+    EXPECT_EQ(g_overlayShown, 0);
+    EXPECT_EQ(g_terrainAnalysisView, 0);
+    EXPECT_EQ(g_stackExpanded, 0);
+  };
+  // The start screen of the second game, after its reset; then the second game itself.
+  script().Call([expectFresh] {
+    expectFresh("on the start screen");
+    EXPECT_EQ(g_lastRoutePlan, 0) << "the first route-code-101 group takes the last game's plan";
+    EXPECT_EQ(g_utmOriginEasting, 0);
+    EXPECT_EQ(g_utmOriginNorthing, 0);
+    EXPECT_EQ(g_mapVersion, 0);
+  });
+  script().PressKey(pf::kVkReturn);
+  script().TypeText(Sample() + "\n");
+  setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  ASSERT_EQ(RunStartScreen(), 0);
+  expectFresh("in the second game");
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain) {

@@ -37,6 +37,8 @@
 // The "List Only:" kind filters of the unit lists (their header's names clash with the record
 // codecs' in this test).
 extern std::uint8_t g_kindFilters[14];
+// The item id of the reference windows' record list (the Add Unit window's list of types).
+constexpr int kRecordListItem = 11;
 
 namespace {
 
@@ -400,6 +402,41 @@ TEST_F(UmpireUnits, WeaponRowsAreSortedByNationWhateverTheUnitsCarry) {
   EXPECT_EQ(rows[2].substr(0, 3), "US ");
 }
 
+// An arrow key that moves "Change From" to another weapon offers that weapon's exchange group in
+// "Change To", as a click does: no weapon leaves its group.
+TEST_F(UmpireUnits, AnArrowKeyInChangeFromOffersTheNewWeaponsGroup) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  UnitRecord* laaw = Place(FORCE_BLUE, kRifles, 1);   // the US AT4 (1013), the first row
+  UnitRecord* rifle = Place(FORCE_BLUE, kRifles, 1);  // the US rifle (1001), the second
+  for (UnitRecord* u : {laaw, rifle}) {
+    for (int k = 0; k < WEAPON_SLOTS; ++k) u->weaponSlots[k] = 0;
+  }
+  laaw->weaponSlots[0] = 13;
+  rifle->weaponSlots[0] = 1;
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  ClickAt(o, 99, 35);  // "Wpns"
+  script().PressKey(pf::kVkDown);
+  int offered = -1;
+  script().Call([&offered] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    offered = ListRowCount(FindDialogItem(d, 420)->list);  // "Change To"
+  });
+  ClickAt(o, 400, 98);  // the first "Change To" row
+  ClickAt(o, 690, 449);  // "Do Change"
+  script().PressKey(pf::kVkEscape);
+  ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(laaw->weaponSlots[0], 13) << "not the row chosen";
+  int group[8] = {};
+  const int n = WeaponExchangeGroup(1001, group);
+  EXPECT_EQ(offered, n) << "\"Change To\" offers another weapon's group";
+  bool inGroup = false;
+  for (int k = 0; k < n; ++k) inGroup = inGroup || group[k] == 1000 + rifle->weaponSlots[0];
+  EXPECT_TRUE(inGroup) << "the rifle became weapon " << 1000 + rifle->weaponSlots[0];
+  EXPECT_NE(rifle->weaponSlots[0], 1) << "Do Change changed nothing";
+}
+
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
   g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
   const ListFilterPrefs filters = g_listFilterPrefs;
@@ -627,6 +664,23 @@ TEST_F(UmpireUnits, DeleteUnitThenCancelLeavesTheSecondAsItWas) {
   EXPECT_EQ(heli->load, second->personnel);
 }
 
+// A deleted unit takes what it carries along, also while its carrier still waits off the map:
+// nothing of the load is set down at the map's corner.
+TEST_F(UmpireUnits, DeleteUnitTakesTheLoadOfAUnitWaitingOffTheMap) {
+  UnitRecord* heli = Place(FORCE_BLUE, kHeli, 2, 300, 200);
+  UnitRecord* apc = Place(FORCE_BLUE, kApc, 1, 300, 200);
+  UnitRecord* rifles = Place(FORCE_BLUE, kRifles, 1, 300, 200);
+  Board(apc, heli);
+  Board(rifles, apc);
+  for (UnitRecord* u : {heli, apc, rifles}) u->state = UNIT_OFF_MAP;
+  Script({203});
+  ChangeUnitsOfType(nullptr, CHANGE_WHOLE_FORCE, FORCE_BLUE, kApc, kTank, Ask);
+  EXPECT_EQ(g_asked, (std::vector<int>{1}));
+  EXPECT_EQ(CountUnits(FORCE_BLUE), 1) << "the carried carrier and its troops deleted and purged";
+  EXPECT_EQ(g_forces[FORCE_BLUE].units, heli);
+  EXPECT_EQ(heli->state, UNIT_OFF_MAP);
+}
+
 TEST_F(UmpireUnits, SingleElementTypesSplitAndTalliesMoveOnlyAfterTurnZero) {
   for (int turn : {0, 2}) {
     SCOPED_TRACE(turn);
@@ -804,6 +858,46 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   EXPECT_EQ(made->facing, 0);
   EXPECT_EQ(made->position.h, 300);
   EXPECT_EQ(made->position.v, 200);
+  g_umpireTools = 0;
+  g_ignoreSetupLimits = 0;
+  DisposeTerrainGrid();
+}
+
+// A double click on a row not yet selected adds a unit of that row, as the window's prompt says:
+// the first click selects the row and the second one still counts as the double click's.
+TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
+  g_mapColumns = 40;
+  g_mapRows = 30;
+  g_cellSize = 20;
+  ASSERT_EQ(NewTerrainGrid(), 0);
+  g_turn = 0;
+  g_umpireTools = 1;
+  g_ignoreSetupLimits = 1;
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  UnitRecord* made = nullptr;
+  g_kindFilters[10] = 1;  // "Tanks" only: the first row is selected, the second is not
+  script().Call([this, o] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    const ScrollingList* list = FindDialogItem(d, kRecordListItem)->list;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(ListRowCount(list), 1);
+    const int y = list->rect.top + list->rowHeight + list->rowHeight / 2;
+    ClickAt(o, list->rect.left + 40, y);
+    ClickAt(o, list->rect.left + 40, y);
+    script().Wait(50);
+    const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
+    script().Click(p.x, p.y);
+    script().Wait(50);
+    script().PressKey(pf::kVkEscape);
+  });
+  AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+  g_kindFilters[10] = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  ASSERT_NE(made, nullptr) << "the double click added nothing";
+  EXPECT_NE(made->classFlags & CLASS_TANK, 0);
+  EXPECT_EQ(made->position.h, 300);
   g_umpireTools = 0;
   g_ignoreSetupLimits = 0;
   DisposeTerrainGrid();

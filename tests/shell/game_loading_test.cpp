@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gamedata/record_lists.h"
@@ -128,6 +129,36 @@ TEST_F(GameLoading, RefusalsAlertAndChangeNothing) {
     EXPECT_EQ(g_terrainGrid, nullptr);
     EXPECT_EQ(g_mapBlanked, 1);
     pf::Headless().ClearScript();
+  }
+}
+
+// A scenario file that cannot be read is named, and the reason is put in a player's words.
+TEST_F(GameLoading, AScenarioRefusalNamesTheFileInAPlayersWords) {
+  const fs::path file = root_ / "_Battles" / "Sample.sce";
+  const struct {
+    const char* what;
+    void (*damage)(const fs::path& file);
+    const char* reason;
+  } cases[] = {
+      {"no module", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "not one"; },
+       "the file is not a scenario or it is damaged"},
+      {"a folder in its place",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f);
+       },
+       "it is not a regular file"},
+  };
+  ASSERT_TRUE(SampleSpec());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(file);
+    std::string first;
+    ReadAlertThenAnswer(&first);
+    EXPECT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 1);
+    EXPECT_EQ(first, "Unable to load the scenario file. " + file.string() + ": " + c.reason + ".");
+    EXPECT_EQ(g_scenarioModule, nullptr);
+    EXPECT_TRUE(script().ScriptExhausted());
   }
 }
 

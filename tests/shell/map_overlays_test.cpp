@@ -2,8 +2,12 @@
 // and the place-names file.
 #include "shell/map_overlays.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "gamedata/saved_games.h"
 #include "map_fixture.h"
@@ -118,6 +122,48 @@ TEST_F(MapOverlaysTest, APlaceNamesFileLargerThanAListIsRefusedUnread) {
   EXPECT_NE(shown.find("Map900c.names"), std::string::npos) << shown;
   EXPECT_NE(shown.find("larger than 1 MB"), std::string::npos) << shown;
   EXPECT_TRUE(pf::Headless().ScriptExhausted());
+}
+
+// A place names file that is there but cannot be opened keeps the missing file's words and says
+// why after them; a missing one says nothing more.
+TEST_F(MapOverlaysTest, APlaceNamesFileThatCannotBeOpenedSaysWhy) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;  // null: nothing after the missing file's words
+  } cases[] = {
+      {"missing", [](const fs::path&) {}, nullptr},
+      {"a folder in its place", [](const fs::path& p) { fs::create_directories(p); },
+       "  The file cannot be opened: not a regular file."},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "  The file cannot be opened: not a regular file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path names = dir_ / "Map900c.names";
+    fs::remove_all(names);
+    c.make(names);
+    std::string shown;
+    const bool folder = std::string(c.what) == "a folder in its place";
+    pf::Headless().Call([&shown, folder] {
+      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      for (DialogItem* item = alert->firstItem; item; item = item->next)
+        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+      std::string error;
+      if (folder) {
+        EXPECT_TRUE(pf::Headless().Screenshot(
+            std::string(KORVAN_ARTIFACTS_DIR) + "/place-names-not-opened.png", &error))
+            << error;
+      }
+    });
+    pf::Headless().PressKey(pf::kVkReturn);
+    EXPECT_NE(DrawPlaceNames(0), 0);
+    EXPECT_TRUE(pf::Headless().ScriptExhausted());
+    const std::string missing = "Map900c.names.   Could not find or open the file.  The file may "
+                                "be missing or damaged. Perhaps this map does not have a place "
+                                "names file.";
+    EXPECT_EQ(shown, missing + (c.reason != nullptr ? c.reason : ""));
+  }
 }
 
 // A damaged overlay picture is named with the reason and leaves the overlay shown before.

@@ -181,6 +181,30 @@ TEST_F(SituationMapTest, LegendWindowTakesTheWheelAndClosesWithItsCloseBox) {
   fs::remove_all(dir);
 }
 
+// A legend that is there but cannot be opened keeps the missing legend's words and says why.
+TEST_F(SituationMapTest, ALegendThatCannotBeOpenedSaysWhy) {
+  fs::path dir = maptest::TempFolder("legend-refused");
+  std::snprintf(g_mapFileSpec.folder, sizeof g_mapFileSpec.folder, "%s",
+                maptest::GameFolder(dir).c_str());
+  std::snprintf(g_mapFileSpec.name, sizeof g_mapFileSpec.name, "Map900c.dat");
+  fs::create_directories(dir / "Map900c.txt");
+  std::string shown;
+  pf::Headless().Call([&shown] {
+    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    for (DialogItem* item = alert->firstItem; item; item = item->next)
+      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+  });
+  pf::Headless().PressKey(pf::kVkReturn);
+  std::string text;
+  EXPECT_FALSE(ReadMapLegend(&text));
+  EXPECT_TRUE(pf::Headless().ScriptExhausted());
+  EXPECT_EQ(shown,
+            "Map900c.txt.   Could not find or open the file.  The file may be missing or damaged. "
+            "Perhaps this map does not have a legend file.  The file cannot be opened: not a "
+            "regular file.");
+  fs::remove_all(dir);
+}
+
 TEST_F(SituationMapTest, LegendFilesAreCutAt20000Bytes) {
   AnswerAlertsWithReturn();  // the reports of missing or bad files are alerts
   fs::path dir = maptest::TempFolder("legend");

@@ -268,6 +268,34 @@ TEST_F(FileDialogTest, GameSaveProposesTheLastNameOrADatedOne) {
   EXPECT_EQ(std::string(g_lastSaveName), proposed);
 }
 
+// A game saved into another folder makes that folder current, as the open dialogs do: the next
+// save proposes the same name there, and Return on it asks before replacing the file.
+TEST_F(FileDialogTest, SavingIntoAnotherFolderMakesItCurrent) {
+  OpenRow(1);  // the Maps folder
+  script().TypeText("mine\n");
+  FileSpec first;
+  ASSERT_EQ(ChooseFileToSave(SAVE_GAME, 0, &first, nullptr), 0);
+  EXPECT_EQ(std::string(first.folder), Root() + "Maps\\");
+  EXPECT_EQ(pf::CurrentFolder(), Root() + "Maps\\");
+  std::ofstream(root_ / "Maps" / "mine.kvn") << "x";  // what the save writes
+  std::snprintf(g_lastSaveName, sizeof g_lastSaveName, "%s", first.name);
+
+  script().PressKey(pf::kVkReturn);  // the proposed name
+  std::string question;
+  script().Call([&] {
+    char t[256] = {};
+    GetItemText(Front(), 0, 3, t);
+    question = t;
+  });
+  script().Click(336 + 354 - 95, 331 + 108 - 20);  // No
+  script().PressKey(pf::kVkEscape);
+  FileSpec second;
+  EXPECT_EQ(ChooseFileToSave(SAVE_GAME, 0, &second, nullptr), 1);
+  EXPECT_NE(question.find("mine.kvn already exists"), std::string::npos) << question;
+  EXPECT_FALSE(fs::exists(root_ / "mine.kvn"));
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(FileDialogTest, FrenchFilters) {
   g_language = 2;
   std::string filter;
