@@ -8,6 +8,7 @@
 #include "combat/obstacles.h"
 #include "combat/sop_reactions.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_counts.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
@@ -335,6 +336,7 @@ void AdvanceUnit(UnitRecord* unit) {
   }
   const PackedPoint old = unit->position;
   unit->position = next;
+  ++g_combatCounts.unitSteps;
   NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
   if (!PointInRect(unit->position, g_mapInnerRect)) {

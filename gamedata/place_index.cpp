@@ -451,6 +451,7 @@ void NoteUnitChanged(const UnitRecord* unit) {
     if (e.h[i] == unit->position.h && e.v[i] == unit->position.v &&
         e.reach[i] == std::max<std::int64_t>(unit->visibleRange, unit->thermalVisibleRange))
       return;
+    ++g_combatCounts.placeUpdates;
     if (!g_index.gridStands[slot->force]) {
       SetEntry(e, i, unit);
       return;
