@@ -1,8 +1,9 @@
 // The first combat minute on the sample map of 100 to 4000 units of two forces closing on each
-// other (movement and map-object spotting), and of a battle in contact at 100 to 4000 units, in
-// milliseconds per minute, with what bounds it: the place entries read and the sight lines walked
-// in the minute, and at 4000 units the growth of the cost from 1000 units as the exponent k of
-// n^k. Then the line of sight walk (cells walked per second over open ground, where every walk
+// other (movement and map-object spotting), of a battle in contact at 100 to 4000 units, and of a
+// battle of mixed arms (many helicopters and carriers) closing and in contact at 400 to 4000
+// units, in milliseconds per minute, with what bounds it: the place entries read, the sight lines
+// walked and the writes of place entries for each unit step in the minute, and at 4000 units the
+// growth of the cost from 1000 units as the exponent k of n^k. Then the line of sight walk (cells walked per second over open ground, where every walk
 // runs its whole line).
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,8 @@ class MinuteTally {
                .count();
     entries_ += double(g_combatCounts.placeEntriesRead - before.placeEntriesRead);
     lines_ += double(g_combatCounts.sightLinesWalked - before.sightLinesWalked);
+    updates_ += double(g_combatCounts.placeUpdates - before.placeUpdates);
+    steps_ += double(g_combatCounts.unitSteps - before.unitSteps);
     ++minutes_;
   }
   void Report(benchmark::State& state) {
@@ -59,6 +62,7 @@ class MinuteTally {
     (*msPerMinute_)[n] = ms_ / minutes;
     state.counters["entries_read"] = entries_ / minutes;
     state.counters["sight_lines"] = lines_ / minutes;
+    state.counters["place_updates_per_step"] = steps_ > 0 ? updates_ / steps_ : 0;
     if (n == 4000 && msPerMinute_->count(1000) != 0 && (*msPerMinute_)[1000] > 0)
       state.counters["growth_exponent"] =
           std::log((*msPerMinute_)[4000] / (*msPerMinute_)[1000]) / std::log(4.0);
@@ -67,7 +71,7 @@ class MinuteTally {
 
  private:
   std::map<int64_t, double>* msPerMinute_;
-  double ms_ = 0, entries_ = 0, lines_ = 0;
+  double ms_ = 0, entries_ = 0, lines_ = 0, updates_ = 0, steps_ = 0;
   int64_t minutes_ = 0;
 };
 
@@ -136,6 +140,37 @@ BENCHMARK(BM_CombatMinuteInContact)
     ->Arg(400)
     ->Arg(1000)
     ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+
+// The first combat minute of a battle of mixed arms (tools/combatrun's mixed battle: a quarter
+// attack helicopters, a third carriers and their passengers, mortars, howitzers, air defence,
+// engineers and anti-tank teams), apart (range(1) 0) or in contact (1).
+void BM_CombatMinuteMixed(benchmark::State& state) {
+  static std::map<int64_t, double> msPerMinute[2];
+  const bench::SampleMapGame game(state);
+  if (!game) return;
+  const bool contact = state.range(1) != 0;
+  SetUpMinute();
+  g_clockHour = 6;
+  MinuteTally tally(&msPerMinute[contact ? 1 : 0]);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearBattle();
+    PlaceMixedBattle(int(state.range(0)), contact);
+    state.ResumeTiming();
+    tally.Run(RunCombatPhase);
+  }
+  FreeBattleLists();
+  tally.Report(state);
+  state.SetLabel(std::to_string(state.range(0)) + " units, " + (contact ? "in contact" : "apart"));
+}
+BENCHMARK(BM_CombatMinuteMixed)
+    ->Args({400, 0})
+    ->Args({1000, 0})
+    ->Args({4000, 0})
+    ->Args({400, 1})
+    ->Args({1000, 1})
+    ->Args({4000, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_LineOfSightCells(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "combat/obstacles.h"
 #include "combat/sop_reactions.h"
 #include "combat/visibility.h"
+#include "gamedata/combat_counts.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
@@ -366,6 +367,7 @@ void AdvanceUnit(UnitRecord* unit) {
   // position): the step goes where they leave it, not to the point planned before.
   const PackedPoint old = unit->position;
   unit->position = unit->nextStepPoint;
+  ++g_combatCounts.unitSteps;
   NoteUnitChanged(unit);
   g_combatPresenter->MoveUnitSymbol(unit, old);
   // Off the playable area: the unit has left the map and is taken out after the phase; until

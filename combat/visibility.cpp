@@ -80,10 +80,10 @@ void ApplyCaps(UnitRecord* u) {
   NoteUnitChanged(u);
 }
 
+// Sets both sight ranges; the caller notes the change, most through the ApplyCaps that follows.
 void SetBoth(UnitRecord* u, std::int32_t range) {
   u->visibleRange = range;
   u->thermalVisibleRange = range;
-  NoteUnitChanged(u);
 }
 
 int TableRange(const SightRow& row, const UnitRecord* u) {
@@ -164,6 +164,7 @@ void UpdateUnitVisibility(UnitRecord* unit) {
   const uint16_t cls = unit->classFlags;
   if ((cls & CLASS_ITEM) != 0) {
     SetBoth(unit, g_sqRange50);
+    NoteUnitChanged(unit);
     return;
   }
   if ((cls & CLASS_RECON) != 0) {

@@ -31,6 +31,10 @@ struct PlaceIndex {
   PlaceGrid grids[FORCE_SLOTS];
   bool gridStands[FORCE_SLOTS] = {};
   std::uint64_t moves = 0;
+  // The unit whose entry waits to be written: a step changes a unit's place and then its sight
+  // ranges, often in several calls, and the entry is written once, before anything reads the
+  // entries or another unit changes.
+  const UnitRecord* pending = nullptr;
   // The grid the cells of the entries index.
   const TerrainCell* cellGrid = nullptr;
   int cellColumns = 0, cellRows = 0, cellSize = 0;
@@ -200,6 +204,7 @@ void Take() {
   g_index.cellRows = g_mapRows;
   g_index.cellSize = g_cellSize;
   g_index.taken = true;
+  g_index.pending = nullptr;
   ++g_index.taking;
   for (bool& stands : g_index.gridStands) stands = false;
 }
@@ -209,6 +214,66 @@ Slot* FindSlot(const UnitRecord* unit) {
   for (std::size_t s = SlotOf(unit) & mask; g_index.slots[s].unit != nullptr; s = (s + 1) & mask)
     if (g_index.slots[s].unit == unit) return &g_index.slots[s];
   return nullptr;
+}
+
+// Brings the unit's entry, and its bucket and band of a standing grid, up to its place and sight
+// ranges.
+void WriteEntry(const UnitRecord* unit) {
+  Slot* slot = FindSlot(unit);
+  // A unit in no list (a probe or a copy), or one that joined a list after the entries were
+  // taken: then the epoch has moved on and they are taken afresh before they are read.
+  if (slot == nullptr) return;
+  PlaceEntries& e = g_index.forces[slot->force];
+  const std::size_t i = slot->index;
+  const std::int64_t reach = std::max<std::int64_t>(unit->visibleRange, unit->thermalVisibleRange);
+  const bool moved = e.h[i] != unit->position.h || e.v[i] != unit->position.v;
+  // A unit may have changed and changed back, or not changed at all, since it was noted.
+  if (!moved && e.reach[i] == reach) return;
+  ++g_combatCounts.placeUpdates;
+  const int fromBand = PlaceGrid::BandOf(e.reach[i]);
+  const int toBand = PlaceGrid::BandOf(reach);
+  const bool grid = g_index.gridStands[slot->force];
+  PlaceGrid& g = g_index.grids[slot->force];
+  const int from = grid ? g.BucketOf(e.h[i], e.v[i]) : 0;
+  // As SetEntry writes it, the cell only where the place changed.
+  if (moved) {
+    e.h[i] = unit->position.h;
+    e.v[i] = unit->position.v;
+    e.cell[i] = TerrainCellIndex(unit->position);
+  }
+  e.reach[i] = reach;
+  e.reconReach[i] = std::max<std::int64_t>(reach, g_sqRange1500);
+  if (!grid) return;
+  const int to = moved ? g.BucketOf(e.h[i], e.v[i]) : from;
+  PlaceGrid::Bucket& now = g.buckets[std::size_t(to)];
+  PlaceGrid::Band& nowBand = now.bands[toBand];
+  if (from != to || fromBand != toBand) {
+    PlaceGrid::Bucket& was = g.buckets[std::size_t(from)];
+    PlaceGrid::Band& wasBand = was.bands[fromBand];
+    const std::uint32_t index = std::uint32_t(i);
+    wasBand.units.erase(std::lower_bound(wasBand.units.begin(), wasBand.units.end(), index));
+    nowBand.units.insert(std::upper_bound(nowBand.units.begin(), nowBand.units.end(), index),
+                         index);
+    if (from != to) {
+      --was.count;
+      // A bucket that held units lies within the rows and columns that hold units already.
+      if (now.count++ == 0) Occupy(g, std::size_t(to));
+      ++g_index.moves;
+    }
+  }
+  // A band's reach only grows until the grid is made again: a reach that shrinks or leaves
+  // costs a band read for nothing at worst, where counting the band again at every change of
+  // a sight range would cost more than it spares.
+  RaiseReach(g, now, nowBand, e.reach[i], e.reconReach[i]);
+}
+
+// Writes the entry of the unit noted last, if the entries it was noted in still stand: entries
+// taken afresh hold it already.
+void WritePendingEntry() {
+  const UnitRecord* unit = g_index.pending;
+  if (unit == nullptr) return;
+  g_index.pending = nullptr;
+  if (g_index.taken && g_index.epoch == g_unitPlacementEpoch) WriteEntry(unit);
 }
 
 }  // namespace
@@ -228,6 +293,7 @@ const PlaceGrid* PlaceGridOf(int force) {
 }
 
 std::uint64_t PlaceGridMoves() {
+  WritePendingEntry();
   return g_index.moves;
 }
 
@@ -369,7 +435,10 @@ PlaceIndexScope::PlaceIndexScope() {
 }
 
 PlaceIndexScope::~PlaceIndexScope() {
-  if (--g_index.depth == 0) g_index.taken = false;
+  if (--g_index.depth == 0) {
+    g_index.taken = false;
+    g_index.pending = nullptr;
+  }
 }
 
 const PlaceEntries* PlaceEntriesOf(int force) {
@@ -378,16 +447,20 @@ const PlaceEntries* PlaceEntriesOf(int force) {
       g_index.cellColumns != g_mapColumns || g_index.cellRows != g_mapRows ||
       g_index.cellSize != g_cellSize)
     Take();
+  else
+    WritePendingEntry();
   return &g_index.forces[force];
 }
 
 const PlaceEntries* StandingPlaceEntriesOf(int force) {
   if (g_index.depth <= 0 || force < 0 || force >= FORCE_SLOTS || !PlaceEntriesStand())
     return nullptr;
+  WritePendingEntry();
   return &g_index.forces[force];
 }
 
 std::uint32_t PlaceEntriesTaking() {
+  WritePendingEntry();
   return g_index.taking;
 }
 
@@ -397,6 +470,7 @@ bool PlaceEntriesStand() {
 
 void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) {
   // Standing entries take the unit in where it joined; any doubt has them taken afresh.
+  WritePendingEntry();
   Slot* previous = after != nullptr && PlaceEntriesStand() ? FindSlot(after) : nullptr;
   if (!PlaceEntriesStand() || unit == nullptr || force < 0 || force >= FORCE_SLOTS ||
       (after != nullptr && (previous == nullptr || previous->force != std::uint32_t(force))) ||
@@ -443,46 +517,7 @@ void NoteUnitJoined(const UnitRecord* unit, const UnitRecord* after, int force) 
 }
 
 void NoteUnitChanged(const UnitRecord* unit) {
-  if (!g_index.taken || unit == nullptr) return;
-  if (Slot* slot = FindSlot(unit); slot != nullptr) {
-    PlaceEntries& e = g_index.forces[slot->force];
-    const std::size_t i = slot->index;
-    // Most calls follow a unit that neither moved nor changed its sight ranges.
-    if (e.h[i] == unit->position.h && e.v[i] == unit->position.v &&
-        e.reach[i] == std::max<std::int64_t>(unit->visibleRange, unit->thermalVisibleRange))
-      return;
-    if (!g_index.gridStands[slot->force]) {
-      SetEntry(e, i, unit);
-      return;
-    }
-    PlaceGrid& grid = g_index.grids[slot->force];
-    const int from = grid.BucketOf(e.h[i], e.v[i]);
-    const int fromBand = PlaceGrid::BandOf(e.reach[i]);
-    SetEntry(e, i, unit);
-    const int to = grid.BucketOf(e.h[i], e.v[i]);
-    const int toBand = PlaceGrid::BandOf(e.reach[i]);
-    PlaceGrid::Bucket& was = grid.buckets[std::size_t(from)];
-    PlaceGrid::Bucket& now = grid.buckets[std::size_t(to)];
-    PlaceGrid::Band& wasBand = was.bands[fromBand];
-    PlaceGrid::Band& nowBand = now.bands[toBand];
-    if (&wasBand != &nowBand) {
-      const std::uint32_t index = std::uint32_t(i);
-      wasBand.units.erase(std::lower_bound(wasBand.units.begin(), wasBand.units.end(), index));
-      nowBand.units.insert(std::upper_bound(nowBand.units.begin(), nowBand.units.end(), index),
-                           index);
-      if (from != to) {
-        --was.count;
-        ++now.count;
-        Occupy(grid, std::size_t(to));
-        ++g_index.moves;
-      }
-    }
-    // A band's reach only grows until the grid is made again: a reach that shrinks or leaves
-    // costs a band read for nothing at worst, where counting the band again at every change of
-    // a sight range would cost more than it spares.
-    RaiseReach(grid, now, nowBand, e.reach[i], e.reconReach[i]);
-    return;
-  }
-  // A unit in no list (a probe or a copy), or one that joined a list after the entries were
-  // taken: then the epoch has moved on and they are taken afresh before they are read.
+  if (!g_index.taken || unit == nullptr || unit == g_index.pending) return;
+  WritePendingEntry();
+  g_index.pending = unit;
 }

@@ -5,6 +5,10 @@
 // records. The entries are taken afresh whenever a unit has joined or left a list since they
 // were taken (g_unitPlacementEpoch), and a unit's entry follows every change of its place or
 // sight ranges (NoteUnitChanged), so they are never read stale; outside a step there are none.
+// The entry of the unit noted last is written once that unit is done: when another unit is
+// noted, or before anything here is read (every function below that gives the entries, the grid,
+// units from them or the count of takings or moves writes it first), so a step that changes a
+// unit's place and then its sight ranges in several calls writes its entry once.
 #pragma once
 
 #include <algorithm>

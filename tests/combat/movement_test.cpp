@@ -8,9 +8,12 @@
 
 #include "combat/combat_phase.h"
 #include "combat_fixture.h"
+#include "gamedata/combat_counts.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/place_index.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_moves.h"
 #include "orders/ordering_force.h"
 #include "setup/seat.h"
 
@@ -286,6 +289,39 @@ TEST_F(Movement, ReachingAWaypointDropsItAndRefreshesSight) {
   EXPECT_EQ(u->orders[1].h, 30);
   EXPECT_EQ(u->sightElevation, 1);
   EXPECT_EQ(u->visibleRange, g_sqRange400);
+}
+
+// A step writes the unit's place entry once, however many calls set its place and sight ranges:
+// a helicopter in flight has its reach set out to 6,000 m and at once capped, a tank its reach
+// by the ground it enters. A note of a unit that did not change writes nothing, and the entries
+// read after the step hold its place and reach.
+TEST_F(Movement, AStepWritesTheUnitsPlaceEntryOnce) {
+  DrawTerrain({"....", "...."});
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange3000;
+  UnitRecord* heli = Unit(FORCE_BLUE, HELICOPTER, PackedPoint{5, 5});
+  heli->altitude = ALTITUDE_NOE;
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{15, 5});
+  const PlaceIndexScope step;
+  ASSERT_NE(PlaceGridOf(FORCE_BLUE), nullptr);  // the grid stands, as in a fire turn
+  std::size_t i = 0;
+  for (UnitRecord* u : {heli, tank}) {
+    Order(u, ORDER_MOVE, PackedPoint{u->position.v, 30});
+    const int16_t to = int16_t(u->position.h + 3);
+    u->nextStepPoint = PackedPoint{u->position.v, to};
+    const std::uint64_t before = g_combatCounts.placeUpdates;
+    AdvanceUnit(u);
+    NoteUnitChanged(u);
+    const PlaceEntries* e = PlaceEntriesOf(FORCE_BLUE);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(g_combatCounts.placeUpdates - before, 1u) << "type " << u->typeId;
+    ASSERT_EQ(u->position.h, to);
+    EXPECT_EQ(e->h[i], to);
+    EXPECT_EQ(e->v[i], u->position.v);
+    EXPECT_EQ(e->reach[i], std::max<std::int64_t>(u->visibleRange, u->thermalVisibleRange));
+    if (u == heli) EXPECT_EQ(e->reach[i], g_sqRange3000);
+    ++i;
+  }
 }
 
 TEST_F(Movement, AnOffMapUnitEntersAtItsStepPoint) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "combat/artillery_missions.h"
 #include "combat/unit_transport.h"
@@ -51,38 +52,40 @@ inline void PlaceBattle(int units) {
   }
 }
 
-// A battle in contact from the first minute: two forces in blocks facing each other across about
-// 1,500 m in the middle of the map, in columns of ten: tanks, carriers with a rifle squad or a
-// forward observer team aboard, a scout, a mortar firing on the enemy's front, an attack
-// helicopter and an anti-tank team; each force also has off-map batteries firing on the enemy.
-// Every unit is ordered forward to the middle line. `units` counts every unit, passengers too.
-inline void PlaceContactBattle(int units) {
-  struct Slot {
-    int typeId;
-    int rideInSlot;  // the slot of the carrier this unit boards, or -1
-  };
-  static const Slot kColumn[10] = {{1001, -1}, {1002, -1}, {1004, 1},  {1001, -1}, {1002, -1},
-                                   {1701, 4},  {1013, -1}, {1008, -1}, {1016, -1}, {1005, -1}};
+// The slots of a column of a battle in columns: a unit type, and the slot of the carrier a unit
+// of that type boards (-1: none).
+struct BattleSlot {
+  int typeId;
+  int rideInSlot;
+};
+
+// Two forces in blocks facing each other across the middle of the map, each front `gap` map
+// units from it, in columns of `slots` units, each column `column`'s units in turn from the front
+// back. A unit whose slot names a carrier boards it; a helicopter flies low. With `fire`, units
+// with artillery fire on the enemy's front and each force has off-map batteries firing there too;
+// every other unit is ordered to the middle line (in contact) or without fire across to the
+// enemy front's place. `units` counts every unit, passengers too.
+inline void PlaceBattleInColumns(int units, const BattleSlot* column, int slots, int gap,
+                                 bool fire) {
   const ShortRect& area = g_mapInnerRect;
   const int metres = std::max<int>(1, g_metersPerUnit);
   const int midH = (area.left + area.right) / 2;
-  const int gap = 750 / metres;  // each front stands this far from the middle
   const int spacing = 60 / metres + 1;
   const int perForce = units / 2;
-  const int columns = (perForce + 9) / 10;
+  const int columns = (perForce + slots - 1) / slots;
   const int files = std::max(1, (area.bottom - area.top - 60) / spacing);
   for (int force : {FORCE_BLUE, FORCE_RED}) {
     const int toward = force == FORCE_BLUE ? 1 : -1;
     const int enemyFront = midH + toward * gap;
-    UnitRecord* column[10] = {};
+    std::vector<UnitRecord*> placedInColumn(std::size_t(slots), nullptr);
     int placed = 0;
     for (int c = 0; c < columns && placed < perForce; ++c) {
       const int file = c % files;
       const int block = c / files;
-      for (int k = 0; k < 10 && placed < perForce; ++k, ++placed) {
-        const Slot& slot = kColumn[k];
+      for (int k = 0; k < slots && placed < perForce; ++k, ++placed) {
+        const BattleSlot& slot = column[k];
         // Rows of the column run back from the front: the fighting vehicles first.
-        const int depth = gap + (block * 10 + k) * spacing;
+        const int depth = gap + (block * slots + k) * spacing;
         int h = midH - toward * depth;
         const int v = area.top + 30 + file * spacing;
         for (int tries = 0; tries < 40 && BattleCellIsWater(h, v); ++tries) h -= toward * 7;
@@ -96,14 +99,14 @@ inline void PlaceContactBattle(int units) {
         p.v = v;
         p.elements = 3;
         UnitRecord* u = CreateUnit(p);
-        column[k] = u;
+        placedInColumn[std::size_t(k)] = u;
         if (u == nullptr) continue;
-        if (slot.rideInSlot >= 0 && column[slot.rideInSlot] != nullptr) {
-          LoadUnitIntoTransport(column[slot.rideInSlot], u, 1, 0);
+        if (slot.rideInSlot >= 0 && placedInColumn[std::size_t(slot.rideInSlot)] != nullptr) {
+          LoadUnitIntoTransport(placedInColumn[std::size_t(slot.rideInSlot)], u, 1, 0);
           continue;
         }
         if ((u->classFlags & CLASS_HELICOPTER) != 0) SetAltitudeState(u, ALTITUDE_NOE);
-        if (ArtilleryRecord* r = u->artilleryRecord; r != nullptr) {
+        if (ArtilleryRecord* r = u->artilleryRecord; r != nullptr && fire) {
           r->force = uint8_t(force);
           r->heRounds = 50;
           r->salvosLeft = ARTY_CONTINUOUS_SALVOS;
@@ -115,9 +118,11 @@ inline void PlaceContactBattle(int units) {
           u->carryState |= CARRY_FIRING_ARTILLERY;
           continue;
         }
-        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{int16_t(v), int16_t(midH - toward * 10)}, 0);
+        const int goal = fire ? midH - toward * 10 : enemyFront;
+        AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{int16_t(v), int16_t(goal)}, 0);
       }
     }
+    if (!fire) continue;
     // One off-map battery for every hundred units, spread along the enemy's front.
     ArtilleryRecord** link = &g_forces[force].artillery;
     while (*link != nullptr) link = &(*link)->next;
@@ -141,4 +146,33 @@ inline void PlaceContactBattle(int units) {
       link = &r->next;
     }
   }
+}
+
+// A battle in contact from the first minute: two forces in blocks facing each other across about
+// 1,500 m in the middle of the map, in columns of ten: tanks, carriers with a rifle squad or a
+// forward observer team aboard, a scout, a mortar firing on the enemy's front, an attack
+// helicopter and an anti-tank team; each force also has off-map batteries firing on the enemy.
+// Every unit is ordered forward to the middle line. `units` counts every unit, passengers too.
+inline void PlaceContactBattle(int units) {
+  static const BattleSlot kColumn[10] = {{1001, -1}, {1002, -1}, {1004, 1},  {1001, -1},
+                                         {1002, -1}, {1701, 4},  {1013, -1}, {1008, -1},
+                                         {1016, -1}, {1005, -1}};
+  PlaceBattleInColumns(units, kColumn, 10, 750 / std::max<int>(1, g_metersPerUnit), true);
+}
+
+// A battle of mixed arms in columns of twelve, a quarter of them attack helicopters and a third
+// carriers and their passengers: a tank, three attack helicopters, an infantry fighting vehicle
+// with a rifle squad aboard, a wheeled carrier with an engineer squad aboard, an anti-tank team,
+// a heavy mortar, a howitzer and an air-defence vehicle. In contact as PlaceContactBattle's
+// forces are, with the mortars, howitzers and off-map batteries firing; or, apart, each force's
+// front a quarter of the map's width from the middle with every unit ordered across to where
+// the enemy's front stood.
+inline void PlaceMixedBattle(int units, bool contact) {
+  static const BattleSlot kColumn[12] = {{1001, -1}, {1016, -1}, {1002, -1}, {1004, 2},
+                                         {1023, -1}, {1015, 4},  {1016, -1}, {1005, -1},
+                                         {1008, -1}, {1009, -1}, {1021, -1}, {1016, -1}};
+  const ShortRect& area = g_mapInnerRect;
+  const int gap = contact ? 750 / std::max<int>(1, g_metersPerUnit)
+                          : std::max(1, (area.right - area.left) / 4);
+  PlaceBattleInColumns(units, kColumn, 12, gap, contact);
 }

@@ -13,6 +13,10 @@
 //   combatrun --make-battle UNITS OUT --contact
 //                                       the same with the forces in contact from the first
 //                                       minute, with carriers, artillery and helicopters
+//   combatrun --make-battle UNITS OUT --mixed [--contact]
+//                                       a battle of mixed arms, a quarter of it attack
+//                                       helicopters and a third carriers with their passengers,
+//                                       closing on each other or in contact
 //
 // The saved game's folder stands in for the program folder, so the scenario and the map are
 // looked for beside it (the build's samples folder holds both).
@@ -53,7 +57,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: combatrun SAVE --seat blue|red|observer|umpire --seed N --phases N "
                "[--dump FILE] [--no-random]\n"
-               "       combatrun --make-battle UNITS OUT [--contact]\n"
+               "       combatrun --make-battle UNITS OUT [--mixed] [--contact]\n"
                "--phases 0 hashes the save as loaded, its random table included; each seat\n"
                "reseeds that table after a combat phase, so two seats' saves of one game differ\n"
                "there: add --no-random to hash them without it, so that seats compare.\n");
@@ -96,8 +100,9 @@ bool ReadGrid() {
 }
 
 // Two forces of `units` units in all on the sample map, in ranks at its west and east edges,
-// each ordered across to the other's side; or in contact (PlaceContactBattle).
-int MakeBattle(int units, const fs::path& out, bool contact) {
+// each ordered across to the other's side; or in contact (PlaceContactBattle); or of mixed arms
+// (PlaceMixedBattle).
+int MakeBattle(int units, const fs::path& out, bool contact, bool mixed) {
   if (units < 2 || units > 4000) return Usage();
   if (!StartTables()) return 1;
   UseFolderOf(out);
@@ -116,7 +121,9 @@ int MakeBattle(int units, const fs::path& out, bool contact) {
   g_clockHour = 6;
   SeedGameRandom(400);
   g_pendingRandomSeed = 400;
-  if (contact)
+  if (mixed)
+    PlaceMixedBattle(units, contact);
+  else if (contact)
     PlaceContactBattle(units);
   else
     PlaceBattle(units);
@@ -236,9 +243,19 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "--contact")) &&
-      std::string(argv[1]) == "--make-battle")
-    return MakeBattle(std::atoi(argv[2]), argv[3], argc == 5);
+  if (argc >= 4 && argc <= 6 && std::string(argv[1]) == "--make-battle") {
+    bool contact = false, mixed = false;
+    for (int i = 4; i < argc; ++i) {
+      const std::string option = argv[i];
+      if (option == "--contact" && !contact)
+        contact = true;
+      else if (option == "--mixed" && !mixed)
+        mixed = true;
+      else
+        return Usage();
+    }
+    return MakeBattle(std::atoi(argv[2]), argv[3], contact, mixed);
+  }
   if (argc < 2 || argv[1][0] == '-') return Usage();
   return Run(argc, argv);
 }
