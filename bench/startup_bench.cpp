@@ -9,8 +9,8 @@
 // StartToFirstPaintedWindow is the same path inside one process, step by step: the platform's
 // start, the window classes, the main window and its menus, the tables, the start screen loading
 // the sample through StartGame as the start screen's OK does, and the first paint; then the
-// shutdown. Headless by default; run under xvfb-run without KORVAN_HEADLESS=1 to measure the
-// real window (SDL2 backend).
+// shutdown. Headless unless the environment sets KORVAN_HEADLESS; run under xvfb-run with
+// KORVAN_HEADLESS=0 to measure the real window (SDL2 backend).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,6 +83,7 @@ void BM_StartToFirstPaintedWindow(benchmark::State& state) {
   }
   const fs::path root = MakeProgramFolder();
   pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  ::setenv("KORVAN_HEADLESS", "1", 0);  // headless unless asked otherwise
   bool headless = true;
   for (auto _ : state) {
     if (!pf::StartPlatform(options, &error)) {
