@@ -314,6 +314,8 @@ void ForcePasswordDialog(int force) {
   if (d == nullptr) return;
   SetCurrentPort(d);
   DisableMenuBar();
+  // The prompt belongs to no side yet: the status line of the side before goes.
+  ClearMessageLines();
   d->defaultItem = AddOkButton(d, 314, height - 30, 364, height - 10);
   PasswordTexts(d, force, height, french);
   FocusDialogItem(d, kPasswordField, 0);

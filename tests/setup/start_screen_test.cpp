@@ -30,6 +30,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 
@@ -82,7 +83,9 @@ class StartScreen : public ShellTest {
         shown += visible ? 1 : 0;
       }
     }
-    if (force != 0) EXPECT_GT(shown, 0);
+    if (force != 0) {
+      EXPECT_GT(shown, 0);
+    }
   }
 };
 
@@ -106,6 +109,8 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
     s.Call([] {
       // Every unit stands on the map, so the close box closed the window.
       EXPECT_EQ(g_deploymentWindow, nullptr);
+      // Its placing prompt went with it: the Follow-on Forces window asks for something else.
+      EXPECT_STRNE(g_messageLine1, LoadTextString(10012).c_str()) << "a left-over set-up prompt";
     });
     s.ScreenshotStep(Artifact("follow-on.png"));
     setuptest::ScriptEntryPoint(20, 400);
@@ -315,6 +320,7 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
         s.Call([] {
           EXPECT_EQ(g_orderingForce, FORCE_RED);
           ExpectShownAtTheScreen(0, "Red's password");
+          EXPECT_STREQ(g_messageLine1, "") << "Blue's status line during Red's password";
         });
         s.TypeText("sixteen-letters!\n\n");
         s.PressKey(pf::kVkReturn);
