@@ -13,10 +13,12 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/support_records.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/deployment_window.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/window.h"
 #include "setup/follow_on.h"
 #include "setup/start_choices.h"
@@ -86,6 +88,28 @@ class StartScreen : public ShellTest {
     if (force != 0) {
       EXPECT_GT(shown, 0);
     }
+    // The works and markers of a fogged force the seat does not know stay off the map too.
+    auto expectWorks = [force](const auto* list, const char* kind) {
+      for (const auto* w = list; w != nullptr; w = w->next) {
+        if (w->owner < 1 || w->owner >= FORCE_SLOTS || (g_fogForces & g_forceBits[w->owner]) == 0)
+          continue;
+        const bool known =
+            w->owner == force || (force != 0 && (w->knownMask & g_forceBits[force]) != 0);
+        EXPECT_EQ(w->drawn != 0, known) << kind << " of force " << int(w->owner);
+      }
+    };
+    expectWorks(g_entrenchments, "an entrenchment");
+    expectWorks(g_minefields, "a minefield");
+    expectWorks(g_landingZones, "a landing zone");
+    // Red's area group holds an area of the sample (polygon 4006, no objective): its outline
+    // along v = 600 is drawn for no seat.
+    int outline = 0;
+    if (g_mapSurfaceDC != nullptr) {
+      for (int h = 1460; h < 1690; ++h) {
+        for (int v : {599, 600}) outline += (pf::GetPixelAt(*g_mapSurfaceDC, h, v) & 0xFFFFFF) == 0;
+      }
+    }
+    EXPECT_EQ(outline, 0) << "Red's area is drawn on the map";
   }
 };
 
@@ -339,6 +363,7 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
   });
 
   ASSERT_EQ(RunStartScreen(), 0);
+  ExpectShownAtTheScreen(0, "no side giving orders");
   EXPECT_EQ(g_gameMode, MODE_HOT_SEAT);
   EXPECT_EQ(g_computerOpponent, 0);
   EXPECT_EQ(g_orderingForce, NO_FORCE);
