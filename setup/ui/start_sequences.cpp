@@ -192,8 +192,9 @@ int StartHotSeatGame() {
   // 12.
   RunForceOrdersLoop(FORCE_RED);
   if (Abandoned()) return 1;
-  // 13.
+  // 13. No side orders now: Red's status line goes with its orders.
   g_orderingForce = NO_FORCE;
+  ClearMessageLines();
   if (g_umpireSeat == 0) g_fogForces = g_fogChosenForces;
   const bool teamsUmpire = (g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_umpireSeat != 0;
   for (int force = 1; force < FORCE_SLOTS; ++force) {

@@ -364,6 +364,7 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
 
   ASSERT_EQ(RunStartScreen(), 0);
   ExpectShownAtTheScreen(0, "no side giving orders");
+  EXPECT_STREQ(g_messageLine1, "") << "Red's status line with no side giving orders";
   EXPECT_EQ(g_gameMode, MODE_HOT_SEAT);
   EXPECT_EQ(g_computerOpponent, 0);
   EXPECT_EQ(g_orderingForce, NO_FORCE);
