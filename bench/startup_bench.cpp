@@ -3,14 +3,15 @@
 // ExecToFirstPaintedWindow is what a user waits: from the exec of korvan4 or korvanmap on a
 // virtual X server of the benchmark's own (which has served one untimed start before, as a
 // user's display has served clients) until the program's window shows its first picture, seen
-// from outside as another X client sees it. It needs Xvfb; without it the benchmark says so
-// in its label and measures nothing.
+// from outside as another X client sees it. The programs get a sound output even where the
+// machine has none, so that readying the intro's music is counted as a user pays for it. It
+// needs Xvfb; without it the benchmark says so in its label and measures nothing.
 //
 // StartToFirstPaintedWindow is the same path inside one process, step by step: the platform's
 // start, the window classes, the main window and its menus, the tables, the start screen loading
 // the sample through StartGame as the start screen's OK does, and the first paint; then the
-// shutdown. Headless by default; run under xvfb-run without KORVAN_HEADLESS=1 to measure the
-// real window (SDL2 backend).
+// shutdown. Headless unless the environment sets KORVAN_HEADLESS; run under xvfb-run with
+// KORVAN_HEADLESS=0 to measure the real window (SDL2 backend).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,6 +84,7 @@ void BM_StartToFirstPaintedWindow(benchmark::State& state) {
   }
   const fs::path root = MakeProgramFolder();
   pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  ::setenv("KORVAN_HEADLESS", "1", 0);  // headless unless asked otherwise
   bool headless = true;
   for (auto _ : state) {
     if (!pf::StartPlatform(options, &error)) {
@@ -176,7 +178,8 @@ char ReadWatcher(int fd) {
   return c;
 }
 
-// The programs write their preferences beside themselves: each runs from a copy of its own.
+// The programs write their preferences beside themselves: each runs from a copy of its own,
+// with the tunes beside it.
 fs::path CopyProgram(const std::string& program, const std::string& module) {
   const fs::path from = fs::path(program).parent_path();
   const fs::path root = fs::temp_directory_path() /
@@ -186,6 +189,10 @@ fs::path CopyProgram(const std::string& program, const std::string& module) {
   fs::create_directories(root);
   fs::copy_file(program, root / fs::path(program).filename());
   fs::copy_file(fs::path(module), root / fs::path(module).filename());
+  // The tunes that ship beside the game: the intro plays one as its first picture shows.
+  if (fs::is_directory(from / "zSounds")) {
+    fs::copy(from / "zSounds", root / "zSounds", fs::copy_options::recursive);
+  }
   return root;
 }
 
@@ -208,11 +215,12 @@ void ExecToFirstPaintedWindow(benchmark::State& state, const std::string& progra
       Stop(watcher);
       return "the display cannot be watched";
     }
-    // What a desktop gives a program: no headless switch, the default sound system.
+    // What a desktop gives a program: no headless switch and a sound output (SDL's own, which
+    // takes the samples as a device does, so the cost is the same on a machine without one).
     const Clock::time_point start = Clock::now();
     const pid_t pid = Spawn({copy},
                             {"DISPLAY=" + display.Name(), "KORVAN_HEADLESS=0", "KORVAN_SCALE=1",
-                             "ASAN_OPTIONS=detect_leaks=0"},
+                             "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                             root.string());
     const char seen = pid > 0 ? ReadWatcher(fd) : 0;
     *seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!module) return 0;
   const pf::PeModule* saved = g_programModule;
   g_programModule = module.get();
-  for (const int id : {CURSOR_TARGET, CURSOR_LOS_CLEAR, CURSOR_LOS_BLOCKED, CURSOR_LOS_BEYOND,
-                       CURSOR_PLACE, CURSOR_HAND, CURSOR_WAIT_FOR_USER, CURSOR_WAIT}) {
+  for (const int id : {CURSOR_HAND, CURSOR_LOS_CLEAR, CURSOR_LOS_BLOCKED, CURSOR_LOS_BEYOND,
+                       CURSOR_PLACE, CURSOR_PICK, CURSOR_WAIT_FOR_USER, CURSOR_WAIT}) {
     SetCursorShape(id);
   }
   // The editor's cursors: the cross-hair it asks for, and every group the module holds.

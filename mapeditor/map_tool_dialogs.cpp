@@ -275,15 +275,9 @@ void KeyRules(PortRecord* dialog, int* index, std::int32_t* id) {
       Report(index, id, 1, 1);
       return;
     }
-    // Without a close box, Escape is the Cancel button, as in the game's dialogs.
-    if (c == 27) {
-      for (DialogItem* item = dialog->firstItem; item; item = item->next) {
-        if (item->kind == ITEM_PUSH_BUTTON && item->id == 2) {
-          Report(index, id, item->index, item->id);
-          break;
-        }
-      }
-    }
+    // Without a close box, Escape presses the dialog's Cancel or No, whatever its id, so that
+    // it never changes anything.
+    if (c == 27 && dialog->cancelItem) Report(index, id, dialog->cancelItem->index, dialog->cancelItem->id);
     return;
   }
   if (control) {
@@ -445,7 +439,9 @@ DialogItem* MapToolAddCancelButton(PortRecord* dialog, int left, int top, int ri
   LoadTextAt(text, kTextCancel, 0);
   ShortRect rects[3] = {};
   MakeRect(&rects[0], left, top, right, bottom);
-  return MapToolAddDialogItem(dialog, 3, rects, text, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
+  DialogItem* item = MapToolAddDialogItem(dialog, 3, rects, text, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
+  if (dialog) dialog->cancelItem = item;
+  return item;
 }
 
 void MapToolShowDialog(PortRecord* dialog, int inUpdate) {
@@ -737,7 +733,8 @@ int MapToolAskYesNo(int width, int height, int textBase, int textOffset, const c
   dialog->defaultItem =
       MapToolAddDialogItem(dialog, 3, rects, yes, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 1, 0, 0);
   MakeRect(&rects[0], width - 120, height - 30, width - 70, height - 10);
-  MapToolAddDialogItem(dialog, 3, rects, no, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
+  dialog->cancelItem =
+      MapToolAddDialogItem(dialog, 3, rects, no, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
   ShortRect r;
   MakeRect(&r, 10, 10, width - 10, height - 40);
   MapToolAddDialogItem(dialog, 1, &r, message, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
@@ -770,7 +767,9 @@ int MapToolTwoButtonAlert(const char* text, const char* button1, const char* but
   } else {
     MakeRect(&rects[0], 137, 49, 205, 69);
   }
-  MapToolAddDialogItem(dialog, 3, rects, button2, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
+  // The second button is the one that lets things be ("Continue").
+  dialog->cancelItem =
+      MapToolAddDialogItem(dialog, 3, rects, button2, 0, 0, 1, 0, ITEM_PUSH_BUTTON, 2, 0, 0);
   ShortRect r;
   MakeRect(&r, 6, 6, 265, 47);
   MapToolAddDialogItem(dialog, 1, &r, text, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);

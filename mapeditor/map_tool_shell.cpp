@@ -536,10 +536,11 @@ int MapToolAskSaveBeforeQuit() {
     int textId;
     int left, right;
     std::int32_t id;
+    bool cancels;  // the button Escape presses
   };
-  const Button buttons[3] = {{"Save", 15000 + 138, 170, 230, 1},
-                             {"No Save", 15000 + 139, 100, 160, 1},
-                             {"Cancel", 6000 + 44, 30, 90, 2}};
+  const Button buttons[3] = {{"Save", 15000 + 138, 170, 230, 1, false},
+                             {"No Save", 15000 + 139, 100, 160, 1, false},
+                             {"Cancel", 6000 + 44, 30, 90, 2, true}};
   for (const Button& b : buttons) {
     char text[kMaxTextLength + 1];
     std::snprintf(text, sizeof text, "%s", b.fallback);
@@ -549,6 +550,7 @@ int MapToolAskSaveBeforeQuit() {
     DialogItem* item =
         MapToolAddDialogItem(dialog, 3, rects, text, 0, 0, 1, 0, ITEM_PUSH_BUTTON, b.id, 0, 0);
     if (!dialog->defaultItem) dialog->defaultItem = item;
+    if (b.cancels) dialog->cancelItem = item;
   }
   char question[kMaxTextLength + 1] = "Save map work before quitting?";
   LoadTextAt(question, 15000 + 140, 0);

@@ -448,7 +448,9 @@ void FillEraseDialog(PortRecord* toolWindow, const ShortRect& selection) {
     ShortRect rects[3] = {};
     const int right = width - 10 - 60 * i;
     MakeRect(&rects[0], right - 50, 10, right, 30);
-    MapToolAddDialogItem(dialog, 3, rects, texts[i], 0, 0, 1, 0, ITEM_PUSH_BUTTON, i + 1, 0, 0);
+    DialogItem* item =
+        MapToolAddDialogItem(dialog, 3, rects, texts[i], 0, 0, 1, 0, ITEM_PUSH_BUTTON, i + 1, 0, 0);
+    if (i == 0) dialog->cancelItem = item;  // Cancel is id 1 here, Fill id 2
   }
   MapToolShowDialog(dialog, 0);
   int index = 0;

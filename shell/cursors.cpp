@@ -12,9 +12,9 @@ struct OwnCursor {
 };
 
 // Hot spots of the program's cursors (each a 32 x 32 picture).
-constexpr OwnCursor kOwnCursors[] = {{CURSOR_TARGET, {15, 15}},       {CURSOR_LOS_CLEAR, {15, 15}},
+constexpr OwnCursor kOwnCursors[] = {{CURSOR_HAND, {12, 8}},         {CURSOR_LOS_CLEAR, {15, 15}},
                                      {CURSOR_LOS_BLOCKED, {15, 15}},  {CURSOR_LOS_BEYOND, {15, 15}},
-                                     {CURSOR_PLACE, {15, 15}},        {CURSOR_HAND, {12, 8}},
+                                     {CURSOR_PLACE, {15, 15}},        {CURSOR_PICK, {15, 15}},
                                      {CURSOR_WAIT_FOR_USER, {15, 15}}};
 
 const OwnCursor* FindOwn(int id) {

@@ -5,12 +5,13 @@
 constexpr int CURSOR_ARROW = 32512;
 constexpr int CURSOR_WAIT = 32514;
 // The program's own cursors.
-constexpr int CURSOR_TARGET = 11775;
+constexpr int CURSOR_HAND = 11775;  // hand scrolling: the map follows the hand
 constexpr int CURSOR_LOS_CLEAR = 11776;
 constexpr int CURSOR_LOS_BLOCKED = 11777;
 constexpr int CURSOR_LOS_BEYOND = 11778;
 constexpr int CURSOR_PLACE = 11779;
-constexpr int CURSOR_HAND = 11780;
+// The picking cross: where works are placed and targets set on the map.
+constexpr int CURSOR_PICK = 11780;
 constexpr int CURSOR_WAIT_FOR_USER = 16403;
 
 // 1 for the ids of the program's own cursors.

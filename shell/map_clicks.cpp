@@ -381,12 +381,22 @@ int PickMapPoint(PackedPoint* out, int cursor) {
   SetCursorShape(cursor);
   int taken = 0;
   PackedPoint lastMouse = {-32768, -32768};
+  // The caller's prompt: the read-out takes the first line, so the prompt moves to the second
+  // rather than being lost under the map coordinates.
+  char prompt[sizeof g_messageLine1] = {};
+  std::memcpy(prompt, g_messageLine1, sizeof prompt);
+  prompt[sizeof prompt - 1] = '\0';
   for (;;) {
     if (g_cursorReadout != 0) {
       PackedPoint mouse;
       GetMouse(&mouse);
       if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
         ShowPointReadout(mouse);
+        if (prompt[0] != '\0') {
+          char readout[sizeof g_messageLine1];
+          std::memcpy(readout, g_messageLine1, sizeof readout);
+          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
+        }
       }
       lastMouse = mouse;
     }

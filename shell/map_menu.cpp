@@ -171,7 +171,8 @@ void CycleSymbolSize() {
   Deselect();
   int size = g_symbolSizeMode + 1;
   if (size > 3) size = 1;
-  g_symbolSizeMode = int16_t(size);
+  // The size is left to SetUnitSymbolSet, which keeps the settings it finds so that a sheet
+  // that fails to load puts the old size back with the old symbols.
   RepaintMapArea();
   const bool deploymentOpen = WindowPort(WindowId::kDeployment) != nullptr;
   SetUnitSymbolSet(size, deploymentOpen ? 0 : 1, g_symbolStyle);

@@ -170,6 +170,10 @@ void DrawPolyObjectives() {
       int resourceId = 0;
       ResourceData poly = GetIndResource(module, "POLY", i, &resourceId);
       if (poly.size < 20) continue;
+      // Only objectives (kinds 1 and 3, those the loader counts) are drawn: another polygon is
+      // an area a force's plan uses, which no seat is shown.
+      const int kind = GetI16(poly.data);
+      if (kind != 1 && kind != 3) continue;
       int id = GetI16(poly.data + 4);
       int vertices = GetI16(poly.data + 18);
       if (id == kPolyHidden || id == previous) continue;

@@ -174,10 +174,10 @@ void DrawUnitLayers(PortRecord* port) {
   if (Meets(shown->symbolRect, g_viewRect)) {
     DrawUnitOrMarker(dc, shown);
     DrawLabel(shown, 3);
+    // Its two frames, the symbol grown by 2 and by 1: the highlight frames a rectangle and
+    // the rectangle one pixel inside, so it is called once.
     ShortRect frame = shown->symbolRect;
-    GrowRect(&frame, 1, 1);
-    FrameHighlightRect(port, 3, frame);  // its two frames: grown by 1 and by 2
-    GrowRect(&frame, 1, 1);
+    GrowRect(&frame, 2, 2);
     FrameHighlightRect(port, 3, frame);
   }
   if (shown->orderCount != 0) Subsystems().drawUnitOrderPath(port, shown);

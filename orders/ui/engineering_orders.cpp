@@ -147,7 +147,7 @@ void BuildMinefieldOrder() {
   if (MineSelfDestructDialog(&minutes) == 0) {
     SetMessageLines(1, 0, 0, 0, 0, "Click on map where minefield is to be placed.", kCancelLine);
     PackedPoint point{};
-    while (PickMapPoint(&point, CURSOR_HAND) != 0) {
+    while (PickMapPoint(&point, CURSOR_PICK) != 0) {
       PlayResourceSound(kPickSound);
       QueueSiteWork(unit, ORDER_BUILD_MINEFIELD, minutes, point, g_newWaypointMode);
       QueueShown(unit);

@@ -677,7 +677,7 @@ void ArtilleryWindow::DeleteTrp() {
   PickScope pick(d_, false);
   SetMessageLines(1, 0, 0, 0, 0, " Click on registration to delete", kCancelLine);
   PackedPoint point;
-  if (PickMapPoint(&point, CURSOR_TARGET) != 0) {
+  if (PickMapPoint(&point, CURSOR_PICK) != 0) {
     if (TrpRecord* trp = TrpAtPoint(point, g_orderingForce)) {
       InvalidateTrpMarker(trp);
       FreeTrpRecord(trp);

@@ -19,7 +19,7 @@ constexpr const char* kCancelLine = "Touch a key or right click to cancel.";
 
 int PickPoint(const char* prompt, PackedPoint* point) {
   SetMessageLines(1, 0, 0, 0, 0, prompt, kCancelLine);
-  const int picked = PickMapPoint(point, CURSOR_TARGET);
+  const int picked = PickMapPoint(point, CURSOR_PICK);
   return picked;
 }
 

@@ -50,7 +50,8 @@ int UnitInfoWindow(UnitRecord* unit, int onMap) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
   if (d == nullptr) return 0;
-  DisableMenuBar();
+  // The menus stay greyed while it is open, also after a weapon's Info window closes.
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);
   const int restricted = UnitInfoRestricted(unit) ? 1 : 0;
@@ -107,6 +108,5 @@ int UnitInfoWindow(UnitRecord* unit, int onMap) {
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);
   RedrawMapWindow();
-  UpdateMenusForState();
   return result;
 }

@@ -163,7 +163,11 @@ bool AddOneUnit(PortRecord* d, AddUnitState* s, int keepOpen, int groupKey, Unit
     *made = unit;
     ClearMessageLines();
     PackedPoint point{};
+    // The new unit has no place yet (it stands at the map's corner): it is not drawn while
+    // its point is picked.
+    unit->flags2 = std::uint16_t(unit->flags2 & ~FLAGS2_VISIBLE);
     const bool picked = PickMapPoint(&point, kPlacementCursor) != 0;
+    unit->flags2 = std::uint16_t(unit->flags2 | FLAGS2_VISIBLE);
     int refused = 1;
     if (picked) {
       if (PrepareAddedUnitAt(unit, point)) ChooseUnitSymbolImage(unit);

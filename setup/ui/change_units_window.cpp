@@ -263,7 +263,9 @@ struct ChangeWindow {
     r = Rect(320, 88, 620, 330);
     AddDialogItem(d, 1, &r, "", 0, 0, 1, 0, ITEM_LIST, kToList, 0, 10);
     AddTypeFilterItems(d, 630, 70, &below);
-    AddLabel(d, Rect(10, 336, 735, 352),
+    // The caution line stops short of the "List Only" column, whose last box reaches down
+    // beside it.
+    AddLabel(d, Rect(10, 336, 620, 352),
              "CAUTION: Save frequently when using this feature. There is no Undo.");
     AddLabel(d, Rect(10, 356, 735, 372),
              "\x95 To change just one unit, shift select or drag select the unit before selecting "

@@ -123,7 +123,7 @@ void MinefieldTool(int force, int button) {
   }
   MinefieldRecord definition{};
   if (MinefieldDefinitionDialog(force, &definition) != 0) return;
-  PlaceWorks("Click on map where minefield is to be placed.", CURSOR_HAND,
+  PlaceWorks("Click on map where minefield is to be placed.", CURSOR_PICK,
              [&definition](PackedPoint point) {
                MinefieldRecord* m = NewMinefieldFromDefinition(definition, 1, point);
                if (m == nullptr) {
@@ -145,7 +145,7 @@ void EntrenchmentTool(int force, int button) {
   }
   std::uint16_t mask = 0;
   if (KnownToDialog("Build An Entrenchment", force, &mask) != 0) return;
-  PlaceWorks("Click on map where entrenchment is to be placed.", CURSOR_HAND,
+  PlaceWorks("Click on map where entrenchment is to be placed.", CURSOR_PICK,
              [force, mask](PackedPoint point) {
                // A work that cannot be allocated is skipped; placing goes on.
                NewEntrenchment(force, point, mask);
@@ -192,7 +192,7 @@ int ObstacleTool(int force, int button) {
   const int result = BuildObstacleDialog(force, &filled);
   if (result == -999) return -999;
   if (result != 0) return 0;
-  PlaceWorks("Click on map where obstacle is to be placed.", CURSOR_HAND,
+  PlaceWorks("Click on map where obstacle is to be placed.", CURSOR_PICK,
              [&filled](PackedPoint point) {
                filled.location = point;
                NewObstacle(filled);

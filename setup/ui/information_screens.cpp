@@ -14,6 +14,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sound.h"
@@ -180,8 +181,10 @@ void ShowIntroScreen() {
   DrawBitmapWithPalette(picture, kIntroPicture);
   // 2.
   SetMessageLines(1, 10017, 0, 0, 0, nullptr, "");
-  // 3.
+  // 3. The picture goes to the screen first: making a long tune ready for the sound output
+  // takes a noticeable moment, and the music may follow the picture, not hold it back.
   if (g_prefs.startupScreens != 0) {
+    pf::PresentDesktop();
     const bool playing = StartMusic(kIntroMusic);
     if (playing) g_asyncSoundPlaying = 1;
     WaitForClickKeyOrTime(kIntroWaitMs);

@@ -242,10 +242,11 @@ void RunOnMapSetup(int force) {
   PlayResourceSound(kDoneSound);
   // 3.
   RunDeploymentLoop(force);
-  // 4.
+  // 4. The window's placing prompt goes with it.
   SetMenusOrdersPhase();
   g_selectionCount = 0;
   g_currentUnit = nullptr;
+  ClearMessageLines();
 }
 
 UnitRecord* DeploymentWindowUnitAtCursor() {

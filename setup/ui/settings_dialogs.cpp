@@ -478,6 +478,8 @@ int MoreOptionsDialog() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 250, 150, "More Options", &g_prefs.adminWindowPos);
   if (d == nullptr) return 0;
+  // Its step takes no menu choice: the menus are greyed while it is open.
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   AddReferenceFrameItems(d, 250, 0);
   for (DialogItem* item = d->firstItem; item != nullptr; item = item->next)

@@ -192,8 +192,9 @@ int StartHotSeatGame() {
   // 12.
   RunForceOrdersLoop(FORCE_RED);
   if (Abandoned()) return 1;
-  // 13.
+  // 13. No side orders now: Red's status line goes with its orders.
   g_orderingForce = NO_FORCE;
+  ClearMessageLines();
   if (g_umpireSeat == 0) g_fogForces = g_fogChosenForces;
   const bool teamsUmpire = (g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_umpireSeat != 0;
   for (int force = 1; force < FORCE_SLOTS; ++force) {
@@ -314,6 +315,8 @@ void ForcePasswordDialog(int force) {
   if (d == nullptr) return;
   SetCurrentPort(d);
   DisableMenuBar();
+  // The prompt belongs to no side yet: the status line of the side before goes.
+  ClearMessageLines();
   d->defaultItem = AddOkButton(d, 314, height - 30, 364, height - 10);
   PasswordTexts(d, force, height, french);
   FocusDialogItem(d, kPasswordField, 0);

@@ -154,4 +154,18 @@ TEST_F(MapToolDialogsTest, AlertSizesAndTheWidenedButton) {
   EXPECT_EQ(second.right, 205);
 }
 
+// Escape in a dialog without a close box presses the button that changes nothing.
+TEST_F(MapToolDialogsTest, EscapeAnswersEveryQuestionWithItsCancelOrNo) {
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(MapToolAskYesNo(0, 0, 0, 0, "Clear the whole map?"), 0) << "No";
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(MapToolTwoButtonAlert("Memory Allocation Error!", "Quit", "Continue"), 2)
+      << "Continue";
+  maptool::g_mapChanged = 1;
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(MapToolAskSaveBeforeQuit(), 3) << "Cancel";
+  maptool::g_mapChanged = 0;
+  EXPECT_EQ(g_quitRequested, 0);
+}
+
 }  // namespace

@@ -220,6 +220,26 @@ TEST_F(TerrainEditorTest, AltDragSelectsAnAreaForFillOrErase) {
   EXPECT_EQ(CellsWith(CELL_NO_GO_MASK), std::set<Cell>{});
 }
 
+// Escape in the Fill dialog is its Cancel in both editors: the area keeps its cells.
+TEST_F(TerrainEditorTest, EscapeInTheFillDialogChangesNothing) {
+  SmallMap();
+  const struct {
+    const char* editor;
+    int command, tool;
+  } cases[] = {{"terrain features", 201, 202}, {"movement costs", 202, 206}};
+  for (const auto& c : cases) {
+    ClearGrid();
+    Command(c.command);
+    ClickDialogItem(c.tool);
+    Drag({5, 15}, {{24, 34}}, {pf::kVkAlt});
+    Escape();  // the Fill dialog
+    Escape();  // the tool window
+    Drain();
+    EXPECT_EQ(maptool::g_featuresModeActive + maptool::g_moveCostModeActive, 0) << c.editor;
+    EXPECT_EQ(CellsWith(0xFFFF), std::set<Cell>{}) << c.editor;
+  }
+}
+
 TEST_F(TerrainEditorTest, AFillReachesOnlyTheVisibleCells) {
   NewMapFrom("Map300c.bmp", 2000, 1500);
   ASSERT_EQ(maptool::g_mapLoaded, 1);

@@ -153,6 +153,38 @@ TEST_F(SupportWindows, AMarkedTargetIsFiredOnInTheNextCombatPhase) {
   EXPECT_LE(r->heRounds, heBefore);
 }
 
+// With the cursor read-out on, the map coordinates take the first message line and the
+// target prompt stays on the second.
+TEST_F(SupportWindows, TheTargetPromptStaysShownBesideTheCursorReadout) {
+  ArtilleryRecord* r = OffMapBattery(1002);
+  ASSERT_NE(r, nullptr);
+  NumberArtilleryRecords(FORCE_BLUE);
+  g_selectedSupportIndex = r->number;
+  g_cursorReadout = 1;
+  const PackedPoint target = InView(600, 400);
+  std::string line1, line2;
+  script().Call([&, this] {
+    ClickDialogItemThen(kMarkTarget, [&, this] {
+      script().Wait(50);
+      const pf::Point at = ScreenOf(target);
+      script().MoveMouse(at.x - 20, at.y);
+      script().Wait(50);
+      script().Call([&] {
+        line1 = g_messageLine1;
+        line2 = g_messageLine2;
+      });
+      script().Click(at.x, at.y);
+      script().Call([=, this] { PressKeyWhenShownThen(kArtList, pf::kVkEscape, [] {}); });
+    });
+  });
+  RunArtillerySupportWindow(1);
+  g_cursorReadout = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(line1.rfind("UTM ", 0), 0u) << line1;
+  EXPECT_EQ(line2, " Click to set target point");
+  EXPECT_EQ(r->target.h, target.h);
+}
+
 TEST_F(SupportWindows, ATargetInTheRestrictedAreaIsRefusedWithItsMessage) {
   ArtilleryRecord* r = OffMapBattery(1004);
   ASSERT_NE(r, nullptr);

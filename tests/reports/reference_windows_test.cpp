@@ -419,6 +419,27 @@ TEST_F(UnitInfoWindowTest, OwnUnitShowsEverythingTheEnemyOnlyWhatMayBeSeen) {
   EXPECT_EQ(UnitInfoWindow(enemy, 1), 0);
 }
 
+// A weapon's Info opened from Unit Information gives it back with the menus still greyed;
+// only its own closing brings them back.
+TEST_F(UnitInfoWindowTest, AWeaponsInfoGivesTheWindowBackWithTheMenusGreyed) {
+  UnitRecord* own = FirstGroundUnit(FORCE_BLUE);
+  ASSERT_NE(own, nullptr);
+  g_orderingForce = FORCE_BLUE;
+  UpdateMenusForState();
+  ASSERT_EQ(IsMenuItemDisabled(MENU_REPORTS, 1), 0);
+  Steps({ClickItem(ITEM_FIRST_INFO_BUTTON),
+         Look([](PortRecord* d) { EXPECT_NE(FindDialogItem(d, ITEM_STANAG_VIEW), nullptr); }),
+         Key(pf::kVkEscape), Look([](PortRecord* d) {
+           EXPECT_NE(FindDialogItem(d, 207), nullptr) << "Unit Information is not in front";
+           for (int menu = MENU_FILE; menu <= MENU_HELP; ++menu)
+             EXPECT_NE(IsMenuItemDisabled(menu, 1), 0) << "menu " << menu << " works";
+         }),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitInfoWindow(own, 1), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(IsMenuItemDisabled(MENU_REPORTS, 1), 0) << "the menus come back at the end";
+}
+
 // The generator's pictures: deterministic, all listed, each decodes with our reader.
 TEST(PhotoGenerator, DeterministicAndEveryListedPictureDecodes) {
   const fs::path again = fs::temp_directory_path() / ("korvan_photos_" + std::to_string(::getpid()));

@@ -90,6 +90,44 @@ TEST_F(InformationScreens, TheIntroEndsAtAKeyOrAfterFortySeconds) {
   EXPECT_LT(pf::Milliseconds() - before, 100u);
 }
 
+// The intro's picture reaches the screen before its music is started, so that readying a long
+// tune for the sound output never holds the first picture back.
+TEST_F(InformationScreens, TheIntroShowsItsPictureBeforeTheMusicStarts) {
+  // A device that notes how many frames had gone to the screen when the music started.
+  class PresentsAtStart : public pf::RecordingAudioDevice {
+   public:
+    explicit PresentsAtStart(int* out) : out_(out) {}
+    void Start(std::shared_ptr<const pf::SoundClip> clip, bool loop) override {
+      *out_ = script().Presents();
+      pf::RecordingAudioDevice::Start(std::move(clip), loop);
+    }
+
+   private:
+    static pf::HeadlessBackend& script() { return pf::Headless(); }
+    int* out_;
+  };
+  // A short tune of silence, 8-bit mono.
+  fs::create_directories(root_ / "zSounds");
+  std::string wave = "RIFF....WAVEfmt ";
+  auto put = [&wave](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) wave += char((v >> (8 * i)) & 0xFF);
+  };
+  put(16, 4), put(1, 2), put(1, 2), put(11025, 4), put(11025, 4), put(1, 2), put(8, 2);
+  wave += "data";
+  put(1000, 4);
+  wave += std::string(1000, char(0x80));
+  wave.replace(4, 4, std::string{char(wave.size() - 8), char((wave.size() - 8) >> 8), 0, 0});
+  std::ofstream(root_ / "zSounds" / "Band - Foreign Legion March.wav", std::ios::binary) << wave;
+  int presentsAtStart = -1;
+  pf::SetAudioDevice(std::make_unique<PresentsAtStart>(&presentsAtStart));
+  g_prefs.startupScreens = 1;
+  script().PressKey(pf::kVkSpace);
+  const int before = script().Presents();
+  ShowIntroScreen();
+  ASSERT_NE(presentsAtStart, -1) << "the music did not start";
+  EXPECT_GT(presentsAtStart, before) << "the music started before the picture was shown";
+}
+
 TEST_F(InformationScreens, AboutShowsTheVersionsAndWaitsOrInANetworkGameEndsAfterFiveSeconds) {
   char version[16] = {};
   FormatProgramVersion(version);

@@ -15,6 +15,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/support_records.h"
+#include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
 #include "network/net_state.h"
@@ -23,6 +24,7 @@
 #include "orders/ui/range_circle.h"
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/window.h"
 #include "setup/follow_on.h"
 #include "setup/scenario_markers.h"
@@ -38,6 +40,7 @@
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 
@@ -90,7 +93,31 @@ class StartScreen : public ShellTest {
         shown += visible ? 1 : 0;
       }
     }
-    if (force != 0) EXPECT_GT(shown, 0);
+    if (force != 0) {
+      EXPECT_GT(shown, 0);
+    }
+    // The works and markers of a fogged force the seat does not know stay off the map too.
+    auto expectWorks = [force](const auto* list, const char* kind) {
+      for (const auto* w = list; w != nullptr; w = w->next) {
+        if (w->owner < 1 || w->owner >= FORCE_SLOTS || (g_fogForces & g_forceBits[w->owner]) == 0)
+          continue;
+        const bool known =
+            w->owner == force || (force != 0 && (w->knownMask & g_forceBits[force]) != 0);
+        EXPECT_EQ(w->drawn != 0, known) << kind << " of force " << int(w->owner);
+      }
+    };
+    expectWorks(g_entrenchments, "an entrenchment");
+    expectWorks(g_minefields, "a minefield");
+    expectWorks(g_landingZones, "a landing zone");
+    // Red's area group holds an area of the sample (polygon 4006, no objective): its outline
+    // along v = 600 is drawn for no seat.
+    int outline = 0;
+    if (g_mapSurfaceDC != nullptr) {
+      for (int h = 1460; h < 1690; ++h) {
+        for (int v : {599, 600}) outline += (pf::GetPixelAt(*g_mapSurfaceDC, h, v) & 0xFFFFFF) == 0;
+      }
+    }
+    EXPECT_EQ(outline, 0) << "Red's area is drawn on the map";
   }
 };
 
@@ -114,6 +141,8 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
     s.Call([] {
       // Every unit stands on the map, so the close box closed the window.
       EXPECT_EQ(g_deploymentWindow, nullptr);
+      // Its placing prompt went with it: the Follow-on Forces window asks for something else.
+      EXPECT_STRNE(g_messageLine1, LoadTextString(10012).c_str()) << "a left-over set-up prompt";
     });
     s.ScreenshotStep(Artifact("follow-on.png"));
     setuptest::ScriptEntryPoint(20, 400);
@@ -392,6 +421,7 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
         s.Call([] {
           EXPECT_EQ(g_orderingForce, FORCE_RED);
           ExpectShownAtTheScreen(0, "Red's password");
+          EXPECT_STREQ(g_messageLine1, "") << "Blue's status line during Red's password";
         });
         s.TypeText("sixteen-letters!\n\n");
         s.PressKey(pf::kVkReturn);
@@ -410,6 +440,8 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
   });
 
   ASSERT_EQ(RunStartScreen(), 0);
+  ExpectShownAtTheScreen(0, "no side giving orders");
+  EXPECT_STREQ(g_messageLine1, "") << "Red's status line with no side giving orders";
   EXPECT_EQ(g_gameMode, MODE_HOT_SEAT);
   EXPECT_EQ(g_computerOpponent, 0);
   EXPECT_EQ(g_orderingForce, NO_FORCE);

@@ -394,6 +394,22 @@ TEST_F(UmpireOptions, GameClockDialogKeepsTheHourInRange) {
   EXPECT_EQ(g_settingsSerial, 8) << "every OK bumps the serial, host or not";
 }
 
+// More Options takes no menu choice while it is open: the menus are greyed, and come back
+// when it closes.
+TEST_F(UmpireOptions, MoreOptionsGreysTheMenusWhileItIsOpen) {
+  UpdateMenusForState();
+  ASSERT_FALSE(Greyed(g_optionsMenu, 0));
+  script().Wait(50);
+  script().Call([this] {
+    for (MenuHandle menu : {g_fileMenu, g_ordersMenu, g_mapMenu, g_reportsMenu, g_optionsMenu})
+      EXPECT_TRUE(Greyed(menu, 0)) << "a menu works while More Options is open";
+  });
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(MoreOptionsDialog(), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_FALSE(Greyed(g_optionsMenu, 0)) << "the menus come back when it closes";
+}
+
 // ---- Entry times --------------------------------------------------------------------------------
 
 TEST(EntryTimes, FieldNumbersAreClampedToTheStartHourAnd17) {

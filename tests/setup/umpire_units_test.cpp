@@ -30,6 +30,7 @@
 #include "setup/unit_type_change.h"
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
+#include "toolbox/geometry.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
@@ -435,6 +436,33 @@ TEST_F(UmpireUnits, AnArrowKeyInChangeFromOffersTheNewWeaponsGroup) {
   for (int k = 0; k < n; ++k) inGroup = inGroup || group[k] == 1000 + rifle->weaponSlots[0];
   EXPECT_TRUE(inGroup) << "the rifle became weapon " << 1000 + rifle->weaponSlots[0];
   EXPECT_NE(rifle->weaponSlots[0], 1) << "Do Change changed nothing";
+}
+
+// Every "List Only" box shows whole: no line of the window is drawn over the last one.
+TEST_F(UmpireUnits, NoLineOfTheChangeWindowCoversAListOnlyBox) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  int covered = -1;
+  script().Wait(50);
+  script().Call([&] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    covered = 0;
+    for (DialogItem* box = d->firstItem; box != nullptr; box = box->next) {
+      if (box->id < 300 || box->id > 315) continue;  // the kind boxes, to "Post WWII"
+      for (DialogItem* other = d->firstItem; other != nullptr; other = other->next) {
+        ShortRect overlap;
+        if (other != box && other->visible && other->kind == ITEM_STATIC_TEXT &&
+            RectIntersection(&overlap, other->rect, box->rect) != 0) {
+          ADD_FAILURE() << "box " << box->id << " is covered by \"" << other->text << "\"";
+          ++covered;
+        }
+      }
+    }
+  });
+  script().PressKey(pf::kVkEscape);
+  ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(covered, 0);
 }
 
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
@@ -901,6 +929,29 @@ TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
   g_umpireTools = 0;
   g_ignoreSetupLimits = 0;
   DisposeTerrainGrid();
+}
+
+// While the umpire picks the new unit's point, the unit waits at no place on the map: nothing
+// of it is drawn (it would stand at the map's top-left corner).
+TEST_F(UmpireUnits, TheUnitBeingAddedIsNotDrawnWhileItsPointIsPicked) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  int drawable = -1;
+  ClickAt(At(g_prefs.dataBaseWindowPos), 293, 202);  // "Add Unit": row 0, the marker
+  script().Wait(50);
+  script().Call([&] {
+    drawable = 0;
+    for (const UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      const bool placedState = u->state == UNIT_ON_MAP || u->state == UNIT_FIXED_POSITION;
+      drawable += placedState && (u->flags2 & FLAGS2_VISIBLE) != 0;
+    }
+  });
+  script().PressKey(pf::kVkEscape);  // no point picked
+  script().Wait(50);
+  script().PressKey(pf::kVkEscape);  // closes the window
+  UnitRecord* made = nullptr;
+  AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(drawable, 0);
 }
 
 TEST_F(UmpireUnits, AddUnitWindowLeavesNoUnitWhenThePlacementIsCancelled) {

@@ -533,9 +533,17 @@ TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlock
 
 TEST_F(MapInteraction, HandScrollingFollowsTheHandUntilTheSpaceKey) {
   SetView(200, 150);
+  SetCursorShape(11775);  // the program's hand
+  const std::vector<pf::Pixel> hand = pf::GetCursor().image.pixels;
+  SetCursorShape(CURSOR_ARROW);
   auto& script = pf::Headless();
   script.ClearScript();
   const pf::Point press = pf::ClientToScreen(g_mainWindow->window, {250, 200});
+  bool handShown = false;
+  script.Call([&] {
+    handShown =
+        pf::GetCursor().kind == pf::CursorKind::kBitmap && pf::GetCursor().image.pixels == hand;
+  });
   script.MoveMouse(press.x, press.y);
   script.MouseDown();
   script.MoveMouse(press.x - 60, press.y + 30);
@@ -547,6 +555,7 @@ TEST_F(MapInteraction, HandScrollingFollowsTheHandUntilTheSpaceKey) {
   EXPECT_EQ(HandlePlainKey(' '), 1);
   EXPECT_EQ(g_viewRect.left, 260) << "dragged left, the map moves right";
   EXPECT_EQ(g_viewRect.top, 120);
+  EXPECT_TRUE(handShown) << "the hand is shown while the map follows it";
   EXPECT_EQ(pf::GetCursor().kind, pf::CursorKind::kArrow);
 }
 

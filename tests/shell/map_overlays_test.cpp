@@ -241,8 +241,8 @@ TEST_F(MapOverlaysTest, GridLabelsCountOnAcrossTheHundredWrap) {
 
 TEST_F(MapOverlaysTest, PolygonObjectivesFollowTheirDrawingRules) {
   // A square polygon from (v, h) pairs; id, vertex count and the resource length vary.
-  auto Poly = [](int id, int top, int left, int claimed, int given) {
-    std::vector<int> words = {1, 0, id, 0, 0, 0, 0, 0, 0, claimed};
+  auto Poly = [](int id, int top, int left, int claimed, int given, int kind = 1) {
+    std::vector<int> words = {kind, 0, id, 0, 0, 0, 0, 0, 0, claimed};
     const int corners[4][2] = {
         {top, left}, {top, left + 40}, {top + 40, left + 40}, {top + 40, left}};
     for (int k = 0; k < given; ++k) {
@@ -256,7 +256,8 @@ TEST_F(MapOverlaysTest, PolygonObjectivesFollowTheirDrawingRules) {
       .Add("POLY", 2, Poly(1, 100, 200, 4, 4))     // same id as the one before: not drawn
       .Add("POLY", 3, Poly(9999, 100, 300, 4, 4))  // never drawn
       .Add("POLY", 4, Poly(2, 200, 100, 9, 4))     // claims more vertices than it holds
-      .Add("POLY", 5, Poly(3, 200, 200, 4, 4));
+      .Add("POLY", 5, Poly(3, 200, 200, 4, 4))
+      .Add("POLY", 6, Poly(4006, 300, 100, 4, 4, 0));  // an area, no objective: not drawn
   auto module = builder.Build();
   ASSERT_NE(module, nullptr);
   g_scenarioModule = module.get();
@@ -267,6 +268,7 @@ TEST_F(MapOverlaysTest, PolygonObjectivesFollowTheirDrawingRules) {
   EXPECT_FALSE(Edge(300, 100));
   EXPECT_FALSE(Edge(100, 200));
   EXPECT_TRUE(Edge(200, 200));
+  EXPECT_FALSE(Edge(100, 300));
   // The label letter of id 1 ("A") lies inside the first square.
   int ink = 0;
   for (int y = 110; y < 130; ++y)

@@ -1,6 +1,7 @@
 // The map window's composite redraw on the sample scenario, pixel for pixel: a table of scenes
 // whose window pictures are pinned by hash, and the rules every redraw keeps (a paint redraws
 // exactly the painted part of a full redraw; nothing outside the view is touched).
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -201,7 +202,7 @@ const Scene kScenes[] = {
        PlotOrders(g_viewRect.left + 150, g_viewRect.top + 220);
        g_unitLabelMode = 1;
      },
-     0x96a603c48b2f4ab1ull},
+     0xfa54b290cddf405dull},
     {"LabelsNames", [](MapRedraw&) { g_unitLabelMode = 1; }, 0xd903889c42230efdull},
     {"LabelsPins", [](MapRedraw&) { g_unitLabelMode = 2; }, 0xec9ac7766466c22aull},
     {"LabelsPinsForTheUmpire",
@@ -225,7 +226,7 @@ const Scene kScenes[] = {
        AddUnitsAcrossTheEdges();
        g_unitLabelMode = 2;
      },
-     0x72b22602eb8002c7ull},
+     0x9ad83b173f1080afull},
     {"LargeSymbolsWithSizeMarks",
      [](MapRedraw&) {
        for (int e = 1; e <= 6; ++e)
@@ -423,6 +424,37 @@ TEST_F(MapRedraw, HidingTheScrollBarsShowsMoreMap) {
   ASSERT_FALSE(shown.empty());
   RedrawMapWindow();
   EXPECT_TRUE(shown == strips()) << "the bars' strips do not show the map";
+}
+
+// The unit an orders window shows wears two green frames just outside its symbol; the symbol's
+// own edge stays as the symbol draws it.
+TEST_F(MapRedraw, TheOrdersWindowUnitHasTwoGreenFramesOutsideItsSymbol) {
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1001, g_viewRect.left + 150, g_viewRect.top + 220, 3);
+  g_ordersPhaseRunning = 1;
+  auto ring = [&](int grow) {
+    ShortRect r = u->symbolRect;
+    GrowRect(&r, std::int16_t(grow), std::int16_t(grow));
+    const pf::Rect d = pf::ToDevice(*g_mainWindowDC, ToPfRect(r));
+    std::vector<pf::Pixel> pixels;
+    for (int y = d.top; y < d.bottom; ++y) {
+      for (int x = d.left; x < d.right; ++x) {
+        if (y == d.top || y == d.bottom - 1 || x == d.left || x == d.right - 1)
+          pixels.push_back(g_mainWindowDC->surface->At(x, y) & 0xFFFFFF);
+      }
+    }
+    return pixels;
+  };
+  RedrawMapWindow();
+  const std::vector<pf::Pixel> edgeUnframed = ring(0);
+  g_ordersWindowUnit = u;
+  RedrawMapWindow();
+  const pf::Pixel green = pf::ToPixel(pf::MakeColorRef(0, 255, 0)) & 0xFFFFFF;
+  for (int grow : {1, 2}) {
+    const std::vector<pf::Pixel> pixels = ring(grow);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), green), std::ptrdiff_t(pixels.size()))
+        << "the frame grown by " << grow;
+  }
+  EXPECT_TRUE(ring(0) == edgeUnframed) << "a frame lies on the symbol's edge";
 }
 
 }  // namespace

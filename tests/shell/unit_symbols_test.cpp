@@ -4,6 +4,7 @@
 
 #include "gamedata/preferences.h"
 #include "map_fixture.h"
+#include "shell/map_menu.h"
 #include "shell/map_object_sprites.h"
 #include "gamedata/map_scale.h"
 #include "shell/stack_expansion.h"
@@ -222,6 +223,13 @@ TEST_F(UnitSymbolsTest, FailedReloadDuringAGameKeepsTheOldSheetAndSettings) {
   EXPECT_EQ(g_symbolStyle, 1);
   EXPECT_EQ(g_symbolWidth, 15);
   EXPECT_EQ(g_prefs.symbolSizeMode, 2);
+  EXPECT_TRUE(RectsEqual(u->symbolRect, rect));
+  // F2 with no sheet to load keeps the size the symbols have.
+  CycleSymbolSize();
+  EXPECT_EQ(g_quitRequested, 0);
+  EXPECT_EQ(g_symbolSizeMode, 2);
+  EXPECT_EQ(g_prefs.symbolSizeMode, 2);
+  EXPECT_EQ(g_symbolWidth, 15);
   EXPECT_TRUE(RectsEqual(u->symbolRect, rect));
   // At start-up there is no sheet to keep: the program is asked to quit.
   FreeUnitSymbolBitmaps();

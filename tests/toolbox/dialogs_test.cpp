@@ -240,6 +240,15 @@ TEST_F(DialogTest, PanelledDialogHasItsPanel) {
   EXPECT_EQ(Pixel(d, 50, 50), Rgb(g_lightYellow));
   EXPECT_EQ(Pixel(d, 2, 50), Rgb(g_gray55));
   EXPECT_EQ(Pixel(d, 50, 10), Rgb(g_dialogGreen));
+  // The title band is separated as in every titled dialog: dark on top and left, light on
+  // bottom and right of the area below it.
+  const struct {
+    int x, y;
+    pf::ColorRef color;
+  } separation[] = {{50, 18, g_gray33}, {3, 50, g_gray33}, {50, 96, g_grayAA}, {196, 50, g_grayAA}};
+  for (const auto& p : separation) {
+    EXPECT_EQ(Pixel(d, p.x, p.y), Rgb(p.color)) << p.x << "," << p.y;
+  }
 }
 
 TEST_F(DialogTest, MaskedFieldShowsNoText) {

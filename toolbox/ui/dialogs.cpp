@@ -98,7 +98,8 @@ void DrawDialogFrame(PortRecord* dialog) {
   }
   Fill(c, g_dialogGreen);
   if (kind == DIALOG_PANELLED) {
-    HLine(c.left + 2, c.right - 2, c.top + 18, g_gray55);
+    // The panel's dark line runs down the left, across the bottom and up the right; the
+    // title band's separation below closes it at the top.
     VLine(c.left + 2, c.top + 18, c.bottom - 3, g_gray55);
     HLine(c.left + 2, c.right - 2, c.bottom - 3, g_gray55);
     VLine(c.right - 3, c.top + 18, c.bottom - 2, g_gray55);
@@ -110,7 +111,7 @@ void DrawDialogFrame(PortRecord* dialog) {
   // The title band and the sunken area below it.
   ShortRect inner = {std::int16_t(c.top + kDialogTitleBand), std::int16_t(c.left + 3),
                      std::int16_t(c.bottom - 3), std::int16_t(c.right - 3)};
-  if (kind != DIALOG_PANELLED) Edges(inner, g_gray33, g_grayAA);
+  Edges(inner, g_gray33, g_grayAA);
   char title[256];
   GetPortTitle(dialog, title);
   if (title[0]) {

@@ -51,6 +51,8 @@ struct PortRecord {
   std::int16_t itemCount = 0;
   DialogItem* focusedEditItem = nullptr;
   DialogItem* defaultItem = nullptr;
+  // The button Escape presses in a dialog without a close box: the one that changes nothing.
+  DialogItem* cancelItem = nullptr;
   DialogItem* firstItem = nullptr;
 };
 

@@ -253,12 +253,12 @@ int main(int argc, char** argv) {
     int id;
     std::function<Picture()> draw;
   } cursors[] = {
-      {11775, Target},
+      {11775, Hand},
       {11776, [] { return Sight(kGreen, false); }},
       {11777, [] { return Sight(kRed, true); }},
       {11778, [] { return Sight(kYellow, false); }},
       {11779, Place},
-      {11780, Hand},
+      {11780, Target},
       {16403, WaitForUser},
   };
   std::string rc =
