@@ -78,6 +78,12 @@ class ScenarioFixture : public GameFixture {
     g_scenarioArtCount = 0;
     g_plotObjectives = 0;
     g_turn = 0;
+    // The clock as a new game starts it (the scenario sets the hour): a game played by an
+    // earlier test leaves its minutes on it.
+    g_elapsedMinutes = 0;
+    g_gameClock = 0;
+    g_clockMinute = 0;
+    g_clockSecond = 0;
     g_ownForce = 0;
     g_replayState = 0;
     g_lastRoutePlan = 0;
