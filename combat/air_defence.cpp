@@ -79,6 +79,13 @@ void AirDefenceHitChance(const WeaponRecord* w, const UnitRecord* f, const UnitR
   done();
 }
 
+int AirShotChance(const WeaponRecord* w, const UnitRecord* f, const UnitRecord* t, double d,
+                  int* hit, int* kill) {
+  AirDefenceHitChance(w, f, t, d, nullptr, hit, kill);
+  const int chance = *hit * *kill / 100;
+  return chance == 0 && *hit > 0 && *kill > 0 ? 1 : chance;
+}
+
 int AirDefenceFireChance(const UnitRecord* f, const UnitRecord* /*target*/) {
   if (f == nullptr) return 0;
   int a;

@@ -8,6 +8,10 @@ struct WeaponRecord;
 void AirDefenceHitChance(const WeaponRecord* weapon, const UnitRecord* firer,
                          const UnitRecord* target, double squaredRange, int* useCarriedTeam,
                          int* hit, int* kill);
+// The chance a shot at an aircraft in the air is shown with: hit times kill in %, at least 1
+// where both can happen; hit and kill as AirDefenceHitChance gives them.
+int AirShotChance(const WeaponRecord* weapon, const UnitRecord* firer, const UnitRecord* target,
+                  double squaredRange, int* hit, int* kill);
 // Band 0..7 of a squared range.
 int AirDefenceRangeBand(double squaredRange);
 // % chance that the firer's crew gets its shot off (at least 5, or 0 when it cannot fire).

@@ -358,9 +358,7 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
   } else {
     int hit, kill, aspect = 0, chance;
     if (IsAirborne(t)) {
-      AirDefenceHitChance(w, f, t, d, nullptr, &hit, &kill);
-      chance = hit * kill / 100;
-      if (chance == 0 && hit > 0 && kill > 0) chance = 1;
+      chance = AirShotChance(w, f, t, d, &hit, &kill);
     } else {
       hit = HitChance(0, w, f, t, d);
       kill = hit;

@@ -65,9 +65,7 @@ void ResolveMissileArrival(MissileInFlight* m) {
   // its own step: the ground range table gives a missile nothing against it.
   int hit = 0, kill = 0, chance = 0, aspect = 0;
   if (IsAirborne(t)) {
-    AirDefenceHitChance(w, f, t, d, nullptr, &hit, &kill);
-    chance = hit * kill / 100;
-    if (chance == 0 && hit > 0 && kill > 0) chance = 1;
+    chance = AirShotChance(w, f, t, d, &hit, &kill);
   } else {
     hit = HitChance(0, w, f, t, d);
     kill = hit;
