@@ -342,6 +342,12 @@ int PartitionKeyed(KeyedCandidate* a, int start, int end) {
 // out of the records: the same comparisons and swaps, so the same order, ties included.
 void QuickSortKeyed(KeyedCandidate* a, int start, int end) {
   while (end - start > 1) {
+    if (end - start == 2) {
+      // The partition of two: the scans meet at the second, and the pivot goes behind it, only
+      // where its key is at or below the pivot's (never where either is not a number).
+      if (a[start + 1].distance <= a[start].distance) std::swap(a[start], a[start + 1]);
+      return;
+    }
     const int j = PartitionKeyed(a, start, end);
     std::swap(a[start], a[j]);
     if (j - start < end - (j + 1)) {
