@@ -55,8 +55,11 @@ double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
 // draw nothing and change nothing, so skipping one whose outcome would be thrown away keeps the
 // game as it is, and spares the walks to enemies the force already sees out of reach. Inline:
 // it runs for every enemy in reach at every fire turn.
+// `notHostileType`: whether t's type is marked not hostile (TYPE7_NOT_HOSTILE).
+template <class NotHostileType>
 [[gnu::always_inline]] inline bool SightTestMatters(const UnitRecord* u, const UnitRecord* t,
-                                                    double d, bool sniper, uint16_t bit) {
+                                                    double d, bool sniper, uint16_t bit,
+                                                    const NotHostileType& notHostileType) {
   if ((t->spottedByMask & bit) == 0 || (t->spottedByMask2 & bit) == 0 ||
       (t->flags1 & FLAGS1_SPOTTED) == 0)
     return true;
@@ -65,7 +68,7 @@ double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
     if (seen.h != t->position.h || seen.v != t->position.v) return true;
   }
   if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) return true;
-  if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) return false;
+  if (!sniper && notHostileType(t)) return false;
   if (!Hostile(u, t)) return false;
   if ((u->flags4 & FLAGS4_CONTACT) == 0) return true;
   if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0 &&
@@ -81,15 +84,34 @@ int SpotInto(UnitRecord* u, bool sniper) {
   const uint16_t bit = ForceBit(u->force);
   const SightFrom sight(u);
   const std::int64_t h = u->position.h, v = u->position.v;
+  // What SightRange and TypeOfUnit read that no turn changes, read once: the tests below run for
+  // every enemy in reach.
+  const bool thermal = u->thermalSight != 0;
+  const std::int64_t range1500 = g_sqRange1500, thermalCap = g_maxThermalRange;
+  const UnitTypeRecord* const types = g_unitTypes;
+  const int typeLimit = g_unitTypeCount + 1;
+  const auto notHostileType = [&](const UnitRecord* t) {
+    return types != nullptr && t->typeIndex >= 0 && t->typeIndex <= typeLimit &&
+           (types[t->typeIndex].typeFlags7 & TYPE7_NOT_HOSTILE) != 0;
+  };
   // `cell`: the index of t's terrain cell, or kCellUnknown.
   constexpr std::int32_t kCellUnknown = INT32_MIN;
   const auto consider = [&](UnitRecord* t, std::int32_t cell) {
     if (!InPlay(t) || (t->flags1 & FLAGS1_CONCEALED) != 0) return;
-    // SquaredDistance's value: in whole numbers, every square and sum of places is exact.
+    // SquaredDistance's value: in whole numbers, every square and sum of places is exact, and
+    // so is SightRange's, so they compare as whole numbers.
     const std::int64_t dh = std::int64_t(t->position.h) - h, dv = std::int64_t(t->position.v) - v;
-    const double d = double(dh * dh + dv * dv);
+    const std::int64_t squared = dh * dh + dv * dv;
+    std::int64_t range = thermal ? t->thermalVisibleRange : t->visibleRange;
+    if (sniper && (t->classFlags & CLASS_RECON) == 0) {
+      if (t->visibleRange < range1500) range = range1500;
+      if (range > thermalCap) range = thermalCap;
+    }
+    assert(double(range) == SightRange(u, t, sniper));
+    if (squared > range) return;
+    const double d = double(squared);
     assert(d == SquaredDistance(u->position, t->position));
-    if (d > SightRange(u, t, sniper) || !SightTestMatters(u, t, d, sniper, bit) ||
+    if (!SightTestMatters(u, t, d, sniper, bit, notHostileType) ||
         !(cell == kCellUnknown ? sight.To(t) : sight.ToCell(t, cell)))
       return;
     if ((t->flags2 & FLAGS2_VISIBLE) == 0 && SpottingShownToViewer(u, t)) {
@@ -102,7 +124,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     t->spottedByMask2 |= bit;
     if (ForceIndexValid(u->force)) t->lastSeenAt[u->force] = t->position;
     t->flags1 |= FLAGS1_SPOTTED;
-    if (!sniper && (TypeOfUnit(t).typeFlags7 & TYPE7_NOT_HOSTILE) != 0) return;
+    if (!sniper && notHostileType(t)) return;
     if (!Hostile(u, t)) return;
     u->flags4 |= FLAGS4_CONTACT;
     if (u->group != nullptr && (t->classFlags & CLASS_AIRCRAFT) == 0)

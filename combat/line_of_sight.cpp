@@ -320,41 +320,21 @@ struct KeyedCandidate {
   UnitRecord* unit;
 };
 
-// One partition step of the game's quicksort of a[start .. end-1] around a[start]: the same swaps
-// in the same order as the procedure's scans make, so the same order of ties; returns where the
-// pivot goes (the final j). The scans move i up from the left to a key not below the pivot and j
-// down from the right to one not above it, swap the two and go on until they meet. Before they
-// cross, the stops of i are the places, left to right, whose keys are not below the pivot (`up`)
-// and the stops of j those whose keys are not above it, right to left (`down`): the places
-// between the last two stops are untouched, so the stops follow from the keys as they were. Only
-// where the scans cross does one meet a swapped place: i the last j, or j the last i.
-// The lists are built without a branch per key: the scans mispredict about once per key, and this
-// sort runs in every unit's fire turn. Unrolled, the scans spend fewer instructions on the loop
-// than on the keys.
+// One partition step of the game's quicksort of a[start .. end-1] around a[start], as the
+// procedure makes it, so the same order of ties; returns where the pivot goes (the final j). The
+// scans move i up from the left to a key not below the pivot (or to the end) and j down from the
+// right to one not above it (or to the pivot's place), swap the two and go on until they meet:
+// together they read each key about once.
 int PartitionKeyed(KeyedCandidate* a, int start, int end) {
   const double pivot = a[start].distance;
-  int up[MAX_FIRE_CANDIDATES + 1], down[MAX_FIRE_CANDIDATES + 1];
-  int ups = 0, downs = 0;
-#pragma GCC unroll 4
-  for (int p = start + 1; p < end; ++p) {
-    up[ups] = p;
-    ups += a[p].distance >= pivot ? 1 : 0;
-  }
-#pragma GCC unroll 4
-  for (int p = end - 1; p > start; --p) {
-    down[downs] = p;
-    downs += a[p].distance <= pivot ? 1 : 0;
-  }
-  up[ups] = end;        // i stops at the end when no key is left
-  down[downs] = start;  // j stops at the pivot's place
-  int lastI = start, lastJ = end;
-  for (int k = 0;; ++k) {
-    const int i = k == 0 ? up[0] : std::min(up[std::min(k, ups)], lastJ);
-    const int j = k == 0 ? down[0] : std::max(down[std::min(k, downs)], lastI);
+  int i = start, j = end;
+  for (;;) {
+    do ++i;
+    while (i < end && !(a[i].distance >= pivot));
+    do --j;
+    while (j > start && !(a[j].distance <= pivot));
     if (i >= j) return j;
     std::swap(a[i], a[j]);
-    lastI = i;
-    lastJ = j;
   }
 }
 
@@ -362,6 +342,12 @@ int PartitionKeyed(KeyedCandidate* a, int start, int end) {
 // out of the records: the same comparisons and swaps, so the same order, ties included.
 void QuickSortKeyed(KeyedCandidate* a, int start, int end) {
   while (end - start > 1) {
+    if (end - start == 2) {
+      // The partition of two: the scans meet at the second, and the pivot goes behind it, only
+      // where its key is at or below the pivot's (never where either is not a number).
+      if (a[start + 1].distance <= a[start].distance) std::swap(a[start], a[start + 1]);
+      return;
+    }
     const int j = PartitionKeyed(a, start, end);
     std::swap(a[start], a[j]);
     if (j - start < end - (j + 1)) {

@@ -231,6 +231,8 @@ void ReleaseObstacleWorkers(ObstacleRecord* o) {
 void ResetConcealedFirePoints(int force) {
   if (force < 1 || force >= FORCE_SLOTS) return;
   const int64_t range = std::min<int64_t>(g_sqRange6000, g_maxThermalRange);
+  // Units that share a cell test the same sight lines to the enemies around: each is walked once.
+  const SightLineMemoScope sightLines;
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if (!InPlay(u) || Has(u->classFlags, CLASS_HELICOPTER) || u->firingPosition.h == 0) continue;
     if (!SeesAnEnemy(u, range)) u->firingPosition = PackedPoint{};

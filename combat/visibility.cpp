@@ -145,18 +145,27 @@ bool SpotObjects(Record* head, RangeOf rangeOf, bool useThermal, bool skipKnownT
   return changed;
 }
 
-}  // namespace
-
-int CellCoverClass(int column, int row) {
-  const bool woods = MapCellBits(column, row, MAP_CELL_WOODS) != 0;
-  const bool town = MapCellBits(column, row, MAP_CELL_TOWN) != 0;
-  const int terrain = MapCellBits(column, row, MAP_CELL_TERRAIN_CLASS);
+// CellCoverClass of a cell's bits.
+int CoverClassOfCell(TerrainCell cell) {
+  const bool woods = (cell & CELL_WOODS) != 0;
+  const bool town = (cell & CELL_TOWN) != 0;
+  const int terrain = cell >> CELL_MOVE_COST_SHIFT;
   const bool rough34 = terrain == TERRAIN_CLASS_ROUGH3 || terrain == TERRAIN_CLASS_ROUGH4;
   if (woods) return rough34 ? 3 : 1;
   if (town) return 2;
   if (terrain == TERRAIN_CLASS_ROUGH1 || terrain == TERRAIN_CLASS_ROUGH2) return 4;
   if (rough34) return 5;
   return 0;
+}
+
+}  // namespace
+
+int CellCoverClass(int column, int row) {
+  // Off the grid every bit reads 0, as from an empty cell.
+  if (g_terrainGrid == nullptr || column < 0 || row < 0 || column >= g_mapColumns ||
+      row >= g_mapRows)
+    return CoverClassOfCell(0);
+  return CoverClassOfCell(g_terrainGrid[column + row * g_mapColumns]);
 }
 
 void UpdateUnitVisibility(UnitRecord* unit) {
@@ -183,14 +192,16 @@ void UpdateUnitVisibility(UnitRecord* unit) {
   }
   int column = 0, row = 0;
   if (!UnitCell(unit, &column, &row)) return;
+  // Every unit's step comes here: its cell is read once.
+  const TerrainCell cell = g_terrainGrid[column + row * g_mapColumns];
   if (unit->firingSignatureTimer != 0) {
     SetBoth(unit, g_sqRange6000);
   } else {
     const SightRow& table =
-        (IsFootUnit(unit) ? kFootRanges : kVehicleRanges)[CellCoverClass(column, row)];
+        (IsFootUnit(unit) ? kFootRanges : kVehicleRanges)[CoverClassOfCell(cell)];
     SetBoth(unit, SqRange(TableRange(table, unit)));
   }
-  if (MapCellBits(column, row, MAP_CELL_SMOKE) != 0) SmokeVisibility(unit);
+  if ((cell & CELL_SMOKE) != 0) SmokeVisibility(unit);
   ApplyCaps(unit);
 }
 
@@ -210,16 +221,17 @@ void SmokeVisibility(UnitRecord* unit) {
 void ReconVisibility(UnitRecord* unit) {
   int column = 0, row = 0;
   if (unit == nullptr || !InPlay(unit) || !UnitCell(unit, &column, &row)) return;
+  const TerrainCell cell = g_terrainGrid[column + row * g_mapColumns];
   int meters;
   if (unit->firingSignatureTimer != 0 && (unit->flags1 & FLAGS1_CONCEALED) == 0)
     meters = 1500;
   else if (unit->posture > POSTURE_MOVING)
     meters = 50;
   else
-    meters = kReconMoving[CellCoverClass(column, row)][IsMoving(unit) ? 0 : 1];
+    meters = kReconMoving[CoverClassOfCell(cell)][IsMoving(unit) ? 0 : 1];
   const std::int32_t range = SqRange(meters);
   SetBoth(unit, range);
-  if (MapCellBits(column, row, MAP_CELL_SMOKE) != 0) {
+  if ((cell & CELL_SMOKE) != 0) {
     SmokeVisibility(unit);
     unit->visibleRange = std::min(unit->visibleRange, range);
   }

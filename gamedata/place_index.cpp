@@ -347,7 +347,9 @@ std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon
   std::size_t count = 0;
   if (2 * held > size) {
     // Most of the force is in buckets in reach: one pass over all the entries in list order
-    // reads them faster than the buckets and needs no ordering.
+    // reads them faster than the buckets and needs no ordering. Unrolled, the pass spends fewer
+    // instructions on the loop than on the entries.
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < size; ++i) {
       const std::int64_t dh = hs[i] - h, dv = vs[i] - v;
       out[count] = std::uint32_t(i);
