@@ -38,4 +38,17 @@ bool WatchedDescriptorReady(int timeoutMs) {
   return ::poll(polls.data(), nfds_t(polls.size()), timeoutMs) > 0;
 }
 
+WaitEnd WaitOnWatchedAnd(int other, int timeoutMs) {
+  const std::vector<int>& fds = Watched();
+  std::vector<pollfd> polls;
+  polls.reserve(fds.size() + 1);
+  for (int fd : fds) polls.push_back(pollfd{fd, POLLIN, 0});
+  polls.push_back(pollfd{other, POLLIN, 0});
+  if (::poll(polls.data(), nfds_t(polls.size()), timeoutMs) <= 0) return WaitEnd::kTimeOut;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (polls[i].revents != 0) return WaitEnd::kWatched;
+  }
+  return polls.back().revents != 0 ? WaitEnd::kOther : WaitEnd::kTimeOut;
+}
+
 }  // namespace pf

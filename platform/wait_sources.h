@@ -16,4 +16,11 @@ const std::vector<int>& WatchedDescriptors();
 // (0 only looks; negative waits until one has).
 bool WatchedDescriptorReady(int timeoutMs);
 
+// What ended a wait on the watched descriptors and one other (the window system's connection).
+enum class WaitEnd { kTimeOut, kWatched, kOther };
+// Waits up to timeoutMs (negative: without limit) until a watched descriptor or `other` is
+// readable (or hung up), in one wait on all of them together. A watched descriptor ready counts
+// before `other`.
+WaitEnd WaitOnWatchedAnd(int other, int timeoutMs);
+
 }  // namespace pf

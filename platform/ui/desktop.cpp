@@ -93,13 +93,24 @@ void OnBackendChanged() {
 }
 
 // Programs keep drawing contexts on window surfaces and draw at any time, so a frame is
-// composed whenever enough time has passed, and always before the program waits.
+// composed whenever enough time has passed, and always before the program waits. A frame like
+// the one last sent is not sent again: a program that waits with nothing changing then costs
+// one composition a wait, not the backend's whole pass to the screen.
 void PresentIfDue(bool force) {
   WindowSystem& ws = Ws();
   if (!CurrentBackend().WantsFrames()) return;
   const std::uint32_t now = Milliseconds();
   if (!force && ws.presentedOnce && now - ws.lastPresent < 15) return;
-  PresentDesktop();
+  const Surface& s = ComposeDesktop();
+  if (ws.presentedOnce && s.width == ws.shown.width && s.height == ws.shown.height &&
+      s.pixels == ws.shown.pixels) {
+    ws.lastPresent = now;
+    return;
+  }
+  CurrentBackend().Present(s, s.Bounds());
+  ws.shown = s;
+  ws.presentedOnce = true;
+  ws.lastPresent = Milliseconds();
 }
 
 Window FindWindowToPaint() {
@@ -151,6 +162,7 @@ void PresentDesktop() {
   WindowSystem& ws = Ws();
   const Surface& s = ComposeDesktop();
   CurrentBackend().Present(s, s.Bounds());
+  ws.shown = s;
   ws.presentedOnce = true;
   ws.lastPresent = Milliseconds();
 }

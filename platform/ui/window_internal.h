@@ -99,6 +99,7 @@ struct WindowSystem {
 
   Surface desktop;
   Surface overlay;  // XOR overlay of the screen-wide context
+  Surface shown;    // the frame last sent to the backend
   bool desktopReady = false;
   std::uint32_t lastPresent = 0;
   bool presentedOnce = false;

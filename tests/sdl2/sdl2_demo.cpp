@@ -2,8 +2,13 @@
 // and a one-line edit area, drawn through the platform's window system. It writes every input
 // message it handles to the log file named on its command line, one line each, so the test can
 // check what a real click and real keys became. Ctrl+C copies the edit line and a word with an
-// accented letter to the clipboard, Ctrl+V pastes; Escape ends it.
+// accented letter to the clipboard, Ctrl+V pastes; Escape ends it. With "waits" after the log
+// file it first waits with a pipe watched, as a network game waits on its sockets, and logs how
+// those waits went.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,9 +18,11 @@
 #include "platform/ui/font.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
+#include "platform/ui/sdl2/sdl2_backend.h"
 #include "platform/ui/sdl2/sdl2_platform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
+#include "platform/wait_sources.h"
 
 namespace {
 
@@ -137,11 +144,40 @@ LResult MainProc(Window window, unsigned kind, WParam wParam, LParam lParam) {
   return DefWindowProc(window, kind, wParam, lParam);
 }
 
+// Waits with a pipe watched: an idle wait (after the window's first events have settled), one
+// that data on the pipe ends, and one that only an event of the window system ends.
+void CheckWaits() {
+  auto* backend = dynamic_cast<Sdl2Backend*>(&CurrentBackend());
+  int fds[2];
+  if (!backend || ::pipe(fds) != 0) {
+    Log("no wait check");
+    return;
+  }
+  WatchDescriptor(fds[0]);
+  for (int i = 0; i < 3; ++i) backend->PumpInput(300);
+  int before = backend->Waits();
+  const bool input = backend->PumpInput(300);
+  Log("idle wait %d %d", int(input), backend->Waits() - before);
+  if (::write(fds[1], "x", 1) == 1) {
+    backend->PumpInput(60000);
+    Log("the pipe ended the wait");
+    char c;
+    if (::read(fds[0], &c, 1) != 1) Log("the pipe lost its byte");
+  }
+  Log("waiting for an event");
+  while (!backend->PumpInput(60000)) {
+  }
+  Log("an event ended the wait");
+  UnwatchDescriptor(fds[0]);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s LOG-FILE\n", argv[0]);
+  if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "waits") != 0)) {
+    std::fprintf(stderr, "usage: %s LOG-FILE [waits]\n", argv[0]);
     return 2;
   }
   g_log = std::fopen(argv[1], "w");
@@ -178,6 +214,7 @@ int main(int argc, char** argv) {
   Log("edit %d %d %d %d", client.left + kEdit.left, client.top + kEdit.top,
       client.left + kEdit.right, client.top + kEdit.bottom);
   Log("ready");
+  if (argc == 3) CheckWaits();
   Message message;
   while (GetMessage(&message)) {
     TranslateMessage(message);

@@ -64,8 +64,10 @@ class Sdl2Window : public XvfbTest {
   }
 
   // Starts the demo at the given scale and finds its window.
-  void StartDemo(int scale) {
-    program_ = Spawn({SDL2_DEMO_PATH, (dir_ / "demo.log").string()},
+  void StartDemo(int scale, const std::string& mode = {}) {
+    std::vector<std::string> args{SDL2_DEMO_PATH, (dir_ / "demo.log").string()};
+    if (!mode.empty()) args.push_back(mode);
+    program_ = Spawn(args,
                      {"DISPLAY=" + display_, "KORVAN_SCALE=" + std::to_string(scale),
                       "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                      (dir_ / "demo.out").string());
@@ -277,6 +279,27 @@ TEST_F(Sdl2Window, AtScaleTwoTheDesktopIsShownAndClickedAtDoubleSize) {
   EXPECT_TRUE(Eventually([&] {
     return Screenshot(&image) && image.Is(2 * button.left + 6, 2 * button.top + 6, 0, 160, 0);
   })) << "the click did not show";
+}
+
+// With sockets watched, as in a network game, a wait sleeps on the window system's connection
+// and the sockets together: idle, it wakes hardly at all however long it lasts, and data on a
+// socket or a real event still ends it.
+TEST_F(Sdl2Window, AWaitWithSocketsWatchedSleepsUntilASocketOrAnEvent) {
+  StartDemo(1, "waits");
+  ASSERT_TRUE(Eventually([&] { return Logged("waiting for an event"); })) << Log();
+  int wakes = -1;
+  std::istringstream lines(Log());
+  for (std::string line; std::getline(lines, line) && wakes < 0;) {
+    std::sscanf(line.c_str(), "idle wait %*d %d", &wakes);
+  }
+  ASSERT_GE(wakes, 1) << Log();
+  EXPECT_LE(wakes, 3) << "an idle wait of 300 ms woke " << wakes << " times";
+  EXPECT_TRUE(Logged("the pipe ended the wait")) << Log();
+  const Box client = LoggedBox("client");
+  ASSERT_TRUE(Run({"xdotool", "mousemove", "--window", windowId_,
+                   std::to_string((client.left + client.right) / 2),
+                   std::to_string((client.top + client.bottom) / 2)}));
+  EXPECT_TRUE(Eventually([&] { return Logged("an event ended the wait"); })) << Log();
 }
 
 }  // namespace

@@ -15,12 +15,16 @@
 #include "platform/ui/sound.h"
 #include "platform/wait_sources.h"
 
+// Last: the window system's own headers define short names as macros.
+#include <SDL_syswm.h>
+#undef CursorShape
+
 namespace pf {
 
 namespace {
 
 // The longest a wait goes without looking at the window system's events while it waits on
-// watched sockets.
+// watched sockets, where the window system's connection is not known.
 constexpr int kWatchSliceMs = 5;
 
 int FloorDiv(int a, int b) {
@@ -122,6 +126,20 @@ class StartEnvironment {
   std::vector<std::string> set_;
 };
 
+// The descriptor of the window's connection to the X server, or -1 on other window systems.
+int WindowSystemConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.display) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  (void)window;
+  return -1;
+}
+
 }  // namespace
 
 Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, options.scale)) {
@@ -185,6 +203,7 @@ Sdl2Backend::Sdl2Backend(const Sdl2WindowOptions& options) : scale_(std::max(1, 
   desktop_ = {std::max(1, w / scale_), std::max(1, h / scale_)};
   textureSize_ = desktop_;
   UpdatePlacement();
+  connection_ = WindowSystemConnection(window_);
   startTicks_ = SDL_GetTicks64();
 }
 
@@ -220,10 +239,19 @@ bool Sdl2Backend::PumpInput(int waitMs) {
       if (now >= deadline) break;
       timeout = int(deadline - now);
     }
-    // With sockets watched the wait goes in short slices, each ended early by socket data, so
-    // that the caller polls its connections as soon as something arrives.
+    ++waits_;
     const bool watching = !WatchedDescriptors().empty();
-    if (watching) {
+    if (watching && connection_ >= 0) {
+      // One wait on the window system's connection and the sockets together. The library's
+      // events were all taken above (a poll that finds none has read everything the
+      // connection held), so whatever comes next makes the connection readable.
+      const WaitEnd end = WaitOnWatchedAnd(connection_, timeout);
+      if (end == WaitEnd::kWatched) break;
+      if (!SDL_PollEvent(&event)) continue;
+    } else if (watching) {
+      // A window system whose connection is not known: the wait goes in short slices, each
+      // ended early by socket data, so that the caller polls its connections as soon as
+      // something arrives.
       const int slice = timeout < 0 ? kWatchSliceMs : std::min(timeout, kWatchSliceMs);
       if (WatchedDescriptorReady(slice)) break;
       if (!SDL_PollEvent(&event)) continue;

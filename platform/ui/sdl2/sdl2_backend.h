@@ -42,6 +42,9 @@ class Sdl2Backend : public Backend {
   void Beep() override;
   void ShowFatalMessage(std::string_view title, std::string_view text) override;
 
+  // How many times a wait of PumpInput has waited: once for each wake-up before its end.
+  int Waits() const { return waits_; }
+
  private:
   bool Handle(const SDL_Event& event);
   bool HandleWindowEvent(const SDL_WindowEvent& event);
@@ -58,6 +61,8 @@ class Sdl2Backend : public Backend {
   Point textureSize_;     // the size of the surface last presented
   SDL_Rect placement_{};  // where the desktop is drawn in the window's output
   std::uint64_t startTicks_ = 0;
+  int connection_ = -1;  // the window system's connection, waited on with the watched sockets
+  int waits_ = 0;
   std::set<int> heldKeys_;   // virtual keys down, released when the window loses the focus
   Point lastMouse_{-1, -1};  // the desktop point the window system was last told
 
