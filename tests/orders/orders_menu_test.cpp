@@ -7,6 +7,7 @@
 
 #include "combat/combat_phase.h"
 #include "combat/unit_transport.h"
+#include "combat/victory.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
@@ -275,6 +276,32 @@ TEST_F(OrdersMenu, AStopInTheCombatPhaseIsToldOnceWhenTheNextOrdersPhaseBegins) 
   EXPECT_NE(lines[0][1].find("can't cross the water ahead"), std::string::npos) << lines[0][1];
   EXPECT_NE(lines[0][1].find("Its orders were dropped."), std::string::npos) << lines[0][1];
   EXPECT_EQ(lines[1][1], "") << "told once";
+}
+
+// Once the game has ended, neither the next orders phase nor a switch of the ordering force
+// invites orders on the status line.
+TEST_F(OrdersMenu, NoStatusLineInvitesOrdersOnceTheGameHasEnded) {
+  g_elapsedMinutes = 30;
+  g_timeLimit = 30;  // the time limit runs out
+  {
+    combat_harness::ScriptedHost host;
+    CombatPresenter quiet;
+    combat_harness::ScopedCombatIo io(&quiet, &host);
+    CheckVictoryConditions();
+  }
+  ASSERT_NE(g_gameOver, 0);
+  std::string line;
+  script().Call([&line] {
+    line = g_messageLine1;
+    g_ordersPhaseRunning = 0;
+  });
+  RunOrdersPhase();
+  EXPECT_EQ(g_orderingForce, FORCE_BLUE) << "the map stays the ordering force's";
+  EXPECT_EQ(line.find("issue or change orders"), std::string::npos) << line;
+  SelectOrderingForce(FORCE_BLUE, FORCE_RED, 0);
+  EXPECT_EQ(std::string(g_messageLine1).find("issue or change orders"), std::string::npos)
+      << g_messageLine1;
+  g_gameOver = 0;
 }
 
 TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {
