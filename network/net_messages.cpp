@@ -196,7 +196,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       g_remoteCombatRunning = 0;
       presenter.UpdateMenus();
       std::string second;
-      if (g_ownPin != 0 && g_ownPin != NET_PIN_OBSERVER) {
+      // Once the game has ended nobody is invited to give orders.
+      if (g_ownPin != 0 && g_ownPin != NET_PIN_OBSERVER && g_gameOver == 0) {
         char colour[64] = {};
         ForceColourName(colour, g_ownForce);
         second = std::string(colour) + " - " + LoadTextString(kTextMayIssueOrders);

@@ -102,7 +102,8 @@ void ApplyForceSwitchRequest() {
 
 void ShowOrderingForceLine() {
   CombatPresenter& presenter = *g_combatPresenter;
-  if (!ValidForce(g_orderingForce)) {
+  // Once the game has ended (its result given) no line invites orders any more.
+  if (!ValidForce(g_orderingForce) || g_gameOver != 0) {
     presenter.ClearMessageLines();
     return;
   }

@@ -14,6 +14,7 @@ int SelectOrderingForce(int oldForce, int newForce, int askPassword);
 // Switches to g_requestedOrderingForce with its password; a refusal leaves no force ordering.
 void ApplyForceSwitchRequest();
 // Message line 1 for the ordering force: its colour and "You may now issue or change orders."
-// (in play by mail, once this side's orders went, the wait text); both lines cleared without one.
+// (in play by mail, once this side's orders went, the wait text); both lines cleared without one
+// and once the game has ended.
 // Line 2 then tells, once, which of the force's units the last combat phase stopped and why.
 void ShowOrderingForceLine();

@@ -151,8 +151,6 @@ void DispatchMouseDown() {
     case PART_CONTENT:
       if (window == g_mainWindow && window != nullptr) {
         if (!OobWindowsOpen() && HandleGrowBoxClick() == 0) MapContentClick();
-        // The press brought the map window forward; the force windows stay in front of it.
-        Subsystems().keepOobWindowsInFront();
       } else if (IsWindow(WindowId::kComms, window)) {
         PressWindow(WindowId::kComms);
       } else if (IsWindow(WindowId::kReplay, window)) {
@@ -434,10 +432,5 @@ void ForceRosterClick(int force) {
   const pf::Point p = pf::PointOf(g_event.windowMessage.lParam);
   const int typeId = RosterTypeAt(force, p.x, p.y);
   if (typeId == 0) return;
-  if (Subsystems().runUnitDataBaseWindow(typeId) == -999) {
-    Subsystems().closeOobWindows();
-    return;
-  }
-  // A press on the map while the data base was open brought the map window forward.
-  Subsystems().keepOobWindowsInFront();
+  if (Subsystems().runUnitDataBaseWindow(typeId) == -999) Subsystems().closeOobWindows();
 }

@@ -91,7 +91,6 @@ struct SubsystemCalls {
   bool (*oobWindowsOpen)() = [] { return false; };
   void (*redrawOobWindow)(PortRecord* window, int force) = [](PortRecord*, int) {};
   void (*closeOobWindows)() = [] {};
-  void (*keepOobWindowsInFront)() = [] {};
   int (*oobEntryAt)(int force, int x, int y) = [](int, int, int) { return 0; };
   int (*runUnitDataBaseWindow)(int typeId) = [](int) { return 0; };
 };

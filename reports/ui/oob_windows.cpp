@@ -178,16 +178,6 @@ void RedrawOobWindow(PortRecord* window, int force) {
   EndUpdate(window);
 }
 
-void KeepOobWindowsInFront() {
-  if (!g_oobWindowsOpen) return;
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    PortRecord* w = g_oobWindows[f];
-    if (w != nullptr && w->window != nullptr && pf::IsWindowVisible(w->window)) {
-      pf::BringWindowToTop(w->window);
-    }
-  }
-}
-
 void CloseOobWindows() {
   g_oobWindowsOpen = 0;
   for (int f = 1; f < FORCE_SLOTS; ++f) {

@@ -22,9 +22,6 @@ void DrawOobWindow(PortRecord* window, int force);
 void RedrawOobWindow(PortRecord* window, int force);
 // Closes every open window, keeping their positions, and restores the symbol size.
 void CloseOobWindows();
-// Brings the open windows back in front of the map window (a press on the map brought it
-// forward), in the order they opened.
-void KeepOobWindowsInFront();
 // The type id of the entry at the window point (content coordinates), 0 for none.
 int OobEntryAt(int force, int x, int y);
 

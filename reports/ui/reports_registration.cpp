@@ -13,7 +13,6 @@ void RegisterReportsWindows() {
   calls.oobWindowsOpen = [] { return g_oobWindowsOpen != 0; };
   calls.redrawOobWindow = RedrawOobWindow;
   calls.closeOobWindows = CloseOobWindows;
-  calls.keepOobWindowsInFront = KeepOobWindowsInFront;
   calls.oobEntryAt = OobEntryAt;
   calls.runUnitDataBaseWindow = RunUnitDataBaseWindow;
 }

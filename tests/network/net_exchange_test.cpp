@@ -13,11 +13,13 @@
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/situation_header.h"
 #include "net_test_support.h"
 #include "network/combat_start_options.h"
 #include "network/net_chat.h"
 #include "network/net_blocks.h"
 #include "network/net_exchange.h"
+#include "network/net_messages.h"
 #include "network/net_state.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
@@ -514,6 +516,25 @@ TEST_F(Exchange, CancelPathsTheirTextsAndSerials) {
   EXPECT_EQ(presenter.line1, LoadTextString(9013));
   EXPECT_EQ(presenter.line2, LoadTextString(9015));
   g_umpireMustStartCombat = 0;
+}
+
+// When every computer has ended its combat phase, a player is invited to give orders only while
+// the game goes on.
+TEST_F(Exchange, TheEndOfEveryonesCombatInvitesOrdersOnlyWhileTheGameGoesOn) {
+  g_isClient = 1;
+  g_ownPin = 3;
+  g_ownForce = 1;
+  const std::uint8_t allOver[2] = {NET_MSG_ALL_COMBAT_DONE, 0};
+  for (int over : {0, 1}) {
+    g_gameOver = std::int16_t(over);
+    NetReceiveMessage(allOver, 2);
+    EXPECT_EQ(presenter.line1, LoadTextString(5540));
+    EXPECT_EQ(presenter.line2.find("You may now issue or change orders.") != std::string::npos,
+              over == 0)
+        << "game over " << over << ": " << presenter.line2;
+  }
+  g_gameOver = 0;
+  g_ownForce = 0;
 }
 
 TEST_F(Exchange, APlayersFailedPullLeavesItEmptyWithTheNumber) {

@@ -3,13 +3,17 @@
 // (solitaire: Blue orders).
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "combat/combat_phase.h"
 #include "combat/unit_transport.h"
+#include "combat/victory.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
+#include "network/ui/comms_window.h"
+#include "network/ui/comms_window_actions.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/orders_time_limit.h"
 #include "orders/ui/find_unit_dialog.h"
@@ -21,7 +25,9 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
+#include "reports/ui/oob_windows.h"
 #include "shell/map_window.h"
+#include "shell/situation_map.h"
 #include "shell/message_lines.h"
 #include "tools/combatrun/combat_harness.h"
 
@@ -275,6 +281,87 @@ TEST_F(OrdersMenu, AStopInTheCombatPhaseIsToldOnceWhenTheNextOrdersPhaseBegins) 
   EXPECT_NE(lines[0][1].find("can't cross the water ahead"), std::string::npos) << lines[0][1];
   EXPECT_NE(lines[0][1].find("Its orders were dropped."), std::string::npos) << lines[0][1];
   EXPECT_EQ(lines[1][1], "") << "told once";
+}
+
+// Once the game has ended, neither the next orders phase nor a switch of the ordering force
+// invites orders on the status line.
+TEST_F(OrdersMenu, NoStatusLineInvitesOrdersOnceTheGameHasEnded) {
+  g_elapsedMinutes = 30;
+  g_timeLimit = 30;  // the time limit runs out
+  {
+    combat_harness::ScriptedHost host;
+    CombatPresenter quiet;
+    combat_harness::ScopedCombatIo io(&quiet, &host);
+    CheckVictoryConditions();
+  }
+  ASSERT_NE(g_gameOver, 0);
+  std::string line;
+  script().Call([&line] {
+    line = g_messageLine1;
+    g_ordersPhaseRunning = 0;
+  });
+  RunOrdersPhase();
+  EXPECT_EQ(g_orderingForce, FORCE_BLUE) << "the map stays the ordering force's";
+  EXPECT_EQ(line.find("issue or change orders"), std::string::npos) << line;
+  SelectOrderingForce(FORCE_BLUE, FORCE_RED, 0);
+  EXPECT_EQ(std::string(g_messageLine1).find("issue or change orders"), std::string::npos)
+      << g_messageLine1;
+  g_gameOver = 0;
+}
+
+// A floating window stays in front of the map when the map is clicked after the window was:
+// the press makes the map window the active one, and the floating window is owned by it.
+TEST_F(OrdersMenu, AFloatingWindowStaysInFrontWhenTheMapIsClicked) {
+  struct Case {
+    const char* what;
+    std::function<PortRecord*()> open;
+    std::function<void()> close;
+  } cases[] = {
+      {"the Situation Map",
+       [] {
+         g_mapLargerThanScreen = 1;
+         ShowSituationMap();
+         return g_situationMapWindow;
+       },
+       [] { CloseSituationMap(); }},
+      {"the Communications window",
+       [] {
+         ShowCommsWindow(nullptr);
+         return g_commsWindow;
+       },
+       [] { CloseCommsWindow(); }},
+      {"the force windows",
+       [] {
+         ShowOobReport();
+         return g_oobWindows[FORCE_BLUE];
+       },
+       [] { CloseOobWindows(); }},
+  };
+  for (const Case& c : cases) {
+    PortRecord* w = c.open();
+    ASSERT_NE(w, nullptr) << c.what;
+    // A click on the window's title band makes it active; then one on an empty part of the map.
+    const pf::Point title = pf::ClientToScreen(w->window, {40, 6});
+    script().Click(title.x, title.y);
+    script().Wait(200);
+    const pf::Rect frame = pf::GetWindowRect(w->window);
+    const pf::Point map = frame.left > 300 ? pf::Point{frame.left - 100, frame.top + 20}
+                                           : pf::Point{frame.right + 100, frame.top + 20};
+    script().Click(map.x, map.y);
+    bool inFront = false;
+    script().Call([&inFront, w, &c] {
+      EXPECT_EQ(pf::GetActiveWindow(), g_mainWindow->window) << c.what << ": the map was not hit";
+      for (pf::Window t : pf::TopLevelWindows()) {  // front first
+        if (t == w->window) inFront = true;
+        if (t == w->window || t == g_mainWindow->window) break;
+      }
+      g_ordersPhaseRunning = 0;
+    });
+    RunOrdersPhase();
+    EXPECT_TRUE(inFront) << c.what << " fell behind the map";
+    c.close();
+    g_ordersPhaseRunning = 1;
+  }
 }
 
 TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {

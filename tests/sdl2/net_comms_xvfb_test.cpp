@@ -1,8 +1,9 @@
 // The Communications window and the Network Status window in a network game of three real
 // korvan4 programs, each in a folder and on a virtual X server of its own, over 127.0.0.1: the
 // umpire hosts a teams game on the sample scenario, a player (Blue) and an observer join; F12 on
-// the player, a typed line and Return open the host's Communications window with the line, and
-// the host's Network Status window lists the three participants. The host's screen is kept as
+// the player, a typed line and Return open the host's Communications window with the line (the
+// player's own stays in front of its map when the map is clicked), and the host's Network Status
+// window lists the three participants. The host's screen is kept as
 // net-comms-xvfb.png.
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -53,6 +54,13 @@ TEST_F(NetComms, APlayersLineOpensTheHostsWindowAndTheStatusListsEveryone) {
   ASSERT_TRUE(Type("Hello umpire"));
   ASSERT_TRUE(Key("Return"));
   Keep("player-sent");
+  // A click on the map makes the map window the active one; the Communications window, which
+  // had the keyboard, stays in front of it.
+  ASSERT_TRUE(Press(900, 600));
+  Pause();
+  EXPECT_TRUE(Shows(25 + 300, 50 + 60, kPaper))
+      << "a click on the map hid the player's Communications window";
+  Keep("player-map-clicked");
 
   // The host's window opens with the line as its first row.
   Use(kHost);

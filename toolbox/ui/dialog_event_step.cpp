@@ -279,26 +279,6 @@ PortRecord* PortOfWindow(pf::Window w) {
   return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
 }
 
-namespace {
-
-// A press on the main window (its map or its menu bar, a greyed title too) makes it the active
-// window and brings it to the front; the dialog whose loop runs stays in front of it.
-void KeepInFrontOfMainWindow(PortRecord* dialog) {
-  if (g_mainWindow == nullptr || dialog == g_mainWindow || dialog->window == nullptr ||
-      !pf::IsWindowVisible(dialog->window)) {
-    return;
-  }
-  for (pf::Window w : pf::TopLevelWindows()) {  // front first
-    if (w == dialog->window) return;
-    if (w == g_mainWindow->window) {
-      pf::BringWindowToTop(dialog->window);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
                      const Region* region, int menuFlag) {
   g_dialogRouting->DialogStepStarting();
@@ -310,7 +290,6 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
   SetCurrentPort(dialog);
   if (fetch) {
     int what = GetNextEvent(-1, &g_event, 5, region);
-    KeepInFrontOfMainWindow(dialog);
     if (int code = g_dialogRouting->DialogStepIdle()) {
       ReportBoth(index, id, code);
       SetCurrentPort(saved);

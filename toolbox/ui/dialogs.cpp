@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
 #include "toolbox/colors.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/screen_rect.h"
@@ -335,8 +336,11 @@ PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
   }
   ShortRect client = {std::int16_t(at.v + 1), std::int16_t(at.h + 1),
                       std::int16_t(at.v + 1 + height), std::int16_t(at.h + 1 + width)};
-  PortRecord* dialog =
-      NewProgramWindow(kMockDialogClass, nullptr, client, "", 0, 0, pf::kInsertNotTopmost);
+  // Owned by the main window, a dialog stays in front of it when a press brings the map forward.
+  pf::Window owner = g_mainWindow != nullptr ? g_mainWindow->window : nullptr;
+  if (owner != nullptr && !pf::IsWindow(owner)) owner = nullptr;
+  PortRecord* dialog = NewProgramWindow(kMockDialogClass, nullptr, client, "", 0, 0,
+                                        pf::kInsertNotTopmost, owner);
   if (!dialog) return nullptr;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);

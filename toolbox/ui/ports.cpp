@@ -82,7 +82,7 @@ ShortRect ToShortRect(const pf::Rect& r) {
 
 PortRecord* NewProgramWindow(const char* className, PortRecord* parentHolder,
                              const ShortRect& client, const char* title, int show, int styleId,
-                             pf::Window insertAfter) {
+                             pf::Window insertAfter, pf::Window owner) {
   pf::WindowSpec spec;
   spec.className = className ? className : "";
   spec.text = title ? title : "";
@@ -95,6 +95,7 @@ PortRecord* NewProgramWindow(const char* className, PortRecord* parentHolder,
     spec.parent = parentHolder ? parentHolder->window : nullptr;
     spec.id = styleId;
   }
+  if (!(spec.style & pf::kStyleChild)) spec.owner = owner;
   spec.hasMenu = !(spec.style & pf::kStyleChild) && IsMainClass(spec.className);
   spec.frame = pf::FrameFromClient(ToPfRect(client), spec.style, spec.hasMenu);
   pf::Window w = pf::CreateWindow(spec);

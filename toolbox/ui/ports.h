@@ -71,10 +71,11 @@ inline constexpr const char* kMainWindowClass = "KorvanWClass";
 // Makes a program window and its port. client: the client area in screen coordinates;
 // parentHolder: the port whose window is the parent of style ids 998 and 999; insertAfter:
 // kInsertNotTopmost (-1 in the game's terms) for the non-topmost band, a window to go behind
-// it, or null to leave the order. Null when the window cannot be made.
+// it, or null to leave the order; owner: the window a top-level window stays in front of (null
+// for none). Null when the window cannot be made.
 PortRecord* NewProgramWindow(const char* className, PortRecord* parentHolder,
                              const ShortRect& client, const char* title, int show, int styleId,
-                             pf::Window insertAfter);
+                             pf::Window insertAfter, pf::Window owner = nullptr);
 // Frees the port (when the window still holds it) and destroys the window. Clears
 // g_currentPort when it was this port.
 void DisposeProgramWindow(PortRecord* port);
