@@ -84,6 +84,9 @@ int ResetGame() {
     CloseMapFile();
   }
   ReleaseScenarioModule();
+  // A saved game's module stays with the saved-game reader until its next load; the new game
+  // names no module until its own scenario or saved game is loaded.
+  g_scenarioModule = nullptr;
   g_mapFormat = MAP_FORMAT_DAT;
   // The map picture and the game's windows go with the game.
   g_combatPresenter->ForgetGameWindows();

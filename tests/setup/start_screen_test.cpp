@@ -207,6 +207,14 @@ TEST_F(StartScreen, ASavedGameShowsItsScenarioAndItsFile) {
   EXPECT_EQ(Title(), "Korvan - Sample.sce - Evening Attack.kvn");
   EXPECT_EQ(LoadedScenarioFileName(), "Sample.sce") << "the About window's scenario";
   EXPECT_TRUE(script().ScriptExhausted());
+
+  // A new game whose scenario is not chosen starts nothing: the saved game's module went with
+  // the saved game.
+  script().PressKey(pf::kVkReturn);
+  script().PressKey(pf::kVkEscape);
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_EQ(g_scenarioModule, nullptr);
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 // File > New Game after a game shows the start screen as at start-up: the whole window black,
