@@ -58,7 +58,7 @@ TEST_F(OpponentAttackXvfb, BlueTanksDriveAtRedUntilRedFiresItsSupport) {
       ASSERT_TRUE(ClickAt(pl + 345, pt + 365));
     }
     ASSERT_TRUE(Eventually([&] {
-      return Screenshot(&image) && ClockChanged(image, before) && MessageTextPixels(image) > 40;
+      return Screenshot(&image) && ClockChanged(image, before) && OrdersPhaseStatusShows(image);
     }))
         << "combat phase " << phase + 1 << " did not end: " << ReadText(dir_ / "korvan4.out");
   }

@@ -36,7 +36,7 @@ TEST_F(OpponentXvfb, RedTakesItsTurnsAfterTwoCombatPhases) {
       ASSERT_TRUE(ClickAt(left + 345, top + 365));
     }
     ASSERT_TRUE(Eventually([&] {
-      return Screenshot(&image) && ClockChanged(image, before) && MessageTextPixels(image) > 40;
+      return Screenshot(&image) && ClockChanged(image, before) && OrdersPhaseStatusShows(image);
     }))
         << "combat phase " << phase + 1 << " and Red's turn did not end: "
         << ReadText(dir_ / "korvan4.out");

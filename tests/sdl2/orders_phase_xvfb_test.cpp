@@ -85,7 +85,7 @@ TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {
     return n > 3;
   };
   ASSERT_TRUE(Eventually([&] {
-    return Screenshot(&image) && clockChanged(image) && MessageTextPixels(image) > 40;
+    return Screenshot(&image) && clockChanged(image) && OrdersPhaseStatusShows(image);
   })) << "the next orders phase did not show its status line";
   // Blue still sees its own units: the fog of war that the sample holds back until set-up ends
   // hides Red from Blue, not Blue's stack, which had no orders and stands in view where Find

@@ -356,6 +356,20 @@ class XvfbTest : public ::testing::Test {
     return n;
   }
 
+  // The first message line shows an orders phase's status. A combat step shows text there too
+  // ("..... executing movement orders ....."), but its leading dots light only a few pixels
+  // where a phase's line begins with a letter.
+  static bool OrdersPhaseStatusShows(const Image& image) {
+    int start = 0;
+    for (int y = image.height - 34; y < image.height - 20; ++y) {
+      for (int x = 82; x < 94; ++x) {
+        const unsigned char* p = image.At(x, y);
+        start += p[0] > 160 && p[1] > 160 && p[2] > 160;
+      }
+    }
+    return MessageTextPixels(image) > 40 && start > 12;
+  }
+
   // The game's clock box at the bottom left differs from the earlier picture's.
   static bool ClockChanged(const Image& now, const Image& before) {
     int n = 0;
