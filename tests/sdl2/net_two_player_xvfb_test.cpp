@@ -47,39 +47,12 @@ class NetTwoPlayers : public NetGameTest {
   // The seat's own force is set up: no password, then (Blue) its units placed from the
   // deployment window, and its reserve's entry point chosen (Red's at the east edge).
   void SetUpOwnForce(bool blue) {
-    auto passwordAsked = [&] { return Shows(335, 440, kGreen); };
-    ASSERT_TRUE(Eventually(passwordAsked)) << "the password was not asked: " << Output();
+    ASSERT_TRUE(Eventually([&] { return PasswordAsked(); }))
+        << "the password was not asked: " << Output();
     ASSERT_TRUE(Press(664, 454));
-    Image image;
-    if (blue) {
-      ASSERT_TRUE(Eventually([&] {
-        return Screenshot(&image) &&
-               CountColour(image, 57, 30, 240, kGreen[0], kGreen[1], kGreen[2]) > 40;
-      })) << "the deployment window did not show";
-      ASSERT_TRUE(Move(29, 72));
-      Pause();
-      ASSERT_TRUE(Run({"xdotool", "mousedown", "1"}));
-      for (int x = 80; x <= 240; x += 40) {
-        Pause();
-        ASSERT_TRUE(Move(x, 104));
-      }
-      Pause();
-      ASSERT_TRUE(Run({"xdotool", "mouseup", "1"}));
-      Pause();
-      ASSERT_TRUE(Press(254, 544));
-      ASSERT_TRUE(Press(34, 59));
-    }
-    ASSERT_TRUE(Eventually([&] {
-      return Screenshot(&image) &&
-             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
-    })) << "the follow-on window did not show";
-    ASSERT_TRUE(Locate());
-    if (blue) {
-      ASSERT_TRUE(PressInGame(24, 444));
-    } else {
-      for (int i = 0; i < 4; ++i) ASSERT_TRUE(PressInGame(980, 719));
-      ASSERT_TRUE(PressInGame(985, 400));
-    }
+    if (blue) ASSERT_NO_FATAL_FAILURE(PlaceBlueUnits());
+    ASSERT_TRUE(Eventually([&] { return FollowOnShows(); }))
+        << "the follow-on window did not show";
   }
 
   // Every computer's picture before a phase.

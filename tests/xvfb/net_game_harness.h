@@ -169,12 +169,9 @@ class NetGameTest : public XvfbTest {
     ASSERT_TRUE(Key("Return"));
   }
 
-  // The host sets both sides up: no passwords, Blue's units placed, both reserves' entry
-  // points chosen (Red's at the east edge, the map scrolled there).
-  void HostSetUp() {
-    auto passwordAsked = [&] { return Shows(335, 440, kGreen); };
-    ASSERT_TRUE(Eventually(passwordAsked)) << "Blue's password was not asked";
-    ASSERT_TRUE(Press(664, 454));
+  // Blue's set-up: its units placed from the deployment window by a band round the waiting ones
+  // and a click in its area, then the window closed.
+  void PlaceBlueUnits() {
     Image image;
     ASSERT_TRUE(Eventually([&] {
       return Screenshot(&image) &&
@@ -192,10 +189,24 @@ class NetGameTest : public XvfbTest {
     Pause();
     ASSERT_TRUE(Press(254, 544));
     ASSERT_TRUE(Press(34, 59));
-    auto followOn = [&] {
-      return Screenshot(&image) &&
-             CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
-    };
+  }
+
+  // A force's password was asked (answered by the caller), or its follow-on window shows.
+  bool PasswordAsked() { return Shows(335, 440, kGreen); }
+  bool FollowOnShows() {
+    Image image;
+    return Screenshot(&image) &&
+           CountColour(image, 100, 300, 460, kGreen[0], kGreen[1], kGreen[2]) > 100;
+  }
+
+  // The host sets both sides up: no passwords, Blue's units placed, both reserves' entry
+  // points chosen (Red's at the east edge, the map scrolled there).
+  void HostSetUp() {
+    auto passwordAsked = [&] { return PasswordAsked(); };
+    auto followOn = [&] { return FollowOnShows(); };
+    ASSERT_TRUE(Eventually(passwordAsked)) << "Blue's password was not asked";
+    ASSERT_TRUE(Press(664, 454));
+    ASSERT_NO_FATAL_FAILURE(PlaceBlueUnits());
     ASSERT_TRUE(Eventually(followOn)) << "Blue's follow-on window did not show";
     ASSERT_TRUE(Press(24, 444));
     ASSERT_TRUE(Eventually(passwordAsked)) << "Red's password was not asked";
