@@ -53,6 +53,15 @@ class NetTwoPlayers : public NetGameTest {
     if (blue) ASSERT_NO_FATAL_FAILURE(PlaceBlueUnits());
     ASSERT_TRUE(Eventually([&] { return FollowOnShows(); }))
         << "the follow-on window did not show";
+    if (blue) {
+      ASSERT_TRUE(Press(24, 444));
+    } else {
+      ASSERT_TRUE(Locate());
+      for (int i = 0; i < 4; ++i) ASSERT_TRUE(PressInGame(980, 719));
+      ASSERT_TRUE(PressInGame(985, 400));
+    }
+    ASSERT_TRUE(Eventually([&] { return !FollowOnShows(); }))
+        << "the follow-on window stayed: " << Output();
   }
 
   // Every computer's picture before a phase.
