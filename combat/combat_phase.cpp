@@ -3,6 +3,7 @@
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
 #include "combat/direct_fire.h"
+#include "combat/line_of_sight.h"
 #include "combat/known_minefields.h"
 #include "combat/minefields.h"
 #include "combat/missile_flight.h"
@@ -185,6 +186,9 @@ UnitRecord* MarkUnitsVisible(UnitRecord* firstUnit) {
 }
 
 void RunCombatMinute() {
+  // The minute's sight lines are kept across its steps: the observers of artillery, the fire
+  // segments and the check of concealed firing points test many of the same pairs of cells.
+  const SightLineMemoScope sightLines;
   CombatPresenter& presenter = *g_combatPresenter;
   if (AutoSaveDue()) g_combatHost->AutoSave();
   ServeCombatEvents();

@@ -1,6 +1,7 @@
 #include "gamedata/smoke_cells.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "gamedata/combat_presenter.h"
 #include "gamedata/support_records.h"
@@ -25,17 +26,32 @@ void ForEachCloudCell(const SmokeCloud& cloud, F apply) {
 }  // namespace
 
 void MarkSmokeCells(const SmokeCloud& cloud) {
-  ++g_smokeCellsEpoch;
+  const TerrainCell bits =
+      TerrainCell(CELL_SMOKE | (cloud.thermalOpaque ? CELL_THERMAL_SMOKE : 0));
+  bool changed = false;
   ForEachCloudCell(cloud, [&](TerrainCell& cell) {
-    cell |= CELL_SMOKE;
-    if (cloud.thermalOpaque) cell |= CELL_THERMAL_SMOKE;
+    changed |= (cell & bits) != bits;
+    cell |= bits;
   });
+  // A cloud over cells already in smoke (a battery's salvos on one point) changes no sight line.
+  if (changed) ++g_smokeCellsEpoch;
 }
 
 void ClearSmokeCells(const SmokeCloud& cloud) {
-  ++g_smokeCellsEpoch;
-  ForEachCloudCell(cloud, [](TerrainCell& cell) {
+  bool changed = false;
+  ForEachCloudCell(cloud, [&](TerrainCell& cell) {
+    changed |= (cell & (CELL_SMOKE | CELL_THERMAL_SMOKE)) != 0;
     cell = TerrainCell(cell & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
   });
+  if (changed) ++g_smokeCellsEpoch;
   g_combatPresenter->InvalidateMapArea(cloud.rect);
+}
+
+void ClearEverySmokeCell() {
+  if (g_terrainGrid == nullptr) return;
+  ++g_smokeCellsEpoch;
+  const std::size_t cells = std::size_t(g_mapRows < 0 ? 0 : g_mapRows + 1) *
+                            std::size_t(g_mapColumns < 0 ? 0 : g_mapColumns + 1);
+  for (std::size_t i = 0; i < cells; ++i)
+    g_terrainGrid[i] = TerrainCell(g_terrainGrid[i] & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gamedata/combat_presenter.h"
+#include "gamedata/smoke_cells.h"
 
 int g_mapColumns = 0;
 int g_mapRows = 0;
@@ -46,6 +47,7 @@ int NewTerrainGrid() {
   }
   GridStore().swap(grid);
   g_terrainGrid = GridStore().data();
+  ++g_smokeCellsEpoch;
   return 0;
 }
 
@@ -62,11 +64,13 @@ int MakeTerrainGrid(int columns, int rows, std::vector<TerrainCell>* out) {
 void AdoptTerrainGrid(std::vector<TerrainCell>* grid) {
   GridStore().swap(*grid);
   g_terrainGrid = GridStore().data();
+  ++g_smokeCellsEpoch;
 }
 
 void DisposeTerrainGrid() {
   std::vector<TerrainCell>().swap(GridStore());
   g_terrainGrid = nullptr;
+  ++g_smokeCellsEpoch;
 }
 
 bool DecodeTerrainChange(std::span<const uint8_t> data, TerrainChange* out) {
@@ -87,6 +91,7 @@ bool DecodeTerrainChange(std::span<const uint8_t> data, TerrainChange* out) {
 
 void ApplyTerrainChanges(const std::vector<TerrainChange>& changes) {
   if (g_terrainGrid == nullptr || g_cellSize <= 0) return;
+  ++g_smokeCellsEpoch;
   for (const TerrainChange& c : changes) {
     int firstColumn = std::max(0, c.rect.left / g_cellSize);
     int endColumn = std::min(g_mapColumns, c.rect.right / g_cellSize);

@@ -111,6 +111,7 @@ int ReadTerrainGrid() {
     why = "The map file cannot be read.";
   } else if (DecodeTerrainCells(std::span(bytes).first(size_t(got)), g_mapColumns, g_mapRows,
                                 g_terrainGrid, &why) == 0) {
+    ++g_smokeCellsEpoch;  // sight lines kept on the old cells no longer hold
     return 0;
   }
   CloseMapFile();

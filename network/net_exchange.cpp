@@ -130,14 +130,6 @@ void FreeBattlefieldLists() {
   FreeRecordList(g_wrecks);
 }
 
-void ClearTerrainSmokeBits() {
-  if (g_terrainGrid == nullptr) return;
-  const std::size_t cells = std::size_t(g_mapRows < 0 ? 0 : g_mapRows + 1) *
-                            std::size_t(g_mapColumns < 0 ? 0 : g_mapColumns + 1);
-  for (std::size_t i = 0; i < cells; ++i)
-    g_terrainGrid[i] = TerrainCell(g_terrainGrid[i] & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
-}
-
 int PullList(NetPlayer* player, std::uint16_t section, int request) {
   if ((player->pullFlags & section) == 0) return 0;
   return RequestAndWait(player->endpoint, request, &g_headerReceived);
@@ -218,7 +210,7 @@ int PullBody(NetPlayer* player, int kind, bool client) {
       }
     }
     RebuildKnownMinefieldRegions();
-    ClearTerrainSmokeBits();
+    ClearEverySmokeCell();
     for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
     for (int f = 1; f < FORCE_SLOTS; ++f)
       for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
@@ -637,7 +629,7 @@ int RestoreSituationBackup() {
     return 0;
   }
   FreeStash(&stash);
-  ClearTerrainSmokeBits();
+  ClearEverySmokeCell();
   for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
   RebuildKnownMinefieldRegions();
   g_combatPresenter->RebuildMapPicture();

@@ -6,6 +6,7 @@
 #include "gamedata/combat_presenter.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/record_lists.h"
+#include "gamedata/smoke_cells.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
@@ -33,13 +34,7 @@ void ClearSituationLists(int redraw) {
   FreeRecordList(g_unitTallies);
   FreeRecordList(g_smokeClouds);
   FreeRecordList(g_wrecks);
-  if (g_terrainGrid != nullptr) {
-    const std::size_t cells =
-        std::size_t(g_mapRows < 0 ? 0 : g_mapRows + 1) * std::size_t(g_mapColumns < 0 ? 0 : g_mapColumns + 1);
-    for (std::size_t i = 0; i < cells; ++i) {
-      g_terrainGrid[i] = TerrainCell(g_terrainGrid[i] & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
-    }
-  }
+  ClearEverySmokeCell();
   if (redraw != 0) {
     RebuildKnownMinefieldRegions();
     g_combatPresenter->RebuildMapPicture();

@@ -79,15 +79,6 @@ void ShiftDisplayedMinute(int by) {
   }
 }
 
-void ClearSmokeBits() {
-  if (g_terrainGrid == nullptr) return;
-  const std::size_t cells = std::size_t(g_mapRows + 1) * std::size_t(g_mapColumns + 1);
-  for (std::size_t i = 0; i < cells; ++i) {
-    g_terrainGrid[i] =
-        static_cast<TerrainCell>(g_terrainGrid[i] & ~(CELL_SMOKE | CELL_THERMAL_SMOKE));
-  }
-}
-
 void RenderMapAsInPlay() {
   // At turn 0 the map is drawn as in play, without the set-up areas.
   const std::int16_t turn = g_turn;
@@ -151,7 +142,7 @@ void ReplayNextMinute() {
   g_plotUnitNames = labels;
   if (loaded != 0) {
     if (step) {
-      ClearSmokeBits();
+      ClearEverySmokeCell();
       for (SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
     }
     RenderMapAsInPlay();
