@@ -127,6 +127,7 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
       return NearestSquared(b, h, v) <= reach || FarthestSquared(b, h, v) > INT32_MAX;
     }
   };
+  const SightToPoint sight(r->target);
   ForEachUnitNear(force, Area{r->target.h, r->target.v, reach}, inReach, [&](UnitRecord* u) {
     if (u->state == UNIT_OFF_MAP) return true;
     const UnitTypeRecord& type = TypeOfUnit(u);
@@ -137,13 +138,18 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
       return true;
     }
     if (distance > g_maxThermalRange) return true;
-    const bool directs = (type.typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0 ||
-                         ((u->carryState & CARRY_CARRYING) != 0 && carriesDirector(u));
-    if (*observed && !directs) return true;
+    // Whether the unit directs artillery (through a passenger, a walk of the carry links) is
+    // asked only where it can change the answer: before the sight test once the target is
+    // observed, after a sight test that sees it otherwise.
+    const auto directs = [&] {
+      return (type.typeFlags6 & TYPE6_ARTILLERY_DIRECTION) != 0 ||
+             ((u->carryState & CARRY_CARRYING) != 0 && carriesDirector(u));
+    };
+    if (*observed && !directs()) return true;
     const int thermal = (type.typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 0 : u->thermalSight;
-    if (PointLineOfSight(u->sightElevation, thermal, u->position, r->target) == 0) return true;
+    if (sight.From(u->sightElevation, thermal, u->position) == 0) return true;
+    if (*observed || directs()) *forwardObserver = true;
     *observed = true;
-    if (directs) *forwardObserver = true;
     return !*forwardObserver;
   });
 }

@@ -253,6 +253,24 @@ int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPo
   return WalkLineOfSight(thermal, from, to, a, b, false);
 }
 
+SightToPoint::SightToPoint(PackedPoint to) : to_(to) {
+  if (g_cellSize <= 0) return;
+  const CellPos b = CellOf(to);
+  if (!InGrid(b)) return;
+  inGrid_ = true;
+  column_ = b.column;
+  row_ = b.row;
+}
+
+int SightToPoint::From(int elevationLevel, int thermal, PackedPoint from) const {
+  assert(!inGrid_ || (g_cellSize > 0 && SameCell(CellOf(to_), CellPos{column_, row_})));
+  if (!inGrid_) return 0;
+  const CellPos a = CellOf(from);
+  if (!InGrid(a)) return 0;
+  if (elevationLevel >= 2) return AirLineOfSight(thermal, to_, from);
+  return WalkLineOfSight(thermal, from, to_, a, CellPos{column_, row_}, false);
+}
+
 int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
   if (observer == nullptr || target == nullptr) return 0;
   const int thermal = ThermalAgainst(observer, target);

@@ -54,6 +54,20 @@ class SightFrom {
   std::uint32_t toBits_ = 0;   // the key's bits of a target cell: cover, and thermal against all
 };
 
+// PointLineOfSight from many points to one, for the observers of an artillery target: the target
+// point's cell is worked out once. The smoke cells must stay as they are while one is in use.
+class SightToPoint {
+ public:
+  explicit SightToPoint(PackedPoint to);
+  // The same as PointLineOfSight(elevationLevel, thermal, from, to).
+  int From(int elevationLevel, int thermal, PackedPoint from) const;
+
+ private:
+  PackedPoint to_;
+  bool inGrid_ = false;
+  int column_ = 0, row_ = 0;
+};
+
 // Masking test at the low end of a sight line between the ground and the air.
 int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
 // While one is open, the answers of the sight lines between two ground points whose end cells

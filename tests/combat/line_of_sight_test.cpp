@@ -178,6 +178,90 @@ TEST(SightLineMemo, GivesTheWalksOwnAnswersBothWaysAndAfterSmoke) {
   EXPECT_EQ(answers(), smoked);
 }
 
+// Kept answers last a whole combat minute, so every change of the grid's cells must drop them:
+// the scenario's terrain changes, a new grid, smoke laid and every smoke mark cleared. A cloud
+// over cells already in smoke changes no cell and keeps them.
+TEST(SightLineMemo, KeptAnswersGoWhenTheGridsCellsChange) {
+  DrawTerrain({"........", "........"});
+  const PackedPoint a = CellCentre(0, 0), b = CellCentre(7, 0);
+  const SightLineMemoScope minute;
+  ASSERT_EQ(PointLineOfSight(0, 0, a, b), 1);
+  TerrainChange woods;
+  woods.rect.top = 0;
+  woods.rect.left = 30;
+  woods.rect.bottom = 10;
+  woods.rect.right = 50;
+  woods.woods = 1;
+  ApplyTerrainChanges({woods});
+  EXPECT_EQ(PointLineOfSight(0, 0, a, b), 0) << "terrain changes";
+  DrawTerrain({"........", "........"});
+  EXPECT_EQ(PointLineOfSight(0, 0, a, b), 1) << "a new grid";
+
+  SmokeCloud cloud{};
+  cloud.rect.top = 0;
+  cloud.rect.left = 30;
+  cloud.rect.bottom = 10;
+  cloud.rect.right = 50;
+  MarkSmokeCells(cloud);
+  EXPECT_EQ(PointLineOfSight(0, 0, a, b), 0) << "smoke laid";
+  const unsigned epoch = SmokeCellsEpoch();
+  MarkSmokeCells(cloud);
+  EXPECT_EQ(SmokeCellsEpoch(), epoch) << "a cloud over smoke";
+  EXPECT_EQ(PointLineOfSight(0, 0, a, b), 0);
+  ClearEverySmokeCell();
+  EXPECT_EQ(PointLineOfSight(0, 0, a, b), 1) << "every smoke mark cleared";
+  for (int i = 0; i < g_mapColumns * g_mapRows; ++i)
+    EXPECT_EQ(g_terrainGrid[i] & (CELL_SMOKE | CELL_THERMAL_SMOKE), 0) << "cell " << i;
+  const unsigned cleared = SmokeCellsEpoch();
+  ClearSmokeCells(cloud);
+  EXPECT_EQ(SmokeCellsEpoch(), cleared) << "a cloud cleared where no smoke was";
+  cloud.thermalOpaque = 1;
+  MarkSmokeCells(cloud);
+  EXPECT_NE(SmokeCellsEpoch(), cleared);
+  EXPECT_EQ(PointLineOfSight(0, 1, a, b), 0) << "thermal smoke laid";
+}
+
+// The observers of one target point get PointLineOfSight's own answers: random points on the
+// ground and in the air, with and without thermal sights, over mixed terrain with smoke, some
+// off the grid; outside a combat minute and inside one.
+TEST(SightToPoint, GivesPointLineOfSightsAnswers) {
+  std::mt19937 rng(17);
+  std::vector<std::string> map(20, std::string(30, '.'));
+  const char kinds[] = "....WwHTBsx";
+  for (std::string& row : map)
+    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
+  DrawTerrain(map);
+  const auto point = [&] {
+    return PackedPoint{int16_t(int(rng() % 220) - 10), int16_t(int(rng() % 320) - 10)};
+  };
+  std::vector<PackedPoint> targets, observers;
+  for (int i = 0; i < 40; ++i) targets.push_back(point());
+  for (int i = 0; i < 200; ++i) observers.push_back(point());
+  int seen = 0, unseen = 0;
+  const auto compare = [&] {
+    for (const PackedPoint to : targets) {
+      const SightToPoint sight(to);
+      for (const PackedPoint from : observers) {
+        for (const int elevation : {0, 1, 2}) {
+          for (const int thermal : {0, 1}) {
+            const int expected = PointLineOfSight(elevation, thermal, from, to);
+            ASSERT_EQ(sight.From(elevation, thermal, from), expected);
+            (expected != 0 ? seen : unseen) += 1;
+          }
+        }
+      }
+    }
+  };
+  compare();
+  {
+    const SightLineMemoScope minute;
+    compare();
+    compare();
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(unseen, 0);
+}
+
 TEST(UnitLineOfSight, AirborneEnds) {
   DrawTerrain({"......", "......"});
   UnitRecord heli = UnitAt(CellCentre(0, 0), 3, CLASS_AIRCRAFT | CLASS_HELICOPTER);
