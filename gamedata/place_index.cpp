@@ -297,6 +297,21 @@ std::uint64_t PlaceGridMoves() {
   return g_index.moves;
 }
 
+namespace {
+// Not inlined: the walks ask PlaceWalkChange after every act, and most acts leave no entry to
+// write, so its common path stays short.
+[[gnu::noinline]] void WritePendingEntryOutOfLine() {
+  WritePendingEntry();
+}
+}  // namespace
+
+int PlaceWalkChange(std::uint32_t taking, std::uint64_t moves) {
+  if (!PlaceEntriesStand()) return 1;
+  if (g_index.pending != nullptr) WritePendingEntryOutOfLine();
+  if (g_index.taking != taking) return 1;
+  return g_index.moves != moves ? 2 : 0;
+}
+
 std::size_t UnitsInSightOf(int force, std::int64_t h, std::int64_t v, bool recon,
                            const std::uint32_t** indices) {
   static std::vector<std::uint32_t> found;

@@ -148,6 +148,12 @@ const PlaceGrid* PlaceGridOf(int force);
 // Counts the moves of units from one bucket to another.
 std::uint64_t PlaceGridMoves();
 
+// What became of the entries and the grid a walk read at `taking` and `moves`, asked after each
+// of its acts in one call: 0 both stand as read; 1 the entries no longer stand or were taken
+// afresh (as !PlaceEntriesStand() || PlaceEntriesTaking() != taking); 2 they stand, but a unit
+// moved from one bucket to another (PlaceGridMoves() != moves).
+int PlaceWalkChange(std::uint32_t taking, std::uint64_t moves);
+
 // The indices, in list order, of `force`'s units whose place lies within their reach (with the
 // reconnaissance rule: recon) of (h, v); the same as a pass over all its entries finds. A scope
 // must be open. The indices stay until the next call.
@@ -191,7 +197,7 @@ UnitRecord* WalkEntriesFrom(const PlaceEntries* e, std::size_t start, std::uint3
       g_combatCounts.placeEntriesRead += i + 1 - start;
       return nullptr;
     }
-    if (!PlaceEntriesStand() || PlaceEntriesTaking() != taking) {
+    if (PlaceWalkChange(taking, 0) == 1) {
       g_combatCounts.placeEntriesRead += i + 1 - start;
       *done = false;
       return t;
@@ -251,11 +257,12 @@ void ForEachUnitNear(int force, const Area& area, Near near, Act act) {
       assert(t->position.h == e->h[i] && t->position.v == e->v[i]);
       if (!near(e->h[i], e->v[i])) continue;
       if (!act(t)) return;
-      if (!PlaceEntriesStand() || PlaceEntriesTaking() != taking) {
+      const int change = PlaceWalkChange(taking, moves);
+      if (change == 1) {
         done = false;
         break;
       }
-      if (PlaceGridMoves() != moves) {
+      if (change == 2) {
         t = place_index_detail::WalkEntriesFrom(e, i + 1, taking, near, act, &done);
         break;
       }
