@@ -514,12 +514,18 @@ int BestWeaponSlot(const UnitRecord* u, const FireChoice* choice) {
 
 int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord* u, UnitRecord* c) {
   if (w == nullptr) return 0;
+  // Every test below that scores 0 reads without a side effect, so they may go in any order:
+  // an airborne target is out of reach of a weapon without air-defence data
+  // (AirDefenceHitChance gives it no chance), the common case among the candidates in a battle
+  // with helicopters, and is settled before the bearing of a fixed mount is taken.
+  const bool airborne = IsAirborne(c);
+  if (airborne && w->aawp == nullptr) return 0;
   if ((w->weaponFlags & WEAPON_GUIDED_MISSILE) != 0 && c->inboundMissiles >= 2 * c->elements)
     return 0;
   if ((w->weaponFlags & WEAPON_FIXED_FORWARD) != 0 && !InFixedMountArc(u, c)) return 0;
   if (thermalOnly && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0)) return 0;
   const double range = c->sortDistance;
-  if (IsAirborne(c)) {
+  if (airborne) {
     int hit = 0, kill = 0;
     AirDefenceHitChance(w, u, c, range, nullptr, &hit, &kill);
     if (hit == 0 || kill == 0) return 0;

@@ -148,7 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false},
         ScoreCase{"thermal only without the slot's thermal bit",
-                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) { f->thermalSight = 1; }, true}));
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord*) { f->thermalSight = 1; }, true},
+        // The target lies due south of the firer (a bearing of 180).
+        ScoreCase{"a fixed forward mount facing the target",
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord* w) {
+                    w->weaponFlags |= WEAPON_FIXED_FORWARD;
+                    f->facing = 4;
+                  },
+                  true},
+        ScoreCase{"a fixed forward mount facing away",
+                  [](UnitRecord* f, UnitRecord*, WeaponRecord* w) {
+                    w->weaponFlags |= WEAPON_FIXED_FORWARD;
+                    f->facing = 0;
+                  },
+                  false},
+        ScoreCase{"an airborne helicopter, for a weapon without air-defence data",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) {
+                    t->classFlags = CLASS_AIRCRAFT | CLASS_HELICOPTER;
+                    t->altitude = 2;
+                  },
+                  false},
+        ScoreCase{"the same in the arc of a fixed forward mount",
+                  [](UnitRecord* f, UnitRecord* t, WeaponRecord* w) {
+                    t->classFlags = CLASS_AIRCRAFT | CLASS_HELICOPTER;
+                    t->altitude = 2;
+                    w->weaponFlags |= WEAPON_FIXED_FORWARD;
+                    f->facing = 4;
+                  },
+                  false},
+        ScoreCase{"a helicopter landed, for the same weapon",
+                  [](UnitRecord*, UnitRecord* t, WeaponRecord*) {
+                    t->classFlags = CLASS_AIRCRAFT | CLASS_HELICOPTER;
+                    t->altitude = 0;
+                  },
+                  true}));
 
 TEST_F(DirectFireTest, ThermalOnlyNeedsTheSlotsThermalBit) {
   UnitRecord* enemy = Place(FORCE_RED, kTank, 1, 100, 200);
