@@ -260,9 +260,17 @@ SightToPoint::SightToPoint(PackedPoint to) : to_(to) {
   inGrid_ = true;
   column_ = b.column;
   row_ = b.row;
+  cell_ = CellAt(b);
+  index_ = std::uint32_t(b.column + b.row * g_mapColumns);
+  SightMemo& memo = g_sightMemo;
+  if (memo.depth > 0 && memo.smokeEpoch != SmokeCellsEpoch()) {
+    memo.smokeEpoch = SmokeCellsEpoch();
+    memo.Drop();
+  }
+  kept_ = (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
 }
 
-int SightToPoint::From(int elevationLevel, int thermal, PackedPoint from) const {
+int SightToPoint::FromAnyCell(int elevationLevel, int thermal, PackedPoint from) const {
   assert(!inGrid_ || (g_cellSize > 0 && SameCell(CellOf(to_), CellPos{column_, row_})));
   if (!inGrid_) return 0;
   const CellPos a = CellOf(from);

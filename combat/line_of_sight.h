@@ -59,13 +59,21 @@ class SightFrom {
 class SightToPoint {
  public:
   explicit SightToPoint(PackedPoint to);
-  // The same as PointLineOfSight(elevationLevel, thermal, from, to).
+  // The same as PointLineOfSight(elevationLevel, thermal, from, to). Inline: from a ground cell
+  // without smoke, the common case, the kept answer is read in line.
   int From(int elevationLevel, int thermal, PackedPoint from) const;
 
  private:
+  int FromAnyCell(int elevationLevel, int thermal, PackedPoint from) const;
+
   PackedPoint to_;
   bool inGrid_ = false;
   int column_ = 0, row_ = 0;
+  std::uint16_t cell_ = 0;
+  std::uint32_t index_ = 0;
+  // In the grid, no smoke in its cell, and the kept answers open and up to date with the smoke
+  // cells: a ground observer's kept answer is read in line.
+  bool kept_ = false;
 };
 
 // Masking test at the low end of a sight line between the ground and the air.
@@ -130,6 +138,25 @@ inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const 
   if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
     return e.answer;
   return sight_line_detail::WalkAndKeep(e, index_, to, int(to >> 30) & 1, cell_, cellB);
+}
+
+inline int SightToPoint::From(int elevationLevel, int thermal, PackedPoint from) const {
+  if (!kept_ || elevationLevel >= 2) return FromAnyCell(elevationLevel, thermal, from);
+  // PointLineOfSight's cell of the point, and its test of the grid's bounds.
+  const int column = from.h / g_cellSize, row = from.v / g_cellSize;
+  if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return 0;
+  const std::uint32_t index = std::uint32_t(column + row * g_mapColumns);
+  const TerrainCell cellA = g_terrainGrid[index];
+  if ((cellA & CELL_SMOKE) != 0) return FromAnyCell(elevationLevel, thermal, from);
+  assert(sight_line_detail::g_sightMemo.depth > 0 &&
+         sight_line_detail::g_sightMemo.smokeEpoch == SmokeCellsEpoch());
+  if (index == index_) return 1;
+  const std::uint32_t to = index_ | (thermal != 0 ? 1u << 30 : 0u);
+  sight_line_detail::SightMemoEntry& e =
+      sight_line_detail::SightMemoSlot((std::uint64_t(index) << 32) | to);
+  if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index && e.to == to)
+    return e.answer;
+  return sight_line_detail::WalkAndKeep(e, index, to, thermal != 0 ? 1 : 0, cellA, cell_);
 }
 
 // -1, 0 or 1 as a's `sortDistance` is smaller than, equal to or larger than b's.
