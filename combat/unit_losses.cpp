@@ -205,7 +205,11 @@ int ConcealmentFadeChance(const UnitRecord* u) {
 void ApplyStepLosses(int f, int endOfFireStep) {
   if (!ForceIndexValid(f)) return;
   for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-    if (IsPersonnelType(u) && InPlay(u) && u->elements > 1) RecountPersonnelElements(u);
+    // The recount's own test first: it reads the unit alone, where the type is looked up, and
+    // after each salvo this pass meets every unit of the force, most of them untouched.
+    if (u->elements > 1 && u->personnel < u->personnelPerElement * (u->elements - 1) + 1 &&
+        IsPersonnelType(u) && InPlay(u))
+      RecountPersonnelElements(u);
     if (!InPlay(u)) continue;
     if (endOfFireStep) {
       if ((u->flags1 & FLAGS1_CONCEALED) != 0 && Random(100) < ConcealmentFadeChance(u))

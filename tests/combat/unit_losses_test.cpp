@@ -32,6 +32,25 @@ TEST_F(LossesTest, PersonnelUnitKeepsTheElementsItsPersonsFill) {
   EXPECT_EQ(g_forces[FORCE_RED].lossValue, 10);
 }
 
+// The step's pass recounts the elements of personnel units in play alone: not a vehicle whose
+// crew count runs low, nor a squad off the map.
+TEST_F(LossesTest, TheStepRecountsOnlyPersonnelUnitsInPlay) {
+  UnitRecord* squad = Place(FORCE_RED, kSquad, 3, 100, 100);
+  squad->personnel = 18;
+  UnitRecord* tank = Place(FORCE_RED, kTank, 3, 120, 100);
+  tank->personnel = 1;
+  UnitRecord* away = Place(FORCE_RED, kSquad, 3, 140, 100);
+  away->personnel = 18;
+  away->state = UNIT_OFF_MAP;
+  UnitRecord* whole = Place(FORCE_RED, kSquad, 3, 160, 100);
+  whole->personnel = 19;
+  ApplyStepLosses(FORCE_RED, 0);
+  EXPECT_EQ(squad->elements, 2);
+  EXPECT_EQ(tank->elements, 3);
+  EXPECT_EQ(away->elements, 3);
+  EXPECT_EQ(whole->elements, 3);
+}
+
 TEST_F(LossesTest, TwoKillsOnAOneElementVehicleDestroyItOnce) {
   UnitRecord* tank = Place(FORCE_RED, kTank, 1, 100, 100);
   tank->pendingLosses = 2;
