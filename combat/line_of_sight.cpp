@@ -116,6 +116,18 @@ using sight_line_detail::kSightMemoSize;
 using sight_line_detail::SightMemo;
 using sight_line_detail::SightMemoEntry;
 
+// Whether answers are being kept; if so, those kept before the smoke cells last changed are
+// dropped first.
+[[gnu::always_inline]] inline bool KeptAnswersOpen() {
+  SightMemo& memo = g_sightMemo;
+  if (memo.depth == 0) return false;
+  if (memo.smokeEpoch != SmokeCellsEpoch()) {
+    memo.smokeEpoch = SmokeCellsEpoch();
+    memo.Drop();
+  }
+  return true;
+}
+
 // The walk from A to B where A's terrain cell and its index in the grid are known.
 inline int WalkLineOfSightFrom(int thermal, PackedPoint pa, PackedPoint pb, CellPos a, CellPos b,
                                TerrainCell cellA, std::uint32_t from, bool throughCover) {
@@ -128,15 +140,11 @@ inline int WalkLineOfSightFrom(int thermal, PackedPoint pa, PackedPoint pb, Cell
     return WalkCells(thermal, a, b, cellA, cellB, throughCover);
   }
   if (SameCell(a, b)) return 1;
-  if (g_sightMemo.depth == 0) {
+  if (!KeptAnswersOpen()) {
     ++g_combatCounts.sightLinesWalked;
     return WalkCells(thermal, a, b, cellA, cellB, throughCover);
   }
-  SightMemo& memo = g_sightMemo;
-  if (memo.smokeEpoch != SmokeCellsEpoch()) {
-    memo.smokeEpoch = SmokeCellsEpoch();
-    memo.Drop();
-  }
+  const SightMemo& memo = g_sightMemo;
   const std::uint32_t to = std::uint32_t(b.column + b.row * g_mapColumns) |
                            (thermal != 0 ? 1u << 30 : 0u) | (throughCover ? 1u << 31 : 0u);
   const std::uint64_t key = (std::uint64_t(from) << 32) | to;
@@ -262,12 +270,8 @@ SightToPoint::SightToPoint(PackedPoint to) : to_(to) {
   row_ = b.row;
   cell_ = CellAt(b);
   index_ = std::uint32_t(b.column + b.row * g_mapColumns);
-  SightMemo& memo = g_sightMemo;
-  if (memo.depth > 0 && memo.smokeEpoch != SmokeCellsEpoch()) {
-    memo.smokeEpoch = SmokeCellsEpoch();
-    memo.Drop();
-  }
-  kept_ = (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
+  const bool open = KeptAnswersOpen();
+  kept_ = (cell_ & CELL_SMOKE) == 0 && open;
 }
 
 int SightToPoint::FromAnyCell(int elevationLevel, int thermal, PackedPoint from) const {
@@ -308,12 +312,8 @@ SightFrom::SightFrom(const UnitRecord* observer)
   row_ = a.row;
   cell_ = CellAt(a);
   index_ = std::uint32_t(a.column + a.row * g_mapColumns);
-  sight_line_detail::SightMemo& memo = g_sightMemo;
-  if (memo.depth > 0 && memo.smokeEpoch != SmokeCellsEpoch()) {
-    memo.smokeEpoch = SmokeCellsEpoch();
-    memo.Drop();
-  }
-  ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && memo.depth > 0;
+  const bool open = KeptAnswersOpen();
+  ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && open;
   keyHigh_ = (std::uint64_t(index_) << 32) | (1u << 31);
   toBits_ = (1u << 31) | (thermal_ == 1 ? 1u << 30 : 0u);
 }

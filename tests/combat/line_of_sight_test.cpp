@@ -28,6 +28,14 @@ struct PointCase {
   int expected;
 };
 
+// A map of 30 columns by 20 rows, each cell drawn at random from `kinds`.
+std::vector<std::string> RandomTerrain(std::mt19937& rng, const std::string& kinds) {
+  std::vector<std::string> map(20, std::string(30, '.'));
+  for (std::string& row : map)
+    for (char& c : row) c = kinds[rng() % kinds.size()];
+  return map;
+}
+
 class PointLineOfSightTest : public testing::TestWithParam<PointCase> {};
 
 TEST_P(PointLineOfSightTest, Sees) {
@@ -130,10 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // cells the lines had been walked through.
 TEST(SightLineMemo, GivesTheWalksOwnAnswersBothWaysAndAfterSmoke) {
   std::mt19937 rng(5);
-  std::vector<std::string> map(20, std::string(30, '.'));
-  const char kinds[] = "....WwHTB";
-  for (std::string& row : map)
-    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
+  const std::vector<std::string> map = RandomTerrain(rng, "....WwHTB");
   struct Line {
     PackedPoint a, b;
     int thermal;
@@ -226,11 +231,7 @@ TEST(SightLineMemo, KeptAnswersGoWhenTheGridsCellsChange) {
 // off the grid; outside a combat minute and inside one.
 TEST(SightToPoint, GivesPointLineOfSightsAnswers) {
   std::mt19937 rng(17);
-  std::vector<std::string> map(20, std::string(30, '.'));
-  const char kinds[] = "....WwHTBsx";
-  for (std::string& row : map)
-    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
-  DrawTerrain(map);
+  DrawTerrain(RandomTerrain(rng, "....WwHTBsx"));
   const auto point = [&] {
     return PackedPoint{int16_t(int(rng() % 220) - 10), int16_t(int(rng() % 320) - 10)};
   };
@@ -327,11 +328,7 @@ TEST(UnitLineOfSight, OffGridUnitsSeeNothing) {
 // outside a fire segment and inside one.
 TEST(SightFrom, GivesUnitLineOfSightsAnswers) {
   std::mt19937 rng(11);
-  std::vector<std::string> map(20, std::string(30, '.'));
-  const char kinds[] = "....WwHTBsx";
-  for (std::string& row : map)
-    for (char& c : row) c = kinds[rng() % (sizeof kinds - 1)];
-  DrawTerrain(map);
+  DrawTerrain(RandomTerrain(rng, "....WwHTBsx"));
   const ThermalVsAirType thermalVsAir;
   const auto unit = [&] {
     UnitRecord u = UnitAt(PackedPoint{int16_t(int(rng() % 220) - 10), int16_t(int(rng() % 320) - 10)},
