@@ -81,8 +81,9 @@ int AirLineOfSight(int thermal, PackedPoint low, PackedPoint high);
 // While one is open, the answers of the sight lines between two ground points whose end cells
 // hold no smoke are kept for their pair of cells (in that order: from A to B is not from B to A),
 // their thermal flag and their test of cover, and given again without a walk: such a walk depends
-// on nothing else, and within a fire segment the grid changes only by its smoke marks, whose
-// every change drops what was kept. Scopes nest; the outermost drops what was kept.
+// on nothing else, and within a combat minute the grid changes only by its smoke marks; every
+// change of the grid's cells (SmokeCellsEpoch) drops what was kept. Scopes nest; the outermost
+// drops what was kept.
 class SightLineMemoScope {
  public:
   SightLineMemoScope();
