@@ -618,14 +618,7 @@ void TellKeptOrdersStops() {
   std::vector<int> reasons;
   std::vector<KeptStop> others;
   for (const KeptStop& k : s_keptStops) {
-    UnitRecord* found = nullptr;
-    for (int f = 1; f < FORCE_SLOTS && found == nullptr; ++f) {
-      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-        if (u->unitId != k.unitId) continue;
-        found = u;
-        break;
-      }
-    }
+    UnitRecord* found = FindUnitById(k.unitId);
     // A unit gone from play is told no more; another force's stops wait for its player.
     if (found == nullptr) continue;
     if (found->force != force) {

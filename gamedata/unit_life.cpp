@@ -118,6 +118,14 @@ uint32_t NextUnitId(int force) {
   return g_forces[force].unitCounter | (static_cast<uint32_t>(g_ownPin) << 16);
 }
 
+UnitRecord* FindUnitById(uint32_t id) {
+  if (id == 0) return nullptr;
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (u->unitId == id) return u;
+  return nullptr;
+}
+
 UnitRecord* NewUnit() {
   UnitRecord* unit = new (std::nothrow) UnitRecord{};
   if (unit == nullptr) {

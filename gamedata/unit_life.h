@@ -69,3 +69,5 @@ void ClearForceUnitMarks(int force);
 // one unit among all forces (targets are looked up across forces). The force's counter takes
 // the new value.
 uint32_t NextUnitId(int force);
+// The unit of any force with the id, or null (no unit has id 0).
+UnitRecord* FindUnitById(uint32_t id);

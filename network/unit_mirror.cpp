@@ -2,6 +2,7 @@
 
 #include "gamedata/le_bytes.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "network/net_exchange.h"
 #include "network/net_messages.h"
@@ -39,14 +40,6 @@ UnitOp Decode(const std::uint8_t in[NET_UNIT_OP_SIZE]) {
   op.unitId = GetU32(in + 8);
   op.otherId = GetU32(in + 12);
   return op;
-}
-
-UnitRecord* FindUnitById(std::uint32_t id) {
-  if (id == 0) return nullptr;
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
-      if (u->unitId == id) return u;
-  return nullptr;
 }
 
 // Sends the message and waits for the answer: 0, 1 when the answer was not "done", or the send
