@@ -27,6 +27,19 @@ class AirDefenceTest : public FireFixture {
     AirDefenceHitChance(&W(weapon), firer, target, Sq(meters), &c.team, &c.hit, &c.kill);
     return c;
   }
+  // A two-element carrier with two surface-to-air teams aboard, both firing from it.
+  struct TeamsAboard {
+    UnitRecord *carrier, *first, *second;
+  };
+  static TeamsAboard TwoTeamsFiringFromACarrier() {
+    TeamsAboard a{Place(FORCE_BLUE, kCarrier, 2, 300, 100), Place(FORCE_BLUE, kSamTeam, 2, 300, 100),
+                  Place(FORCE_BLUE, kSamTeam, 2, 300, 100)};
+    for (UnitRecord* t : {a.first, a.second}) {
+      Board(t, a.carrier);
+      t->flags2 |= FLAGS2_FIRES_FROM_CARRIER;
+    }
+    return a;
+  }
 };
 
 TEST_F(AirDefenceTest, RangeBands) {
@@ -124,13 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    30}));
 
 TEST_F(AirDefenceTest, CarrierWithTwoElementsLetsTwoTeamShotsGo) {
-  UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 2, 300, 100);
-  UnitRecord* first = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
-  UnitRecord* second = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
-  for (UnitRecord* t : {first, second}) {
-    Board(t, carrier);
-    t->flags2 |= FLAGS2_FIRES_FROM_CARRIER;
-  }
+  const auto [carrier, first, second] = TwoTeamsFiringFromACarrier();
   int slot = -1;
   EXPECT_EQ(FindCarriedSamTeam(carrier, 1, &slot), first);
   EXPECT_EQ(slot, 0);
@@ -150,13 +157,7 @@ TEST_F(AirDefenceTest, CarrierWithTwoElementsLetsTwoTeamShotsGo) {
 TEST_F(AirDefenceTest, EachTeamShotNeedsARoundOfItsOwn) {
   // The first team's two elements hold one missile between them: it fires once, and the
   // carrier's second shot passes to the next team aboard.
-  UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 2, 300, 100);
-  UnitRecord* first = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
-  UnitRecord* second = Place(FORCE_BLUE, kSamTeam, 2, 300, 100);
-  for (UnitRecord* t : {first, second}) {
-    Board(t, carrier);
-    t->flags2 |= FLAGS2_FIRES_FROM_CARRIER;
-  }
+  const auto [carrier, first, second] = TwoTeamsFiringFromACarrier();
   first->ammunition[0] = 1;
   heli->sortDistance = Sq(2000);
   FixRandom(0);  // every shot goes off

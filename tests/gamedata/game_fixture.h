@@ -16,6 +16,21 @@
 #include "gamedata/game_globals.h"
 #include "toolbox/resources.h"
 
+// A halted unit of the type on the map at (h, v), at the end of its force's list or after `after`.
+inline UnitRecord* PlaceUnit(int force, int typeId, int elements, int h = 500, int v = 500,
+                             int state = UNIT_ON_MAP, UnitRecord* after = nullptr) {
+  UnitPlacement p{};
+  p.insertAfter = after;
+  p.force = force;
+  p.typeId = typeId;
+  p.setupState = state;
+  p.posture = POSTURE_HALTED;
+  p.h = h;
+  p.v = v;
+  p.elements = elements;
+  return CreateUnit(p);
+}
+
 class GameFixture : public testing::Test {
  protected:
   void SetUp() override {
@@ -70,19 +85,9 @@ class GameFixture : public testing::Test {
     g_quitRequested = 0;
   }
 
-  // A unit of the type on the map at (h, v), at the end of its force's list or after `after`.
   static UnitRecord* Place(int force, int typeId, int elements, int h = 500, int v = 500,
                            int state = UNIT_ON_MAP, UnitRecord* after = nullptr) {
-    UnitPlacement p{};
-    p.insertAfter = after;
-    p.force = force;
-    p.typeId = typeId;
-    p.setupState = state;
-    p.posture = POSTURE_HALTED;
-    p.h = h;
-    p.v = v;
-    p.elements = elements;
-    return CreateUnit(p);
+    return PlaceUnit(force, typeId, elements, h, v, state, after);
   }
 
   static int CountUnits(int force) {

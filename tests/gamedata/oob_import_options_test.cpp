@@ -12,6 +12,7 @@
 #include "gamedata/units.h"
 #include "platform/files.h"
 #include "toolbox/dialog_fixture.h"
+#include "tests/platform/front_alert.h"
 
 namespace {
 
@@ -98,9 +99,7 @@ TEST_F(ImportOptionsTest, ImportFromTheFileMenu) {
     std::string shown;
     script().TypeText(pf::GamePath(path.string()) + "\n");
     script().Call([&] {
-      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-      for (DialogItem* item = alert->firstItem; item; item = item->next)
-        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+      shown = FrontAlertText();
     });
     script().PressKey(pf::kVkReturn);  // OK on the alert
     ImportOrderOfBattle();

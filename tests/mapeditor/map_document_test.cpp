@@ -12,6 +12,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/png.h"
 #include "gamedata/map_scale.h"
+#include "tests/platform/front_alert.h"
 
 namespace {
 
@@ -214,9 +215,7 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
     }
     std::string shown;
     script().Call([&] {
-      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-      for (DialogItem* item = alert->firstItem; item; item = item->next)
-        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+      shown = FrontAlertText();
     });
     Return();
     Answer({GamePathOf(dir_ / c.name)});
@@ -322,9 +321,7 @@ TEST_F(MapDocumentTest, AFailedSaveChangesNothingAndQuitStays) {
   Return();      // Save
   std::string shown;
   script().Call([&] {
-    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-    for (DialogItem* item = alert->firstItem; item; item = item->next)
-      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    shown = FrontAlertText();
   });
   Return();  // the failure alert's OK
   Drain();

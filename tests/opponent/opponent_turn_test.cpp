@@ -52,6 +52,14 @@ std::pair<int, int> Branch(int first, int second) {
 
 class OpforTest : public CombatFixture {
  protected:
+  // A minefield Red knows of, a strip from h 200 to 210 and v 50 to 150 that the routes east
+  // along v 100 and 120 cross.
+  static void RedKnowsAMinefieldAcrossTheRoutes() {
+    MinefieldRecord* m = Append(g_minefields);
+    m->active = 1;
+    m->knownMask = ForceBit(FORCE_RED);
+    m->markerRect = ShortRect{50, 200, 150, 210};
+  }
   void SetUp() override {
     CombatFixture::SetUp();
     sketch::DrawTerrain(std::vector<std::string>(100, std::string(100, '.')));
@@ -299,10 +307,7 @@ TEST_F(OpforTest, BranchCycleThroughMinefieldsEnds) {
           .Add("RTPT", 1, Plan(0, {Wp(100, 100), Wp(300, 100), Special(38), Branch(2, 0)}))
           .Add("RTPT", 2, Plan(0, {Wp(100, 120), Wp(300, 120), Special(38), Branch(1, 0)}))
           .Add("RTPT", 3, Plan(0, {Wp(100, 400), Wp(300, 400)})));
-  MinefieldRecord* m = Append(g_minefields);
-  m->active = 1;
-  m->knownMask = ForceBit(FORCE_RED);
-  m->markerRect = ShortRect{50, 200, 150, 210};
+  RedKnowsAMinefieldAcrossTheRoutes();
   ASSERT_NE(HasKnownMinefieldAt(FORCE_RED, PackedPoint{100, 205}), 0);
   EXPECT_EQ(RouteCrossesKnownMinefield(1), 1);
   EXPECT_EQ(RouteCrossesKnownMinefield(3), 0);
@@ -323,10 +328,7 @@ TEST_F(OpforTest, BranchesComeOnlyFromABranchOrderAndMissingPlansAreNoWay) {
           .Add("RTPT", 8, Plan(0, {Wp(100, 100), Wp(300, 100), Special(38), Branch(99, 0)}))
           .Add("RTPT", 9, Plan(0, {Wp(100, 100), Wp(300, 100), Special(38), Branch(7, 0)}))
           .Add("RTPT", 7, Plan(0, {Wp(100, 400), Wp(300, 400)})));
-  MinefieldRecord* m = Append(g_minefields);
-  m->active = 1;
-  m->knownMask = ForceBit(FORCE_RED);
-  m->markerRect = ShortRect{50, 200, 150, 210};
+  RedKnowsAMinefieldAcrossTheRoutes();
   int32_t f = -5, s = -5;
   EXPECT_EQ(RouteEndBranches(5, &f, &s), 0);
   EXPECT_EQ(RouteEndBranches(6, &f, &s), 0);

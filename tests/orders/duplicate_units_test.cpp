@@ -111,15 +111,7 @@ class DuplicatesInPlay : public OrdersLoopTest {
   }
   std::int16_t autoSaveMode_ = 0;
   static UnitRecord* Place(int force, int typeId, int elements, int h, int v) {
-    UnitPlacement p{};
-    p.force = force;
-    p.typeId = typeId;
-    p.setupState = UNIT_ON_MAP;
-    p.posture = POSTURE_HALTED;
-    p.h = h;
-    p.v = v;
-    p.elements = elements;
-    return CreateUnit(p);
+    return PlaceUnit(force, typeId, elements, h, v);
   }
   static UnitRecord* ById(std::uint32_t id) {
     for (int f = 1; f < FORCE_SLOTS; ++f) {

@@ -76,6 +76,34 @@ class UmpireUnits : public MapFixture {
     MapFixture::TearDown();
   }
   pf::HeadlessBackend& script() { return pf::Headless(); }
+  // For a test's life, a 40 by 30 map of 20-unit cells at turn 0 with the umpire's tools on and
+  // the set-up limits off, and the Add Unit window's place at (20, 20).
+  struct AddUnitOnAMap {
+    AddUnitOnAMap() {
+      g_mapColumns = 40;
+      g_mapRows = 30;
+      g_cellSize = 20;
+      NewTerrainGrid();
+      g_turn = 0;
+      g_umpireTools = 1;
+      g_ignoreSetupLimits = 1;
+      g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+    }
+    ~AddUnitOnAMap() {
+      g_umpireTools = 0;
+      g_ignoreSetupLimits = 0;
+      DisposeTerrainGrid();
+    }
+  };
+  // Once Add Unit has been pressed: a click on the map at (300, 200) picks the new unit's point,
+  // and Escape closes the window.
+  void PickThePointAndClose() {
+    script().Wait(50);
+    const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
+    script().Click(p.x, p.y);
+    script().Wait(50);
+    script().PressKey(pf::kVkEscape);
+  }
   int Sounds(const std::string& id) const {
     int n = 0;
     for (const auto& e : audio_->Played()) n += e.name.find(id) != std::string::npos;
@@ -852,14 +880,8 @@ TEST_F(UmpireUnits, AddUnitQuantitiesAndTheRegistrationMarker) {
 }
 
 TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
-  g_mapColumns = 40;
-  g_mapRows = 30;
-  g_cellSize = 20;
-  ASSERT_EQ(NewTerrainGrid(), 0);
-  g_turn = 0;
-  g_umpireTools = 1;
-  g_ignoreSetupLimits = 1;
-  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  const AddUnitOnAMap map;
+  ASSERT_NE(g_terrainGrid, nullptr);
   const pf::Point o = At(g_prefs.dataBaseWindowPos);
   UnitRecord* made = nullptr;
   g_kindFilters[10] = 1;  // "Tanks" only: no registration row, a tank in the first row
@@ -869,11 +891,7 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   script().TypeText("3");
   ClickAt(o, 291, 151 - 28);  // facing: the top
   ClickAt(o, 293, 202);       // "Add Unit"
-  script().Wait(50);
-  const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
-  script().Click(p.x, p.y);
-  script().Wait(50);
-  script().PressKey(pf::kVkEscape);
+  PickThePointAndClose();
   AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
   g_kindFilters[10] = 0;
   EXPECT_TRUE(script().ScriptExhausted());
@@ -886,22 +904,13 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   EXPECT_EQ(made->facing, 0);
   EXPECT_EQ(made->position.h, 300);
   EXPECT_EQ(made->position.v, 200);
-  g_umpireTools = 0;
-  g_ignoreSetupLimits = 0;
-  DisposeTerrainGrid();
 }
 
 // A double click on a row not yet selected adds a unit of that row, as the window's prompt says:
 // the first click selects the row and the second one still counts as the double click's.
 TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
-  g_mapColumns = 40;
-  g_mapRows = 30;
-  g_cellSize = 20;
-  ASSERT_EQ(NewTerrainGrid(), 0);
-  g_turn = 0;
-  g_umpireTools = 1;
-  g_ignoreSetupLimits = 1;
-  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  const AddUnitOnAMap map;
+  ASSERT_NE(g_terrainGrid, nullptr);
   const pf::Point o = At(g_prefs.dataBaseWindowPos);
   UnitRecord* made = nullptr;
   g_kindFilters[10] = 1;  // "Tanks" only: the first row is selected, the second is not
@@ -914,11 +923,7 @@ TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
     const int y = list->rect.top + list->rowHeight + list->rowHeight / 2;
     ClickAt(o, list->rect.left + 40, y);
     ClickAt(o, list->rect.left + 40, y);
-    script().Wait(50);
-    const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
-    script().Click(p.x, p.y);
-    script().Wait(50);
-    script().PressKey(pf::kVkEscape);
+    PickThePointAndClose();
   });
   AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
   g_kindFilters[10] = 0;
@@ -926,9 +931,6 @@ TEST_F(UmpireUnits, AddUnitWindowAddsOnADoubleClickOnAnUnselectedRow) {
   ASSERT_NE(made, nullptr) << "the double click added nothing";
   EXPECT_NE(made->classFlags & CLASS_TANK, 0);
   EXPECT_EQ(made->position.h, 300);
-  g_umpireTools = 0;
-  g_ignoreSetupLimits = 0;
-  DisposeTerrainGrid();
 }
 
 // While the umpire picks the new unit's point, the unit waits at no place on the map: nothing

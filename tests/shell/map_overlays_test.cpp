@@ -18,6 +18,7 @@
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/port_drawing.h"
+#include "tests/platform/front_alert.h"
 
 namespace {
 
@@ -111,9 +112,7 @@ TEST_F(MapOverlaysTest, PlaceNamesAreDrawnAtTheirReferencesBadLinesSkipped) {
 TEST_F(MapOverlaysTest, APlaceNamesFileLargerThanAListIsRefusedUnread) {
   std::string shown;
   pf::Headless().Call([&shown] {
-    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-    for (DialogItem* item = alert->firstItem; item; item = item->next)
-      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    shown = FrontAlertText();
   });
   pf::Headless().PressKey(pf::kVkReturn);
   WriteNames("123456\tAlpha\r\n");
@@ -146,9 +145,7 @@ TEST_F(MapOverlaysTest, APlaceNamesFileThatCannotBeOpenedSaysWhy) {
     std::string shown;
     const bool folder = std::string(c.what) == "a folder in its place";
     pf::Headless().Call([&shown, folder] {
-      auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-      for (DialogItem* item = alert->firstItem; item; item = item->next)
-        if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+      shown = FrontAlertText();
       std::string error;
       if (folder) {
         EXPECT_TRUE(pf::Headless().Screenshot(

@@ -14,6 +14,7 @@
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/events.h"
+#include "tests/platform/front_alert.h"
 
 namespace {
 
@@ -190,9 +191,7 @@ TEST_F(SituationMapTest, ALegendThatCannotBeOpenedSaysWhy) {
   fs::create_directories(dir / "Map900c.txt");
   std::string shown;
   pf::Headless().Call([&shown] {
-    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
-    for (DialogItem* item = alert->firstItem; item; item = item->next)
-      if (item->kind == ITEM_STATIC_TEXT && shown.empty()) shown = item->text;
+    shown = FrontAlertText();
   });
   pf::Headless().PressKey(pf::kVkReturn);
   std::string text;
