@@ -146,6 +146,18 @@ bool PlayerSends(std::uint8_t type) {
   }
 }
 
+// The requests that have the host serve its own data.
+bool RequestsHostData(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_REQUEST_HEADER: case NET_MSG_REQUEST_UNITS: case NET_MSG_REQUEST_ARTILLERY:
+    case NET_MSG_REQUEST_AIR: case NET_MSG_REQUEST_TRPS: case NET_MSG_REQUEST_MISSILES:
+    case NET_MSG_REQUEST_MAP_OBJECTS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A join record's PIN and force must be possible in the mode it names.
 bool JoinRolesPossible(const JoinRecord& r, bool assignment) {
   const int force = r.force;
@@ -508,8 +520,12 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
   if (endpoint != nullptr) {
     switch (endpoint->admission) {
       case NetAdmission::kAnyone: break;
-      case NetAdmission::kPending:
-      case NetAdmission::kJoining: return false;
+      case NetAdmission::kPending: return false;
+      case NetAdmission::kJoining:
+        // A newcomer may already talk as a player while the umpire decides; it is asked for
+        // nothing of the host's yet.
+        if (!PlayerSends(type) || RequestsHostData(type)) return false;
+        break;
       case NetAdmission::kIdentifying:
         if (type != NET_MSG_JOIN_RECORD) return false;
         break;
@@ -557,6 +573,9 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
     MarkViolation(g_currentEndpoint);
     return;
   }
+  // Nothing a newcomer says is acted on before the umpire has let it in.
+  if (g_currentEndpoint != nullptr && g_currentEndpoint->admission == NetAdmission::kJoining)
+    return;
   if (!KnownType(type)) {
     ++g_unknownMessageCount;
     return;

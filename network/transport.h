@@ -40,7 +40,7 @@ enum class NetAdmission : std::uint8_t {
   kAnyone,       // this computer's link to its host, or a test's endpoint: every message
   kPending,      // accepted, waiting for the handshake: nothing
   kIdentifying,  // asked to identify itself: one join record
-  kJoining,      // identified, the host decides: nothing
+  kJoining,      // identified, the host decides: what a player sends, dropped unread
   kPlayer,       // admitted: the types a player sends
 };
 

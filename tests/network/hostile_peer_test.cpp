@@ -61,6 +61,58 @@ TEST_F(HostilePeer, BadFramesCloseAPendingConnection) {
   ExpectHostUnharmed();
 }
 
+// A newcomer that talks while the umpire decides on it: what a player sends is dropped unread
+// and the newcomer is let in; a request for the host's data, a message only the host sends or a
+// malformed one still closes its connection and the join is refused.
+TEST_F(HostilePeer, WhileTheUmpireDecidesANewcomerMayTalkButNotAsk) {
+  std::vector<std::uint8_t> chat(NET_TEXT_SIZE, 0);
+  chat[0] = NET_MSG_CHAT;
+  std::strcpy(reinterpret_cast<char*>(chat.data() + 8), "Joe: hello");
+  std::vector<std::uint8_t> sound(NET_TEXT_SIZE, 0);
+  sound[0] = NET_MSG_PLAY_SOUND;
+  std::strcpy(reinterpret_cast<char*>(sound.data() + 8), "horn.wav");
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool joins;
+  } cases[] = {
+      {"a chat", DataFrame(chat), true},
+      {"a sound", DataFrame(sound), true},
+      {"orders done", Short(NET_MSG_ORDERS_DONE), true},
+      {"a request for the host's units", Short(NET_MSG_REQUEST_UNITS), false},
+      {"a pause", Short(NET_MSG_PAUSE), false},
+      {"a chat without its NUL", DataFrame(std::vector<std::uint8_t>(264, NET_MSG_CHAT)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawPeer joe(fixture_->port);
+    NetEndpoint* endpoint = fixture_->AcceptPending();
+    ASSERT_NE(endpoint, nullptr);
+    const std::vector<std::uint8_t> record = JoinBytes(20, 2, "Joe");
+    fixture_->host.onWait = [&] { joe.Serve(record); };
+    ASSERT_TRUE(fixture_->IdleUntil([endpoint] {
+      ServePendingConnections();
+      const NetPlayer* p = FindConnection(endpoint);
+      return p != nullptr && p->joinRecordArrived != 0;
+    }));
+    // In the accept dialog: the newcomer speaks, and the dialog's loop runs on meanwhile.
+    fixture_->host.onAsk = [&] {
+      joe.Send(c.bytes);
+      fixture_->IdleFor(30);
+    };
+    ProcessPendingJoin();
+    fixture_->host.onAsk = nullptr;
+    fixture_->host.onWait = nullptr;
+    EXPECT_EQ(fixture_->Players(), c.joins ? 2 : 1);
+    EXPECT_EQ(fixture_->presenter.line1,
+              std::string("Joe") + (c.joins ? " has joined the game." : " was disconnected."));
+    EXPECT_EQ(g_pendingMessageType, 0) << "nothing was kept to act on";
+    for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
+      if (p != goodPlayer_) DisconnectPlayer(p, 0);
+    ExpectHostUnharmed();
+  }
+}
+
 TEST_F(HostilePeer, GarbageClosesOnlyItsConnection) {
   std::vector<std::uint8_t> garbage(4096);
   std::uint32_t seed = 12345;

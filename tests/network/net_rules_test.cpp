@@ -25,9 +25,10 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values, std::size_t s
 
 TEST(NetCatalogue, WhatEachConnectionMaySend) {
   g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-  NetEndpoint pending, identifying, player, host;
+  NetEndpoint pending, identifying, joining, player, host;
   pending.admission = NetAdmission::kPending;
   identifying.admission = NetAdmission::kIdentifying;
+  joining.admission = NetAdmission::kJoining;
   player.admission = NetAdmission::kPlayer;
   host.admission = NetAdmission::kAnyone;
   std::vector<std::uint8_t> chat = Bytes({NET_MSG_CHAT}, NET_TEXT_SIZE);
@@ -48,6 +49,15 @@ TEST(NetCatalogue, WhatEachConnectionMaySend) {
       {&identifying, JoinBytes(202, 0, "New"), false},  // no such PIN
       {&identifying, JoinBytes(5, 9, "New"), false},    // no such force
       {&identifying, Bytes({NET_MSG_PONG}, 2), false},
+      // While the umpire decides: what a player sends passes (and is dropped unread), nothing
+      // else does.
+      {&joining, chat, true},
+      {&joining, Bytes({NET_MSG_ORDERS_DONE}, 2), true},
+      {&joining, chatNoNul, false},
+      {&joining, Bytes({NET_MSG_REQUEST_UNITS}, 2), false},
+      {&joining, Bytes({NET_MSG_REQUEST_HEADER}, 2), false},
+      {&joining, Bytes({NET_MSG_PAUSE}, 2), false},
+      {&joining, JoinBytes(3, 1, "New"), false},
       {&player, Bytes({NET_MSG_ORDERS_DONE}, 2), true},
       {&player, Bytes({NET_MSG_ORDERS_DONE}, 3), false},
       {&player, Bytes({NET_MSG_COMBAT_DONE}, NET_VALUE_SIZE), true},
