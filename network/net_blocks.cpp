@@ -283,8 +283,8 @@ bool BlockEndsRun(const std::uint8_t* payload) {
          payload[3] == 1;
 }
 
-bool ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length) {
-  if (payload == nullptr || length < NET_BLOCK_HEAD_SIZE) return false;
+BlockReceipt ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length) {
+  if (payload == nullptr || length < NET_BLOCK_HEAD_SIZE) return BlockReceipt::kRefused;
   const int kind = payload[0];
   const int force = payload[2];
   const int last = payload[3];
@@ -292,32 +292,36 @@ bool ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length) {
   const std::uint32_t rawSize = GetU32(payload + 12);
   const bool forceKind =
       kind == NET_BLOCK_UNITS || kind == NET_BLOCK_AIR || kind == NET_BLOCK_ARTILLERY;
-  if (forceKind ? (force < 1 || force > 8) : force != 0) return false;
-  if (last > 1 || (!forceKind && last != 1)) return false;
-  if (packed != length - NET_BLOCK_HEAD_SIZE || rawSize > kMaxBlockRaw) return false;
+  if (forceKind ? (force < 1 || force > 8) : force != 0) return BlockReceipt::kRefused;
+  if (last > 1 || (!forceKind && last != 1)) return BlockReceipt::kRefused;
+  if (packed != length - NET_BLOCK_HEAD_SIZE || rawSize > kMaxBlockRaw)
+    return BlockReceipt::kRefused;
   const std::size_t recordSize = RecordSize(kind);
   if (kind == NET_BLOCK_MAP_OBJECTS ? rawSize < MAP_OBJECTS_FIXED_SIZE
                                     : (recordSize == 0 || rawSize % recordSize != 0))
-    return false;
-  // Only the pull under way takes blocks, and only from the connection it pulls from.
-  if (g_blockSource == nullptr || g_currentEndpoint != g_blockSource) return false;
+    return BlockReceipt::kRefused;
+  // Only the pull under way takes blocks, and only from the connection it pulls from. A block
+  // that was on its way when its pull ended (a time-out or a cancel) is left unread.
+  if (g_blockSource == nullptr || g_currentEndpoint != g_blockSource)
+    return BlockReceipt::kDropped;
   std::vector<std::uint8_t> raw;
   try {
     raw.assign(rawSize == 0 ? 1 : rawSize, 0);
   } catch (const std::bad_alloc&) {
     g_combatPresenter->MemoryErrorAlert();
-    return false;
+    return BlockReceipt::kRefused;
   }
   uLongf inflated = rawSize;
   const int z = uncompress(raw.data(), &inflated, payload + NET_BLOCK_HEAD_SIZE, packed);
-  if (z != Z_OK || inflated != rawSize) return false;
+  if (z != Z_OK || inflated != rawSize) return BlockReceipt::kRefused;
   const std::size_t count = recordSize == 0 ? 0 : rawSize / recordSize;
   if (kind == NET_BLOCK_MAP_OBJECTS) {
-    if (g_isClient == 0 || !MapObjectsFit(raw.data(), rawSize)) return false;
+    if (g_isClient == 0 || !MapObjectsFit(raw.data(), rawSize)) return BlockReceipt::kRefused;
     ReadMapObjectsBlock(raw.data(), rawSize);
-    return true;
+    return BlockReceipt::kTaken;
   }
-  if (g_isClient == 0 && !FromPulledPlayer(kind, force, raw.data(), count)) return false;
+  if (g_isClient == 0 && !FromPulledPlayer(kind, force, raw.data(), count))
+    return BlockReceipt::kRefused;
   switch (kind) {
     case NET_BLOCK_UNITS: AppendUnitRecords(force, int(count), raw.data()); break;
     case NET_BLOCK_AIR: AppendAirSorties(force, int(count), raw.data()); break;
@@ -325,7 +329,7 @@ bool ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length) {
     case NET_BLOCK_TRPS: AppendTrpRecords(int(count), raw.data()); break;
     default: AppendMissilesInFlightTo(&g_incomingMissiles, int(count), raw.data()); break;
   }
-  return true;
+  return BlockReceipt::kTaken;
 }
 
 int AppendUnitRecords(int force, int count, const std::uint8_t* records) {

@@ -33,10 +33,15 @@ bool BuildBlockRecords(int kind, int force, std::vector<std::uint8_t>* raw);
 bool BuildBlockMessage(int kind, int force, int last, const std::vector<std::uint8_t>& raw,
                        std::vector<std::uint8_t>* message);
 
+// What became of a received block.
+enum class BlockReceipt {
+  kTaken,    // its records were appended
+  kDropped,  // well formed, but no pull takes it from this connection (its pull ended): unread
+  kRefused,  // it breaks a rule: nothing appended, and the caller closes the connection
+};
 // The receiver's side of a block message (called by the message handler): checks the block
-// against the message and the pull under way, inflates it and appends its records. False, with
-// nothing appended, when the block breaks a rule; the caller then closes the connection.
-bool ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length);
+// against the message and the pull under way, inflates it and appends its records.
+BlockReceipt ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length);
 // How many records each incoming list held before a pull, so that a failed pull gives back
 // what it appended.
 struct IncomingCounts {

@@ -173,13 +173,15 @@ NetPlayer* RecordOfCurrentEndpoint() {
   return nullptr;
 }
 
-// A block that breaks a rule closes its connection and appends nothing.
+// A block that breaks a rule closes its connection and appends nothing. One that no pull takes
+// any more is still acknowledged, so that its sender does not wait for an answer in vain.
 void ReceiveBlock(const std::uint8_t* payload, std::uint32_t length) {
-  if (!ReceiveDataBlock(payload, length)) {
+  const BlockReceipt receipt = ReceiveDataBlock(payload, length);
+  if (receipt == BlockReceipt::kRefused) {
     MarkViolation(g_currentEndpoint);
     return;
   }
-  if (BlockEndsRun(payload)) g_headerReceived = 1;
+  if (receipt == BlockReceipt::kTaken && BlockEndsRun(payload)) g_headerReceived = 1;
   SendShortMessage(g_currentEndpoint, NET_MSG_ACK);
 }
 

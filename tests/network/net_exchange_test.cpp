@@ -337,10 +337,13 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
     const char* what;
     std::vector<std::uint8_t> message;
     bool pulling;
+    bool refused = true;  // the connection is closed
   };
   std::vector<Case> cases;
-  cases.push_back({"a good block", block(NET_BLOCK_UNITS, 2, 1, one), true});
-  cases.push_back({"no pull under way", block(NET_BLOCK_UNITS, 2, 1, one), false});
+  cases.push_back({"a good block", block(NET_BLOCK_UNITS, 2, 1, one), true, false});
+  // A block still on its way when its pull ended is left unread; its sender stays.
+  cases.push_back({"no pull under way", block(NET_BLOCK_UNITS, 2, 1, one), false, false});
+  cases.push_back({"no pull under way, malformed", block(NET_BLOCK_UNITS, 9, 1, one), false});
   cases.push_back({"force 0 on a unit block", block(NET_BLOCK_UNITS, 0, 1, one), true});
   cases.push_back({"force 9", block(NET_BLOCK_UNITS, 9, 1, one), true});
   cases.push_back({"a force on a TRP block", block(NET_BLOCK_TRPS, 2, 1, {}), true});
@@ -375,10 +378,12 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
     player.endpoint = from;
     g_blockSource = c.pulling ? from : nullptr;
     g_blockSourcePlayer = &player;
+    g_headerReceived = 0;
     Deliver(from, c.message);
     const bool good = std::string(c.what) == "a good block";
-    EXPECT_EQ(from->violated, !good) << c.what;
+    EXPECT_EQ(from->violated, c.refused) << c.what;
     EXPECT_EQ(CountRecords(g_forces[2].receivedUnits), good ? 1u : 0u) << c.what;
+    EXPECT_EQ(g_headerReceived, good ? 1 : 0) << c.what;
     EXPECT_EQ(g_incomingTrps, nullptr) << c.what;
     FreeRecordList(g_forces[2].receivedUnits);
     ForgetLinkKeys();
@@ -390,6 +395,28 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
   Deliver(&host, block(NET_BLOCK_MAP_OBJECTS, 0, 1, objects));
   EXPECT_TRUE(host.violated);
   EXPECT_EQ(g_unitTallies, nullptr);
+}
+
+// Over a real connection: a player whose block was on its way when the host's pull ended gets
+// its acknowledgement and stays; nothing of the block is taken.
+TEST_F(Exchange, ABlockAfterItsPullEndedIsAcknowledgedAndItsSenderStays) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  ASSERT_NE(f.Admit(peer, 10, 2, "Late"), nullptr);
+  AddUnit(2, 21, 10);
+  const std::vector<std::uint8_t> late = Block(NET_BLOCK_UNITS, 2, 1);
+  g_headerReceived = 0;
+  std::vector<std::uint8_t> answers;
+  peer.Send(DataFrame(late));
+  ASSERT_TRUE(f.IdleUntil([&] {
+    peer.ForEachMessage([&](const std::vector<std::uint8_t>& m) { answers.push_back(m[0]); });
+    return std::count(answers.begin(), answers.end(), NET_MSG_ACK) != 0 || !peer.Pump();
+  }));
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), NET_MSG_ACK), 1);
+  EXPECT_EQ(f.Players(), 1);
+  EXPECT_EQ(g_forces[2].receivedUnits, nullptr);
+  EXPECT_EQ(g_headerReceived, 0);
 }
 
 TEST_F(Exchange, AFailedPullContributesNothing) {
