@@ -20,13 +20,14 @@ struct Mirror {
   std::uint32_t otherId = 0;
 };
 
-// The messages of an unload or a release: one for each unit carried or towed by the holder
-// whose PIN of origin differs from the holder's PIN, in link order.
+// The message of an unload or a release: one for the whole holder, when some unit it carries or
+// tows has a PIN of origin other than the holder's PIN; the first such unit in link order names
+// its PIN. Every computer that applies it sets down or releases all the holder's units at once.
 std::vector<Mirror> LoadsOfOtherPlayers(const UnitRecord* holder,
                                         bool (*held)(const UnitRecord*, const UnitRecord*)) {
   std::vector<Mirror> out;
   ForEachUnitLinkedTo(holder, [&](const UnitRecord* p) {
-    if (held(p, holder) && p->originPin != holder->pin)
+    if (out.empty() && held(p, holder) && p->originPin != holder->pin)
       out.push_back(Mirror{holder->pin, p->originPin, holder->unitId, 0});
   });
   return out;

@@ -863,6 +863,46 @@ TEST_F(Exchange, APlayersUnitOperationIsSentOnceBeforeItIsMadeAndAPeersIsNotSent
   f.host.onWait = nullptr;
 }
 
+// A truck that carries two players' squads, a jeep that tows two players' guns: setting them all
+// down, or releasing them, is one message for the whole carrier, which names the first of them.
+TEST_F(Exchange, AnUnloadOrAReleaseIsOneMessageHoweverManyPlayersItSetsDown) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  ASSERT_NE(f.Admit(peer, 3, 1, "Run"), nullptr);
+  OperationAnswerer player{peer, {}, {}};
+  f.host.onWait = [&] { player.Serve(); };
+  UnitRecord* truck = AddUnit(1, 11, 0);
+  UnitRecord* squads[2] = {AddUnit(1, 12, 3), AddUnit(1, 13, 4)};
+  UnitRecord* jeep = AddUnit(1, 21, 0);
+  UnitRecord* guns[2] = {AddUnit(1, 22, 3), AddUnit(1, 23, 4)};
+  truck->capacity = 20;
+  for (UnitRecord* squad : squads) {
+    squad->personnel = 9;
+    ASSERT_EQ(RunUnitOperation(UNIT_OP_LOAD, truck, squad, UnitOpFrom::kOwnPlayer), 0);
+  }
+  for (UnitRecord* gun : guns) RunUnitOperation(UNIT_OP_TOW, jeep, gun, UnitOpFrom::kOwnPlayer);
+  ASSERT_EQ(guns[0]->tower, jeep);
+  ASSERT_EQ(guns[1]->tower, jeep);
+  const struct Case {
+    UnitOperation op;
+    UnitRecord* holder;
+    UnitRecord* const* held;
+  } cases[] = {{UNIT_OP_UNLOAD, truck, squads}, {UNIT_OP_RELEASE_TOW, jeep, guns}};
+  for (const Case& c : cases) {
+    player.operations.clear();
+    EXPECT_NE(RunUnitOperation(c.op, c.holder, nullptr, UnitOpFrom::kOwnPlayer), 0);
+    EXPECT_EQ(player.operations, (std::vector<std::vector<std::uint8_t>>{
+                                     OperationBytes(c.op, 0, 3, c.holder->unitId, 0)}))
+        << "operation " << c.op;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(c.held[i]->carrier, nullptr);
+      EXPECT_EQ(c.held[i]->tower, nullptr);
+    }
+  }
+  f.host.onWait = nullptr;
+}
+
 // Every host loop that sends to the players: a player that drops while the host waits in it
 // (the one sent to, or the one after it) makes no player behind it miss the message.
 TEST_F(Exchange, APlayerThatDropsDuringASendMakesNoOneBehindItMissIt) {
