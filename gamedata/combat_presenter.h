@@ -79,6 +79,8 @@ class CombatPresenter {
   // given texts; with redrawNow the status bar is drawn at once.
   virtual void SetMessageLines(int /*redrawNow*/, int /*base1*/, int /*offset1*/, int /*base2*/,
                                int /*offset2*/, const char* /*text1*/, const char* /*text2*/) {}
+  // The second status message line alone: the first keeps whatever it shows.
+  virtual void SetMessageLine2(int /*redrawNow*/, const char* /*text*/) {}
   virtual void ClearMessageLines() {}
 
   // --- What the loaders and files of game data show (gamedata).

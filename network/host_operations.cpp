@@ -89,15 +89,14 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
   return result != 0 ? result : WaitForPull(p);
 }
 
-std::string s_firstLine;
-
 void ShowFirstLine(int textId) {
-  s_firstLine = LoadTextString(textId);
-  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_firstLine.c_str(), "");
+  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, LoadTextString(textId).c_str(), "");
 }
 
+// The player served now; the first line keeps what was shown last there (a player dropped
+// meanwhile stays told).
 void ShowSecondLine(const std::string& line) {
-  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_firstLine.c_str(), line.c_str());
+  g_combatPresenter->SetMessageLine2(1, line.c_str());
 }
 
 void ShowErrorsAndForget(int seconds) {
@@ -209,7 +208,6 @@ int RunOrdersExchange() {
   if (g_netErrorList != nullptr) FreeNetErrors();
   const std::int32_t start = Ticks();
   g_netTransferRunning = 1;
-  s_firstLine.clear();
   FreeIncomingLists();
   presenter.PlaySound(kSoundStandBy);
   g_exchangeBackupWritten = WriteNetSituationFile() == 0 ? 1 : 0;

@@ -51,10 +51,10 @@ constexpr int kTextHostWillBeAdvised = 9014;
 constexpr int kTextPlayersNeedUpdate = 9015;
 constexpr int kTextAskingOrders = 10023;
 
-std::string s_line1;
-
+// A pull tells its progress on the second line; the first keeps what the operation or its
+// announcement put there.
 void Line2(const std::string& line2) {
-  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_line1.c_str(), line2.c_str());
+  g_combatPresenter->SetMessageLine2(1, line2.c_str());
 }
 
 bool AnyTaskGroups() {
@@ -380,8 +380,7 @@ void MergeReceivedOrders(NetPlayer* only) {
 int ReceivePlayerOrders(NetPlayer* only) {
   CombatPresenter& presenter = *g_combatPresenter;
   g_netTransferRunning = 1;
-  s_line1 = LoadTextString(8556);
-  presenter.SetMessageLines(1, 0, 0, 0, 0, s_line1.c_str(), "");
+  presenter.SetMessageLines(1, 0, 0, 0, 0, LoadTextString(8556).c_str(), "");
   const auto addressed = [&](NetPlayer* p) {
     return (only == nullptr || p == only) && p->pin != NET_PIN_OBSERVER;
   };
@@ -411,7 +410,6 @@ int ReceivePlayerOrders(NetPlayer* only) {
   forEach([](NetPlayer* p) { return SendShortMessage(p->endpoint, NET_MSG_ORDERS_EXCHANGE_DONE); });
   presenter.UpdateMenus();
   g_netTransferRunning = 0;
-  s_line1.clear();
   presenter.ClearMessageLines();
   presenter.PlaySound(13616);
   if (g_isHost != 0) presenter.InvalidateMap();
@@ -433,8 +431,7 @@ void OwnRecordAfterCancel() {
 }
 
 void CancelLines(int first) {
-  s_line1 = LoadTextString(first);
-  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, s_line1.c_str(),
+  g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, LoadTextString(first).c_str(),
                                      LoadTextString(kTextPlayersNeedUpdate).c_str());
 }
 }  // namespace
@@ -510,7 +507,6 @@ void ShowExchangeFailed(int kind, int error) {
   }
   std::string first = LoadTextString(kind == 2 ? kTextExchangeFailed : kTextUpdateFailed);
   if (error != 0) first += LoadTextString(kTextErrorNumber) + std::to_string(error) + ".";
-  s_line1 = first;
   presenter.SetMessageLines(1, 0, 0, 0, 0, first.c_str(),
                             LoadTextString(kTextHostWillBeAdvised).c_str());
   presenter.PlaySound(kSoundError);

@@ -152,6 +152,9 @@ class ShellPresenter : public CombatPresenter {
                        const char* text1, const char* text2) override {
     ::SetMessageLines(redrawNow, base1, offset1, base2, offset2, text1, text2);
   }
+  void SetMessageLine2(int redrawNow, const char* text) override {
+    ::SetMessageLine2(redrawNow, 0, 0, text);
+  }
   void ClearMessageLines() override { ::ClearMessageLines(); }
 
 

@@ -84,6 +84,9 @@ class PrintingPresenter : public CombatPresenter {
     if (line == LoadTextString(7577)) updateAnnounced = true;
     if (line == LoadTextString(5540)) allCombatOver = true;
   }
+  void SetMessageLine2(int, const char* text) override {
+    SetMessageLines(0, 0, 0, 0, 0, nullptr, text);
+  }
   bool updateAnnounced = false;
   bool allCombatOver = false;
   bool ordersEnded = false;

@@ -39,11 +39,18 @@ class LinesPresenter : public RecordingPresenter {
                        const char* text2) override {
     line1 = base1 != 0 ? LoadTextString(base1 + offset1) : (text1 ? text1 : "");
     line2 = text2 ? text2 : "";
+    shown.emplace_back(line1, line2);
+  }
+  void SetMessageLine2(int, const char* text) override {
+    line2 = text ? text : "";
+    shown.emplace_back(line1, line2);
   }
   void ClearMessageLines() override {
     line1.clear();
     line2.clear();
   }
+  // Both lines each time either was set, in order.
+  std::vector<std::pair<std::string, std::string>> shown;
   void ShowAlert(int, int, int width, int height, int sound, int, int,
                  const char* text) override {
     alertText = text ? text : "";
@@ -580,6 +587,52 @@ TEST_F(Exchange, APlayersFailedPullLeavesItEmptyWithTheNumber) {
   g_ownPin = 201;
   ShowExchangeFailed(1, 0);
   EXPECT_EQ(g_ownOrdersDone, 1);  // an observer never holds the phase up
+}
+
+// A pull tells its progress on the second line only: a player's first line keeps the host's
+// announcement, whatever an earlier failure showed there.
+TEST_F(Exchange, APullLeavesTheFirstLineToTheAnnouncement) {
+  NetEndpoint closed;
+  BecomePullingPlayer(&closed, 10, 1);
+  NetPlayer* own = AddPlayer(10, 1, &closed);
+  ShowExchangeFailed(1, NET_ERR_NO_ENDPOINT);
+  const std::uint8_t coming[2] = {NET_MSG_SITUATION_UPDATE_COMING, 0};
+  NetReceiveMessage(coming, 2);
+  ASSERT_EQ(presenter.line1, LoadTextString(7577));
+  EXPECT_NE(PullSession(own, 1), 0);
+  EXPECT_EQ(presenter.line1, LoadTextString(7577));
+  EXPECT_EQ(presenter.line2, LoadTextString(5566));
+  g_gamePaused = 0;
+}
+
+// While the host serves one player after another, a player dropped on the way stays told on the
+// first line as the next one is served.
+TEST_F(Exchange, TheHostNamesTheNextPlayerBelowTheOneThatDropped) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  g_combatPresenter = &presenter;
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (const char* name : {"Able", "Baker"}) {
+    peers.push_back(std::make_unique<RawPeer>(f.port));
+    ASSERT_NE(f.Admit(*peers.back(), peers.size() == 1 ? 10 : 11, 1, name), nullptr);
+  }
+  // Each player leaves as it is asked to pull.
+  f.host.onWait = [&] {
+    for (auto& peer : peers)
+      peer->ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        if (m[0] == NET_MSG_FETCH_SITUATION) peer->Close();
+      });
+  };
+  g_netState = NET_STATE_CONNECTED;
+  SendSituationUpdate(nullptr);
+  f.host.onWait = nullptr;
+  const std::string toBaker = LoadTextString(7583) + "Baker";
+  const auto baker = std::find_if(presenter.shown.begin(), presenter.shown.end(), [&](auto& s) {
+    return s.second.rfind(toBaker, 0) == 0;
+  });
+  ASSERT_NE(baker, presenter.shown.end());
+  EXPECT_EQ(baker->first.rfind("Able ", 0), 0u) << baker->first;
+  g_netState = NET_STATE_IDLE;
 }
 
 TEST_F(Exchange, PlayersOutOfStepAreToldInOneOrManyWords) {
