@@ -59,7 +59,8 @@ void DisconnectPlayer(NetPlayer* player, int report) {
   if (!IsListedPlayer(player)) return;
   char text[256] = {};
   AppendPlayerLabel(player, text);
-  const std::string line = std::string(text) + " " + LoadTextString(kTextWasDisconnected);
+  // The text begins with its own space.
+  const std::string line = std::string(text) + LoadTextString(kTextWasDisconnected);
   if (report != 0) AddNetError(player);
   CloseConnection(player, nullptr);
   ShowDisconnectMessage(line.c_str());

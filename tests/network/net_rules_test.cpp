@@ -305,6 +305,17 @@ TEST(LostConnections, TheHostNamesThePlayerAndKeepsListening) {
   EXPECT_NE(f.AcceptPending(), nullptr);
 }
 
+TEST(LostConnections, TheHostDisconnectsAPlayerByItsLabel) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  RawPeer peer(f.port);
+  NetPlayer* hawk = f.Admit(peer, 3, 1, "Hawk");
+  ASSERT_NE(hawk, nullptr);
+  DisconnectPlayer(hawk, 0);
+  EXPECT_EQ(f.presenter.line1, "Hawk Blue PIN 3 was disconnected.");
+  EXPECT_EQ(f.Players(), 0);
+}
+
 TEST(LostConnections, APlayerIsToldItsHostIsGone) {
   HostFixture f;
   ASSERT_TRUE(f.opened);
