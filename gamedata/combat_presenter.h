@@ -136,6 +136,8 @@ class CombatPresenter {
   // --- What the orders phase, the run-out and the units leaving the map show.
   // The unit's symbol flashes on the map to confirm a setting (nothing when it is off the map).
   virtual void FlashUnitMarker(UnitRecord* /*unit*/) {}
+  // The same in the deployment window, for a unit awaiting set-up.
+  virtual void FlashDeploymentUnitMarker(UnitRecord* /*unit*/) {}
   // The rules dropped the unit's orders at a step it cannot take; the reason is one of
   // ORDERS_STOPPED_* (combat/movement.h). Told once to the player who orders the unit.
   virtual void ShowOrdersStopped(UnitRecord* /*unit*/, int /*reason*/) {}

@@ -106,7 +106,12 @@ void PastePinToSelectedUnits(int pin) {
       if ((u->flags1 & FLAGS1_SELECTED) == 0) continue;
       if (PinUsedByOtherForce(1, pin, u) != 0) break;
       SetUnitPin(u, pin);
-      g_combatPresenter->FlashUnitMarker(u);
+      // A unit awaiting set-up stands in the deployment window, not on the map.
+      if (u->state == UNIT_AWAITING_SETUP) {
+        g_combatPresenter->FlashDeploymentUnitMarker(u);
+      } else if (u->state != UNIT_OFF_MAP) {
+        g_combatPresenter->FlashUnitMarker(u);
+      }
     }
   }
   g_combatPresenter->DeselectUnits();

@@ -298,6 +298,7 @@ class ShellPresenter : public CombatPresenter {
   }
 
   void FlashUnitMarker(UnitRecord* unit) override { ::FlashUnitMarker(unit); }
+  void FlashDeploymentUnitMarker(UnitRecord* unit) override { ::FlashDeploymentUnitMarker(unit); }
   void ShowOrdersStopped(UnitRecord* unit, int reason) override {
     ::ShowOrdersStopped(unit, reason);
   }

@@ -459,6 +459,40 @@ TEST(UnitPins, ATowedGunFollowsItsTruckUnlessGivenItsOwn) {
   delete enemy;
 }
 
+// Pasting a PIN flashes each unit where it is shown: a unit awaiting set-up in the deployment
+// window, any other placed unit on the map, a unit off the map nowhere.
+TEST(UnitPins, APastedPinFlashesEachUnitWhereItStands) {
+  struct FlashRecorder : RecordingPresenter {
+    void FlashUnitMarker(UnitRecord* u) override { onMap.push_back(u); }
+    void FlashDeploymentUnitMarker(UnitRecord* u) override { inDeployment.push_back(u); }
+    std::vector<UnitRecord*> onMap, inDeployment;
+  } presenter;
+  CombatPresenter* saved = g_combatPresenter;
+  g_combatPresenter = &presenter;
+  const std::int16_t states[] = {UNIT_ON_MAP, UNIT_AWAITING_SETUP, UNIT_FIXED_POSITION,
+                                 UNIT_OFF_MAP};
+  UnitRecord* units[4];
+  for (int i = 0; i < 4; ++i) {
+    units[i] = new UnitRecord{};
+    units[i]->force = 1;
+    units[i]->state = states[i];
+    units[i]->pin = units[i]->originPin = 3;
+    units[i]->flags1 |= FLAGS1_SELECTED;
+    if (i > 0) units[i - 1]->next = units[i];
+  }
+  g_forces[1].units = units[0];
+  const std::int16_t savedForce = g_orderingForce;
+  g_orderingForce = 1;
+  PastePinToSelectedUnits(7);
+  EXPECT_EQ(presenter.onMap, (std::vector<UnitRecord*>{units[0], units[2]}));
+  EXPECT_EQ(presenter.inDeployment, (std::vector<UnitRecord*>{units[1]}));
+  for (UnitRecord* u : units) EXPECT_EQ(u->pin, 7);
+  g_orderingForce = savedForce;
+  g_combatPresenter = saved;
+  g_forces[1].units = nullptr;
+  for (UnitRecord* u : units) delete u;
+}
+
 TEST(UnitPins, EveryLoadOfAChainShowsWhatItsCarrierShows) {
   // A truck tows a trailer that carries a crew.
   UnitRecord* units[4] = {new UnitRecord{}, new UnitRecord{}, new UnitRecord{}, new UnitRecord{}};
