@@ -180,7 +180,8 @@ void NetworkSteps() {
     char text[sizeof g_joinProblemText];
     CopyText(g_joinProblemText, text);
     g_joinProblemText[0] = '\0';
-    ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, 0, text);
+    // Told without a sound: the refusal's sound comes with the lost connection.
+    ShowAlert(1, 1, 0, 0, 0, 0, 0, text);
   }
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
 }

@@ -94,6 +94,22 @@ TEST_F(OrdersMenu, ForceItemsRequestASwitchAndSupportItemsAWindow) {
   g_gameMode = MODE_SOLITAIRE;
 }
 
+// A joined computer's problem with the host's game is shown by the orders loop in an alert that
+// makes no sound.
+TEST_F(OrdersMenu, AJoinProblemIsShownWithoutASound) {
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_isClient = 1;
+  std::strcpy(g_joinProblemText, "You are using a different map than the host.  Host: 7 - You: 3");
+  script().Call([this] {
+    ClickDialogItemThen(1, [this] { script().Call([] { g_ordersPhaseRunning = 0; }); });
+  });
+  RunOrdersPhase();
+  EXPECT_EQ(g_joinProblemText[0], 0);
+  EXPECT_FALSE(Played("13071"));
+  g_isClient = 0;
+  g_gameMode = MODE_SOLITAIRE;
+}
+
 TEST_F(OrdersMenu, PickingTakesTheUnitUnderTheClickScrollsOnArrowsAndCancelsOnOtherKeys) {
   UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
   ASSERT_NE(tank, nullptr);
