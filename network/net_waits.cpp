@@ -61,6 +61,9 @@ int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpo
 
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length) {
   if (endpoint == nullptr) return NET_ERR_NO_ENDPOINT;
+  // A reply from a message handler: the credit it waits for lies behind the message being
+  // handled, which no idle pass may read now. It goes once that credit has been read.
+  if (endpoint->delivering && EndpointOpen(endpoint)) return HoldReply(endpoint, data, length);
   const std::uint32_t deadline = NetSeconds() + g_netTimeout;
   int result = NET_ERR_NO_ROOM;
   while (result == NET_ERR_NO_ROOM && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {

@@ -19,5 +19,6 @@ int NetPollStep();
 int WaitForFlag(const std::int32_t* flag, int seconds);
 // As WaitForFlag, and also ends (NET_RESULT_CONNECTION_LOST) when that one connection closes.
 int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint);
-// Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code.
+// Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code. A reply from a message
+// handler to the connection it is being handed is held instead (HoldReply): nothing waits there.
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length);

@@ -27,6 +27,9 @@ namespace {
 constexpr std::size_t kRingCapacity = std::size_t(NET_BUFFER_SIZE) + NET_CONTROL_RESERVE;
 constexpr std::size_t kRingCells = kRingCapacity + 1;
 constexpr int kConnectTimeoutMs = 20000;
+// Room for the replies held for one connection: many times the few short answers that the
+// messages of one delivery ask for; a flood of questions beyond it goes unanswered.
+constexpr std::size_t kHeldReplyLimit = 4096;
 
 NetMessageHandler g_messageHandler = nullptr;
 NetLostHandler g_connectionLostHandler = nullptr;
@@ -114,6 +117,41 @@ bool SendControlFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value) {
   return true;
 }
 
+// Queues one data frame when the credit and the send buffer allow, and flushes: 0 or
+// NET_ERR_NO_ROOM (after asking the peer for credit when it is short).
+int QueueDataFrame(NetEndpoint* e, const void* data, std::uint32_t length) {
+  const std::int64_t frame = std::int64_t(length) + 5;
+  // Five bytes of credit are always held back for a control frame.
+  if (e->creditRequested != 0 || std::int64_t(e->sendUsed) + frame + 5 > e->sendCredit) {
+    if (e->creditRequested == 0 && SendControlFrame(e, FRAME_CREDIT_REQUEST, 0))
+      e->creditRequested = 1;
+    return NET_ERR_NO_ROOM;
+  }
+  if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) {
+    FlushSendBuffer(e);
+    if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) return NET_ERR_NO_ROOM;
+  }
+  std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
+  at[0] = FRAME_DATA;
+  PutBigEndian32(at + 1, length);
+  std::memcpy(at + 5, data, length);
+  e->sendUsed += std::size_t(frame);
+  FlushSendBuffer(e);
+  return 0;
+}
+
+// The held replies that can go now, in order; the rest waits for more room or credit.
+void SendHeldReplies(NetEndpoint* e) {
+  std::size_t at = 0;
+  std::vector<std::uint8_t>& held = e->heldReplies;
+  while (held.size() - at >= 4 && e->socket != nullptr) {
+    const std::uint32_t length = BigEndian32(held.data() + at);
+    if (QueueDataFrame(e, held.data() + at + 4, length) != 0) break;
+    at += 4 + length;
+  }
+  held.erase(held.begin(), held.begin() + std::ptrdiff_t(at));
+}
+
 void ReceiveIntoRing(NetEndpoint* e) {
   if (e == nullptr || e->socket == nullptr || e->listening) return;
   std::uint8_t* ring = e->ring.get();
@@ -184,6 +222,7 @@ void DeliverFrames(NetEndpoint* e) {
       e->sendCredit = std::int32_t(value);
       e->creditRequested = 0;
       at += 5;
+      SendHeldReplies(e);
     } else if (tag == FRAME_DATA) {
       if (value == 0 || value > NET_MAX_MESSAGE) {
         MarkViolation(e);
@@ -209,6 +248,7 @@ void DeliverFrames(NetEndpoint* e) {
     e->ring.reset();
     e->parse.reset();
     e->parseUsed = e->sendUsed = 0;
+    e->heldReplies.clear();
   }
 }
 
@@ -217,6 +257,7 @@ void ServeEndpoint(NetEndpoint* e) {
   if (e->creditAnswerOwed &&
       SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
     e->creditAnswerOwed = false;
+  SendHeldReplies(e);
   MoveRingToParseBuffer(e);
   DeliverFrames(e);
   if (Deliverable(e)) MoveRingToParseBuffer(e);
@@ -241,6 +282,7 @@ void ReleaseBuffers(NetEndpoint* e) {
   e->ring.reset();
   e->parse.reset();
   e->parseUsed = e->sendUsed = 0;
+  e->heldReplies.clear();
 }
 
 void CloseEndpoint(NetEndpoint* e) {
@@ -435,23 +477,21 @@ int SendNetMessage(NetEndpoint* e, const void* data, std::uint32_t length) {
   if (e == nullptr || e->socket == nullptr || e->listening) return NET_ERR_NO_ENDPOINT;
   if (length == 0 || data == nullptr) return NET_ERR_EMPTY;
   if (std::uint64_t(length) + 5 > std::uint64_t(NET_MAX_FRAME)) return NET_ERR_TOO_LONG;
-  const std::int64_t frame = std::int64_t(length) + 5;
-  // Five bytes of credit are always held back for a control frame.
-  if (e->creditRequested != 0 || std::int64_t(e->sendUsed) + frame + 5 > e->sendCredit) {
-    if (e->creditRequested == 0 && SendControlFrame(e, FRAME_CREDIT_REQUEST, 0))
-      e->creditRequested = 1;
-    return NET_ERR_NO_ROOM;
-  }
-  if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) {
-    FlushSendBuffer(e);
-    if (std::int64_t(NET_BUFFER_SIZE - e->sendUsed) < frame) return NET_ERR_NO_ROOM;
-  }
-  std::uint8_t* at = e->sendBuffer.get() + e->sendUsed;
-  at[0] = FRAME_DATA;
-  PutBigEndian32(at + 1, length);
-  std::memcpy(at + 5, data, length);
-  e->sendUsed += std::size_t(frame);
-  FlushSendBuffer(e);
+  // Nothing overtakes a held reply.
+  if (!e->heldReplies.empty()) return NET_ERR_NO_ROOM;
+  return QueueDataFrame(e, data, length);
+}
+
+int HoldReply(NetEndpoint* e, const void* data, std::uint32_t length) {
+  if (e == nullptr || e->socket == nullptr || e->listening) return NET_ERR_NO_ENDPOINT;
+  if (length == 0 || data == nullptr) return NET_ERR_EMPTY;
+  if (std::uint64_t(length) + 5 > std::uint64_t(NET_MAX_FRAME)) return NET_ERR_TOO_LONG;
+  if (e->heldReplies.size() + 4 + length > kHeldReplyLimit) return NET_ERR_NO_ROOM;
+  std::uint8_t size[4];
+  PutBigEndian32(size, length);
+  e->heldReplies.insert(e->heldReplies.end(), size, size + 4);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  e->heldReplies.insert(e->heldReplies.end(), bytes, bytes + length);
   return 0;
 }
 

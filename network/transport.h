@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "network/net_message_types.h"
 #include "network/net_state.h"
@@ -64,6 +65,10 @@ struct NetEndpoint {
   std::size_t ringWrite = 0;
   std::unique_ptr<std::uint8_t[]> parse;
   std::size_t parseUsed = 0;
+  // Replies a message handler gave while this connection's frames were being handed on and they
+  // could not go at once, each as a 4-byte length and the message; they go first, in order, as
+  // soon as room and credit allow.
+  std::vector<std::uint8_t> heldReplies;
 };
 
 using NetMessageHandler = void (*)(const std::uint8_t* payload, std::uint32_t length);
@@ -91,8 +96,14 @@ std::uint32_t GetNextLocalIPv4();
 // (player, giving up after 20 seconds). False, with nothing open, on failure.
 bool OpenNetworkEndpoint(bool host, std::uint32_t address, int port, NetMessageHandler handler,
                          NetLostHandler lost);
-// Queues one data frame and flushes: 0 or a NET_ERR code.
+// Queues one data frame and flushes: 0 or a NET_ERR code. Behind replies still held for the
+// connection it finds no room.
 int SendNetMessage(NetEndpoint* endpoint, const void* data, std::uint32_t length);
+// A reply that a message handler could not send at once to the connection whose frames it is
+// being handed: it is kept and goes, in order, once the peer's credit arrives. The handler may
+// not wait for that credit itself: the credit frame lies unread behind the message being handled.
+// 0 when kept; NET_ERR_NO_ROOM when too much is held already (the asker then times out).
+int HoldReply(NetEndpoint* endpoint, const void* data, std::uint32_t length);
 // One idle pass: connection check, library idle, delivery, flush.
 void TransportIdle();
 // Reports died connections; true while the own endpoint is open.

@@ -134,6 +134,65 @@ TEST_F(TwoEndpoints, LargeMessagesBothWaysSurviveBothEndsRunningOutTogether) {
   EXPECT_TRUE(EndpointOpen(player_));
 }
 
+// The replies a message handler gives at once, when the peer has just cut the credit to less
+// than a reply needs: the reply asks for credit and goes once the peer grants it, without the
+// host waiting inside the handler, and the sender stays. Its peer grants every request at once.
+TEST(RepliesFromHandlers, AReplyWithoutCreditGoesWhenTheCreditComes) {
+  HostFixture f;
+  ASSERT_TRUE(f.opened);
+  g_netTimeout = 1;  // a reply that waits in vain is given up soon
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> message;
+    std::uint8_t reply;
+    bool asHost;  // the peer speaks as this computer's host would
+  } cases[] = {
+      {"ping", {NET_MSG_PING, 0}, NET_MSG_PONG, true},
+      {"identify", {NET_MSG_IDENTIFY, 0}, NET_MSG_JOIN_RECORD, true},
+      {"a player's header", std::vector<std::uint8_t>(NET_HEADER_SIZE, NET_MSG_HEADER), NET_MSG_ACK,
+       false},
+  };
+  int pin = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawPeer peer(f.port);
+    NetPlayer* player = f.Admit(peer, pin++, 1, "Cut");
+    ASSERT_NE(player, nullptr);
+    if (c.asHost) player->endpoint->admission = NetAdmission::kAnyone;
+    std::vector<std::uint8_t> replies;
+    const auto serve = [&] {
+      peer.Pump(0);
+      std::uint8_t tag;
+      std::uint32_t value;
+      std::vector<std::uint8_t> payload;
+      while (peer.NextFrame(&tag, &value, &payload)) {
+        if (tag == FRAME_CREDIT_REQUEST) peer.Send(Frame(FRAME_CREDIT, NET_BUFFER_SIZE));
+        if (tag == FRAME_DATA && !payload.empty()) replies.push_back(payload[0]);
+      }
+    };
+    serve();
+    replies.clear();
+    int waitSteps = 0;  // steps of a network wait: someone waiting inside the handler
+    f.host.onWait = [&] {
+      ++waitSteps;
+      serve();
+    };
+    std::vector<std::uint8_t> bytes = Frame(FRAME_CREDIT, 8);
+    const std::vector<std::uint8_t> message = DataFrame(c.message);
+    bytes.insert(bytes.end(), message.begin(), message.end());
+    peer.Send(bytes);
+    for (int i = 0; i < 400 && std::count(replies.begin(), replies.end(), c.reply) == 0; ++i) {
+      TransportIdle();
+      serve();
+      pf::NetWaitForActivity(5);
+    }
+    f.host.onWait = nullptr;
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), c.reply), 1);
+    EXPECT_EQ(waitSteps, 0) << "the handler waited for the credit";
+    EXPECT_TRUE(EndpointOpen(player->endpoint));
+  }
+}
+
 // Silent connections, one sending garbage, then a real joiner: the joiner is asked and taken in
 // at once, while the silent ones still wait for their own time to run out; the garbage one is
 // closed alone; the host's loop runs on throughout and never waits for any of them.
