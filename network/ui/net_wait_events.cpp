@@ -30,12 +30,14 @@ void AskCancel(int firstText, int secondText, int yesButton) {
 }
 
 // The status bar's Cancel box: 59 by 12 pixels, 5 from the main window's left edge, its top 19
-// below the top of the status bar.
+// below the top of the status bar. The bar stays at the window's bottom left however far the map
+// is scrolled, so the click is measured in the window's own pixels, not in map coordinates.
 bool InCancelBox(const PortRecord* window, PackedPoint where) {
-  if (window == nullptr) return false;
+  if (window == nullptr || window->window == nullptr) return false;
   const pf::Point local = pf::ScreenToClient(window->window, pf::Point{where.h, where.v});
-  const int barTop = window->portRect.bottom - kStatusBarHeight;
-  const int left = window->portRect.left + 5;
+  const pf::Rect client = pf::GetClientRect(window->window);
+  const int barTop = client.bottom - kStatusBarHeight;
+  const int left = client.left + 5;
   return local.x >= left && local.x < left + 59 && local.y >= barTop + 19 &&
          local.y < barTop + 31;
 }

@@ -31,17 +31,21 @@
 #include "network/transport.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
+#include "network/ui/network_dialogs.h"
 #include "network/ui/network_errors_window.h"
 #include "network/ui/network_tools.h"
 #include "network/ui/send_sound_window.h"
 #include "network/ui/unit_pin_dialog.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/window.h"
 #include "reports/report_builders.h"
 #include "reports/ui/text_lines_export.h"
 #include "setup/umpire_ai.h"
 #include "shell/dialog_routing.h"
 #include "shell/menu_dispatch.h"
+#include "shell/status_bar.h"
 #include "shell/shell_fixture.h"
+#include "toolbox/colors.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
@@ -238,6 +242,43 @@ class NetToolWindows : public ShellTest {
   }
   std::vector<StepFn> steps_;
 };
+
+// The status bar's Cancel box during a network wait: a click where the box shows asks the
+// question however far the map is scrolled; Yes cancels the activity.
+TEST_F(NetToolWindows, TheCancelBoxAsksWhereverTheMapIsScrolled) {
+  g_netTransferRunning = 1;
+  const struct {
+    int h, v;
+  } origins[] = {{0, 0}, {200, 0}, {0, 16}, {0, 20}, {200, 200}};
+  for (const auto& origin : origins) {
+    SCOPED_TRACE(std::to_string(origin.h) + "," + std::to_string(origin.v));
+    PortRecord* saved = SetCurrentPort(g_mainWindow);
+    SetPortOrigin(origin.h, origin.v);
+    SetCurrentPort(saved);
+    DrawStatusBar();
+    // A point of the box, in the window's pixels, away from its word: it shows the box's grey.
+    const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
+    const pf::Point inBox{client.left + 8, client.bottom - 36 + 21};
+    pf::Surface* surface = pf::GetWindowSurface(g_mainWindow->window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pf::FromPixel(surface->At(inBox.x, inBox.y)) & 0xFFFFFF, g_grayC0 & 0xFFFFFF);
+    g_netCancel = 0;
+    bool asked = false;
+    const pf::Point at = pf::ClientToScreen(g_mainWindow->window, inBox);
+    script().Click(at.x, at.y);
+    Steps({[&] {
+      PortRecord* d = Front();
+      if (d == nullptr) return;
+      asked = true;
+      ClickItem(2)();  // Yes
+    }});
+    while (!script().ScriptExhausted()) ServeNetworkWaitEvent();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(g_netCancel, 1);
+  }
+  g_netCancel = 0;
+  g_netTransferRunning = 0;
+}
 
 TEST_F(NetToolWindows, UnitAdministrationCopiesAndPastesAPinAndReopensTaller) {
   UnitRecord* truck = Unit(1, 1011, "*Log", 3);
