@@ -221,6 +221,8 @@ void CheckOrdersTimeLimit() {
 }  // namespace
 
 void ServeSupportWindowRequest() {
+  // Each window takes its request when it opens; what it leaves on closing (the other support
+  // window, for a marker clicked in it) is the next pass's to serve.
   switch (g_supportWindowRequest) {
     case 0:
       return;
@@ -233,9 +235,9 @@ void ServeSupportWindowRequest() {
       }
       break;
     default:
+      g_supportWindowRequest = 0;
       break;
   }
-  g_supportWindowRequest = 0;
 }
 
 namespace {
