@@ -222,6 +222,8 @@ void CheckOrdersTimeLimit() {
 }  // namespace
 
 void ServeSupportWindowRequest() {
+  // Each window takes its request when it opens; what it leaves on closing (the other support
+  // window, for a marker clicked in it) is the next pass's to serve.
   switch (g_supportWindowRequest) {
     case 0:
       return;
@@ -234,9 +236,9 @@ void ServeSupportWindowRequest() {
       }
       break;
     default:
+      g_supportWindowRequest = 0;
       break;
   }
-  g_supportWindowRequest = 0;
 }
 
 namespace {

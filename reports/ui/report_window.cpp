@@ -241,6 +241,10 @@ void LeaveRequest(const Request& r) {
 LinesHit LineHit(int kind, int force, int code, PortRecord* d, ScrollingList* list,
                  const char* title, ReportLines* lines, Request* request) {
   if (list == nullptr || list->selected == 0) return LinesHit::kHandled;
+  // The line's menu belongs to the list: a control click elsewhere in the window is nothing.
+  if (code == HIT_CONTROL_CLICK &&
+      (g_lastHitItem == nullptr || g_lastHitItem->kind != ITEM_LIST || g_lastHitItem->list != list))
+    return LinesHit::kHandled;
   char text[256] = {};
   ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
   if (row == nullptr || row->data == nullptr) return LinesHit::kHandled;

@@ -354,7 +354,11 @@ void ChangeUnitsWindow(int force, int mode) {
     } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
       ScrollListForEvent(w.List(w.activeList), hit, 1);
     } else if (hit == HIT_CONTROL_CLICK && !w.weapons) {
-      const int typeId = w.SelectedId(w.activeList);
+      // The list clicked, not the one last clicked plainly; beside the lists nothing opens.
+      const DialogItem* clicked = g_lastHitItem;
+      const bool onList = clicked != nullptr && clicked->kind == ITEM_LIST &&
+                          (clicked->id == kFromList || clicked->id == kToList);
+      const int typeId = onList ? w.SelectedId(int(clicked->id)) : 0;
       if (typeId != 0) {
         ShowHideWindow(d, 0);
         RedrawMapWindow();

@@ -183,6 +183,9 @@ void FogOfWarDialog() {
                 kFriendly, g_friendlyFog != 0);
   s.Show();
   const int last = small ? 2 : 8;
+  // The forces whose lower button is selected, with every choice made so far whose password
+  // was given.
+  std::uint16_t lowerSelected = g_fogChosenForces;
   for (;;) {
     const int hit = s.Step();
     if (hit == 2) return;
@@ -196,14 +199,13 @@ void FogOfWarDialog() {
     if (f < 1 || f > last || (hit > kUpper + 8 && hit <= kLower)) continue;
     const bool lower = hit > kLower;
     if (AskForcePassword(f, 1) != 0) {
-      SetItemValue(d, kUpper + f, 0, lower ? 0 : 1);
-      SetItemValue(d, kLower + f, 0, lower ? 1 : 0);
-    } else {
-      // Refused: the force's choice stays as it was.
-      const bool fogged = (g_fogChosenForces & g_forceBits[f]) != 0;
-      SetItemValue(d, kUpper + f, 0, fogged ? 0 : 1);
-      SetItemValue(d, kLower + f, 0, fogged ? 1 : 0);
+      lowerSelected =
+          std::uint16_t(lower ? lowerSelected | g_forceBits[f] : lowerSelected & ~g_forceBits[f]);
     }
+    // The buttons show the force's choice: the clicked one only when its password was given.
+    const bool fogged = (lowerSelected & g_forceBits[f]) != 0;
+    SetItemValue(d, kUpper + f, 0, fogged ? 0 : 1);
+    SetItemValue(d, kLower + f, 0, fogged ? 1 : 0);
     DrawMockDialog(d, 0);
   }
   std::uint16_t chosen = 0;

@@ -94,36 +94,63 @@ class OrdersLoopTest : public ShellTest {
     return item;
   }
 
-  // Once a dialog with the item shows, appends a click on it and then the rest of the script.
-  // Call it from a script step that ends the script so far.
-  void ClickDialogItemThen(std::int32_t id, const std::function<void()>& rest, int tries = 200) {
+  // What each visible window shows: its title and the texts of its shown items.
+  static std::string ShownWindows() {
+    std::string out;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w)) continue;
+      const std::string title = pf::GetWindowText(w);
+      out += "\n  [" + (title.empty() ? pf::GetWindowClassName(w) : title) + "]";
+      if (pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      for (DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next) {
+        if (i->visible && i->text[0] != '\0') out += std::string(" \"") + i->text + "\"";
+      }
+    }
+    return out.empty() ? " nothing" : out;
+  }
+
+  // Once a dialog with the item shows, runs `then` with the dialog and the item (it may append
+  // to the script). Call it from a script step that ends the script so far. When none comes,
+  // the failure says what showed instead.
+  void WhenShownThen(std::int32_t id, const std::function<void(PortRecord*, DialogItem*)>& then,
+                     int tries = 200) {
     PortRecord* d = nullptr;
     DialogItem* item = ShownDialogItem(id, &d);
     if (item == nullptr) {
-      ASSERT_GT(tries, 0) << "no dialog with item " << id << " came up";
+      ASSERT_GT(tries, 0) << "no dialog with item " << id << " came up; shown:" << ShownWindows();
       script().Wait(5);
-      script().Call([this, id, rest, tries] { ClickDialogItemThen(id, rest, tries - 1); });
+      script().Call([this, id, then, tries] { WhenShownThen(id, then, tries - 1); });
       return;
     }
-    const pf::Point at = pf::ClientToScreen(d->window, {(item->rect.left + item->rect.right) / 2,
-                                                        (item->rect.top + item->rect.bottom) / 2});
-    script().Click(at.x, at.y);
-    rest();
+    then(d, item);
+  }
+
+  // Once a dialog with the item shows, appends a click on it and then the rest of the script.
+  // Call it from a script step that ends the script so far.
+  void ClickDialogItemThen(std::int32_t id, const std::function<void()>& rest, int tries = 200) {
+    WhenShownThen(
+        id,
+        [this, rest](PortRecord* d, DialogItem* item) {
+          const pf::Point at = pf::ClientToScreen(
+              d->window,
+              {(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
+          script().Click(at.x, at.y);
+          rest();
+        },
+        tries);
   }
 
   // Once a dialog with the item shows, appends the key and then the rest of the script.
   void PressKeyWhenShownThen(std::int32_t id, int key, const std::function<void()>& rest,
                              int tries = 200) {
-    PortRecord* d = nullptr;
-    if (ShownDialogItem(id, &d) == nullptr) {
-      ASSERT_GT(tries, 0) << "no dialog with item " << id << " came up";
-      script().Wait(5);
-      script().Call(
-          [this, id, key, rest, tries] { PressKeyWhenShownThen(id, key, rest, tries - 1); });
-      return;
-    }
-    script().PressKey(key);
-    rest();
+    WhenShownThen(
+        id,
+        [this, key, rest](PortRecord*, DialogItem*) {
+          script().PressKey(key);
+          rest();
+        },
+        tries);
   }
 
   static void Shot(const std::string& name) {

@@ -25,6 +25,7 @@
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
+#include "setup/ui/start_sequences.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "toolbox/random.h"
@@ -415,6 +416,69 @@ TEST_F(SupportWindows, AnArtilleryMarkerClickedInTheAirWindowHandsOverToTheArtil
   EXPECT_EQ(RunArtillerySupportWindow(1), 0);
   EXPECT_EQ(g_supportWindowRequest, SUPPORT_WINDOW_AIR);
   EXPECT_EQ(g_selectedSupportIndex, s->number);
+}
+
+// The hand-over through the loops that serve the requests: the orders phase and a side's first
+// orders open the other window on the record whose marker was clicked, in both directions.
+TEST_F(SupportWindows, TheLoopsOpenTheOtherSupportWindowOnTheClickedMarker) {
+  // The last off-map battery: never the first listed, whichever order the loop puts them in.
+  ArtilleryRecord* r = nullptr;
+  int offMap = 0;
+  for (ArtilleryRecord* a = g_forces[FORCE_BLUE].artillery; a != nullptr; a = a->next) {
+    if (a->unit != nullptr) continue;
+    r = a;
+    ++offMap;
+  }
+  AirSortieRecord* s = g_forces[FORCE_BLUE].airSorties;
+  ASSERT_GE(offMap, 2);
+  ASSERT_NE(s, nullptr);
+  StartArtilleryMission(r, ARTY_HE, InView(600, 450), 0);
+  ArmAirSortie(s, InView(300, 450));
+  struct Loop {
+    const char* what;
+    std::function<void()> run;
+  } loops[] = {
+      {"the orders phase", [] { RunOrdersPhase(); }},
+      {"a side's first orders", [] { RunForceOrdersLoop(FORCE_BLUE); }},
+  };
+  struct Way {
+    const char* what;
+    int request;
+    std::int32_t firstList, otherList;
+    PackedPoint marker;
+  } ways[] = {
+      {"from Air Support to the battery", SUPPORT_WINDOW_AIR, kAirList, kArtList, r->target},
+      {"from Artillery Support to the flight", SUPPORT_WINDOW_ARTILLERY, kArtList, kAirList,
+       s->target},
+  };
+  for (const Loop& loop : loops) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(loop.what) + ", " + way.what);
+      const void* selected = nullptr;
+      g_supportWindowRequest = way.request;  // as the Orders menu asks
+      script().Call([&, this] {
+        WhenShownThen(way.firstList, [&, this](PortRecord*, DialogItem*) {
+          const pf::Point at = ScreenOf(way.marker);
+          script().Click(at.x, at.y);
+          script().Call([&, this] {
+            WhenShownThen(way.otherList, [&, this](PortRecord*, DialogItem*) {
+              selected = way.otherList == kArtList ? static_cast<const void*>(g_selectedArtillery)
+                                                   : static_cast<const void*>(g_selectedSortie);
+              g_ordersPhaseRunning = 0;  // the loop ends once the window is closed
+              script().PressKey(pf::kVkEscape);
+            });
+          });
+        });
+      });
+      loop.run();
+      EXPECT_TRUE(script().ScriptExhausted());
+      EXPECT_EQ(selected, way.otherList == kArtList ? static_cast<const void*>(r)
+                                                    : static_cast<const void*>(s));
+      EXPECT_EQ(g_supportWindowRequest, 0);
+      EXPECT_EQ(g_supportWindow, nullptr);
+      g_ordersPhaseRunning = 1;
+    }
+  }
 }
 
 }  // namespace

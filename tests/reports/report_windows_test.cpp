@@ -105,9 +105,9 @@ class ReportWindows : public WindowStepsTest {
     return text;
   }
 
-  // Two clicks on a row of the report's list (rows from 0, the list scrolled to its top).
-  StepFn DoubleClickRow(int row) {
-    return [this, row] {
+  // Clicks on a row of the report's list (rows from 0, the list scrolled to its top).
+  StepFn ClickRow(int row, int clicks = 1) {
+    return [this, row, clicks] {
       PortRecord* d = Front();
       ASSERT_NE(d, nullptr);
       DialogItem* item = FindDialogItem(d, 201);
@@ -115,10 +115,10 @@ class ReportWindows : public WindowStepsTest {
       const ScrollingList* list = item->list;
       const pf::Point p = pf::ClientToScreen(
           d->window, {list->rect.left + 40, list->rect.top + row * list->rowHeight + list->rowHeight / 2});
-      script().Click(p.x, p.y);
-      script().Click(p.x, p.y);
+      for (int i = 0; i < clicks; ++i) script().Click(p.x, p.y);
     };
   }
+  StepFn DoubleClickRow(int row) { return ClickRow(row, 2); }
 };
 
 // A report rebuilt with fewer lines than before shows only the new ones: clearing takes every
@@ -314,6 +314,57 @@ TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
   EXPECT_EQ(g_pendingOrdersUnit, nullptr);
   g_supportWindowRequest = 0;
   g_selectedArtillery = nullptr;
+}
+
+// A right click offers the line's menu only on the list: elsewhere in the window it asks for
+// nothing, and the keys that would have answered the menu reach the report (Return closes it).
+// On the line itself, Down and Return choose the menu's first entry, the orders window.
+TEST_F(ReportWindows, ARightClickOutsideTheListOffersNoLineMenu) {
+  UnitRecord* tank = Place(FORCE_BLUE, 1001, 3);
+  std::strncpy(tank->itemName, "Alpha", sizeof tank->itemName);
+  struct Case {
+    const char* what;
+    std::function<pf::Point(PortRecord*)> at;  // in the window's client area
+    bool menu;
+  } cases[] = {
+      {"on the selected line",
+       [](PortRecord* d) {
+         const ScrollingList* list = FindDialogItem(d, 201)->list;
+         return pf::Point{list->rect.left + 40, list->rect.top + 2 * list->rowHeight + 2};
+       },
+       true},
+      {"on Copy To Clipboard",
+       [](PortRecord* d) {
+         const ShortRect r = FindDialogItem(d, 202)->rect;
+         return pf::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+       },
+       false},
+      {"beside the buttons",
+       [](PortRecord* d) {
+         const ShortRect r = FindDialogItem(d, 201)->rect;
+         return pf::Point{r.left + 5, r.bottom + 20};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_pendingOrdersUnit = nullptr;
+    g_supportWindowRequest = 0;
+    // Rows: title, empty, Alpha.
+    Steps({ClickRow(2),
+           [this, &c] {
+             PortRecord* d = Front();
+             ASSERT_NE(d, nullptr);
+             const pf::Point p = pf::ClientToScreen(d->window, c.at(d));
+             script().Click(p.x, p.y, pf::MouseButton::kRight);
+           },
+           Key(pf::kVkDown), Key(pf::kVkReturn)});
+    HandleReportsMenu(REPORT_SITUATION);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(g_pendingOrdersUnit, c.menu ? tank : nullptr);
+    EXPECT_EQ(g_supportWindowRequest, 0);
+    script().ClearScript();
+  }
 }
 
 // In a network game Sort by PIN and PIN Filter untick each other, and each reopens the window

@@ -379,6 +379,47 @@ TEST_F(UmpireOptions, FogOfWarInPlayByMailChangesBlueAndRedOnly) {
   EXPECT_TRUE(FogBlueAndRedOnly());
 }
 
+// Each click on a force's button asks its password: a choice given with the password stays
+// when a later one is refused, and a refused one changes nothing.
+TEST_F(UmpireOptions, FogOfWarKeepsTheChoicesGivenWithThePassword) {
+  g_gameMode = MODE_HOT_SEAT;  // every click asks again
+  ASSERT_TRUE(SetForcePassword(g_forces[1].password, "falcon"));
+  constexpr int kUpper = 55, kLower = 75;  // Blue's two buttons
+  struct Click {
+    int y;
+    const char* typed;
+  };
+  struct Case {
+    const char* what;
+    bool foggedBefore;
+    std::vector<Click> clicks;
+    bool foggedAfter;
+  } cases[] = {
+      {"only when spotted given, at all times refused",
+       false,
+       {{kLower, "falcon"}, {kUpper, "hawk"}},
+       true},
+      {"at all times given, only when spotted refused",
+       true,
+       {{kUpper, "falcon"}, {kLower, "hawk"}},
+       false},
+      {"only when spotted refused", false, {{kLower, "hawk"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_fogChosenForces = c.foggedBefore ? g_forceBits[1] : 0;
+    for (const Click& click : c.clicks) {
+      ClickIn(500, 190, 29, click.y);
+      EnterPassword(click.typed);
+      if (std::strcmp(click.typed, "falcon") != 0) AnswerWrongPassword(false);
+    }
+    ClickIn(500, 190, 465, 170);  // OK
+    FogOfWarDialog();
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ((g_fogChosenForces & g_forceBits[1]) != 0, c.foggedAfter);
+  }
+}
+
 TEST_F(UmpireOptions, GameClockDialogKeepsTheHourInRange) {
   g_clockHour = 6;
   g_clockMinute = 5;

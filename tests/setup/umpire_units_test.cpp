@@ -31,6 +31,7 @@
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
 #include "toolbox/geometry.h"
+#include "toolbox/texts.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
@@ -491,6 +492,57 @@ TEST_F(UmpireUnits, NoLineOfTheChangeWindowCoversAListOnlyBox) {
   ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
   EXPECT_TRUE(script().ScriptExhausted());
   EXPECT_EQ(covered, 0);
+}
+
+// A right click on a list opens the data base on that list's row, whichever list was clicked
+// plainly last.
+TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  Place(FORCE_BLUE, kTank, 1);  // "Change From" holds the tank alone
+  char tank[256] = {};
+  LoadText(tank, 1000 + g_unitTypes[kTank - 1000].nameIndex, 0);
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  constexpr int kFrom = 100, kTo = 400, kFirstRow = 98;
+  struct Case {
+    const char* what;
+    std::vector<int> plain;  // the lists clicked plainly before, at their first row
+    int right;               // the list clicked with the right button, at its first row
+  } cases[] = {
+      {"\"Change From\" after \"Change To\"", {kTo}, kFrom},
+      {"\"Change To\" with nothing clicked before", {}, kTo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shown = "<no data base>", offered;
+    for (int x : c.plain) ClickAt(o, x, kFirstRow);
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      ASSERT_NE(d, nullptr);
+      char text[256] = {};
+      GetListRowText(text, nullptr, 0, FindDialogItem(d, 420)->list);
+      offered = text;  // "Change To"'s first row
+    });
+    script().Click(o.x + c.right, o.y + kFirstRow, pf::MouseButton::kRight);
+    script().Wait(50);
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      DialogItem* records = d != nullptr ? FindDialogItem(d, kRecordListItem) : nullptr;
+      if (records == nullptr || records->list == nullptr || records->list->selected <= 0) return;
+      char text[256] = {};
+      GetListRowText(text, nullptr, records->list->selected - 1, records->list);
+      shown = text;
+    });
+    script().PressKey(pf::kVkEscape);  // the data base
+    script().PressKey(pf::kVkEscape);
+    ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+    EXPECT_TRUE(script().ScriptExhausted());
+    ASSERT_EQ(offered.find(tank), std::string::npos) << "\"Change To\" offers the tank first";
+    if (c.right == kFrom) {
+      EXPECT_NE(shown.find(tank), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown, offered);
+    }
+  }
 }
 
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
