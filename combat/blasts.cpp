@@ -193,7 +193,10 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     }
     return 1;
   }
-  for (int element = 0; element < u->elements; ++element) {
+  // A damaged element split off the unit takes no later element's roll: every element the unit
+  // had when the blast struck is rolled for.
+  const int elements = u->elements;
+  for (int element = 0; element < elements; ++element) {
     if (float(Random(100) + 1) > e) continue;
     ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->flags1 |= FLAGS1_SPOTTED;

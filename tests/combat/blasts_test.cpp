@@ -72,6 +72,22 @@ TEST_F(BlastTest, EffectBandsByProtectionClassAndDistance) {
   }
 }
 
+TEST_F(BlastTest, EveryElementIsRolledAlsoAfterADamagedOneSplitsOff) {
+  UnitRecord* item = Charge(200);
+  UnitRecord* u = Vehicle(0, 3, 315);  // 150 m: e 50
+  // Every draw 0: each element is hit and damaged (0 is below 11), and the damage immobilises
+  // it (0 is not above 50), which splits it off while the unit keeps more than one.
+  FixRandom(0);
+  EXPECT_EQ(BlastEffectOnUnit(item, u), 1);
+  int units = 0, immobilised = 0;
+  for (UnitRecord* p = g_forces[FORCE_BLUE].units; p != nullptr; p = p->next) {
+    ++units;
+    if ((p->flags2 & FLAGS2_IMMOBILIZED) != 0) immobilised += p->elements;
+  }
+  EXPECT_EQ(units, 3);
+  EXPECT_EQ(immobilised, 3) << "all three elements were rolled for";
+}
+
 TEST_F(BlastTest, PersonnelAreDestroyedInTheFullBandAndTakeCasualtiesBeyond) {
   UnitRecord* item = Charge(200);
   UnitRecord* near = Place(FORCE_BLUE, kSquad, 2, 305, 200);
