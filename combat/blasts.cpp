@@ -94,7 +94,9 @@ void DetonateCharge(UnitRecord* item, UnitRecord* carrier) {
 }
 
 void DisarmBombAt(UnitRecord* unit, PackedPoint point) {
-  if (unit == nullptr) return;
+  // A charge is disarmed only by hand: a unit that did not reach it (an obstacle dropped its
+  // approach) does nothing.
+  if (unit == nullptr || !PointsEqual(unit->position, point)) return;
   UnitRecord* item = nullptr;
   for (int f = 1; f < FORCE_SLOTS && item == nullptr; ++f)
     for (UnitRecord* u = g_forces[f].units; u != nullptr && item == nullptr; u = u->next)

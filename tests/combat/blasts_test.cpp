@@ -255,6 +255,13 @@ TEST_F(BlastTest, DisarmingRemovesTheChargeOrSetsItOffWithOnePercent) {
   DisarmBombAt(sapper, PackedPoint{201, 300});  // nothing there: no draw
   EXPECT_EQ(g_gameRandomIndex, 0);
   EXPECT_EQ(item->state, UNIT_ON_MAP);
+  // A sapper that did not reach the charge (510 m away) does nothing to it.
+  UnitRecord* away = Place(FORCE_BLUE, kSquad, 1, 351, 200);
+  DisarmBombAt(away, item->position);
+  EXPECT_EQ(g_gameRandomIndex, 0);
+  EXPECT_EQ(item->state, UNIT_ON_MAP);
+  EXPECT_EQ(Count("sound 3001"), 0);
+
 
   FixRandom(1);
   DisarmBombAt(sapper, item->position);
