@@ -1,6 +1,8 @@
 #include "combat/blasts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "combat/bridges.h"
 #include "combat/bursts.h"
@@ -65,6 +67,14 @@ float BlastEffect(int k, float d, float r) {
     return 100.0f - (d - r / 8) * (100.0f / (r / 2 - r / 8));
   }
   return -1.0f;
+}
+
+// The riders the blast in hand has already struck on their tank. One the blast destroyed stays
+// set down beside the tank, where the force's pass would meet it again.
+std::vector<const UnitRecord*> s_ridersBlasted;
+
+bool RiderAlreadyBlasted(const UnitRecord* u) {
+  return std::find(s_ridersBlasted.begin(), s_ridersBlasted.end(), u) != s_ridersBlasted.end();
 }
 
 int Pin(UnitRecord* u) {
@@ -144,6 +154,7 @@ void ShowBlastAnimation(UnitRecord* item) {
 
 void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   g_lastBlastLetterPoint = PackedPoint{0, 0};
+  s_ridersBlasted.clear();
   ServeCombatEvents();
   const ShortRect square = SquareRound(item->position, std::max(2, BlastDiameter(item)));
   if (g_bridges != nullptr) BlastDestroysBridges(item);
@@ -152,7 +163,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
       if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
-      if (PointInRect(u->position, square) == 0) continue;
+      if (PointInRect(u->position, square) == 0 || RiderAlreadyBlasted(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
         any = BlastOnCarrier(item, u) != 0 || any;
       any = BlastEffectOnUnit(item, u) != 0 || any;
@@ -160,6 +171,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     ServeCombatEvents();
     if (any) ApplyStepLosses(f, 0);
   }
+  s_ridersBlasted.clear();
 }
 
 int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
@@ -217,6 +229,7 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
+    s_ridersBlasted.push_back(p);
     if (BlastEffectOnUnit(item, p) == 0) return;
     // Any rider hit counts, so that its force's losses are applied now.
     result = 1;

@@ -167,6 +167,26 @@ TEST_F(BlastTest, RidersTheBlastDestroysDoNotBoardAgain) {
   EXPECT_EQ(tank->state, UNIT_ON_MAP);
 }
 
+TEST_F(BlastTest, ARiderTheBlastDestroysIsBlastedOnce) {
+  // Riders listed after their tank: the one the blast destroys stays set down beside the tank
+  // until its force's losses are taken, where the force's pass meets it again.
+  UnitRecord* item = Charge(200);
+  UnitRecord* tank = Vehicle(99, 1, 305);
+  tank->flags2 |= FLAGS2_VISIBLE;
+  tank->capacity = 20;
+  UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 305, 200);  // 50 m: destroyed
+  squad->personnel = 9;
+  Board(squad, tank);
+  FixRandom(99);
+  ApplyBlast(item, nullptr);
+  EXPECT_FALSE(InPlay(squad));
+  EXPECT_EQ(Count("flash " + std::to_string(squad->unitId) + " 5") +
+                Count("flash " + std::to_string(squad->unitId) + " 1"),
+            1);
+  EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, 10);  // one element of the squad
+  EXPECT_EQ(tank->state, UNIT_ON_MAP);
+}
+
 TEST_F(BlastTest, AVehicleDestroyedOutrightTakesItsLoadsWithIt) {
   UnitRecord* item = Charge(200);
   T(kCarrier).vehicleClass = 0;
@@ -261,7 +281,6 @@ TEST_F(BlastTest, DisarmingRemovesTheChargeOrSetsItOffWithOnePercent) {
   EXPECT_EQ(g_gameRandomIndex, 0);
   EXPECT_EQ(item->state, UNIT_ON_MAP);
   EXPECT_EQ(Count("sound 3001"), 0);
-
 
   FixRandom(1);
   DisarmBombAt(sapper, item->position);
