@@ -11,6 +11,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
+#include "platform/ui/sound.h"
 #include "shell/status_bar.h"
 
 namespace {
@@ -292,6 +293,44 @@ TEST_F(MapWindowTest, FireDisplayScrollsOnlyWithAutomaticScrolling) {
   SetView(0, 0);
   show.ScrollToRect(ShortRect{250, 350, 320, 450});
   EXPECT_TRUE(PointInRect(PackedPoint{319, 449}, g_viewRect));
+  g_autoScroll = 0;
+}
+
+// A unit that comes onto the map in the combat phase is shown where it enters: the view follows
+// it while automatic scrolling is on, it is drawn, and a click sounds. A unit of a group added in
+// the game that arrives at once is scrolled to and drawn, without a click.
+TEST_F(MapWindowTest, AUnitEnteringTheMapIsScrolledToDrawnAndClicked) {
+  auto* audio = dynamic_cast<pf::RecordingAudioDevice*>(&pf::CurrentAudioDevice());
+  ASSERT_NE(audio, nullptr);
+  struct Case {
+    const char* what;
+    bool arriving;
+    int autoScroll;
+    bool scrolled;
+    int clicks;
+  } cases[] = {
+      {"entering, automatic scrolling on", false, 1, true, 1},
+      {"entering, automatic scrolling off", false, 0, false, 1},
+      {"an added group's unit arriving", true, 0, true, 0},
+  };
+  CombatPresenter* show = ShellCombatPresenter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetView(0, 0);
+    audio->Clear();
+    g_autoScroll = c.autoScroll;
+    UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 700, 500);  // below and right of the view
+    if (c.arriving)
+      show->ShowUnitArriving(u);
+    else
+      show->ShowUnitEntering(u);
+    EXPECT_EQ(PointInRect(u->position, g_viewRect) != 0, c.scrolled);
+    if (c.scrolled) EXPECT_GT(CountNot(u->symbolRect, kGround), 0) << "the unit is drawn";
+    int clicks = 0;
+    for (const auto& e : audio->Played()) clicks += e.name == "WAVE 3009";
+    EXPECT_EQ(clicks, c.clicks);
+    u->state = UNIT_OFF_MAP;
+  }
   g_autoScroll = 0;
 }
 
