@@ -4,6 +4,7 @@
 
 #include "combat/fire_presenter.h"
 #include "combat/ui/program_presenter.h"
+#include "combat/unit_losses.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
@@ -332,6 +333,48 @@ TEST_F(MapWindowTest, AUnitEnteringTheMapIsScrolledToDrawnAndClicked) {
     u->state = UNIT_OFF_MAP;
   }
   g_autoScroll = 0;
+}
+
+// A unit destroyed while names are plotted takes its name off the map with it; one awaiting
+// set-up is taken out of the deployment window's picture instead.
+TEST_F(MapWindowTest, ADestroyedUnitTakesItsPlottedNameWithIt) {
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1004, 100, 80);  // a rifle squad: it leaves no wreck
+  u->classFlags |= CLASS_INFANTRY;
+  const ShortRect name = {std::int16_t(u->symbolRect.bottom - 16),
+                          std::int16_t(u->symbolRect.right + 3), u->symbolRect.bottom,
+                          std::int16_t(u->symbolRect.right + 60)};
+  const ShortRect frame = u->frameRect;
+  CombatPresenter* saved = g_combatPresenter;
+  g_combatPresenter = ShellCombatPresenter();
+  g_plotUnitNames = 1;
+  g_unitLabelMode = 1;
+  RedrawMapWindow();
+  ASSERT_GT(CountNot(name, kGround), 0) << "the name is plotted";
+  ValidatePortRect(g_mainWindow, nullptr);
+  DestroyUnit(u);
+  g_inPaintMessage = 1;  // the repaint the invalidation asks for
+  RedrawMapWindow();
+  g_inPaintMessage = 0;
+  EXPECT_EQ(CountNot(frame, kGround), 0);
+  EXPECT_EQ(CountNot(name, kGround), 0) << "the name went with the unit";
+  g_plotUnitNames = 0;
+  g_unitLabelMode = 0;
+
+  struct Drawn : CombatPresenter {
+    int deploymentFrames = 0, mapAreas = 0;
+    bool InvalidateDeploymentFrame(UnitRecord*) override {
+      ++deploymentFrames;
+      return true;
+    }
+    void InvalidateMapArea(const ShortRect&) override { ++mapAreas; }
+  } drawn;
+  g_combatPresenter = &drawn;
+  UnitRecord* waiting = AddUnit(FORCE_BLUE, 1001, 200, 80);
+  waiting->state = UNIT_AWAITING_SETUP;
+  DestroyUnit(waiting);
+  g_combatPresenter = saved;
+  EXPECT_EQ(drawn.deploymentFrames, 1);
+  EXPECT_EQ(drawn.mapAreas, 0);
 }
 
 // While a combat phase runs, the plots that would hide the action are off; they come back after.
