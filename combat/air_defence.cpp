@@ -128,8 +128,13 @@ int FindAirDefenceSlot(const UnitRecord* u, int* slot) {
 }
 
 UnitRecord* FindCarriedSamTeam(UnitRecord* c, int needReady, int* slot) {
+  return NextCarriedSamTeam(c, needReady, nullptr, slot);
+}
+
+UnitRecord* NextCarriedSamTeam(UnitRecord* c, int needReady, UnitRecord* after, int* slot) {
   if (c == nullptr || !ForceIndexValid(c->force)) return nullptr;
-  for (UnitRecord* p = g_forces[c->force].units; p != nullptr; p = p->next) {
+  for (UnitRecord* p = after != nullptr ? after->next : g_forces[c->force].units; p != nullptr;
+       p = p->next) {
     if (p->carrier != c || (p->carryState & CARRY_CARRIED) == 0) continue;
     if ((p->flags2 & FLAGS2_FIRES_FROM_CARRIER) == 0) continue;
     int b = 0;
@@ -157,6 +162,10 @@ void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
     if (!FindAirDefenceSlot(p, &b) || p->ammunition[b] <= 0) continue;
     const WeaponRecord* w = WeaponAt(p->weaponSlots[b]);
     if (w == nullptr) continue;
+    // Only a team whose missile the carrier's choice could have sent fires from it.
+    int useTeam = 0;
+    AirDefenceHitChance(w, c, t, d, &useTeam, nullptr, nullptr);
+    if (useTeam == 0) continue;
     // Each element's shot needs a round left: a team never fires more than it holds.
     for (int i = 0; i < p->elements && i < MAX_ELEMENTS && shots > 0 && p->ammunition[b] > 0;
          ++i) {

@@ -21,5 +21,8 @@ int FindAirDefenceSlot(const UnitRecord* unit, int* slot);
 // The first team riding in the carrier that may fire from it with ammunition left (and, with
 // needReady, an element ready to fire), with its air-defence slot; else null.
 UnitRecord* FindCarriedSamTeam(UnitRecord* carrier, int needReady, int* slot);
-// The teams riding in the carrier fire at the aircraft in its place.
+// The next such team after `after` in list order (null: from the first).
+UnitRecord* NextCarriedSamTeam(UnitRecord* carrier, int needReady, UnitRecord* after, int* slot);
+// The teams riding in the carrier whose missiles fire from it take the carrier's shots at the
+// aircraft; a team of guns aboard takes none.
 void CarriedTeamAirDefenceFire(UnitRecord* carrier, UnitRecord* target);

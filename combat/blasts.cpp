@@ -1,6 +1,8 @@
 #include "combat/blasts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "combat/bridges.h"
 #include "combat/bursts.h"
@@ -67,6 +69,14 @@ float BlastEffect(int k, float d, float r) {
   return -1.0f;
 }
 
+// The riders the blast in hand has already struck on their tank. One the blast destroyed stays
+// set down beside the tank, where the force's pass would meet it again.
+std::vector<const UnitRecord*> s_ridersBlasted;
+
+bool RiderAlreadyBlasted(const UnitRecord* u) {
+  return std::find(s_ridersBlasted.begin(), s_ridersBlasted.end(), u) != s_ridersBlasted.end();
+}
+
 int Pin(UnitRecord* u) {
   if (Visible(u) && !AtLetterPoint(u)) {
     Presenter().FlashLetter('S', u, 15);
@@ -94,7 +104,9 @@ void DetonateCharge(UnitRecord* item, UnitRecord* carrier) {
 }
 
 void DisarmBombAt(UnitRecord* unit, PackedPoint point) {
-  if (unit == nullptr) return;
+  // A charge is disarmed only by hand: a unit that did not reach it (an obstacle dropped its
+  // approach) does nothing.
+  if (unit == nullptr || !PointsEqual(unit->position, point)) return;
   UnitRecord* item = nullptr;
   for (int f = 1; f < FORCE_SLOTS && item == nullptr; ++f)
     for (UnitRecord* u = g_forces[f].units; u != nullptr && item == nullptr; u = u->next)
@@ -142,6 +154,7 @@ void ShowBlastAnimation(UnitRecord* item) {
 
 void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   g_lastBlastLetterPoint = PackedPoint{0, 0};
+  s_ridersBlasted.clear();
   ServeCombatEvents();
   const ShortRect square = SquareRound(item->position, std::max(2, BlastDiameter(item)));
   if (g_bridges != nullptr) BlastDestroysBridges(item);
@@ -150,7 +163,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
       if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
-      if (PointInRect(u->position, square) == 0) continue;
+      if (PointInRect(u->position, square) == 0 || RiderAlreadyBlasted(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
         any = BlastOnCarrier(item, u) != 0 || any;
       any = BlastEffectOnUnit(item, u) != 0 || any;
@@ -158,6 +171,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     ServeCombatEvents();
     if (any) ApplyStepLosses(f, 0);
   }
+  s_ridersBlasted.clear();
 }
 
 int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
@@ -193,7 +207,10 @@ int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
     }
     return 1;
   }
-  for (int element = 0; element < u->elements; ++element) {
+  // A damaged element split off the unit takes no later element's roll: every element the unit
+  // had when the blast struck is rolled for.
+  const int elements = u->elements;
+  for (int element = 0; element < elements; ++element) {
     if (float(Random(100) + 1) > e) continue;
     ShowBurstAt(u->position, SOUND_SMALL_BURST);
     u->flags1 |= FLAGS1_SPOTTED;
@@ -212,6 +229,7 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
+    s_ridersBlasted.push_back(p);
     if (BlastEffectOnUnit(item, p) == 0) return;
     // Any rider hit counts, so that its force's losses are applied now.
     result = 1;

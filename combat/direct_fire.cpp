@@ -469,20 +469,24 @@ UnitRecord* ChooseTargetDefault(UnitRecord* u, FireChoice* choice) {
     if (IsSpent(c)) continue;
     if (IsAirborne(c) && (c->classFlags & CLASS_UAV) == 0 &&
         (u->flags1 & FLAGS1_RANGE_REDUCED) != 0) {
+      // The first ready team aboard whose missile fires from the carrier; a team of guns listed
+      // before it stands aside. Only such a team takes the shot; otherwise the team's score would
+      // stand in the carrier's own slot, and the carrier's weapon there (or a disabled one)
+      // would fire in its place.
       int slot = 0;
-      if (UnitRecord* team = FindCarriedSamTeam(u, 1, &slot); team != nullptr) {
+      for (UnitRecord* team = FindCarriedSamTeam(u, 1, &slot); team != nullptr;
+           team = NextCarriedSamTeam(u, 1, team, &slot)) {
         int useTeam = 0, hit = 0, kill = 0;
         AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), u, c, c->sortDistance, &useTeam,
                             &hit, &kill);
-        // Only a team that fires from the carrier takes its shot; otherwise the team's score
-        // would stand in the carrier's own slot, and the carrier's weapon there (or a disabled
-        // one) would fire in its place.
-        if (useTeam != 0 && hit * kill / 100 != 0) {
+        if (useTeam == 0) continue;
+        if (hit * kill / 100 != 0) {
           ClearScores(choice);
           choice->useCarriedTeam = 1;
           choice->score[slot] = hit * kill / 100;
           return c;
         }
+        break;
       }
     }
     if (!ScoreCandidate(u, c, i, choice)) continue;

@@ -371,7 +371,11 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
       show.PlaySound(SOUND_MISSILE_HIT);
     } else if ((w->weaponFlags & WEAPON_AIR_DEFENCE) != 0) {
       CountGuidedLaunch(w, t);
-      if (shownF) ShowMuzzleFlash(w, f->position, t, w->soundId);
+      // The muzzle flash plays the weapon's sound; a shot this seat does not see is still heard.
+      if (shownF)
+        ShowMuzzleFlash(w, f->position, t, w->soundId);
+      else
+        show.PlaySound(w->soundId);
     } else {
       show.PlaySound(w->soundId);
     }

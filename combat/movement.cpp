@@ -143,6 +143,13 @@ const BridgeRecord* BridgeCarryingAt(PackedPoint p, int64_t weight) {
   return nullptr;
 }
 
+// The bridge a unit crosses at the point: the one its step was planned over (the first that
+// holds it), else the first there, which then cannot hold it.
+const BridgeRecord* BridgeCrossedAt(PackedPoint p, int64_t weight) {
+  if (const BridgeRecord* b = BridgeCarryingAt(p, weight)) return b;
+  return BridgeAtPoint(p);
+}
+
 // A force's units in play, other than the unit, inside the bridge's rectangle push the load
 // past its capacity.
 bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_t weight) {
@@ -325,8 +332,8 @@ void AdvanceUnit(UnitRecord* unit) {
     SetAltitudeState(unit, ALTITUDE_NOE);
   const PackedPoint next = unit->nextStepPoint;
   if (!air && !Has(cls, CLASS_WATERCRAFT)) {
-    if (const BridgeRecord* bridge = BridgeAtPoint(next)) {
-      const int64_t weight = TypeWeight(unit);
+    const int64_t weight = TypeWeight(unit);
+    if (const BridgeRecord* bridge = BridgeCrossedAt(next, weight)) {
       if (bridge->capacity < weight) {
         if (!Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
           DropQueue(unit);

@@ -252,7 +252,10 @@ int UnitEffect(UnitRecord* u, const EffectTables& t) {
       row.kill /= 2;
       row.suppress /= 2;
     }
-    for (int i = 1; i <= u->elements; ++i) {
+    // Every element the unit had when the fire came down is rolled for, also after a damaged
+    // one was split off.
+    const int elements = u->elements;
+    for (int i = 1; i <= elements; ++i) {
       const int d = Random(100) + 1;
       if (d <= row.kill) {
         ShowBurstAt(u->position, SOUND_SMALL_BURST);

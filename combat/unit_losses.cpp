@@ -15,9 +15,11 @@
 #include "combat/unit_transport.h"
 #include "combat/visibility.h"
 #include "gamedata/carry_links.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/place_index.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "toolbox/random.h"
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr int16_t kParkedH = -999;
+// The room a plotted unit name takes beside its symbol, in map units.
+constexpr int kNameHeight = 20;
+constexpr int kNameWidth = 300;
 
 bool Carries(const UnitRecord* u) {
   return (u->carryState & CARRY_CARRYING) != 0;
@@ -271,7 +276,17 @@ void DestroyUnit(UnitRecord* u) {
   AddUnitValue(2, u, u->elements);
   if (!IsFootUnit(u)) MarkWreck(u);
   u->elements = 0;
-  if (InPlay(u)) Presenter().InvalidateFrame(u);
+  if (u->state == UNIT_AWAITING_SETUP) {
+    g_combatPresenter->InvalidateDeploymentFrame(u);
+  } else if (InPlay(u)) {
+    // A plotted name stands right of the symbol, its letters above a short one.
+    ShortRect area = u->frameRect;
+    if (g_plotUnitNames != 0) {
+      if (area.bottom - area.top < kNameHeight) area.top = int16_t(area.top - kNameHeight);
+      area.right = int16_t(area.right + kNameWidth);
+    }
+    g_combatPresenter->InvalidateMapArea(area);
+  }
   RemoveUnitFromPlay(u, 1);
 }
 

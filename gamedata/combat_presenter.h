@@ -53,6 +53,9 @@ class CombatPresenter {
   virtual void PlayClickSound() {}
   // A unit that entered the map and is visible on this seat: scroll to it, draw it, click.
   virtual void ShowUnitEntering(UnitRecord* /*unit*/) {}
+  // A unit of a group added during the game that comes onto the map at once and is visible on
+  // this seat: the map scrolls to it and it is drawn, without a click.
+  virtual void ShowUnitArriving(UnitRecord* /*unit*/) {}
   // A unit's symbol moves with it.
   virtual void MoveUnitSymbol(UnitRecord* /*unit*/, PackedPoint /*from*/) {}
   virtual void ShowReplayTimeAndTurn() {}

@@ -214,7 +214,7 @@ int BringArrivedUnitsOn(int force, const TaskGroup* group) {
     u->state = UNIT_ON_MAP;
     u->position = u->nextStepPoint;
     show.PlaceUnitSymbol(u, u->position);
-    if ((u->flags2 & FLAGS2_VISIBLE) != 0) show.ShowUnitEntering(u);
+    if ((u->flags2 & FLAGS2_VISIBLE) != 0) show.ShowUnitArriving(u);
     DropFirstOrder(u);
     ++entered;
   }

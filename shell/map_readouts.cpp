@@ -35,13 +35,19 @@ void DescribeCellTerrain(PackedPoint point, int column, int row, char* text,
   } else if (terrainClass >= TERRAIN_CLASS_ROUGH1 && terrainClass <= TERRAIN_CLASS_ROUGH4) {
     AppendWord(text, 6189 + terrainClass - TERRAIN_CLASS_ROUGH1);
   } else if (terrainClass == TERRAIN_CLASS_WATER) {
+    // For a unit, the bridge it would cross here: the first that holds it, as its move takes;
+    // where none holds it, the first there, which leaves it in the water.
+    const UnitTypeRecord* type = unit != nullptr ? UnitTypeOf(unit->typeId) : nullptr;
     const BridgeRecord* bridge = nullptr;
+    for (const BridgeRecord* b = g_bridges; b != nullptr && bridge == nullptr; b = b->next) {
+      if (PointInRect(point, b->rect) && (type == nullptr || b->capacity >= type->weightKg))
+        bridge = b;
+    }
     for (const BridgeRecord* b = g_bridges; b != nullptr && bridge == nullptr; b = b->next) {
       if (PointInRect(point, b->rect)) bridge = b;
     }
     bool water = bridge == nullptr;
     if (!water && unit != nullptr) {
-      const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
       water = (unit->classFlags & CLASS_WATERCRAFT) != 0 ||
               (type != nullptr && bridge->capacity < type->weightKg);
     }

@@ -110,6 +110,13 @@ class ShellPresenter : public CombatPresenter {
 
   void ShowUnitEntering(UnitRecord* unit) override {
     ComputeUnitSymbolRect(unit, unit->position);
+    if (g_autoScroll) ScrollMapToPoint(unit->position);
+    DrawUnitOnMap(unit);
+    ::PlayClickSound();
+  }
+  void ShowUnitArriving(UnitRecord* unit) override {
+    ComputeUnitSymbolRect(unit, unit->position);
+    ScrollMapToPoint(unit->position);
     DrawUnitOnMap(unit);
   }
 

@@ -38,6 +38,7 @@ class AirDefenceTest : public FireFixture {
       Board(t, a.carrier);
       t->flags2 |= FLAGS2_FIRES_FROM_CARRIER;
     }
+    a.carrier->flags1 |= FLAGS1_RANGE_REDUCED;  // as loading a team sets it
     return a;
   }
 };

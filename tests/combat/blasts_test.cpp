@@ -72,6 +72,22 @@ TEST_F(BlastTest, EffectBandsByProtectionClassAndDistance) {
   }
 }
 
+TEST_F(BlastTest, EveryElementIsRolledAlsoAfterADamagedOneSplitsOff) {
+  UnitRecord* item = Charge(200);
+  UnitRecord* u = Vehicle(0, 3, 315);  // 150 m: e 50
+  // Every draw 0: each element is hit and damaged (0 is below 11), and the damage immobilises
+  // it (0 is not above 50), which splits it off while the unit keeps more than one.
+  FixRandom(0);
+  EXPECT_EQ(BlastEffectOnUnit(item, u), 1);
+  int units = 0, immobilised = 0;
+  for (UnitRecord* p = g_forces[FORCE_BLUE].units; p != nullptr; p = p->next) {
+    ++units;
+    if ((p->flags2 & FLAGS2_IMMOBILIZED) != 0) immobilised += p->elements;
+  }
+  EXPECT_EQ(units, 3);
+  EXPECT_EQ(immobilised, 3) << "all three elements were rolled for";
+}
+
 TEST_F(BlastTest, PersonnelAreDestroyedInTheFullBandAndTakeCasualtiesBeyond) {
   UnitRecord* item = Charge(200);
   UnitRecord* near = Place(FORCE_BLUE, kSquad, 2, 305, 200);
@@ -148,6 +164,26 @@ TEST_F(BlastTest, RidersTheBlastDestroysDoNotBoardAgain) {
   EXPECT_EQ(riders->elements, 0);
   EXPECT_EQ(tank->load, team->personnel) << "only the team rides on";
   EXPECT_NE(team->carryState & CARRY_CARRIED, 0);
+  EXPECT_EQ(tank->state, UNIT_ON_MAP);
+}
+
+TEST_F(BlastTest, ARiderTheBlastDestroysIsBlastedOnce) {
+  // Riders listed after their tank: the one the blast destroys stays set down beside the tank
+  // until its force's losses are taken, where the force's pass meets it again.
+  UnitRecord* item = Charge(200);
+  UnitRecord* tank = Vehicle(99, 1, 305);
+  tank->flags2 |= FLAGS2_VISIBLE;
+  tank->capacity = 20;
+  UnitRecord* squad = Place(FORCE_BLUE, kSquad, 1, 305, 200);  // 50 m: destroyed
+  squad->personnel = 9;
+  Board(squad, tank);
+  FixRandom(99);
+  ApplyBlast(item, nullptr);
+  EXPECT_FALSE(InPlay(squad));
+  EXPECT_EQ(Count("flash " + std::to_string(squad->unitId) + " 5") +
+                Count("flash " + std::to_string(squad->unitId) + " 1"),
+            1);
+  EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, 10);  // one element of the squad
   EXPECT_EQ(tank->state, UNIT_ON_MAP);
 }
 
@@ -239,6 +275,12 @@ TEST_F(BlastTest, DisarmingRemovesTheChargeOrSetsItOffWithOnePercent) {
   DisarmBombAt(sapper, PackedPoint{201, 300});  // nothing there: no draw
   EXPECT_EQ(g_gameRandomIndex, 0);
   EXPECT_EQ(item->state, UNIT_ON_MAP);
+  // A sapper that did not reach the charge (510 m away) does nothing to it.
+  UnitRecord* away = Place(FORCE_BLUE, kSquad, 1, 351, 200);
+  DisarmBombAt(away, item->position);
+  EXPECT_EQ(g_gameRandomIndex, 0);
+  EXPECT_EQ(item->state, UNIT_ON_MAP);
+  EXPECT_EQ(Count("sound 3001"), 0);
 
   FixRandom(1);
   DisarmBombAt(sapper, item->position);

@@ -378,4 +378,32 @@ TEST_F(CarriedGunTeamTest, CarrierFiresNoSlotOnTheTeamsScoreAgainstAHelicopter) 
   }
 }
 
+// An M113A3 carrying the jammer team and then a Stinger team, a Mi-24 in the air 1,000 m off: the
+// Stinger fires from the carrier, and the jammer listed before it takes none of its shots.
+TEST_F(CarriedGunTeamTest, AMissileTeamFiresFromTheCarrierWhenAGunTeamIsListedFirst) {
+  static constexpr int kM113 = 1003;
+  static constexpr int kStingerTeam = 1020;
+  static constexpr int kMi24 = 1052;
+  UnitRecord* m113 = Place(FORCE_BLUE, kM113, 1, 100, 100);
+  UnitRecord* jammer = Place(FORCE_BLUE, kJammerTeam, 1, 100, 100);
+  UnitRecord* stinger = Place(FORCE_BLUE, kStingerTeam, 1, 100, 100);
+  ASSERT_EQ(LoadUnitIntoTransport(m113, jammer, 0, 0), 0);
+  ASSERT_EQ(LoadUnitIntoTransport(m113, stinger, 0, 0), 0);
+  int jammerSlot = -1, stingerSlot = -1;
+  ASSERT_EQ(FindCarriedSamTeam(m113, 1, &jammerSlot), jammer);
+  ASSERT_EQ(FindAirDefenceSlot(stinger, &stingerSlot), 1);
+  const int32_t missiles = stinger->ammunition[stingerSlot];
+  const int32_t jams = jammer->ammunition[jammerSlot];
+  UnitRecord* heli = Place(FORCE_RED, kMi24, 1, 100, 200);
+  heli->altitude = ALTITUDE_MEDIUM;
+  heli->visibleRange = heli->thermalVisibleRange = int32_t(Sq(3000));
+  for (int16_t& v : g_gameRandomTable) v = 0;  // every team shot goes off
+  g_gameRandomIndex = 0;
+  FireUnit(m113);
+  EXPECT_GT(stinger->reloadReadyAt[stingerSlot][0], g_gameClock);
+  EXPECT_EQ(stinger->ammunition[stingerSlot], missiles - 1);
+  EXPECT_EQ(jammer->reloadReadyAt[jammerSlot][0], 0);
+  EXPECT_EQ(jammer->ammunition[jammerSlot], jams);
+}
+
 }  // namespace

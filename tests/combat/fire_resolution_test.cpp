@@ -97,6 +97,34 @@ TEST_F(FireWeaponTest, AirDefenceWeaponMayFailToGetItsShotOffAtAHelicopter) {
   EXPECT_EQ(Count("muzzle"), 1);
 }
 
+TEST_F(FireWeaponTest, AnAirDefenceShotIsHeardWhetherOrNotItsFiringIsShown) {
+  // A seat of neither side: Blue's air-defence gun fires at a Red helicopter; under fog of war
+  // on Blue the seat is not shown the firing, but still hears the gun.
+  struct Case {
+    const char* what;
+    uint16_t fog;
+    int muzzles;
+  } cases[] = {
+      {"the firing is shown: the muzzle flash plays the sound", 0, 1},
+      {"Blue under fog: the sound alone", uint16_t(g_forceBits[FORCE_BLUE]), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.log.clear();
+    g_ownForce = 3;
+    g_fogForces = c.fog;
+    UnitRecord* aa = Place(FORCE_BLUE, kAaVehicle, 1, 100, 100);
+    UnitRecord* heli = Place(FORCE_RED, kHelicopter, 1, 100, 200);
+    heli->altitude = ALTITUDE_MEDIUM;
+    heli->sortDistance = Sq(1000);
+    FixRandom(0);  // the crew gets its shot off
+    FireWeapon(WEAPON_AIR_DEFENCE, &W(kAaGun), aa, heli, 0, 0);
+    ASSERT_NE(aa->reloadReadyAt[0][0], 0);
+    EXPECT_EQ(Count("muzzle"), c.muzzles);
+    EXPECT_EQ(Count("sound 19103"), 1);
+  }
+}
+
 TEST_F(FireWeaponTest, ReportLineNamesTargetAspectAndRange) {
   std::string error;
   ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;

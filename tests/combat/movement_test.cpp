@@ -183,6 +183,58 @@ TEST_F(Movement, OverOverlappingBridgesTheStepTakesOneThatHoldsTheUnit) {
   EXPECT_EQ(tank->orderCount, 0);
 }
 
+TEST_F(Movement, OverOverlappingBridgesTheDueStepCrossesTheBridgeItsPlanTook) {
+  // A weak bridge listed first and a strong one over the same water: the tank's step was planned
+  // over the strong one, and the step itself crosses it, its load counted there.
+  struct Case {
+    const char* what;
+    int strongCapacity;
+    bool amphibious;
+    bool crosses;
+    int orders;
+  } cases[] = {
+      {"the strong bridge holds it", 30, false, true, 1},
+      {"neither holds it: it gives up at the weak one", 29, false, false, 0},
+      {"neither holds it, but it swims", 29, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawTerrain({"..~~..", "......"});
+    BridgeRecord* weak = Append(g_bridges);
+    weak->rect = ShortRect{0, 20, 10, 40};
+    weak->capacity = 10;
+    BridgeRecord* strong = Append(g_bridges);
+    strong->rect = ShortRect{0, 15, 10, 45};
+    strong->capacity = c.strongCapacity;
+    UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+    if (c.amphibious) tank->flags4 |= FLAGS4_AMPHIBIOUS;
+    Order(tank, ORDER_MOVE, CellCentre(5, 0));
+    tank->nextStepPoint = PackedPoint{5, 20};
+    AdvanceUnit(tank);
+    EXPECT_EQ(tank->position.h, c.crosses ? 20 : 19);
+    EXPECT_EQ(tank->orderCount, c.orders);
+    tank->state = UNIT_OFF_MAP;
+    FreeRecordList(g_bridges);
+  }
+  // The strong bridge's load decides the wait: a truck on it fills it.
+  DrawTerrain({"..~~..", "......"});
+  BridgeRecord* weak = Append(g_bridges);
+  weak->rect = ShortRect{0, 20, 10, 40};
+  weak->capacity = 10;
+  BridgeRecord* strong = Append(g_bridges);
+  strong->rect = ShortRect{0, 15, 10, 45};
+  strong->capacity = 35;
+  Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 44});  // on the strong bridge only
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  tank->nextStepPoint = PackedPoint{5, 20};
+  g_gameClock = 40;
+  AdvanceUnit(tank);  // 30 + 10 = 40 on a bridge of 35: waits
+  EXPECT_EQ(tank->position.h, 19);
+  EXPECT_EQ(tank->orderCount, 1);
+  EXPECT_EQ(tank->guidingTimer, 45);
+}
+
 TEST_F(Movement, AFullBridgeMakesTheNextUnitWait) {
   DrawTerrain({"..~~..", "......"});
   BridgeRecord* bridge = Append(g_bridges);

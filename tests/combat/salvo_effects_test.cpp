@@ -233,6 +233,23 @@ TEST_F(SalvoTest, VehicleRolls) {
   }
 }
 
+TEST_F(SalvoTest, EveryElementIsRolledAlsoAfterADamagedOneSplitsOff) {
+  // Every draw 0: each element is killed by the roll, goes to the damage roll (0 is not above
+  // 10) and is immobilised (0 is not above 50), which splits it off while the unit keeps more
+  // than one.
+  ArtilleryRecord* r = Aimed(At(300, 200));
+  UnitRecord* u = Place(FORCE_BLUE, kCarrier, 4, 300, 200);
+  FixRandom(0);
+  EXPECT_EQ(ArtilleryEffectOnUnit(r, u, 0), 1);
+  int units = 0, immobilised = 0;
+  for (UnitRecord* p = g_forces[FORCE_BLUE].units; p != nullptr; p = p->next) {
+    ++units;
+    if ((p->flags2 & FLAGS2_IMMOBILIZED) != 0) immobilised += p->elements;
+  }
+  EXPECT_EQ(units, 4);
+  EXPECT_EQ(immobilised, 4) << "all four elements were rolled for";
+}
+
 TEST_F(SalvoTest, PersonnelRollsByCover) {
   // HE personnel table 1: open and halted 5/10/35 for 30/20/10 %, woods 0/15/40.
   struct Case {

@@ -206,4 +206,49 @@ TEST_F(ShellTest, CellTerrainWords) {
   g_mapRows = rows;
 }
 
+// For a unit, the read-out names the bridge its move would cross: the first there that holds it.
+TEST_F(ShellTest, CellTerrainWordForAUnitOverOverlappingBridges) {
+  LoadUnitTypes();
+  const UnitTypeRecord* type = UnitTypeOf(1001);
+  ASSERT_NE(type, nullptr);
+  TerrainCell grid[1] = {TerrainCell(6 << CELL_MOVE_COST_SHIFT)};
+  TerrainCell* saved = g_terrainGrid;
+  const int columns = g_mapColumns, rows = g_mapRows;
+  g_terrainGrid = grid;
+  g_mapColumns = 1;
+  g_mapRows = 1;
+  BridgeRecord strong{};
+  strong.rect = ShortRect{0, 0, 20, 20};
+  BridgeRecord weak{};  // listed first
+  weak.rect = strong.rect;
+  weak.capacity = type->weightKg - 1;
+  weak.next = &strong;
+  g_bridges = &weak;
+  UnitRecord tank{};
+  tank.typeId = 1001;
+  struct Case {
+    const char* what;
+    const UnitRecord* unit;
+    std::int64_t strongCapacity;
+    std::uint16_t classFlags;
+    const char* expected;
+  } cases[] = {
+      {"no unit: the first bridge", nullptr, type->weightKg, 0, " Bridge"},
+      {"the second bridge holds the tank", &tank, type->weightKg, 0, " Bridge"},
+      {"neither holds it", &tank, type->weightKg - 1, 0, " Water"},
+      {"a boat stays on the water", &tank, type->weightKg, CLASS_WATERCRAFT, " Water"},
+  };
+  for (const Case& c : cases) {
+    strong.capacity = decltype(strong.capacity)(c.strongCapacity);
+    tank.classFlags = c.classFlags;
+    char text[256] = {};
+    DescribeCellTerrain(PackedPoint{5, 5}, 0, 0, text, c.unit);
+    EXPECT_STREQ(text, c.expected) << c.what;
+  }
+  g_bridges = nullptr;
+  g_terrainGrid = saved;
+  g_mapColumns = columns;
+  g_mapRows = rows;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "combat/fire_presenter.h"
 #include "combat/ui/program_presenter.h"
+#include "combat/unit_losses.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
@@ -11,6 +12,7 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "map_fixture.h"
+#include "platform/ui/sound.h"
 #include "shell/status_bar.h"
 
 namespace {
@@ -293,6 +295,86 @@ TEST_F(MapWindowTest, FireDisplayScrollsOnlyWithAutomaticScrolling) {
   show.ScrollToRect(ShortRect{250, 350, 320, 450});
   EXPECT_TRUE(PointInRect(PackedPoint{319, 449}, g_viewRect));
   g_autoScroll = 0;
+}
+
+// A unit that comes onto the map in the combat phase is shown where it enters: the view follows
+// it while automatic scrolling is on, it is drawn, and a click sounds. A unit of a group added in
+// the game that arrives at once is scrolled to and drawn, without a click.
+TEST_F(MapWindowTest, AUnitEnteringTheMapIsScrolledToDrawnAndClicked) {
+  auto* audio = dynamic_cast<pf::RecordingAudioDevice*>(&pf::CurrentAudioDevice());
+  ASSERT_NE(audio, nullptr);
+  struct Case {
+    const char* what;
+    bool arriving;
+    int autoScroll;
+    bool scrolled;
+    int clicks;
+  } cases[] = {
+      {"entering, automatic scrolling on", false, 1, true, 1},
+      {"entering, automatic scrolling off", false, 0, false, 1},
+      {"an added group's unit arriving", true, 0, true, 0},
+  };
+  CombatPresenter* show = ShellCombatPresenter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetView(0, 0);
+    audio->Clear();
+    g_autoScroll = c.autoScroll;
+    UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 700, 500);  // below and right of the view
+    if (c.arriving)
+      show->ShowUnitArriving(u);
+    else
+      show->ShowUnitEntering(u);
+    EXPECT_EQ(PointInRect(u->position, g_viewRect) != 0, c.scrolled);
+    if (c.scrolled) EXPECT_GT(CountNot(u->symbolRect, kGround), 0) << "the unit is drawn";
+    int clicks = 0;
+    for (const auto& e : audio->Played()) clicks += e.name == "WAVE 3009";
+    EXPECT_EQ(clicks, c.clicks);
+    u->state = UNIT_OFF_MAP;
+  }
+  g_autoScroll = 0;
+}
+
+// A unit destroyed while names are plotted takes its name off the map with it; one awaiting
+// set-up is taken out of the deployment window's picture instead.
+TEST_F(MapWindowTest, ADestroyedUnitTakesItsPlottedNameWithIt) {
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1004, 100, 80);  // a rifle squad: it leaves no wreck
+  u->classFlags |= CLASS_INFANTRY;
+  const ShortRect name = {std::int16_t(u->symbolRect.bottom - 16),
+                          std::int16_t(u->symbolRect.right + 3), u->symbolRect.bottom,
+                          std::int16_t(u->symbolRect.right + 60)};
+  const ShortRect frame = u->frameRect;
+  CombatPresenter* saved = g_combatPresenter;
+  g_combatPresenter = ShellCombatPresenter();
+  g_plotUnitNames = 1;
+  g_unitLabelMode = 1;
+  RedrawMapWindow();
+  ASSERT_GT(CountNot(name, kGround), 0) << "the name is plotted";
+  ValidatePortRect(g_mainWindow, nullptr);
+  DestroyUnit(u);
+  g_inPaintMessage = 1;  // the repaint the invalidation asks for
+  RedrawMapWindow();
+  g_inPaintMessage = 0;
+  EXPECT_EQ(CountNot(frame, kGround), 0);
+  EXPECT_EQ(CountNot(name, kGround), 0) << "the name went with the unit";
+  g_plotUnitNames = 0;
+  g_unitLabelMode = 0;
+
+  struct Drawn : CombatPresenter {
+    int deploymentFrames = 0, mapAreas = 0;
+    bool InvalidateDeploymentFrame(UnitRecord*) override {
+      ++deploymentFrames;
+      return true;
+    }
+    void InvalidateMapArea(const ShortRect&) override { ++mapAreas; }
+  } drawn;
+  g_combatPresenter = &drawn;
+  UnitRecord* waiting = AddUnit(FORCE_BLUE, 1001, 200, 80);
+  waiting->state = UNIT_AWAITING_SETUP;
+  DestroyUnit(waiting);
+  g_combatPresenter = saved;
+  EXPECT_EQ(drawn.deploymentFrames, 1);
+  EXPECT_EQ(drawn.mapAreas, 0);
 }
 
 // While a combat phase runs, the plots that would hide the action are off; they come back after.
