@@ -273,6 +273,52 @@ TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) 
   EXPECT_EQ(Sounds("13616"), 0) << "no success sound";
 }
 
+// An engineering button's prompt and the cancel line stay on the status lines while the map
+// waits for the player's click, and go when the pick ends.
+TEST_F(OrdersWindow, AnEngineeringPickKeepsItsPromptUntilTheClick) {
+  struct Case {
+    const char* what;
+    int button;
+    std::uint16_t classFlags, classFlags2;
+    const char* prompt;
+  } cases[] = {
+      {"Breach Obstacle", ORDERS_ITEM_BREACH, CLASS_INFANTRY, 0,
+       "Click on map to select obstacle to breach."},
+      {"Disarm Bomb", ORDERS_ITEM_DISARM, 0, CLASS2_DISARMS_BOMBS, "Click on bomb to disarm."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* unit = Unit(1001, 100, 100);
+    unit->classFlags = std::uint16_t(unit->classFlags | c.classFlags);
+    unit->classFlags2 = std::uint16_t(unit->classFlags2 | c.classFlags2);
+    std::string line1 = "-", line2 = "-";
+    script().Call([this, &c, &line1, &line2] {
+      const DialogItem* button = FindDialogItem(g_ordersWindow, c.button);
+      ASSERT_NE(button, nullptr);
+      ClickWindow((button->rect.left + button->rect.right) / 2,
+                  (button->rect.top + button->rect.bottom) / 2);
+      const pf::Point over =
+          pf::ClientToScreen(g_mainWindow->window, {300 - g_viewRect.left, 200 - g_viewRect.top});
+      script().MoveMouse(over.x, over.y);
+      script().Wait(50);
+      script().Call([&line1, &line2] {
+        line1 = g_messageLine1;
+        line2 = g_messageLine2;
+      });
+      script().PressKey(pf::kVkEscape);  // no pick
+      script().Wait(400);
+      Key('w');
+    });
+    RunUnitOrdersWindow(unit);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(line1, c.prompt);
+    EXPECT_EQ(line2, "Touch a key or right click to cancel.");
+    EXPECT_STREQ(g_messageLine1, "") << "the pick's lines go with it";
+    EXPECT_EQ(unit->orderCount, 0);
+    unit->state = UNIT_OFF_MAP;
+  }
+}
+
 TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {
   UnitRecord* tank = Unit(1001, 100, 100);
   UnitRecord* other = Unit(1001, 300, 150);
