@@ -384,6 +384,8 @@ int EndGame() {
     g_replayState = 2;
     g_combatPresenter->ShowReplayTimeAndTurn();
   }
+  // Once the game is over no status line may invite orders or tell of the last phase's stops.
+  g_combatPresenter->ClearMessageLines();
   g_combatHost->ShowEnemyInReports();
   for (int shown = 0; shown < 100 && g_combatHost->ShowGameStatusReport(6) != 0; ++shown) {
   }

@@ -852,8 +852,6 @@ void OutlineMoveMainWindow() {
   pf::DrawContext screen = pf::GetScreenContext();
   pf::Rect rect = pf::GetWindowRect(main);
   const pf::Point grab = {g_event.where.h - rect.left, g_event.where.v - rect.top};
-  (void)grab;
-  pf::Point last = pf::GetCursorPos();
   pf::SetCapture(main);
   XorFrameRect(&screen, rect);
   for (;;) {
@@ -872,17 +870,17 @@ void OutlineMoveMainWindow() {
       // Held still: rest until the mouse moves or the button goes up.
       pf::CurrentBackend().PumpInput(10);
     }
-    pf::Point now = pf::GetCursorPos();
-    if (now.x != last.x || now.y != last.y) {
-      pf::Rect moved = rect.Offset(now.x - last.x, now.y - last.y);
-      if (moved.left >= g_screenRect.left && moved.left < g_screenRect.right - 50 &&
-          moved.top >= g_screenRect.top && moved.top < g_screenRect.bottom - 50) {
-        XorFrameRect(&screen, rect);
-        rect = moved;
-        XorFrameRect(&screen, rect);
-      }
-      // A refused move leaves the outline where it was; the next move counts from here.
-      last = now;
+    // The outline keeps the grab offset to the cursor. The pointer cannot be held back at a
+    // refused place, so the outline waits there until the cursor brings it back within the
+    // screen, and then lands where the grab puts it.
+    const pf::Point now = pf::GetCursorPos();
+    const pf::Rect moved = rect.Offset(now.x - grab.x - rect.left, now.y - grab.y - rect.top);
+    if ((moved.left != rect.left || moved.top != rect.top) && moved.left >= g_screenRect.left &&
+        moved.left < g_screenRect.right - 50 && moved.top >= g_screenRect.top &&
+        moved.top < g_screenRect.bottom - 50) {
+      XorFrameRect(&screen, rect);
+      rect = moved;
+      XorFrameRect(&screen, rect);
     }
   }
   pf::ReleaseCapture();

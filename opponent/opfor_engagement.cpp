@@ -113,18 +113,16 @@ void MoveToFirePosition(UnitRecord* u, UnitRecord* x, PackedPoint t) {
   const int s = DirectionSector(ORDER_MOVE, u->position, t);
   const PackedPoint f{int16_t(t.v + kBack[s][1] * c), int16_t(t.h + kBack[s][0] * c)};
   MoveTo(u, f);
-  if (PointInRect(f, g_mapRect) != 0) {
+  // The sight from F is judged at the elevation U has now; only a unit that must climb takes
+  // an elevation reckoned at F, and a unit that stays low keeps the one of its own place.
+  if (PointInRect(f, g_mapRect) != 0 &&
+      PointLineOfSight(u->sightElevation, u->thermalSight, f, t) == 0) {
     const PackedPoint at = u->position;
+    u->altitude = ALTITUDE_MEDIUM;
     u->position = f;
     UpdateUnitElevation(u);
-    if (PointLineOfSight(u->sightElevation, u->thermalSight, f, t) == 0) {
-      u->altitude = ALTITUDE_MEDIUM;
-      UpdateUnitElevation(u);
-      u->position = at;
-      Refresh(u);
-    } else {
-      u->position = at;
-    }
+    u->position = at;
+    Refresh(u);
   }
 }
 

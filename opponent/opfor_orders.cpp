@@ -140,8 +140,9 @@ int DismountNearEnemy(int force, int enemy) {
       ClearOrders(p);
       p->posture = POSTURE_MOVING;
       Refresh(p);
-      if (p->smokeCharges > 0 && (c->flags1 & FLAGS1_FIRED_ON_LAST_PHASE) != 0 &&
-          NoSmokeNearby(p) != 0)
+      // The computer's turn follows the combat phase just played: that phase's own fired-on
+      // mark tells of the last combat phase (the previous-phase bit would be a phase late).
+      if (p->smokeCharges > 0 && (c->flags3 & FLAGS3_FIRED_ON) != 0 && NoSmokeNearby(p) != 0)
         AddUnitOrder(p, ORDER_POP_SMOKE, 0, 0, 0);
       MoveTo(p, x->position);
       ++setDown;

@@ -629,7 +629,8 @@ int BuildLogisticsReport(int force, int, ReportLines* lines) {
       if (g_shortReport != 0 && !f.shortSlot) continue;
       Text st;
       st << "    ";
-      const int index = f.weapon;
+      // A damaged weapon's slot holds its id negated.
+      const int index = f.weapon < 0 ? -f.weapon : f.weapon;
       if (g_weapons != nullptr && index >= 1 && index <= g_weaponCount) {
         st.Id(4000 + g_weapons[index].nameIndex);
       }

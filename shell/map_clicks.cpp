@@ -298,10 +298,13 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point) {
 
 namespace {
 
-// The picking loop PickUnitByClick and PickUnitOnMainMap share: one event per pass until a
-// click (the unit under it, or none) or a key the map does not use (cancelled).
+// How a pick treats the message lines while it waits.
+enum class PickLines { kPrompt, kCallers, kNone };
+
+// The picking loop PickUnitByClick, PickUnitUnderPrompt and PickUnitOnMainMap share: one event
+// per pass until a click (the unit under it, or none) or a key the map does not use (cancelled).
 UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promptOffset,
-                         PortRecord** outWindow, bool mainMapOnly) {
+                         PortRecord** outWindow, bool mainMapOnly, PickLines lines) {
   *cancelled = 0;
   *outWindow = nullptr;
   SetCursorShape(CURSOR_LOS_CLEAR);
@@ -310,7 +313,7 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
     ShowHideWindow(window, 0);
     RedrawMapWindow();
   }
-  if (!mainMapOnly) {
+  if (lines == PickLines::kPrompt) {
     if (promptOffset != 0) {
       SetMessageLines(1, 10000 + promptOffset, 0, 0, 0, nullptr, nullptr);
     } else {
@@ -352,7 +355,7 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
     }
     if (what == EVENT_NONE) IdleUntilInput(0);
   }
-  if (!mainMapOnly) ClearMessageLines();
+  if (lines != PickLines::kNone) ClearMessageLines();
   SetCursorShape(CURSOR_ARROW);
   if (hidden) ShowHideWindow(window, 1);
   SetCurrentPort(saved);
@@ -363,13 +366,17 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
 
 UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
                             PortRecord** outWindow) {
-  return PickUnitLoop(window, hide, cancelled, promptOffset, outWindow, false);
+  return PickUnitLoop(window, hide, cancelled, promptOffset, outWindow, false, PickLines::kPrompt);
+}
+
+UnitRecord* PickUnitUnderPrompt(int* cancelled, PortRecord** outWindow) {
+  return PickUnitLoop(nullptr, 0, cancelled, 0, outWindow, false, PickLines::kCallers);
 }
 
 UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled) {
   PortRecord* picked = nullptr;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
-  UnitRecord* unit = PickUnitLoop(window, hide, cancelled, 0, &picked, true);
+  UnitRecord* unit = PickUnitLoop(window, hide, cancelled, 0, &picked, true, PickLines::kNone);
   SetCurrentPort(saved);
   return unit;
 }

@@ -49,6 +49,9 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point);
 // for a key, null without it for a click on no unit.
 UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
                             PortRecord** outWindow);
+// The same wait under the message lines the caller has set: they stay while it waits and are
+// cleared when it ends.
+UnitRecord* PickUnitUnderPrompt(int* cancelled, PortRecord** outWindow);
 // The same wait for a click on a unit of the main map only, without a prompt; keys with Control
 // are ignored.
 UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled);

@@ -21,6 +21,7 @@
 #include "shell/force_passwords.h"
 #include "shell/main_window.h"
 #include "shell/map_window.h"
+#include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/unit_selection.h"
@@ -189,7 +190,11 @@ int RunImportOptions(int* deploymentWindow, int* recoverPins) {
       break;
     }
     if (id == 2 || index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (index == HIT_TITLE_DRAG) continue;
+    if (index == HIT_TITLE_DRAG) {
+      HandleWindowDrag(dialog);
+      DrawMockDialog(dialog, 0);
+      continue;
+    }
     if (id >= 201 && id <= 204) {
       const int pair = id <= 202 ? 201 : 203;
       SetItemValue(dialog, pair, 0, 0);

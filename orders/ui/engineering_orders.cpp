@@ -121,7 +121,7 @@ void DisarmBombOrder() {
   BeginPick("Click on bomb to disarm.");
   int cancelled = 0;
   PortRecord* window = nullptr;
-  UnitRecord* bomb = PickUnitByClick(nullptr, 0, &cancelled, 0, &window);
+  UnitRecord* bomb = PickUnitUnderPrompt(&cancelled, &window);
   EndPick();
   if (bomb != nullptr && IsExplosiveItemType(bomb->typeId)) {
     if (QueueSiteWork(unit, ORDER_DISARM_BOMB, 0, bomb->position, g_newWaypointMode) ==

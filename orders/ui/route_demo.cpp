@@ -114,10 +114,13 @@ void StepToward(UnitRecord* demo) {
   if (PointsEqual(demo->position, target)) DropDemoEntry(demo);
 }
 
+// The copy goes to the entry's point for its letter (the letter is drawn at the copy's
+// position) and comes back.
 void LetterAt(UnitRecord* demo, char letter, const OrderEntry& e) {
   const PackedPoint home = demo->position;
   RestoreUnder(demo->symbolRect);
-  ComputeUnitSymbolRect(demo, PackedPoint{e.v, e.h});
+  demo->position = PackedPoint{e.v, e.h};
+  ComputeUnitSymbolRect(demo, demo->position);
   FlashUnitLetter(letter, demo, kLetterTicks);
   RestoreUnder(demo->symbolRect);
   demo->position = home;
@@ -161,7 +164,7 @@ bool ShowEntry(UnitRecord* demo) {
       demo->posture = IsPointOnEntrenchment(demo->position) != 0 ? POSTURE_DUG_IN : POSTURE_HALTED;
       break;
     case ORDER_BUILD_MINEFIELD:
-      LetterAt(demo, 'M', e);
+      FlashUnitLetter('M', demo, kLetterTicks);
       break;
     case ORDER_DEPLOY_BRIDGE:
       LetterAt(demo, 'B', e);

@@ -232,10 +232,16 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
       ScrollListForEvent(s.list.list, hit, 1);
     } else if (hit == kQuantity) {
       const int typed = int(GetItemNumber(d, kQuantity, 0));
+      const DialogItem* field = FindDialogItem(d, kQuantity);
+      const bool emptied = field != nullptr && field->text[0] == '\0';
       s.quantity = ClampAddQuantity(typed);
       if (s.quantity != typed) {
         SetItemNumber(d, kQuantity, 0, s.quantity);
-        FocusDialogItem(d, 0, 0);
+        // A number out of range ends the typing; a field emptied to type anew keeps it.
+        if (!emptied) {
+          EndEditFocus(d);
+          DrawMockDialog(d, 0);
+        }
       }
     } else if (hit >= kFirstFacing && hit < kFirstFacing + 8) {
       s.facing = hit - kFirstFacing;

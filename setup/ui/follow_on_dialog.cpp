@@ -178,7 +178,9 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
     } else if (id == kPinField && GetItemNumber(d, kPinField, 0) > kMaxPin) {
       ShowNumberRangeError(0, kMaxPin);
       SetItemText(d, kPinField, 0, "");
-      FocusDialogItem(d, 0, 0);
+      EndEditFocus(d);
+      DrawMockDialog(d, 0);
+      DrawFollowOnGroupUnits(d, force, group);
     } else if (index == HIT_CLICK_MAIN_WINDOW) {
       point = EventMapPoint();
       const int refusal = FollowOnPointRefusal(group, point);

@@ -283,7 +283,8 @@ void SetTitle(const std::string& text) {
 }  // namespace
 
 std::string LoadedScenarioFileName() {
-  if (g_gameSource == 2 && g_scenarioName[0] != '\0') {
+  // A saved game names its scenario also after its first orders phase (source 3).
+  if ((g_gameSource == 2 || g_gameSource == 3) && g_scenarioName[0] != '\0') {
     return std::string(g_scenarioName, strnlen(g_scenarioName, sizeof g_scenarioName)) + ".sce";
   }
   return std::string(g_scenarioFileSpec.name, strnlen(g_scenarioFileSpec.name, kFileSpecFieldSize));

@@ -61,6 +61,28 @@ TEST_F(ImportOptionsTest, EachPairKeepsOneChoice) {
   }
 }
 
+// The title drags the dialog: it stands where it was let go, and takes its clicks there.
+TEST_F(ImportOptionsTest, TheTitleDragsTheDialog) {
+  pf::Rect before{}, after{};
+  script().Call([&before] { before = pf::GetWindowRect(pf::TopLevelWindows().front()); });
+  script().MoveMouse(363 + 150, 300 + 8);
+  script().MouseDown();
+  script().MoveMouse(363 + 200, 300 + 33);
+  script().MoveMouse(363 + 250, 300 + 58);
+  script().MouseUp();
+  script().Wait(50);
+  script().Call([&after] { after = pf::GetWindowRect(pf::TopLevelWindows().front()); });
+  script().Click(363 + 100 + 131, 300 + 50 + 55);   // "In deployment window", where it now is
+  script().Click(363 + 100 + 265, 300 + 50 + 150);  // OK
+  int deployment = -1;
+  int recover = -1;
+  EXPECT_EQ(RunImportOptions(&deployment, &recover), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(after.left - before.left, 100);
+  EXPECT_EQ(after.top - before.top, 50);
+  EXPECT_EQ(deployment, 1);
+}
+
 TEST_F(ImportOptionsTest, ImportFromTheFileMenu) {
   LoadUnitTypes();
   ResetForces();

@@ -171,6 +171,36 @@ TEST_F(MapToolWindowTest, OutlineMoveOfTheMainWindow) {
   EXPECT_EQ(after.Width(), before.Width());
 }
 
+// A move that would take the window past the screen's left edge is refused, and the outline
+// keeps its grab: when the cursor comes back, the window lands where the grab puts it.
+TEST_F(MapToolWindowTest, ARefusedOutlineMoveKeepsTheGrab) {
+  NewMapFrom("Map700c.bmp", 600, 400);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  const pf::Rect before = pf::GetWindowRect(g_mainWindow->window);
+  script().KeyDown(pf::kVkAlt);
+  ClickMain(200, 4);
+  script().KeyUp(pf::kVkAlt);
+  const pf::Point start = pf::ClientToScreen(g_mainWindow->window, {100, 100});
+  script().MoveMouse(start.x, start.y);
+  script().MouseDown();
+  // Each move is handed over only once the drag has asked for input, so that it sees each.
+  const std::vector<pf::Point> moves = {{start.x - before.left - 30, start.y},  // left edge -30
+                                        {start.x + 20, start.y + 10}};
+  std::function<void(std::size_t)> next = [&](std::size_t i) {
+    if (i == moves.size()) {
+      script().MouseUp();
+      return;
+    }
+    script().MoveMouse(moves[i].x, moves[i].y);
+    script().Call([&next, i] { next(i + 1); });
+  };
+  script().Call([&next] { next(0); });
+  Drain();
+  const pf::Rect after = pf::GetWindowRect(g_mainWindow->window);
+  EXPECT_EQ(after.left, before.left + 20);
+  EXPECT_EQ(after.top, before.top + 10);
+}
+
 // A drag from the grow box sizes the client area to the outline, kept to its limits.
 TEST_F(MapToolWindowTest, GrowBoxDragResizesWithinItsLimits) {
   NewMapFrom("Map710c.bmp", 2000, 1500);

@@ -262,6 +262,38 @@ TEST_F(OpforAttack, FirePositionsStopShortOfTheTarget) {
   }
 }
 
+// The sight from the fire position is judged at the elevation the helicopter has where it
+// stands; only when that fails does it climb, and a helicopter that stays low keeps the sight
+// elevation of its own place. The fire position (500, 250) lies on a wooded hill.
+TEST_F(OpforAttack, AFirePositionIsJudgedAtTheHelicoptersOwnElevation) {
+  struct Case {
+    const char* what;
+    bool woodBetween;
+    int altitude, sightElevation;
+  };
+  const Case cases[] = {
+      {"a clear view from the hill: it stays low with its own elevation", false, ALTITUDE_NOE, 0},
+      {"a wood between the hill and the target: it climbs", true, ALTITUDE_MEDIUM, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> rows(100, std::string(100, '.'));
+    rows[25][50] = 'w';
+    if (c.woodBetween) rows[18][50] = 'W';
+    sketch::DrawTerrain(rows);
+    UnitRecord* heli = Red(nullptr, HELICOPTER, 500, 500);
+    UnitRecord* x = Blue(TANK, 500, 100);
+    MoveToFirePosition(heli, x, x->position);
+    ASSERT_EQ(heli->orderCount, 1);
+    EXPECT_TRUE(PointsEqual(OrderPoint(heli, 1), P(500, 250)));
+    EXPECT_TRUE(PointsEqual(heli->position, P(500, 500)));
+    EXPECT_EQ(heli->altitude, c.altitude);
+    EXPECT_EQ(heli->sightElevation, c.sightElevation);
+    heli->state = UNIT_OFF_MAP;
+    x->state = UNIT_OFF_MAP;
+  }
+}
+
 TEST_F(OpforAttack, CounterattackEntryThenOneTurnInFormation) {
   TaskGroup* g = Group(TASK_ATTACK);
   UnitRecord* u = Red(g, TANK, 300, 400);

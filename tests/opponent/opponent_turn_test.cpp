@@ -5,6 +5,7 @@
 
 #include "../combat/combat_fixture.h"
 #include "../gamedata/scenario_module_builder.h"
+#include "combat/combat_phase.h"
 #include "combat/minefields.h"
 #include "combat/unit_transport.h"
 #include "gamedata/map_scale.h"
@@ -450,6 +451,40 @@ TEST_F(OpforTest, MountingCountsEachPassengerOnce) {
   for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
     if (u->carrier == c && u->elements > 0) aboard += u->personnel;
   EXPECT_EQ(aboard, 7);
+}
+
+// A carrier that meets an enemy sets its infantry down, and they pop smoke first when the
+// carrier was fired on in the combat phase just played: the computer's turn follows that phase,
+// so a fire of the phase before it does not count.
+TEST_F(OpforTest, DismountedInfantryPopSmokeWhenTheirCarrierWasFiredOnInThePhaseJustPlayed) {
+  struct Case {
+    const char* what;
+    bool firedOnInPhaseBefore, firedOnInPhaseJustPlayed;
+    std::vector<int> squadOrders;
+  };
+  const Case cases[] = {
+      {"not fired on", false, false, {ORDER_MOVE}},
+      {"fired on in the phase just played", false, true, {ORDER_POP_SMOKE, ORDER_MOVE}},
+      {"fired on only in the phase before", true, false, {ORDER_MOVE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskGroup* g = Group(TASK_MOVE);
+    UnitRecord* truck = Red(g, TRUCK, 500, 500);
+    UnitRecord* squad = Red(g, SQUAD, 500, 500);
+    squad->smokeCharges = 3;
+    ASSERT_EQ(LoadUnitIntoTransport(truck, squad, 0, 0), 0);
+    ASSERT_NE(truck->carryState & CARRY_CARRYING, 0);
+    UnitRecord* tank = Blue(TANK, 500, 480);  // 200 m away
+    for (bool firedOn : {c.firedOnInPhaseBefore, c.firedOnInPhaseJustPlayed}) {
+      ResetUnitsForCombatPhase(FORCE_RED);            // a combat phase begins
+      if (firedOn) truck->flags3 |= FLAGS3_FIRED_ON;  // as a shot at it marks it
+    }
+    EXPECT_EQ(DismountNearEnemy(FORCE_RED, FORCE_BLUE), 1);
+    EXPECT_EQ(squad->carrier, nullptr);
+    EXPECT_EQ(Kinds(squad), c.squadOrders);
+    for (UnitRecord* u : {truck, squad, tank}) u->state = UNIT_OFF_MAP;
+  }
 }
 
 TEST_F(OpforTest, AlternatePositionDelaysAndCarrierRotation) {

@@ -16,6 +16,7 @@
 #include "network/ui/comms_window_actions.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/orders_time_limit.h"
+#include "orders/run_out.h"
 #include "orders/ui/find_unit_dialog.h"
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/orders_windows.h"
@@ -322,6 +323,32 @@ TEST_F(OrdersMenu, NoStatusLineInvitesOrdersOnceTheGameHasEnded) {
   SelectOrderingForce(FORCE_BLUE, FORCE_RED, 0);
   EXPECT_EQ(std::string(g_messageLine1).find("issue or change orders"), std::string::npos)
       << g_messageLine1;
+  g_gameOver = 0;
+}
+
+// A run-out that reaches the game's end shows the final Game Status report under status lines
+// that neither invite orders nor tell of an old stop.
+TEST_F(OrdersMenu, TheEndOfAGameRunOutLeavesNoInvitationOnTheStatusLines) {
+  ShowOrderingForceLine();
+  SetMessageLine2(1, 0, 0, "Its orders were dropped.");
+  ASSERT_NE(std::string(g_messageLine1).find("issue or change orders"), std::string::npos)
+      << g_messageLine1;
+  g_ordersPhaseRunning = 0;
+  g_runOutActive = 1;
+  g_elapsedMinutes = std::int16_t(g_timeLimit - 1);  // the minute to come ends the game
+  std::string lines[2] = {"-", "-"};
+  script().Call([this, &lines] {
+    PressKeyWhenShownThen(204, pf::kVkEscape, [&lines] {  // the final report's music button
+      lines[0] = g_messageLine1;
+      lines[1] = g_messageLine2;
+    });
+  });
+  RunGameRunOutMinute();
+  EXPECT_NE(g_gameOver, 0);
+  EXPECT_EQ(g_runOutActive, 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "");
   g_gameOver = 0;
 }
 

@@ -273,6 +273,52 @@ TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) 
   EXPECT_EQ(Sounds("13616"), 0) << "no success sound";
 }
 
+// An engineering button's prompt and the cancel line stay on the status lines while the map
+// waits for the player's click, and go when the pick ends.
+TEST_F(OrdersWindow, AnEngineeringPickKeepsItsPromptUntilTheClick) {
+  struct Case {
+    const char* what;
+    int button;
+    std::uint16_t classFlags, classFlags2;
+    const char* prompt;
+  } cases[] = {
+      {"Breach Obstacle", ORDERS_ITEM_BREACH, CLASS_INFANTRY, 0,
+       "Click on map to select obstacle to breach."},
+      {"Disarm Bomb", ORDERS_ITEM_DISARM, 0, CLASS2_DISARMS_BOMBS, "Click on bomb to disarm."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* unit = Unit(1001, 100, 100);
+    unit->classFlags = std::uint16_t(unit->classFlags | c.classFlags);
+    unit->classFlags2 = std::uint16_t(unit->classFlags2 | c.classFlags2);
+    std::string line1 = "-", line2 = "-";
+    script().Call([this, &c, &line1, &line2] {
+      const DialogItem* button = FindDialogItem(g_ordersWindow, c.button);
+      ASSERT_NE(button, nullptr);
+      ClickWindow((button->rect.left + button->rect.right) / 2,
+                  (button->rect.top + button->rect.bottom) / 2);
+      const pf::Point over =
+          pf::ClientToScreen(g_mainWindow->window, {300 - g_viewRect.left, 200 - g_viewRect.top});
+      script().MoveMouse(over.x, over.y);
+      script().Wait(50);
+      script().Call([&line1, &line2] {
+        line1 = g_messageLine1;
+        line2 = g_messageLine2;
+      });
+      script().PressKey(pf::kVkEscape);  // no pick
+      script().Wait(400);
+      Key('w');
+    });
+    RunUnitOrdersWindow(unit);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(line1, c.prompt);
+    EXPECT_EQ(line2, "Touch a key or right click to cancel.");
+    EXPECT_STREQ(g_messageLine1, "") << "the pick's lines go with it";
+    EXPECT_EQ(unit->orderCount, 0);
+    unit->state = UNIT_OFF_MAP;
+  }
+}
+
 TEST_F(OrdersWindow, ADoubleClickOnAnotherOwnUnitTakesBackWhatItsFirstClickAdded) {
   UnitRecord* tank = Unit(1001, 100, 100);
   UnitRecord* other = Unit(1001, 300, 150);
@@ -475,6 +521,88 @@ TEST_F(OrdersWindow, TheDemoDrivesACopyAndStopsAtARoutePlansEnd) {
   EXPECT_GE(TickCount() - fourth, 60u + 100u);
   g_gameMode = MODE_SOLITAIRE;
   g_ordersWindowUnit = nullptr;
+}
+
+// Hands everything to the headless backend and calls a hook before each pause, when a letter
+// the demo shows is on the map for its 25 ticks.
+class PauseWatch : public pf::Backend {
+ public:
+  explicit PauseWatch(std::function<void()> hook) : hook_(std::move(hook)) {}
+  std::uint32_t Milliseconds() override { return In().Milliseconds(); }
+  void Sleep(int ms) override {
+    if (hook_) hook_();
+    In().Sleep(ms);
+  }
+  bool PumpInput(int waitMs) override { return In().PumpInput(waitMs); }
+  bool IdleWait(int waitMs) override { return In().IdleWait(waitMs); }
+  pf::Point DesktopSize() override { return In().DesktopSize(); }
+  void Present(const pf::Surface& desktop, const pf::Rect& dirty) override {
+    In().Present(desktop, dirty);
+  }
+  bool WantsFrames() override { return In().WantsFrames(); }
+  void SetCursor(const pf::CursorShape& cursor) override { In().SetCursor(cursor); }
+  void ShowCursor(bool visible) override { In().ShowCursor(visible); }
+  std::string ClipboardText() override { return In().ClipboardText(); }
+  void SetClipboardText(std::string_view text) override { In().SetClipboardText(text); }
+  void Beep() override { In().Beep(); }
+
+ private:
+  static pf::HeadlessBackend& In() { return pf::Headless(); }
+  std::function<void()> hook_;
+};
+
+// The demo shows a work entry's letter in a framed box: "B" at the bridge's site, while "M"
+// (a minefield) and "D" (a bomb) are shown where the unit stands.
+TEST_F(OrdersWindow, TheDemoShowsEachWorkLetterWhereItsEntrySays) {
+  script().ClearScript();
+  const int autoScroll = g_autoScroll;
+  g_autoScroll = 0;
+  struct Case {
+    const char* what;
+    int kind;
+    bool atTheSite;
+  } cases[] = {
+      {"build minefield: M where the unit stands", ORDER_BUILD_MINEFIELD, false},
+      {"disarm bomb: D where the unit stands", ORDER_DISARM_BOMB, false},
+      {"deploy bridge: B at the site", ORDER_DEPLOY_BRIDGE, true},
+  };
+  const PackedPoint home{100, 100}, site{100, 140};
+  // The 15 x 15 letter box around the point: its frame in the map's fore colour round an
+  // inside erased with its back colour.
+  auto boxAt = [](PackedPoint p) {
+    const pf::DrawContext& dc = *g_mainWindow->dc;
+    const pf::ColorRef fore = g_mainWindow->foreColor & 0xFFFFFF;
+    const pf::ColorRef back = g_mainWindow->backColor & 0xFFFFFF;
+    for (int d = -7; d <= 7; ++d) {
+      for (auto [x, y] : {std::pair{p.h + d, p.v - 7}, std::pair{p.h + d, p.v + 7},
+                          std::pair{p.h - 7, p.v + d}, std::pair{p.h + 7, p.v + d}}) {
+        if ((pf::GetPixelAt(dc, x, y) & 0xFFFFFF) != fore) return false;
+      }
+    }
+    return (pf::GetPixelAt(dc, p.h - 6, p.v - 6) & 0xFFFFFF) == back &&
+           (pf::GetPixelAt(dc, p.h + 6, p.v + 6) & 0xFFFFFF) == back;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* unit = Unit(1363, home.h, home.v);  // a bridge-layer
+    Queue(unit, c.kind, site.v, site.h);
+    int pauses = 0;
+    bool atHome = false, atSite = false;
+    PauseWatch watch([&] {
+      if (pauses++ > 0) return;  // the first pause is the letter's
+      atHome = boxAt(home);
+      atSite = boxAt(site);
+    });
+    pf::SetBackend(&watch);
+    RunRouteDemo(unit);
+    pf::SetBackend(nullptr);
+    ASSERT_GT(pauses, 0);
+    EXPECT_EQ(atSite, c.atTheSite);
+    EXPECT_EQ(atHome, !c.atTheSite);
+    g_ordersWindowUnit = nullptr;
+    unit->state = UNIT_OFF_MAP;
+  }
+  g_autoScroll = autoScroll;
 }
 
 TEST_F(OrdersWindow, AMixedQueuePointsEachWaypointAtTheNextMarkedPoint) {

@@ -508,6 +508,28 @@ TEST_F(Reports, LogisticsShortForm) {
   ExpectLines(lines, {E(), E(), H("All units have at least 50% ammo levels."), E()});
 }
 
+// A damaged weapon's slot holds its id negated: its line still names it, in both forms.
+TEST_F(Reports, LogisticsNamesADamagedWeapon) {
+  BuildSituation();
+  tank->weaponSlots[0] = std::int16_t(-tank->weaponSlots[0]);
+  tank->weaponSlots[2] = std::int16_t(-tank->weaponSlots[2]);
+  ReportLines lines;
+  for (int shortForm : {0, 1}) {
+    SCOPED_TRACE(shortForm);
+    g_shortReport = shortForm;
+    ASSERT_EQ(BuildLogisticsReport(FORCE_BLUE, 1, &lines), 0);
+    std::vector<std::string> tankLines;
+    for (const auto& line : lines)
+      if (line.record == tank) tankLines.push_back(line.text);
+    ASSERT_GE(tankLines.size(), 2u);
+    EXPECT_EQ(tankLines[1], "    Gun 120mm [DU], 60 rds, 50%    ***");
+    if (shortForm == 0) {
+      ASSERT_EQ(tankLines.size(), 4u);
+      EXPECT_EQ(tankLines[3], "    HMG 12.7mm, 2700 rds, 100%    ");
+    }
+  }
+}
+
 // The PIN keys of a node list, in its order.
 std::vector<int> Keys(const ReportSortNode* n) {
   std::vector<int> keys;

@@ -15,17 +15,21 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
+#include "platform/ui/draw.h"
 #include "setup/follow_on.h"
 #include "setup/optional_groups.h"
 #include "setup/sample_start.h"
 #include "setup/start_choices.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
+#include "toolbox/colors.h"
 #include "toolbox/random.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/scrolling_list.h"
 
 namespace fs = std::filesystem;
@@ -263,6 +267,52 @@ TEST_F(OptionalUnits, TheJoinPointIsAUnitsArrivalPointOrTheMiddleOfTheEdge) {
   first->nextStepPoint = PackedPoint{444, 333};
   EXPECT_EQ(OptionalJoinPoint(FORCE_BLUE, tanks, EDGE_WEST).h, 333);
   EXPECT_EQ(OptionalJoinPoint(FORCE_BLUE, tanks, EDGE_WEST).v, 444);
+}
+
+// The host of a teams game sets the group's PIN in the follow-on window. A number above 200 is
+// refused: the field is emptied and loses the focus, so that a further digit goes nowhere and
+// the group comes in with PIN 0.
+TEST_F(OptionalUnits, ARefusedPinEmptiesTheFieldAndTakesItsFocus) {
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_isHost = 1;
+  std::string field = "-";
+  bool focused = true;
+  pf::ColorRef inside = 0;
+  script().Call([&] {
+    PortRecord* d = setuptest::FrontDialog();
+    ASSERT_NE(d, nullptr);
+    DialogItem* pin = FindDialogItem(d, 200);
+    ASSERT_NE(pin, nullptr);
+    const ShortRect r = pin->rect;
+    setuptest::ClickAt(setuptest::OnScreen(d, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    script().PressKey(pf::kVkBack);
+    script().TypeText("250");
+    script().Wait(50);
+    script().PressKey(pf::kVkReturn);  // the number-range message
+    script().Wait(50);
+    script().TypeText("7");
+    // A look once the window has had its turn to draw what changed.
+    script().Call([&, d, pin, r] {
+      script().Call([&, d, pin, r] {
+        field = pin->text;
+        focused = d->focusedEditItem != nullptr;
+        inside = pf::GetPixelAt(*d->dc, r.left + 2, r.top + 2) & 0xFFFFFF;
+        setuptest::ScriptEntryPoint(20, 300);
+      });
+    });
+  });
+  AddOptionalGroup(FORCE_BLUE, 2);
+  g_gameMode = MODE_SOLITAIRE;
+  g_isHost = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(field, "");
+  EXPECT_FALSE(focused);
+  EXPECT_EQ(inside, g_tan & 0xFFFFFF) << "drawn as a field without the focus";
+  TaskGroup* engineers = FindTaskGroup(FORCE_BLUE, 4);
+  ASSERT_NE(engineers, nullptr);
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->group == engineers) EXPECT_EQ(u->pin, 0);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_phase.h"
 #include "network/net_state.h"
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/orders_windows.h"
@@ -29,6 +31,7 @@
 #include "setup/follow_on.h"
 #include "setup/scenario_markers.h"
 #include "setup/start_choices.h"
+#include "setup/ui/information_screens.h"
 #include "setup/umpire_ai.h"
 #include "setup/sample_start.h"
 #include "platform/ui/surface.h"
@@ -206,6 +209,27 @@ TEST_F(StartScreen, ASavedGameShowsItsScenarioAndItsFile) {
   EXPECT_EQ(g_gameSource, 2);
   EXPECT_EQ(Title(), "Korvan - Sample.sce - Evening Attack.kvn");
   EXPECT_EQ(LoadedScenarioFileName(), "Sample.sce") << "the About window's scenario";
+  EXPECT_TRUE(script().ScriptExhausted());
+  // The About window names the same scenario after the first orders phase as before it, also
+  // when the last scenario file the program opened was another one.
+  std::snprintf(g_scenarioFileSpec.name, sizeof g_scenarioFileSpec.name, "Other.sce");
+  auto about = [this] {
+    std::vector<pf::Pixel> pixels;
+    script().Wait(50);
+    script().Call([&pixels] {
+      PortRecord* d = setuptest::FrontDialog();
+      ASSERT_NE(d, nullptr);
+      pixels = d->dc->surface->pixels;
+    });
+    script().PressKey(pf::kVkReturn);
+    ShowAboutWindow();
+    return pixels;
+  };
+  const std::vector<pf::Pixel> loaded = about();
+  ASSERT_FALSE(loaded.empty());
+  LeaveOrdersPhase();
+  ASSERT_EQ(g_gameSource, 3);
+  EXPECT_TRUE(about() == loaded) << "the About window changed after the first orders phase";
   EXPECT_TRUE(script().ScriptExhausted());
 
   // A new game whose scenario is not chosen starts nothing: the saved game's module went with

@@ -15,6 +15,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
 #include "setup/add_unit.h"
@@ -30,6 +31,7 @@
 #include "setup/unit_type_change.h"
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
+#include "toolbox/colors.h"
 #include "toolbox/geometry.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_items.h"
@@ -956,6 +958,44 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   EXPECT_EQ(made->facing, 0);
   EXPECT_EQ(made->position.h, 300);
   EXPECT_EQ(made->position.v, 200);
+}
+
+// A quantity above 15 is written back as 15 and the field loses the focus: a further digit goes
+// nowhere, and the field is drawn without the focus.
+TEST_F(UmpireUnits, AnOverlargeQuantityIsCutToFifteenAndTheFieldLosesTheFocus) {
+  const AddUnitOnAMap map;
+  ASSERT_NE(g_terrainGrid, nullptr);
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  UnitRecord* made = nullptr;
+  g_kindFilters[10] = 1;  // "Tanks" only
+  std::string field = "-";
+  bool focused = true;
+  pf::ColorRef inside = 0;
+  ClickAt(o, 290, 83);      // the quantity: its 1 is replaced by what is typed
+  script().TypeText("99");  // cut to 15
+  script().TypeText("7");
+  // A look once the window has had its turn to draw what changed, then Add Unit.
+  script().Call([&] {
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      ASSERT_NE(d, nullptr);
+      DialogItem* quantity = FindDialogItem(d, 246);
+      ASSERT_NE(quantity, nullptr);
+      field = quantity->text;
+      focused = d->focusedEditItem != nullptr;
+      inside = pf::GetPixelAt(*d->dc, quantity->rect.left + 2, quantity->rect.top + 2) & 0xFFFFFF;
+      ClickAt(o, 293, 202);  // "Add Unit"
+      PickThePointAndClose();
+    });
+  });
+  AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+  g_kindFilters[10] = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(field, "15");
+  EXPECT_FALSE(focused);
+  EXPECT_EQ(inside, g_tan & 0xFFFFFF) << "drawn as a field without the focus";
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->elements, 15);
 }
 
 // A double click on a row not yet selected adds a unit of that row, as the window's prompt says:

@@ -51,13 +51,6 @@ void InvalInset(DialogItem* item) {
   InvalidatePortRect(item->owner, &r);
 }
 
-void EndEditFocus(PortRecord* dialog) {
-  if (!dialog->focusedEditItem) return;
-  InvalItem(dialog->focusedEditItem);
-  dialog->focusedEditItem = nullptr;
-  dialog->editPosition = 0;
-}
-
 void PlayItemSound(int sound) {
   if (sound != 0 && !g_asyncSoundPlaying) PlayResourceSound(sound);
 }
@@ -271,6 +264,13 @@ void KeyEvent(PortRecord* dialog, int* index, std::int32_t* id) {
 }
 
 }  // namespace
+
+void EndEditFocus(PortRecord* dialog) {
+  if (!dialog || !dialog->focusedEditItem) return;
+  InvalItem(dialog->focusedEditItem);
+  dialog->focusedEditItem = nullptr;
+  dialog->editPosition = 0;
+}
 
 PortRecord* PortOfWindow(pf::Window w) {
   if (!w || !pf::IsWindow(w)) return nullptr;

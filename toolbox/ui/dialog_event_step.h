@@ -64,6 +64,8 @@ PortRecord* PortOfWindow(pf::Window w);
 // The window part of g_event's window message and the window's record.
 int FindWindowPart(int ignored, PortRecord** out);
 void FocusDialogItem(PortRecord* dialog, std::int32_t id, int index);
+// No edit item keeps the focus; the one that had it is drawn again.
+void EndEditFocus(PortRecord* dialog);
 void FocusEditItemByClick(PortRecord* dialog, DialogItem* item);
 // Moves the focus to the next enabled edit item (needs two or more).
 void CycleEditFocus(PortRecord* dialog);
