@@ -102,6 +102,9 @@ class GameDialogRouting final : public DialogRouting {
   bool DialogStepUpdateWindow(PortRecord* window, int* code) override {
     *code = 0;
     if (IsWindow(WindowId::kDeployment, window)) {
+      // Painted here, whatever the dialog's owner makes of the code: a paint left pending would
+      // come back at every step, and the dialog would never be shown or rest.
+      RedrawWindow(WindowId::kDeployment);
       *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
     } else if (window && window == g_situationMapWindow) {
       PaintSituationMapWindow();

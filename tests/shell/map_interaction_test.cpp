@@ -3,6 +3,7 @@
 // hide options, the Map menu's cycles, the status lines and the line of sight read-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
 
@@ -239,6 +241,38 @@ TEST_F(MapInteraction, AClickOnTwoStackedSymbolsOpensThePickerAndTakesTheOneClic
   EXPECT_EQ(g_stackExpanded, 0);
   EXPECT_EQ(a->mark1 + b->mark1, 0);
   EXPECT_EQ(a->symbolRect.left + 2, b->symbolRect.left) << "symbols back at their places";
+}
+
+// While the picker waits for its click, the map under the box waits to be painted until the
+// pick ends: the box is on the screen meanwhile and the program rests.
+TEST_F(MapInteraction, ThePickerShowsItsBoxAndRestsWhileTheMapWaitsToBePainted) {
+  pf::testing::RestProbe probe;
+  UnitRecord* a = AddUnit(FORCE_BLUE, 1001, 150, 100);
+  UnitRecord* b = AddUnit(FORCE_BLUE, 1001, 152, 101);
+  const int left = std::min(a->symbolRect.left, b->symbolRect.left);
+  const int top = std::min(a->symbolRect.top, b->symbolRect.top);
+  const pf::Point corner =
+      pf::ClientToScreen(g_mainWindow->window, {left - g_viewRect.left, top - g_viewRect.top});
+  const pf::Point second = pf::ClientToScreen(
+      g_mainWindow->window,
+      {left + 10 + g_symbolWidth + STACK_GAP + g_symbolWidth / 2 - g_viewRect.left,
+       top + 10 + g_symbolHeight / 2 - g_viewRect.top});
+  auto& script = pf::Headless();
+  script.ClearScript();
+  script.Call([&probe] { probe.Hold(); });
+  script.Call([&probe, corner] {
+    EXPECT_TRUE(probe.Rested()) << "the picker spins";
+    // The box's olive ground, just inside its light edge, is on the screen.
+    const pf::Surface& shown = probe.FrameAtRest();
+    ASSERT_TRUE(shown.InBounds(corner.x + 4, corner.y + 4));
+    EXPECT_EQ(shown.At(corner.x + 4, corner.y + 4), pf::MakePixel(89, 122, 25));
+  });
+  script.Click(second.x, second.y);
+  pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  ClickEvent(151, 100);
+  int stacked = 0;
+  EXPECT_EQ(UnitUnderCursor(&stacked), b);
+  EXPECT_EQ(g_stackExpanded, 0);
 }
 
 TEST_F(MapInteraction, ArrowKeysScrollByTheirStepsNeverPastTheMap) {
