@@ -83,6 +83,15 @@ class MapInteraction : public MapFixture {
     g_event.where = {std::int16_t(s.y), std::int16_t(s.x)};
     g_event.modifiers = modifiers;
   }
+  // Takes the scripted input up to the press in, as the program's loop does before it hands the
+  // press on: the window system then holds the button down.
+  static void TakeThePress() {
+    EventRecord e;
+    for (int i = 0; i < 10; ++i) {
+      if (GetNextEvent(-1, &e, 0, nullptr) == EVENT_MOUSE_DOWN) return;
+    }
+    ADD_FAILURE() << "no press in the script";
+  }
   static bool Selected(const UnitRecord* u) { return (u->flags1 & FLAGS1_SELECTED) != 0; }
   static bool Shown(const UnitRecord* u) { return (u->flags2 & FLAGS2_VISIBLE) != 0; }
   static std::string TypeName(int typeId) {
@@ -275,6 +284,36 @@ TEST_F(MapInteraction, ThePickerShowsItsBoxAndRestsWhileTheMapWaitsToBePainted) 
   EXPECT_EQ(g_stackExpanded, 0);
 }
 
+// Escape while a stack is spread out picks nothing, and since the press that spread it was
+// released before the key, no band follows: the band's prompt is not left on the status line,
+// nothing is selected and the key after it is the map's again.
+TEST_F(MapInteraction, EscapeInTheStackPickerStartsNoBand) {
+  g_orderingForce = FORCE_BLUE;
+  UnitRecord* a = AddUnit(FORCE_BLUE, 1001, 150, 100);
+  UnitRecord* b = AddUnit(FORCE_BLUE, 1001, 152, 101);
+  const pf::Point stack =
+      pf::ClientToScreen(g_mainWindow->window, {151 - g_viewRect.left, 100 - g_viewRect.top});
+  auto& script = pf::Headless();
+  script.ClearScript();
+  script.Click(stack.x, stack.y);
+  script.PressKey(pf::kVkEscape);
+  TakeThePress();
+  ClickEvent(151, 100);
+  MapContentClick();
+  EXPECT_EQ(g_stackExpanded, 0);
+  EXPECT_STRNE(g_messageLine1, LoadTextString(10013).c_str()) << "a band is still running";
+  EXPECT_FALSE(Selected(a) || Selected(b));
+  EXPECT_EQ(g_selectionCount, 0);
+  EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  // The next key reaches the program's loop: the band did not swallow it.
+  script.PressKey(pf::kVkRight);
+  EventRecord e;
+  int what = EVENT_NONE;
+  for (int i = 0; i < 10 && what != EVENT_KEY_DOWN; ++i) what = GetNextEvent(-1, &e, 0, nullptr);
+  EXPECT_EQ(what, EVENT_KEY_DOWN);
+  EXPECT_EQ(e.message, KEY_RIGHT_ARROW);
+}
+
 TEST_F(MapInteraction, ArrowKeysScrollByTheirStepsNeverPastTheMap) {
   struct Case {
     int key;
@@ -303,11 +342,13 @@ TEST_F(MapInteraction, RubberBandSelectsWhatItWasDrawnOver) {
   const pf::Point from = pf::ClientToScreen(g_mainWindow->window, {100, 70});
   const pf::Point to = pf::ClientToScreen(g_mainWindow->window, {160, 120});
   auto& script = pf::Headless();
+  script.ClearScript();  // the answers for alerts the set-up may have shown
   script.MoveMouse(from.x, from.y);
   script.MouseDown();
   script.MoveMouse(to.x, to.y);
   script.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/rubber_band.png");
   script.MouseUp();
+  TakeThePress();
   ClickEvent(100, 70);
   MapContentClick();
   EXPECT_TRUE(Selected(in));
@@ -320,6 +361,7 @@ TEST_F(MapInteraction, RubberBandSelectsWhatItWasDrawnOver) {
   script.MoveMouse(from.x, from.y);
   script.MouseDown();
   script.MouseUp();
+  TakeThePress();
   ShortRect band;
   EXPECT_EQ(TrackRubberBand(&band, {std::int16_t(from.y), std::int16_t(from.x)}, g_mainWindow), 0);
   EXPECT_TRUE(Selected(out));
