@@ -856,11 +856,15 @@ void OutlineMoveMainWindow() {
   XorFrameRect(&screen, rect);
   for (;;) {
     pf::Message m;
-    if (pf::PeekMessage(&m, true) && m.kind == pf::kMsgLButtonUp) {
+    const bool got = pf::PeekMessage(&m, true);
+    if (got && m.kind == pf::kMsgLButtonUp) {
       XorFrameRect(&screen, rect);
       pf::MoveWindow(main, rect, true);
       break;
     }
+    // A window waiting to be painted under the outline is painted (else its paint would come
+    // back at every pass and the loop would never rest).
+    if (got && m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
     if (!pf::PeekMessage(&m, false)) {
       if (!pf::LeftButtonIsDown()) {
         XorFrameRect(&screen, rect);
@@ -910,6 +914,8 @@ void TrackMoveOutline(PortRecord* window, PackedPoint start, const ShortRect&) {
       }
     } else if (m.kind == pf::kMsgLButtonUp) {
       break;
+    } else if (m.kind == pf::kMsgPaint) {
+      pf::DispatchMessage(m);
     }
   }
   XorFrameRect(&screen, outline);

@@ -245,8 +245,8 @@ std::int32_t TrackGrowOutline(PortRecord* window, PackedPoint, const ShortRect& 
       last = p;
     }
     if (!down) break;
-    pf::Message m;
-    if (!pf::PeekMessage(&m, false)) pf::CurrentBackend().PumpInput(10);
+    // Rest until the mouse moves or is released.
+    pf::WaitForInput();
   }
   if (drawn) outline(width, height);
   ClampGrowSize(limits, &width, &height);

@@ -105,19 +105,24 @@ void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const 
 
 }  // namespace
 
+void WakeForNetworkClocks() {
+  constexpr std::uint32_t kNetworkLookMs = 250;
+  if (NetworkGame()) pf::WakeAt(pf::Milliseconds() + kNetworkLookMs);
+}
+
 void IdleUntilInput(int deadlinePending) {
   if (EventAvailable(0, nullptr)) return;
   if (deadlinePending) {
     pf::CurrentBackend().Sleep(15);
-  } else if (NetworkGame()) {
-    // The wait ends at input or at data on a connection, whichever comes first; the network's
-    // own clocks (a newcomer's time to answer) are looked at a few times a second.
-    constexpr std::uint32_t kNetworkLookMs = 250;
-    pf::WakeAt(pf::Milliseconds() + kNetworkLookMs);
-    pf::WaitMessage();
   } else {
+    WakeForNetworkClocks();
     pf::WaitMessage();
   }
+}
+
+void IdleWithPaintPending() {
+  WakeForNetworkClocks();
+  pf::WaitForInput();
 }
 
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,

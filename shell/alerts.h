@@ -49,6 +49,13 @@ extern PackedPoint g_readoutPoint;
 // wait, which never lasts longer than a quarter of a second, so that the transport keeps being
 // served.
 void IdleUntilInput(int deadlinePending);
+// The same rest for a loop that leaves a paint pending until it ends (it has drawn over a window
+// that is painted afterwards): the frame as drawn is shown and the pending paint ends no wait.
+void IdleWithPaintPending();
+// In network games a wait ends at input or at data on a connection, whichever comes first; this
+// asks the next wait to end in time for the network's own clocks (a newcomer's time to answer),
+// which are looked at a few times a second.
+void WakeForNetworkClocks();
 
 // The two status lines of a unit.
 void ShowUnitStatusLine(int clickToContinue, UnitRecord* unit, int full);

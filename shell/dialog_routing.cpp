@@ -8,6 +8,7 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
+#include "shell/alerts.h"
 #include "shell/map_window.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
@@ -60,10 +61,11 @@ class GameDialogRouting final : public DialogRouting {
     }
   }
 
+  // In network games the step rests as the orders loop does: until input or data on a
+  // connection comes, the network's clocks looked at a few times a second.
   int DialogStepIdle() override {
     if (!(g_gameMode & MODE_NETWORK)) return 0;
-    constexpr std::uint32_t kNetworkCheckMs = 15;
-    pf::WakeAt(pf::Milliseconds() + kNetworkCheckMs);
+    WakeForNetworkClocks();
     TransportIdle();
     if (g_pendingMessageType == NET_MSG_CHAT) {
       HandlePendingMessage();
@@ -102,6 +104,9 @@ class GameDialogRouting final : public DialogRouting {
   bool DialogStepUpdateWindow(PortRecord* window, int* code) override {
     *code = 0;
     if (IsWindow(WindowId::kDeployment, window)) {
+      // Painted here, whatever the dialog's owner makes of the code: a paint left pending would
+      // come back at every step, and the dialog would never be shown or rest.
+      RedrawWindow(WindowId::kDeployment);
       *code = HIT_UPDATE_DEPLOYMENT_WINDOW;
     } else if (window && window == g_situationMapWindow) {
       PaintSituationMapWindow();

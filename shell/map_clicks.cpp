@@ -16,6 +16,7 @@
 #include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
@@ -235,7 +236,9 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   bool interrupted = false;
   PackedPoint last = anchor;
   pf::SetCapture(port->window);
-  for (;;) {
+  // The band follows the mouse while the left button is held; a press already released (a key
+  // ended the stack picker after it) draws none.
+  for (bool held = pf::LeftButtonIsDown(); held;) {
     PackedPoint p;
     const DragStep step = NextDragStep(port, &p);
     if (step == DRAG_NETWORK_MESSAGE) interrupted = true;

@@ -87,6 +87,8 @@ bool WaitForPick() {
       if (g_pendingMessageType != 0) return false;
     }
     if (what == EVENT_NONE) IdleUntilInput(0);
+    // The map under the box is painted when the pick ends: until then the box stays on show.
+    if (what == EVENT_UPDATE) IdleWithPaintPending();
   }
 }
 

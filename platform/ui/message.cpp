@@ -109,6 +109,18 @@ void IdleWait() {
   if (bound != 0) CurrentBackend().IdleWait(bound);
 }
 
+void PresentFrameIfDue() {
+  PresentIfDue(false);
+}
+
+void WaitForInput() {
+  WindowSystem& ws = Ws();
+  if (!ws.queue.empty() || !ws.raw.empty()) return;
+  PresentIfDue(true);
+  const int bound = TakeWaitBound();
+  if (bound != 0) CurrentBackend().PumpInput(bound);
+}
+
 bool GetMessage(Message* message) {
   for (;;) {
     if (PeekMessage(message, true)) return message->kind != kMsgQuit;

@@ -211,12 +211,23 @@ void WakeAt(std::uint32_t ms);
 // stands still), so a test's loop keeps its scripted pace. Returns at once when a message or a
 // repaint is pending.
 void IdleWait();
+// For a loop that leaves a paint pending while it runs (it draws straight into a window and has
+// the window painted when it ends, or it polls the mouse while a button is held): PeekMessage
+// hands that paint out before it would show a frame or wait, so such a loop calls these.
+// PresentFrameIfDue shows the desktop as drawn so far when a frame is due and it changed;
+// WaitForInput does that and then waits as WaitMessage does (input, a watched descriptor, the
+// time asked with WakeAt), a pending paint not counting as something to do.
+void PresentFrameIfDue();
+void WaitForInput();
 // Calls the procedure of the message's window; 0 for a message without a window.
 LResult DispatchMessage(const Message& message);
 // Queues the character message of a key-down (kMsgChar, or kMsgSysChar for a system key)
 // when the key gives one. Returns true for every key-down and system key-down (translated),
 // false for anything else.
 bool TranslateMessage(const Message& message);
+
+// Mouse, key, character and wheel messages.
+bool IsInputMessage(unsigned kind);
 
 // Drops every message and all pending raw input (tests start clean).
 void ClearMessageQueue();

@@ -149,7 +149,6 @@ bool CaptionActive(const WindowData& w);
 // loops (menus, scroll bars, message boxes, drags). waitMs < 0 waits for ever; false when a
 // limited wait passed with nothing.
 bool NextInputMessage(Message* message, int waitMs = -1);
-bool IsInputMessage(unsigned kind);
 // Drops the input that was handed to the window system but not yet taken (raw input and queued
 // mouse and key messages); posted messages of the program stay.
 void DropPendingInput();

@@ -201,20 +201,27 @@ TEST_F(MapToolWindowTest, ARefusedOutlineMoveKeepsTheGrab) {
   EXPECT_EQ(after.top, before.top + 10);
 }
 
-// A drag from the grow box sizes the client area to the outline, kept to its limits.
+// A drag from the grow box sizes the client area to the outline, kept to its limits; a key
+// pressed during the drag does not keep the release from ending it.
 TEST_F(MapToolWindowTest, GrowBoxDragResizesWithinItsLimits) {
   NewMapFrom("Map710c.bmp", 2000, 1500);
   ASSERT_EQ(maptool::g_mapLoaded, 1);
   struct Case {
     int dx, dy, wantWidth, wantHeight;
-  } cases[] = {{-200, -100, -1, -1}, {-5000, -5000, 370, 300}};
+    int keyDuring;  // a key pressed half-way, or 0
+  } cases[] = {{-200, -100, -1, -1, 0},
+               {-150, -50, -1, -1, pf::kVkEscape},
+               {-100, -80, -1, -1, 'A'},
+               {-5000, -5000, 370, 300, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyDuring);
     const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
     const pf::Point corner =
         pf::ClientToScreen(g_mainWindow->window, {client.right - 4, client.bottom - 4});
     script().MoveMouse(corner.x, corner.y);
     script().MouseDown();
     script().MoveMouse(corner.x + c.dx / 2, corner.y + c.dy / 2);
+    if (c.keyDuring != 0) script().PressKey(c.keyDuring);
     script().MoveMouse(corner.x + c.dx, corner.y + c.dy);
     script().MouseUp();
     Drain();

@@ -25,7 +25,7 @@ using namespace xvfb;
 
 class NetworkWindows : public NetGameTest {
  protected:
-  NetworkWindows() : NetGameTest(std::chrono::seconds(180), "network_xvfb") {}
+  NetworkWindows() : NetGameTest(std::chrono::seconds(190), "network_xvfb") {}
 };
 
 TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
@@ -63,6 +63,17 @@ TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
   Use(kHost);
   auto accepting = [&] { return Shows(40, 250, kGreen); };
   ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
+  {
+    // A dialog open in a network game and nothing happening: the host waits for input and its
+    // connections as its orders loop does, instead of waking every few milliseconds (which
+    // used about a third of a processor here).
+    const double before = CpuSeconds(program_);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double after = CpuSeconds(program_);
+    const double used = before < 0 || after < 0 ? 99 : after - before;
+    RecordProperty("accept_dialog_cpu_ms_in_3s", int(used * 1000));
+    EXPECT_LT(used, 0.6) << "processor seconds used in 3 s with the accept dialog open";
+  }
   ASSERT_TRUE(Type("1"));
   Keep("accept-player");
   ASSERT_TRUE(Press(415, 86));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,16 +34,20 @@
 #include "setup/start_choices.h"
 #include "setup/ui/information_screens.h"
 #include "setup/umpire_ai.h"
+#include "setup/ui/on_map_setup.h"
 #include "setup/sample_start.h"
 #include "platform/ui/surface.h"
 #include "shell/map_scrolling.h"
+#include "shell/alerts.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/rest_probe.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
 #include "gamedata/scenario_module.h"
+#include "toolbox/colors.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
@@ -185,6 +190,117 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
   // The computer's Red needs no set-up.
   EXPECT_EQ(Count(FORCE_RED, UNIT_AWAITING_SETUP), 0);
   EXPECT_TRUE(s.ScriptExhausted());
+}
+
+// What the screen shows of a window: the pixels of its frame in a picture of the desktop.
+bool SameIn(const pf::Surface& a, const pf::Surface& b, const pf::Rect& r) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, a.height); ++y) {
+    for (int x = std::max(r.left, 0); x < std::min(r.right, a.width); ++x) {
+      if (a.At(x, y) != b.At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+int CountColour(const pf::Surface& image, const pf::Rect& r, pf::ColorRef colour) {
+  int n = 0;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height); ++y) {
+    for (int x = std::max(r.left, 0); x < std::min(r.right, image.width); ++x) {
+      n += (image.At(x, y) & 0xFFFFFF) == pf::ToPixel(colour);
+    }
+  }
+  return n;
+}
+
+// An item's rectangle on the screen.
+pf::Rect ItemOnScreen(PortRecord* d, DialogItem* item) {
+  const pf::Point tl = setuptest::OnScreen(d, item->rect.left, item->rect.top);
+  return {tl.x, tl.y, tl.x + item->rect.right - item->rect.left,
+          tl.y + item->rect.bottom - item->rect.top};
+}
+
+// The one-button alert in front of the set-up: a program-drawn dialog other than the
+// deployment window.
+PortRecord* AlertOverSetUp() {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    if (d != nullptr && d != g_deploymentWindow) return d;
+  }
+  return nullptr;
+}
+
+// What a player sees of an alert over the deployment window while it waits for the answer: the
+// alert with its OK button and its text (drawn when it has one), the deployment window under it
+// painted, and the program at rest.
+void ExpectAlertShownAtRest(const pf::testing::RestProbe& probe) {
+  EXPECT_TRUE(probe.Rested()) << "the alert's loop spins instead of resting";
+  PortRecord* d = AlertOverSetUp();
+  ASSERT_NE(d, nullptr) << "no alert";
+  ASSERT_NE(g_deploymentWindow, nullptr);
+  pf::Rect pending;
+  EXPECT_FALSE(pf::GetUpdateRect(g_deploymentWindow->window, &pending))
+      << "the deployment window is left unpainted";
+  const pf::Surface& shown = probe.FrameAtRest();
+  const pf::Surface& drawn = pf::ComposeDesktop();
+  EXPECT_TRUE(SameIn(shown, drawn, pf::GetWindowRect(d->window))) << "the alert is not on show";
+  EXPECT_TRUE(SameIn(shown, drawn, pf::GetWindowRect(g_deploymentWindow->window)))
+      << "the deployment window is not on show";
+  DialogItem* ok = FindDialogItem(d, 1);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_GT(CountColour(shown, ItemOnScreen(d, ok), g_black), 0) << "no OK on the button";
+  DialogItem* text = nullptr;
+  for (DialogItem* item = d->firstItem; item != nullptr; item = item->next) {
+    if (item->kind == ITEM_STATIC_TEXT) text = item;
+  }
+  ASSERT_NE(text, nullptr);
+  const int letters = CountColour(shown, ItemOnScreen(d, text), pf::MakeColorRef(255, 255, 204));
+  EXPECT_EQ(letters > 0, text->text[0] != '\0') << "the alert's text \"" << text->text << "\"";
+}
+
+// A unit placed outside its force's area during set-up is refused with an alert over the
+// deployment window; the alert is drawn and waits at rest for its OK. So does an alert with a
+// text of its own while the deployment window waits to be painted.
+TEST_F(StartScreen, AnAlertOverTheDeploymentWindowIsShownAndRests) {
+  pf::testing::RestProbe probe;
+  pf::HeadlessBackend& s = script();
+  s.PressKey(pf::kVkReturn);
+  s.TypeText(Sample() + "\n");
+  s.Call([&probe] {
+    PortRecord* w = g_deploymentWindow;
+    ASSERT_NE(w, nullptr);
+    UnitRecord* unit = g_forces[FORCE_BLUE].units;
+    while (unit != nullptr && (unit->state != UNIT_AWAITING_SETUP || unit->carrier != nullptr)) {
+      unit = unit->next;
+    }
+    ASSERT_NE(unit, nullptr);
+    const ShortRect& r = unit->symbolRect;
+    setuptest::ClickAt(setuptest::OnScreen(w, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    pf::HeadlessBackend& s = pf::Headless();
+    s.Call([] {});
+    // Far into Red's half of the map, outside Blue's area.
+    setuptest::ClickAt(setuptest::MapPointOnScreen(1600, 250));
+    s.Call([&probe] { probe.Hold(); });
+    s.Call([&probe] { ExpectAlertShownAtRest(probe); });
+    s.PressKey(pf::kVkReturn);
+    s.Call([] { EXPECT_EQ(AlertOverSetUp(), nullptr) << "Return did not answer the alert"; });
+    setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_TRUE(s.ScriptExhausted());
+
+  // An alert with a text of its own, the deployment window waiting to be painted under it.
+  OpenDeploymentWindow(FORCE_BLUE);
+  ASSERT_NE(g_deploymentWindow, nullptr);
+  InvalidatePortRect(g_deploymentWindow, nullptr);
+  s.Call([&probe] { ExpectAlertShownAtRest(probe); });
+  s.PressKey(pf::kVkReturn);
+  probe.Hold();
+  ShowAlert(0, 0, 0, 0, 0, 0, 0, "Units are set up inside the force's area.");
+  EXPECT_EQ(AlertOverSetUp(), nullptr);
+  DisposeProgramWindow(g_deploymentWindow);
+  g_deploymentWindow = nullptr;
 }
 
 // A saved game names its scenario in the title, the save's own file after it, and in the About

@@ -3,6 +3,7 @@
 // hide options, the Map menu's cycles, the status lines and the line of sight read-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
 
@@ -80,6 +82,15 @@ class MapInteraction : public MapFixture {
     g_event.what = EVENT_MOUSE_DOWN;
     g_event.where = {std::int16_t(s.y), std::int16_t(s.x)};
     g_event.modifiers = modifiers;
+  }
+  // Takes the scripted input up to the press in, as the program's loop does before it hands the
+  // press on: the window system then holds the button down.
+  static void TakeThePress() {
+    EventRecord e;
+    for (int i = 0; i < 10; ++i) {
+      if (GetNextEvent(-1, &e, 0, nullptr) == EVENT_MOUSE_DOWN) return;
+    }
+    ADD_FAILURE() << "no press in the script";
   }
   static bool Selected(const UnitRecord* u) { return (u->flags1 & FLAGS1_SELECTED) != 0; }
   static bool Shown(const UnitRecord* u) { return (u->flags2 & FLAGS2_VISIBLE) != 0; }
@@ -241,6 +252,68 @@ TEST_F(MapInteraction, AClickOnTwoStackedSymbolsOpensThePickerAndTakesTheOneClic
   EXPECT_EQ(a->symbolRect.left + 2, b->symbolRect.left) << "symbols back at their places";
 }
 
+// While the picker waits for its click, the map under the box waits to be painted until the
+// pick ends: the box is on the screen meanwhile and the program rests.
+TEST_F(MapInteraction, ThePickerShowsItsBoxAndRestsWhileTheMapWaitsToBePainted) {
+  pf::testing::RestProbe probe;
+  UnitRecord* a = AddUnit(FORCE_BLUE, 1001, 150, 100);
+  UnitRecord* b = AddUnit(FORCE_BLUE, 1001, 152, 101);
+  const int left = std::min(a->symbolRect.left, b->symbolRect.left);
+  const int top = std::min(a->symbolRect.top, b->symbolRect.top);
+  const pf::Point corner =
+      pf::ClientToScreen(g_mainWindow->window, {left - g_viewRect.left, top - g_viewRect.top});
+  const pf::Point second = pf::ClientToScreen(
+      g_mainWindow->window,
+      {left + 10 + g_symbolWidth + STACK_GAP + g_symbolWidth / 2 - g_viewRect.left,
+       top + 10 + g_symbolHeight / 2 - g_viewRect.top});
+  auto& script = pf::Headless();
+  script.ClearScript();
+  script.Call([&probe] { probe.Hold(); });
+  script.Call([&probe, corner] {
+    EXPECT_TRUE(probe.Rested()) << "the picker spins";
+    // The box's olive ground, just inside its light edge, is on the screen.
+    const pf::Surface& shown = probe.FrameAtRest();
+    ASSERT_TRUE(shown.InBounds(corner.x + 4, corner.y + 4));
+    EXPECT_EQ(shown.At(corner.x + 4, corner.y + 4), pf::MakePixel(89, 122, 25));
+  });
+  script.Click(second.x, second.y);
+  pf::InvalidateRect(g_mainWindow->window, nullptr, false);
+  ClickEvent(151, 100);
+  int stacked = 0;
+  EXPECT_EQ(UnitUnderCursor(&stacked), b);
+  EXPECT_EQ(g_stackExpanded, 0);
+}
+
+// Escape while a stack is spread out picks nothing, and since the press that spread it was
+// released before the key, no band follows: the band's prompt is not left on the status line,
+// nothing is selected and the key after it is the map's again.
+TEST_F(MapInteraction, EscapeInTheStackPickerStartsNoBand) {
+  g_orderingForce = FORCE_BLUE;
+  UnitRecord* a = AddUnit(FORCE_BLUE, 1001, 150, 100);
+  UnitRecord* b = AddUnit(FORCE_BLUE, 1001, 152, 101);
+  const pf::Point stack =
+      pf::ClientToScreen(g_mainWindow->window, {151 - g_viewRect.left, 100 - g_viewRect.top});
+  auto& script = pf::Headless();
+  script.ClearScript();
+  script.Click(stack.x, stack.y);
+  script.PressKey(pf::kVkEscape);
+  TakeThePress();
+  ClickEvent(151, 100);
+  MapContentClick();
+  EXPECT_EQ(g_stackExpanded, 0);
+  EXPECT_STRNE(g_messageLine1, LoadTextString(10013).c_str()) << "a band is still running";
+  EXPECT_FALSE(Selected(a) || Selected(b));
+  EXPECT_EQ(g_selectionCount, 0);
+  EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  // The next key reaches the program's loop: the band did not swallow it.
+  script.PressKey(pf::kVkRight);
+  EventRecord e;
+  int what = EVENT_NONE;
+  for (int i = 0; i < 10 && what != EVENT_KEY_DOWN; ++i) what = GetNextEvent(-1, &e, 0, nullptr);
+  EXPECT_EQ(what, EVENT_KEY_DOWN);
+  EXPECT_EQ(e.message, KEY_RIGHT_ARROW);
+}
+
 TEST_F(MapInteraction, ArrowKeysScrollByTheirStepsNeverPastTheMap) {
   struct Case {
     int key;
@@ -269,11 +342,13 @@ TEST_F(MapInteraction, RubberBandSelectsWhatItWasDrawnOver) {
   const pf::Point from = pf::ClientToScreen(g_mainWindow->window, {100, 70});
   const pf::Point to = pf::ClientToScreen(g_mainWindow->window, {160, 120});
   auto& script = pf::Headless();
+  script.ClearScript();  // the answers for alerts the set-up may have shown
   script.MoveMouse(from.x, from.y);
   script.MouseDown();
   script.MoveMouse(to.x, to.y);
   script.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/rubber_band.png");
   script.MouseUp();
+  TakeThePress();
   ClickEvent(100, 70);
   MapContentClick();
   EXPECT_TRUE(Selected(in));
@@ -286,6 +361,7 @@ TEST_F(MapInteraction, RubberBandSelectsWhatItWasDrawnOver) {
   script.MoveMouse(from.x, from.y);
   script.MouseDown();
   script.MouseUp();
+  TakeThePress();
   ShortRect band;
   EXPECT_EQ(TrackRubberBand(&band, {std::int16_t(from.y), std::int16_t(from.x)}, g_mainWindow), 0);
   EXPECT_TRUE(Selected(out));

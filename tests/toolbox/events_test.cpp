@@ -315,19 +315,37 @@ TEST_F(EventsTest, EventAvailableLeavesTheMessage) {
   EXPECT_EQ(GetNextEvent(-1, &g_event, 0, nullptr), EVENT_MOUSE_DOWN);
 }
 
-TEST_F(EventsTest, LeftButtonDownSeesTheReleaseBehindMoves) {
-  script().MoveMouse(200, 200);
-  script().MouseDown();
-  Collect(-1);
-  EXPECT_EQ(LeftButtonDown(), 1);
-  script().MoveMouse(220, 210);
-  script().MoveMouse(240, 220);
-  script().MouseUp();
-  int polls = 0;
-  while (LeftButtonDown() && polls < 100) ++polls;
-  EXPECT_LT(polls, 100);
-  // The release itself stays for the event loop.
-  EXPECT_EQ(Collect(-1), (std::vector<Seen>{{EVENT_MOUSE_UP, 0, 0}}));
+TEST_F(EventsTest, LeftButtonDownSeesTheReleaseBehindMovesAndKeys) {
+  // What comes between the press and the release: moves only, or a key pressed (and released,
+  // or still held at the release) while the button is down.
+  struct Case {
+    const char* what;
+    int key;
+    bool keyUpBeforeRelease;
+  } cases[] = {{"moves", 0, false}, {"Escape", pf::kVkEscape, true}, {"a letter", 'A', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script().MoveMouse(200, 200);
+    script().MouseDown();
+    Collect(-1);
+    EXPECT_EQ(LeftButtonDown(), 1);
+    script().MoveMouse(220, 210);
+    if (c.key != 0) script().KeyDown(c.key);
+    if (c.key != 0 && c.keyUpBeforeRelease) script().KeyUp(c.key);
+    script().MoveMouse(240, 220);
+    script().MouseUp();
+    int polls = 0;
+    while (LeftButtonDown() && polls < 100) ++polls;
+    EXPECT_LT(polls, 100);
+    // The release itself stays for the event loop; a key pressed during the hold is dropped,
+    // as a drag drops it.
+    std::vector<Seen> after = Collect(-1);
+    if (c.key != 0 && !c.keyUpBeforeRelease) {
+      script().KeyUp(c.key);
+      Collect(-1);
+    }
+    EXPECT_EQ(after, (std::vector<Seen>{{EVENT_MOUSE_UP, 0, 0}}));
+  }
 }
 
 TEST_F(EventsTest, TicksAndDelay) {

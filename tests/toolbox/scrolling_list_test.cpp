@@ -4,6 +4,8 @@
 
 #include "dialog_fixture.h"
 #include "shell/dialog_utilities.h"
+#include "platform/ui/desktop.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/colors.h"
 
 namespace {
@@ -156,6 +158,42 @@ TEST_F(ListTest, ScrollBarArrowsAndPaging) {
   Click(d_, 199, 50);  // track above the thumb
   Next(d_);
   EXPECT_EQ(list_->firstVisible, 0);
+}
+
+// Holding an arrow scrolls row after row, and each row scrolled reaches the screen while the
+// arrow is held (not only after the release); between rows the loop rests.
+TEST_F(ListTest, AHeldArrowShowsEveryRowItScrollsAndRests) {
+  pf::testing::RestProbe probe;
+  Fill(30);
+  const pf::Point down = Screen(d_, 199, 165);
+  const pf::Rect rows = {Screen(d_, 13, 33).x, Screen(d_, 13, 33).y, Screen(d_, 207, 173).x,
+                         Screen(d_, 207, 173).y};
+  const auto sameAsDrawn = [&probe, rows] {
+    const pf::Surface& drawn = pf::ComposeDesktop();
+    const pf::Surface& shown = probe.Shown();
+    if (shown.width != drawn.width || shown.height != drawn.height) return false;
+    for (int y = rows.top; y < rows.bottom; ++y) {
+      for (int x = rows.left; x < rows.right; ++x) {
+        if (shown.At(x, y) != drawn.At(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  script().MoveMouse(down.x, down.y);
+  script().MouseDown();
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    script().Call([&probe] { probe.Hold(); });
+    script().Call([&, repeat] {
+      SCOPED_TRACE(repeat);
+      EXPECT_TRUE(probe.Rested());
+      EXPECT_GE(list_->firstVisible, repeat + 1);
+      EXPECT_TRUE(sameAsDrawn()) << "the rows scrolled are not on the screen";
+    });
+  }
+  script().MouseUp();
+  Next(d_);
+  EXPECT_GE(list_->firstVisible, 3);
+  EXPECT_TRUE(sameAsDrawn());
 }
 
 TEST_F(ListTest, ThumbDrag) {

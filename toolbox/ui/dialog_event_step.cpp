@@ -452,17 +452,20 @@ int TrackItemPress(DialogItem* item) {
   SetCurrentPort(dialog);
   ShowItemPressed(item);
   bool inside = true;
-  while (MouseStillDown()) {
+  while (LeftButtonDown()) {
     PackedPoint p;
     GetMouse(&p);
-    bool now = PointInRect(p, item->rect) != 0;
-    if (now == inside) continue;
-    inside = now;
-    if (inside) {
-      ShowItemPressed(item);
-    } else {
-      DrawMockDialog(dialog, 0);
+    const bool now = PointInRect(p, item->rect) != 0;
+    if (now != inside) {
+      inside = now;
+      if (inside) {
+        ShowItemPressed(item);
+      } else {
+        DrawMockDialog(dialog, 0);
+      }
     }
+    // Rest until the mouse moves or is released.
+    pf::WaitForInput();
   }
   PackedPoint p;
   GetMouse(&p);

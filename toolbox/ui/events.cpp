@@ -167,12 +167,17 @@ std::intptr_t EventMessage(const EventRecord* event) {
 }
 
 int LeftButtonDown() {
-  // The window system's button state follows the input it has turned into messages. Waits
-  // that poll this without fetching events would never see the release behind a queued mouse
-  // move, so pending moves (which only say where the cursor went) are taken in and dropped.
+  // The window system's button state follows the input it has turned into messages, and it turns
+  // more into messages only once those ahead are taken. So the input ahead is taken in here:
+  // mouse moves (which only say where the cursor went), and while the button is held any other
+  // input too, as a drag drops it (a key pressed during a drag would else stand before the
+  // release for ever). The release itself, and a message that is not input, stay for the caller.
   pf::Message m;
   while (pf::PeekMessage(&m, false)) {
-    if (m.kind != pf::kMsgMouseMove && m.kind != pf::kMsgNcMouseMove) break;
+    const bool move = m.kind == pf::kMsgMouseMove || m.kind == pf::kMsgNcMouseMove;
+    const bool duringDrag = pf::LeftButtonIsDown() && pf::IsInputMessage(m.kind) &&
+                            m.kind != pf::kMsgLButtonUp && m.kind != pf::kMsgNcLButtonUp;
+    if (!move && !duringDrag) break;
     pf::PeekMessage(&m, true);
   }
   return pf::LeftButtonIsDown() ? 1 : 0;
@@ -190,6 +195,9 @@ std::uint32_t TickCount() {
 }
 
 std::uint32_t Delay(int ticks, std::uint32_t* end) {
+  // What was drawn before the wait is on the screen during it, even while a paint is pending
+  // (which would keep the window system from showing a frame).
+  pf::PresentFrameIfDue();
   std::uint32_t until = pf::Milliseconds() + std::uint32_t(ticks) * 17u;
   g_delayAbort = 0;
   for (;;) {

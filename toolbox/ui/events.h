@@ -22,15 +22,17 @@ int GetNextEvent(int mask, EventRecord* event, int sleep, const Region* region);
 // is filled), else 0.
 int EventAvailable(int ignored, EventRecord* event);
 std::intptr_t EventMessage(const EventRecord* event);
-// 1 while the left mouse button is held, else 0.
+// 1 while the left mouse button is held, else 0. For loops that track the mouse while it is
+// held: input that comes meanwhile is taken in (only the release stays queued).
 int LeftButtonDown();
 // The cursor in the current port's local coordinates.
 void GetMouse(PackedPoint* out);
 
 // Ticks of 1/60 second from the platform's millisecond count.
 std::uint32_t TickCount();
-// Waits ticks x 17 ms without processing messages; returns (and stores) the millisecond count
-// at the end. Ended early when g_delayAbort becomes non-zero.
+// Shows what was drawn when a frame is due, then waits ticks x 17 ms without processing
+// messages; returns (and stores) the millisecond count at the end. Ended early when
+// g_delayAbort becomes non-zero.
 std::uint32_t Delay(int ticks, std::uint32_t* end);
 void DelaySeconds(int seconds);
 

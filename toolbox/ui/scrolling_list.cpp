@@ -140,7 +140,7 @@ void TrackArrow(ScrollingList* list, bool up) {
   BlitSheetCell(list->owner, CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell),
                 arrow);
   Delay(kArrowFirstWaitTicks, nullptr);
-  while (MouseStillDown()) {
+  while (LeftButtonDown()) {
     ScrollList(0, up ? -1 : 1, list);
     DrawScrollingList(0, list);
     BlitSheetCell(list->owner, CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell),
@@ -157,22 +157,25 @@ void TrackThumb(ScrollingList* list, PackedPoint start) {
   int top = startTop;
   // The last position counts too: the release may come with the last move.
   for (bool down = true; down;) {
-    down = MouseStillDown();
+    down = LeftButtonDown();
     PackedPoint now;
     GetMouse(&now);
-    if (travel <= 0) continue;
-    top = std::clamp(startTop + (now.v - start.v), int(bar->track.top),
-                     int(bar->track.bottom) - kListScrollBarWidth);
-    bar->thumb.top = std::int16_t(top);
-    bar->thumb.bottom = std::int16_t(top + kListScrollBarWidth);
-    PortRecord* saved = g_currentPort;
-    SetCurrentPort(list->owner);
-    FillRectColor(bar->rect, kScrollBarGrey);
-    pf::FrameRect(*list->owner->dc, ToPfRect(bar->rect), g_gray33);
-    BlitSheetCell(list->owner, CellRect(kListUpArrowCell), bar->upArrow);
-    BlitSheetCell(list->owner, CellRect(kListThumbCell), bar->thumb);
-    BlitSheetCell(list->owner, CellRect(kListDownArrowCell), bar->downArrow);
-    SetCurrentPort(saved);
+    if (travel > 0) {
+      top = std::clamp(startTop + (now.v - start.v), int(bar->track.top),
+                       int(bar->track.bottom) - kListScrollBarWidth);
+      bar->thumb.top = std::int16_t(top);
+      bar->thumb.bottom = std::int16_t(top + kListScrollBarWidth);
+      PortRecord* saved = g_currentPort;
+      SetCurrentPort(list->owner);
+      FillRectColor(bar->rect, kScrollBarGrey);
+      pf::FrameRect(*list->owner->dc, ToPfRect(bar->rect), g_gray33);
+      BlitSheetCell(list->owner, CellRect(kListUpArrowCell), bar->upArrow);
+      BlitSheetCell(list->owner, CellRect(kListThumbCell), bar->thumb);
+      BlitSheetCell(list->owner, CellRect(kListDownArrowCell), bar->downArrow);
+      SetCurrentPort(saved);
+    }
+    // Rest until the mouse moves or is released.
+    if (down) pf::WaitForInput();
   }
   if (top == startTop || travel <= 0) return;
   int perPage = ListRowsPerPage(list);
@@ -187,15 +190,6 @@ void TrackThumb(ScrollingList* list, PackedPoint start) {
 }
 
 }  // namespace
-
-int MouseStillDown() {
-  pf::Message m;
-  while (pf::PeekMessage(&m, false)) {
-    if (m.kind != pf::kMsgMouseMove && m.kind != pf::kMsgNcMouseMove) break;
-    pf::PeekMessage(&m, true);
-  }
-  return pf::LeftButtonIsDown() ? 1 : 0;
-}
 
 int ListRowsPerPage(const ScrollingList* list) {
   if (!list || list->rowHeight <= 0) return 0;

@@ -89,6 +89,3 @@ int ListRowsPerPage(const ScrollingList* list);
 int ListRowCount(const ScrollingList* list);
 // Sets the row count the scroll bar scrolls over.
 void SetListScrollRange(ScrollingList* list, int rows);
-// Whether the left button is still held: takes in pending input (mouse moves are consumed, any
-// other message stays queued) and reads the live button state. For press-tracking loops.
-int MouseStillDown();

@@ -30,8 +30,9 @@ void TrackDrag(pf::Window window, OnMove onMove) {
     if (m.kind == pf::kMsgMouseMove) {
       onMove(pf::ClientToScreen(m.window ? m.window : window, pf::PointOf(m.lParam)));
     } else if (m.kind == pf::kMsgPaint) {
-      // A paint stays queued until its window paints; wait for input instead of spinning.
-      pf::CurrentBackend().PumpInput(10);
+      // A paint stays queued until its window paints, which it does once the drag ends: until
+      // then the outline is shown and the loop waits for input instead of spinning.
+      pf::WaitForInput();
     }
   }
 }

@@ -1,0 +1,90 @@
+// A display for tests of modal and tracking loops: it shows frames as a real display does and
+// tells whether a loop rests. Scripting goes on through pf::Headless(), which it stands in front
+// of. After Hold(), the script's next steps are given only to a wait of the program (a wait for
+// input, an idle wait or a sleep): a loop that only polls gets nothing for `patience` polls and
+// is then taken to spin. At the wait that ends the hold the frame on show is kept: what the
+// player sees while the loop rests.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/surface.h"
+
+namespace pf::testing {
+
+class RestProbe : public Backend {
+ public:
+  RestProbe() { SetBackend(this); }
+  ~RestProbe() override { SetBackend(nullptr); }
+  RestProbe(const RestProbe&) = delete;
+  RestProbe& operator=(const RestProbe&) = delete;
+
+  // From now on the script waits for the program to rest.
+  void Hold(int patience = 2000) {
+    holding_ = true;
+    rested_ = false;
+    polls_ = 0;
+    patience_ = patience;
+    presentsAtHold_ = presents_;
+  }
+  bool Holding() const { return holding_; }
+  // Whether the last hold ended at a wait (else the loop kept polling).
+  bool Rested() const { return rested_; }
+  // The frame on show when the last hold ended, and the frames sent from the hold until then.
+  const Surface& FrameAtRest() const { return frameAtRest_; }
+  int FramesUntilRest() const { return framesUntilRest_; }
+  int Presents() const { return presents_; }
+  const Surface& Shown() const { return shown_; }
+
+  std::uint32_t Milliseconds() override { return script().Milliseconds(); }
+  void Sleep(int ms) override {
+    EndHold(true);
+    script().Sleep(ms);
+  }
+  bool PumpInput(int waitMs) override {
+    if (holding_) {
+      if (waitMs == 0 && ++polls_ < patience_) return false;
+      EndHold(waitMs != 0);
+    }
+    return script().PumpInput(waitMs);
+  }
+  bool IdleWait(int waitMs) override {
+    EndHold(true);
+    return script().IdleWait(waitMs);
+  }
+  Point DesktopSize() override { return script().DesktopSize(); }
+  void Present(const Surface& desktop, const Rect&) override {
+    ++presents_;
+    shown_ = desktop;
+  }
+  bool WantsFrames() override { return true; }
+  void SetCursor(const CursorShape& cursor) override { script().SetCursor(cursor); }
+  void ShowCursor(bool visible) override { script().ShowCursor(visible); }
+  std::string ClipboardText() override { return script().ClipboardText(); }
+  void SetClipboardText(std::string_view text) override { script().SetClipboardText(text); }
+  void Beep() override { script().Beep(); }
+
+ private:
+  static HeadlessBackend& script() { return Headless(); }
+  void EndHold(bool rested) {
+    if (!holding_) return;
+    holding_ = false;
+    rested_ = rested;
+    frameAtRest_ = shown_;
+    framesUntilRest_ = presents_ - presentsAtHold_;
+  }
+
+  bool holding_ = false;
+  bool rested_ = false;
+  int polls_ = 0;
+  int patience_ = 0;
+  int presents_ = 0;
+  int presentsAtHold_ = 0;
+  int framesUntilRest_ = 0;
+  Surface shown_;
+  Surface frameAtRest_;
+};
+
+}  // namespace pf::testing
