@@ -162,6 +162,23 @@ bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_
   return load > bridge.capacity;
 }
 
+// What water ahead does to a unit crossing country.
+enum class WaterCrossing {
+  kBridge,       // a bridge there holds it
+  kSwims,        // amphibious
+  kWaitsAtBank,  // a bridge-layer, for its bridge to be laid
+  kStops,        // its orders are dropped
+};
+
+WaterCrossing CrossWater(const UnitRecord* unit, PackedPoint step) {
+  if (!Has(unit->classFlags, CLASS_WATERCRAFT) &&
+      BridgeCarryingAt(step, TypeWeight(unit)) != nullptr)
+    return WaterCrossing::kBridge;
+  if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) return WaterCrossing::kSwims;
+  if (IsBridgeLayerType(unit->typeId)) return WaterCrossing::kWaitsAtBank;
+  return WaterCrossing::kStops;
+}
+
 bool SeenOnThisSeat(const UnitRecord* u) {
   const bool fogged = (g_fogForces & g_forceBits[u->force < FORCE_SLOTS ? u->force : 0]) != 0;
   if ((g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_isClient != 0 && g_friendlyFog != 0 &&
@@ -240,9 +257,12 @@ int MoveUnitOneStep(UnitRecord* unit) {
   if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
     unit->nextStepPoint = oldStep;
     DropQueue(unit);
-    // A river is no-go ground as well as water: the player is told it is the water.
-    TellOrdersStopped(unit, terrain == TERRAIN_CLASS_WATER ? ORDERS_STOPPED_WATER
-                                                           : ORDERS_STOPPED_NO_GO);
+    // On water that is no-go ground as well, the player hears of the water only when the water
+    // would have stopped the unit too; a unit that a bridge there holds, or one that swims or
+    // waits at the bank for its bridge, met the no-go ground.
+    const bool waterStopsIt =
+        terrain == TERRAIN_CLASS_WATER && CrossWater(unit, step) == WaterCrossing::kStops;
+    TellOrdersStopped(unit, waterStopsIt ? ORDERS_STOPPED_WATER : ORDERS_STOPPED_NO_GO);
     return 1;
   }
   const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
@@ -257,25 +277,26 @@ int MoveUnitOneStep(UnitRecord* unit) {
       return 1;
     }
     if (terrain == TERRAIN_CLASS_WATER) {
-      const BridgeRecord* bridge =
-          Has(cls, CLASS_WATERCRAFT) ? nullptr : BridgeCarryingAt(step, TypeWeight(unit));
-      if (bridge != nullptr) {
-        terrainFactor = unit->elements <= 1 ? 0.75f : 0.75f / (2.0f * float(unit->elements));
-      } else if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
-        const float waterSpeed = TypeSpeed(type != nullptr ? type->waterSpeed : 0.0f);
-        unit->nextActionTime += double(g_metersPerUnit) / double(waterSpeed * diagonal);
-        return 0;
-      } else if (IsBridgeLayerType(unit->typeId)) {
-        // It waits at the bank with its queue kept, for its bridge to be laid.
-        unit->nextStepPoint = unit->position;
-        unit->orders[1].v = unit->position.v;
-        unit->orders[1].h = unit->position.h;
-        unit->nextActionTime += 5;
-        return 1;
-      } else {
-        DropQueue(unit);
-        TellOrdersStopped(unit, ORDERS_STOPPED_WATER);
-        return 1;
+      switch (CrossWater(unit, step)) {
+        case WaterCrossing::kBridge:
+          terrainFactor = unit->elements <= 1 ? 0.75f : 0.75f / (2.0f * float(unit->elements));
+          break;
+        case WaterCrossing::kSwims: {
+          const float waterSpeed = TypeSpeed(type != nullptr ? type->waterSpeed : 0.0f);
+          unit->nextActionTime += double(g_metersPerUnit) / double(waterSpeed * diagonal);
+          return 0;
+        }
+        case WaterCrossing::kWaitsAtBank:
+          // It waits at the bank with its queue kept, for its bridge to be laid.
+          unit->nextStepPoint = unit->position;
+          unit->orders[1].v = unit->position.v;
+          unit->orders[1].h = unit->position.h;
+          unit->nextActionTime += 5;
+          return 1;
+        case WaterCrossing::kStops:
+          DropQueue(unit);
+          TellOrdersStopped(unit, ORDERS_STOPPED_WATER);
+          return 1;
       }
     } else {
       terrainFactor = TerrainFactor(terrain, foot);

@@ -17,11 +17,17 @@ void TextOr(int id, const char* fallback, char* out) {
 
 }  // namespace
 
+std::string AutoSavesFolderName() {
+  char folder[256];
+  TextOr(8592, "Auto Saves", folder);
+  return folder;
+}
+
 bool AutoSaveNameAt(int mode, int turn, const pf::LocalDateTime& when, char* out, int size) {
   if (mode != AUTOSAVE_LAST_TURN && mode != AUTOSAVE_ALL_TURNS) return false;
-  char folder[256];
+  const std::string folderName = AutoSavesFolderName();
+  const char* folder = folderName.c_str();
   char base[256];
-  TextOr(8592, "Auto Saves", folder);
   TextOr(6012, "AutoSave", base);
   int n = 0;
   if (mode == AUTOSAVE_LAST_TURN) {

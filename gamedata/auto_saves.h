@@ -2,11 +2,15 @@
 // folder.
 #pragma once
 
+#include <string>
+
 #include "platform/clock.h"
 
 constexpr int AUTOSAVE_LAST_TURN = 5;  // one file, overwritten each combat minute
 constexpr int AUTOSAVE_ALL_TURNS = 6;  // one file per turn, named by turn and date stamp
 
+// The name of the folder below the program folder that holds the automatic saves.
+std::string AutoSavesFolderName();
 // The game path, below the program folder, of the automatic save of the mode for the turn that
 // ends (`turn` + 1 is written) at the given time; false for any other mode.
 bool AutoSaveNameAt(int mode, int turn, const pf::LocalDateTime& when, char* out, int size);

@@ -100,17 +100,6 @@ void ShowOtherSide(int other, int flag) {
   InvalidateMap();
 }
 
-// Two players share one screen: while a password is asked (force 0) or a force sets up and
-// gives its first orders, the map shows that force's things and those of forces nobody hides
-// by fog of war, never the other side's, even where the scenario holds its fog back until
-// set-up ends.
-void ShowOnlyAtTheScreen(int force) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    SetForceUnitsVisible(f, f == force || (g_fogChosenForces & g_forceBits[f]) == 0 ? 1 : 0);
-  }
-  InvalidateMap();
-}
-
 }  // namespace
 
 int StartSolitaireGame() {
@@ -154,8 +143,10 @@ int StartHotSeatGame() {
   g_orderingForce = FORCE_BLUE;
   g_showStartScreen = 0;
   SetMenusOrdersPhase();
-  // 2.
-  ShowOnlyAtTheScreen(0);
+  // 2. A scenario that holds a side's fog of war back until set-up ends shows that side's
+  // set-up to the other player.
+  ShowOtherSide(FORCE_RED, kShowRedToBlue);
+  if ((g_scenarioFlags & kShowBlueToRed) == 0) SetForceUnitsVisible(FORCE_BLUE, 0);
   // 3.
   ForcePasswordDialog(FORCE_BLUE);
   RedrawMapWindow();
@@ -163,7 +154,8 @@ int StartHotSeatGame() {
   DisableMenuItemAt(g_combatMenu, 0);
   RedrawMenuBar();
   // 4, 5.
-  ShowOnlyAtTheScreen(FORCE_BLUE);
+  SetForceUnitsVisible(FORCE_BLUE, 1);
+  InvalidateMap();
   if (!SetUpSide(FORCE_BLUE)) return 1;
   // 6.
   RunForceOrdersLoop(FORCE_BLUE);
@@ -174,7 +166,8 @@ int StartHotSeatGame() {
   OrdersItem(2, true);
   if (Abandoned()) return 1;
   // 8.
-  ShowOnlyAtTheScreen(0);
+  const bool blueFogged = (g_fogChosenForces & g_forceBits[FORCE_BLUE]) != 0;
+  if ((g_scenarioFlags & kShowBlueToRed) == 0 && blueFogged) SetForceUnitsVisible(FORCE_BLUE, 0);
   RebuildMap();
   // 9.
   g_orderingForce = FORCE_RED;
@@ -185,7 +178,7 @@ int StartHotSeatGame() {
   OrdersItem(2, true);
   RedrawMenuBar();
   // 10, 11.
-  ShowOnlyAtTheScreen(FORCE_RED);
+  SetForceUnitsVisible(FORCE_RED, 1);
   RebuildMap();
   if (!SetUpSide(FORCE_RED)) return 1;
   InvalidateMap();

@@ -650,6 +650,46 @@ TEST_F(OrdersStoppedTold, ARiverOfNoGoGroundIsToldAsWater) {
   EXPECT_EQ(told_.calls, want);
 }
 
+// On water that is no-go ground as well, the no-go rule stops every unit; the player is told of
+// the water only where the water would have stopped the unit too: not for a unit that a bridge
+// there holds, an amphibian, or a bridge-layer that waits at the bank for its bridge.
+TEST_F(OrdersStoppedTold, OnNoGoWaterOnlyAUnitTheWaterStopsIsToldOfTheWater) {
+  struct Case {
+    const char* what;
+    int typeId;
+    bool amphibious;
+    int bridgeCapacity;  // 0: no bridge
+    int told;
+  };
+  const Case cases[] = {
+      {"a tank with no bridge", TANK, false, 0, ORDERS_STOPPED_WATER},
+      {"a tank at a bridge too weak for it", TANK, false, 29, ORDERS_STOPPED_WATER},
+      {"a tank that a bridge there holds", TANK, false, 30, ORDERS_STOPPED_NO_GO},
+      {"an amphibian", AMPHIBIAN, true, 0, ORDERS_STOPPED_NO_GO},
+      {"a bridge-layer", BRIDGE_LAYER, false, 0, ORDERS_STOPPED_NO_GO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawTerrain({"..~~..", "......"});
+    for (int col : {2, 3}) g_terrainGrid[col] |= TerrainCell(NO_GO_ALL_GROUND << CELL_NO_GO_SHIFT);
+    FreeRecordList(g_bridges);
+    g_bridges = nullptr;
+    if (c.bridgeCapacity != 0) {
+      BridgeRecord* bridge = Append(g_bridges);
+      bridge->rect = ShortRect{0, 20, 10, 40};
+      bridge->capacity = c.bridgeCapacity;
+    }
+    UnitRecord* unit = Unit(FORCE_BLUE, c.typeId, PackedPoint{5, 19});
+    if (c.amphibious) unit->flags4 |= FLAGS4_AMPHIBIOUS;
+    Order(unit, ORDER_MOVE, CellCentre(5, 0));
+    told_.calls.clear();
+    EXPECT_EQ(MoveUnitOneStep(unit), 1);
+    EXPECT_EQ(unit->orderCount, 0) << "no-go ground stops every unit";
+    const std::vector<std::pair<UnitRecord*, int>> want = {{unit, c.told}};
+    EXPECT_EQ(told_.calls, want);
+  }
+}
+
 // The stops of a combat phase wait for the orders phase of the player who orders the unit, and
 // are told there once; stops outside a combat phase are told at once only.
 TEST_F(OrdersStoppedTold, StopsOfACombatPhaseWaitForTheirPlayersOrdersPhase) {

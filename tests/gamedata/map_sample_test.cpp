@@ -110,12 +110,16 @@ TEST_F(MapSampleTest, PictureAndGridAgreeCellByCell) {
   // Every kind of ground is on the map.
   for (int k = mapstyle::kOpen; k <= mapstyle::kTown; ++k) EXPECT_GT(cellsOf[k], 50) << k;
   EXPECT_GT(roads, 300);
-  // Water is impassable to all ground units.
+  // The river is water and nothing else: the water rule lets boats and amphibians on it and stops
+  // other ground units unless a bridge carries them; no-go ground would stop them all.
+  int water = 0;
   for (int r = 0; r < g_mapRows; ++r)
     for (int c = 0; c < g_mapColumns; ++c)
       if (MapCellBits(c, r, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER) {
-        ASSERT_EQ(MapCellBits(c, r, MAP_CELL_NO_GO_CLASS), NO_GO_ALL_GROUND);
+        ++water;
+        ASSERT_EQ(MapCellBits(c, r, MAP_CELL_NO_GO_CLASS), 0) << "cell " << c << "," << r;
       }
+  EXPECT_GT(water, 50);
 
   // A copy to look at.
   ASSERT_TRUE(
@@ -125,9 +129,9 @@ TEST_F(MapSampleTest, PictureAndGridAgreeCellByCell) {
 
 // Where a road crosses the river, a player clicks a waypoint on the road line over the water or at
 // the bridge's ends, and the click lands up to a cell off the line: every cell within one of the
-// road there must be ground a unit can enter, or the route over the bridge is refused. A road cell
-// with water within two cells on opposite sides (along a row, a column or a diagonal) is on a
-// crossing.
+// road there must be ground a unit can enter (neither no-go ground nor water off the road), or the
+// route over the bridge is refused. A road cell with water within two cells on opposite sides
+// (along a row, a column or a diagonal) is on a crossing.
 TEST_F(MapSampleTest, EveryRoadCrossingOfTheRiverIsThreeCellsWide) {
   auto inside = [](int c, int r) { return c >= 0 && r >= 0 && c < g_mapColumns && r < g_mapRows; };
   auto water = [&](int c, int r) {
@@ -149,6 +153,9 @@ TEST_F(MapSampleTest, EveryRoadCrossingOfTheRiverIsThreeCellsWide) {
             EXPECT_EQ(MapCellBits(c + dc, r + dr, MAP_CELL_NO_GO_CLASS), 0)
                 << "cell " << c + dc << "," << r + dr << " beside the road over the river at " << c
                 << "," << r;
+            EXPECT_FALSE(water(c + dc, r + dr) && MapCellBits(c + dc, r + dr, MAP_CELL_ROAD) == 0)
+                << "water off the road at " << c + dc << "," << r + dr << " beside the road over "
+                << "the river at " << c << "," << r;
           }
     }
   // The roads cross the river at two places (the main road through Harnwick and the road south
@@ -162,8 +169,9 @@ TEST_F(MapSampleTest, EveryRoadCrossingOfTheRiverIsThreeCellsWide) {
     places += !near;
   }
   EXPECT_EQ(places, 2);
-  // The version changed with the terrain: 100 was the map whose bridges were one cell wide.
-  EXPECT_GT(g_mapVersion, 100);
+  // The version changed with the terrain: 100 was the map whose bridges were one cell wide, 101
+  // the one whose river was no-go ground as well.
+  EXPECT_GE(g_mapVersion, 102);
 }
 
 TEST_F(MapSampleTest, PlaceNamesLieOnTheMap) {

@@ -1,4 +1,4 @@
-// A seat always sees its own units: the sample holds fog of war back until set-up ends, and
+// A seat always sees its own units: on the sample, made to hold fog of war back until set-up ends,
 // whatever the mode, every unit in play of the seat's own force stays visible and drawn on its
 // map after set-up ends and after each of three combat phases, played through the real main loop.
 #include <ostream>
@@ -42,9 +42,10 @@ class OwnUnitsView : public OrdersLoopTest, public ::testing::WithParamInterface
     g_autoSaveMode = 0;
     for (int f = 1; f < FORCE_SLOTS; ++f) g_forces[f].password[0] = 0;
     PlaceAsTheScenarioPutsThem();
+    // A scenario that holds fog of war back until set-up ends, for both sides.
+    g_scenarioFlags |= 0x300;
     // Where each mode's start sequence leaves the seat: the chosen fog (every force) less the
     // seat's own force; in hot seat nobody orders yet and every force is under fog.
-    ASSERT_EQ(g_scenarioFlags & 0x300, 0x300) << "the sample holds fog back during set-up";
     g_fogChosenForces = 0;
     for (int f = 1; f < FORCE_SLOTS; ++f) g_fogChosenForces |= g_forceBits[f];
     g_fogForces = std::uint16_t(g_fogChosenForces & ~(m.ownForce ? g_forceBits[m.ownForce] : 0));

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/victory.h"
 #include "gamedata/passwords.h"
@@ -26,6 +29,7 @@
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/range_circle.h"
 #include "orders/ui/unit_action_menu.h"
+#include "platform/pe_module.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/window.h"
@@ -127,6 +131,49 @@ class StartScreen : public ShellTest {
     }
     EXPECT_EQ(outline, 0) << "Red's area is drawn on the map";
   }
+  // Whether the map shows each side's units in play: 1 shown, 0 hidden, -1 not looked at.
+  static void ExpectSidesShown(int blue, int red, const char* when) {
+    SCOPED_TRACE(when);
+    for (int f : {FORCE_BLUE, FORCE_RED}) {
+      const int want = f == FORCE_BLUE ? blue : red;
+      if (want < 0) continue;
+      int inPlay = 0;
+      for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+        ++inPlay;
+        EXPECT_EQ((u->flags2 & FLAGS2_VISIBLE) != 0, want == 1) << "a unit of force " << f;
+      }
+      if (want == 1) {
+        EXPECT_GT(inPlay, 0) << "force " << f;
+      }
+    }
+  }
+  // The sample, rewritten so that its settings make the flag words of Blue's and Red's fog of war
+  // (which then begins only when set-up ends) `blue` and `red`.
+  void HoldSampleFogUntilSetUpEnds(int blue, int red) {
+    const fs::path file = root_ / "_Battles" / "Sample.sce";
+    std::vector<std::uint8_t> bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string why;
+    std::unique_ptr<pf::PeModule> module = pf::PeModule::FromBytes(bytes, &why);
+    ASSERT_NE(module, nullptr) << why;
+    const pf::ResourceData settings = module->Find("SCN1", 1000);
+    ASSERT_GE(settings.size, 36u);
+    const auto at =
+        std::search(bytes.begin(), bytes.end(), settings.data, settings.data + settings.size);
+    ASSERT_NE(at, bytes.end());
+    const std::size_t word16 = std::size_t(at - bytes.begin()) + 2 * 16;
+    bytes[word16] = std::uint8_t(blue);
+    bytes[word16 + 1] = 0;
+    bytes[word16 + 2] = std::uint8_t(red);
+    bytes[word16 + 3] = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.good());
+  }
 };
 
 TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
@@ -189,6 +236,26 @@ TEST_F(StartScreen, SolitaireOnTheSampleDeploysBlueAndBringsInTheReserve) {
   EXPECT_EQ(moving, 2);
   // The computer's Red needs no set-up.
   EXPECT_EQ(Count(FORCE_RED, UNIT_AWAITING_SETUP), 0);
+  // Red's set-up stays Red's own: its units in play that Blue has not spotted and its works that
+  // Blue does not know are off Blue's map.
+  int redInPlay = 0;
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+    ++redInPlay;
+    if ((u->spottedByMask & g_forceBits[FORCE_BLUE]) == 0) {
+      EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0) << u->itemName;
+    }
+  }
+  EXPECT_GT(redInPlay, 0);
+  auto expectRedWorksUnknown = [](const auto* list, const char* kind) {
+    for (const auto* w = list; w != nullptr; w = w->next) {
+      if (w->owner == FORCE_RED && (w->knownMask & g_forceBits[FORCE_BLUE]) == 0) {
+        EXPECT_EQ(w->drawn, 0) << kind;
+      }
+    }
+  };
+  expectRedWorksUnknown(g_entrenchments, "Red's entrenchment");
+  expectRedWorksUnknown(g_minefields, "Red's minefield");
   EXPECT_TRUE(s.ScriptExhausted());
 }
 
@@ -542,6 +609,74 @@ TEST_F(StartScreen, TheHiddenAreaNeedsShiftAndAltToSwitchTheUmpiresComputer) {
   EXPECT_EQ(RunStartScreen(), 1);
   EXPECT_EQ(g_umpireUsingAI, 1);
 }
+
+// A scenario may show a side's set-up to the other side: it holds that side's fog of war back until
+// set-up ends. At one screen, as the two players take turns, the map then shows that side's units
+// to the other player as well.
+struct SetUpShown {
+  const char* name;
+  int blueWord, redWord;  // the settings' flag words of Blue's and Red's fog
+  // Blue, Red shown (1), hidden (0) or not looked at (-1) at each turn of the players.
+  int bluesPassword[2], bluesOrders[2], redsPassword[2], redsOrders[2];
+};
+void PrintTo(const SetUpShown& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HotSeatSetUpShown : public StartScreen, public testing::WithParamInterface<SetUpShown> {};
+
+TEST_P(HotSeatSetUpShown, TheOtherPlayerSeesWhatTheScenarioShows) {
+  const SetUpShown& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(HoldSampleFogUntilSetUpEnds(c.blueWord, c.redWord));
+  pf::HeadlessBackend& s = script();
+  const std::string sample = Sample();
+  setuptest::ScriptClickItem(CHOICE_HOT_SEAT, {}, [sample, c] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.PressKey(pf::kVkReturn);
+    s.TypeText(sample + "\n");
+    s.Call([c] {
+      EXPECT_EQ(g_scenarioFlags & 0x300, (c.blueWord ? 0x100 : 0) | (c.redWord ? 0x200 : 0));
+      ExpectSidesShown(c.bluesPassword[0], c.bluesPassword[1], "Blue's password");
+    });
+    s.TypeText("\n\n");
+    setuptest::ScriptDeployAllAt(250, 500, [c] {
+      setuptest::ScriptEntryPoint(20, 400, [c] {
+        pf::HeadlessBackend& s = pf::Headless();
+        s.Call([c] {
+          EXPECT_EQ(g_orderingForce, FORCE_BLUE);
+          ExpectSidesShown(c.bluesOrders[0], c.bluesOrders[1], "Blue's first orders");
+          g_requestedOrderingForce = NO_FORCE;
+        });
+        s.Call([c] {
+          EXPECT_EQ(g_orderingForce, FORCE_RED);
+          ExpectSidesShown(c.redsPassword[0], c.redsPassword[1], "Red's password");
+        });
+        s.TypeText("\n\n");
+        setuptest::ScriptEntryPoint(1975, 700, [c] {
+          pf::Headless().Call([c] {
+            EXPECT_EQ(g_orderingForce, FORCE_RED);
+            ExpectSidesShown(c.redsOrders[0], c.redsOrders[1], "Red's first orders");
+            g_requestedOrderingForce = NO_FORCE;
+          });
+        });
+      });
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_orderingForce, NO_FORCE);
+  EXPECT_TRUE(s.ScriptExhausted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, HotSeatSetUpShown,
+    testing::Values(
+        // Blue's set-up is shown to Red: Red sees Blue's units from Blue's first orders on.
+        SetUpShown{"BluesSetUpShown", 1, 0, {-1, 0}, {1, 0}, {1, 0}, {1, 1}},
+        // Red's set-up is shown to Blue: Blue sees Red's units from the start; Blue's stay hidden
+        // from Red.
+        SetUpShown{"RedsSetUpShown", 0, 1, {0, 1}, {1, 1}, {0, 1}, {0, 1}},
+        SetUpShown{"BothShown", 1, 1, {-1, 1}, {1, 1}, {1, 1}, {1, 1}}),
+    [](const testing::TestParamInfo<SetUpShown>& info) { return std::string(info.param.name); });
 
 TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
   pf::HeadlessBackend& s = script();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/saved_games.h"
+#include "gamedata/terrain_grid.h"
 #include "map_fixture.h"
 #include "platform/ui/blit.h"
 #include "shell/map_overlays.h"
@@ -81,7 +82,28 @@ TEST_F(MapShowcase, SampleScenarioAtTurnZero) {
 
   g_terrainAnalysisView = 1;
   SavePng(Shot(), "map-terrain.png");
+  // The analysis paints the river (its water off the roads) the colour of water, not with the
+  // hatching of no-go ground (seen without the grid, whose figures stand on some cells).
+  g_gridOption = 0;
+  RenderMapOffscreen();
   g_terrainAnalysisView = 0;
+  const pf::ColorRef water = pf::MakeColorRef(166, 202, 240) & 0xFFFFFF;
+  int river = 0, hatched = 0;
+  for (int r = 0; r < g_mapRows; ++r) {
+    for (int c = 0; c < g_mapColumns; ++c) {
+      if (MapCellBits(c, r, MAP_CELL_TERRAIN_CLASS) != TERRAIN_CLASS_WATER ||
+          MapCellBits(c, r, MAP_CELL_ROAD) != 0)
+        continue;
+      ++river;
+      int other = 0;
+      for (int y = r * 10 + 1; y < r * 10 + 9; ++y)
+        for (int x = c * 10 + 1; x < c * 10 + 9; ++x)
+          other += (pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF) != water;
+      hatched += other > 0;
+    }
+  }
+  EXPECT_GT(river, 50);
+  EXPECT_EQ(hatched, 0) << "of " << river << " river cells";
 }
 
 TEST_F(MapShowcase, ContactSheetOfTheArt) {

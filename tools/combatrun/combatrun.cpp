@@ -19,7 +19,8 @@
 //                                       closing on each other or in contact
 //
 // The saved game's folder stands in for the program folder, so the scenario and the map are
-// looked for beside it (the build's samples folder holds both).
+// looked for beside it (the build's samples folder holds both); for a save in the game's folder of
+// automatic saves, the folder above it stands in, as the game that wrote the save was there.
 #include <sodium.h>
 
 #include <chrono>
@@ -84,9 +85,16 @@ class LoadHost : public NullCombatHost {
   int CheckAllForcePasswords(int) override { return 1; }
 };
 
-// The folder of `file` becomes the program folder.
-void UseFolderOf(const fs::path& file) {
-  pf::SetProgramPath(pf::GamePath((fs::absolute(file).parent_path() / "korvan4").string()));
+// The folder becomes the program folder.
+void UseAsProgramFolder(const fs::path& folder) {
+  pf::SetProgramPath(pf::GamePath((folder / "korvan4").string()));
+}
+
+// The folder of the game that wrote the save: the folder above the automatic saves' folder for a
+// save that stands there, else the save's own folder.
+fs::path GameFolderOf(const fs::path& save) {
+  const fs::path folder = fs::absolute(save).parent_path();
+  return folder.filename() == AutoSavesFolderName() ? folder.parent_path() : folder;
 }
 
 bool ReadGrid() {
@@ -105,7 +113,7 @@ bool ReadGrid() {
 int MakeBattle(int units, const fs::path& out, bool contact, bool mixed) {
   if (units < 2 || units > 4000) return Usage();
   if (!StartTables()) return 1;
-  UseFolderOf(out);
+  UseAsProgramFolder(fs::absolute(out).parent_path());
   const std::string maps = pf::GamePath((fs::absolute(out).parent_path() / "Maps").string()) + "\\";
   if (LoadTerrainMapFrom(317, MAP_FORMAT_DAT, {maps}, pf::Rect{0, 0, 1024, 768}) != 0 ||
       !ReadGrid()) {
@@ -188,7 +196,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "combatrun: %s does not exist\n", save.c_str());
     return 1;
   }
-  UseFolderOf(save);
+  UseAsProgramFolder(GameFolderOf(save));
   FileSpec spec{};
   const std::string folder = pf::GamePath(fs::absolute(save).parent_path().string()) + "\\";
   const std::string name = fs::path(save).filename().string();

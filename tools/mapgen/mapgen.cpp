@@ -40,12 +40,10 @@ constexpr std::uint16_t kCellHighGround = 0x0008;
 constexpr std::uint16_t kCellRoad = 0x0020;
 constexpr std::uint16_t kCellWoods = 0x0040;
 constexpr std::uint16_t kCellTown = 0x0080;
-constexpr int kNoGoShift = 8;
 constexpr int kClassShift = 11;
 constexpr int kClassRough1 = 1;
 constexpr int kClassRough2 = 2;
 constexpr int kClassWater = 6;
-constexpr int kNoGoAllGround = 4;
 
 // ---- deterministic noise -------------------------------------------------------------------
 
@@ -460,7 +458,9 @@ void DeriveCells(Map& m) {
       std::uint16_t cell = 0;
       switch (best) {
         case kWater:
-          cell = std::uint16_t(kClassWater << kClassShift | kNoGoAllGround << kNoGoShift);
+          // Water only: the water rule lets boats and amphibians on it and stops other ground
+          // units unless a bridge carries them; no-go ground would stop every one of them.
+          cell = std::uint16_t(kClassWater << kClassShift);
           break;
         case kTown:
           cell = std::uint16_t(kCellTown | kClassRough1 << kClassShift);
@@ -627,7 +627,7 @@ std::string Legend(int mapNumber, int version) {
       "Tan: high ground. Relief is shaded with light from the north-west.",
       "Brown lines: contours every 10 metres, heavier every 50 metres.",
       "Green with darker crowns: woods (rough ground).",
-      "Blue: the river, impassable to ground units except at the bridges.",
+      "Blue: the river; only boats and amphibians cross off the bridges.",
       "Red lines edged in dark brown: roads.",
       "Dark red blocks between light streets: towns (rough ground).",
       "Black edges across the river: bridges.",
