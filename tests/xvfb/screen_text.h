@@ -106,11 +106,27 @@ class ScreenText {
           line = Read(p, ink, first - g.left, baseline, right);
         }
       }
-      const auto letters = std::count_if(line.begin(), line.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      });
-      if (letters >= 2 && std::count(line.begin(), line.end(), '?') * 4 < long(line.size())) {
-        lines.push_back(line);
+      // Pieces far apart (a label, a button's) stand apart; a frame's edge read as a glyph or
+      // two is no text.
+      std::string kept;
+      std::size_t at = 0;
+      while (at < line.size()) {
+        std::size_t end = line.find("   ", at);
+        if (end == std::string::npos) end = line.size();
+        std::string piece = line.substr(at, end - at);
+        at = end;
+        while (at < line.size() && line[at] == ' ') ++at;
+        piece.erase(0, piece.find_first_not_of(" ?|'"));
+        piece.erase(piece.find_last_not_of(" ?|'") + 1);
+        const auto letters = std::count_if(piece.begin(), piece.end(), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        if (letters < 2 || std::count(piece.begin(), piece.end(), '?') * 4 >= long(piece.size()))
+          continue;
+        kept += (kept.empty() ? "" : " / ") + piece;
+      }
+      if (!kept.empty()) {
+        lines.push_back(kept);
         baseline += m.height;
       } else {
         ++baseline;

@@ -404,8 +404,8 @@ class XvfbTest : public ::testing::Test {
   }
 
   // What the window shows, for a failure's message: its status lines, and each window with
-  // the dialogs' ground (an alert, a dialog, the set-up windows) with the lines of dark text
-  // in it. The picture is kept as <keepAs>.png in the test's folder when a name is given.
+  // the dialogs' ground (an alert, a dialog, the set-up windows) with the lines of text in it,
+  // the light ones (its texts) and the dark ones (its buttons' labels). The picture is kept as <keepAs>.png in the test's folder when a name is given.
   std::string WhatShows(const std::string& keepAs = {}) {
     // Asked when a wait has spent the budget: the pictures get a grace of their own.
     const Clock::time_point budget = deadline_;
@@ -439,7 +439,7 @@ class XvfbTest : public ::testing::Test {
           last = x;
         }
       }
-      if (n >= 40) {
+      if (n >= 20) {
         if (bandTop < 0) bandTop = y;
         bandLeft = std::min(bandLeft, first);
         bandRight = std::max(bandRight, last + 1);
@@ -448,9 +448,11 @@ class XvfbTest : public ::testing::Test {
       if (bandTop >= 0 && y - bandTop >= 20) {
         what << "; a window of the dialogs' ground at (" << bandLeft << ", " << bandTop << ")-("
              << bandRight << ", " << y << ")";
-        for (const std::string& line : Glyphs().Lines(PictureOf(image), DarkInk, bandLeft,
-                                                      bandTop, bandRight, y)) {
-          what << " \"" << line << "\"";
+        for (const InkTest& ink : {InkTest(LightInk), InkTest(DarkInk)}) {
+          for (const std::string& line :
+               Glyphs().Lines(PictureOf(image), ink, bandLeft, bandTop, bandRight, y)) {
+            what << " \"" << line << "\"";
+          }
         }
       }
       bandTop = -1;
