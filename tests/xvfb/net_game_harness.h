@@ -193,7 +193,7 @@ class NetGameTest : public XvfbTest {
   }
   // Waits until each seat invites its player's orders (its force's colour; the umpire's seat,
   // which gives none, with an empty name: only the end of the combat phase for all is asked).
-  // A two-player game's joined seat invites them from its log-on on; a host's seat, and a
+  // A two-player game's joined seat invites them once it has logged on; a host's seat, and a
   // teams game's player's, after each combat phase.
   void WaitForInvitations(const std::vector<std::pair<int, std::string>>& seats) {
     const int was = current_;
