@@ -111,10 +111,16 @@ class NetOwnUnits : public NetGameTest {
   }
 
   // The players are done with their orders (Begin Combat Phase); the host chooses Begin Combat
-  // w Options (at turn 0 OK in Preferences first), then "Begin combat phase immediately".
-  // The exchange and the minute run: each computer is back in an orders phase, its ready
-  // light on and its clock box a minute on, the same on all three.
+  // w Options (at turn 0 OK in Preferences first), then "Begin combat phase immediately";
+  // each once its seat invites orders, as a player waits for that. The exchange and the minute
+  // run: each computer is back in an orders phase, its ready light on and its clock box a
+  // minute on, the same on all three.
   void PlayOnePhase(bool first) {
+    // (Before the first phase the players' seats invite nothing: the situation that the host
+    // sends them at their log-on ends with empty status lines.)
+    if (!first) {
+      ASSERT_NO_FATAL_FAILURE(WaitForInvitations({{kHost, ""}, {kBlue, "Blue"}, {kRed, "Red"}}));
+    }
     ASSERT_NO_FATAL_FAILURE(Before());
     for (int seat : {kBlue, kRed}) {
       Use(seat);
@@ -148,7 +154,7 @@ class NetOwnUnits : public NetGameTest {
       }
       Key("Escape");
       return false;
-    })) << "the Begin Combat options did not show: " << Output();
+    })) << "the Begin Combat options did not show:" << WhatSeatsShow("no-options");
     ASSERT_TRUE(Press(left + 19, top + 65));
 
     std::array<Image, 3> now;
@@ -170,8 +176,8 @@ class NetOwnUnits : public NetGameTest {
       }
       return apart == 0;
     };
-    ASSERT_TRUE(Eventually(phaseOver)) << "the combat phase did not run on all three: "
-                                       << Output();
+    ASSERT_TRUE(Eventually(phaseOver))
+        << "the combat phase did not run on all three:" << WhatSeatsShow("phase-not-over");
   }
 
   std::array<Image, 3> before_;

@@ -73,9 +73,16 @@ class NetTwoPlayers : public NetGameTest {
   }
 
   // Both players end their orders (Begin Combat Phase; the host's first one asks for the
-  // game's preferences first). The exchange and the minute run: both computers are back in an
-  // orders phase, their ready lights on and their clock boxes a minute on, the same on both.
+  // game's preferences first), each once its seat invites its orders, as a player waits for
+  // that. The exchange and the minute run: both computers are back in an orders phase, their
+  // ready lights on and their clock boxes a minute on, the same on both.
   void PlayOnePhase(bool first) {
+    if (first) {
+      // (The host's seat then tells that Red has joined, which the accept dialog's close was.)
+      ASSERT_NO_FATAL_FAILURE(WaitForInvitations({{kRed, "Red"}}));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(WaitForInvitations({{kBlue, "Blue"}, {kRed, "Red"}}));
+    }
     ASSERT_NO_FATAL_FAILURE(Before());
     Use(kRed);
     ASSERT_TRUE(Key("ctrl+b"));
@@ -87,8 +94,7 @@ class NetTwoPlayers : public NetGameTest {
       Image image;
       ASSERT_TRUE(Eventually([&] {
         return Screenshot(&image) && image.Is(left + 20, top + 20, kGreen[0], kGreen[1], kGreen[2]);
-      })) << "the preferences did not show: "
-          << Output();
+      })) << "the preferences did not show:" << WhatSeatsShow("no-preferences");
       ASSERT_TRUE(Press(left + 345, top + 365));
     }
     std::array<Image, 2> now;
@@ -107,7 +113,8 @@ class NetTwoPlayers : public NetGameTest {
       }
       return apart == 0;
     };
-    ASSERT_TRUE(Eventually(phaseOver)) << "the combat phase did not run on both: " << Output();
+    ASSERT_TRUE(Eventually(phaseOver))
+        << "the combat phase did not run on both:" << WhatSeatsShow("phase-not-over");
   }
 
   // The seat's automatic save of the turn, copied beside the scenario and the maps.

@@ -12,7 +12,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xvfb_harness.h"
@@ -82,12 +84,15 @@ class NetGameTest : public XvfbTest {
   }
 
   void TearDown() override {
+    if (HasFailure()) {
+      std::cout << "what each seat showed at the end:" << WhatSeatsShow("at-failure") << std::endl;
+    }
     Save();
     for (Seat& s : seats_) {
       current_ = -1;
       program_ = s.program;
       xvfb_ = s.xvfb;
-      XvfbTest::TearDown();
+      StopPrograms();
       s.program = s.xvfb = -1;
     }
     program_ = xvfb_ = -1;
@@ -153,6 +158,55 @@ class NetGameTest : public XvfbTest {
   void Keep(const std::string& name) {
     Image image;
     Screenshot(&image, (dir_ / (name + ".png")).string());
+  }
+
+  // What every started seat shows, for a failure's message: its status lines and the windows
+  // in front (see WhatShows); each picture is kept as <name>.png in the seat's folder.
+  std::string WhatSeatsShow(const std::string& name) {
+    const int was = current_;
+    Save();
+    std::ostringstream what;
+    for (int seat = 0; seat < int(seats_.size()); ++seat) {
+      if (seats_[seat].dir.empty()) continue;
+      Use(seat);
+      what << "\n  " << dir_.filename().string() << ": " << WhatShows(name);
+      if (program_ <= 0) what << "; its program has ended";
+      const std::string output = Output();
+      if (!output.empty()) {
+        what << "; its output ends: "
+             << output.substr(output.size() > 300 ? output.size() - 300 : 0);
+      }
+    }
+    if (was >= 0) Use(was);
+    return what.str();
+  }
+
+  // The lines of the status strip by which a seat tells its player that it takes orders:
+  // after a combat phase, once every computer has ended it, "Combat phase is over for all
+  // players." (a joined player's seat adds its invitation below), and the invitation of the
+  // force whose orders are given, "<colour> - You may now issue or change orders.". While
+  // other computers are still in their combat phase the seat says so and refuses Begin Combat.
+  static bool InvitesOrders(const Image& image, const std::string& colour) {
+    const std::string invitation = colour + " - You may now issue or change orders.";
+    return StatusLineShows(image, 1, "Combat phase is over for all players.") ||
+           StatusLineShows(image, 1, invitation) || StatusLineShows(image, 2, invitation);
+  }
+  // Waits until each seat invites its player's orders (its force's colour; the umpire's seat,
+  // which gives none, with an empty name: only the end of the combat phase for all is asked).
+  // A two-player game's joined seat invites them once it has logged on; a host's seat, and a
+  // teams game's player's, after each combat phase.
+  void WaitForInvitations(const std::vector<std::pair<int, std::string>>& seats) {
+    const int was = current_;
+    const bool invited = Eventually([&] {
+      for (const auto& [seat, colour] : seats) {
+        Use(seat);
+        Image image;
+        if (!Screenshot(&image) || !InvitesOrders(image, colour)) return false;
+      }
+      return true;
+    });
+    if (was >= 0) Use(was);
+    ASSERT_TRUE(invited) << "the seats did not invite orders:" << WhatSeatsShow("no-invitation");
   }
 
   // The set-up window: the mode, Host or Join, OK; the sample typed into the open dialog.

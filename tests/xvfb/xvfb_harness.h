@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include <X11/Xlib.h>
 
 #include "programs.h"
+#include "screen_text.h"
 
 namespace xvfb {
 
@@ -123,6 +126,14 @@ class XvfbTest : public ::testing::Test {
   explicit XvfbTest(std::chrono::seconds budget) : deadline_(Clock::now() + budget) {}
 
   void TearDown() override {
+    if (HasFailure() && !windowId_.empty()) {
+      std::cout << "what the window showed at the end: " << WhatShows("at-failure") << std::endl;
+    }
+    StopPrograms();
+  }
+
+  // Stops the program and its X server.
+  void StopPrograms() {
     for (pid_t pid : {program_, xvfb_}) {
       if (pid > 0 && WaitFor(pid, Clock::now()) < 0) {
         kill(pid, SIGTERM);
@@ -344,30 +355,118 @@ class XvfbTest : public ::testing::Test {
     return n;
   }
 
-  // Light text pixels in the game's status strip, in its first message line: a phase's status.
-  static int MessageTextPixels(const Image& image) {
-    int n = 0;
-    for (int y = image.height - 34; y < image.height - 20; ++y) {
-      for (int x = 82; x < 500; ++x) {
-        const unsigned char* p = image.At(x, y);
-        n += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
-    }
-    return n;
+  // The program's own glyphs, for reading its texts off a picture.
+  static const ScreenText& Glyphs() {
+    static const ScreenText glyphs;
+    return glyphs;
+  }
+  static ScreenText::Picture PictureOf(const Image& image) {
+    return {image.rgb.data(), image.width, image.height};
   }
 
-  // The first message line shows an orders phase's status. A combat step shows text there too
-  // ("..... executing movement orders ....."), but its leading dots light only a few pixels
-  // where a phase's line begins with a letter.
-  static bool OrdersPhaseStatusShows(const Image& image) {
-    int start = 0;
-    for (int y = image.height - 34; y < image.height - 20; ++y) {
-      for (int x = 82; x < 94; ++x) {
-        const unsigned char* p = image.At(x, y);
-        start += p[0] > 160 && p[1] > 160 && p[2] > 160;
-      }
+  // Where the status strip's message lines stand: the pen where both begin and the first
+  // line's baseline (the second's is 14 pixels lower). The strip's bevel is found from its top
+  // rows (light grey, mid grey, the dialogs' green, dark grey), which begin 73 pixels right of
+  // the strip's left end, where the clock box ends; the lines begin 5 pixels further right.
+  // False when the picture shows no status strip.
+  static bool FindMessageLines(const Image& image, int* pen, int* baseline,
+                               int* right = nullptr) {
+    const int x = image.width / 2;
+    auto bevel = [&](int at, int y) {
+      return image.Is(at, y, 187, 187, 187) && image.Is(at, y + 1, 119, 119, 119) &&
+             image.Is(at, y + 2, kGreen[0], kGreen[1], kGreen[2]) &&
+             image.Is(at, y + 3, 51, 51, 51);
+    };
+    for (int y = image.height - 36; y >= 0 && y >= image.height - 120; --y) {
+      if (!bevel(x, y)) continue;
+      int left = x;
+      while (left > 0 && bevel(left - 1, y)) --left;
+      int end = x;
+      while (end + 1 < image.width && bevel(end + 1, y)) ++end;
+      *pen = left + 5;
+      *baseline = y + 14;
+      if (right) *right = end;
+      return true;
     }
-    return MessageTextPixels(image) > 40 && start > 12;
+    return false;
+  }
+  // The status strip's message line (1 or 2) as the picture shows it; empty when it shows none.
+  static std::string StatusLine(const Image& image, int line) {
+    int pen = 0, baseline = 0, right = 0;
+    if (!FindMessageLines(image, &pen, &baseline, &right)) return {};
+    return Glyphs().Read(PictureOf(image), LightInk, pen, baseline + 14 * (line - 1), right);
+  }
+  // Whether the status strip's message line (1 or 2) shows exactly the text.
+  static bool StatusLineShows(const Image& image, int line, const std::string& text) {
+    int pen = 0, baseline = 0;
+    return FindMessageLines(image, &pen, &baseline) &&
+           Glyphs().Shows(PictureOf(image), LightInk, pen, baseline + 14 * (line - 1), text);
+  }
+
+  // What the window shows, for a failure's message: its status lines, and each window with
+  // the dialogs' ground (an alert, a dialog, the set-up windows) with the lines of text in it,
+  // the light ones (its texts) and the dark ones (its buttons' labels). The picture is kept as <keepAs>.png in the test's folder when a name is given.
+  std::string WhatShows(const std::string& keepAs = {}) {
+    // Asked when a wait has spent the budget: the pictures get a grace of their own.
+    const Clock::time_point budget = deadline_;
+    deadline_ = std::max(deadline_, Clock::now() + std::chrono::seconds(20));
+    struct Restore {
+      Clock::time_point& deadline;
+      Clock::time_point budget;
+      ~Restore() { deadline = budget; }
+    } restore{deadline_, budget};
+    Image image;
+    const std::string png = keepAs.empty() ? std::string() : (dir_ / (keepAs + ".png")).string();
+    if (!Screenshot(&image, png)) return "no picture of the window";
+    std::ostringstream what;
+    int pen = 0, baseline = 0;
+    const bool strip = FindMessageLines(image, &pen, &baseline);
+    if (strip) {
+      what << "status lines \"" << StatusLine(image, 1) << "\" and \"" << StatusLine(image, 2)
+           << "\"";
+    } else {
+      what << "no status strip";
+    }
+    // Bands of rows holding the dialogs' green, above the strip.
+    const int bottom = strip ? baseline - 14 : image.height;
+    int bandTop = -1, bandLeft = image.width, bandRight = 0;
+    for (int y = 0; y <= bottom; ++y) {
+      int n = 0, first = image.width, last = -1;
+      for (int x = 0; y < bottom && x < image.width; ++x) {
+        if (image.Is(x, y, kGreen[0], kGreen[1], kGreen[2])) {
+          ++n;
+          first = std::min(first, x);
+          last = x;
+        }
+      }
+      if (n >= 20) {
+        if (bandTop < 0) bandTop = y;
+        bandLeft = std::min(bandLeft, first);
+        bandRight = std::max(bandRight, last + 1);
+        continue;
+      }
+      if (bandTop >= 0 && y - bandTop >= 20) {
+        what << "; a window of the dialogs' ground at (" << bandLeft << ", " << bandTop << ")-("
+             << bandRight << ", " << y << ")";
+        for (const InkTest& ink : {InkTest(LightInk), InkTest(DarkInk)}) {
+          for (const std::string& line :
+               Glyphs().Lines(PictureOf(image), ink, bandLeft, bandTop, bandRight, y)) {
+            what << " \"" << line << "\"";
+          }
+        }
+      }
+      bandTop = -1;
+      bandLeft = image.width;
+      bandRight = 0;
+    }
+    return what.str();
+  }
+
+  // The first message line invites Blue's orders, as the orders phase of a solitaire game does
+  // once it takes them: what its player waits for before giving orders or beginning combat.
+  // (A combat step shows text there too, "..... executing movement orders .....".)
+  static bool OrdersPhaseStatusShows(const Image& image) {
+    return StatusLineShows(image, 1, "Blue - You may now issue or change orders.");
   }
 
   // The game's clock box at the bottom left differs from the earlier picture's.
