@@ -183,7 +183,7 @@ void ToggleUmpireAI() {
   if (!shift || !alt) return;
   g_umpireUsingAI = g_umpireUsingAI != 0 ? 0 : 1;
   g_computerOpponent = g_umpireUsingAI;
-  ShowAlert(0, 0, 0, 0, kDoneSound, g_umpireUsingAI != 0 ? 19161 : 19162, 0, nullptr);
+  ShowAlert(0, 0, 0, 0, kDoneSound, 0, g_umpireUsingAI != 0 ? 19161 : 19162, nullptr);
 }
 
 // The window is hidden while the review runs; true when it ended with Run It.

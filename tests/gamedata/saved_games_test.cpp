@@ -14,10 +14,13 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/passwords.h"
 #include "gamedata/record_io.h"
+#include "gamedata/rule_hooks.h"
+#include "platform/region.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "saved_game_builder.h"
 #include "shell/force_passwords.h"
+#include "toolbox/texts.h"
 
 namespace saves_test {
 namespace {
@@ -444,8 +447,10 @@ class RecordingAlerts : public CombatPresenter {
   std::vector<std::string> alerts;
   std::vector<int> sounds;
   std::vector<std::string> cursors;
-  void ShowAlert(int, int, int, int, int sound, int, int, const char* text) override {
-    alerts.push_back(text != nullptr ? text : "");
+  void ShowAlert(int, int, int, int, int sound, int base, int offset, const char* text) override {
+    char shown[kMaxTextLength + 1];
+    AlertText(shown, base, offset, text);
+    alerts.push_back(shown);
     sounds.push_back(sound);
   }
   void SetWaitCursor() override { cursors.push_back("wait"); }
