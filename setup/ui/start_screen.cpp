@@ -305,6 +305,9 @@ int RunStartScreen() {
   g_replayState = 0;
   g_replayStep = 0;
   g_replayFirstTurn = 0;
+  // The next replay starts with the window's requests off: no rewind, no pause each minute.
+  g_replayPauseEachMinute = 0;
+  g_replayRewind = 0;
   // 2.
   RedrawMapWindow();
   ClearMessageLines();
