@@ -27,6 +27,7 @@
 #include "gamedata/unit_types.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"
+#include "platform/region.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 
@@ -60,6 +61,7 @@ constexpr int TEXT_NOT_A_SAVED_GAME = 11046;
 constexpr int TEXT_INCOMPATIBLE = 6545;
 constexpr int TEXT_CANNOT_READ = 5618;
 constexpr int TEXT_PASSWORD_FAILURE = 5729;
+constexpr int TEXT_REPLAY_PASSWORD_FAILURE = 5619;
 constexpr int TEXT_NO_SCENARIO = 15029;
 constexpr int TEXT_NO_MAP = 6532;
 constexpr int TEXT_NO_SOLITAIRE = 7529;
@@ -151,7 +153,11 @@ void FreeLists(GameStash& s) {
   FreeRecordList(s.tallies);
   FreeRecordList(s.restrictedAreas);
   FreeRecordList(s.optionalGroups);
-  for (ForceRecord& force : s.forces) FreeForceNodes(force);
+  for (ForceRecord& force : s.forces) {
+    FreeForceNodes(force);
+    delete force.knownMinefieldRegion;
+    force.knownMinefieldRegion = nullptr;
+  }
 }
 
 // Moves every list the load fills out of the game (the game's lists are then empty) and copies
@@ -168,6 +174,10 @@ void SetGameAside(GameStash& s) {
     g_forces[f].artillery = nullptr;
     g_forces[f].airSorties = nullptr;
     g_forces[f].groups = nullptr;
+    // The load rebuilds the known minefields in a region of its own: the one set aside stays
+    // as it was. A load that reads no minefields keeps what the force knew.
+    const pf::Region* known = s.forces[f].knownMinefieldRegion;
+    g_forces[f].knownMinefieldRegion = known != nullptr ? new pf::Region(*known) : nullptr;
   }
   Take(g_missilesInFlight, s.missiles);
   Take(g_trps, s.trps);
@@ -198,7 +208,11 @@ void PutGameBack(GameStash& s) {
 #undef KORVAN_STASH_RESTORE
   std::memcpy(g_gameRandomTable, s.randomTable, sizeof s.randomTable);
   std::memcpy(g_scenarioName, s.scenarioName, sizeof s.scenarioName);
-  for (int f = 0; f < FORCE_SLOTS; ++f) g_forces[f] = s.forces[f];
+  for (int f = 0; f < FORCE_SLOTS; ++f) {
+    // The regions the load built went with its lists (a force that had none may have one now).
+    delete g_forces[f].knownMinefieldRegion;
+    g_forces[f] = s.forces[f];
+  }
   g_missilesInFlight = s.missiles;
   g_trps = s.trps;
   g_wrecks = s.wrecks;
@@ -839,7 +853,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   int refusal = 0;
   int mapCode = 0;
   if (!PasswordsAccepted(header)) {
-    refusal = g_replayState != 0 ? TEXT_CANNOT_READ : TEXT_PASSWORD_FAILURE;
+    refusal = g_replayState != 0 ? TEXT_REPLAY_PASSWORD_FAILURE : TEXT_PASSWORD_FAILURE;
   } else if (const pf::PeModule* module = FindScenarioModule()) {
     g_scenarioModule = module;
     std::string number;

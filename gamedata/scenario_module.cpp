@@ -122,6 +122,73 @@ bool ReadSideAreas(WordReader* r, ScenarioSideSettings* side, std::vector<std::s
   return true;
 }
 
+// The values a scenario word gives the game must be ones the game's own saves and orders files
+// may carry: their readers refuse any other, and a game that wrote one could never be loaded
+// again. Such a scenario is refused at its load, naming the word and its value.
+class WordRange {
+ public:
+  WordRange(const char* resource, std::string* error) : resource_(resource), error_(error) {}
+  bool Check(size_t word, const char* what, long long value, long long low, long long high) {
+    if (!ok_ || (value >= low && value <= high)) return ok_;
+    *error_ = std::string(resource_) + ": word " + std::to_string(word) + " (" + what + ") is " +
+              std::to_string(value) + " where " + std::to_string(low) + " to " +
+              std::to_string(high) + " is allowed";
+    ok_ = false;
+    return false;
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  const char* resource_;
+  std::string* error_;
+  bool ok_ = true;
+};
+
+constexpr long long kWordMax = 32767;
+constexpr long long kPercentMax = 100;
+constexpr long long kLastHour = 23;
+constexpr long long kLastMissionCode = 11;
+// The exit side is stored plus one; the game keeps it minus one, at most 8.
+constexpr long long kExitSideWordLow = -32767;
+constexpr long long kExitSideWordHigh = 9;
+
+// `tail` is the word number of the first word after the deployment areas.
+bool SettingsInRange(const ScenarioSettings& s, const int16_t* w, const int16_t* t, size_t tail,
+                     std::string* error) {
+  WordRange r("'SCN1' 1000", error);
+  // Without mission types the game takes its own time limit and no supply level.
+  const bool noGoals = s.side[0].missionType == 0 && s.side[1].missionType == 0;
+  if (!noGoals) r.Check(1, "the time limit", w[1], 0, kWordMax);
+  r.Check(2, "Blue's objective minutes needed", w[2], 0, kWordMax);
+  r.Check(20, "Blue's mission type", w[20], 0, kLastMissionCode);
+  r.Check(21, "Red's mission type", w[21], 0, kLastMissionCode);
+  r.Check(24, "Blue's chance of unplanned air support", w[24], 0, kPercentMax);
+  r.Check(25, "Blue's chance of new ammunition", w[25], 0, kPercentMax);
+  r.Check(26, "Red's chance of unplanned air support", w[26], 0, kPercentMax);
+  r.Check(27, "Red's chance of new ammunition", w[27], 0, kPercentMax);
+  r.Check(28, "Blue's exit percentage", w[28], 0, kPercentMax);
+  r.Check(29, "Red's exit percentage", w[29], 0, kPercentMax);
+  r.Check(30, "the start hour", w[30], 0, kLastHour);
+  r.Check(tail + 1, "Red's objective minutes needed", t[1], 0, kWordMax);
+  r.Check(tail + 2, "Blue's exit side", t[2], kExitSideWordLow, kExitSideWordHigh);
+  r.Check(tail + 3, "Red's exit side", t[3], kExitSideWordLow, kExitSideWordHigh);
+  if (!noGoals) {
+    r.Check(tail + 4, "Blue's supply level", t[4], 0, kWordMax);
+    r.Check(tail + 5, "Red's supply level", t[5], 0, kWordMax);
+  }
+  for (int side = 0; side < 2; ++side) {
+    for (int g = 0; g < MISSION_GOALS; ++g) {
+      const size_t at = 10 + 2 * static_cast<size_t>(side * MISSION_GOALS + g);
+      const std::string what = std::string(side == 0 ? "Blue's" : "Red's") + " mission goal " +
+                               std::to_string(g + 1) + " code";
+      // The goal keeps the word's low byte.
+      if ((t[at] & 0xFF) > kLastMissionCode)
+        r.Check(tail + at, what.c_str(), t[at], 0, kLastMissionCode);
+    }
+  }
+  return r.Ok();
+}
+
 bool ReadSettings(ResourceData res, ScenarioSettings* s, std::vector<std::string>* notes,
                   std::string* error, bool* notCompatible) {
   WordReader r(res, "'SCN1' 1000");
@@ -187,7 +254,25 @@ bool ReadSettings(ResourceData res, ScenarioSettings* s, std::vector<std::string
       m.achieved = 0;
     }
   }
-  return true;
+  // Counts, then the areas of 4 words each, of both sides before the tail.
+  const size_t tail = 31 + 1 + 4 * static_cast<size_t>(s->side[0].statedAreaCount) + 1 +
+                      4 * static_cast<size_t>(s->side[1].statedAreaCount);
+  return SettingsInRange(*s, w, t, tail, error);
+}
+
+// 'SCN2': the visibility limits are metres the saves keep as they are; items 3 to 9 are yes or
+// no, and any word but 0 reads as yes.
+bool ReadOptions(ResourceData res, ScenarioOptions* o, std::string* error) {
+  WordReader r(res, "'SCN2' 1000");
+  if (!r.Words(o->words, 10)) {
+    *error = r.Error();
+    return false;
+  }
+  WordRange range("'SCN2' 1000", error);
+  range.Check(1, "the maximum normal visibility", o->words[1], 0, kWordMax);
+  range.Check(2, "the maximum thermal visibility", o->words[2], 0, kWordMax);
+  for (int item = 3; item <= 9; ++item) o->words[item] = o->words[item] != 0 ? 1 : 0;
+  return range.Ok();
 }
 
 bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle* oob,
@@ -555,9 +640,7 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
   if (ok) {
     ResourceData scn2 = LoadModuleResource(&module, "SCN2", SCN_SETTINGS_ID);
     if (scn2) {
-      WordReader r(scn2, "'SCN2' 1000");
-      ok = r.Words(c->options.words, 10);
-      if (!ok) *error = r.Error();
+      ok = ReadOptions(scn2, &c->options, error);
       c->hasOptions = ok;
     }
   }

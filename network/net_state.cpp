@@ -81,6 +81,9 @@ void ResetNetworkGlobals() {
   g_joinProblemText[0] = 0;
   g_situationUpdateRequested = 0;
   g_lastAssignedPin = 0;
+  // What a host allowed its players lasts as long as that game.
+  g_allowManualOrders = 0;
+  g_instantReposition = 0;
   FreeNetErrors();
 }
 

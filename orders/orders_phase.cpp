@@ -32,7 +32,7 @@ bool NetworkGame() {
 }
 
 void Refuse(int textId) {
-  g_combatPresenter->ShowAlert(1, 1, 0, 0, kSoundRefusal, textId, 0, nullptr);
+  g_combatPresenter->ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, textId, nullptr);
 }
 
 void PurgeAllRemovedUnits() {

@@ -85,7 +85,7 @@ int StartGameRunOut() {
   if ((g_gameMode & (MODE_NETWORK | MODE_PBM)) != 0) return 0;
   if ((g_gameMode & MODE_HOT_SEAT) != 0 && g_umpireTools == 0) return 0;
   if (g_turn == 0) {
-    presenter.ShowAlert(1, 1, 0, 0, kSoundRefusal, kTextNotBeforeFirstCombat, 0, nullptr);
+    presenter.ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, kTextNotBeforeFirstCombat, nullptr);
     return 1;
   }
   if (g_combatHost->AskYesNo(kTextAskRunOut) != 1) return 1;

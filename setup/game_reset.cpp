@@ -28,8 +28,9 @@
 #include "toolbox/random.h"
 
 void FreeGameLists() {
-  for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
+  // Slot 0 too: the files carry every slot's lists and the loaders read them into it.
+  for (int f = 0; f < FORCE_SLOTS; ++f) FreeForceLists(f);
+  for (int f = 0; f < FORCE_SLOTS; ++f) {
     ForceRecord& force = g_forces[f];
     // Every task group goes with its route list (the umpire's computer player keeps none
     // across games).
@@ -66,7 +67,11 @@ int ResetGame() {
   g_fogChosenForces = 0;
   g_umpireSeat = 0;
   g_shortReport = 0;
+  g_reportSortByPin = 0;
+  g_reportPinFilter = 0;
   g_oobSavedSymbolSize = 0;
+  // The computer's fire-support lock belongs to the game that fired the smoke.
+  g_opponentState = 0;
   // 2. Network.
   g_friendlyFog = 0;
   g_gamePaused = 0;
@@ -121,6 +126,7 @@ int ResetGame() {
   g_plotFireSupport = 0;
   g_plotMinefieldLanes = 0;
   g_plotObjectives = 0;
+  g_gameSource = 0;
   g_elapsedMinutes = 0;
   g_gameClock = 0;
   g_clockSecond = 0;
@@ -138,6 +144,8 @@ int ResetGame() {
   g_symbolInfoMode = 2;
   g_orderingForce = 0;
   g_gameOver = 0;
+  // A replay of a finished game must not run the set-up of a saved game loaded before it.
+  g_setupPendingForce = 0;
   g_unsavedChanges = 1;
   g_gameRandomIndex = 0;
   // The computer's first group that may take any route plan draws one afresh.

@@ -27,7 +27,7 @@ constexpr int kNearWaterMetres = 50;
 constexpr int kNameWidth = 200;
 
 void Refuse(int textId) {
-  g_combatPresenter->ShowAlert(0, 0, 0, 0, kRefusalSound, textId, 0, nullptr);
+  g_combatPresenter->ShowAlert(0, 0, 0, 0, kRefusalSound, 0, textId, nullptr);
 }
 
 bool IsMineMarker(int typeId) {

@@ -54,16 +54,6 @@ void WakeForDeadline(std::uint32_t deadline) {
   if (deadline != 0) pf::WakeAt(pf::Milliseconds() + kDeadlineCheckMs);
 }
 
-void AlertText(char* out, int textBase, int textOffset, const char* text) {
-  out[0] = '\0';
-  if (textOffset != 0) {
-    LoadText(out, textBase + textOffset, 0);
-  } else if (text != nullptr) {
-    std::strncpy(out, text, 255);
-    out[255] = '\0';
-  }
-}
-
 void AddAlertText(PortRecord* dialog, int width, int height, const char* text) {
   ShortRect box;
   MakeRect(&box, 10, 10, width - 10, height - 40);

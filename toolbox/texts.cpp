@@ -72,6 +72,16 @@ int LoadText(char* buffer, int base, int index) {
   return int(s.size());
 }
 
+void AlertText(char* out, int textBase, int textOffset, const char* text) {
+  out[0] = '\0';
+  if (textOffset != 0) {
+    LoadText(out, textBase + textOffset, 0);
+  } else if (text != nullptr) {
+    std::strncpy(out, text, kMaxTextLength);
+    out[kMaxTextLength] = '\0';
+  }
+}
+
 std::string LoadTextString(int id) {
   char buffer[kMaxTextLength + 1];
   LoadText(buffer, id, 0);

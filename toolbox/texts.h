@@ -15,6 +15,9 @@ int LoadText(char* buffer, int base, int index);    // missing id: empty text, 0
 int LoadTextAt(char* buffer, int base, int index);  // missing id: buffer untouched, 0
 // The text of one id as a string (cut at 255 characters); a missing id gives an empty string.
 std::string LoadTextString(int id);
+// The text an alert shows: the string-table text base + offset when the offset is non-zero,
+// else `text`, else nothing. A text id goes in as the offset (base 0).
+void AlertText(char* out, int textBase, int textOffset, const char* text);
 
 // Parameters.
 void SubstituteParams(char* text, const char* p0, const char* p1, const char* p2, const char* p3);

@@ -377,7 +377,7 @@ void HandleOrdersMenu(int item) {
     case 7:
     case 8:
       if (NetworkGame() && g_remoteCombatRunning) {
-        ShowAlert(1, 1, 0, 0, kSoundRefusal, kTextWaitForOthers, 0, nullptr);
+        ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, kTextWaitForOthers, nullptr);
         return;
       }
       g_requestedOrderingForce = static_cast<std::int16_t>(item == force ? NO_FORCE : item);

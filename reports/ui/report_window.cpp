@@ -178,7 +178,7 @@ bool ActOnLine(int kind, int force, const ListRow* row, int choice, Request* req
       int alert = 0;
       UnitRecord* target = ReportLineUnit(u, &alert);
       if (target == nullptr) {
-        ShowAlert(0, 0, 0, 0, 13071, alert, 0, nullptr);
+        ShowAlert(0, 0, 0, 0, 13071, 0, alert, nullptr);
         return false;
       }
       request->unit = target;

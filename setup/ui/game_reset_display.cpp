@@ -12,6 +12,7 @@
 #include "shell/menu_states.h"
 #include "shell/situation_map.h"
 #include "shell/stack_expansion.h"
+#include "shell/status_bar.h"
 #include "shell/unit_selection.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/ports.h"
@@ -23,6 +24,8 @@ void ForgetGameWindows() {
   g_frameOwnUnits = 0;
   g_copiedPin = 0;
   g_stackExpanded = 0;
+  // A flash the last game asked for is not shown in the next one.
+  g_statusFlashCount = 0;
   // The overlay picture and the terrain analysis belong to the last game's map.
   g_overlayShown = 0;
   g_terrainAnalysisView = 0;

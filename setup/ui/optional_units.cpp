@@ -46,7 +46,7 @@ bool Abandoned() {
 }
 
 void NoneLeft() {
-  ShowAlert(0, 1, 0, 0, kRefusalSound, kNoneLeftText, 0, nullptr);
+  ShowAlert(0, 1, 0, 0, kRefusalSound, 0, kNoneLeftText, nullptr);
 }
 
 // The group resource of the list (force letter) and id, or null data.

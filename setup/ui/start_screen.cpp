@@ -183,7 +183,7 @@ void ToggleUmpireAI() {
   if (!shift || !alt) return;
   g_umpireUsingAI = g_umpireUsingAI != 0 ? 0 : 1;
   g_computerOpponent = g_umpireUsingAI;
-  ShowAlert(0, 0, 0, 0, kDoneSound, g_umpireUsingAI != 0 ? 19161 : 19162, 0, nullptr);
+  ShowAlert(0, 0, 0, 0, kDoneSound, 0, g_umpireUsingAI != 0 ? 19161 : 19162, nullptr);
 }
 
 // The window is hidden while the review runs; true when it ended with Run It.
@@ -306,6 +306,9 @@ int RunStartScreen() {
   g_replayState = 0;
   g_replayStep = 0;
   g_replayFirstTurn = 0;
+  // The next replay starts with the window's requests off: no rewind, no pause each minute.
+  g_replayPauseEachMinute = 0;
+  g_replayRewind = 0;
   // 2.
   RedrawMapWindow();
   ClearMessageLines();

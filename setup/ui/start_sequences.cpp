@@ -282,7 +282,7 @@ void PasswordTexts(PortRecord* d, int force, int height, bool french) {
 // Stores the typed password; false (after the alert) when it is too long or cannot be kept.
 bool StorePassword(int force, const char* entry) {
   if (std::strlen(entry) > std::size_t(PASSWORD_MAX_LENGTH)) {
-    ShowAlert(0, 1, 0, 0, kRefusalSound, 8012, 0, nullptr);
+    ShowAlert(0, 1, 0, 0, kRefusalSound, 0, 8012, nullptr);
     return false;
   }
   if (!SetForcePassword(g_forces[force].password, entry)) {

@@ -14,10 +14,13 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/passwords.h"
 #include "gamedata/record_io.h"
+#include "gamedata/rule_hooks.h"
+#include "platform/region.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "saved_game_builder.h"
 #include "shell/force_passwords.h"
+#include "toolbox/texts.h"
 
 namespace saves_test {
 namespace {
@@ -444,8 +447,10 @@ class RecordingAlerts : public CombatPresenter {
   std::vector<std::string> alerts;
   std::vector<int> sounds;
   std::vector<std::string> cursors;
-  void ShowAlert(int, int, int, int, int sound, int, int, const char* text) override {
-    alerts.push_back(text != nullptr ? text : "");
+  void ShowAlert(int, int, int, int, int sound, int base, int offset, const char* text) override {
+    char shown[kMaxTextLength + 1];
+    AlertText(shown, base, offset, text);
+    alerts.push_back(shown);
     sounds.push_back(sound);
   }
   void SetWaitCursor() override { cursors.push_back("wait"); }
@@ -584,6 +589,66 @@ TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
   EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."))
       << recorded_.alerts.back();
   EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
+}
+
+// The minefields each force knows are the game's too: a refused load leaves them as they were,
+// and a force that knew of none is left with none (nothing the load made is kept).
+TEST_F(SavedGameAlerts, ARefusedLoadLeavesTheKnownMinefieldsAsTheyWere) {
+  BuildSituation();
+  MinefieldRecord* field = g_minefields;
+  field->cells[0][0][0] = static_cast<uint8_t>(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
+  field->markerRect = ShortRect{600, 500, 611, 511};  // top, left, bottom, right
+  ASSERT_EQ(SaveNamed("good.kvn"), 0);
+  std::vector<uint8_t> bytes = ReadBytes(root_ / "good.kvn");
+  bytes.resize(bytes.size() - 2);  // no end marker: refused after its minefields were read
+  WriteBytes(root_ / "bad.kvn", bytes);
+  // The running game's field lies elsewhere; Red knows of no field and has no region at all.
+  field->markerRect = ShortRect{300, 200, 311, 211};
+  field->cells[0][0][0] = static_cast<uint8_t>(g_forceBits[FORCE_BLUE]);
+  g_ruleHooks.rebuildKnownMinefields();
+  delete g_forces[FORCE_RED].knownMinefieldRegion;
+  g_forces[FORCE_RED].knownMinefieldRegion = nullptr;
+  const pf::Region* blue = g_forces[FORCE_BLUE].knownMinefieldRegion;
+  ASSERT_NE(blue, nullptr);
+  ASSERT_TRUE(blue->Contains(200, 300));
+
+  EXPECT_EQ(Load("bad.kvn"), 0);
+  EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."));
+  ASSERT_EQ(g_forces[FORCE_BLUE].knownMinefieldRegion, blue);
+  EXPECT_TRUE(blue->Contains(200, 300));
+  EXPECT_FALSE(blue->Contains(500, 600));
+  EXPECT_EQ(g_forces[FORCE_RED].knownMinefieldRegion, nullptr);
+
+  // A load that is taken brings the file's knowledge.
+  ASSERT_EQ(Load("good.kvn"), 1);
+  ASSERT_NE(g_forces[FORCE_BLUE].knownMinefieldRegion, nullptr);
+  EXPECT_TRUE(g_forces[FORCE_BLUE].knownMinefieldRegion->Contains(500, 600));
+  EXPECT_FALSE(g_forces[FORCE_BLUE].knownMinefieldRegion->Contains(200, 300));
+  ASSERT_NE(g_forces[FORCE_RED].knownMinefieldRegion, nullptr);
+  EXPECT_TRUE(g_forces[FORCE_RED].knownMinefieldRegion->Contains(500, 600));
+}
+
+// A replay needs every force's password: a refused one is told as what it is, not as damage.
+TEST_F(SavedGameAlerts, AReplayRefusedForAPasswordSaysSo) {
+  BuildSituation();
+  SetForcePassword(g_forces[FORCE_BLUE].password, "Eagle");
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  const std::string before = DumpGame();
+  std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  g_replayState = 2;
+  // The password prompt (280 x 81, centred): a wrong entry, then No to trying again.
+  pf::Headless().ClearScript();
+  pf::Headless().TypeText("crow");
+  pf::Headless().Click(373 + 245, 344 + 61);
+  pf::Headless().Click(336 + 259, 331 + 88);
+  EXPECT_EQ(Load("game.kvn"), 0);
+  g_replayState = 0;
+  EXPECT_EQ(DumpGame(), before);
+  EXPECT_EQ(g_savedGameMessage, 5619);
+  ASSERT_EQ(recorded_.alerts.size(), 1u);
+  EXPECT_EQ(recorded_.alerts[0], LoadTextString(5619));
+  EXPECT_TRUE(Said("password", "The game in memory is unchanged.")) << recorded_.alerts[0];
+  EXPECT_FALSE(Said("damaged", "")) << recorded_.alerts[0];
 }
 
 // A file that is no saved game, or not of this version, is named after the refusal's words.

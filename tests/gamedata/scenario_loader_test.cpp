@@ -406,6 +406,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "set-up state"},
         Refusal{"BatteriesCutShort", [](ModuleBuilder& m) { Truncate(m, "SCN3", 1000, 4); },
                 "'SCN3' 1000"},
+        // Values the game's own saves and orders files refuse are refused with the scenario,
+        // naming the word and its value (SmallScenario's tail starts at word 41).
+        Refusal{"StartHourPastTheDay", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 30, 24); },
+                "'SCN1' 1000: word 30 (the start hour) is 24 where 0 to 23 is allowed"},
+        Refusal{"ExitPercentageAboveAHundred",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 28, 150); },
+                "word 28 (Blue's exit percentage) is 150"},
+        Refusal{"AmmunitionChanceAboveAHundred",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 27, 150); },
+                "word 27 (Red's chance of new ammunition) is 150"},
+        Refusal{"AirSupportChanceNegative",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 24, -1); },
+                "word 24 (Blue's chance of unplanned air support) is -1"},
+        Refusal{"MissionTypeAboveEleven",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 21, 12); },
+                "word 21 (Red's mission type) is 12 where 0 to 11 is allowed"},
+        Refusal{"NegativeTimeLimit", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 1, -5); },
+                "word 1 (the time limit) is -5"},
+        Refusal{"NegativeObjectiveMinutes",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 42, -1); },
+                "word 42 (Red's objective minutes needed) is -1"},
+        Refusal{"ExitSideBeyondTheEdges",
+                [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 43, 10); },
+                "word 43 (Blue's exit side) is 10 where -32767 to 9 is allowed"},
+        Refusal{"NegativeSupplyLevel", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 46, -20); },
+                "word 46 (Red's supply level) is -20"},
+        Refusal{"GoalCodeAboveEleven", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 51, 300); },
+                "word 51 (Blue's mission goal 1 code) is 300"},
+        Refusal{"NegativeVisibility",
+                [](ModuleBuilder& m) {
+                  m.Add("SCN2", 1000, Words({0, -1, 2000, 1, 0, 1, 0, 1, 0, 1}));
+                },
+                "'SCN2' 1000: word 1 (the maximum normal visibility) is -1"},
         Refusal{"MapNotFound",
                 [](ModuleBuilder& m) {
                   SetWord(m, "SCN1", 1000, 19, 318);
@@ -413,6 +446,25 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Unable to load terrain map."}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// A game made from a scenario can always be saved and loaded again: whatever the scenario's
+// yes-or-no items hold, the game keeps yes as 1, and what it writes passes the readers' checks.
+TEST_F(ScenarioFixture, AScenariosGameWritesOnlyWhatItsReadersTake) {
+  ModuleBuilder m = scntest::SmallScenario(scntest::kSampleMap);
+  m.Add("SCN2", 1000, Words({0, 3000, 2000, 2, -1, 5, 0, 1, 32767, -7}));
+  ASSERT_EQ(Load(m), 0) << error_;
+  const PerGamePrefs& p = g_perGamePrefs;
+  const int16_t items[] = {p.artySmokeDefeatsThermal, p.vehicleSmokeDefeatsThermal,
+                           p.opforTankThermal,        p.opforAtgmThermal,
+                           p.improvedOpforWarheads,   p.firingUnitsAlwaysSpotted,
+                           p.noEnemyOobReports};
+  const int16_t expected[] = {1, 1, 1, 0, 1, 1, 1};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(items[i], expected[i]) << "item " << i + 3;
+  EXPECT_EQ(PerGamePrefsRangeProblem(g_perGamePrefs), "");
+  SituationHeader header{};
+  FillSituationHeader(&header);
+  EXPECT_EQ(SituationHeaderRangeProblem(header), "");
+}
 
 TEST(ScenarioReader, UnreadableModuleIsRefused) {
   std::string error;

@@ -34,8 +34,10 @@ class AlertRecorder : public CombatPresenter {
  public:
   std::vector<std::string> alerts;
   std::vector<int> sounds;
-  void ShowAlert(int, int, int, int, int soundId, int, int, const char* text) override {
-    alerts.push_back(text != nullptr ? text : "");
+  void ShowAlert(int, int, int, int, int soundId, int base, int offset, const char* text) override {
+    char shown[kMaxTextLength + 1];
+    AlertText(shown, base, offset, text);
+    alerts.push_back(shown);
     sounds.push_back(soundId);
   }
 };

@@ -31,6 +31,7 @@
 #include "shell/situation_map.h"
 #include "shell/message_lines.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tests/platform/front_alert.h"
 
 namespace {
 
@@ -88,7 +89,11 @@ TEST_F(OrdersMenu, ForceItemsRequestASwitchAndSupportItemsAWindow) {
   g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
   g_remoteCombatRunning = 1;
   g_requestedOrderingForce = FORCE_BLUE;
-  script().PressKey(pf::kVkReturn);  // the alert
+  script().Call([] {
+    EXPECT_EQ(FrontAlertText(),
+              "Waiting for the combat/movement phase to finish on other computers.");
+  });
+  script().PressKey(pf::kVkReturn);
   HandleOrdersMenu(3);
   EXPECT_EQ(g_requestedOrderingForce, FORCE_BLUE);
   EXPECT_TRUE(Played("13071"));

@@ -30,6 +30,7 @@
 #include "setup/scenario_markers.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
+#include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {
@@ -42,7 +43,7 @@ constexpr int kHelicopter = 1016;
 class RecordingPresenter : public CombatPresenter {
  public:
   std::vector<int> sounds;
-  std::vector<int> alerts;  // text ids
+  std::vector<std::string> alerts;  // as the player reads them
   std::vector<std::string> flashes;
   int flashCount = 0;
   int refreshes = 0;
@@ -52,9 +53,10 @@ class RecordingPresenter : public CombatPresenter {
 
   void PlaySound(int id) override { sounds.push_back(id); }
   void ShowAlert(int, int, int, int, int soundId, int base, int offset, const char* text) override {
-    alerts.push_back(base != 0 ? base + offset : -1);
+    char shown[kMaxTextLength + 1];
+    AlertText(shown, base, offset, text);
+    alerts.push_back(shown);
     if (soundId != 0) sounds.push_back(soundId);
-    (void)text;
   }
   void ShowFlashingMessage(const char* text, int flashes_) override {
     flashes.push_back(text);
@@ -67,6 +69,16 @@ class RecordingPresenter : public CombatPresenter {
     line1 = text1 != nullptr ? text1 : std::to_string(base1);
   }
 };
+
+// The texts a player reads for the ids, each a text the program has.
+std::vector<std::string> Read(const std::vector<int>& ids) {
+  std::vector<std::string> texts;
+  for (int id : ids) {
+    texts.push_back(LoadTextString(id));
+    EXPECT_FALSE(texts.back().empty()) << id;
+  }
+  return texts;
+}
 
 class RecordingHost : public combat_harness::ScriptedHost {
  public:
@@ -372,7 +384,7 @@ TEST_F(OrdersRules, OrdersLockByModeWithItsMessage) {
     EXPECT_EQ(OrdersLocked(0), c.locked);
     EXPECT_TRUE(presenter_.alerts.empty());
     EXPECT_EQ(OrdersLocked(1), c.locked);
-    EXPECT_EQ(presenter_.alerts, c.text ? std::vector<int>{c.text} : std::vector<int>{});
+    EXPECT_EQ(presenter_.alerts, Read(c.text ? std::vector<int>{c.text} : std::vector<int>{}));
   }
 }
 
@@ -427,7 +439,7 @@ TEST_F(OrdersRules, BeginCombatInNetworkGamesOnlyDeclaresTheOrdersDone) {
   // Refused while the other computers are still in combat.
   g_remoteCombatRunning = 1;
   BeginCombatPhaseCommand();
-  EXPECT_EQ(presenter_.alerts, std::vector<int>{17005});
+  EXPECT_EQ(presenter_.alerts, Read({17005}));
   EXPECT_EQ(g_ownOrdersDone, 0);
   g_remoteCombatRunning = 0;
   // The host marks its own record.
@@ -626,7 +638,7 @@ TEST_F(OrdersRules, RunOutRefusals) {
     EXPECT_EQ(StartGameRunOut(), c.result);
     EXPECT_EQ(g_runOutActive != 0, c.active);
     EXPECT_EQ(g_ordersPhaseRunning == 0, c.active);
-    EXPECT_EQ(presenter_.alerts, c.alerts);
+    EXPECT_EQ(presenter_.alerts, Read(c.alerts));
   }
 }
 

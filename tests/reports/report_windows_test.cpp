@@ -36,6 +36,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/window_steps.h"
+#include "tests/platform/front_alert.h"
 #include "toolbox/event_record.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
@@ -275,7 +276,8 @@ TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
   g_supportWindowRequest = 0;
   // Rows: title, empty, Alpha, empty, Bravo.
   Steps({Look([](PortRecord* d) { EXPECT_EQ(Row(d, 4).rfind("[Bravo]", 0), 0u) << Row(d, 4); }),
-         DoubleClickRow(4), Key(pf::kVkReturn),
+         DoubleClickRow(4), [] { EXPECT_EQ(FrontAlertText(), "Unit is off map."); },
+         Key(pf::kVkReturn),
          Look([](PortRecord* d) {
            EXPECT_EQ(Row(d, 0), "Situation Report - Blue 0830") << "the window stays";
            EXPECT_EQ(g_pendingOrdersUnit, nullptr);

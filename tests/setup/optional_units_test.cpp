@@ -27,6 +27,7 @@
 #include "setup/start_choices.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/front_alert.h"
 #include "toolbox/colors.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/dialog_items.h"
@@ -211,7 +212,8 @@ TEST_F(OptionalUnits, TheComputerTakesOneOfItsVariantsAndThePlayerListIdIsRecord
   EXPECT_TRUE(OptionalGroupUsed(FORCE_RED, 3));
   EXPECT_EQ(PickComputerOptionalGroup(g_scenarioModule, FORCE_RED, 4), 0);
   // Red's own list holds nothing more.
-  script().PressKey(pf::kVkReturn);  // "No optional units left."
+  script().Call([] { EXPECT_EQ(FrontAlertText(), "No optional units left."); });
+  script().PressKey(pf::kVkReturn);
   OptionalUnitsCommand(FORCE_RED);
   EXPECT_TRUE(script().ScriptExhausted());
 }

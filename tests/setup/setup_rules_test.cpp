@@ -26,18 +26,22 @@
 #include "setup/mine_restrictions.h"
 #include "setup/mission_notes.h"
 #include "setup/unit_placement.h"
+#include "toolbox/resources.h"
+#include "toolbox/texts.h"
 
 namespace {
 
 // Records what the rules show instead of showing it.
 class RecordingPresenter : public CombatPresenter {
  public:
-  void ShowAlert(int, int, int, int, int sound, int base, int offset, const char*) override {
-    alerts.push_back(base + offset);
+  void ShowAlert(int, int, int, int, int sound, int base, int offset, const char* text) override {
+    char shown[kMaxTextLength + 1];
+    AlertText(shown, base, offset, text);
+    alerts.push_back(shown);
     sounds.push_back(sound);
   }
   void DeselectUnits() override { ++deselections; }
-  std::vector<int> alerts;
+  std::vector<std::string> alerts;  // as the player reads them
   std::vector<int> sounds;
   int deselections = 0;
 };
@@ -47,6 +51,9 @@ constexpr int kCell = 10;
 class SetupRules : public testing::Test {
  protected:
   void SetUp() override {
+    // The program's texts: the alerts are recorded as the player reads them.
+    std::string error;
+    ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
     saved_ = g_combatPresenter;
     g_combatPresenter = &shown_;
     ResetForces();
@@ -79,6 +86,7 @@ class SetupRules : public testing::Test {
     DisposeTerrainGrid();
     ResetForces();
     g_combatPresenter = saved_;
+    CloseProgramModule();
   }
   template <class R>
   static void FreeRecordListOf(R*& head) {
@@ -186,7 +194,8 @@ TEST_F(SetupRules, PlacementRulesRefuseInOrderWithTheirTexts) {
         EXPECT_TRUE(shown_.alerts.empty());
       } else {
         ASSERT_EQ(shown_.alerts.size(), 1u);
-        EXPECT_EQ(shown_.alerts[0], c.alert);
+        EXPECT_FALSE(shown_.alerts[0].empty());
+        EXPECT_EQ(shown_.alerts[0], LoadTextString(c.alert));
         EXPECT_EQ(shown_.sounds[0], 13071);
       }
     }

@@ -50,6 +50,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
 #include "shell/unit_symbol_sets.h"
+#include "tests/platform/front_alert.h"
 #include "gamedata/scenario_module.h"
 #include "toolbox/colors.h"
 #include "toolbox/texts.h"
@@ -598,6 +599,7 @@ TEST_F(StartScreen, TheHiddenAreaNeedsShiftAndAltToSwitchTheUmpiresComputer) {
   // Without the keys the area does nothing; with both it switches and says so.
   setuptest::ScriptClickItem(235, {}, [] {
     setuptest::ScriptClickItem(235, {pf::kVkShift, pf::kVkAlt}, [] {
+      pf::Headless().Call([] { EXPECT_EQ(FrontAlertText(), "g_umpireUsingAI is TRUE"); });
       pf::Headless().PressKey(pf::kVkReturn);  // the alert
       pf::Headless().Call([] {
         EXPECT_EQ(g_umpireUsingAI, 1);
@@ -707,6 +709,7 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
           EXPECT_STREQ(g_messageLine1, "") << "Blue's status line during Red's password";
         });
         s.TypeText("sixteen-letters!\n\n");
+        s.Call([] { EXPECT_EQ(FrontAlertText(), "Password must be 15 characters or less."); });
         s.PressKey(pf::kVkReturn);
         s.TypeText("bravo\n\n");
         s.Call([] { ExpectShownAtTheScreen(FORCE_RED, "Red's set-up"); });

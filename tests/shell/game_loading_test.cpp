@@ -16,6 +16,12 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "network/net_messages.h"
+#include "network/net_state.h"
+#include "orders/ui/replay_window.h"
+#include "setup/game_reset.h"
+#include "reports/report_builders.h"
+#include "shell/status_bar.h"
 #include "setup/seat.h"
 #include "setup/deployment_areas.h"
 #include "setup/ui/start_screen.h"
@@ -201,6 +207,74 @@ TEST_F(GameLoading, NewGameResetsEverythingTwice) {
   EXPECT_EQ(g_forces[FORCE_RED].defaultRoeMask, 1);
   EXPECT_EQ(g_forces[3].defaultRoeMask, 0);
   EXPECT_TRUE(RectsEqual(g_forces[FORCE_BLUE].symbolColourCell, blueCell));
+}
+
+// A new game frees the lists of every force slot, slot 0 among them: the files carry all nine
+// slots and the loaders read each one in.
+TEST_F(GameLoading, NewGameFreesTheListsOfEveryForceSlot) {
+  const int slots[] = {0, FORCE_SLOTS - 1};
+  for (int f : slots) {
+    ForceRecord& force = g_forces[f];
+    force.units = new UnitRecord{};
+    force.artillery = new ArtilleryRecord{};
+    force.airSorties = new AirSortieRecord{};
+    force.groups = new TaskGroup{};
+    force.groups->routes = new RouteListNode{};
+    force.removals = new RemovalRecord{};
+  }
+  FreeGameLists();
+  for (int f : slots) {
+    SCOPED_TRACE(f);
+    const ForceRecord& force = g_forces[f];
+    EXPECT_EQ(force.units, nullptr);
+    EXPECT_EQ(force.artillery, nullptr);
+    EXPECT_EQ(force.airSorties, nullptr);
+    EXPECT_EQ(force.groups, nullptr);
+    EXPECT_EQ(force.removals, nullptr);
+  }
+}
+
+// What the last game set, asked for or was allowed does not reach the next one: its pending
+// set-up (a replay would run it), the computer's fire-support lock, the host's permissions,
+// the status bar's flashes and the replay window's requests.
+TEST_F(GameLoading, ANewGameKeepsNothingOfTheLastGamesStateOrPermissions) {
+  struct Kept {
+    const char* what;
+    std::int16_t* value;
+  } kept[] = {
+      {"set-up pending", &g_setupPendingForce},
+      {"fire-support lock", &g_opponentState},
+      {"manual orders allowed", &g_allowManualOrders},
+      {"instant reposition", &g_instantReposition},
+      {"status-bar flashes", &g_statusFlashCount},
+      {"replay pause each minute", &g_replayPauseEachMinute},
+      {"replay rewind", &g_replayRewind},
+  };
+  struct KeptByte {
+    const char* what;
+    std::uint8_t* value;
+  } keptBytes[] = {
+      {"report sorted by PIN", &g_reportSortByPin},
+      {"report of the own PIN only", &g_reportPinFilter},
+  };
+  for (const KeptByte& k : keptBytes) *k.value = 1;
+  g_gameSource = 3;
+  ResetGame();
+  for (const KeptByte& k : keptBytes) EXPECT_EQ(*k.value, 0) << k.what;
+  EXPECT_EQ(g_gameSource, 0);
+  const std::string sample = pf::GamePath((root_ / "_Battles" / "Sample.sce").string());
+  for (const Kept& k : kept) *k.value = 4;
+  setuptest::ScriptSampleSolitaireStart(sample);
+  ASSERT_EQ(RunStartScreen(), 0);
+  for (const Kept& k : kept) EXPECT_EQ(*k.value, 0) << k.what;
+  for (const Kept& k : kept) *k.value = 4;
+  ResetGame();
+  for (const Kept& k : kept) {
+    if (k.value != &g_replayPauseEachMinute && k.value != &g_replayRewind) {
+      EXPECT_EQ(*k.value, 0) << k.what << " after the reset alone";
+    }
+  }
+  for (const Kept& k : kept) *k.value = 0;
 }
 
 class SetupEnd : public GameLoading {
