@@ -1,5 +1,6 @@
 #include "shell/alerts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,10 +49,16 @@ std::uint32_t DeadlineIn(int seconds) {
 bool Passed(std::uint32_t deadline) {
   return deadline != 0 && std::int32_t(TickCount() - deadline) > 0;
 }
-// A dialog step rests until input comes; with a deadline it must look at the clock again soon.
+// A dialog step rests until input comes; with a deadline it wakes when the deadline is due, and
+// a few times a second before that (as the network's clocks are looked at), not at every frame:
+// an alert left open in a network game otherwise keeps a core busy composing the screen.
 void WakeForDeadline(std::uint32_t deadline) {
-  constexpr std::uint32_t kDeadlineCheckMs = 15;
-  if (deadline != 0) pf::WakeAt(pf::Milliseconds() + kDeadlineCheckMs);
+  constexpr std::uint32_t kDeadlineCheckMs = 250;
+  if (deadline == 0) return;
+  const std::int32_t ticksLeft = std::int32_t(deadline - TickCount());
+  const std::uint32_t msLeft =
+      ticksLeft <= 0 ? 0 : std::uint32_t(ticksLeft) * 1000 / kTicksPerSecond + 1;
+  pf::WakeAt(pf::Milliseconds() + std::min(msLeft, kDeadlineCheckMs));
 }
 
 void AddAlertText(PortRecord* dialog, int width, int height, const char* text) {

@@ -2,7 +2,9 @@
 // time-outs on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "gamedata/situation_header.h"
 #include "network/net_state.h"
@@ -12,6 +14,7 @@
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
@@ -144,6 +147,30 @@ TEST_F(StatusBar, AlertGeometryAndItsWaysToClose) {
   ShowAlert(0, 0, 0, 0, 0, 0, 0, "Network games never wait for long.");
   EXPECT_GE(TickCount() - before, 300u);
   EXPECT_LT(TickCount() - before, 400u);
+}
+
+// A display that notes how long each rest of the program may last.
+class WaitRecorder : public pf::testing::RestProbe {
+ public:
+  bool IdleWait(int waitMs) override {
+    waits.push_back(waitMs);
+    return RestProbe::IdleWait(waitMs);
+  }
+  std::vector<int> waits;
+};
+
+// An alert left open in a network game rests between its looks at the clock for a good part of
+// a second, as the orders loop does, and still closes when its time is up.
+TEST_F(StatusBar, ATimedAlertRestsBetweenItsLooksAtTheClock) {
+  WaitRecorder display;
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  const std::uint32_t before = TickCount();
+  ShowAlert(0, 0, 0, 0, 0, 0, 0, "Network games never wait for long.");
+  EXPECT_GE(TickCount() - before, 300u);
+  EXPECT_LT(TickCount() - before, 400u);
+  ASSERT_FALSE(display.waits.empty());
+  EXPECT_EQ(display.waits.front(), 250);  // five seconds away: the quarter second of a look
+  EXPECT_LE(*std::max_element(display.waits.begin(), display.waits.end()), 250);
 }
 
 TEST_F(StatusBar, TwoButtonAlertTimesOutOnlyInNetworkGames) {
