@@ -197,15 +197,19 @@ TEST_F(Movement, OverOverlappingBridgesTheDueStepCrossesTheBridgeItsPlanTook) {
       {"neither holds it: it gives up at the weak one", 29, false, false, 0},
       {"neither holds it, but it swims", 29, true, true, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  // A weak bridge listed first, a strong one over the same water.
+  auto layBridges = [&](int strongCapacity) {
     DrawTerrain({"..~~..", "......"});
     BridgeRecord* weak = Append(g_bridges);
     weak->rect = ShortRect{0, 20, 10, 40};
     weak->capacity = 10;
     BridgeRecord* strong = Append(g_bridges);
     strong->rect = ShortRect{0, 15, 10, 45};
-    strong->capacity = c.strongCapacity;
+    strong->capacity = strongCapacity;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layBridges(c.strongCapacity);
     UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
     if (c.amphibious) tank->flags4 |= FLAGS4_AMPHIBIOUS;
     Order(tank, ORDER_MOVE, CellCentre(5, 0));
@@ -217,13 +221,7 @@ TEST_F(Movement, OverOverlappingBridgesTheDueStepCrossesTheBridgeItsPlanTook) {
     FreeRecordList(g_bridges);
   }
   // The strong bridge's load decides the wait: a truck on it fills it.
-  DrawTerrain({"..~~..", "......"});
-  BridgeRecord* weak = Append(g_bridges);
-  weak->rect = ShortRect{0, 20, 10, 40};
-  weak->capacity = 10;
-  BridgeRecord* strong = Append(g_bridges);
-  strong->rect = ShortRect{0, 15, 10, 45};
-  strong->capacity = 35;
+  layBridges(35);
   Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 44});  // on the strong bridge only
   UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 19});
   Order(tank, ORDER_MOVE, CellCentre(5, 0));
