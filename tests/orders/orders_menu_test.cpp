@@ -107,7 +107,11 @@ TEST_F(OrdersMenu, AJoinProblemIsShownWithoutASound) {
   g_isClient = 1;
   std::strcpy(g_joinProblemText, "You are using a different map than the host.  Host: 7 - You: 3");
   script().Call([this] {
-    ClickDialogItemThen(1, [this] { script().Call([] { g_ordersPhaseRunning = 0; }); });
+    // The loop ends at its next pass; a move of the mouse ends the rest it may be taking.
+    ClickDialogItemThen(1, [this] {
+      script().Call([] { g_ordersPhaseRunning = 0; });
+      script().MoveMouse(5, 5);
+    });
   });
   RunOrdersPhase();
   EXPECT_EQ(g_joinProblemText[0], 0);
