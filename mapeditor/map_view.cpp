@@ -28,6 +28,9 @@ std::string g_statusMessage;
 
 namespace {
 
+// The sprite sheet's black block (18 x 36) of the strip's corner.
+constexpr ShortRect kCornerBlock = {558, 642, 594, 660};
+
 // Fill colours of the terrain classes in the analysis picture; -1: not filled.
 constexpr std::int64_t kAnalysisClassColours[8] = {
     pf::MakeColorRef(221, 221, 221), pf::MakeColorRef(153, 153, 153),
@@ -141,11 +144,13 @@ void DrawMapStatusStrip() {
   const pf::Rect client = pf::GetClientRect(w);
   const pf::Rect strip = {0, client.bottom - MAP_STATUS_STRIP_HEIGHT, client.right, client.bottom};
   pf::FillRect(dc, strip, MapToolGrey(192));
-  // The corner beside the strip and below the vertical bar is the scroll bars' grey corner (the
-  // grow box), not a black block; it is drawn with every strip, so that it comes back after
-  // anything covered it.
-  const pf::Rect corner = {client.right - 18, client.bottom - 36, client.right, client.bottom};
-  pf::FillRect(dc, corner, MapToolGrey(187));
+  // The corner, grow box included, is the sheet's black block; it is drawn with every strip, so
+  // that it comes back after anything covered it.
+  if (g_mapToolSprites) {
+    const pf::Rect corner = {client.right - 18, client.bottom - 36, client.right, client.bottom};
+    pf::Blit(dc, corner, *g_mapToolSprites->dc, {kCornerBlock.left, kCornerBlock.top},
+             pf::RasterOp::kCopy);
+  }
   if (!g_statusMessage.empty()) {
     FontHandle font = MakeFont(nullptr, 3, 11, 0);
     dc.font = font ? font : StockFont();

@@ -425,11 +425,13 @@ void UnitSymbolColorsDialog() {
   }
   if (ok) {
     for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) g_prefs.colourVariant[f] = working[f];
-    WritePreferences();
   }
   SetCurrentPort(saved);
   DisposeProgramWindow(d);
   RedrawMapWindow();
   UpdateMenusForState();
   restore();
+  // Kept on disk at once, once the player's symbol size and style are back in place of the
+  // samples' large ones, so that a run ending without its shutdown keeps both.
+  if (ok) WritePreferences();
 }

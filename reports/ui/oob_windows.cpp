@@ -67,12 +67,14 @@ ShortRect OobWindowSize(int entries) {
 }
 
 int OobEntryAt(int force, int x, int y) {
-  const int rh = OobRowHeight();
-  if (x < 0 || y < 20) return 0;
-  const int column = x / kColumnPitch;
-  const int k = (y - 20) / rh + 1;
-  if (k < 1 || k > kPerColumn) return 0;
-  const int wanted = column * kPerColumn + k;
+  // The clicks keep their own grid, apart from the drawing's: columns split at x 250, 490 and
+  // 740, rows of 19 pixels counted from y 27 with the division taken towards zero.
+  constexpr int kColumnEnds[] = {250, 490, 740};
+  int column = 0;
+  while (column < 3 && x >= kColumnEnds[column]) ++column;
+  if (column == 3) return 0;
+  const int wanted = column * kPerColumn + (y - 27) / 19 + 1;
+  if (wanted < 1) return 0;
   int seen = 0;
   for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
     if (t->force != force || t->work <= 0) continue;

@@ -231,17 +231,14 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
     } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
       ScrollListForEvent(s.list.list, hit, 1);
     } else if (hit == kQuantity) {
+      // An emptied field reads 0: like any number out of range it is replaced and ends the
+      // typing.
       const int typed = int(GetItemNumber(d, kQuantity, 0));
-      const DialogItem* field = FindDialogItem(d, kQuantity);
-      const bool emptied = field != nullptr && field->text[0] == '\0';
       s.quantity = ClampAddQuantity(typed);
       if (s.quantity != typed) {
         SetItemNumber(d, kQuantity, 0, s.quantity);
-        // A number out of range ends the typing; a field emptied to type anew keeps it.
-        if (!emptied) {
-          EndEditFocus(d);
-          DrawMockDialog(d, 0);
-        }
+        EndEditFocus(d);
+        DrawMockDialog(d, 0);
       }
     } else if (hit >= kFirstFacing && hit < kFirstFacing + 8) {
       s.facing = hit - kFirstFacing;

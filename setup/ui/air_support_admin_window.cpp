@@ -105,11 +105,26 @@ void RewriteRow(Window& w, int row, const AirSortieRecord* s) {
   RedrawList(w);
 }
 
+// True when no radio button is on and both time fields read "0", as a cleared pass leaves them.
+bool AlertFieldsClear(PortRecord* d) {
+  for (const auto& b : kAlertButtons) {
+    if (GetItemValue(d, b[0], 0) != 0) return false;
+  }
+  for (int id : {kFarTime, kNearTime}) {
+    char text[256] = {};
+    GetItemText(d, id, 0, text);
+    if (std::string(text) != "0") return false;
+  }
+  return true;
+}
+
 void Window::FollowSelection() {
   const int row = SelectedRow(list);
   if (row < 0) {
-    if (shown != 0) ShowSortieAlertFields(d, nullptr);
+    // With no flight selected nothing the fields hold is kept, whatever was typed into them;
+    // they are drawn again only when they changed.
     shown = 0;
+    if (!AlertFieldsClear(d)) ShowSortieAlertFields(d, nullptr);
     return;
   }
   if (row + 1 == shown) return;

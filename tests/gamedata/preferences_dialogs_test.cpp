@@ -12,6 +12,7 @@
 #include "gamedata/map_scale.h"
 #include "platform/files.h"
 #include "platform/ui/desktop.h"
+#include "shell/unit_symbol_sets.h"
 #include "toolbox/dialog_fixture.h"
 
 namespace {
@@ -247,6 +248,24 @@ TEST_F(PreferencesDialogTest, SymbolColourVariantsCycleAndForcesWithoutChoiceSta
   PrefsRecord onDisk;
   ASSERT_TRUE(RecordOnDisk(&onDisk));
   EXPECT_EQ(onDisk.colourVariant[2], 2);
+}
+
+// The colours dialog draws its samples large, but what its OK writes to disk at once is the
+// player's own symbol size and style, which the next start reads.
+TEST_F(PreferencesDialogTest, SymbolColoursOkWritesThePlayersSymbolSizeAndStyle) {
+  SetUnitSymbolSet(SYMBOL_SIZE_SMALL, 0, 0);
+  ClickCheck(102);
+  script().Click(378 + 235, 290 + 170);  // OK
+  ClickCancel();
+  EXPECT_EQ(PreferencesDialog(), 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  PrefsRecord onDisk;
+  ASSERT_TRUE(RecordOnDisk(&onDisk));
+  EXPECT_EQ(onDisk.symbolSizeMode, SYMBOL_SIZE_SMALL);
+  EXPECT_EQ(onDisk.symbolStyle, 0);
+  EXPECT_EQ(g_symbolSizeMode, SYMBOL_SIZE_SMALL);
+  EXPECT_EQ(g_symbolStyle, 0);
+  SetUnitSymbolSet(SYMBOL_SIZE_MEDIUM, 0, 1);
 }
 
 // Each force's sample is its type symbol in its own colour variant, drawn again when the variant

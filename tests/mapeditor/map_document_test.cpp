@@ -163,14 +163,23 @@ TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
   EXPECT_EQ(g_mapHeader.mapId, 317);
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
   EXPECT_TRUE(MapToolItemEnabled(g_fileMenu, 4));  // the menus are back for a loaded map
-  // The grow box beside the status strip is the scroll bars' grey corner, not a black block.
+  // The bottom-right corner, grow box included, is the sprite sheet's black block, 18 wide and
+  // 36 high, beside the grey status strip.
   pf::DrawContext dc = pf::GetWindowContext(g_mainWindow->window);
   dc.origin = {0, 0};
   const pf::Rect client = pf::GetClientRect(g_mainWindow->window);
-  for (const pf::Point p : {pf::Point{client.right - 3, client.bottom - 3},
-                            pf::Point{client.right - 9, client.bottom - 27}}) {
-    EXPECT_EQ(pf::GetPixelAt(dc, p.x, p.y) & 0xFFFFFF, pf::MakeColorRef(187, 187, 187) & 0xFFFFFF)
-        << p.x << ", " << p.y;
+  const struct {
+    pf::Point at;
+    pf::ColorRef colour;
+  } pixels[] = {
+      {{client.right - 1, client.bottom - 1}, pf::MakeColorRef(0, 0, 0)},
+      {{client.right - 18, client.bottom - 36}, pf::MakeColorRef(0, 0, 0)},
+      {{client.right - 9, client.bottom - 27}, pf::MakeColorRef(0, 0, 0)},
+      {{client.right - 19, client.bottom - 1}, pf::MakeColorRef(192, 192, 192)},
+  };
+  for (const auto& p : pixels) {
+    EXPECT_EQ(pf::GetPixelAt(dc, p.at.x, p.at.y) & 0xFFFFFF, p.colour & 0xFFFFFF)
+        << p.at.x << ", " << p.at.y;
   }
 }
 

@@ -480,11 +480,18 @@ TEST_F(ReportWindows, OrderOfBattleGeometryAndRosterClick) {
   EXPECT_EQ(g_symbolSizeMode, 2);
   const ShortRect r = g_oobWindows[FORCE_BLUE]->portRect;
   EXPECT_NEAR(r.right - r.left, 500, 4) << "the content, within the frame";
-  // The second entry of the second column is the 27th type.
-  const int rh = OobRowHeight();
-  EXPECT_EQ(OobEntryAt(FORCE_BLUE, 250, 20 + rh + 2), 1027);
-  EXPECT_EQ(OobEntryAt(FORCE_BLUE, 20, 20 + 2), 1001);
-  EXPECT_EQ(OobEntryAt(FORCE_BLUE, 250, 20 + 10 * rh), 0) << "past the last entry";
+  // A click's column: x below 250, 250..489, 490..739; its entry in the column: 19-pixel rows
+  // from y 27, the distance divided towards zero.
+  const struct {
+    int x, y, typeId;
+  } clicks[] = {
+      {20, 10, 1001},   {20, 40, 1001},  {20, 45, 1001},  {20, 46, 1002},
+      {245, 30, 1001},  {249, 501, 1025}, {250, 42, 1026}, {260, 46, 1027},
+      {489, 60, 1027},  {490, 60, 0},     {250, 220, 0},   {740, 30, 0},
+  };
+  for (const auto& c : clicks) {
+    EXPECT_EQ(OobEntryAt(FORCE_BLUE, c.x, c.y), c.typeId) << c.x << ", " << c.y;
+  }
   std::string error;
   EXPECT_TRUE(script().Screenshot(Artifact("oob-windows.png"), &error)) << error;
   // An update event of a window is served once through the shell's dispatch, not again and

@@ -557,6 +557,31 @@ TEST_F(OffMapArtillery, AirFlightsAddedWithDefaultsClampedAndDeleted) {
   g_gameMode = MODE_SOLITAIRE;
 }
 
+// With no row selected the fields are cleared at every pass: times typed for a force without
+// flights do not stay, and Add Unit gives the type's defaults.
+TEST_F(OffMapArtillery, TimesTypedWithNoFlightSelectedAreClearedAndAddGivesTheDefaults) {
+  std::string far = "-", near = "-";
+  Steps({Retype(305, "7"), Retype(306, "10"),
+         [&] {
+           char text[256] = {};
+           GetItemText(FrontDialog(), 305, 0, text);
+           far = text;
+           GetItemText(FrontDialog(), 306, 0, text);
+           near = text;
+         },
+         Item(302), Item(1), CloseBox()});
+  RunAirSupportAdminWindow(FORCE_BLUE);
+  EXPECT_EQ(far, "0");
+  EXPECT_EQ(near, "0");
+  const AirSortieRecord* s = g_forces[FORCE_BLUE].airSorties;
+  ASSERT_EQ(Count(s), 1);
+  EXPECT_EQ(s->aircraftType, 693);
+  EXPECT_EQ(s->groundAlertMinutes, 4);
+  EXPECT_EQ(s->airAlertMinutes, 4);
+  EXPECT_EQ(s->alertState, AIR_ON_AIR_ALERT);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(OffMapArtillery, AnEnrouteFlightPutOnAirAlertFarLosesItsMission) {
   int last = 0;
   AircraftTypeEntry* table = LoadAircraftTypeList(0, &last);

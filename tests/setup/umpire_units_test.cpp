@@ -939,9 +939,7 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   const pf::Point o = At(g_prefs.dataBaseWindowPos);
   UnitRecord* made = nullptr;
   g_kindFilters[10] = 1;  // "Tanks" only: no registration row, a tank in the first row
-  ClickAt(o, 290, 83);    // the quantity
-  script().PressKey(pf::kVkEnd);
-  script().PressKey(pf::kVkBack);
+  ClickAt(o, 290, 83);    // the quantity: its 1 is replaced by what is typed
   script().TypeText("3");
   ClickAt(o, 291, 151 - 28);  // facing: the top
   ClickAt(o, 293, 202);       // "Add Unit"
@@ -960,42 +958,56 @@ TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {
   EXPECT_EQ(made->position.v, 200);
 }
 
-// A quantity above 15 is written back as 15 and the field loses the focus: a further digit goes
-// nowhere, and the field is drawn without the focus.
-TEST_F(UmpireUnits, AnOverlargeQuantityIsCutToFifteenAndTheFieldLosesTheFocus) {
-  const AddUnitOnAMap map;
-  ASSERT_NE(g_terrainGrid, nullptr);
-  const pf::Point o = At(g_prefs.dataBaseWindowPos);
-  UnitRecord* made = nullptr;
-  g_kindFilters[10] = 1;  // "Tanks" only
-  std::string field = "-";
-  bool focused = true;
-  pf::ColorRef inside = 0;
-  ClickAt(o, 290, 83);      // the quantity: its 1 is replaced by what is typed
-  script().TypeText("99");  // cut to 15
-  script().TypeText("7");
-  // A look once the window has had its turn to draw what changed, then Add Unit.
-  script().Call([&] {
+// A quantity outside 1..15 is written back as 1 or 15 and the field loses the focus: a further
+// digit goes nowhere, and the field is drawn without the focus. A field the player empties reads
+// 0 and is refilled with 1 in the same way.
+TEST_F(UmpireUnits, AQuantityOutsideOneToFifteenIsReplacedAndTheFieldLosesTheFocus) {
+  const struct {
+    const char* what;
+    std::vector<int> keys;  // after the click on the field, which selects its text
+    const char* typed;
+    const char* field;
+    int elements;
+  } cases[] = {
+      {"99, then 7", {}, "997", "15", 15},
+      {"emptied, then 3", {pf::kVkEnd, pf::kVkBack}, "3", "1", 1},
+  };
+  for (const auto& c : cases) {
+    const AddUnitOnAMap map;
+    ASSERT_NE(g_terrainGrid, nullptr);
+    const pf::Point o = At(g_prefs.dataBaseWindowPos);
+    UnitRecord* made = nullptr;
+    g_kindFilters[10] = 1;  // "Tanks" only
+    std::string field = "-";
+    bool focused = true;
+    pf::ColorRef inside = 0;
+    ClickAt(o, 290, 83);  // the quantity
+    for (int key : c.keys) script().PressKey(key);
+    script().TypeText(c.typed);
+    // A look once the window has had its turn to draw what changed, then Add Unit.
     script().Call([&] {
-      PortRecord* d = FrontDialog();
-      ASSERT_NE(d, nullptr);
-      DialogItem* quantity = FindDialogItem(d, 246);
-      ASSERT_NE(quantity, nullptr);
-      field = quantity->text;
-      focused = d->focusedEditItem != nullptr;
-      inside = pf::GetPixelAt(*d->dc, quantity->rect.left + 2, quantity->rect.top + 2) & 0xFFFFFF;
-      ClickAt(o, 293, 202);  // "Add Unit"
-      PickThePointAndClose();
+      script().Call([&] {
+        PortRecord* d = FrontDialog();
+        ASSERT_NE(d, nullptr);
+        DialogItem* quantity = FindDialogItem(d, 246);
+        ASSERT_NE(quantity, nullptr);
+        field = quantity->text;
+        focused = d->focusedEditItem != nullptr;
+        inside =
+            pf::GetPixelAt(*d->dc, quantity->rect.left + 2, quantity->rect.top + 2) & 0xFFFFFF;
+        ClickAt(o, 293, 202);  // "Add Unit"
+        PickThePointAndClose();
+      });
     });
-  });
-  AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
-  g_kindFilters[10] = 0;
-  EXPECT_TRUE(script().ScriptExhausted());
-  EXPECT_EQ(field, "15");
-  EXPECT_FALSE(focused);
-  EXPECT_EQ(inside, g_tan & 0xFFFFFF) << "drawn as a field without the focus";
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->elements, 15);
+    AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+    g_kindFilters[10] = 0;
+    EXPECT_TRUE(script().ScriptExhausted()) << c.what;
+    EXPECT_EQ(field, c.field) << c.what;
+    EXPECT_FALSE(focused) << c.what;
+    EXPECT_EQ(inside, g_tan & 0xFFFFFF) << c.what << ": drawn as a field without the focus";
+    ASSERT_NE(made, nullptr) << c.what;
+    EXPECT_EQ(made->elements, c.elements) << c.what;
+  }
 }
 
 // A double click on a row not yet selected adds a unit of that row, as the window's prompt says:
