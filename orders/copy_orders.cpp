@@ -3,6 +3,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "orders/unit_orders.h"
 #include "orders/unit_organisation.h"
@@ -16,6 +17,11 @@ OrderEntry& Header() {
 bool MayBreach(const UnitRecord* u) {
   const int item = (u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2;
   return (u->classFlags & CLASS_INFANTRY) != 0 || (item >= 1 && item <= 6);
+}
+
+bool CarriesLineCharge(const UnitRecord* u) {
+  const UnitTypeRecord* type = UnitTypeOf(u->typeId);
+  return type != nullptr && (type->typeFlags6 & TYPE6_MINE_CLEARING_VEHICLE) != 0;
 }
 
 void PasteEntry(UnitRecord* unit, const OrderEntry& e) {
@@ -35,7 +41,9 @@ void PasteEntry(UnitRecord* unit, const OrderEntry& e) {
     case ORDER_DISARM_BOMB:
       break;  // one engineer's work at one site
     case ORDER_LINE_CHARGE:
-      AddUnitOrder(unit, e.kind, e.param, e.h, e.v);  // refused without a line charge
+      // Only a type that carries a line charge itself takes one: a charge on a towed load
+      // belongs to the unit that was given it. The order's own rule still checks the charge.
+      if (CarriesLineCharge(unit)) AddUnitOrder(unit, e.kind, e.param, e.h, e.v);
       break;
     case ORDER_BREACH_OBSTACLE:
       if (MayBreach(unit)) AddUnitOrder(unit, e.kind, e.param, e.h, e.v);

@@ -31,9 +31,9 @@ struct Spread {
                              static_cast<int16_t>(accumulated.right + dh)};
     *marker = moved;
     accumulated = moved;
-    // Near the bottom the markers climb instead of going further down: the next one goes up
-    // once one more step down would reach the bottom.
-    dv = moved.bottom + kSpreadStep >= kSpreadBottom ? -kSpreadStep : kSpreadStep;
+    // Near the bottom the markers turn: the next one goes up when this one's bottom plus the
+    // step it was just moved by reaches the bottom, else down.
+    dv = moved.bottom + dv >= kSpreadBottom ? -kSpreadStep : kSpreadStep;
     dh = kSpreadStep;
   }
 };

@@ -17,7 +17,8 @@ constexpr int MARKER_AIR = 3;
 void CountMarkersAtPoint(PackedPoint point, int* count, int* kind, ArtilleryRecord** artillery,
                          AirSortieRecord** sortie);
 // Moves the markers under the point apart: the first stays, each further one lies 20 map units
-// right of and below the one before (above it once a bottom would reach 620).
+// right of and below the one before (above it when the one before, its bottom plus the step it
+// was moved by, reaches 620).
 void SpreadMarkersAtPoint(PackedPoint point);
 // Puts every active marker of the ordering force back round its target.
 void ResetSupportMarkerRects();

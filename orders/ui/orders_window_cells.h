@@ -37,10 +37,11 @@ constexpr int kMovingTop = 44;
 constexpr int kHaltedTop = 84;
 constexpr int kDugInTop = 124;
 
-// The range track: 8-pixel arrows at both ends of a 77-pixel scale.
+// The range track: an 8-pixel arrow, the 77-pixel scale, room for the 7-pixel thumb at the
+// scale's right end, and the other 8-pixel arrow.
 constexpr int kTrackLeft = 420;
 constexpr int kTrackTop = 44;
-constexpr int kTrackWidth = 93;
+constexpr int kTrackWidth = 100;
 constexpr int kTrackHeight = 11;
 
 // The 9 x 9 state pictures of the fire-control settings.

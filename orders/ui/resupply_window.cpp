@@ -193,7 +193,8 @@ void Build(Resupply& r, int width) {
   const ShortRect resupplyRect = R(width - 70, 208, width - 10, 228);
   const ShortRect rects[3] = {resupplyRect, ShortRect{}, ShortRect{}};
   AddDialogItem(d, 3, rects, "Resupply", 0, 0, 1, 0, ITEM_PUSH_BUTTON, kResupply, 0, 10);
-  Button(d, kCancel, "Cancel", R(width - 140, 208, width - 80, 228));
+  // Cancel keeps its place when the French window widens; only Resupply follows the right edge.
+  Button(d, kCancel, "Cancel", R(250, 208, 310, 228));
   Text(d, 0, "Select source of supply:", R(10, 10, 160, 25), 12);
   Radio(d, kConceptual, "Conceptual", 164, 1);
   Radio(d, kPackage, "Logistics Package", 252, 0);

@@ -236,7 +236,7 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
       R(kTrackLeft, kTrackTop, kTrackLeft + kTrackWidth, kTrackTop + kTrackHeight)};
   AddDialogItem(d, 2, track, "", 0, 0, 1, 0, ITEM_PICTURE, ORDERS_ITEM_RANGE_TRACK, 0, 10);
   Label(d, ORDERS_ITEM_RANGE_ZERO, "0", 11, 110, 19);
-  ShortRect field = R(116, 98, 150, 114);
+  ShortRect field = R(123, 98, 156, 114);
   DialogItem* edit = AddDialogItem(d, 1, &field, "", 0, 0, 1, g_black, ITEM_EDIT_TEXT,
                                    ORDERS_ITEM_RANGE_FIELD, 0, 9);
   if (edit != nullptr) {
@@ -245,7 +245,7 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
   }
   char weapon[16];
   std::snprintf(weapon, sizeof weapon, "%d", int(SquaredToMeters(u->weaponEngagementRange)));
-  Label(d, ORDERS_ITEM_WEAPON_RANGE, weapon, 153, 110, 181);
+  Label(d, ORDERS_ITEM_WEAPON_RANGE, weapon, 159, 110, 181);
   StateItem(d, ORDERS_ITEM_ROE, "Rules of Engagement", 10, 118, 140);
   Label(d, 0, "Target Priorities", 10, 142, 120);
   StateItem(d, ORDERS_ITEM_PRIORITY_UNIT, "Unit", 10, 148, 50);

@@ -5,6 +5,7 @@
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/range_circle.h"
+#include "orders/ui/support_markers.h"
 #include "orders/ui/unit_action_menu.h"
 #include "reports/ui/oob_windows.h"
 #include "shell/map_menu.h"
@@ -37,6 +38,11 @@ void ForgetGameWindows() {
   g_artilleryWindowUnit = nullptr;
   g_highlightUnit = nullptr;
   g_currentUnit = nullptr;
+  // A support window a report asked for (in a replay, say) and the battery or flight it named
+  // go with the game: the next game's orders phase would open it on a freed record.
+  g_supportWindowRequest = 0;
+  g_selectedArtillery = nullptr;
+  g_selectedSortie = nullptr;
   g_selectionCount = 0;
   g_rangeCircleRadius = 0;
   DisposeMapSurface();

@@ -1,6 +1,7 @@
-// Copy and paste of orders: the buffer's header, the paste by order kind with one posture entry
-// before the first move of a halted unit, pasted moves without a mode byte, appending, the empty
-// buffer, and the forces and players a paste never crosses.
+// Copy and paste of orders: the buffer's header, the paste by order kind (a line charge only to
+// a type that carries one) with one posture entry before the first move of a halted unit, pasted
+// moves without a mode byte, appending, the empty buffer, and the forces and players a paste
+// never crosses.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kSquad = 1004;
 constexpr int kTank = 1001;
+constexpr int kBreacher = 1364;  // a mine-clearing vehicle with its own line charge
+constexpr int kTrailer = 1153;   // a line-charge trailer, towed
 
 class CopyOrders : public GameFixture {
  protected:
@@ -41,6 +44,7 @@ TEST_F(CopyOrders, PasteTakesEachKindByItsRule) {
     int posture;
     std::vector<int> copied;
     std::vector<int> pasted;
+    bool towsTrailer = false;
   } cases[] = {
       {"halted: one posture entry before the first move", kSquad, POSTURE_HALTED,
        {ORDER_MOVE, ORDER_PAUSE, ORDER_MOVE},
@@ -57,12 +61,22 @@ TEST_F(CopyOrders, PasteTakesEachKindByItsRule) {
       {"no breaching by a tank without an item", kTank, POSTURE_MOVING,
        {ORDER_BREACH_OBSTACLE, ORDER_PAUSE}, {ORDER_PAUSE}},
       {"no line charge without the weapon", kSquad, POSTURE_MOVING, {ORDER_LINE_CHARGE}, {}},
+      {"a line charge for a mine-clearing type", kBreacher, POSTURE_MOVING, {ORDER_LINE_CHARGE},
+       {ORDER_LINE_CHARGE}},
+      {"no line charge for a tank that only tows one", kTank, POSTURE_MOVING,
+       {ORDER_LINE_CHARGE, ORDER_PAUSE}, {ORDER_PAUSE}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UnitRecord* source = Place(FORCE_BLUE, kSquad, 1, 500, 500);
     UnitRecord* target = Place(FORCE_BLUE, c.typeId, 1, 520, 520);
     target->posture = int16_t(c.posture);
+    if (c.towsTrailer) {
+      UnitRecord* trailer = Place(FORCE_BLUE, kTrailer, 1, 0, 0, UNIT_OFF_MAP);
+      trailer->tower = target;
+      trailer->carryState = CARRY_TOWED;
+      target->carryState = CARRY_TOWING;
+    }
     int offset = 0;
     for (int kind : c.copied) {
       offset += 10;

@@ -676,6 +676,7 @@ TEST_F(PrioritiesWindow, TheTypeListAndTheMapTakeOnlyTheirOwnClicks) {
 
 class ResupplyWindowTest : public FireControl {
  protected:
+  static constexpr int kCancelId = 201, kResupplyId = 202;
   void SetUp() override {
     FireControl::SetUp();
     savedWeapons_ = g_weapons;
@@ -765,6 +766,45 @@ TEST_F(ResupplyWindowTest, FiguresAndResupplyFromTheForce) {
   EXPECT_EQ(u->ammunition[1], 108);
   EXPECT_DOUBLE_EQ(g_forces[FORCE_BLUE].supplyLevel, 61);
   EXPECT_EQ(u->smokeCharges, 3) << "a smoke-capable type gets its smoke back";
+}
+
+// Cancel stands at 250..310 in both windows, the wider French one too, with Resupply at the
+// right edge; a click there closes the window and changes nothing.
+TEST_F(ResupplyWindowTest, CancelStandsAtTheSamePlaceInEitherLanguage) {
+  for (int width : {390, 460}) {
+    const bool french = width == 460;
+    SCOPED_TRACE(french ? "French" : "English");
+    g_prefs.language = french ? 2 : 1;
+    UnitRecord* u = Armed();
+    g_forces[FORCE_BLUE].supplyLevel = 100;
+    bool cancelUnderClick = false;
+    ShortRect cancel{}, resupply{};
+    script().Wait(100);
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      const DialogItem* c = FindDialogItem(d, kCancelId);
+      cancel = c->rect;
+      resupply = FindDialogItem(d, kResupplyId)->rect;
+      // The item a player's click at (280, 218) lands on.
+      const DialogItem* hit = nullptr;
+      for (const DialogItem* i = d->firstItem; i != nullptr; i = i->next)
+        if (i->visible && PointInRect(PackedPoint{218, 280}, i->rect)) hit = i;
+      cancelUnderClick = hit == c;
+      if (cancelUnderClick) {
+        ClickFront(280, 218);
+      } else {
+        script().PressKey(pf::kVkEscape);
+      }
+    });
+    ResupplyWindow(u);
+    EXPECT_TRUE(cancelUnderClick);
+    EXPECT_TRUE(RectsEqual(cancel, ShortRect{208, 250, 228, 310}));
+    EXPECT_TRUE(RectsEqual(
+        resupply, ShortRect{208, std::int16_t(width - 70), 228, std::int16_t(width - 10)}));
+    EXPECT_EQ(u->ammunition[1], 30);
+    EXPECT_DOUBLE_EQ(g_forces[FORCE_BLUE].supplyLevel, 100);
+  }
+  g_prefs.language = 1;
 }
 
 TEST_F(ResupplyWindowTest, WithNoPointsTheWindowOpensAtTenPercentWithoutResupply) {

@@ -13,6 +13,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/utm_text.h"
 #include "orders/air_sortie_rows.h"
 #include "orders/artillery_status_row.h"
@@ -686,12 +687,9 @@ TEST_F(FireSupportRules, OverlappingMarkersSpreadAndComeBack) {
   ResetSupportMarkerRects();
   EXPECT_EQ(b->markerRect.left, 505 - 15);
   EXPECT_EQ(s->markerRect.top, 399 - 14);
-  // Near a bottom of 620 the markers climb.
   Activate(a, ARTY_HE, At(500, 600));
   Activate(b, ARTY_HE, At(500, 600));
   s->active = 0;
-  SpreadMarkersAtPoint(At(500, 600));
-  EXPECT_EQ(b->markerRect.top, a->markerRect.top - 20);
   // Another force's markers and inactive ones are not counted.
   g_orderingForce = FORCE_RED;
   count = 0;
@@ -701,6 +699,32 @@ TEST_F(FireSupportRules, OverlappingMarkersSpreadAndComeBack) {
   count = 5;
   CountMarkersAtPoint(At(500, 600), &count, &kind, &art, &air);
   EXPECT_EQ(count, 0);
+}
+
+// Each further marker goes 20 units down from the one before, or up when that one's bottom plus
+// the step it was moved by reaches 620: near the bottom the markers zigzag.
+TEST_F(FireSupportRules, SpreadMarkersTurnAtABottomOf620ByTheStepTaken) {
+  struct Case {
+    int v;         // the target of all three
+    int below[3];  // each marker's top less the first one's
+  } cases[] = {
+      {400, {0, 20, 40}},  // far from the bottom: all down
+      {590, {0, 20, 0}},   // bottom 604: the second down to 624, the third back up
+      {600, {0, 20, 0}},   // bottom 614 plus the first step's 0 stays short of 620
+      {610, {0, -20, 0}},  // bottom 624: the second up to 604, the third down again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    ArtilleryRecord* markers[3] = {Battery(FORCE_BLUE, 5, 0, 0), Battery(FORCE_BLUE, 5, 0, 0),
+                                   Battery(FORCE_BLUE, 5, 0, 0)};
+    for (ArtilleryRecord* m : markers) Activate(m, ARTY_HE, At(300, c.v));
+    SpreadMarkersAtPoint(At(300, c.v));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(markers[i]->markerRect.top - (c.v - 14), c.below[i]) << "marker " << i;
+      EXPECT_EQ(markers[i]->markerRect.left - (300 - 15), 20 * i) << "marker " << i;
+    }
+    for (ArtilleryRecord* m : markers) FreeArtilleryRecord(m);
+  }
 }
 
 }  // namespace

@@ -457,19 +457,20 @@ TEST_F(OrdersWindow, TheRangeControlStepsTypesAndZeroes) {
     GetItemText(g_ordersWindow, ORDERS_ITEM_RANGE_FIELD, 0, text);
     seen.push_back(text);
   };
-  ClickWindow(20 + 93 - 3, 103);  // right arrow
+  using orders_cells::kTrackWidth;
+  ClickWindow(20 + kTrackWidth - 3, 103);  // right arrow
   script().Call(field);
-  ClickWindow(120, 104);  // the field: typed 412
+  ClickWindow(128, 104);  // the field: typed 412
   for (int i = 0; i < 5; ++i) script().PressKey(pf::kVkBack);
   script().TypeText("412");
   script().Call(field);
-  ClickWindow(20 + 93 - 3, 103);
+  ClickWindow(20 + kTrackWidth - 3, 103);
   script().Call(field);
   ClickWindow(20 + 3, 103);  // left arrow
   script().Call(field);
   ClickWindow(13, 106);  // "0"
   script().Call(field);
-  ClickWindow(160, 106);  // the weapon range label: the unit's ceiling
+  ClickWindow(165, 106);  // the weapon range label: the unit's ceiling
   script().Call(field);
   Close();
   RunUnitOrdersWindow(tank);

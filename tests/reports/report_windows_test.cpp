@@ -318,6 +318,49 @@ TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
   g_selectedArtillery = nullptr;
 }
 
+// A support window a report asked for is opened by the next orders phase. When the game is
+// given up first (a report of a replay, then File > New Game), the reset frees the battery or
+// flight it named: the request goes with the game, so the next game's first orders phase neither
+// opens the window nor reads the freed record.
+TEST_F(ReportWindows, ASupportWindowAReportAskedForGoesWithTheGame) {
+  for (int lineKind : {REPORT_LINE_ARTILLERY, REPORT_LINE_AIR_SORTIE}) {
+    SCOPED_TRACE(lineKind == REPORT_LINE_ARTILLERY ? "battery" : "flight");
+    g_orderingForce = FORCE_BLUE;
+    if (lineKind == REPORT_LINE_ARTILLERY) {
+      auto* battery = new ArtilleryRecord{};
+      battery->nameIndex = 255;
+      battery->heRounds = 30;
+      battery->force = FORCE_BLUE;
+      g_forces[FORCE_BLUE].artillery = battery;
+    } else {
+      auto* flight = new AirSortieRecord{};
+      flight->force = FORCE_BLUE;
+      flight->aircraftType = 19;
+      flight->alertState = AIR_ON_AIR_ALERT;
+      flight->airAlertMinutes = 4;
+      g_forces[FORCE_BLUE].airSorties = flight;
+    }
+    int row = -1;
+    Steps({Look([&row, lineKind](PortRecord* d) {
+             DialogItem* item = FindDialogItem(d, 201);
+             for (int r = 0; r < ListRowCount(item->list) && row < 0; ++r) {
+               char text[256] = {};
+               const ListRow* line = GetListRowText(text, nullptr, r, item->list);
+               if (line != nullptr && line->value == lineKind) row = r;
+             }
+             ASSERT_GE(row, 0);
+           }),
+           [this, &row] { DoubleClickRow(row)(); }});
+    HandleReportsMenu(REPORT_SUPPORT);
+    ASSERT_TRUE(script().ScriptExhausted());
+    ASSERT_NE(g_supportWindowRequest, 0) << "the report asked for nothing";
+    ResetGame();
+    EXPECT_EQ(g_supportWindowRequest, 0);
+    EXPECT_EQ(g_selectedArtillery, nullptr);
+    EXPECT_EQ(g_selectedSortie, nullptr);
+  }
+}
+
 // A right click offers the line's menu only on the list: elsewhere in the window it asks for
 // nothing, and the keys that would have answered the menu reach the report (Return closes it).
 // On the line itself, Down and Return choose the menu's first entry, the orders window.
