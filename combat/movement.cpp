@@ -250,11 +250,10 @@ int MoveUnitOneStep(UnitRecord* unit) {
   const uint16_t cls = unit->classFlags;
   const bool air = Has(cls, CLASS_AIRCRAFT);
   const bool foot = Has(cls, CLASS_INFANTRY);
-  ObstacleRecord* obstacle = (g_obstacles != nullptr && !air) ? StandingObstacleAt(step) : nullptr;
-  const bool road = !air && obstacle == nullptr && CellBitsAt(step, MAP_CELL_ROAD) != 0;
-  const bool crossCountry = !air && !road;
-
-  if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
+  // No-go ground stops only a step off the road; an obstacle on the road then makes the step
+  // cross-country for its speed, not for the no-go test.
+  const bool roadCell = !air && CellBitsAt(step, MAP_CELL_ROAD) != 0;
+  if (!air && !roadCell && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
     unit->nextStepPoint = oldStep;
     DropQueue(unit);
     // On water that is no-go ground as well, the player hears of the water only when the water
@@ -265,6 +264,9 @@ int MoveUnitOneStep(UnitRecord* unit) {
     TellOrdersStopped(unit, waterStopsIt ? ORDERS_STOPPED_WATER : ORDERS_STOPPED_NO_GO);
     return 1;
   }
+  ObstacleRecord* obstacle = (g_obstacles != nullptr && !air) ? StandingObstacleAt(step) : nullptr;
+  const bool road = roadCell && obstacle == nullptr;
+  const bool crossCountry = !air && !road;
   const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
   float terrainFactor = 1.0f;
   if (road) {

@@ -298,6 +298,31 @@ TEST_F(Movement, ObstaclesSlowOrStopByClass) {
   EXPECT_EQ(jeep->position.h, 20);
 }
 
+// No-go ground stops only a step that leaves the road; an obstacle on the road slows the step as
+// a cross-country one but does not take the road away for the no-go test.
+TEST_F(Movement, AnObstacleOnARoadThroughNoGoGroundSlowsTheStepWithoutStoppingIt) {
+  DrawTerrain({"======", "......"});
+  for (int c = 2; c < 6; ++c) g_terrainGrid[c] |= TerrainCell(NO_GO_ALL_GROUND << CELL_NO_GO_SHIFT);
+  ObstacleRecord* crater = Append(g_obstacles);
+  crater->rect = ShortRect{0, 20, 10, 40};
+  crater->crossingTracked = 50;
+  crater->crossingWheeled = 50;
+  crater->crossingInfantry = 50;
+  for (const int type : {TANK, TRUCK, SQUAD}) {
+    UnitRecord* u = Unit(FORCE_BLUE, type, PackedPoint{5, 19});
+    Order(u, ORDER_MOVE, CellCentre(5, 0));
+    EXPECT_EQ(MoveUnitOneStep(u), 0) << type;
+    EXPECT_EQ(u->orderCount, 1) << type;
+    // Clear ground (0.75 for every class) at the obstacle's 50 %.
+    EXPECT_NEAR(u->nextActionTime, 10 / (5 * 0.75 * 0.5), 1e-3) << type;
+  }
+  // Past the obstacle the road goes on through the no-go ground at road speed.
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 40});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);
+  EXPECT_NEAR(tank->nextActionTime, 2.0, 1e-3);
+}
+
 TEST_F(Movement, AStepPastThePlayableAreaLeavesTheMap) {
   DrawTerrain({"....", "...."});
   g_mapInnerRect = ShortRect{0, 0, 20, 40};
