@@ -18,6 +18,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
@@ -345,7 +346,9 @@ void AdvanceUnit(UnitRecord* unit) {
   if (unit->state == UNIT_OFF_MAP) {
     unit->state = UNIT_ON_MAP;
     unit->position = unit->nextStepPoint;
-    NoteUnitChanged(unit);
+    // On every seat, seen or not: the step may end here (an obstacle, a weak bridge), and the
+    // symbol must not stay where the unit was parked off the map.
+    PlaceUnitSymbol(unit, unit->position);
     if (SeenOnThisSeat(unit)) {
       unit->flags2 |= FLAGS2_VISIBLE;
       g_combatPresenter->ShowUnitEntering(unit);

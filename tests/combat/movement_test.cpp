@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "combat/ui/program_presenter.h"
 #include "combat_fixture.h"
 #include "gamedata/combat_counts.h"
 #include "gamedata/order_queue.h"
@@ -16,6 +17,7 @@
 #include "gamedata/unit_moves.h"
 #include "orders/ordering_force.h"
 #include "setup/seat.h"
+#include "shell/unit_symbols.h"
 
 using namespace combat_test;
 using sketch::CellCentre;
@@ -417,6 +419,42 @@ TEST_F(Movement, AnOffMapUnitEntersAtItsStepPoint) {
   AdvanceUnit(fogged);
   EXPECT_EQ(fogged->state, UNIT_ON_MAP);
   EXPECT_EQ(fogged->flags2 & FLAGS2_VISIBLE, 0);
+}
+
+// A unit this seat does not see enters all the same: its symbol stands where it entered, also
+// when the entry step goes no farther, so that once spotted it is drawn there and not where it
+// was parked off the map.
+TEST_F(Movement, AnUnseenUnitEnteringHasItsSymbolWhereItEnteredWhereverItsStepEnds) {
+  combat_harness::ScopedCombatIo program(ShellCombatPresenter(), &host_);
+  DrawTerrain(std::vector<std::string>(40, std::string(40, '.')));
+  g_fogForces = g_forceBits[FORCE_RED];
+  const PackedPoint entry{25, 300};
+  ObstacleRecord* wall = Append(g_obstacles);
+  wall->rect = ShortRect{20, 290, 30, 310};  // no tracked unit crosses it
+  BridgeRecord* weak = Append(g_bridges);
+  weak->rect = ShortRect{70, 290, 80, 310};
+  weak->capacity = 10;  // a tank weighs 30
+  const struct {
+    const char* what;
+    PackedPoint at;
+  } cases[] = {
+      {"an obstacle it cannot cross", entry},
+      {"a bridge too weak for it", PackedPoint{75, 300}},
+      {"open ground", PackedPoint{125, 300}},
+  };
+  for (const auto& c : cases) {
+    UnitRecord* u = Unit(FORCE_RED, TANK, PackedPoint{-3000, -3000});
+    ComputeUnitSymbolRect(u, u->position);  // parked off the map
+    u->state = UNIT_OFF_MAP;
+    u->nextStepPoint = c.at;
+    Order(u, ORDER_MOVE, PackedPoint{int16_t(c.at.v), 390});
+    AdvanceUnit(u);
+    EXPECT_EQ(u->state, UNIT_ON_MAP) << c.what;
+    EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0) << c.what;
+    EXPECT_TRUE(PointsEqual(u->position, c.at)) << c.what;
+    EXPECT_TRUE(PointInRect(c.at, u->symbolRect))
+        << c.what << ": symbol at h " << u->symbolRect.left << ".." << u->symbolRect.right;
+  }
 }
 
 TEST_F(Movement, AWaterBoundUnitTurnsBackInlandAndForgetsInlandWaypoints) {
