@@ -410,15 +410,15 @@ int AircraftExposure(const UnitRecord* f, const UnitRecord* aircraft) {
     if (f->thermalSight == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
     chance -= 50;
   }
-  if ((cell & CELL_WOODS) != 0) {
-    if (AdjacentCellSight(f->thermalSight, position, aircraft) == 0) return 0;
-    chance -= 5;
-  } else if ((cell & CELL_TOWN) != 0) {
-    if (carried || !IsFootUnit(f)) {
-      if (AdjacentCellSight(f->thermalSight, position, aircraft) == 0) return 0;
-    }
-    chance -= 5;
-  }
+  // Woods and town are two rules, and a cell with both takes both. Each asks for a sight of the
+  // aircraft, town not for infantry on foot.
+  const bool woods = (cell & CELL_WOODS) != 0;
+  const bool town = (cell & CELL_TOWN) != 0;
+  if ((woods || (town && (carried || !IsFootUnit(f)))) &&
+      AdjacentCellSight(f->thermalSight, position, aircraft) == 0)
+    return 0;
+  if (woods) chance -= 5;
+  if (town) chance -= 5;
   return chance != 0 ? std::max(chance, 5) : 0;
 }
 

@@ -158,9 +158,17 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   ServeCombatEvents();
   const ShortRect square = SquareRound(item->position, std::max(2, BlastDiameter(item)));
   if (g_bridges != nullptr) BlastDestroysBridges(item);
+  // A unit split off during the blast (a damaged element, a rider that no longer fits aboard) is
+  // appended to its force's list where the pass would meet it again; the blast struck it already
+  // as part of its unit, so each pass ends at the unit that was last when the blast went off.
+  UnitRecord* lastBefore[FORCE_SLOTS] = {};
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) lastBefore[f] = u;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     bool any = false;
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+    bool passed = lastBefore[f] == nullptr;
+    for (UnitRecord* u = g_forces[f].units; u != nullptr && !passed; u = u->next) {
+      passed = u == lastBefore[f];
       if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
       if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
       if (PointInRect(u->position, square) == 0 || RiderAlreadyBlasted(u)) continue;

@@ -18,6 +18,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
@@ -250,11 +251,10 @@ int MoveUnitOneStep(UnitRecord* unit) {
   const uint16_t cls = unit->classFlags;
   const bool air = Has(cls, CLASS_AIRCRAFT);
   const bool foot = Has(cls, CLASS_INFANTRY);
-  ObstacleRecord* obstacle = (g_obstacles != nullptr && !air) ? StandingObstacleAt(step) : nullptr;
-  const bool road = !air && obstacle == nullptr && CellBitsAt(step, MAP_CELL_ROAD) != 0;
-  const bool crossCountry = !air && !road;
-
-  if (crossCountry && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
+  // No-go ground stops only a step off the road; an obstacle on the road then makes the step
+  // cross-country for its speed, not for the no-go test.
+  const bool roadCell = !air && CellBitsAt(step, MAP_CELL_ROAD) != 0;
+  if (!air && !roadCell && NoGoStops(CellBitsAt(step, MAP_CELL_NO_GO_CLASS), cls)) {
     unit->nextStepPoint = oldStep;
     DropQueue(unit);
     // On water that is no-go ground as well, the player hears of the water only when the water
@@ -265,6 +265,9 @@ int MoveUnitOneStep(UnitRecord* unit) {
     TellOrdersStopped(unit, waterStopsIt ? ORDERS_STOPPED_WATER : ORDERS_STOPPED_NO_GO);
     return 1;
   }
+  ObstacleRecord* obstacle = (g_obstacles != nullptr && !air) ? StandingObstacleAt(step) : nullptr;
+  const bool road = roadCell && obstacle == nullptr;
+  const bool crossCountry = !air && !road;
   const UnitTypeRecord* type = UnitTypeOf(unit->typeId);
   float terrainFactor = 1.0f;
   if (road) {
@@ -343,7 +346,9 @@ void AdvanceUnit(UnitRecord* unit) {
   if (unit->state == UNIT_OFF_MAP) {
     unit->state = UNIT_ON_MAP;
     unit->position = unit->nextStepPoint;
-    NoteUnitChanged(unit);
+    // On every seat, seen or not: the step may end here (an obstacle, a weak bridge), and the
+    // symbol must not stay where the unit was parked off the map.
+    PlaceUnitSymbol(unit, unit->position);
     if (SeenOnThisSeat(unit)) {
       unit->flags2 |= FLAGS2_VISIBLE;
       g_combatPresenter->ShowUnitEntering(unit);

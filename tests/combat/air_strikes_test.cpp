@@ -283,17 +283,21 @@ TEST_F(AirStrikeTest, ExposureOfTheFirer) {
     char cell;
     bool moving, pinned;
     int chance;
+    bool alsoTown = false;
   } cases[] = {
       {"halted vehicle in the open", '.', false, false, 85},
       {"moving", '.', true, false, 55},
       {"pinned and moving", '.', true, true, 5},
       {"in town", 'T', false, false, 80},
+      {"in woods", 'W', false, false, 80},
+      {"in woods and town: both rules", 'W', false, false, 75, true},
       {"in smoke without a thermal sight", 's', false, false, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> rows(40, std::string(60, '.'));
     rows[20][32] = c.cell;  // the firer's cell only
     sketch::DrawTerrain(rows);
+    if (c.alsoTown) g_terrainGrid[32 + 20 * g_mapColumns] |= CELL_TOWN;
     UnitRecord* aircraft = NewStrikeAircraft(FORCE_RED, RedSortie(At(300, 200)));
     UnitRecord* u = Place(FORCE_BLUE, kAaVehicle, 1, 320, 200);
     if (c.moving) u->flags2 |= FLAGS2_MOVING;

@@ -88,6 +88,25 @@ TEST_F(BlastTest, EveryElementIsRolledAlsoAfterADamagedOneSplitsOff) {
   EXPECT_EQ(immobilised, 3) << "all three elements were rolled for";
 }
 
+TEST_F(BlastTest, AnElementSplitOffByTheBlastIsNotBlastedAgainByIt) {
+  // The damaged elements split off go to the end of the force's list, in the blast square: the
+  // force's pass meets them there, and must not roll them a second time.
+  UnitRecord* item = Charge(200);
+  UnitRecord* u = Vehicle(0, 3, 315);  // 150 m: e 50
+  FixRandom(0);                        // every element hit, damaged and immobilised
+  ApplyBlast(item, nullptr);
+  int units = 0;
+  for (UnitRecord* p = g_forces[FORCE_BLUE].units; p != nullptr; p = p->next) {
+    ++units;
+    EXPECT_NE(p->flags2 & FLAGS2_IMMOBILIZED, 0);
+  }
+  EXPECT_EQ(units, 3);
+  int damaged = 0;
+  for (const std::string& line : shown.log) damaged += line.rfind("letter D", 0) == 0;
+  EXPECT_EQ(damaged, 3) << "one damage letter for each element the vehicle had";
+  EXPECT_EQ(u->elements, 1);
+}
+
 TEST_F(BlastTest, PersonnelAreDestroyedInTheFullBandAndTakeCasualtiesBeyond) {
   UnitRecord* item = Charge(200);
   UnitRecord* near = Place(FORCE_BLUE, kSquad, 2, 305, 200);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "combat/ui/program_presenter.h"
 #include "combat_fixture.h"
 #include "gamedata/combat_counts.h"
 #include "gamedata/order_queue.h"
@@ -16,6 +17,7 @@
 #include "gamedata/unit_moves.h"
 #include "orders/ordering_force.h"
 #include "setup/seat.h"
+#include "shell/unit_symbols.h"
 
 using namespace combat_test;
 using sketch::CellCentre;
@@ -298,6 +300,31 @@ TEST_F(Movement, ObstaclesSlowOrStopByClass) {
   EXPECT_EQ(jeep->position.h, 20);
 }
 
+// No-go ground stops only a step that leaves the road; an obstacle on the road slows the step as
+// a cross-country one but does not take the road away for the no-go test.
+TEST_F(Movement, AnObstacleOnARoadThroughNoGoGroundSlowsTheStepWithoutStoppingIt) {
+  DrawTerrain({"======", "......"});
+  for (int c = 2; c < 6; ++c) g_terrainGrid[c] |= TerrainCell(NO_GO_ALL_GROUND << CELL_NO_GO_SHIFT);
+  ObstacleRecord* crater = Append(g_obstacles);
+  crater->rect = ShortRect{0, 20, 10, 40};
+  crater->crossingTracked = 50;
+  crater->crossingWheeled = 50;
+  crater->crossingInfantry = 50;
+  for (const int type : {TANK, TRUCK, SQUAD}) {
+    UnitRecord* u = Unit(FORCE_BLUE, type, PackedPoint{5, 19});
+    Order(u, ORDER_MOVE, CellCentre(5, 0));
+    EXPECT_EQ(MoveUnitOneStep(u), 0) << type;
+    EXPECT_EQ(u->orderCount, 1) << type;
+    // Clear ground (0.75 for every class) at the obstacle's 50 %.
+    EXPECT_NEAR(u->nextActionTime, 10 / (5 * 0.75 * 0.5), 1e-3) << type;
+  }
+  // Past the obstacle the road goes on through the no-go ground at road speed.
+  UnitRecord* tank = Unit(FORCE_BLUE, TANK, PackedPoint{5, 40});
+  Order(tank, ORDER_MOVE, CellCentre(5, 0));
+  EXPECT_EQ(MoveUnitOneStep(tank), 0);
+  EXPECT_NEAR(tank->nextActionTime, 2.0, 1e-3);
+}
+
 TEST_F(Movement, AStepPastThePlayableAreaLeavesTheMap) {
   DrawTerrain({"....", "...."});
   g_mapInnerRect = ShortRect{0, 0, 20, 40};
@@ -392,6 +419,42 @@ TEST_F(Movement, AnOffMapUnitEntersAtItsStepPoint) {
   AdvanceUnit(fogged);
   EXPECT_EQ(fogged->state, UNIT_ON_MAP);
   EXPECT_EQ(fogged->flags2 & FLAGS2_VISIBLE, 0);
+}
+
+// A unit this seat does not see enters all the same: its symbol stands where it entered, also
+// when the entry step goes no farther, so that once spotted it is drawn there and not where it
+// was parked off the map.
+TEST_F(Movement, AnUnseenUnitEnteringHasItsSymbolWhereItEnteredWhereverItsStepEnds) {
+  combat_harness::ScopedCombatIo program(ShellCombatPresenter(), &host_);
+  DrawTerrain(std::vector<std::string>(40, std::string(40, '.')));
+  g_fogForces = g_forceBits[FORCE_RED];
+  const PackedPoint entry{25, 300};
+  ObstacleRecord* wall = Append(g_obstacles);
+  wall->rect = ShortRect{20, 290, 30, 310};  // no tracked unit crosses it
+  BridgeRecord* weak = Append(g_bridges);
+  weak->rect = ShortRect{70, 290, 80, 310};
+  weak->capacity = 10;  // a tank weighs 30
+  const struct {
+    const char* what;
+    PackedPoint at;
+  } cases[] = {
+      {"an obstacle it cannot cross", entry},
+      {"a bridge too weak for it", PackedPoint{75, 300}},
+      {"open ground", PackedPoint{125, 300}},
+  };
+  for (const auto& c : cases) {
+    UnitRecord* u = Unit(FORCE_RED, TANK, PackedPoint{-3000, -3000});
+    ComputeUnitSymbolRect(u, u->position);  // parked off the map
+    u->state = UNIT_OFF_MAP;
+    u->nextStepPoint = c.at;
+    Order(u, ORDER_MOVE, PackedPoint{int16_t(c.at.v), 390});
+    AdvanceUnit(u);
+    EXPECT_EQ(u->state, UNIT_ON_MAP) << c.what;
+    EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0) << c.what;
+    EXPECT_TRUE(PointsEqual(u->position, c.at)) << c.what;
+    EXPECT_TRUE(PointInRect(c.at, u->symbolRect))
+        << c.what << ": symbol at h " << u->symbolRect.left << ".." << u->symbolRect.right;
+  }
 }
 
 TEST_F(Movement, AWaterBoundUnitTurnsBackInlandAndForgetsInlandWaypoints) {
