@@ -167,6 +167,20 @@ bool JoinRolesPossible(const JoinRecord& r, bool assignment) {
   return r.pin <= 201 && force >= 0 && force <= 8;
 }
 
+// A connection the host has not let in yet, for anything but the join record it was asked for.
+bool NotYetAdmitted(const NetEndpoint* from, std::uint8_t type) {
+  if (from == nullptr) return false;
+  switch (from->admission) {
+    case NetAdmission::kPending:
+    case NetAdmission::kJoining:
+      return true;
+    case NetAdmission::kIdentifying:
+      return type != NET_MSG_JOIN_RECORD;
+    default:
+      return false;
+  }
+}
+
 NetPlayer* RecordOfCurrentEndpoint() {
   for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
     if (p->endpoint == g_currentEndpoint && g_currentEndpoint != nullptr) return p;
@@ -522,14 +536,14 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
   if (endpoint != nullptr) {
     switch (endpoint->admission) {
       case NetAdmission::kAnyone: break;
-      case NetAdmission::kPending: return false;
-      case NetAdmission::kJoining:
-        // A newcomer may already talk as a player while the umpire decides; it is asked for
-        // nothing of the host's yet.
-        if (!PlayerSends(type) || RequestsHostData(type)) return false;
-        break;
       case NetAdmission::kIdentifying:
-        if (type != NET_MSG_JOIN_RECORD) return false;
+        if (type == NET_MSG_JOIN_RECORD) break;
+        [[fallthrough]];
+      case NetAdmission::kPending:
+      case NetAdmission::kJoining:
+        // A newcomer may already talk as a player (a player logging on again has its menus
+        // live) before it is let in; it is asked for nothing of the host's yet.
+        if (!PlayerSends(type) || RequestsHostData(type)) return false;
         break;
       case NetAdmission::kPlayer:
         if (!PlayerSends(type)) return false;
@@ -575,9 +589,8 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
     MarkViolation(g_currentEndpoint);
     return;
   }
-  // Nothing a newcomer says is acted on before the umpire has let it in.
-  if (g_currentEndpoint != nullptr && g_currentEndpoint->admission == NetAdmission::kJoining)
-    return;
+  // Nothing a newcomer says is acted on before the umpire has let it in, but its join record.
+  if (NotYetAdmitted(g_currentEndpoint, type)) return;
   if (!KnownType(type)) {
     ++g_unknownMessageCount;
     return;

@@ -44,13 +44,20 @@ TEST(NetCatalogue, WhatEachConnectionMaySend) {
     bool accepted;
   };
   const Case cases[] = {
+      // Until it is let in, a newcomer may say what a player says (it is dropped unread), but
+      // ask for nothing of the host's; once asked, its join record is taken.
       {&pending, Bytes({NET_MSG_JOIN_RECORD}, NET_JOIN_SIZE), false},
+      {&pending, chat, true},
+      {&pending, Bytes({NET_MSG_ACK}, 2), true},
+      {&pending, Bytes({NET_MSG_REQUEST_MAP_OBJECTS}, 2), false},
+      {&pending, Bytes({NET_MSG_PAUSE}, 2), false},
+      {&pending, chatNoNul, false},
       {&identifying, JoinBytes(0, 0, "New"), true},
       {&identifying, JoinBytes(202, 0, "New"), false},  // no such PIN
       {&identifying, JoinBytes(5, 9, "New"), false},    // no such force
-      {&identifying, Bytes({NET_MSG_PONG}, 2), false},
-      // While the umpire decides: what a player sends passes (and is dropped unread), nothing
-      // else does.
+      {&identifying, Bytes({NET_MSG_PONG}, 2), true},
+      {&identifying, Bytes({NET_MSG_REQUEST_HEADER}, 2), false},
+      {&identifying, Bytes({NET_MSG_ORDERS_DONE}, 3), false},
       {&joining, chat, true},
       {&joining, Bytes({NET_MSG_ORDERS_DONE}, 2), true},
       {&joining, chatNoNul, false},
