@@ -237,6 +237,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_ORDERS_PULL_DONE:
     case NET_MSG_SITUATION_PULL_DONE:
+      // The host takes a pull's end only from the player whose pull it awaits.
+      if (g_isClient == 0 && !PullAwaitedFrom(g_currentEndpoint)) break;
       g_pullDone = 1;
       break;
     case NET_MSG_ORDERS_DONE: {
@@ -345,6 +347,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       break;
     }
     case NET_MSG_ACK:
+      // The host takes an acknowledgement only from the connection it awaits one from.
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_ackReceived = 1;
       break;
     case NET_MSG_MANUAL_ORDERS: {
@@ -358,6 +362,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_UNIT_OPERATION_FAILED:
     case NET_MSG_UNIT_OPERATION_DONE:
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_ackReceived = 1;
       g_unitOpReply = type;
       break;
@@ -593,6 +598,12 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
   if (NotYetAdmitted(g_currentEndpoint, type)) return;
   if (!KnownType(type)) {
     ++g_unknownMessageCount;
+    return;
+  }
+  // The host serves its data only to the player whose pull it awaits: any other request is
+  // dropped here, so that it holds nothing and takes no place from a message that counts.
+  if (g_isClient == 0 && RequestsHostData(type) && !PullAwaitedFrom(g_currentEndpoint)) {
+    ++g_unaskedRequestCount;
     return;
   }
   if (IsDeferredMessageType(type)) {

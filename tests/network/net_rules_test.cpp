@@ -262,7 +262,10 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   HostFixture f;
   ASSERT_TRUE(f.opened);
   RawPeer peer(f.port);
-  ASSERT_NE(f.Admit(peer, 4, 1, "Talk"), nullptr);
+  NetPlayer* talker = f.Admit(peer, 4, 1, "Talk");
+  ASSERT_NE(talker, nullptr);
+  // The host awaits this player's pull, so that its request is served.
+  ++talker->endpoint->pullsAwaited;
   std::vector<std::uint8_t> chat(NET_TEXT_SIZE, 0);
   chat[0] = NET_MSG_CHAT;
   std::strcpy(reinterpret_cast<char*>(chat.data() + 8), "hello");
@@ -285,6 +288,7 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   NetIdleAndHandle();
   EXPECT_EQ(g_pendingMessageType, 0);
   EXPECT_EQ(g_ackReceived, 0);
+  --talker->endpoint->pullsAwaited;
   peer.Serve();
   EXPECT_NE(std::find(peer.received.begin(), peer.received.end(), NET_MSG_HEADER),
             peer.received.end());
