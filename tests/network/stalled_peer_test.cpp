@@ -282,4 +282,57 @@ TEST_F(StalledPeer, AnotherPlayersAcknowledgementEndsNoWait) {
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
+// Ann sends "one" then "two" to all while Bob gives the host no room: each is shown once, Cid
+// receives both once and in order, and Bob loses its connection after one time-out.
+TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
+  ASSERT_NE(Join(1, 1, "Ann"), nullptr);
+  NetPlayer* bob = Join(2, 2, "Bob");
+  ASSERT_NE(bob, nullptr);
+  ASSERT_NE(Join(3, 3, "Cid"), nullptr);
+  WithholdCredit(1, bob);
+  std::vector<std::uint8_t> both = ChatFrame(1, "Ann: one");
+  const std::vector<std::uint8_t> two = ChatFrame(1, "Ann: two");
+  both.insert(both.end(), two.begin(), two.end());
+  Peer(0).Send(both);
+  for (int handled = 0; handled < 2; ++handled) {
+    ASSERT_TRUE(fixture_->IdleUntil([] { return g_pendingMessageType == NET_MSG_CHAT; }));
+    HandlePendingMessage();
+  }
+  fixture_->IdleFor(20);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: one", "Ann: two"}));
+  EXPECT_EQ(ChatsOf(Peer(2)), (std::vector<std::string>{"Ann: one", "Ann: two"}));
+  EXPECT_EQ(ChatsOf(Peer(0)), std::vector<std::string>{}) << "never back to its sender";
+  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
+  EXPECT_EQ(presenter_.alerts, (std::vector<int>{17002}));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// Cid pulls while the host forwards Ann's chat to Bob, who gives it no room: the time spent on
+// Bob does not count against Cid, whose update completes.
+TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
+  ASSERT_NE(Join(1, 1, "Ann"), nullptr);
+  NetPlayer* bob = Join(2, 2, "Bob");
+  NetPlayer* cid = Join(3, 3, "Cid");
+  ASSERT_TRUE(bob && cid);
+  WithholdCredit(1, bob);
+  PullingPeer puller{Peer(2)};
+  puller.holdSteps = 20;
+  bool chatted = false;
+  host().onWait = [&] {
+    puller.Serve();
+    if (puller.fetched && !chatted) {
+      chatted = true;
+      Peer(0).Send(ChatFrame(1, "Ann: wait"));
+    }
+  };
+  EXPECT_EQ(SendSituationUpdate(cid), 0);
+  host().onWait = nullptr;
+  EXPECT_TRUE(chatted);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: wait"}));
+  EXPECT_TRUE(puller.DoneAfterItsPull());
+  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
 }  // namespace
