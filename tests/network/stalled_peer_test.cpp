@@ -18,6 +18,7 @@
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
+#include "toolbox/texts.h"
 
 using namespace net_test;
 
@@ -46,40 +47,42 @@ struct PullingPeer {
   void Ask(std::uint8_t type) { peer.Send(Short(type)); }
   // Takes what has come (waiting up to ms for it) and answers.
   void Serve(int ms = 0) {
-    peer.ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
-      const std::uint8_t type = payload[0];
-      types.push_back(type);
-      if (type == NET_MSG_FETCH_SITUATION) fetched = true;
-      if (!acknowledges) return;
-      if (type == NET_MSG_HEADER) {
-        peer.Send(Short(NET_MSG_ACK));
-        SituationHeader h{};
-        DecodeSituationHeader(payload.data(), payload.size(), &h);
-        const struct {
-          std::uint16_t bit;
-          std::uint8_t request;
-        } lists[] = {{SECTION_UNITS, NET_MSG_REQUEST_UNITS},
-                     {SECTION_ARTILLERY, NET_MSG_REQUEST_ARTILLERY},
-                     {SECTION_AIR, NET_MSG_REQUEST_AIR},
-                     {SECTION_TRPS, NET_MSG_REQUEST_TRPS},
-                     {SECTION_MISSILES, NET_MSG_REQUEST_MISSILES}};
-        for (const auto& l : lists)
-          if (h.sectionFlags & l.bit) requests.push_back(l.request);
-        requests.push_back(NET_MSG_REQUEST_MAP_OBJECTS);
-        AskNext();
-      } else if (BlockType(type)) {
-        peer.Send(Short(NET_MSG_ACK));
-        const bool perForce = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
-                              type == NET_MSG_ARTILLERY_BLOCK;
-        if (perForce && payload[3] != 1) return;
-        if (type == NET_MSG_MAP_OBJECTS_BLOCK) {
-          Ask(NET_MSG_SITUATION_PULL_DONE);
-          pulled = true;
-        } else {
-          AskNext();
-        }
-      }
-    }, ms);
+    peer.ForEachMessage(
+        [&](const std::vector<std::uint8_t>& payload) {
+          const std::uint8_t type = payload[0];
+          types.push_back(type);
+          if (type == NET_MSG_FETCH_SITUATION) fetched = true;
+          if (!acknowledges) return;
+          if (type == NET_MSG_HEADER) {
+            peer.Send(Short(NET_MSG_ACK));
+            SituationHeader h{};
+            DecodeSituationHeader(payload.data(), payload.size(), &h);
+            const struct {
+              std::uint16_t bit;
+              std::uint8_t request;
+            } lists[] = {{SECTION_UNITS, NET_MSG_REQUEST_UNITS},
+                         {SECTION_ARTILLERY, NET_MSG_REQUEST_ARTILLERY},
+                         {SECTION_AIR, NET_MSG_REQUEST_AIR},
+                         {SECTION_TRPS, NET_MSG_REQUEST_TRPS},
+                         {SECTION_MISSILES, NET_MSG_REQUEST_MISSILES}};
+            for (const auto& l : lists)
+              if (h.sectionFlags & l.bit) requests.push_back(l.request);
+            requests.push_back(NET_MSG_REQUEST_MAP_OBJECTS);
+            AskNext();
+          } else if (BlockType(type)) {
+            peer.Send(Short(NET_MSG_ACK));
+            const bool perForce = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
+                                  type == NET_MSG_ARTILLERY_BLOCK;
+            if (perForce && payload[3] != 1) return;
+            if (type == NET_MSG_MAP_OBJECTS_BLOCK) {
+              Ask(NET_MSG_SITUATION_PULL_DONE);
+              pulled = true;
+            } else {
+              AskNext();
+            }
+          }
+        },
+        ms);
     if (fetched && !asked && holdSteps-- <= 0) {
       asked = true;
       Ask(NET_MSG_REQUEST_HEADER);
@@ -93,7 +96,9 @@ struct PullingPeer {
   // The host's done came after this player's pull was complete (the done is the last thing the
   // host sends: it is awaited here).
   bool DoneAfterItsPull() {
-    for (int i = 0; i < 20 && std::find(types.begin(), types.end(), NET_MSG_SITUATION_UPDATE_DONE) == types.end(); ++i)
+    for (int i = 0; i < 20 && std::find(types.begin(), types.end(),
+                                        NET_MSG_SITUATION_UPDATE_DONE) == types.end();
+         ++i)
       Serve(10);
     const auto done = std::find(types.begin(), types.end(), NET_MSG_SITUATION_UPDATE_DONE);
     const auto objects = std::find(types.begin(), types.end(), NET_MSG_MAP_OBJECTS_BLOCK);
@@ -103,14 +108,19 @@ struct PullingPeer {
 
 class ChatPresenter : public RecordingPresenter {
  public:
-  void SetMessageLines(int kind, int base1, int offset1, int base2, int offset2,
-                       const char* text1, const char* text2) override {
+  void SetMessageLines(int kind, int base1, int offset1, int base2, int offset2, const char* text1,
+                       const char* text2) override {
     RecordingPresenter::SetMessageLines(kind, base1, offset1, base2, offset2, text1, text2);
     const std::string tail = " was disconnected.";
-    if (line1.size() > tail.size() && line1.compare(line1.size() - tail.size(), tail.size(), tail) == 0)
+    if (line1.size() > tail.size() &&
+        line1.compare(line1.size() - tail.size(), tail.size(), tail) == 0)
       disconnected.push_back(line1);
   }
   std::vector<std::string> disconnected;  // the players the status line said were dropped
+  void ShowTimedAlert(int textId, int, int) override {
+    alertTexts.push_back(LoadTextString(textId));
+  }
+  std::vector<std::string> alertTexts;
   void ShowCommsWindow(const char* received) override {
     if (received != nullptr) opened.push_back(received);
   }
@@ -126,10 +136,12 @@ std::vector<std::uint8_t> ChatFrame(int pin, const char* text) {
 // The chat texts that reached the peer since the last call.
 std::vector<std::string> ChatsOf(RawPeer& peer) {
   std::vector<std::string> texts;
-  peer.ForEachMessage([&](const std::vector<std::uint8_t>& payload) {
-    if (payload[0] == NET_MSG_CHAT && payload.size() == CHAT_RECORD_SIZE)
-      texts.emplace_back(reinterpret_cast<const char*>(payload.data() + 8));
-  }, 20);
+  peer.ForEachMessage(
+      [&](const std::vector<std::uint8_t>& payload) {
+        if (payload[0] == NET_MSG_CHAT && payload.size() == CHAT_RECORD_SIZE)
+          texts.emplace_back(reinterpret_cast<const char*>(payload.data() + 8));
+      },
+      20);
   return texts;
 }
 
@@ -261,7 +273,8 @@ TEST_F(StalledPeer, APullerThatNeverAcknowledgesAloneIsDropped) {
   EXPECT_EQ(SendSituationUpdate(nullptr), 0);
   host().onWait = nullptr;
   EXPECT_EQ(host().listed, (std::vector<std::string>{"Pat"}));
-  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+  EXPECT_EQ(presenter_.disconnected,
+            (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
   EXPECT_EQ(std::count(stalled.types.begin(), stalled.types.end(), NET_MSG_HEADER), 1);
   EXPECT_TRUE(honest.DoneAfterItsPull());
   ASSERT_EQ(fixture_->Players(), 1);
@@ -304,7 +317,10 @@ TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
   EXPECT_EQ(ChatsOf(Peer(2)), (std::vector<std::string>{"Ann: one", "Ann: two"}));
   EXPECT_EQ(ChatsOf(Peer(0)), std::vector<std::string>{}) << "never back to its sender";
   EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
-  EXPECT_EQ(presenter_.alerts, (std::vector<int>{17002}));
+  EXPECT_EQ(presenter_.alertTexts,
+            (std::vector<std::string>{
+                "Network transmission did not go through.  Wait a few seconds and try again."}))
+      << "one alert: the second message waited for nobody";
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
