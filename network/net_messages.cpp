@@ -362,6 +362,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_UNIT_OPERATION_FAILED:
     case NET_MSG_UNIT_OPERATION_DONE:
+      // The same for the answer to a unit operation, which ends the same waits.
       if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_ackReceived = 1;
       g_unitOpReply = type;
