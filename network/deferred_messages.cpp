@@ -73,6 +73,12 @@ int HandlePendingMessage() {
     case NET_MSG_REQUEST_MAP_OBJECTS: {
       g_pendingMessageType = 0;
       NetEndpoint* to = g_currentEndpoint;
+      // A request kept while the host awaited its sender's pull, which has ended since (a
+      // cancellation crossed it): nobody waits for what it asks.
+      if (g_isClient == 0 && !PullAwaitedFrom(to)) {
+        ++g_unaskedRequestCount;
+        break;
+      }
       if (type == NET_MSG_REQUEST_HEADER) Served(SendSituationHeader(to));
       if (type == NET_MSG_REQUEST_UNITS) Served(SendUnitBlocks(to));
       if (type == NET_MSG_REQUEST_ARTILLERY) Served(SendArtilleryBlocks(to));

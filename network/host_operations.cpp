@@ -69,24 +69,53 @@ void DropFailedPlayer(NetPlayer* p) {
   }
 }
 
+// Another connection's message, handled while the host waits for a pull: the time it takes is
+// not the puller's, and is added to the time of the last serve rather than restarting it, so that
+// the puller times out only after g_netTimeout seconds it alone kept the host waiting. The
+// milliseconds short of a whole second are carried to the next such message.
+void HandleOthersMessage(std::uint32_t* carriedMs) {
+  const std::uint32_t served = g_lastServed;
+  const std::uint32_t start = g_netClock();
+  HandlePendingMessage();
+  *carriedMs += g_netClock() - start;
+  g_lastServed = served + *carriedMs / 1000;
+  *carriedMs %= 1000;
+}
+
 // Waits while the player pulls: every request it sends is served here, and each one served
 // renews the time-out.
 int WaitForPull(NetPlayer* p) {
+  NetEndpoint* puller = p->endpoint;
   g_pullDone = 0;
   g_lastServed = NetSeconds();
+  std::uint32_t carriedMs = 0;
   while (g_pullDone == 0) {
     if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout)) return NET_RESULT_TIMEOUT;
     const int r = NetPollStep();
     if (r != 0) return r;
-    if (g_pendingMessageType != 0) HandlePendingMessage();
-    if (g_pullDone == 0 && !EndpointOpen(p->endpoint)) return NET_RESULT_CONNECTION_LOST;
+    if (g_pendingMessageType != 0) {
+      if (g_deferredEndpoint == puller) {
+        // A serve renews the time of the last one; what was carried belongs to before it.
+        HandlePendingMessage();
+        carriedMs = 0;
+      } else {
+        HandleOthersMessage(&carriedMs);
+      }
+    }
+    if (g_pullDone == 0 && !EndpointOpen(puller)) return NET_RESULT_CONNECTION_LOST;
   }
   return 0;
 }
 
+// From the message that asks the player to pull until the wait for its pull ends, and only then,
+// the host serves the player's requests and takes its pull's end.
 int SendAndAwaitPull(NetPlayer* p, int fetch) {
-  const int result = SendShortMessage(p->endpoint, fetch);
-  return result != 0 ? result : WaitForPull(p);
+  NetEndpoint* puller = p->endpoint;
+  if (puller != nullptr) ++puller->pullsAwaited;
+  int result = SendShortMessage(puller, fetch);
+  if (result == 0) result = WaitForPull(p);
+  if (puller != nullptr) --puller->pullsAwaited;
+  return result;
 }
 
 void ShowFirstLine(int textId) {

@@ -8,6 +8,7 @@
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/net_waits.h"
 #include "network/transport.h"
 
 namespace {
@@ -21,6 +22,39 @@ bool IsHost() {
 
 const char* ChatText(const std::uint8_t* record) {
   return reinterpret_cast<const char*>(record + 8);
+}
+
+// Fills a record of its own and sends it: the shared record holds what was received, and a chat
+// that comes while this one waits for room is kept there.
+int SendChat(NetEndpoint* endpoint, int senderPin, std::uint16_t mask, const char* text) {
+  if (endpoint == nullptr) return NET_ERR_NO_ENDPOINT;
+  std::uint8_t record[CHAT_RECORD_SIZE] = {};
+  FillChatRecord(record, NET_MSG_CHAT, senderPin, mask, text);
+  return SendWithRetryChecked(endpoint, record, NET_TEXT_SIZE);
+}
+
+void ShowNotThrough() {
+  g_combatPresenter->ShowTimedAlert(kTextNotThrough, kSoundRefusal, 3);
+}
+
+// Host: sends the message to each player the routine picks; the number of records sent, failures
+// included. A player that takes nothing within the time-out loses its connection, so that it
+// holds up no further message. The alerts for the failures come after the last send, so that a
+// chat handled while one of them shows comes after this one everywhere.
+template <typename Picks>
+int SendToPlayers(int senderPin, std::uint16_t mask, const char* text, Picks picks) {
+  int sent = 0;
+  int failed = 0;
+  ForEachJoinedPlayer([&](NetPlayer* p) {
+    if (!picks(p)) return;
+    ++sent;
+    const int result = SendChat(p->endpoint, senderPin, mask, text);
+    if (result == 0) return;
+    ++failed;
+    if (result == NET_RESULT_TIMEOUT) DisconnectPlayer(p, 0);
+  });
+  for (int i = 0; i < failed; ++i) ShowNotThrough();
+  return sent;
 }
 
 }  // namespace
@@ -63,34 +97,28 @@ int SendWithRetryChecked(NetEndpoint* endpoint, const void* data, std::uint32_t 
 }
 
 int SendChatRecord(NetEndpoint* endpoint, int senderPin, std::uint16_t mask, const char* text) {
-  if (endpoint == nullptr) return NET_ERR_NO_ENDPOINT;
-  FillChatRecord(g_chatRecord, NET_MSG_CHAT, senderPin, mask, text);
-  const int result = SendWithRetryChecked(endpoint, g_chatRecord, NET_TEXT_SIZE);
-  if (result != 0) g_combatPresenter->ShowTimedAlert(kTextNotThrough, kSoundRefusal, 3);
+  const int result = SendChat(endpoint, senderPin, mask, text);
+  if (result != 0 && endpoint != nullptr) ShowNotThrough();
   return result;
 }
 
 int SendChatFromSeat(std::uint16_t mask, const char* text) {
   if (g_netPlayers == nullptr) return 0;
-  int sent = 0;
   if (!IsHost()) {
     if (mask == 0) mask = CHAT_TO_HOST;
     SendChatRecord(g_netPlayers->endpoint, g_ownPin, mask, text);
     return 1;
   }
   if (mask == 0) mask = CHAT_TO_ALL;
-  ForEachJoinedPlayer([&](NetPlayer* p) {
-    if (!ChatGoesTo(mask, p)) return;
-    SendChatRecord(p->endpoint, g_ownPin, mask, text);
-    ++sent;
-  });
-  return sent;
+  return SendToPlayers(g_ownPin, mask, text,
+                       [&](const NetPlayer* p) { return ChatGoesTo(mask, p); });
 }
 
 void ForwardChat() {
   if (!IsHost() || g_netPlayers == nullptr) return;
-  // The sender is the connection the message came on, whatever PIN the record names; the
-  // record is overwritten by each send, so what is forwarded is copied first.
+  // The sender is the connection the message came on, whatever PIN the record names; a chat
+  // that comes while a send waits for room takes the received record's place, so what is
+  // forwarded is copied first.
   NetEndpoint* source = g_deferredEndpoint != nullptr ? g_deferredEndpoint : g_currentEndpoint;
   int senderPin = g_chatRecord[1];
   for (const NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
@@ -103,9 +131,8 @@ void ForwardChat() {
   if (mask == 0) return;
   char text[CHAT_TEXT_MAX + 1] = {};
   std::memcpy(text, ChatText(g_chatRecord), CHAT_TEXT_MAX);
-  ForEachJoinedPlayer([&](NetPlayer* p) {
-    if (p->endpoint == source || !ChatGoesTo(mask, p)) return;
-    SendChatRecord(p->endpoint, senderPin, mask, text);
+  SendToPlayers(senderPin, mask, text, [&](const NetPlayer* p) {
+    return p->endpoint != source && ChatGoesTo(mask, p);
   });
 }
 

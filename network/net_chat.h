@@ -30,13 +30,16 @@ bool ChatGoesTo(std::uint16_t mask, const NetPlayer* player);
 
 // NET_ERR_NO_ENDPOINT for a null endpoint; else sends, retrying while the window is full.
 int SendWithRetryChecked(NetEndpoint* endpoint, const void* data, std::uint32_t length);
-// Fills the shared chat record (type 70) and sends it: 0, or the send's result after alert 17002.
+// Fills a chat record of its own (type 70), never the received one, and sends it: 0, or the
+// send's result after alert 17002.
 int SendChatRecord(NetEndpoint* endpoint, int senderPin, std::uint16_t mask, const char* text);
 // Sends a typed message from this computer: a client to the host, the host to every participant
 // the mask reaches. An empty mask means the host (client) or all (host). Returns the number of
-// records sent (failures included).
+// records sent (failures included). On the host a participant that takes nothing within the
+// time-out loses its connection.
 int SendChatFromSeat(std::uint16_t mask, const char* text);
-// Host: forwards the received chat record to the participants it is addressed to.
+// Host: forwards the received chat record to the participants it is addressed to; one that takes
+// nothing within the time-out loses its connection.
 void ForwardChat();
 // Shows the received chat record in the open window when it is meant for this computer; on the
 // host it is then forwarded.

@@ -167,6 +167,20 @@ bool JoinRolesPossible(const JoinRecord& r, bool assignment) {
   return r.pin <= 201 && force >= 0 && force <= 8;
 }
 
+// A connection the host has not let in yet, for anything but the join record it was asked for.
+bool NotYetAdmitted(const NetEndpoint* from, std::uint8_t type) {
+  if (from == nullptr) return false;
+  switch (from->admission) {
+    case NetAdmission::kPending:
+    case NetAdmission::kJoining:
+      return true;
+    case NetAdmission::kIdentifying:
+      return type != NET_MSG_JOIN_RECORD;
+    default:
+      return false;
+  }
+}
+
 NetPlayer* RecordOfCurrentEndpoint() {
   for (NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
     if (p->endpoint == g_currentEndpoint && g_currentEndpoint != nullptr) return p;
@@ -223,6 +237,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_ORDERS_PULL_DONE:
     case NET_MSG_SITUATION_PULL_DONE:
+      // The host takes a pull's end only from the player whose pull it awaits.
+      if (g_isClient == 0 && !PullAwaitedFrom(g_currentEndpoint)) break;
       g_pullDone = 1;
       break;
     case NET_MSG_ORDERS_DONE: {
@@ -331,6 +347,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       break;
     }
     case NET_MSG_ACK:
+      // The host takes an acknowledgement only from the connection it awaits one from.
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_ackReceived = 1;
       break;
     case NET_MSG_MANUAL_ORDERS: {
@@ -344,6 +362,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_UNIT_OPERATION_FAILED:
     case NET_MSG_UNIT_OPERATION_DONE:
+      // The same for the answer to a unit operation, which ends the same waits.
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_ackReceived = 1;
       g_unitOpReply = type;
       break;
@@ -522,14 +542,14 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
   if (endpoint != nullptr) {
     switch (endpoint->admission) {
       case NetAdmission::kAnyone: break;
-      case NetAdmission::kPending: return false;
-      case NetAdmission::kJoining:
-        // A newcomer may already talk as a player while the umpire decides; it is asked for
-        // nothing of the host's yet.
-        if (!PlayerSends(type) || RequestsHostData(type)) return false;
-        break;
       case NetAdmission::kIdentifying:
-        if (type != NET_MSG_JOIN_RECORD) return false;
+        if (type == NET_MSG_JOIN_RECORD) break;
+        [[fallthrough]];
+      case NetAdmission::kPending:
+      case NetAdmission::kJoining:
+        // A newcomer may already talk as a player (a player logging on again has its menus
+        // live) before it is let in; it is asked for nothing of the host's yet.
+        if (!PlayerSends(type) || RequestsHostData(type)) return false;
         break;
       case NetAdmission::kPlayer:
         if (!PlayerSends(type)) return false;
@@ -575,11 +595,16 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
     MarkViolation(g_currentEndpoint);
     return;
   }
-  // Nothing a newcomer says is acted on before the umpire has let it in.
-  if (g_currentEndpoint != nullptr && g_currentEndpoint->admission == NetAdmission::kJoining)
-    return;
+  // Nothing a newcomer says is acted on before the umpire has let it in, but its join record.
+  if (NotYetAdmitted(g_currentEndpoint, type)) return;
   if (!KnownType(type)) {
     ++g_unknownMessageCount;
+    return;
+  }
+  // The host serves its data only to the player whose pull it awaits: any other request is
+  // dropped here, so that it holds nothing and takes no place from a message that counts.
+  if (g_isClient == 0 && RequestsHostData(type) && !PullAwaitedFrom(g_currentEndpoint)) {
+    ++g_unaskedRequestCount;
     return;
   }
   if (IsDeferredMessageType(type)) {

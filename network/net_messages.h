@@ -78,10 +78,10 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length);
 // Types the receiver stores for the deferred handler.
 bool IsDeferredMessageType(std::uint8_t type);
 // Whether a message may come on this connection and has its type's shape: the sender is the
-// connection, so a host takes from a player only what a player sends, from a connection asked who
-// it is only its join record, and from one the umpire decides on what a player sends but no request
-// for the host's data (the receiver drops those unread); sizes, texts and values are checked
-// before use.
+// connection, so a host takes from a player only what a player sends, and from a connection not
+// yet let in (waiting to be asked who it is, asked, or decided on by the umpire) what a player
+// sends but no request for the host's data (the receiver drops those unread), and once asked its
+// join record; sizes, texts and values are checked before use.
 bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* payload,
                           std::uint32_t length);
 // Whole seconds of the network's clock.

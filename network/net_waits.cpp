@@ -12,8 +12,10 @@ namespace {
 // While nothing happens a wait sleeps on the sockets this long, so it neither spins nor lags.
 constexpr int kIdleWaitMs = 10;
 
-int WaitLoop(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint) {
+int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
   const std::uint32_t deadline = NetSeconds() + std::uint32_t(seconds);
+  // Waits may nest (a menu command chosen during one): each counts while it runs.
+  if (endpoint != nullptr) ++endpoint->repliesAwaited;
   int result = 0;
   while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (endpoint != nullptr && !EndpointOpen(endpoint)) {
@@ -34,6 +36,7 @@ int WaitLoop(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint)
       result = NET_RESULT_CANCELLED;
     }
   }
+  if (endpoint != nullptr) --endpoint->repliesAwaited;
   return result;
 }
 
@@ -55,8 +58,16 @@ int WaitForFlag(const std::int32_t* flag, int seconds) {
   return WaitLoop(flag, seconds, nullptr);
 }
 
-int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint) {
+int WaitForReply(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
   return WaitLoop(flag, seconds, endpoint);
+}
+
+bool ReplyAwaitedFrom(const NetEndpoint* endpoint) {
+  return endpoint != nullptr && endpoint->repliesAwaited != 0;
+}
+
+bool PullAwaitedFrom(const NetEndpoint* endpoint) {
+  return endpoint != nullptr && endpoint->pullsAwaited != 0;
 }
 
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length) {

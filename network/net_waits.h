@@ -18,7 +18,13 @@ int NetPollStep();
 // Waits until *flag is set: 0, NET_RESULT_TIMEOUT, _CANCELLED, _CONNECTION_LOST or _QUITTING.
 int WaitForFlag(const std::int32_t* flag, int seconds);
 // As WaitForFlag, and also ends (NET_RESULT_CONNECTION_LOST) when that one connection closes.
-int WaitForReply(const std::int32_t* flag, int seconds, const NetEndpoint* endpoint);
+// Meanwhile a reply from that connection is awaited (ReplyAwaitedFrom).
+int WaitForReply(const std::int32_t* flag, int seconds, NetEndpoint* endpoint);
+// Whether a wait for a reply from the connection, or for its pull, runs now. The host takes an
+// acknowledgement only from a connection it awaits a reply from, and serves requests for its data
+// and takes a pull's end only from the connection whose pull it awaits.
+bool ReplyAwaitedFrom(const NetEndpoint* endpoint);
+bool PullAwaitedFrom(const NetEndpoint* endpoint);
 // Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code. A reply from a message
 // handler to the connection it is being handed is held instead (HoldReply): nothing waits there.
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length);

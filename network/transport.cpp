@@ -19,6 +19,7 @@ std::int16_t g_netIdleSuspended = 0;
 std::uint8_t g_pendingMessageType = 0;
 std::uint32_t g_unknownMessageCount = 0;
 std::uint32_t g_unexpectedDeferredCount = 0;
+std::uint32_t g_unaskedRequestCount = 0;
 
 namespace {
 

@@ -53,6 +53,10 @@ struct NetEndpoint {
   bool delivering = false;  // its frames are being handed on (a nested pass leaves it alone)
   bool diedQueued = false;
   NetAdmission admission = NetAdmission::kAnyone;
+  // The waits under way for this connection: for its pull of this computer's data (from the
+  // message that asks it to pull until the wait ends) and for a reply from it.
+  std::uint8_t pullsAwaited = 0;
+  std::uint8_t repliesAwaited = 0;
   std::uint32_t peerAddress = 0;  // the other end, for what the host shows of a connection
   std::uint16_t peerPort = 0;
   std::unique_ptr<std::uint8_t[]> sendBuffer;
@@ -83,6 +87,8 @@ extern std::uint8_t g_pendingMessageType;
 // Count of the messages dropped as unknown and of deferred types nobody handles.
 extern std::uint32_t g_unknownMessageCount;
 extern std::uint32_t g_unexpectedDeferredCount;
+// Host: requests for its data from a connection whose pull it was not awaiting, dropped unread.
+extern std::uint32_t g_unaskedRequestCount;
 
 // The IPv4 address helpers: a in the lowest byte, d in the highest.
 std::uint32_t PackIPv4(int a, int b, int c, int d);

@@ -48,13 +48,21 @@ constexpr int kPing = 208;
 constexpr int kSoundDone = 13616;
 constexpr int kTextNotUntilCombatOver = 17005;
 
-// Row n (0 is this computer's own record) names the n-th record after the own one.
-NetPlayer* SelectedPlayer(ScrollingList* list) {
-  if (list == nullptr || list->selected <= 1 || g_netPlayers == nullptr) return nullptr;
-  int n = list->selected - 1;
-  NetPlayer* p = g_netPlayers;
-  for (int counted = 0; p != nullptr && counted < n && counted < 200; ++counted) p = p->next;
-  return p;
+// The player a row was built for. The transport takes a player that leaves out of the list at
+// once, while the rows stand until the window opens again: the row's own record is acted on, and
+// only while it is still listed. Row 0 (this computer) and no selection name none.
+enum class Selection { kNone, kGone, kPlayer };
+
+Selection SelectedPlayer(ScrollingList* list, NetPlayer** player) {
+  *player = nullptr;
+  if (list == nullptr || list->selected <= 1) return Selection::kNone;
+  char text[256];
+  const ListRow* row = GetListRowText(text, nullptr, list->selected - 1, list);
+  if (row == nullptr || row->data == nullptr) return Selection::kNone;
+  auto* record = static_cast<NetPlayer*>(row->data);
+  if (!IsListedPlayer(record)) return Selection::kGone;
+  *player = record;
+  return Selection::kPlayer;
 }
 
 bool CombatStillRunningElsewhere() {
@@ -113,7 +121,13 @@ int NetworkStatusWindow() {
   w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
   w.Grip(kGrip, kDefaultHeight, &g_networkStatusWindowHeight);
   w.ownHit = [&](int code) {
-    NetPlayer* player = SelectedPlayer(list);
+    NetPlayer* player = nullptr;
+    const Selection selection = SelectedPlayer(list, &player);
+    const bool acts = code == kDisconnect || code == kUpdate || code == kGetOrders ||
+                      code == kPing ||
+                      (code == HIT_LIST_DOUBLE_CLICK && (g_event.modifiers & MODIFIER_OPTION) != 0);
+    // The selected player has left since the rows were built: nothing, and fresh rows.
+    if (acts && selection == Selection::kGone) return LinesHit::kReopen;
     switch (code) {
       case kDisconnect:
         if (player == nullptr) return LinesHit::kHandled;

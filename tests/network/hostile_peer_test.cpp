@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net_test_support.h"
+#include "network/net_blocks.h"
 
 using namespace net_test;
 
@@ -111,6 +112,66 @@ TEST_F(HostilePeer, WhileTheUmpireDecidesANewcomerMayTalkButNotAsk) {
       if (p != goodPlayer_) DisconnectPlayer(p, 0);
     ExpectHostUnharmed();
   }
+}
+
+// A newcomer that talks before the host has asked who it is, or before its answer: what a player
+// sends is dropped unread and the newcomer is asked (again) and let in; a request for the host's
+// data, a message only the host sends or a malformed one closes its connection.
+TEST_F(HostilePeer, BeforeItHasSaidWhoItIsANewcomerMayTalkButNotAsk) {
+  std::vector<std::uint8_t> chat(NET_TEXT_SIZE, 0);
+  chat[0] = NET_MSG_CHAT;
+  std::strcpy(reinterpret_cast<char*>(chat.data() + 8), "Joe: back again");
+  std::vector<std::uint8_t> block;
+  ASSERT_TRUE(BuildBlockMessage(NET_BLOCK_UNITS, 2, 1, {}, &block));
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool joins;
+  } cases[] = {
+      {"a chat", DataFrame(chat), true},
+      {"orders done", Short(NET_MSG_ORDERS_DONE), true},
+      {"an acknowledgement", Short(NET_MSG_ACK), true},
+      {"a data block", DataFrame(block), true},
+      {"a request for the host's header", Short(NET_MSG_REQUEST_HEADER), false},
+      {"a pause", Short(NET_MSG_PAUSE), false},
+      {"orders done of the wrong size", DataFrame({NET_MSG_ORDERS_DONE, 0, 0}), false},
+  };
+  for (const bool asked : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (asked ? ", asked" : ", not yet asked"));
+      fixture_->presenter.line1.clear();
+      RawPeer joe(fixture_->port);
+      NetEndpoint* endpoint = fixture_->AcceptPending();
+      ASSERT_NE(endpoint, nullptr);
+      // Asked or not, it has not answered yet when it speaks.
+      if (asked) ServePendingConnections();
+      g_ackReceived = 0;
+      joe.Send(c.bytes);
+      fixture_->IdleFor(30);
+      EXPECT_EQ(g_ackReceived, 0) << "nothing was read";
+      const std::vector<std::uint8_t> record = JoinBytes(20, 2, "Joe");
+      fixture_->host.onWait = [&] { joe.Serve(record); };
+      fixture_->IdleUntil([endpoint] {
+        ServePendingConnections();
+        const NetPlayer* p = FindConnection(endpoint);
+        return p == nullptr || p->joinRecordArrived != 0;
+      });
+      ProcessPendingJoin();
+      fixture_->host.onWait = nullptr;
+      EXPECT_EQ(fixture_->Players(), c.joins ? 2 : 1);
+      if (c.joins) {
+        EXPECT_EQ(fixture_->presenter.line1, "Joe has joined the game.");
+      } else {
+        EXPECT_EQ(fixture_->presenter.line1.rfind("Unknown Player (127.0.0.1:", 0), 0u)
+            << fixture_->presenter.line1;
+      }
+      EXPECT_EQ(g_pendingMessageType, 0) << "nothing was kept to act on";
+      for (NetPlayer* p = g_netPlayers->next; p != nullptr; p = p->next)
+        if (p != goodPlayer_) DisconnectPlayer(p, 0);
+      fixture_->IdleFor(10);
+    }
+  }
+  ExpectHostUnharmed();
 }
 
 TEST_F(HostilePeer, GarbageClosesOnlyItsConnection) {

@@ -44,13 +44,20 @@ TEST(NetCatalogue, WhatEachConnectionMaySend) {
     bool accepted;
   };
   const Case cases[] = {
+      // Until it is let in, a newcomer may say what a player says (it is dropped unread), but
+      // ask for nothing of the host's; once asked, its join record is taken.
       {&pending, Bytes({NET_MSG_JOIN_RECORD}, NET_JOIN_SIZE), false},
+      {&pending, chat, true},
+      {&pending, Bytes({NET_MSG_ACK}, 2), true},
+      {&pending, Bytes({NET_MSG_REQUEST_MAP_OBJECTS}, 2), false},
+      {&pending, Bytes({NET_MSG_PAUSE}, 2), false},
+      {&pending, chatNoNul, false},
       {&identifying, JoinBytes(0, 0, "New"), true},
       {&identifying, JoinBytes(202, 0, "New"), false},  // no such PIN
       {&identifying, JoinBytes(5, 9, "New"), false},    // no such force
-      {&identifying, Bytes({NET_MSG_PONG}, 2), false},
-      // While the umpire decides: what a player sends passes (and is dropped unread), nothing
-      // else does.
+      {&identifying, Bytes({NET_MSG_PONG}, 2), true},
+      {&identifying, Bytes({NET_MSG_REQUEST_HEADER}, 2), false},
+      {&identifying, Bytes({NET_MSG_ORDERS_DONE}, 3), false},
       {&joining, chat, true},
       {&joining, Bytes({NET_MSG_ORDERS_DONE}, 2), true},
       {&joining, chatNoNul, false},
@@ -255,7 +262,10 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   HostFixture f;
   ASSERT_TRUE(f.opened);
   RawPeer peer(f.port);
-  ASSERT_NE(f.Admit(peer, 4, 1, "Talk"), nullptr);
+  NetPlayer* talker = f.Admit(peer, 4, 1, "Talk");
+  ASSERT_NE(talker, nullptr);
+  // The host awaits this player's pull, so that its request is served.
+  ++talker->endpoint->pullsAwaited;
   std::vector<std::uint8_t> chat(NET_TEXT_SIZE, 0);
   chat[0] = NET_MSG_CHAT;
   std::strcpy(reinterpret_cast<char*>(chat.data() + 8), "hello");
@@ -278,6 +288,7 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   NetIdleAndHandle();
   EXPECT_EQ(g_pendingMessageType, 0);
   EXPECT_EQ(g_ackReceived, 0);
+  --talker->endpoint->pullsAwaited;
   peer.Serve();
   EXPECT_NE(std::find(peer.received.begin(), peer.received.end(), NET_MSG_HEADER),
             peer.received.end());

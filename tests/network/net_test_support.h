@@ -208,9 +208,14 @@ class ScriptedHost : public NullCombatHost {
     if (acceptForce >= 0) player->force = std::uint8_t(acceptForce);
     return accept;
   }
+  void NetworkErrorsWindow(int, int) override {
+    for (const NetErrorEntry* e = g_netErrorList; e != nullptr; e = e->next)
+      listed.push_back(e->callSign);
+  }
   std::function<void()> onWait;
   std::function<void()> onAsk;  // called when the accept dialog would show
   std::vector<int> asked;
+  std::vector<std::string> listed;  // the call signs each Network Errors window listed
   int accept = 1;
   int acceptPin = 0;
   int acceptForce = -1;

@@ -24,6 +24,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "net_test_support.h"
 #include "network/deferred_messages.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
@@ -405,6 +406,102 @@ TEST_F(NetToolWindows, StatusWindowButtonsByRole) {
          Key(pf::kVkEscape)});
   NetworkStatusWindow();
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// The umpire hosts Alpha, Bravo and Charlie over loopback and selects Bravo's row; then a
+// player's connection closes, which the window's own steps take in while its rows stand. The
+// action reaches Bravo, or nobody when Bravo is the one that left, never the player below.
+TEST_F(NetToolWindows, StatusWindowActsOnTheSelectedRowsPlayerAfterAnotherLeaves) {
+  const struct Case {
+    const char* what;
+    int button;
+    int leaver;  // 0 Alpha, 1 Bravo
+  } cases[] = {
+      {"disconnect after Alpha left", 204, 0},
+      {"ping after Alpha left", 208, 0},
+      {"disconnect after Bravo left", 204, 1},
+  };
+  g_ordersPhaseRunning = 0;
+  g_combatRunning = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int port = net_test::FreePort();
+    ASSERT_TRUE(OpenNetworkEndpoint(true, net_test::Loopback(), port, NetReceiveMessage,
+                                    NetConnectionLost));
+    std::strcpy(g_netPlayers->callSign, "Ump");
+    std::vector<std::unique_ptr<net_test::RawPeer>> peers;
+    NetPlayer* players[3] = {};
+    const char* names[3] = {"Alpha", "Bravo", "Charlie"};
+    for (int i = 0; i < 3; ++i) {
+      // Each connection is let in as a player of PIN 1, 2, 3 once the host has taken it.
+      peers.push_back(std::make_unique<net_test::RawPeer>(port));
+      for (int t = 0; t < 400 && g_pendingPlayers == nullptr; ++t) {
+        TransportIdle();
+        usleep(5000);
+      }
+      NetPlayer* p = g_pendingPlayers;
+      ASSERT_NE(p, nullptr);
+      p->pin = std::uint8_t(i + 1);
+      p->force = 1;
+      std::strcpy(p->callSign, names[i]);
+      p->joinPending = 0;
+      p->endpoint->admission = NetAdmission::kPlayer;
+      InsertPlayerByPin(p);
+      players[i] = p;
+    }
+    NetPlayer* leaver = players[c.leaver];
+    // What Bravo and Charlie receive; they answer a ping, and once one of them has been pinged
+    // the umpire closes the window.
+    std::vector<std::uint8_t> got[3];
+    int pumps = 0;
+    std::function<void()> answer = [&] {
+      for (int i : {1, 2})
+        peers[std::size_t(i)]->ForEachMessage(
+            [&](const std::vector<std::uint8_t>& m) { got[i].push_back(m[0]); });
+      if (got[1].empty() && got[2].empty() && ++pumps < 400) {
+        usleep(5000);
+        script().Call(answer);
+        return;
+      }
+      Key(pf::kVkEscape)();
+    };
+    int tries = 0;
+    std::function<void()> afterTheLeave = [&] {
+      if (IsListedPlayer(leaver) && ++tries < 400) {
+        usleep(5000);
+        script().Call(afterTheLeave);
+        return;
+      }
+      Look([&](PortRecord* d) { EXPECT_EQ(Row(d, 201, 2).rfind("PIN 002, Bravo,", 0), 0u); })();
+      ClickItem(c.button)();
+      if (c.button == 208) script().Call(answer);
+    };
+    script().Call([&] {
+      ClickRow(201, 2)();
+      script().Call([&] {
+        peers[std::size_t(c.leaver)]->Close();
+        script().Call(afterTheLeave);
+      });
+    });
+    EXPECT_EQ(NetworkStatusWindow(), c.button == 204 ? 1 : 0);
+    EXPECT_FALSE(IsListedPlayer(leaver));
+    EXPECT_TRUE(IsListedPlayer(players[2])) << "Charlie is untouched";
+    const bool bravoLeft = c.leaver == 1;
+    EXPECT_EQ(IsListedPlayer(players[1]), !bravoLeft && c.button != 204);
+    for (int i : {1, 2})
+      peers[std::size_t(i)]->ForEachMessage(
+          [&](const std::vector<std::uint8_t>& m) { got[i].push_back(m[0]); }, 20);
+    EXPECT_FALSE(peers[2]->closed());
+    EXPECT_TRUE(got[2].empty());
+    if (!bravoLeft && c.button == 204) {
+      EXPECT_TRUE(peers[1]->closed());
+    }
+    if (c.button == 208) {
+      EXPECT_EQ(got[1], std::vector<std::uint8_t>{NET_MSG_PING});
+    }
+    EXPECT_TRUE(script().ScriptExhausted());
+    CloseAllConnections();
+  }
 }
 
 TEST_F(NetToolWindows, OtherNetworkToolsTimeOutHiddenAreaAndNotConnected) {

@@ -1,0 +1,354 @@
+// Peers that ask out of turn, answer for another or stall, over real sockets with raw players
+// that speak the wire format: each costs only itself. A player pulls the host's data only while
+// the host awaits its pull, and another's messages handled meanwhile do not age that pull; a chat
+// that comes while the host forwards another is kept, and a recipient that takes nothing within
+// the time-out loses its connection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/record_lists.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/units.h"
+#include "net_test_support.h"
+#include "network/net_chat.h"
+#include "network/net_exchange.h"
+#include "network/situation_lists.h"
+#include "toolbox/texts.h"
+
+using namespace net_test;
+
+namespace {
+
+bool BlockType(std::uint8_t type) {
+  return type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
+         type == NET_MSG_ARTILLERY_BLOCK || type == NET_MSG_TRPS_BLOCK ||
+         type == NET_MSG_MISSILES_BLOCK || type == NET_MSG_MAP_OBJECTS_BLOCK;
+}
+
+// A raw player that pulls the host's situation as a joined computer does: the header, each list
+// the header announces, the map objects, then its pull-done; everything acknowledged unless it
+// is told to stall. It may hold its first request for some of the host's wait steps.
+struct PullingPeer {
+  explicit PullingPeer(RawPeer& p) : peer(p) {}
+  RawPeer& peer;
+  bool acknowledges = true;
+  int holdSteps = 0;
+  std::vector<std::uint8_t> types;  // what it received, in order
+  bool fetched = false;
+  bool asked = false;
+  bool pulled = false;  // it sent its pull-done
+  std::vector<std::uint8_t> requests;
+
+  void Ask(std::uint8_t type) { peer.Send(Short(type)); }
+  // Takes what has come (waiting up to ms for it) and answers.
+  void Serve(int ms = 0) {
+    peer.ForEachMessage(
+        [&](const std::vector<std::uint8_t>& payload) {
+          const std::uint8_t type = payload[0];
+          types.push_back(type);
+          if (type == NET_MSG_FETCH_SITUATION) fetched = true;
+          if (!acknowledges) return;
+          if (type == NET_MSG_HEADER) {
+            peer.Send(Short(NET_MSG_ACK));
+            SituationHeader h{};
+            DecodeSituationHeader(payload.data(), payload.size(), &h);
+            const struct {
+              std::uint16_t bit;
+              std::uint8_t request;
+            } lists[] = {{SECTION_UNITS, NET_MSG_REQUEST_UNITS},
+                         {SECTION_ARTILLERY, NET_MSG_REQUEST_ARTILLERY},
+                         {SECTION_AIR, NET_MSG_REQUEST_AIR},
+                         {SECTION_TRPS, NET_MSG_REQUEST_TRPS},
+                         {SECTION_MISSILES, NET_MSG_REQUEST_MISSILES}};
+            for (const auto& l : lists)
+              if (h.sectionFlags & l.bit) requests.push_back(l.request);
+            requests.push_back(NET_MSG_REQUEST_MAP_OBJECTS);
+            AskNext();
+          } else if (BlockType(type)) {
+            peer.Send(Short(NET_MSG_ACK));
+            const bool perForce = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
+                                  type == NET_MSG_ARTILLERY_BLOCK;
+            if (perForce && payload[3] != 1) return;
+            if (type == NET_MSG_MAP_OBJECTS_BLOCK) {
+              Ask(NET_MSG_SITUATION_PULL_DONE);
+              pulled = true;
+            } else {
+              AskNext();
+            }
+          }
+        },
+        ms);
+    if (fetched && !asked && holdSteps-- <= 0) {
+      asked = true;
+      Ask(NET_MSG_REQUEST_HEADER);
+    }
+  }
+  void AskNext() {
+    if (requests.empty()) return;
+    Ask(requests.front());
+    requests.erase(requests.begin());
+  }
+  // The host's done came after this player's pull was complete (the done is the last thing the
+  // host sends: it is awaited here).
+  bool DoneAfterItsPull() {
+    for (int i = 0; i < 20 && std::find(types.begin(), types.end(),
+                                        NET_MSG_SITUATION_UPDATE_DONE) == types.end();
+         ++i)
+      Serve(10);
+    const auto done = std::find(types.begin(), types.end(), NET_MSG_SITUATION_UPDATE_DONE);
+    const auto objects = std::find(types.begin(), types.end(), NET_MSG_MAP_OBJECTS_BLOCK);
+    return pulled && done != types.end() && objects < done;
+  }
+};
+
+class ChatPresenter : public RecordingPresenter {
+ public:
+  void SetMessageLines(int kind, int base1, int offset1, int base2, int offset2, const char* text1,
+                       const char* text2) override {
+    RecordingPresenter::SetMessageLines(kind, base1, offset1, base2, offset2, text1, text2);
+    const std::string tail = " was disconnected.";
+    if (line1.size() > tail.size() &&
+        line1.compare(line1.size() - tail.size(), tail.size(), tail) == 0)
+      disconnected.push_back(line1);
+  }
+  std::vector<std::string> disconnected;  // the players the status line said were dropped
+  void ShowTimedAlert(int textId, int, int) override {
+    alertTexts.push_back(LoadTextString(textId));
+  }
+  std::vector<std::string> alertTexts;
+  void ShowCommsWindow(const char* received) override {
+    if (received != nullptr) opened.push_back(received);
+  }
+  std::vector<std::string> opened;
+};
+
+std::vector<std::uint8_t> ChatFrame(int pin, const char* text) {
+  std::vector<std::uint8_t> record(CHAT_RECORD_SIZE, 0);
+  FillChatRecord(record.data(), NET_MSG_CHAT, pin, CHAT_TO_ALL, text);
+  return DataFrame(record);
+}
+
+// The chat texts that reached the peer since the last call.
+std::vector<std::string> ChatsOf(RawPeer& peer) {
+  std::vector<std::string> texts;
+  peer.ForEachMessage(
+      [&](const std::vector<std::uint8_t>& payload) {
+        if (payload[0] == NET_MSG_CHAT && payload.size() == CHAT_RECORD_SIZE)
+          texts.emplace_back(reinterpret_cast<const char*>(payload.data() + 8));
+      },
+      20);
+  return texts;
+}
+
+// A teams host with joined raw players and a few units of its own to hand out.
+class StalledPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_ = std::make_unique<HostFixture>();
+    ASSERT_TRUE(fixture_->opened);
+    g_combatPresenter = &presenter_;
+    g_netTimeout = 2;
+    g_netState = NET_STATE_CONNECTED;
+    for (std::uint32_t id : {1u, 2u}) {
+      auto* u = new UnitRecord{};
+      u->force = 1;
+      u->unitId = id;
+      u->state = UNIT_ON_MAP;
+      *ListTail(&g_forces[1].units) = u;
+    }
+  }
+  void TearDown() override {
+    host().onWait = nullptr;
+    peers_.clear();
+    fixture_.reset();
+    ClearSituationLists(0);
+    g_netState = NET_STATE_IDLE;
+    g_gamePaused = 0;
+  }
+  NetPlayer* Join(int pin, int force, const char* name) {
+    peers_.push_back(std::make_unique<RawPeer>(fixture_->port));
+    NetPlayer* p = fixture_->Admit(*peers_.back(), pin, force, name);
+    EXPECT_NE(p, nullptr) << name;
+    for (auto& peer : peers_) peer->Serve();
+    return p;
+  }
+  RawPeer& Peer(std::size_t i) { return *peers_[i]; }
+  ScriptedHost& host() { return fixture_->host; }
+  // The peer gives the host no room to send to it.
+  void WithholdCredit(std::size_t i, NetPlayer* p) {
+    Peer(i).Send(Frame(FRAME_CREDIT, 0));
+    ASSERT_TRUE(fixture_->IdleUntil([p] { return p->endpoint->sendCredit == 0; }));
+  }
+
+  ChatPresenter presenter_;
+  std::unique_ptr<HostFixture> fixture_;
+  std::vector<std::unique_ptr<RawPeer>> peers_;
+};
+
+// Pat pulls its situation update; Quinn, who was not asked, sends what only a puller sends.
+// The host serves Quinn nothing and takes no pull-done from it; Pat's update completes and
+// both stay.
+TEST_F(StalledPeer, WhatAnotherPlayerSendsDuringAPullNeitherHoldsNorEndsIt) {
+  const struct Case {
+    const char* what;
+    std::uint8_t type;
+  } cases[] = {{"a request for the host's units", NET_MSG_REQUEST_UNITS},
+               {"a situation pull-done", NET_MSG_SITUATION_PULL_DONE},
+               {"an orders pull-done", NET_MSG_ORDERS_PULL_DONE}};
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PullingPeer puller{Peer(0)};
+    // Pat waits a little before it asks, so that Quinn's message comes while the host waits.
+    puller.holdSteps = 20;
+    std::vector<std::uint8_t> quinnGot;
+    bool sent = false;
+    const std::uint32_t unasked = g_unaskedRequestCount;
+    host().onWait = [&] {
+      puller.Serve();
+      if (puller.fetched && !sent) {
+        sent = true;
+        Peer(1).Send(Short(c.type));
+      }
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) { quinnGot.push_back(m[0]); });
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), 0);
+    host().onWait = nullptr;
+    EXPECT_TRUE(puller.DoneAfterItsPull());
+    EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(std::none_of(quinnGot.begin(), quinnGot.end(), BlockType));
+    EXPECT_EQ(g_unaskedRequestCount - unasked, c.type == NET_MSG_REQUEST_UNITS ? 1u : 0u);
+    EXPECT_EQ(g_pendingMessageType, 0);
+  }
+}
+
+// Outside any pull, the orders loop's passes drop a player's requests for the host's data on
+// receipt: none of them enters a wait, and the player stays.
+TEST_F(StalledPeer, UnaskedRequestsInTheOrdersLoopHoldNothing) {
+  ASSERT_NE(Join(1, 1, "Pat"), nullptr);
+  ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
+  int waitSteps = 0;
+  host().onWait = [&] { ++waitSteps; };
+  const std::uint32_t unasked = g_unaskedRequestCount;
+  std::vector<std::uint8_t> three;
+  for (int i = 0; i < 3; ++i) {
+    const auto f = Short(NET_MSG_REQUEST_UNITS);
+    three.insert(three.end(), f.begin(), f.end());
+  }
+  Peer(1).Send(three);
+  for (int i = 0; i < 400 && g_unaskedRequestCount - unasked < 3; ++i) {
+    NetIdleAndHandle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(g_unaskedRequestCount - unasked, 3u);
+  EXPECT_EQ(waitSteps, 0) << "no pass waited";
+  EXPECT_EQ(g_pendingMessageType, 0);
+  std::vector<std::uint8_t> got;
+  Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) { got.push_back(m[0]); }, 20);
+  EXPECT_TRUE(std::none_of(got.begin(), got.end(), BlockType));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// A puller that asks and never acknowledges is disconnected and listed after one time-out; the
+// next player's pull goes on.
+TEST_F(StalledPeer, APullerThatNeverAcknowledgesAloneIsDropped) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  PullingPeer stalled{Peer(0)};
+  stalled.acknowledges = false;
+  PullingPeer honest{Peer(1)};
+  host().onWait = [&] {
+    stalled.Serve();
+    honest.Serve();
+  };
+  EXPECT_EQ(SendSituationUpdate(nullptr), 0);
+  host().onWait = nullptr;
+  EXPECT_EQ(host().listed, (std::vector<std::string>{"Pat"}));
+  EXPECT_EQ(presenter_.disconnected,
+            (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+  EXPECT_EQ(std::count(stalled.types.begin(), stalled.types.end(), NET_MSG_HEADER), 1);
+  EXPECT_TRUE(honest.DoneAfterItsPull());
+  ASSERT_EQ(fixture_->Players(), 1);
+  EXPECT_EQ(g_netPlayers->next, quinn);
+}
+
+// The host takes the acknowledgement it waits for only from the connection it sent to.
+TEST_F(StalledPeer, AnotherPlayersAcknowledgementEndsNoWait) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
+  bool sent = false;
+  host().onWait = [&] {
+    if (!sent) Peer(1).Send(Short(NET_MSG_ACK));
+    sent = true;
+  };
+  EXPECT_EQ(SendSituationHeader(pat->endpoint), NET_RESULT_TIMEOUT);
+  host().onWait = nullptr;
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// Ann sends "one" then "two" to all while Bob gives the host no room: each is shown once, Cid
+// receives both once and in order, and Bob loses its connection after one time-out.
+TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
+  ASSERT_NE(Join(1, 1, "Ann"), nullptr);
+  NetPlayer* bob = Join(2, 2, "Bob");
+  ASSERT_NE(bob, nullptr);
+  ASSERT_NE(Join(3, 3, "Cid"), nullptr);
+  WithholdCredit(1, bob);
+  std::vector<std::uint8_t> both = ChatFrame(1, "Ann: one");
+  const std::vector<std::uint8_t> two = ChatFrame(1, "Ann: two");
+  both.insert(both.end(), two.begin(), two.end());
+  Peer(0).Send(both);
+  for (int handled = 0; handled < 2; ++handled) {
+    ASSERT_TRUE(fixture_->IdleUntil([] { return g_pendingMessageType == NET_MSG_CHAT; }));
+    HandlePendingMessage();
+  }
+  fixture_->IdleFor(20);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: one", "Ann: two"}));
+  EXPECT_EQ(ChatsOf(Peer(2)), (std::vector<std::string>{"Ann: one", "Ann: two"}));
+  EXPECT_EQ(ChatsOf(Peer(0)), std::vector<std::string>{}) << "never back to its sender";
+  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
+  EXPECT_EQ(presenter_.alertTexts,
+            (std::vector<std::string>{
+                "Network transmission did not go through.  Wait a few seconds and try again."}))
+      << "one alert: the second message waited for nobody";
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// Cid pulls while the host forwards Ann's chat to Bob, who gives it no room: the time spent on
+// Bob does not count against Cid, whose update completes.
+TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
+  ASSERT_NE(Join(1, 1, "Ann"), nullptr);
+  NetPlayer* bob = Join(2, 2, "Bob");
+  NetPlayer* cid = Join(3, 3, "Cid");
+  ASSERT_TRUE(bob && cid);
+  WithholdCredit(1, bob);
+  PullingPeer puller{Peer(2)};
+  puller.holdSteps = 20;
+  bool chatted = false;
+  host().onWait = [&] {
+    puller.Serve();
+    if (puller.fetched && !chatted) {
+      chatted = true;
+      Peer(0).Send(ChatFrame(1, "Ann: wait"));
+    }
+  };
+  EXPECT_EQ(SendSituationUpdate(cid), 0);
+  host().onWait = nullptr;
+  EXPECT_TRUE(chatted);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: wait"}));
+  EXPECT_TRUE(puller.DoneAfterItsPull());
+  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+}  // namespace
