@@ -356,8 +356,8 @@ bool ReadSupport(ResourceData res, const char* what, ScenarioSupport* support, s
 
 // Route plans are numbered by their resource ids, and every store of a plan's number (a unit's
 // plan, a group's routes in a saved game, the halves of the route orders) holds 16 bits, the
-// saved games ending a group's routes with 999. A plan numbered 999 or above 32767, or a route
-// branch to plan 999, would make saves the game cannot read back.
+// saved games ending a group's routes with 999. A plan numbered 999, or a route branch to plan
+// 999, would make saves the game cannot read back; one above 32767 would come back as another.
 bool CheckRoutePlans(const pf::PeModule& module, std::string* error) {
   const int count = CountResources(&module, "RTPT");
   for (int i = 1; i <= count; ++i) {
