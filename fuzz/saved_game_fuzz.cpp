@@ -1,7 +1,8 @@
 // Saved games: any file is read whole or refused, never read outside its bytes, and the running
 // game is left as it was either way. A file that reads cleanly is then loaded as the player
-// loads it (its scenario found, its links between records made again, the loaded game settled)
-// and the game reset after it, so the fix-ups meet every record a reader lets through.
+// loads it (its scenario found, its links between records made again, the loaded game settled),
+// its names taken as the windows that show them take them, and the game reset after it, so the
+// fix-ups and the windows meet every record a reader lets through.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,24 @@ class PasswordsKnownHost : public NullCombatHost {
  public:
   int CheckAllForcePasswords(int) override { return 1; }
 };
+
+// A name as a window takes it: a C string read up to its end, which must lie in its field.
+template <std::size_t N>
+std::size_t Shown(const char (&field)[N]) {
+  if (strnlen(field, N) == N) __builtin_trap();
+  return std::strlen(field);
+}
+
+// The loaded game's names, each as the windows that show it take it.
+std::size_t NameLengths() {
+  std::size_t n = Shown(g_scenarioName);
+  for (const ForceRecord& force : g_forces) {
+    n += Shown(force.name);
+    for (const UnitRecord* u = force.units; u != nullptr; u = u->next) n += Shown(u->itemName);
+    for (const TaskGroup* g = force.groups; g != nullptr; g = g->next) n += Shown(g->name);
+  }
+  return n;
+}
 
 bool GameIsEmpty() {
   for (const ForceRecord& force : g_forces)
@@ -80,7 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!GameIsEmpty()) __builtin_trap();  // the running game (empty) must stay empty
   if (readable == 1) {
     g_savedGameSpec = spec;
-    if (LoadSavedGame(1, 0) != 1 && !GameIsEmpty()) __builtin_trap();  // refused: as it was
+    if (LoadSavedGame(1, 0) == 1) {
+      static volatile std::size_t sink = 0;
+      sink = sink + NameLengths();
+    } else if (!GameIsEmpty()) {
+      __builtin_trap();  // refused: as it was
+    }
     ResetGame();
   }
   folder.Empty();

@@ -1,11 +1,14 @@
 // The scenario loader's reading of a scenario module: any bytes, read as a module, are checked
-// whole without a read past a resource; the route plans of a module are read within bounds.
+// whole without a read past a resource, and what it takes holds only values the game's files
+// may carry; the route plans of a module are read within bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "opponent/task_routes.h"
 #include "toolbox/resources.h"
@@ -22,6 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const ScenarioUnitRecord& u : contents.blue.units) {
       if (u.words[4] < 0 || u.words[4] > 7) __builtin_trap();
+    }
+    for (const ScenarioSupport& support : contents.support) {
+      for (const ScenarioSortie& sortie : support.sorties) {
+        if (sortie.words[1] < 0 || sortie.words[1] > AIR_ALERT_DELAYED) __builtin_trap();
+      }
+    }
+    const int plans = CountResources(module.get(), "RTPT");
+    for (int i = 1; i <= plans; ++i) {
+      int id = 0;
+      GetIndResource(module.get(), "RTPT", i, &id);
+      if (id == SECTION_END || id > 32767) __builtin_trap();
     }
   }
   g_scenarioModule = module.get();

@@ -704,6 +704,9 @@ int ReadTaskGroupSection(int force, FileHandle file) {
     DecodeTaskGroup(image, sizeof image, group, &keys);
     group->next = nullptr;
     group->routes = nullptr;
+    // The name is a C string wherever it is shown: a field without its NUL is cut to 65
+    // characters, as a longer name from the order of battle is.
+    group->name[sizeof group->name - 1] = '\0';
     *tail = group;
     tail = &group->next;
     if (keys.a != 0) {

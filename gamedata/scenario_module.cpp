@@ -1,5 +1,6 @@
 #include "gamedata/scenario_module.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_file.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
 #include "gamedata/rule_hooks.h"
 #include "gamedata/saved_games.h"
@@ -160,6 +162,8 @@ bool SettingsInRange(const ScenarioSettings& s, const int16_t* w, const int16_t*
   const bool noGoals = s.side[0].missionType == 0 && s.side[1].missionType == 0;
   if (!noGoals) r.Check(1, "the time limit", w[1], 0, kWordMax);
   r.Check(2, "Blue's objective minutes needed", w[2], 0, kWordMax);
+  // Map 0 has the player choose the map; the map file's name holds three digits.
+  r.Check(19, "the map number", w[19], 0, kMaxMapNumber);
   r.Check(20, "Blue's mission type", w[20], 0, kLastMissionCode);
   r.Check(21, "Red's mission type", w[21], 0, kLastMissionCode);
   r.Check(24, "Blue's chance of unplanned air support", w[24], 0, kPercentMax);
@@ -210,11 +214,6 @@ bool ReadSettings(ResourceData res, ScenarioSettings* s, std::vector<std::string
   for (int i = 0; i < 4; ++i) s->flagWords[i] = w[14 + i];
   s->solitaire = w[18];
   s->mapNumber = w[19];
-  if (s->mapNumber < 0 || s->mapNumber > kMaxMapNumber) {
-    *notCompatible = true;
-    *error = "'SCN1' 1000: map number " + std::to_string(s->mapNumber) + " is not 1..999";
-    return false;
-  }
   for (int side = 0; side < 2; ++side) {
     ScenarioSideSettings& d = s->side[side];
     d.missionType = w[20 + side];
@@ -277,6 +276,7 @@ bool ReadOptions(ResourceData res, ScenarioOptions* o, std::string* error) {
 
 bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle* oob,
                        std::string* error) {
+  oob->resource = what;
   WordReader r(res, what);
   int groups = 0;
   int units = 0;
@@ -291,6 +291,20 @@ bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle
     ScenarioUnitRecord unit;
     ok = r.Words(unit.words, OOB_UNIT_WORDS);
     if (ok) oob->units.push_back(unit);
+  }
+  // A group's route code other than the random choices is a route plan's number; 999 can be
+  // none, as it ends a group's route plans in a saved game. Only the first record of a key
+  // makes a group (keys 0 and 99 make none).
+  std::vector<int16_t> keys;
+  for (size_t g = 0; ok && g < oob->groups.size(); ++g) {
+    const ScenarioGroupRecord& group = oob->groups[g];
+    const int16_t key = group.words[0];
+    if (key == 0 || key == 99 || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.push_back(key);
+    if (group.words[1] == SECTION_END) {
+      ok = r.Fail("group " + std::to_string(g + 1) + " (" + group.name +
+                  ") has the route code 999; no route plan may be numbered 999");
+    }
   }
   for (size_t u = 0; ok && u < oob->units.size(); ++u) {
     const int16_t* w = oob->units[u].words;
@@ -324,8 +338,60 @@ bool ReadSupport(ResourceData res, const char* what, ScenarioSupport* support, s
     ok = r.Words(sortie.words, SORTIE_WORDS);
     if (ok) support->sorties.push_back(sortie);
   }
-  if (!ok) *error = r.Error();
-  return ok;
+  if (!ok) {
+    *error = r.Error();
+    return false;
+  }
+  // The alert state is one the orders files may carry: on air alert, on ground alert, delayed
+  // after an early end, or none.
+  WordRange range(what, error);
+  for (int s = 0; s < sorties; ++s) {
+    const size_t word = 1 + BATTERY_WORDS * static_cast<size_t>(batteries) + 1 +
+                        SORTIE_WORDS * static_cast<size_t>(s) + 1;
+    const std::string state = "air sortie " + std::to_string(s + 1) + "'s alert state";
+    range.Check(word, state.c_str(), support->sorties[s].words[1], 0, AIR_ALERT_DELAYED);
+  }
+  return range.Ok();
+}
+
+// Route plans are numbered by their resource ids, and every store of a plan's number (a unit's
+// plan, a group's routes in a saved game, the halves of the route orders) holds 16 bits, the
+// saved games ending a group's routes with 999. A plan numbered 999, or a route branch to plan
+// 999, would make saves the game cannot read back; one above 32767 would come back as another.
+bool CheckRoutePlans(const pf::PeModule& module, std::string* error) {
+  const int count = CountResources(&module, "RTPT");
+  for (int i = 1; i <= count; ++i) {
+    int id = 0;
+    ResourceData plan = GetIndResource(&module, "RTPT", i, &id);
+    const std::string what = "'RTPT' " + std::to_string(id);
+    if (id == SECTION_END || id > kWordMax) {
+      *error = what + ": route plans may be numbered up to 32767, but not 999";
+      return false;
+    }
+    if (plan.size < 4) continue;  // the opponent finds no plan in it
+    const int stated = GetI16(plan.data + 2);
+    const size_t held = (plan.size - 4) / 4;
+    const size_t n = stated <= 0 ? 0 : std::min(static_cast<size_t>(stated), held);
+    // The entries as a unit is given them: a low half of 0 ends the plan; a negative one is a
+    // special order, minus its kind, whose point is the next entry.
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t entry = GetI32(plan.data + 4 + 4 * k);
+      const int16_t low = static_cast<int16_t>(entry & 0xFFFF);
+      if (low == 0) break;
+      if (low > 0) continue;
+      if (k + 1 >= n) break;
+      const int32_t point = GetI32(plan.data + 4 + 4 * ++k);
+      if (static_cast<uint8_t>(-static_cast<int64_t>(entry)) != ORDER_ROUTE_BRANCH) continue;
+      const int16_t first = static_cast<int16_t>(point >> 16);
+      const int16_t second = static_cast<int16_t>(point & 0xFFFF);
+      if (first == SECTION_END || second == SECTION_END) {
+        *error = what + ": the route branch at entry " + std::to_string(k) +
+                 " names route plan 999; no route plan may be numbered 999";
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool ReadRestrictedAreas(ResourceData res, std::vector<ScenarioRestrictedArea>* areas,
@@ -347,7 +413,7 @@ bool ComputerPlays(int force) {
   return g_computerOpponent != 0 && g_computerForce == force;
 }
 
-int16_t CountObjectivePolygons(const pf::PeModule& module) {
+int CountObjectivePolygons(const pf::PeModule& module) {
   int n = 0;
   const int count = CountResources(&module, "POLY");
   for (int i = 1; i <= count; ++i) {
@@ -355,7 +421,18 @@ int16_t CountObjectivePolygons(const pf::PeModule& module) {
     ResourceData poly = GetIndResource(&module, "POLY", i, &id);
     if (poly.size >= 2 && (GetI16(poly.data) == 1 || GetI16(poly.data) == 3)) ++n;
   }
-  return static_cast<int16_t>(n);
+  return n;
+}
+
+// The game keeps the counts of objective areas and art pieces in 16 bits.
+bool CountInRange(int count, const char* what, int16_t* out, std::string* error) {
+  if (count > kWordMax) {
+    *error = "the scenario has " + std::to_string(count) + " " + what + " where 0 to 32767 " +
+             "are allowed";
+    return false;
+  }
+  *out = static_cast<int16_t>(count);
+  return true;
 }
 
 // ---- Applying a checked scenario -----------------------------------------------------------
@@ -647,8 +724,12 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
   ok = ok &&
        ReadRestrictedAreas(LoadModuleResource(&module, "NOFA", 1000), &c->restrictedAreas, error);
   if (ok) {
-    c->objectivePolygonCount = CountObjectivePolygons(module);
-    c->artCount = static_cast<int16_t>(CountResources(&module, "ARTI"));
+    ok = CountInRange(CountObjectivePolygons(module), "objective areas ('POLY' of kind 1 or 3)",
+                      &c->objectivePolygonCount, error) &&
+         CountInRange(CountResources(&module, "ARTI"), "art pieces ('ARTI')", &c->artCount,
+                      error);
+  }
+  if (ok) {
     ResourceData blue = LoadModuleResource(&module, "OOBB", OOB_RESOURCE_ID);
     if (!blue) {
       *error = "the scenario has no Blue order of battle ('OOBB' 1001)";
@@ -681,7 +762,8 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
         ok = false;
       } else {
         ScenarioOrderOfBattle oob;
-        ok = ReadOrderOfBattle(res, "'OOBR'", &oob, error);
+        const std::string what = "'OOBR' " + std::to_string(computer ? id : OOB_RESOURCE_ID);
+        ok = ReadOrderOfBattle(res, what.c_str(), &oob, error);
         c->redCandidates.push_back(std::move(oob));
       }
     }
@@ -690,8 +772,33 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
        ReadSupport(LoadModuleResource(&module, "SCN3", 1000), "'SCN3' 1000", &c->support[0], error);
   ok = ok &&
        ReadSupport(LoadModuleResource(&module, "SCN3", 1001), "'SCN3' 1001", &c->support[1], error);
+  ok = ok && CheckRoutePlans(module, error);
   if (notCompatible != nullptr) *notCompatible = incompatible;
   return ok;
+}
+
+std::string ScenarioPlacementProblem(const ScenarioContents& c, const ShortRect& mapRect) {
+  auto problem = [&](const ScenarioOrderOfBattle& oob, int force) -> std::string {
+    // The computer places its units awaiting set-up at once, where the scenario puts them.
+    const bool computer = ComputerPlays(force) && !SolitaireRefused(c.settings);
+    for (size_t u = 0; u < oob.units.size(); ++u) {
+      const int16_t* w = oob.units[u].words;
+      const bool placed = w[1] == UNIT_ON_MAP || w[1] == UNIT_FIXED_POSITION ||
+                          (computer && w[1] == UNIT_AWAITING_SETUP);
+      if (!placed || PointInRect(PackedPoint{w[8], w[7]}, mapRect)) continue;
+      return oob.resource + ": unit " + std::to_string(u + 1) + " is placed at h " +
+             std::to_string(w[7]) + ", v " + std::to_string(w[8]) +
+             ", outside the map, which runs from h " + std::to_string(mapRect.left) + " to " +
+             std::to_string(mapRect.right - 1) + " and v " + std::to_string(mapRect.top) +
+             " to " + std::to_string(mapRect.bottom - 1);
+    }
+    return "";
+  };
+  std::string why = problem(c.blue, FORCE_BLUE);
+  for (size_t i = 0; why.empty() && i < c.redCandidates.size(); ++i) {
+    why = problem(c.redCandidates[i], FORCE_RED);
+  }
+  return why;
 }
 
 int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
@@ -711,9 +818,19 @@ int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
   const ScenarioSettings& s = contents.settings;
   const bool noGoals = s.side[0].missionType == 0 && s.side[1].missionType == 0;
   // The map before anything of the scenario is taken: a map that fails leaves the game as it
-  // was, with its own reason.
-  const int mapResult =
-      LoadTerrainMapFrom(noGoals ? 0 : s.mapNumber, MAP_FORMAT_DAT, mapFolders, workArea);
+  // was, with its own reason. So does a map the scenario's placed units do not stand on (the
+  // game's saves and orders files take no unit on the map outside it).
+  std::string placement;
+  const int mapResult = LoadTerrainMapFrom(
+      noGoals ? 0 : s.mapNumber, MAP_FORMAT_DAT, mapFolders, workArea,
+      [&](const MapFileHeader& map) {
+        placement = ScenarioPlacementProblem(contents, map.mapRect);
+        return placement.empty();
+      });
+  if (mapResult == MAP_NOT_ACCEPTED) {
+    if (error != nullptr) *error = placement;
+    return 1;
+  }
   if (mapResult != 0) {
     if (mapCode != nullptr) *mapCode = mapResult;
     if (error != nullptr) {

@@ -84,6 +84,7 @@ struct ScenarioUnitRecord {
 };
 
 struct ScenarioOrderOfBattle {
+  std::string resource;  // the resource it was read from, as refusals name it
   std::string name;
   std::vector<ScenarioGroupRecord> groups;
   std::vector<ScenarioUnitRecord> units;
@@ -134,11 +135,17 @@ struct ScenarioContents {
 bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* contents,
                           std::string* error, bool* notCompatible = nullptr);
 
+// Why the scenario's units cannot stand on a map of `mapRect`: a unit the load places on the map
+// (set-up state 1 or 2, or awaiting set-up in a force the computer plays) outside it. Empty when
+// they all fit.
+std::string ScenarioPlacementProblem(const ScenarioContents& contents, const ShortRect& mapRect);
+
 // Loads a scenario from a module already read: checks it whole, loads its terrain map from the
-// folders, then applies it to the game and keeps the module as g_scenarioModule. 0 loaded; 1
-// refused (the game as it was, the module dropped, the reason in *error; the map loader's code
-// in *mapCode when the map failed). `notes` receives what the load stepped over or could not
-// take (empty for a clean scenario).
+// folders (refusing a map its placed units do not stand on), then applies it to the game and
+// keeps the module as g_scenarioModule. 0 loaded; 1 refused (the game as it was, the module
+// dropped, the reason in *error; the map loader's code in *mapCode when the map failed, else
+// 0). `notes` receives what the load stepped over or could not take (empty for a clean
+// scenario).
 int LoadScenarioFromModule(std::unique_ptr<pf::PeModule> module,
                            const std::vector<std::string>& mapFolders, const pf::Rect& workArea,
                            std::string* error, std::vector<std::string>* notes = nullptr,

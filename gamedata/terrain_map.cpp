@@ -240,7 +240,7 @@ bool AskWhereMapIs(const std::string& wanted, FileSpec* spec, pf::FileHandle* fi
 }  // namespace
 
 int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>& folders,
-                       const pf::Rect& workArea) {
+                       const pf::Rect& workArea, const MapAcceptance& accept) {
   FileSpec gridSpec;
   pf::FileHandle file = nullptr;
   if (mapNumber == 0) {
@@ -311,6 +311,10 @@ int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>
     pf::CloseGameFile(file);
     g_mapRefusal = why;
     return 1;
+  }
+  if (accept && !accept(header)) {
+    pf::CloseGameFile(file);
+    return MAP_NOT_ACCEPTED;
   }
   // The picture must decode, and the new grid and surface must exist, before the running map is
   // given up: a map refused here leaves the game's map as it was.

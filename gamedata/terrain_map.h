@@ -94,10 +94,15 @@ int OpenMapFileSpec(std::string_view folder, const char* subFolder, std::string_
 // the cells follow with ReadTerrainGrid. Map number 0: the user picks the grid file through the
 // host (its name gives the format). A grid file found in none of the folders is asked of the
 // user until a file of that name is picked.
+// `accept`, when given, sees the header before the map replaces the running one and may refuse
+// the map (what is loaded with it must fit it).
 // 0 ok; 3 no number and the user cancelled; 2 the file cannot be opened or the user cancelled
-// the search; 1 the header is refused; -43 the picture is not beside the grid file. Nothing
-// changes on failure, and g_mapRefusal says why.
+// the search; 1 the header is refused; -43 the picture is not beside the grid file;
+// MAP_NOT_ACCEPTED `accept` refused it (g_mapRefusal is then left as it was: the caller knows
+// why). Nothing changes on failure, and g_mapRefusal says why.
+using MapAcceptance = std::function<bool(const MapFileHeader&)>;
+constexpr int MAP_NOT_ACCEPTED = 4;
 int LoadTerrainMapFrom(int mapNumber, int format, const std::vector<std::string>& folders,
-                       const pf::Rect& workArea);
+                       const pf::Rect& workArea, const MapAcceptance& accept = {});
 // The same for the map the scenario or saved game named (g_mapNumber, g_mapFormat).
 int LoadTerrainMap(const std::vector<std::string>& folders, const pf::Rect& workArea);

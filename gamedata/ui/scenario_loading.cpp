@@ -35,6 +35,15 @@ std::string ScenarioRefusalReason(const std::string& why) {
   return "the file is not a scenario or it is damaged";
 }
 
+// The refusal of a scenario file the game cannot play: the file, and what in it is wrong (empty
+// for a scenario not made for this version).
+void ShowScenarioRefusal(const char* path, const std::string& why) {
+  SetCursorShape(CURSOR_ARROW);
+  const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
+                           pf::HostPath(path) + (why.empty() ? "." : ": " + why + ".");
+  ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
+}
+
 }  // namespace
 
 void LoadScenario(int useLast) {
@@ -67,10 +76,7 @@ void LoadScenario(int useLast) {
   ScenarioContents check;
   bool notCompatible = false;
   if (!ReadScenarioContents(*module, &check, &why, &notCompatible)) {
-    SetCursorShape(CURSOR_ARROW);
-    const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
-                             pf::HostPath(path) + (notCompatible ? "." : ": " + why + ".");
-    ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
+    ShowScenarioRefusal(path, notCompatible ? "" : why);
     return;
   }
   char program[kMaxPathLength + 1] = {};
@@ -82,6 +88,11 @@ void LoadScenario(int useLast) {
   int mapCode = 0;
   if (LoadScenarioFromModule(std::move(module), folders, pf::GetWorkArea(), &why, nullptr,
                              &mapCode) != 0) {
+    if (mapCode == 0) {
+      // The map was found but the scenario does not fit it.
+      ShowScenarioRefusal(path, why);
+      return;
+    }
     SetCursorShape(CURSOR_ARROW);
     if (mapCode != 2) ShowMapRefusal(mapCode);
     return;

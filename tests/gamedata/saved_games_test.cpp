@@ -206,6 +206,28 @@ TEST_F(SavedGames, DeploymentAreaCountAboveTenIsDamage) {
   EXPECT_EQ(Load("bad.kvn"), 0);
 }
 
+// A group's name field of 66 characters or a unit's item name field of 16 without its end (a
+// file no game writes) is taken as its first 65 or 15: the windows that show the names read them
+// up to their end.
+TEST_F(SavedGames, NameFieldsWithoutTheirEndAreCutShort) {
+  BuildSituation();
+  for (const bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    TaskGroup* group = g_forces[FORCE_BLUE].groups;
+    std::memset(group->name, 'N', sizeof group->name);
+    UnitRecord* unit = g_forces[FORCE_RED].units;
+    std::memset(unit->itemName, 'I', sizeof unit->itemName);
+    g_compressSaves = compressed ? 1 : 0;
+    ASSERT_EQ(SaveNamed("long.kvn"), 0);
+    g_compressSaves = 1;
+    EXPECT_EQ(Load("long.kvn"), 1);
+    ASSERT_NE(g_forces[FORCE_BLUE].groups, nullptr);
+    EXPECT_EQ(std::string(g_forces[FORCE_BLUE].groups->name), std::string(65, 'N'));
+    ASSERT_NE(g_forces[FORCE_RED].units, nullptr);
+    EXPECT_EQ(std::string(g_forces[FORCE_RED].units->itemName), std::string(15, 'I'));
+  }
+}
+
 TEST_F(SavedGames, MissingScenarioIsRefusedAndChangesNothing) {
   BuildSituation();
   ASSERT_EQ(SaveNamed("game.kvn"), 0);

@@ -324,6 +324,10 @@ void SetWord(ModuleBuilder& m, const char* type, int id, size_t word, int value)
 // Word index of an OOB's unit count: name "Blue" (6 bytes), ten words, group count, one group
 // ("Tanks": 6 bytes and ten words).
 constexpr size_t kBlueUnitCountWord = 3 + 10 + 1 + 3 + 10;
+// Word index of Red's first group's words (name "Red": 4 bytes, ten words, group count, group
+// name "Armor": 6 bytes) and of its first unit's words (after the group's ten and the count).
+constexpr size_t kRedGroupWord = 2 + 10 + 1 + 3;
+constexpr size_t kRedUnitWord = kRedGroupWord + 10 + 1;
 
 class ScenarioRefusalTest : public ScenarioFixture, public testing::WithParamInterface<Refusal> {};
 
@@ -362,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"WrongFormat", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 4, 301); },
                 "format 301"},
         Refusal{"MapNumberTooLarge", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 19, 1000); },
-                "map number"},
+                "'SCN1' 1000: word 19 (the map number) is 1000 where 0 to 999 is allowed"},
+        Refusal{"NegativeMapNumber", [](ModuleBuilder& m) { SetWord(m, "SCN1", 1000, 19, -4); },
+                "'SCN1' 1000: word 19 (the map number) is -4 where 0 to 999 is allowed"},
         Refusal{"SettingsCutShort", [](ModuleBuilder& m) { Truncate(m, "SCN1", 1000, 2); },
                 "too short"},
         Refusal{"SettingsCutInTheAreas",
@@ -439,6 +445,70 @@ INSTANTIATE_TEST_SUITE_P(
                   m.Add("SCN2", 1000, Words({0, -1, 2000, 1, 0, 1, 0, 1, 0, 1}));
                 },
                 "'SCN2' 1000: word 1 (the maximum normal visibility) is -1"},
+        // Air sorties with an alert state the orders files cannot carry (Red's one sortie
+        // after no batteries: the state is word 3).
+        Refusal{"SortieAlertStateAboveThree",
+                [](ModuleBuilder& m) { m.Add("SCN3", 1001, Words({0, 1, 80, 4, 0, 15, 1, 0})); },
+                "'SCN3' 1001: word 3 (air sortie 1's alert state) is 4 where 0 to 3 is allowed"},
+        Refusal{"SortieAlertStateNegative",
+                [](ModuleBuilder& m) {
+                  SetWord(m, "SCN3", 1000, 11, 2);
+                  m.Find("SCN3", 1000)->resize(2 * 24);
+                  SetWord(m, "SCN3", 1000, 19, -1);
+                },
+                "'SCN3' 1000: word 19 (air sortie 2's alert state) is -1 where 0 to 3 is allowed"},
+        // Route plans numbered as no store of a plan's number can hold them.
+        Refusal{"GroupRouteCode999",
+                [](ModuleBuilder& m) { SetWord(m, "OOBR", 1001, kRedGroupWord + 1, 999); },
+                "'OOBR' 1001: group 1 (Armor) has the route code 999"},
+        Refusal{"RoutePlanNumbered999",
+                [](ModuleBuilder& m) { m.Add("RTPT", 999, Words({0, 1, 500, 1600})); },
+                "'RTPT' 999: route plans may be numbered up to 32767, but not 999"},
+        Refusal{"RoutePlanNumberedBeyondAShort",
+                [](ModuleBuilder& m) { m.Add("RTPT", 40000, Words({0, 1, 500, 1600})); },
+                "'RTPT' 40000: route plans may be numbered up to 32767, but not 999"},
+        Refusal{"RouteBranchToPlan999First",
+                [](ModuleBuilder& m) {
+                  m.Add("RTPT", 5, Words({0, 4, 500, 1600, 600, 1300, -38, -1, 0, 999}));
+                },
+                "'RTPT' 5: the route branch at entry 3 names route plan 999"},
+        Refusal{"RouteBranchToPlan999Second",
+                [](ModuleBuilder& m) {
+                  m.Add("RTPT", 5, Words({0, 3, 500, 1600, -38, -1, 999, 4}));
+                },
+                "'RTPT' 5: the route branch at entry 2 names route plan 999"},
+        // More objective areas or art pieces than the game counts in 16 bits.
+        Refusal{"ObjectiveAreasBeyondAShort",
+                [](ModuleBuilder& m) {
+                  for (int id = 1; id <= 32768; ++id) m.Add("POLY", id, Words({1}));
+                },
+                "the scenario has 32768 objective areas"},
+        Refusal{"ArtPiecesBeyondAShort",
+                [](ModuleBuilder& m) {
+                  for (int id = 1; id <= 32768; ++id) m.Add("ARTI", id, Words({0}));
+                },
+                "the scenario has 32768 art pieces"},
+        // Units the scenario places on the map outside it (the sample map runs from h 0 to 1999
+        // and v 0 to 1499).
+        Refusal{"OnMapUnitOutsideTheMap",
+                [](ModuleBuilder& m) {
+                  SetWord(m, "OOBB", 1001, kBlueUnitCountWord + 1 + 1, UNIT_ON_MAP);
+                  SetWord(m, "OOBB", 1001, kBlueUnitCountWord + 1 + 7, 2000);
+                },
+                "'OOBB' 1001: unit 1 is placed at h 2000, v 200, outside the map, which runs "
+                "from h 0 to 1999 and v 0 to 1499"},
+        Refusal{"FixedUnitAboveTheMap",
+                [](ModuleBuilder& m) { SetWord(m, "OOBR", 1001, kRedUnitWord + 8, -1); },
+                "'OOBR' 1001: unit 1 is placed at h 1600, v -1, outside the map"},
+        Refusal{"ComputersWaitingUnitOutsideTheMap",
+                [](ModuleBuilder& m) {
+                  g_gameMode = MODE_SOLITAIRE;
+                  g_computerOpponent = 1;
+                  g_computerForce = FORCE_RED;
+                  SetWord(m, "OOBR", 1001, kRedUnitWord + 1, UNIT_AWAITING_SETUP);
+                  SetWord(m, "OOBR", 1001, kRedUnitWord + 8, 1500);
+                },
+                "'OOBR' 1001: unit 1 is placed at h 1600, v 1500, outside the map"},
         Refusal{"MapNotFound",
                 [](ModuleBuilder& m) {
                   SetWord(m, "SCN1", 1000, 19, 318);
