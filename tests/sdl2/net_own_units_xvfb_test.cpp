@@ -53,6 +53,27 @@ class NetOwnUnits : public NetGameTest {
     ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
   }
 
+  // While the host sends a computer its situation, its clock box offers Cancel instead of the
+  // time.
+  static bool OffersCancel(const Image& image) {
+    int pen = 0, baseline = 0;
+    if (!FindMessageLines(image, &pen, &baseline)) return false;
+    // The box's text begins 15 pixels right of the strip's left end and stands 15 pixels below
+    // the first message line; the box ends 64 pixels from that end.
+    const int strip = pen - 78;
+    return Glyphs().Read(PictureOf(image), DarkInk, strip + 15, baseline + 15, strip + 64) ==
+           "Cancel";
+  }
+
+  // Polls a condition a few times, as a player gives a window a moment to come.
+  static bool Soon(const std::function<bool()>& condition) {
+    for (int i = 0; i < 20; ++i) {
+      if (condition()) return true;
+      Pause();
+    }
+    return false;
+  }
+
   // The cells (16 x 16 pixels of the map area) where the seat's picture shows its force's
   // colour and the bare map under it does not.
   std::set<std::pair<int, int>> OwnCells(const Image& now, const Image& bare, const int c[3]) {
@@ -139,19 +160,18 @@ class NetOwnUnits : public NetGameTest {
     ASSERT_TRUE(Eventually([&] {
       if (!PressInGame(69, 33) || !PressInGame(110, 57 + 20)) return false;
       Pause();
+      // A dialog that does not come is asked for again: each wait here is short, so that one
+      // miss leaves the rest of the budget for the next try.
       if (first) {
         const int prefsLeft = (host.width - 380) / 2 + 1, prefsTop = (host.height - 385) / 2 + 1;
-        const bool prefs = Eventually([&] {
+        const bool prefs = Soon([&] {
           return Screenshot(&image) &&
                  image.Is(prefsLeft + 20, prefsTop + 20, kGreen[0], kGreen[1], kGreen[2]);
         });
         if (!prefs) return false;
         Press(prefsLeft + 345, prefsTop + 365);
       }
-      for (int i = 0; i < 20; ++i) {
-        if (optionsShow()) return true;
-        Pause();
-      }
+      if (Soon(optionsShow)) return true;
       Key("Escape");
       return false;
     })) << "the Begin Combat options did not show:" << WhatSeatsShow("no-options");
@@ -232,6 +252,22 @@ TEST_F(NetOwnUnits, EachPlayerSeesItsOwnUnitsAfterEveryPhaseAndAReconnection) {
   }))
       << "the situation did not reach the Blue player";
   Keep("joined");
+  // Taking Red in, the host sends it its situation, and the umpire waits until that is over: a
+  // command chosen meanwhile opens its dialog only for Red's next request to end it. Red first
+  // sees its own units where its bare map showed none; the host's clock box then gives up its
+  // Cancel.
+  Use(kRed);
+  ASSERT_TRUE(Locate());
+  ASSERT_TRUE(Eventually([&] {
+    Image image;
+    return Screenshot(&image) && !OwnCells(image, bare_[kRed], kRedColour).empty();
+  })) << "the situation did not reach the Red player:" << WhatSeatsShow("red-not-joined");
+  Keep("joined");
+  Use(kHost);
+  ASSERT_TRUE(Eventually([&] {
+    Image image;
+    return Screenshot(&image) && !OffersCancel(image);
+  })) << "the host's situation update to Red did not end:" << WhatSeatsShow("updating");
 
   // Two combat phases in a row; the first ends the set-up, where the fog of war begins.
   for (int phase = 1; phase <= 2; ++phase) {
