@@ -43,9 +43,10 @@ std::uint32_t TicksToNextCountdownChange() {
   }
   const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
   const std::int32_t remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
+  // A limit run out and not yet served is looked at again at once.
+  if (remaining < 0) return 1;
   // The countdown shows whole seconds rounded down: the next one shows once the remaining ticks
   // drop below the current multiple of a second, and the limit runs out one tick after 0.
-  if (remaining < 0) return 1;
   return static_cast<std::uint32_t>(remaining) % kTicksPerSecond + 1;
 }
 

@@ -111,12 +111,10 @@ void WakeForNetworkClocks() {
 }
 
 void IdleUntilInput(int deadlinePending) {
-  if (EventAvailable(0, nullptr)) return;
-  if (deadlinePending) {
+  if (!deadlinePending) {
+    IdleUntilInputOrTicks(0);
+  } else if (!EventAvailable(0, nullptr)) {
     pf::CurrentBackend().Sleep(15);
-  } else {
-    WakeForNetworkClocks();
-    pf::WaitMessage();
   }
 }
 
