@@ -35,6 +35,21 @@ int OrdersDeadlinePassed() {
   return 1;
 }
 
+std::uint32_t TicksToNextCountdownChange() {
+  if (g_ordersTimeLimit == 0 || g_turn == 0 || !g_ordersPhaseRunning) return 0;
+  // While the time does not run, nothing is due: the deadline only moves on.
+  if ((g_gameMode & MODE_NETWORK) != 0 && (g_situationUpdateRequested || g_remoteCombatRunning)) {
+    return 0;
+  }
+  const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
+  const std::int32_t remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
+  // A limit run out and not yet served is looked at again at once.
+  if (remaining < 0) return 1;
+  // The countdown shows whole seconds rounded down: the next one shows once the remaining ticks
+  // drop below the current multiple of a second, and the limit runs out one tick after 0.
+  return static_cast<std::uint32_t>(remaining) % kTicksPerSecond + 1;
+}
+
 void UpdateOrdersTimeLimitBox(int redrawNow) {
   if (!g_ordersPhaseRunning || g_turn == 0) return;
   if ((g_gameMode & MODE_NETWORK) != 0 && g_remoteCombatRunning) return;

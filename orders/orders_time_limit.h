@@ -19,6 +19,10 @@ void RestartOrdersDeadline();
 // g_ordersTimeExpired is set). While other computers of a network game are still in combat or
 // a situation update waits, the time does not run: the deadline moves on instead.
 int OrdersDeadlinePassed();
+// Ticks until the countdown shows its next second, or the limit runs out after its last one:
+// when a loop must look at the limit again. 0 while no countdown runs (no limit, turn 0, no
+// orders phase) or its time stands (other computers still in combat, a situation update due).
+std::uint32_t TicksToNextCountdownChange();
 // Invalidates the countdown box when its seconds changed; with the flag redraws it at once.
 // Nothing outside the orders phase, at turn 0, or while other computers are still in combat.
 void UpdateOrdersTimeLimitBox(int redrawNow);

@@ -49,6 +49,10 @@ std::uint32_t DeadlineIn(int seconds) {
 bool Passed(std::uint32_t deadline) {
   return deadline != 0 && std::int32_t(TickCount() - deadline) > 0;
 }
+// The milliseconds after which the tick count has gone on by `ticks` at least.
+std::uint32_t MillisecondsForTicks(std::uint32_t ticks) {
+  return ticks * 1000 / kTicksPerSecond + 1;
+}
 // A dialog step rests until input comes; with a deadline it wakes when the deadline is due, and
 // a few times a second before that (as the network's clocks are looked at), not at every frame:
 // an alert left open in a network game otherwise keeps a core busy composing the screen.
@@ -56,8 +60,7 @@ void WakeForDeadline(std::uint32_t deadline) {
   constexpr std::uint32_t kDeadlineCheckMs = 250;
   if (deadline == 0) return;
   const std::int32_t ticksLeft = std::int32_t(deadline - TickCount());
-  const std::uint32_t msLeft =
-      ticksLeft <= 0 ? 0 : std::uint32_t(ticksLeft) * 1000 / kTicksPerSecond + 1;
+  const std::uint32_t msLeft = ticksLeft <= 0 ? 0 : MillisecondsForTicks(std::uint32_t(ticksLeft));
   pf::WakeAt(pf::Milliseconds() + std::min(msLeft, kDeadlineCheckMs));
 }
 
@@ -108,13 +111,18 @@ void WakeForNetworkClocks() {
 }
 
 void IdleUntilInput(int deadlinePending) {
-  if (EventAvailable(0, nullptr)) return;
-  if (deadlinePending) {
+  if (!deadlinePending) {
+    IdleUntilInputOrTicks(0);
+  } else if (!EventAvailable(0, nullptr)) {
     pf::CurrentBackend().Sleep(15);
-  } else {
-    WakeForNetworkClocks();
-    pf::WaitMessage();
   }
+}
+
+void IdleUntilInputOrTicks(std::uint32_t ticks) {
+  if (EventAvailable(0, nullptr)) return;
+  if (ticks != 0) pf::WakeAt(pf::Milliseconds() + MillisecondsForTicks(ticks));
+  WakeForNetworkClocks();
+  pf::WaitMessage();
 }
 
 void IdleWithPaintPending() {

@@ -49,6 +49,10 @@ extern PackedPoint g_readoutPoint;
 // wait, which never lasts longer than a quarter of a second, so that the transport keeps being
 // served.
 void IdleUntilInput(int deadlinePending);
+// The rest of IdleUntilInput(0) for a loop that has something due after `ticks` more ticks of
+// 1/60 second (0: nothing): the wait also ends then, so that a clock on show (the orders
+// countdown) is drawn again when it changes, without the loop waking by the frame meanwhile.
+void IdleUntilInputOrTicks(std::uint32_t ticks);
 // The same rest for a loop that leaves a paint pending until it ends (it has drawn over a window
 // that is painted afterwards): the frame as drawn is shown and the pending paint ends no wait.
 void IdleWithPaintPending();

@@ -296,10 +296,11 @@ void OrdersLoopPass() {
   }
   // 12.
   if (!g_ordersPhaseRunning && (g_symbolInfoMode == 3 || UnitHidingOn())) ClearUnitHiding(1);
-  // Nothing came: rest until input does, so that an idle phase does not spin.
+  // Nothing came: rest until input does, so that an idle phase does not spin. A running time
+  // limit is looked at again when its countdown shows the next second or runs out.
   if (what == EVENT_NONE && g_ordersPhaseRunning && g_pendingOrdersUnit == nullptr &&
       g_supportWindowRequest == 0 && g_requestedOrderingForce == g_orderingForce) {
-    IdleUntilInput(g_ordersTimeLimit != 0 && g_turn != 0 ? 1 : 0);
+    IdleUntilInputOrTicks(TicksToNextCountdownChange());
   }
 }
 

@@ -30,6 +30,7 @@
 #include "setup/units_to_set_up.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
+#include "shell/force_passwords.h"
 #include "shell/map_interaction.h"
 #include "shell/map_overlays.h"
 #include "shell/map_scrolling.h"
@@ -52,6 +53,7 @@ namespace {
 
 constexpr int kRefusalSound = 13071;
 constexpr int kPasswordField = 3;
+constexpr int kTextPasswordRefused = 5729;
 constexpr int kShowBlueToRed = 0x100;
 constexpr int kShowRedToBlue = 0x200;
 
@@ -92,6 +94,19 @@ bool SetUpSide(int force) {
 
 void OrdersItem(int item, bool checked) {
   CheckMenuItemFlag(g_ordersMenu, item, checked ? 1 : 0);
+}
+
+// A side that has a password already (a saved game with set-up still to do) gives it before
+// anything of the side shows or changes: whoever loads the file must neither see the side's
+// units and orders nor remove or replace its password. False when the player gave up (after
+// declining to try again): the refusal has been told, and the game and the file are as they were.
+bool SidePasswordGiven(int force) {
+  if (!PasswordIsSet(g_forces[force].password)) return true;
+  // The prompt belongs to no side yet: the status line of the side before goes.
+  ClearMessageLines();
+  if (AskForcePassword(force, 1) != 0) return true;
+  ShowAlert(0, 1, 0, 0, kRefusalSound, 0, kTextPasswordRefused, nullptr);
+  return false;
 }
 
 // The other side's things during a side's set-up: shown when the scenario lets it see them.
@@ -147,7 +162,8 @@ int StartHotSeatGame() {
   // set-up to the other player.
   ShowOtherSide(FORCE_RED, kShowRedToBlue);
   if ((g_scenarioFlags & kShowBlueToRed) == 0) SetForceUnitsVisible(FORCE_BLUE, 0);
-  // 3.
+  // 3. A side that gives up its password leaves the game unstarted: the start screen comes back.
+  if (!SidePasswordGiven(FORCE_BLUE)) return 1;
   ForcePasswordDialog(FORCE_BLUE);
   RedrawMapWindow();
   SetMenuBarEnabled(1);
@@ -172,6 +188,7 @@ int StartHotSeatGame() {
   // 9.
   g_orderingForce = FORCE_RED;
   SetMenusOrdersPhase();
+  if (!SidePasswordGiven(FORCE_RED)) return 1;
   ForcePasswordDialog(FORCE_RED);
   RedrawMapWindow();
   OrdersItem(1, false);
@@ -232,7 +249,10 @@ int StartNetworkOrMailGame() {
       DisableMenuItemAt(g_combatMenu, 0);
     }
     RedrawMenuBar();
-    if (!TeamsClient()) ForcePasswordDialog(s.force);
+    if (!TeamsClient()) {
+      if (!SidePasswordGiven(s.force)) return 1;
+      ForcePasswordDialog(s.force);
+    }
     RedrawMapWindow();
     OrderOffMapArtilleryFirst(s.force);
     ShowOtherSide(s.other, s.otherFlag);

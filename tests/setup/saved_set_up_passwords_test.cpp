@@ -1,0 +1,255 @@
+// A saved game that still has set-up to do, loaded again on one computer or by mail: before the
+// start sequence shows or changes anything of a side that already has a password, the side's
+// password is asked. A wrong or empty answer leaves the side's password, its units and orders,
+// and the file as they were, and brings the start screen back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gamedata/passwords.h"
+#include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/situation_header.h"
+#include "gamedata/units.h"
+#include "orders/ordering_force.h"
+#include "orders/ui/deployment_window.h"
+#include "setup/follow_on.h"
+#include "setup/start_choices.h"
+#include "setup/umpire_ai.h"
+#include "setup/sample_start.h"
+#include "setup/ui/start_screen.h"
+#include "shell/message_lines.h"
+#include "shell/shell_fixture.h"
+#include "shell/unit_symbol_sets.h"
+#include "tests/platform/front_alert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBluePassword = "bluepw";
+constexpr const char* kAskedForPassword = "This game is protected by a force password.";
+constexpr const char* kWrongPassword = "Wrong password. Try again?";
+constexpr const char* kRefused = "Unable to load the saved game file due to password failure.";
+constexpr const char* kChoosePassword =
+    "Blue: Enter a password to protect your force's orders, or leave the field empty for none.";
+constexpr const char* kBlueOrders = "Blue - You may now issue or change orders.";
+
+std::vector<char> Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Blue's units in play that the map shows.
+int BlueShown() {
+  int shown = 0;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+    shown += (u->flags2 & FLAGS2_VISIBLE) != 0 ? 1 : 0;
+  }
+  return shown;
+}
+
+// Nothing of Blue is on show: no unit, no status line inviting Blue's orders, no set-up window.
+void ExpectNothingOfBlue(const char* when) {
+  SCOPED_TRACE(when);
+  EXPECT_EQ(BlueShown(), 0);
+  EXPECT_STRNE(g_messageLine1, kBlueOrders);
+  EXPECT_EQ(g_deploymentWindow, nullptr);
+}
+
+class SavedSetUpPasswords : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    LoadUnitTypes();
+    LoadWeaponTables();
+    g_umpireUsingAI = 0;
+    saved_ = root_ / "_Battles" / "Blue Waits.kvn";
+  }
+
+  std::string Sample() const { return pf::GamePath((root_ / "_Battles" / "Sample.sce").string()); }
+  std::string Saved() const { return pf::GamePath(saved_.string()); }
+
+  // From a script step: the game saved under the test's name, then File > New Game.
+  static void SaveAndLeave(const std::string& path) {
+    pf::HeadlessBackend& s = pf::Headless();
+    for (int i = 0; i < 40; ++i) s.PressKey(pf::kVkBack);
+    s.TypeText(path + "\n");
+    ASSERT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+    g_showStartScreen = 1;
+  }
+
+  // Two players: Blue sets its password and sets up, and saves in its first orders; Red's
+  // set-up (its Reserve's entry) is still to come.
+  void SaveHotSeatGameInBluesFirstOrders() {
+    const std::string sample = Sample();
+    const std::string saved = Saved();
+    setuptest::ScriptClickItem(CHOICE_HOT_SEAT, {}, [sample, saved] {
+      pf::HeadlessBackend& s = pf::Headless();
+      s.PressKey(pf::kVkReturn);
+      s.TypeText(sample + "\n");
+      s.TypeText(std::string(kBluePassword) + "\n\n");
+      setuptest::ScriptDeployAllAt(250, 500, [saved] {
+        setuptest::ScriptEntryPoint(20, 400, [saved] {
+          pf::Headless().Call([saved] {
+            ASSERT_STREQ(g_messageLine1, kBlueOrders);
+            SaveAndLeave(saved);
+          });
+        });
+      });
+    });
+    RunStartScreen();
+    ASSERT_TRUE(fs::exists(saved_)) << "no save was written";
+    ASSERT_TRUE(script().ScriptExhausted());
+  }
+
+  // Play by mail as Blue: Blue sets its password and saves while its units wait in the
+  // deployment window.
+  void SaveMailGameInBluesSetUp() {
+    const std::string sample = Sample();
+    const std::string saved = Saved();
+    setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [sample, saved] {
+      pf::HeadlessBackend& s = pf::Headless();
+      s.PressKey(pf::kVkReturn);
+      s.TypeText(sample + "\n");
+      s.TypeText(std::string(kBluePassword) + "\n\n");
+      s.Call([saved] {
+        ASSERT_NE(g_deploymentWindow, nullptr);
+        SaveAndLeave(saved);
+      });
+    });
+    RunStartScreen();
+    ASSERT_TRUE(fs::exists(saved_)) << "no save was written";
+    ASSERT_TRUE(script().ScriptExhausted());
+    // A seat of its own remembers a password typed during the program's run: the save is
+    // loaded by a fresh run, which knows none.
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  }
+
+  // The set-up window's mode and Saved Game, OK, and the saved game picked; `next` scripts what
+  // follows.
+  void ScriptLoadSaved(int mode, setuptest::Next next) {
+    const std::string saved = Saved();
+    setuptest::ScriptClickItem(mode, {}, [saved, next] {
+      setuptest::ScriptClickItem(CHOICE_SAVED_GAME, {}, [saved, next] {
+        pf::Headless().PressKey(pf::kVkReturn);
+        pf::Headless().TypeText(saved + "\n");
+        next();
+      });
+    });
+  }
+
+  // Blue's password asked with `answer`, refused; No to trying again, then OK to the refusal.
+  static void ScriptRefusedAnswer(const std::string& answer) {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.Call([] {
+      EXPECT_EQ(FrontAlertText(), kAskedForPassword);
+      ExpectNothingOfBlue("Blue's password asked");
+    });
+    s.TypeText(answer + "\n\n");
+    s.Call([] { EXPECT_EQ(FrontAlertText(), kWrongPassword); });
+    setuptest::ScriptClickItem(2, {}, [] {
+      pf::HeadlessBackend& s = pf::Headless();
+      s.Call([] {
+        EXPECT_EQ(FrontAlertText(), kRefused);
+        ExpectNothingOfBlue("the refusal");
+      });
+      s.PressKey(pf::kVkReturn);
+    });
+  }
+
+  // After a refusal: the start screen comes back; Blue's password and the file are as they were.
+  void ExpectRefused(const std::vector<char>& file) {
+    EXPECT_EQ(g_showStartScreen, 1);
+    ExpectNothingOfBlue("after the refusal");
+    EXPECT_TRUE(PasswordMatches(g_forces[FORCE_BLUE].password, kBluePassword));
+    EXPECT_TRUE(Bytes(saved_) == file) << "the saved game changed";
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
+
+  fs::path saved_;
+};
+
+TEST_F(SavedSetUpPasswords, AWrongOrEmptyAnswerShowsNothingOfBlueAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
+  const std::vector<char> file = Bytes(saved_);
+  for (const char* answer : {"redpw", ""}) {
+    SCOPED_TRACE(std::string("answer \"") + answer + "\"");
+    ScriptLoadSaved(CHOICE_HOT_SEAT, [answer] {
+      pf::Headless().Call([] { EXPECT_EQ(g_setupPendingForce, FORCE_RED); });
+      ScriptRefusedAnswer(answer);
+    });
+    EXPECT_EQ(RunStartScreen(), 0);
+    ExpectRefused(file);
+  }
+}
+
+// The right password, in any letter case, after a wrong one that the player tries again: the
+// sequence goes on as for a side that has none, and Blue may then change its password.
+TEST_F(SavedSetUpPasswords, TheRightAnswerGoesOnWithBluesTurnThenRedsSetUp) {
+  ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
+  ScriptLoadSaved(CHOICE_HOT_SEAT, [] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.Call([] { EXPECT_EQ(FrontAlertText(), kAskedForPassword); });
+    s.TypeText("redpw\n\n");
+    s.Call([] { EXPECT_EQ(FrontAlertText(), kWrongPassword); });
+    s.PressKey(pf::kVkReturn);  // Yes, again
+    s.Call([] {
+      EXPECT_EQ(FrontAlertText(), kAskedForPassword);
+      ExpectNothingOfBlue("Blue's password asked again");
+    });
+    s.TypeText("BLUEPW\n\n");
+    s.Call([] { EXPECT_EQ(FrontAlertText(), kChoosePassword); });
+    s.TypeText("newpw\n\n");
+    s.Call([] {
+      EXPECT_STREQ(g_messageLine1, kBlueOrders);
+      EXPECT_GT(BlueShown(), 0);
+      g_requestedOrderingForce = NO_FORCE;
+    });
+    // Red has no password yet: it is asked to choose one, then brings its Reserve in.
+    s.Call([] {
+      EXPECT_EQ(g_orderingForce, FORCE_RED);
+      EXPECT_EQ(FrontAlertText().rfind("Red: Enter a password", 0), 0u) << FrontAlertText();
+    });
+    s.TypeText("\n\n");
+    setuptest::ScriptEntryPoint(1975, 700, [] {
+      pf::Headless().Call([] {
+        EXPECT_EQ(g_orderingForce, FORCE_RED);
+        g_requestedOrderingForce = NO_FORCE;
+      });
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_showStartScreen, 0);
+  EXPECT_EQ(g_orderingForce, NO_FORCE);
+  EXPECT_TRUE(PasswordMatches(g_forces[FORCE_BLUE].password, "newpw"));
+  EXPECT_FALSE(PasswordIsSet(g_forces[FORCE_RED].password));
+  for (TaskGroup* g = g_forces[FORCE_RED].groups; g != nullptr; g = g->next) {
+    EXPECT_FALSE(IsPendingFollowOnGroup(g));
+  }
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// By mail the seat's own side is asked the same way before its set-up window opens.
+TEST_F(SavedSetUpPasswords, APlayByMailSeatIsAskedItsSidesPasswordBeforeItsSetUp) {
+  ASSERT_NO_FATAL_FAILURE(SaveMailGameInBluesSetUp());
+  const std::vector<char> file = Bytes(saved_);
+  ScriptLoadSaved(CHOICE_PLAY_BY_MAIL, [] {
+    pf::Headless().Call([] { EXPECT_EQ(g_setupPendingForce, FORCE_BLUE); });
+    ScriptRefusedAnswer("redpw");
+  });
+  EXPECT_EQ(RunStartScreen(), 0);
+  ExpectRefused(file);
+}
+
+}  // namespace
