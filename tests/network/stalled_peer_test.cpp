@@ -1,8 +1,9 @@
 // Peers that ask out of turn, answer for another or stall, over real sockets with raw players
 // that speak the wire format: each costs only itself. A player pulls the host's data only while
-// the host awaits its pull, and another's messages handled meanwhile do not age that pull; a chat
-// that comes while the host forwards another is kept, and a recipient that takes nothing within
-// the time-out loses its connection.
+// the host awaits its pull, and another's messages handled meanwhile do not age that pull; the
+// host takes a header or a block only from the player it pulls from; a chat that comes while the
+// host forwards another is kept, and a recipient that takes nothing within the time-out loses its
+// connection; the umpire's cancel ends the update whatever the host handles when it is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -490,6 +491,54 @@ TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   EXPECT_TRUE(puller.DoneAfterItsPull());
   EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
   EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// The umpire answers "Yes" to the cancel question while Pat pulls its update: while the host
+// forwards Ann's chat to Bob, who gives it no room, or while it waits for Pat to acknowledge its
+// header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
+// dropped.
+TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* bob = Join(2, 2, "Bob");
+  ASSERT_TRUE(pat && bob);
+  ASSERT_NE(Join(3, 3, "Ann"), nullptr);
+  WithholdCredit(1, bob);
+  const struct Case {
+    const char* what;
+    bool chat;
+  } cases[] = {{"while the host forwards another player's chat", true},
+               {"while the host waits for the puller's acknowledgement", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PullingPeer puller{Peer(0)};
+    puller.holdSteps = 20;
+    presenter_.opened.clear();
+    bool chatted = false;
+    bool answered = false;
+    host().onWait = [&] {
+      // The question is asked and answered in the wait's own step, as the program does.
+      const bool now = c.chat ? !presenter_.opened.empty() : ReplyAwaitedFrom(pat->endpoint);
+      if (now && !answered) {
+        answered = true;
+        g_netCancel = 1;
+      }
+      puller.Serve();
+      if (c.chat && puller.fetched && !chatted) {
+        chatted = true;
+        Peer(2).Send(ChatFrame(3, "Ann: wait"));
+      }
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), NET_RESULT_CANCELLED);
+    host().onWait = nullptr;
+    EXPECT_TRUE(answered);
+    puller.Serve(20);
+    const auto& got = puller.types;
+    EXPECT_NE(std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_CANCELLED), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_DONE), got.end());
+    EXPECT_EQ(presenter_.line1, "Situation update cancelled by host.");
+    EXPECT_EQ(g_netCancel, 0);
+    EXPECT_EQ(fixture_->Players(), 3);
+  }
 }
 
 }  // namespace
