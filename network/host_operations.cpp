@@ -94,6 +94,10 @@ int WaitForPull(NetPlayer* p) {
     const int r = NetPollStep();
     if (r != 0) return r;
     if (g_pendingMessageType != 0) {
+      // A cancel confirmed while the message is handled (a serve waiting for its
+      // acknowledgement, a forwarded chat waiting for room) is the operation's, not the serve's
+      // or the chat's: it ends their waits and then this one.
+      ++g_cancelKeptForOuterWait;
       if (g_deferredEndpoint == puller) {
         // A serve renews the time of the last one; what was carried belongs to before it.
         HandlePendingMessage();
@@ -101,6 +105,8 @@ int WaitForPull(NetPlayer* p) {
       } else {
         HandleOthersMessage(&carriedMs);
       }
+      --g_cancelKeptForOuterWait;
+      if (TakeCancel()) return NET_RESULT_CANCELLED;
     }
     if (g_pullDone == 0 && !EndpointOpen(puller)) return NET_RESULT_CONNECTION_LOST;
   }

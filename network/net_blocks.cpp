@@ -277,6 +277,10 @@ int SendCompressedLists(NetEndpoint* endpoint, char listCode) {
   return BuildAndSend(kind, 0, 1, endpoint);
 }
 
+bool PullTakesDataFrom(const NetEndpoint* endpoint) {
+  return g_blockSource != nullptr && endpoint == g_blockSource;
+}
+
 bool BlockEndsRun(const std::uint8_t* payload) {
   const int kind = payload[0];
   return kind == NET_BLOCK_TRPS || kind == NET_BLOCK_MISSILES || kind == NET_BLOCK_MAP_OBJECTS ||
@@ -302,8 +306,7 @@ BlockReceipt ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length)
     return BlockReceipt::kRefused;
   // Only the pull under way takes blocks, and only from the connection it pulls from. A block
   // that was on its way when its pull ended (a time-out or a cancel) is left unread.
-  if (g_blockSource == nullptr || g_currentEndpoint != g_blockSource)
-    return BlockReceipt::kDropped;
+  if (!PullTakesDataFrom(g_currentEndpoint)) return BlockReceipt::kDropped;
   std::vector<std::uint8_t> raw;
   try {
     raw.assign(rawSize == 0 ? 1 : rawSize, 0);

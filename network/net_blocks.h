@@ -21,6 +21,8 @@ constexpr std::uint32_t MAP_OBJECTS_FIXED_SIZE = 332;
 // taken) and, on the host, the player it pulls from (whose force and PIN the blocks must hold).
 extern NetEndpoint* g_blockSource;
 extern const NetPlayer* g_blockSourcePlayer;
+// Whether the pull under way takes its data (a header, a block) from the connection.
+bool PullTakesDataFrom(const NetEndpoint* endpoint);
 
 // Builds, sends and awaits the acknowledgement of one force's block (kind 53, 54 or 55): 0; 1
 // when a buffer cannot be had or compression fails; else the send or wait error.

@@ -305,6 +305,13 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       AnswerIdentify();
       break;
     case NET_MSG_HEADER:
+      // The host takes a header only from the player it pulls from, as it takes blocks: another
+      // player's would end that pull's wait and stand for its header. It is acknowledged, so
+      // that its sender waits for nothing, and left unread.
+      if (g_isClient == 0 && !PullTakesDataFrom(g_currentEndpoint)) {
+        SendShortMessage(g_currentEndpoint, NET_MSG_ACK);
+        break;
+      }
       std::memcpy(g_netHeader, payload, NET_HEADER_SIZE);
       if (g_isClient != 0) g_netTimeout = payload[NET_HEADER_TIMEOUT_OFFSET];
       SendShortMessage(g_currentEndpoint, NET_MSG_ACK);

@@ -7,6 +7,8 @@
 #include "network/transport.h"
 #include "platform/net_socket.h"
 
+int g_cancelKeptForOuterWait = 0;
+
 namespace {
 
 // While nothing happens a wait sleeps on the sockets this long, so it neither spins nor lags.
@@ -31,8 +33,7 @@ int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
   if (result == 0) {
     if (g_netState == NET_STATE_IDLE) {
       result = NET_RESULT_CONNECTION_LOST;
-    } else if (g_netCancel != 0) {
-      g_netCancel = 0;
+    } else if (TakeCancel()) {
       result = NET_RESULT_CANCELLED;
     }
   }
@@ -42,13 +43,16 @@ int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
 
 }  // namespace
 
+bool TakeCancel() {
+  if (g_netCancel == 0) return false;
+  if (g_cancelKeptForOuterWait == 0) g_netCancel = 0;
+  return true;
+}
+
 int NetPollStep() {
   if (!g_combatHost->ServeNetworkWaitEvent()) pf::NetWaitForActivity(kIdleWaitMs);
   if (g_netState == NET_STATE_IDLE) return NET_RESULT_CONNECTION_LOST;
-  if (g_netCancel != 0) {
-    g_netCancel = 0;
-    return NET_RESULT_CANCELLED;
-  }
+  if (TakeCancel()) return NET_RESULT_CANCELLED;
   if (g_quitRequested != 0) return NET_RESULT_QUITTING;
   TransportIdle();
   return 0;
@@ -95,8 +99,7 @@ int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length)
   if (result == 0 || result == NET_ERR_NO_ROOM) {
     if (g_netState == NET_STATE_IDLE || !EndpointOpen(endpoint)) {
       result = NET_RESULT_CONNECTION_LOST;
-    } else if (g_netCancel != 0) {
-      g_netCancel = 0;
+    } else if (TakeCancel()) {
       result = NET_RESULT_CANCELLED;
     }
   }

@@ -13,6 +13,14 @@ constexpr int NET_TIMEOUT_DEFAULT = 15;
 constexpr int NET_TIMEOUT_MIN = 10;
 constexpr int NET_TIMEOUT_MAX = 90;
 
+// While above 0, the waits run inside an outer wait that handles messages (the host's wait for a
+// pull serves the puller's requests and forwards chat): a cancel confirmed in them ends them but
+// stays set, so that the outer wait ends the operation it was meant for.
+extern int g_cancelKeptForOuterWait;
+// Whether a cancel was confirmed; the wait that reports it clears it, unless it is kept for an
+// outer wait.
+bool TakeCancel();
+
 // One wait step: 0 or a NET_RESULT code.
 int NetPollStep();
 // Waits until *flag is set: 0, NET_RESULT_TIMEOUT, _CANCELLED, _CONNECTION_LOST or _QUITTING.

@@ -1,8 +1,9 @@
 // Peers that ask out of turn, answer for another or stall, over real sockets with raw players
 // that speak the wire format: each costs only itself. A player pulls the host's data only while
-// the host awaits its pull, and another's messages handled meanwhile do not age that pull; a chat
-// that comes while the host forwards another is kept, and a recipient that takes nothing within
-// the time-out loses its connection.
+// the host awaits its pull, and another's messages handled meanwhile do not age that pull; the
+// host takes a header or a block only from the player it pulls from; a chat that comes while the
+// host forwards another is kept, and a recipient that takes nothing within the time-out loses its
+// connection; the umpire's cancel ends the update whatever the host handles when it is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 
 #include "gamedata/record_lists.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
 #include "gamedata/units.h"
 #include "net_test_support.h"
+#include "network/net_blocks.h"
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
@@ -143,6 +146,60 @@ std::vector<std::string> ChatsOf(RawPeer& peer) {
       },
       20);
   return texts;
+}
+
+// The header a player sends when the host pulls its orders, announcing the lists given.
+std::vector<std::uint8_t> PlayerHeader(std::uint16_t sections) {
+  SituationHeader h{};
+  FillSituationHeader(&h);
+  h.sectionFlags = sections;
+  std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
+  EncodeSituationHeader(h, bytes.data());
+  bytes[0] = NET_MSG_HEADER;
+  return bytes;
+}
+
+// A block of one record of the kind as the player of PIN 1 and force 1 sends it; its unit is
+// unit 7, facing as given.
+std::vector<std::uint8_t> BlockOfPin1(int kind, int facing = 0) {
+  std::vector<std::uint8_t> raw;
+  int force = 1;
+  if (kind == NET_BLOCK_UNITS) {
+    UnitRecord u{};
+    u.force = 1;
+    u.pin = u.originPin = 1;
+    u.unitId = 7;
+    u.facing = std::uint8_t(facing);
+    raw.resize(UNIT_RECORD_SIZE);
+    EncodeUnitRecord(u, raw.data());
+  } else if (kind == NET_BLOCK_ARTILLERY) {
+    ArtilleryRecord r{};
+    r.force = 1;
+    r.pin = 1;
+    raw.resize(ARTILLERY_RECORD_SIZE);
+    EncodeArtilleryRecord(r, raw.data());
+  } else if (kind == NET_BLOCK_AIR) {
+    AirSortieRecord a{};
+    a.force = 1;
+    a.pin = 1;
+    raw.resize(AIR_SORTIE_RECORD_SIZE);
+    EncodeAirSortieRecord(a, raw.data());
+  } else if (kind == NET_BLOCK_TRPS) {
+    force = 0;
+    TrpRecord t{};
+    t.pin = 1;
+    raw.resize(TRP_RECORD_SIZE);
+    EncodeTrpRecord(t, raw.data());
+  } else {
+    force = 0;
+    MissileInFlight m{};
+    m.pin = 1;
+    raw.resize(MISSILE_IN_FLIGHT_SIZE);
+    EncodeMissileInFlight(m, raw.data());
+  }
+  std::vector<std::uint8_t> message;
+  EXPECT_TRUE(BuildBlockMessage(kind, force, 1, raw, &message));
+  return message;
 }
 
 // A teams host with joined raw players and a few units of its own to hand out.
@@ -295,6 +352,91 @@ TEST_F(StalledPeer, AnotherPlayersAcknowledgementEndsNoWait) {
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
+// The host collects Pat's orders (its header announces units; its block holds unit 7 facing 5).
+// Quinn, whose orders nobody asked for, sends a well-formed header or a block that would pass as
+// Pat's while the host waits for Pat's: it is acknowledged and left unread, and what the host
+// keeps is Pat's alone. Both stay.
+TEST_F(StalledPeer, AnotherPlayersDataDuringAnOrdersPullIsLeftUnread) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
+  // The host's copy of Pat's unit from before, alone in its place at each case's start.
+  const auto oldCopy = [] {
+    for (UnitRecord** at = &g_forces[1].units; *at != nullptr;) {
+      UnitRecord* u = *at;
+      if (u->unitId != 7) {
+        at = &u->next;
+        continue;
+      }
+      *at = u->next;
+      delete u;
+    }
+    auto* u = new UnitRecord{};
+    u->force = 1;
+    u->pin = u->originPin = 1;
+    u->unitId = 7;
+    u->state = UNIT_ON_MAP;
+    *ListTail(&g_forces[1].units) = u;
+  };
+  const std::vector<std::uint8_t> header = PlayerHeader(SECTION_UNITS);
+  const std::vector<std::uint8_t> units = BlockOfPin1(NET_BLOCK_UNITS, 5);
+  const struct Case {
+    const char* what;
+    std::uint8_t during;  // Quinn sends when Pat is asked for this
+    std::vector<std::uint8_t> message;
+  } cases[] = {
+      {"a header announcing nothing, before Pat's", NET_MSG_REQUEST_HEADER, PlayerHeader(0)},
+      {"a header announcing nothing, before Pat's units", NET_MSG_REQUEST_UNITS, PlayerHeader(0)},
+      {"a unit block as Pat's", NET_MSG_REQUEST_UNITS, BlockOfPin1(NET_BLOCK_UNITS, 9)},
+      {"an artillery block as Pat's", NET_MSG_REQUEST_HEADER, BlockOfPin1(NET_BLOCK_ARTILLERY)},
+      {"an air block as Pat's", NET_MSG_REQUEST_HEADER, BlockOfPin1(NET_BLOCK_AIR)},
+      {"a TRP block as Pat's", NET_MSG_REQUEST_HEADER, BlockOfPin1(NET_BLOCK_TRPS)},
+      {"a missiles block as Pat's", NET_MSG_REQUEST_UNITS, BlockOfPin1(NET_BLOCK_MISSILES)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    oldCopy();
+    bool sent = false;
+    std::vector<std::uint8_t> answer;
+    int answerIn = 0;
+    std::vector<std::uint8_t> quinnGot;
+    host().onWait = [&] {
+      Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        if (m[0] != NET_MSG_REQUEST_HEADER && m[0] != NET_MSG_REQUEST_UNITS) return;
+        if (m[0] == c.during && !sent) {
+          sent = true;
+          Peer(1).Send(DataFrame(c.message));
+        }
+        // Pat answers a few steps later, so that Quinn's message comes first.
+        answer = DataFrame(m[0] == NET_MSG_REQUEST_HEADER ? header : units);
+        answerIn = 5;
+      });
+      if (!answer.empty() && answerIn-- <= 0) {
+        Peer(0).Send(answer);
+        answer.clear();
+      }
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) { quinnGot.push_back(m[0]); });
+    };
+    EXPECT_EQ(ReceivePlayerOrders(pat), 0);
+    fixture_->IdleFor(10);
+    host().onWait = nullptr;
+    EXPECT_TRUE(sent);
+    std::vector<std::uint32_t> ids;
+    int facing = -1;
+    for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next) {
+      ids.push_back(u->unitId);
+      if (u->unitId == 7) facing = u->facing;
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 7}));
+    EXPECT_EQ(facing, 5) << "Pat's orders";
+    EXPECT_EQ(g_forces[1].artillery, nullptr);
+    EXPECT_EQ(g_forces[1].airSorties, nullptr);
+    EXPECT_EQ(g_trps, nullptr);
+    EXPECT_EQ(g_missilesInFlight, nullptr);
+    EXPECT_EQ(std::count(quinnGot.begin(), quinnGot.end(), NET_MSG_ACK), 1);
+    EXPECT_EQ(fixture_->Players(), 2);
+  }
+}
+
 // Ann sends "one" then "two" to all while Bob gives the host no room: each is shown once, Cid
 // receives both once and in order, and Bob loses its connection after one time-out.
 TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
@@ -349,6 +491,54 @@ TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   EXPECT_TRUE(puller.DoneAfterItsPull());
   EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
   EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// The umpire answers "Yes" to the cancel question while Pat pulls its update: while the host
+// forwards Ann's chat to Bob, who gives it no room, or while it waits for Pat to acknowledge its
+// header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
+// dropped.
+TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* bob = Join(2, 2, "Bob");
+  ASSERT_TRUE(pat && bob);
+  ASSERT_NE(Join(3, 3, "Ann"), nullptr);
+  WithholdCredit(1, bob);
+  const struct Case {
+    const char* what;
+    bool chat;
+  } cases[] = {{"while the host forwards another player's chat", true},
+               {"while the host waits for the puller's acknowledgement", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PullingPeer puller{Peer(0)};
+    puller.holdSteps = 20;
+    presenter_.opened.clear();
+    bool chatted = false;
+    bool answered = false;
+    host().onWait = [&] {
+      // The question is asked and answered in the wait's own step, as the program does.
+      const bool now = c.chat ? !presenter_.opened.empty() : ReplyAwaitedFrom(pat->endpoint);
+      if (now && !answered) {
+        answered = true;
+        g_netCancel = 1;
+      }
+      puller.Serve();
+      if (c.chat && puller.fetched && !chatted) {
+        chatted = true;
+        Peer(2).Send(ChatFrame(3, "Ann: wait"));
+      }
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), NET_RESULT_CANCELLED);
+    host().onWait = nullptr;
+    EXPECT_TRUE(answered);
+    puller.Serve(20);
+    const auto& got = puller.types;
+    EXPECT_NE(std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_CANCELLED), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_DONE), got.end());
+    EXPECT_EQ(presenter_.line1, "Situation update cancelled by host.");
+    EXPECT_EQ(g_netCancel, 0);
+    EXPECT_EQ(fixture_->Players(), 3);
+  }
 }
 
 }  // namespace
