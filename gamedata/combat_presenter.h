@@ -141,6 +141,9 @@ class CombatPresenter {
   virtual void FlashUnitMarker(UnitRecord* /*unit*/) {}
   // The same in the deployment window, for a unit awaiting set-up.
   virtual void FlashDeploymentUnitMarker(UnitRecord* /*unit*/) {}
+  // A unit that left play is about to be freed: an orders window asked for it is asked for no
+  // more.
+  virtual void ForgetUnit(const UnitRecord* /*unit*/) {}
   // The rules dropped the unit's orders at a step it cannot take; the reason is one of
   // ORDERS_STOPPED_* (combat/movement.h). Told once to the player who orders the unit.
   virtual void ShowOrdersStopped(UnitRecord* /*unit*/, int /*reason*/) {}

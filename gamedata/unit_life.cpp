@@ -440,6 +440,9 @@ void PurgeRemovedUnits(int force) {
     if (unit->position.h == -999) {
       NoteUnitPlacementChange();
       *link = unit->next;
+      // A window asked for the unit (from a report or the map during a run-out, say) would
+      // otherwise open on freed memory in the next orders phase.
+      g_combatPresenter->ForgetUnit(unit);
       delete unit;
     } else {
       link = &unit->next;

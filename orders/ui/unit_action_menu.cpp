@@ -41,6 +41,10 @@
 UnitRecord* g_pendingOrdersUnit = nullptr;
 std::int16_t g_copiedPin = 0;
 
+void ForgetOrdersRequestFor(const UnitRecord* unit) {
+  if (unit != nullptr && g_pendingOrdersUnit == unit) g_pendingOrdersUnit = nullptr;
+}
+
 namespace {
 
 constexpr int kPasteSound = 3016;

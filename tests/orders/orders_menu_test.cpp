@@ -7,8 +7,10 @@
 #include <string>
 
 #include "combat/combat_phase.h"
+#include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/victory.h"
+#include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
@@ -25,11 +27,14 @@
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "reports/ui/oob_windows.h"
 #include "shell/map_window.h"
 #include "shell/situation_map.h"
 #include "shell/message_lines.h"
+#include "shell/startup.h"
+#include "toolbox/ui/scrolling_list.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tests/platform/front_alert.h"
 
@@ -63,6 +68,37 @@ class OrdersMenu : public OrdersLoopTest {
   // The screen point of a map point in the main window.
   static pf::Point ScreenOf(PackedPoint p) {
     return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
+  }
+
+  // A click on the menu's title in the bar, then one on its item (positions from 0, separators
+  // counted), as a player chooses a command; then the rest of the script.
+  void ChooseMenuItem(const std::string& title, int item, const std::function<void()>& rest) {
+    const pf::Window w = g_mainWindow->window;
+    const pf::Menu bar = pf::GetMenu(w);
+    int position = -1;
+    for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
+      if (pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition) == title) position = i;
+    }
+    ASSERT_GE(position, 0) << title;
+    const int y = pf::GetClientScreenRect(w).top - 10;
+    pf::Point at{-1, y};
+    for (int x = pf::GetWindowRect(w).left; x < pf::GetWindowRect(w).right && at.x < 0; ++x) {
+      const pf::MenuHit h = pf::MenuHitTest(w, {x, y});
+      if (h.title && h.position == position) at.x = x + 8;
+    }
+    ASSERT_GE(at.x, 0) << title;
+    script().Click(at.x, at.y);
+    script().Call([this, w, bar, position, item, at, rest] {
+      for (int v = at.y + 10; v < at.y + 600; ++v) {
+        const pf::MenuHit h = pf::MenuHitTest(w, {at.x + 10, v});
+        if (!h.title && h.menu == pf::GetSubMenu(bar, position) && h.position == item) {
+          script().Click(at.x + 10, v);
+          rest();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no item " << item << " at " << at.x << "," << at.y;
+    });
   }
 
   bool Played(const std::string& id) const {
@@ -359,6 +395,98 @@ TEST_F(OrdersMenu, TheEndOfAGameRunOutLeavesNoInvitationOnTheStatusLines) {
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], "");
   g_gameOver = 0;
+}
+
+// During a game run-out the Reports and the map stay open to the player: a double click on a
+// unit's line (an on-map battery's included) or a click on the unit asks for its orders window,
+// which the orders loop opens once the run-out is stopped. A unit that drives off the map
+// meanwhile is freed at the end of the minute: the request goes with it, so the orders phase
+// after the stop opens no window and reads no freed unit.
+TEST_F(OrdersMenu, AnOrdersWindowAskedForInARunOutGoesWithTheUnitThatLeavesTheMap) {
+  struct Case {
+    const char* what;
+    int typeId;      // the unit's type, 0 for the one with a battery
+    int reportItem;  // its position in the Reports menu, 0 for a click on the map
+  };
+  const Case cases[] = {{"the tank's line in the Situation Report", kTank, 7},
+                        {"the mortar's line in the Support Report", 0, 9},
+                        {"a click on the tank", kTank, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* unit = FirstUnit(FORCE_BLUE, c.typeId);
+    while (c.typeId == 0 && unit != nullptr && unit->artilleryRecord == nullptr) unit = unit->next;
+    ASSERT_NE(unit, nullptr);
+    // Near the western edge in sight, ordered off the map.
+    unit->position = PackedPoint{640, std::int16_t(g_mapInnerRect.left + 40)};
+    PlaceUnitSymbol(unit, unit->position);
+    AddMoveOrder(1, unit, ORDER_MOVE, PackedPoint{unit->position.v, -50}, 0);
+    StepUnitOrder(unit);
+
+    // Combat > Do Game Run Out, answered Yes.
+    ChooseMenuItem("&Combat", 3, [this] { script().PressKey(pf::kVkReturn); });
+    RunMainLoopPass();
+    ASSERT_EQ(g_runOutActive, 1);
+
+    // In the first minute the player asks for the unit's orders window.
+    const auto asked = [this, unit] {
+      script().Call([unit] {
+        EXPECT_EQ(FrontDialog(), nullptr) << "the report stays open";
+        EXPECT_EQ(g_pendingOrdersUnit, unit) << "nothing was asked for";
+      });
+    };
+    if (c.reportItem == 0) {
+      script().Call([this, unit, asked] {
+        const pf::Point at = ScreenOf(unit->position);
+        script().Click(at.x, at.y);
+        asked();
+      });
+    } else {
+      ChooseMenuItem("&Reports", c.reportItem, [this, unit, asked] {
+        WhenShownThen(201, [this, unit, asked](PortRecord* d, DialogItem* item) {
+          ScrollingList* list = item->list;
+          int row = -1;
+          for (int r = 0; r < ListRowCount(list) && row < 0; ++r) {
+            char text[256] = {};
+            const ListRow* shown = GetListRowText(text, nullptr, r, list);
+            if (shown != nullptr && shown->data == unit) row = r;
+          }
+          ASSERT_GE(row, 0) << "the report has no line for the unit";
+          ScrollList(0, row - list->firstVisible, list);
+          const int y = list->rect.top + (row - list->firstVisible) * list->rowHeight;
+          const pf::Point at =
+              pf::ClientToScreen(d->window, {list->rect.left + 40, y + list->rowHeight / 2});
+          script().Click(at.x, at.y);
+          script().Click(at.x, at.y);
+          asked();
+        });
+      });
+    }
+    // Minutes until the unit has left the map and is freed.
+    const auto listed = [unit] {
+      for (const UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+        if (u == unit) return true;
+      return false;
+    };
+    for (int minute = 0; minute < 5 && listed(); ++minute) RunMainLoopPass();
+    ASSERT_TRUE(script().ScriptExhausted());
+    ASSERT_FALSE(listed()) << "the unit never left the map";
+
+    // Combat > Stop Game Run Out, answered Yes; the orders phase comes back.
+    ChooseMenuItem("&Combat", 3, [this] { script().PressKey(pf::kVkReturn); });
+    RunMainLoopPass();
+    ASSERT_EQ(g_runOutActive, 0);
+    std::string shown;
+    script().Call([this, &shown] {
+      if (FrontDialog() == nullptr) return;
+      shown = ShownWindows();
+      script().PressKey(pf::kVkEscape);
+    });
+    script().Call([] { g_ordersPhaseRunning = 0; });
+    script().MoveMouse(5, 5);
+    RunOrdersPhase();
+    EXPECT_EQ(shown, "") << "a window opened";
+    EXPECT_EQ(g_pendingOrdersUnit, nullptr);
+  }
 }
 
 // A floating window stays in front of the map when the map is clicked after the window was:
