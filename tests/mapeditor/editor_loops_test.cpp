@@ -62,14 +62,7 @@ TEST_F(EditorLoopsTest, ACloseRequestWhileAButtonIsHeldWaitsForTheRelease) {
     // The map waits to be painted while the loop runs (a tool was just chosen, say).
     MapToolInvalidateMap();
     script().MoveMouse(c.press.x, c.press.y);
-    script().MouseDown();
-    script().Wait(50);
-    script().RequestClose();
-    script().Call([&probe] { probe.Hold(); });
-    script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the loop spins"; });
-    script().Wait(300);
-    script().MoveMouse(c.release.x, c.release.y);
-    script().MouseUp();
+    pf::testing::HoldThroughACloseRequest(probe, c.release);
     const PackedPoint start = {std::int16_t(c.press.y), std::int16_t(c.press.x)};
     pf::testing::LoopWatchdog watchdog(c.loop);
     // The press taken by the editor's loop, as it takes one before it follows the button.

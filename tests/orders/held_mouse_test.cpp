@@ -74,13 +74,7 @@ class HeldMouse : public MapFixture {
   // A press at the screen point, a close request while it is held, a rest, and the release.
   void PressThroughACloseRequest(pf::testing::RestProbe& probe, int x, int y) {
     script().MoveMouse(x, y);
-    script().MouseDown();
-    script().Wait(50);
-    script().RequestClose();
-    script().Call([&probe] { probe.Hold(); });
-    script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the loop spins"; });
-    script().Wait(500);
-    script().MouseUp();
+    pf::testing::HoldThroughACloseRequest(probe, {x, y}, 500);
     script().Wait(400);
   }
   pf::Window recorder_ = nullptr;

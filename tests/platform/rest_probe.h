@@ -6,6 +6,8 @@
 // player sees while the loop rests. With WakeOnWatchedData, a wait ends within a millisecond while
 // a watched descriptor holds data, as a real display's wait does.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -102,5 +104,19 @@ class RestProbe : public Backend {
   Surface shown_;
   Surface frameAtRest_;
 };
+
+// Scripts a press of the left button where the mouse is, a close request while it is held, a look
+// that the loop following the button rests meanwhile, and the release at `release`.
+inline void HoldThroughACloseRequest(RestProbe& probe, Point release, int heldMs = 300) {
+  HeadlessBackend& script = Headless();
+  script.MouseDown();
+  script.Wait(50);
+  script.RequestClose();
+  script.Call([&probe] { probe.Hold(); });
+  script.Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the loop spins"; });
+  script.Wait(heldMs);
+  script.MoveMouse(release.x, release.y);
+  script.MouseUp();
+}
 
 }  // namespace pf::testing

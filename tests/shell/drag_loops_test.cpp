@@ -74,18 +74,11 @@ TEST_F(DragLoops, ACloseRequestDuringADragWaitsForTheRelease) {
     DeselectAllUnits();
     pf::testing::RestProbe probe;
     auto& script = pf::Headless();
-    const pf::Point from = Screen(100, 70), mid = Screen(130, 100), to = Screen(160, 120);
+    const pf::Point from = Screen(100, 70), to = Screen(160, 120);
     script.MoveMouse(from.x, from.y);
-    script.MouseDown();
-    if (c.band) TakeThePress();
-    script.MoveMouse(mid.x, mid.y);
-    script.RequestClose();
-    script.Call([&probe] { probe.Hold(); });
-    script.Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the drag spins"; });
-    script.Wait(200);
-    script.MoveMouse(to.x, to.y);
-    script.MouseUp();
+    pf::testing::HoldThroughACloseRequest(probe, to);
     pf::testing::LoopWatchdog watchdog(c.drag);
+    if (c.band) TakeThePress();
     if (c.band) {
       g_event.where = {std::int16_t(from.y), std::int16_t(from.x)};
       RubberBandSelect();

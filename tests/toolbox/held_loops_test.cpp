@@ -73,15 +73,7 @@ TEST_F(HeldLoopsTest, ACloseRequestWhileAButtonIsHeldWaitsForTheRelease) {
     const pf::Point release = Screen(d_, c.release.x, c.release.y);
     const pf::Rect frame = pf::GetWindowRect(d_->window);
     MouseAt(press);
-    script().MouseDown();
-    script().Wait(50);
-    script().RequestClose();
-    script().Wait(50);
-    script().Call([&probe] { probe.Hold(); });
-    script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the loop spins"; });
-    script().Wait(400);
-    script().MoveMouse(release.x, release.y);
-    script().MouseUp();
+    pf::testing::HoldThroughACloseRequest(probe, release, 400);
     pf::testing::LoopWatchdog watchdog(c.loop);
     Hit h;
     if (c.release.y == 40) {
