@@ -13,12 +13,14 @@
 #include "gamedata/preferences.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_orders_window.h"
+#include "orders/unit_orders.h"
 #include "platform/ui/input.h"
 #include "platform/ui/sound.h"
 #include "shell/arrow_sprites.h"
 #include "shell/map_fixture.h"
 #include "tests/platform/loop_watchdog.h"
 #include "tests/platform/rest_probe.h"
+#include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/sprite_sheet.h"
 
@@ -96,8 +98,11 @@ TEST_F(HeldMouse, ACloseRequestInTheRangeControlIsServedAfterTheRelease) {
     g_closedWhileHeld = false;
     // Once the window is up, the press on the part, and then a click on the close box.
     script().Call([this, &probe, c] {
-      const int x = c.thumb ? (g_rangeThumbRect.left + g_rangeThumbRect.right) / 2 : 20 + 93 - 3;
-      const int y = c.thumb ? (g_rangeThumbRect.top + g_rangeThumbRect.bottom) / 2 : 103;
+      ShortRect track{};
+      GetItemRect(g_ordersWindow, ORDERS_ITEM_RANGE_TRACK, 0, &track);
+      const ShortRect& at = c.thumb ? g_rangeThumbRect : track;
+      const int x = c.thumb ? (at.left + at.right) / 2 : at.right - 3;  // the right arrow
+      const int y = (at.top + at.bottom) / 2;
       PressThroughACloseRequest(probe, kWinLeft + 1 + x, kWinTop + 1 + y);
       script().Click(kWinLeft + 1 + 10, kWinTop + 1 + 9);
     });
