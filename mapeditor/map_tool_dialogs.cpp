@@ -8,10 +8,8 @@
 #include "mapeditor/map_tool_window.h"
 #include "mapeditor/map_view.h"
 #include "platform/ui/message.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
 #include "toolbox/texts.h"
@@ -476,6 +474,8 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
   *id = 0;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);
+  pf::Message waiting;
+  const bool fetched = pf::PeekMessage(&waiting, false);
   const int what = MapToolNextEvent(-1, &g_event, 0, region);
   PortRecord* port = nullptr;
   switch (what) {
@@ -536,12 +536,12 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
     case EVENT_WHEEL_DOWN:
       Report(index, id, HIT_WHEEL_DOWN, HIT_WHEEL_DOWN);
       break;
-    case EVENT_NONE: {
-      // Nothing came: rest until something does instead of spinning through the loop.
-      pf::Message m;
-      if (!pf::PeekMessage(&m, false)) pf::IdleWait();
+    case EVENT_NONE:
+      // Nothing came: rest until something does instead of spinning through the loop. A message
+      // handed to its window (a mouse move) returns at once instead: the caller's loop first
+      // catches up with it (the terrain readout under the cursor), and rests at its next step.
+      if (!fetched) pf::IdleWait();
       break;
-    }
     default:
       break;
   }
@@ -637,24 +637,12 @@ int MapToolTrackItemPress(DialogItem* item) {
   // The pressed look while the button is held; the release decides.
   MapToolShowItemPressed(item);
   PortRecord* dialog = item->owner;
-  pf::Message m;
-  for (;;) {
-    if (!pf::PeekMessage(&m, true)) {
-      if (!pf::LeftButtonIsDown()) break;
-      pf::CurrentBackend().PumpInput(10);
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) {
-      pf::Point p = pf::ClientToScreen(m.window, pf::PointOf(m.lParam));
-      pf::Point local = pf::ScreenToClient(dialog->window, p);
-      InvalidatePortRect(dialog, &item->rect);
-      MapToolDrawDialog(dialog, 1);
-      return PointInRect({std::int16_t(local.y), std::int16_t(local.x)}, item->rect);
-    }
-    if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-  }
+  pf::Point p;
+  while (NextHeldMouse(&p) == HELD_MOUSE_MOVED) continue;
+  const pf::Point local = pf::ScreenToClient(dialog->window, p);
+  InvalidatePortRect(dialog, &item->rect);
   MapToolDrawDialog(dialog, 1);
-  return 0;
+  return PointInRect({std::int16_t(local.y), std::int16_t(local.x)}, item->rect);
 }
 
 void MapToolDisposeDialogItems(PortRecord* dialog) {
@@ -854,30 +842,11 @@ void OutlineMoveMainWindow() {
   const pf::Point grab = {g_event.where.h - rect.left, g_event.where.v - rect.top};
   pf::SetCapture(main);
   XorFrameRect(&screen, rect);
-  for (;;) {
-    pf::Message m;
-    const bool got = pf::PeekMessage(&m, true);
-    if (got && m.kind == pf::kMsgLButtonUp) {
-      XorFrameRect(&screen, rect);
-      pf::MoveWindow(main, rect, true);
-      break;
-    }
-    // A window waiting to be painted under the outline is painted (else its paint would come
-    // back at every pass and the loop would never rest).
-    if (got && m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-    if (!pf::PeekMessage(&m, false)) {
-      if (!pf::LeftButtonIsDown()) {
-        XorFrameRect(&screen, rect);
-        pf::MoveWindow(main, rect, true);
-        break;
-      }
-      // Held still: rest until the mouse moves or the button goes up.
-      pf::CurrentBackend().PumpInput(10);
-    }
+  pf::Point now;
+  while (NextHeldMouse(&now) == HELD_MOUSE_MOVED) {
     // The outline keeps the grab offset to the cursor. The pointer cannot be held back at a
     // refused place, so the outline waits there until the cursor brings it back within the
     // screen, and then lands where the grab puts it.
-    const pf::Point now = pf::GetCursorPos();
     const pf::Rect moved = rect.Offset(now.x - grab.x - rect.left, now.y - grab.y - rect.top);
     if ((moved.left != rect.left || moved.top != rect.top) && moved.left >= g_screenRect.left &&
         moved.left < g_screenRect.right - 50 && moved.top >= g_screenRect.top &&
@@ -887,6 +856,8 @@ void OutlineMoveMainWindow() {
       XorFrameRect(&screen, rect);
     }
   }
+  XorFrameRect(&screen, rect);
+  pf::MoveWindow(main, rect, true);
   pf::ReleaseCapture();
 }
 
@@ -897,26 +868,13 @@ void TrackMoveOutline(PortRecord* window, PackedPoint start, const ShortRect&) {
   pf::SetCapture(window->window);
   XorFrameRect(&screen, outline);
   pf::Point last = {start.h, start.v};
-  for (;;) {
-    pf::Message m;
-    if (!pf::PeekMessage(&m, true)) {
-      if (!pf::LeftButtonIsDown()) break;
-      pf::CurrentBackend().PumpInput(10);
-      continue;
-    }
-    if (m.kind == pf::kMsgMouseMove) {
-      pf::Point p = pf::ClientToScreen(m.window ? m.window : window->window, pf::PointOf(m.lParam));
-      if (p.x != last.x || p.y != last.y) {
-        XorFrameRect(&screen, outline);
-        outline = outline.Offset(p.x - last.x, p.y - last.y);
-        XorFrameRect(&screen, outline);
-        last = p;
-      }
-    } else if (m.kind == pf::kMsgLButtonUp) {
-      break;
-    } else if (m.kind == pf::kMsgPaint) {
-      pf::DispatchMessage(m);
-    }
+  pf::Point p;
+  while (NextHeldMouse(&p) == HELD_MOUSE_MOVED) {
+    if (p.x == last.x && p.y == last.y) continue;
+    XorFrameRect(&screen, outline);
+    outline = outline.Offset(p.x - last.x, p.y - last.y);
+    XorFrameRect(&screen, outline);
+    last = p;
   }
   XorFrameRect(&screen, outline);
   pf::MoveWindow(window->window, outline, true);

@@ -13,10 +13,8 @@
 #include "mapeditor/map_view.h"
 #include "mapeditor/move_cost.h"
 #include "platform/ui/message.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/blit.h"
 #include "platform/ui/draw.h"
-#include "platform/ui/input.h"
 #include "platform/ui/window.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
@@ -109,27 +107,14 @@ void RerenderAnalysis() {
 }
 
 // The next mouse position of a drag, in map coordinates: true for a move, false for the release
-// (the point is then where the button went up). Every move is seen, however many came at once.
+// (the point is then where the button went up). Every move is seen, however many came at once;
+// the map is painted once the stroke ends, and a close request waits for it too.
 bool NextDragPoint(PackedPoint* out) {
-  for (;;) {
-    pf::Message m;
-    if (!pf::PeekMessage(&m, true)) {
-      if (!pf::LeftButtonIsDown()) {
-        GetMouse(out);
-        return false;
-      }
-      pf::CurrentBackend().PumpInput(10);
-      continue;
-    }
-    if (m.kind == pf::kMsgMouseMove || m.kind == pf::kMsgLButtonUp) {
-      const pf::Point screen = pf::ClientToScreen(m.window, pf::PointOf(m.lParam));
-      PackedPoint p = {std::int16_t(screen.y), std::int16_t(screen.x)};
-      GlobalToLocal(&p);
-      *out = p;
-      return m.kind == pf::kMsgMouseMove;
-    }
-    if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-  }
+  pf::Point screen;
+  const bool moved = NextHeldMouse(&screen) == HELD_MOUSE_MOVED;
+  *out = {std::int16_t(screen.y), std::int16_t(screen.x)};
+  GlobalToLocal(out);
+  return moved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
 #include "platform/ui/draw.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "shell/alerts.h"
@@ -238,9 +239,11 @@ void LosToolFromPoint(int thermal) {
   int cursor = CURSOR_LOS_CLEAR;
   SetCursorShape(cursor);
   PackedPoint last = sight.start;
-  for (;;) {
+  // The line follows the mouse while the button that picked the start is held; a pick whose
+  // button is up already draws none.
+  for (bool held = pf::LeftButtonIsDown(); held;) {
     PackedPoint mouse;
-    const DragStep step = NextDragStep(g_mainWindow, &mouse);
+    const DragStep step = NextDragStep(&mouse);
     if (step == DRAG_NETWORK_MESSAGE && AnyUnitSelected()) DeselectAllUnits();
     if (step != DRAG_MOVED) break;
     if (!Moved(mouse, last) || !PointInRect(mouse, g_mapRect)) continue;

@@ -15,9 +15,7 @@
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
 #include "orders/orders_time_limit.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/input.h"
-#include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "setup/seat.h"
 #include "setup/unit_placement.h"
@@ -195,32 +193,14 @@ void ShiftClickOnMap() {
   ToggleUnitSelection(u);
 }
 
-DragStep NextDragStep(const PortRecord* port, PackedPoint* local) {
-  pf::Message m;
-  for (;;) {
-    if (Network()) {
-      NetIdle();
-      if (g_pendingMessageType != 0) return DRAG_NETWORK_MESSAGE;
-    }
-    if (!pf::PeekMessage(&m, true)) {
-      if (Network()) {
-        pf::CurrentBackend().Sleep(15);
-      } else {
-        pf::WaitMessage();
-      }
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) return DRAG_RELEASED;
-    if (m.kind != pf::kMsgMouseMove) {
-      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
-      continue;
-    }
-    const pf::Point screen =
-        pf::ClientToScreen(m.window ? m.window : port->window, pf::PointOf(m.lParam));
-    *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
-    GlobalToLocal(local);
-    return DRAG_MOVED;
-  }
+DragStep NextDragStep(PackedPoint* local) {
+  pf::Point screen;
+  const int step = NextHeldMouse(&screen);
+  if (step == HELD_MOUSE_INTERRUPTED) return DRAG_NETWORK_MESSAGE;
+  if (step == HELD_MOUSE_RELEASED) return DRAG_RELEASED;
+  *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
+  GlobalToLocal(local);
+  return DRAG_MOVED;
 }
 
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
@@ -240,7 +220,7 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   // ended the stack picker after it) draws none.
   for (bool held = pf::LeftButtonIsDown(); held;) {
     PackedPoint p;
-    const DragStep step = NextDragStep(port, &p);
+    const DragStep step = NextDragStep(&p);
     if (step == DRAG_NETWORK_MESSAGE) interrupted = true;
     if (step != DRAG_MOVED) break;
     if (p.h == last.h && p.v == last.v) continue;

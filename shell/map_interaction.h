@@ -38,10 +38,11 @@ void RubberBandSelect();
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port);
 // What the next step of a drag with the left button held brought.
 enum DragStep { DRAG_RELEASED, DRAG_MOVED, DRAG_NETWORK_MESSAGE };
-// Waits for the next step of a drag in `port` (the current port): a mouse move with its point
-// in the port's local coordinates, the button's release, or in a network game a pending
-// message. Paints are handed on while waiting; other messages are dropped.
-DragStep NextDragStep(const PortRecord* port, PackedPoint* local);
+// Waits for the next step of a drag in the current port: a mouse move with its point in the
+// port's local coordinates, the button's release, or in a network game a pending
+// message. The network is served meanwhile; a paint waits for the drag's end, as do the
+// messages that are not input (a close request), and other input is dropped (NextHeldMouse).
+DragStep NextDragStep(PackedPoint* local);
 // Places the selected units at the map point during set-up (or with umpire tools), in list
 // order until one is refused; otherwise only deselects.
 void PlaceSelectedUnitsAt(int force, PackedPoint point);

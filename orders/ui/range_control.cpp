@@ -57,16 +57,18 @@ void Redraw() {
   ValidatePortRect(g_ordersWindow, nullptr);
 }
 
-// One step of the held mouse, then a wait until the step is 10 ticks old.
+// One step of the held mouse, then, while it is held, the next once the step is 10 ticks old.
 template <typename F>
 void WhileHeld(F&& step, bool once) {
-  do {
-    const std::uint32_t began = TickCount();
+  if (once) {
     step();
     Redraw();
-    if (once) break;
-    while (LeftButtonDown() && TickCount() - began < std::uint32_t(kRepeatTicks)) Delay(1, nullptr);
-  } while (LeftButtonDown());
+    return;
+  }
+  RepeatWhileHeld(kRepeatTicks, kRepeatTicks, [&] {
+    step();
+    Redraw();
+  });
 }
 
 }  // namespace
@@ -120,7 +122,7 @@ double DragRangeThumb(PackedPoint start) {
       Redraw();
     }
     if (!LeftButtonDown()) break;
-    Delay(1, nullptr);
+    pf::WaitForInput();  // until the mouse moves or is released
     PortRecord* saved = SetCurrentPort(g_ordersWindow);
     GetMouse(&p);
     SetCurrentPort(saved);

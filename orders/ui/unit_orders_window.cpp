@@ -578,13 +578,8 @@ void RunUnitOrdersWindow(UnitRecord* unit) {
 }
 
 void WaitForMouseUp() {
-  while (LeftButtonDown()) {
-    EventRecord event;
-    const int what = GetNextEvent(-1, &event, 0, nullptr);
-    if (what == EVENT_MOUSE_UP) return;
-    if (what == EVENT_UPDATE) pf::DispatchMessage(event.windowMessage);
-    if (what == EVENT_NONE) Delay(1, nullptr);
-  }
+  // What was drawn for the press stays on show: the paint it leaves pending comes after.
+  while (LeftButtonDown()) pf::WaitForInput();
 }
 
 void AddWaypointAtClick() {

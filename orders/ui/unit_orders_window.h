@@ -57,8 +57,8 @@ void ShowOrdersStopped(UnitRecord* unit, int reason);
 // Tells, on the second message line, which units the last combat phase stopped and why.
 void ShowKeptOrdersStops(UnitRecord* const* units, const int* reasons, int count);
 
-// Waits until the left button is up, serving paints meanwhile (a paint left waiting would hold
-// back the screen, and with it what is drawn while the button is held).
+// Waits until the left button is up, resting; what was drawn while it is held is on show, and a
+// paint left waiting comes after the release.
 void WaitForMouseUp();
 
 // --- The engagement range control (range_control.cpp).

@@ -334,7 +334,8 @@ int RunTracking() {
   while (!done) {
     if (!IsWindow(g_track.owner) || (g_track.bar && !IsMenu(g_track.bar))) break;
     if (g_track.stack.empty() && !g_track.bar) break;
-    if (!NextInputMessage(&m)) break;
+    // A message the program must serve ends the menu as cancelled.
+    if (NextLoopInput(&m) != LoopInput::kMessage) break;
     const Point p = m.point;
     std::size_t level = 0;
     int index = -1;

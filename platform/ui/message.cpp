@@ -1,5 +1,7 @@
 #include "platform/ui/message.h"
 
+#include <algorithm>
+
 #include "platform/ui/clock.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/keys.h"
@@ -115,7 +117,9 @@ void PresentFrameIfDue() {
 
 void WaitForInput() {
   WindowSystem& ws = Ws();
-  if (!ws.queue.empty() || !ws.raw.empty()) return;
+  if (!ws.raw.empty() || std::any_of(ws.queue.begin(), ws.queue.end(),
+                                     [](const Message& m) { return IsInputMessage(m.kind); }))
+    return;
   PresentIfDue(true);
   const int bound = TakeWaitBound();
   if (bound != 0) CurrentBackend().PumpInput(bound);
@@ -153,21 +157,96 @@ void DropPendingInput() {
   ws.raw.clear();
 }
 
-bool NextInputMessage(Message* message, int waitMs) {
+namespace {
+
+LoopIdleHook g_loopIdleHook = nullptr;
+bool g_inLoopIdle = false;
+
+bool IsLeftRelease(const Message& m) {
+  return m.kind == kMsgLButtonUp || m.kind == kMsgNcLButtonUp;
+}
+
+// The input queued before the left button's release that a held loop does not keep: mouse moves,
+// and while the button is (or was, up to its release) held any other input.
+void DropHeldInput() {
+  WindowSystem& ws = Ws();
+  const auto release = std::find_if(ws.queue.begin(), ws.queue.end(), IsLeftRelease);
+  const bool held = ws.leftDown || release != ws.queue.end();
+  ws.queue.erase(std::remove_if(ws.queue.begin(), release,
+                                [held](const Message& m) {
+                                  const bool move =
+                                      m.kind == kMsgMouseMove || m.kind == kMsgNcMouseMove;
+                                  return IsInputMessage(m.kind) && (move || held);
+                                }),
+                 release);
+}
+
+bool Reached(std::uint32_t time) {
+  return std::int32_t(Milliseconds() - time) >= 0;
+}
+
+// The first queued input message, taken out; raw input is turned into messages until one comes.
+bool TakeQueuedInput(Message* message) {
   WindowSystem& ws = Ws();
   for (;;) {
-    for (auto it = ws.queue.begin(); it != ws.queue.end(); ++it) {
-      if (IsInputMessage(it->kind)) {
-        *message = *it;
-        ws.queue.erase(it);
-        return true;
-      }
+    const auto it = std::find_if(ws.queue.begin(), ws.queue.end(),
+                                 [](const Message& m) { return IsInputMessage(m.kind); });
+    if (it != ws.queue.end()) {
+      *message = *it;
+      ws.queue.erase(it);
+      return true;
     }
-    if (ProcessOneRawInput()) continue;
+    if (!ProcessOneRawInput()) return false;
+  }
+}
+
+}  // namespace
+
+bool TakeInputMessage(Message* message) {
+  if (Ws().raw.empty()) CurrentBackend().PumpInput(0);
+  return TakeQueuedInput(message);
+}
+
+LoopIdleHook SetLoopIdleHook(LoopIdleHook hook) {
+  const LoopIdleHook before = g_loopIdleHook;
+  g_loopIdleHook = hook;
+  return before;
+}
+
+bool LoopIdle() {
+  if (!g_loopIdleHook || g_inLoopIdle) return false;
+  g_inLoopIdle = true;
+  struct Leave {
+    ~Leave() { g_inLoopIdle = false; }
+  } leave;
+  return g_loopIdleHook();
+}
+
+bool TakeInputWhileHeld() {
+  WindowSystem& ws = Ws();
+  if (ws.raw.empty()) CurrentBackend().PumpInput(0);
+  do {
+    DropHeldInput();
+  } while (ws.leftDown && ProcessOneRawInput());
+  DropHeldInput();
+  return ws.leftDown;
+}
+
+LoopInput NextLoopInput(Message* message, const std::uint32_t* until) {
+  for (;;) {
+    if (LoopIdle()) return LoopInput::kEnd;
+    if (TakeQueuedInput(message)) return LoopInput::kMessage;
     PresentIfDue(true);
-    // Ask the backend with the wait itself (not a poll first), so that time passes as the
-    // caller asked: a poll may not stand for a wait of any length.
-    if (!CurrentBackend().PumpInput(waitMs) && waitMs >= 0 && ws.raw.empty()) return false;
+    if (until && Reached(*until)) return LoopInput::kTime;
+    // The wait ends by the loop's own time and by any time the program asked for; data on a
+    // connection may end it sooner, and the loop then only looks at the clock again.
+    int bound = TakeWaitBound();
+    if (until) {
+      const int left = std::max(0, int(std::int32_t(*until - Milliseconds())));
+      bound = bound < 0 ? left : std::min(bound, left);
+    }
+    // Asked with the wait itself (not a poll first), so that time passes as the loop asked.
+    CurrentBackend().PumpInput(bound);
   }
 }
 

@@ -216,9 +216,31 @@ void IdleWait();
 // hands that paint out before it would show a frame or wait, so such a loop calls these.
 // PresentFrameIfDue shows the desktop as drawn so far when a frame is due and it changed;
 // WaitForInput does that and then waits as WaitMessage does (input, a watched descriptor, the
-// time asked with WakeAt), a pending paint not counting as something to do.
+// time asked with WakeAt), a pending paint not counting as something to do, nor a queued message
+// that is not input (a loop that follows a held button leaves those for after it).
 void PresentFrameIfDue();
 void WaitForInput();
+// The loops a player waits in (menus, scroll bars, drags, message boxes, and the toolbox's and the
+// program's own) give the program its idle work at every round through the one hook it installs:
+// the hook keeps the program's network moving, and answers true when something waits that the
+// program's own loop must serve, so that the loop ends itself (a menu as cancelled, a drag as
+// released). Without a hook there is no such work. Returns the hook installed before.
+using LoopIdleHook = bool (*)();
+LoopIdleHook SetLoopIdleHook(LoopIdleHook hook);
+// One round of that work: true when the running loop must end. A loop run from inside the hook
+// (an alert it shows) does not run it again.
+bool LoopIdle();
+// For a loop that follows the left button while it is held, once a round: takes in the input that
+// came meanwhile, up to the button's release, from wherever it stands in the queue, so that the
+// release is seen behind any message that is not input. Mouse moves are dropped once taken in
+// (the cursor's position tells where they went), and so is any other input while the button is
+// held, as a drag drops it; messages that are not input stay queued in their order for after the
+// loop, and so does the release. True while the left button is held.
+bool TakeInputWhileHeld();
+// For a loop that follows a drag by its messages: takes the next input message from wherever it
+// stands in the queue, raw input behind messages that are not input being turned into messages
+// too; those stay queued in their order for after the loop. False when no input has come.
+bool TakeInputMessage(Message* message);
 // Calls the procedure of the message's window; 0 for a message without a window.
 LResult DispatchMessage(const Message& message);
 // Queues the character message of a key-down (kMsgChar, or kMsgSysChar for a system key)

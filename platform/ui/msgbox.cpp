@@ -209,14 +209,15 @@ int MessageBox(Window owner, std::string_view text, std::string_view caption, un
     Render(box, s);
     ShowWindow(box, kShowNormal);
     Message m;
-    while (!answer && IsWindow(box) && NextInputMessage(&m)) {
+    // A message the program must serve ends the box as Escape would.
+    while (!answer && IsWindow(box) && NextLoopInput(&m) == LoopInput::kMessage) {
       if (m.window == box && m.kind == kMsgLButtonDown) {
         const int b = ButtonAt(s, PointOf(m.lParam));
         if (b < 0) continue;
         s.pressed = s.focus = b;
         Render(box, s);
         SetCapture(box);
-        while (IsWindow(box) && NextInputMessage(&m)) {
+        while (IsWindow(box) && NextLoopInput(&m) == LoopInput::kMessage) {
           if (m.kind == kMsgMouseMove) {
             const int under = ButtonAt(s, ScreenToClient(box, m.point)) == b ? b : -1;
             if (under != s.pressed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/clock.h"
 #include "platform/ui/compositor.h"
 #include "platform/ui/window_internal.h"
 
@@ -124,15 +125,17 @@ void TrackBar(Window window, int bar, Point start) {
   SetCapture(window);
   if (part != kPartThumb) SendMessage(notify, kind, code, barParam);
   Point mouse = start;
-  int wait = kFirstRepeatMs;
+  // The repeats keep to the clock, whatever else wakes the loop meanwhile.
+  std::uint32_t nextRepeat = Milliseconds() + kFirstRepeatMs;
   Message m;
   for (;;) {
     if (!IsWindow(window) || !(s = StateOf(window, bar, &vertical))) return;
-    const bool got = NextInputMessage(&m, part == kPartThumb ? -1 : wait);
+    const LoopInput got = NextLoopInput(&m, part == kPartThumb ? nullptr : &nextRepeat);
     if (!IsWindow(window) || !(s = StateOf(window, bar, &vertical))) return;
     r = screenRect();
-    if (!got) {  // held: repeat while the mouse stays on the part
-      wait = kRepeatMs;
+    if (got == LoopInput::kEnd) break;  // ends as at the release
+    if (got == LoopInput::kTime) {      // held: repeat while the mouse stays on the part
+      nextRepeat = Milliseconds() + kRepeatMs;
       if (PartAt(r, vertical, *s, mouse) == part) SendMessage(notify, kind, code, barParam);
       continue;
     }

@@ -218,7 +218,8 @@ void TrackMoveOrSize(Window window, int edge, Point start) {
   const CursorShape before = northSouth ? SetCursor(SizeNorthSouthCursor()) : CursorShape{};
   const MinMaxInfo limits = edge ? MinMaxOf(window) : MinMaxInfo{};
   Message m;
-  while (IsWindow(window) && NextInputMessage(&m)) {
+  // A message the program must serve ends the drag as at the release.
+  while (IsWindow(window) && NextLoopInput(&m) == LoopInput::kMessage) {
     if (m.kind == kMsgMouseMove || m.kind == kMsgNcMouseMove) {
       const int dx = m.point.x - start.x, dy = m.point.y - start.y;
       Rect r = edge ? SizedFrame(startFrame, edge, dx, dy) : startFrame.Offset(dx, dy);

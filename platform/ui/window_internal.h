@@ -143,12 +143,19 @@ bool HasCloseBox(const WindowData& w);
 // The caption of a window looks active.
 bool CaptionActive(const WindowData& w);
 
-// Takes the next input message (mouse, key, character, wheel) from the queue, turning raw
-// input into messages as needed and waiting for more (headless: fails when the script is
-// exhausted). Other posted messages stay queued for the program. For the platform's own modal
-// loops (menus, scroll bars, message boxes, drags). waitMs < 0 waits for ever; false when a
-// limited wait passed with nothing.
-bool NextInputMessage(Message* message, int waitMs = -1);
+// What ended a wait of NextLoopInput.
+enum class LoopInput {
+  kMessage,  // an input message was taken
+  kTime,     // the clock reached the loop's own time
+  kEnd,      // the program's idle work asks the loop to end (LoopIdle)
+};
+// The next input message (mouse, key, character, wheel) for the platform's own loops (menus,
+// scroll bars, message boxes, drags), taken from wherever it stands in the queue, raw input being
+// turned into messages as needed; other messages stay queued for the program. Every round first
+// gives the program its idle work (LoopIdle). Rests until input, a watched descriptor, the time
+// asked with WakeAt or `until` (a Milliseconds() time; null for none), never waking for a repeat
+// the clock has not reached. Headless: fails when it would wait with the script exhausted.
+LoopInput NextLoopInput(Message* message, const std::uint32_t* until = nullptr);
 // Drops the input that was handed to the window system but not yet taken (raw input and queued
 // mouse and key messages); posted messages of the program stay.
 void DropPendingInput();

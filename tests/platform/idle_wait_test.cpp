@@ -88,9 +88,11 @@ TEST_F(IdleWaitTest, AWaitWithNothingChangedPresentsNothing) {
         WaitMessage();
         framed.ClearScript();
         break;
-      default:
-        EXPECT_FALSE(NextInputMessage(&m, 0));
+      default: {
+        const std::uint32_t now = Milliseconds();
+        EXPECT_EQ(NextLoopInput(&m, &now), LoopInput::kTime);
         break;
+      }
     }
   };
   for (int kind = 0; kind < 3; ++kind) {

@@ -3,14 +3,18 @@
 // of. After Hold(), the script's next steps are given only to a wait of the program (a wait for
 // input, an idle wait or a sleep): a loop that only polls gets nothing for `patience` polls and
 // is then taken to spin. At the wait that ends the hold the frame on show is kept: what the
-// player sees while the loop rests.
+// player sees while the loop rests. With WakeOnWatchedData, a wait ends within a millisecond while
+// a watched descriptor holds data, as a real display's wait does.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/surface.h"
+#include "platform/wait_sources.h"
 
 namespace pf::testing {
 
@@ -37,6 +41,10 @@ class RestProbe : public Backend {
   int FramesUntilRest() const { return framesUntilRest_; }
   int Presents() const { return presents_; }
   const Surface& Shown() const { return shown_; }
+  void WakeOnWatchedData(bool on) { wakeOnData_ = on; }
+  // How many waits data on a watched descriptor ended, and how many waits there were in all.
+  int DataWakes() const { return dataWakes_; }
+  int Waits() const { return waits_; }
 
   std::uint32_t Milliseconds() override { return script().Milliseconds(); }
   void Sleep(int ms) override {
@@ -48,11 +56,11 @@ class RestProbe : public Backend {
       if (waitMs == 0 && ++polls_ < patience_) return false;
       EndHold(waitMs != 0);
     }
-    return script().PumpInput(waitMs);
+    return script().PumpInput(waitMs != 0 && WokenByData() ? 1 : waitMs);
   }
   bool IdleWait(int waitMs) override {
     EndHold(true);
-    return script().IdleWait(waitMs);
+    return WokenByData() ? script().PumpInput(1) : script().IdleWait(waitMs);
   }
   Point DesktopSize() override { return script().DesktopSize(); }
   void Present(const Surface& desktop, const Rect&) override {
@@ -68,6 +76,13 @@ class RestProbe : public Backend {
 
  private:
   static HeadlessBackend& script() { return Headless(); }
+  // A wait that data end at once lasts a millisecond at most.
+  bool WokenByData() {
+    ++waits_;
+    if (!wakeOnData_ || !WatchedDescriptorReady(0)) return false;
+    ++dataWakes_;
+    return true;
+  }
   void EndHold(bool rested) {
     if (!holding_) return;
     holding_ = false;
@@ -82,9 +97,26 @@ class RestProbe : public Backend {
   int patience_ = 0;
   int presents_ = 0;
   int presentsAtHold_ = 0;
+  bool wakeOnData_ = false;
+  int dataWakes_ = 0;
+  int waits_ = 0;
   int framesUntilRest_ = 0;
   Surface shown_;
   Surface frameAtRest_;
 };
+
+// Scripts a press of the left button where the mouse is, a close request while it is held, a look
+// that the loop following the button rests meanwhile, and the release at `release`.
+inline void HoldThroughACloseRequest(RestProbe& probe, Point release, int heldMs = 300) {
+  HeadlessBackend& script = Headless();
+  script.MouseDown();
+  script.Wait(50);
+  script.RequestClose();
+  script.Call([&probe] { probe.Hold(); });
+  script.Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the loop spins"; });
+  script.Wait(heldMs);
+  script.MoveMouse(release.x, release.y);
+  script.MouseUp();
+}
 
 }  // namespace pf::testing

@@ -182,6 +182,7 @@ TEST_F(ListTest, AHeldArrowShowsEveryRowItScrollsAndRests) {
   script().MoveMouse(down.x, down.y);
   script().MouseDown();
   for (int repeat = 0; repeat < 3; ++repeat) {
+    script().Wait(200);  // the first repeat comes 170 ms after the press, the next 85 ms apart
     script().Call([&probe] { probe.Hold(); });
     script().Call([&, repeat] {
       SCOPED_TRACE(repeat);

@@ -452,7 +452,8 @@ int TrackItemPress(DialogItem* item) {
   SetCurrentPort(dialog);
   ShowItemPressed(item);
   bool inside = true;
-  while (LeftButtonDown()) {
+  int held;
+  while ((held = HeldButtonStep()) == HELD_DOWN) {
     PackedPoint p;
     GetMouse(&p);
     const bool now = PointInRect(p, item->rect) != 0;
@@ -469,7 +470,8 @@ int TrackItemPress(DialogItem* item) {
   }
   PackedPoint p;
   GetMouse(&p);
-  int released = PointInRect(p, item->rect) ? 1 : 0;
+  // A press the program's own loop cuts short is no click: the button comes back raised.
+  int released = held == HELD_RELEASED && PointInRect(p, item->rect) ? 1 : 0;
   SetCurrentPort(saved);
   return released;
 }

@@ -15,7 +15,9 @@ class DialogRouting {
   // Before every step (the orders time-limit box keeps counting under a dialog).
   virtual void DialogStepStarting() {}
   // After an event was fetched: the program's idle work. A nonzero pseudo-hit code ends the step
-  // with that code reported.
+  // with that code reported. The same work runs at every round of the other loops a player waits
+  // in (menus, scroll bars, drags, message boxes, held buttons: pf::LoopIdle), where a nonzero
+  // code ends the loop.
   virtual int DialogStepIdle() { return 0; }
   // A menu command chosen while the dialog lets menus run.
   virtual void DialogStepMenuCommand(std::int32_t /*command*/) {}
@@ -48,5 +50,5 @@ class DialogRouting {
 
 // The installed routing; never null (the base class until a program installs its own).
 extern DialogRouting* g_dialogRouting;
-// Installs the routing (null: the base class again).
+// Installs the routing (null: the base class again), and its idle work as the platform's loop hook.
 void InstallDialogRouting(DialogRouting* routing);

@@ -166,21 +166,42 @@ std::intptr_t EventMessage(const EventRecord* event) {
   return event->message;
 }
 
+int HeldButtonStep() {
+  if (pf::LoopIdle()) return HELD_INTERRUPTED;
+  return pf::TakeInputWhileHeld() ? HELD_DOWN : HELD_RELEASED;
+}
+
 int LeftButtonDown() {
-  // The window system's button state follows the input it has turned into messages, and it turns
-  // more into messages only once those ahead are taken. So the input ahead is taken in here:
-  // mouse moves (which only say where the cursor went), and while the button is held any other
-  // input too, as a drag drops it (a key pressed during a drag would else stand before the
-  // release for ever). The release itself, and a message that is not input, stay for the caller.
-  pf::Message m;
-  while (pf::PeekMessage(&m, false)) {
-    const bool move = m.kind == pf::kMsgMouseMove || m.kind == pf::kMsgNcMouseMove;
-    const bool duringDrag = pf::LeftButtonIsDown() && pf::IsInputMessage(m.kind) &&
-                            m.kind != pf::kMsgLButtonUp && m.kind != pf::kMsgNcLButtonUp;
-    if (!move && !duringDrag) break;
-    pf::PeekMessage(&m, true);
+  return HeldButtonStep() == HELD_DOWN ? 1 : 0;
+}
+
+void RestWhileHeldUntilTick(std::uint32_t tick) {
+  // The first millisecond whose tick count is `tick` (one later, lest the product's rounding
+  // leave it a tick short).
+  pf::WakeAt(std::uint32_t(std::uint64_t(tick) * 50 / 3 + 1));
+  pf::WaitForInput();
+}
+
+int NextHeldMouse(pf::Point* screen) {
+  for (;;) {
+    if (pf::LoopIdle()) return HELD_MOUSE_INTERRUPTED;
+    pf::Message m;
+    while (pf::TakeInputMessage(&m)) {
+      if (m.kind == pf::kMsgMouseMove || m.kind == pf::kMsgNcMouseMove) {
+        *screen = m.point;
+        return HELD_MOUSE_MOVED;
+      }
+      if (m.kind == pf::kMsgLButtonUp || m.kind == pf::kMsgNcLButtonUp) {
+        *screen = m.point;
+        return HELD_MOUSE_RELEASED;
+      }
+    }
+    if (!pf::LeftButtonIsDown()) {
+      *screen = pf::GetCursorPos();
+      return HELD_MOUSE_RELEASED;
+    }
+    pf::WaitForInput();
   }
-  return pf::LeftButtonIsDown() ? 1 : 0;
 }
 
 void GetMouse(PackedPoint* out) {

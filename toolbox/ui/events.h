@@ -22,14 +22,54 @@ int GetNextEvent(int mask, EventRecord* event, int sleep, const Region* region);
 // is filled), else 0.
 int EventAvailable(int ignored, EventRecord* event);
 std::intptr_t EventMessage(const EventRecord* event);
-// 1 while the left mouse button is held, else 0. For loops that track the mouse while it is
-// held: input that comes meanwhile is taken in (only the release stays queued).
+// The loops that follow the mouse while the left button is held. Every round gives the program
+// its idle work first (pf::LoopIdle: the network kept moving through the hook the program
+// installs), which may end the loop (a network message waits that the program's own loop must
+// serve); then the input that came meanwhile is taken in, the release seen behind any other
+// message, and every message that is not input stays queued for after the loop. Between rounds
+// the loop rests (pf::WaitForInput, with pf::WakeAt for a time of its own): a pending paint, which
+// its window gets after the loop, does not end the rest.
+enum HeldButtonState { HELD_RELEASED = 0, HELD_DOWN = 1, HELD_INTERRUPTED = 2 };
+// One round of a loop that reads the button and the cursor (pf::TakeInputWhileHeld: the release
+// itself stays queued for the loop after it).
+int HeldButtonStep();
+// 1 while the left mouse button is held (HeldButtonStep gives HELD_DOWN), else 0: a loop the
+// program's idle work ends, ends as at the release.
 int LeftButtonDown();
+// The rest of a held-button loop until the tick count reaches `tick` (or input or data on a
+// connection comes first): the next repeat of a held arrow keeps to the clock, whatever else
+// wakes the loop.
+void RestWhileHeldUntilTick(std::uint32_t tick);
+// A held arrow: `step` runs at once, then, while the left button stays held, again once the tick
+// count is firstTicks past the first step's start, and then repeatTicks past each step's start.
+template <typename Step>
+void RepeatWhileHeld(int firstTicks, int repeatTicks, Step&& step);
+// What a loop that follows the mouse by its messages meets next (NextHeldMouse).
+enum HeldMouseStep { HELD_MOUSE_RELEASED = 0, HELD_MOUSE_MOVED = 1, HELD_MOUSE_INTERRUPTED = 2 };
+// Waits, resting, for the next mouse move (its screen point in *screen) or the left button's
+// release (taken; the point where it went up) of a loop that follows every move of a drag. Other
+// input that comes meanwhile is dropped, as a drag drops it; without a release message and with
+// the button up (the program lost the focus), the release at the cursor.
+int NextHeldMouse(pf::Point* screen);
 // The cursor in the current port's local coordinates.
 void GetMouse(PackedPoint* out);
 
 // Ticks of 1/60 second from the platform's millisecond count.
 std::uint32_t TickCount();
+
+template <typename Step>
+void RepeatWhileHeld(int firstTicks, int repeatTicks, Step&& step) {
+  std::uint32_t next = TickCount() + std::uint32_t(firstTicks);
+  step();
+  while (LeftButtonDown()) {
+    if (std::int32_t(TickCount() - next) < 0) {
+      RestWhileHeldUntilTick(next);
+      continue;
+    }
+    next = TickCount() + std::uint32_t(repeatTicks);
+    step();
+  }
+}
 // Shows what was drawn when a frame is due, then waits ticks x 17 ms without processing
 // messages; returns (and stores) the millisecond count at the end. Ended early when
 // g_delayAbort becomes non-zero.

@@ -131,22 +131,16 @@ void DrawBar(ScrollingList* list, PortRecord* port) {
 void TrackArrow(ScrollingList* list, bool up) {
   ListScrollBar* bar = list->scrollBar;
   const ShortRect& arrow = up ? bar->upArrow : bar->downArrow;
-  BlitSheetCell(list->owner, CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell),
-                arrow);
+  const ShortRect pressedCell =
+      CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell);
+  BlitSheetCell(list->owner, pressedCell, arrow);
   pf::Rect pressed = ToPfRect(arrow);
   ValidatePortRect(list->owner, &pressed);
-  ScrollList(0, up ? -1 : 1, list);
-  DrawScrollingList(0, list);
-  BlitSheetCell(list->owner, CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell),
-                arrow);
-  Delay(kArrowFirstWaitTicks, nullptr);
-  while (LeftButtonDown()) {
+  RepeatWhileHeld(kArrowFirstWaitTicks, kArrowRepeatTicks, [&] {
     ScrollList(0, up ? -1 : 1, list);
     DrawScrollingList(0, list);
-    BlitSheetCell(list->owner, CellRect(up ? kListUpArrowPressedCell : kListDownArrowPressedCell),
-                  arrow);
-    Delay(kArrowRepeatTicks, nullptr);
-  }
+    BlitSheetCell(list->owner, pressedCell, arrow);
+  });
   InvalidatePortRect(list->owner, &arrow);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gamedata/window_positions.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message.h"
@@ -17,24 +16,14 @@
 namespace {
 
 // Runs the drag loop: every mouse move goes to onMove with its screen point; returns on the
-// left button's release. Other messages are dropped while the drag lasts.
+// left button's release, or as at the release when the program's own loop must serve something
+// (a network message). Other input is dropped while the drag lasts; other messages stay queued
+// for after it, and so does a paint (its window paints once the drag ends: until then the
+// outline is shown and the loop rests).
 template <typename OnMove>
-void TrackDrag(pf::Window window, OnMove onMove) {
-  pf::Message m;
-  for (;;) {
-    if (!pf::PeekMessage(&m, true)) {
-      pf::WaitMessage();
-      continue;
-    }
-    if (m.kind == pf::kMsgLButtonUp) return;
-    if (m.kind == pf::kMsgMouseMove) {
-      onMove(pf::ClientToScreen(m.window ? m.window : window, pf::PointOf(m.lParam)));
-    } else if (m.kind == pf::kMsgPaint) {
-      // A paint stays queued until its window paints, which it does once the drag ends: until
-      // then the outline is shown and the loop waits for input instead of spinning.
-      pf::WaitForInput();
-    }
-  }
+void TrackDrag(OnMove onMove) {
+  pf::Point p;
+  while (NextHeldMouse(&p) == HELD_MOUSE_MOVED) onMove(p);
 }
 
 void EndDrag() {
@@ -53,7 +42,7 @@ void DragMoveWindow(PortRecord* port, PackedPoint start, int) {
   pf::Point last{start.h, start.v};
   pf::SetCapture(w);
   XorFrameRect(&screen, outline);
-  TrackDrag(w, [&](pf::Point p) {
+  TrackDrag([&](pf::Point p) {
     if (p == last) return;
     XorFrameRect(&screen, outline);
     outline = outline.Offset(p.x - last.x, p.y - last.y);
@@ -84,7 +73,7 @@ std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRe
   pf::SetCapture(w);
   XorFrameRect(&screen, outline);
   // Only the bottom edge follows the mouse.
-  TrackDrag(w, [&](pf::Point p) {
+  TrackDrag([&](pf::Point p) {
     if (p.y == last) return;
     XorFrameRect(&screen, outline);
     outline.bottom += p.y - last;
