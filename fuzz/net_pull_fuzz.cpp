@@ -5,9 +5,10 @@
 // pulled from its host) or hosts (one player's orders or everyone's collected and merged into
 // the game), the game kind and the peer's force. Two small forces stand on a small map, their
 // units' ids 1 .. 8. Whatever arrives, the game's lists end as pointers again and hold nothing
-// read past a block.
+// read past a block, and every unit's item name ends within its field.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)ReceivePlayerOrders(onlyOne ? peer : nullptr);
     }
     if (g_refState != REFS_POINTERS) __builtin_trap();
+    // The item windows take a unit's name up to its end, which must lie in its field.
+    for (const ForceRecord& force : g_forces) {
+      for (const UnitRecord* list : {force.units, force.receivedUnits}) {
+        for (const UnitRecord* u = list; u != nullptr; u = u->next)
+          if (strnlen(u->itemName, sizeof u->itemName) == sizeof u->itemName) __builtin_trap();
+      }
+    }
     g_netCancel = 0;
     g_link.Close();
   }

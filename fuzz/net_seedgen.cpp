@@ -7,6 +7,7 @@
 //   its own shape and from the side that sends it, so that every receiver is reached at once.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -242,14 +243,26 @@ int main(int argc, char** argv) {
   g_isHost = 1;
   g_ownForce = 0;
   g_ownPin = 0;
+  auto situationSeed = [&ok](std::vector<std::uint8_t>* seed) {
+    AddHeader(seed);
+    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
+      ok = ok && AddBlock(seed, NET_BLOCK_UNITS, force, force == FORCE_RED ? 1 : 0);
+    ok = ok && AddBlock(seed, NET_BLOCK_MAP_OBJECTS, 0, 1);
+  };
   std::vector<std::uint8_t> situation = {0xC0};
-  AddHeader(&situation);
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
-    ok = ok && AddBlock(&situation, NET_BLOCK_UNITS, force, force == FORCE_RED ? 1 : 0);
-  ok = ok && AddBlock(&situation, NET_BLOCK_MAP_OBJECTS, 0, 1);
+  situationSeed(&situation);
   ok = ok && Write(folder + "/player_pulls_situation", situation);
   situation[0] = 0x81;  // the orders instead, in a game of teams
   ok = ok && Write(folder + "/player_pulls_orders", situation);
   if (argc == 3) ok = ok && WriteMessageSeeds(argv[2]);
+
+  // The situation again, a Blue unit's item name filling its field without an end.
+  UnitRecord* named = g_forces[FORCE_BLUE].units;
+  std::memset(named->itemName, 'I', sizeof named->itemName);
+  g_isClient = 0;
+  g_isHost = 1;
+  std::vector<std::uint8_t> nameSeed = {0xC0};
+  situationSeed(&nameSeed);
+  ok = ok && Write(folder + "/player_pulls_item_name_without_end", nameSeed);
   return ok ? 0 : 1;
 }

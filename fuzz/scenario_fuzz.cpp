@@ -1,11 +1,12 @@
 // The scenario loader's reading of a scenario module: any bytes, read as a module, are checked
-// whole without a read past a resource, and what it takes holds only values the game's files
-// may carry; the route plans of a module are read within bounds.
+// whole without a read past a resource, and what it takes (its optional groups included) holds
+// only values the game's files may carry; the route plans of a module are read within bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gamedata/optional_group_records.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/support_records.h"
@@ -36,6 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int id = 0;
       GetIndResource(module.get(), "RTPT", i, &id);
       if (id == SECTION_END || id > 32767) __builtin_trap();
+    }
+    // Every optional group the game may add holds units of a set-up state and facing the files
+    // carry.
+    for (const int force : {FORCE_BLUE, FORCE_RED}) {
+      for (const bool variants : {false, true}) {
+        const ResourceType type(OptionalListType(force, variants));
+        const int count = CountResources(module.get(), type);
+        for (int i = 1; i <= count; ++i) {
+          int id = 0;
+          const ResourceData res = GetIndResource(module.get(), type, i, &id);
+          OptionalGroup group;
+          if (!res || !ParseOptionalGroup(res.data, res.size, &group, nullptr)) continue;
+          for (const ScenarioUnitRecord& u : group.units) {
+            if (u.words[1] < UNIT_OFF_MAP || u.words[1] > UNIT_AWAITING_SETUP) __builtin_trap();
+            if (u.words[4] < 0 || u.words[4] > 7) __builtin_trap();
+          }
+        }
+      }
     }
   }
   g_scenarioModule = module.get();

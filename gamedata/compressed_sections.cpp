@@ -130,9 +130,7 @@ int InflateSection(FileHandle file, size_t recordSize, bool alertOnMemory, Bytes
 template <class R>
 void AfterRead(R*, const typename RecordTraits<R>::KeyType&) {}
 void AfterRead(UnitRecord* unit, const UnitLinkKeys& keys) {
-  // The item's name is a C string wherever it is shown; a field without its end is cut to the
-  // 15 characters the game ever writes.
-  unit->itemName[sizeof unit->itemName - 1] = '\0';
+  EndUnitItemName(unit);
   NoteUnitLinkKeys(unit, keys);
   if (unit->typeId == 1) g_entrenchmentMarkersExist = 1;
 }

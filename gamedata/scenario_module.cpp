@@ -13,6 +13,7 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_file.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/optional_group_records.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/preferences.h"
 #include "gamedata/rule_hooks.h"
@@ -274,6 +275,35 @@ bool ReadOptions(ResourceData res, ScenarioOptions* o, std::string* error) {
   return range.Ok();
 }
 
+// Why the records of an order of battle would give the game a value its saves and orders files
+// cannot carry; empty when they are sound.
+std::string OrderOfBattleProblem(const ScenarioOrderOfBattle& oob) {
+  // A group's route code other than the random choices is a route plan's number; 999 can be
+  // none, as it ends a group's route plans in a saved game. Only the first record of a key
+  // makes a group (keys 0 and 99 make none).
+  std::vector<int16_t> keys;
+  for (size_t g = 0; g < oob.groups.size(); ++g) {
+    const ScenarioGroupRecord& group = oob.groups[g];
+    const int16_t key = group.words[0];
+    if (key == 0 || key == 99 || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.push_back(key);
+    if (group.words[1] == SECTION_END) {
+      return "group " + std::to_string(g + 1) + " (" + group.name +
+             ") has the route code 999; no route plan may be numbered 999";
+    }
+  }
+  for (size_t u = 0; u < oob.units.size(); ++u) {
+    const int16_t* w = oob.units[u].words;
+    const bool marker = w[0] >= 0 && w[0] <= LAST_MARKER_KIND;
+    std::string bad;
+    if (w[1] < UNIT_OFF_MAP || w[1] > UNIT_AWAITING_SETUP) bad = "set-up state";
+    if (w[4] < 0 || w[4] > 7) bad = "facing";
+    if (!marker && (w[9] < 1 || w[9] > MAX_ELEMENTS)) bad = "element count";
+    if (!bad.empty()) return "unit " + std::to_string(u + 1) + " has a " + bad + " out of range";
+  }
+  return "";
+}
+
 bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle* oob,
                        std::string* error) {
   oob->resource = what;
@@ -292,33 +322,46 @@ bool ReadOrderOfBattle(ResourceData res, const char* what, ScenarioOrderOfBattle
     ok = r.Words(unit.words, OOB_UNIT_WORDS);
     if (ok) oob->units.push_back(unit);
   }
-  // A group's route code other than the random choices is a route plan's number; 999 can be
-  // none, as it ends a group's route plans in a saved game. Only the first record of a key
-  // makes a group (keys 0 and 99 make none).
-  std::vector<int16_t> keys;
-  for (size_t g = 0; ok && g < oob->groups.size(); ++g) {
-    const ScenarioGroupRecord& group = oob->groups[g];
-    const int16_t key = group.words[0];
-    if (key == 0 || key == 99 || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-    keys.push_back(key);
-    if (group.words[1] == SECTION_END) {
-      ok = r.Fail("group " + std::to_string(g + 1) + " (" + group.name +
-                  ") has the route code 999; no route plan may be numbered 999");
-    }
-  }
-  for (size_t u = 0; ok && u < oob->units.size(); ++u) {
-    const int16_t* w = oob->units[u].words;
-    const bool marker = w[0] >= 0 && w[0] <= LAST_MARKER_KIND;
-    std::string bad;
-    if (w[1] < UNIT_OFF_MAP || w[1] > UNIT_AWAITING_SETUP) bad = "set-up state";
-    if (w[4] < 0 || w[4] > 7) bad = "facing";
-    if (!marker && (w[9] < 1 || w[9] > MAX_ELEMENTS)) bad = "element count";
-    if (!bad.empty()) {
-      ok = r.Fail("unit " + std::to_string(u + 1) + " has a " + bad + " out of range");
-    }
+  if (ok) {
+    const std::string why = OrderOfBattleProblem(*oob);
+    if (!why.empty()) ok = r.Fail(why);
   }
   if (!ok) *error = r.Error();
   return ok;
+}
+
+// The optional groups of Blue's and Red's lists, and the computer's variants of them, hold the
+// records of an order of battle and make a group and units from them the same way, during the
+// game. No command offers another force's list or a group that cannot be read: only the groups
+// read are kept and checked.
+bool ReadOptionalGroups(const pf::PeModule& module, std::vector<ScenarioOptionalGroup>* out,
+                        std::string* error) {
+  for (const int force : {FORCE_BLUE, FORCE_RED}) {
+    for (const bool variants : {false, true}) {
+      const std::string type = OptionalListType(force, variants);
+      const ResourceType resourceType(type);
+      const int count = CountResources(&module, resourceType);
+      for (int i = 1; i <= count; ++i) {
+        int id = 0;
+        ResourceData res = GetIndResource(&module, resourceType, i, &id);
+        OptionalGroup read;
+        if (!res || !ParseOptionalGroup(res.data, res.size, &read, nullptr)) continue;
+        ScenarioOptionalGroup group;
+        group.force = force;
+        group.records.resource = "'" + type + "' " + std::to_string(id);
+        group.records.name = read.displayName;
+        group.records.groups.push_back(read.group);
+        group.records.units = std::move(read.units);
+        const std::string why = OrderOfBattleProblem(group.records);
+        if (!why.empty()) {
+          *error = group.records.resource + ": " + why;
+          return false;
+        }
+        out->push_back(std::move(group));
+      }
+    }
+  }
+  return true;
 }
 
 bool ReadSupport(ResourceData res, const char* what, ScenarioSupport* support, std::string* error) {
@@ -772,6 +815,7 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
        ReadSupport(LoadModuleResource(&module, "SCN3", 1000), "'SCN3' 1000", &c->support[0], error);
   ok = ok &&
        ReadSupport(LoadModuleResource(&module, "SCN3", 1001), "'SCN3' 1001", &c->support[1], error);
+  ok = ok && ReadOptionalGroups(module, &c->optionalGroups, error);
   ok = ok && CheckRoutePlans(module, error);
   if (notCompatible != nullptr) *notCompatible = incompatible;
   return ok;
@@ -797,6 +841,9 @@ std::string ScenarioPlacementProblem(const ScenarioContents& c, const ShortRect&
   std::string why = problem(c.blue, FORCE_BLUE);
   for (size_t i = 0; why.empty() && i < c.redCandidates.size(); ++i) {
     why = problem(c.redCandidates[i], FORCE_RED);
+  }
+  for (size_t i = 0; why.empty() && i < c.optionalGroups.size(); ++i) {
+    why = problem(c.optionalGroups[i].records, c.optionalGroups[i].force);
   }
   return why;
 }

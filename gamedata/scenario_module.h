@@ -90,6 +90,13 @@ struct ScenarioOrderOfBattle {
   std::vector<ScenarioUnitRecord> units;
 };
 
+// An optional group as the loader checks it: its group record and units, named by its resource,
+// and the force whose list or variants hold it.
+struct ScenarioOptionalGroup {
+  int force = 0;
+  ScenarioOrderOfBattle records;
+};
+
 struct ScenarioBattery {
   int16_t words[BATTERY_WORDS] = {};
 };
@@ -126,6 +133,9 @@ struct ScenarioContents {
   // The number of 'OOBR' resources the candidates were drawn from (0 when there is no draw).
   int redDrawCount = 0;
   ScenarioSupport support[2];
+  // The optional groups of Blue's and Red's lists and variants that can be read: those the game
+  // may add.
+  std::vector<ScenarioOptionalGroup> optionalGroups;
   std::vector<std::string> notes;  // what was stepped over or clipped
 };
 
@@ -135,9 +145,9 @@ struct ScenarioContents {
 bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* contents,
                           std::string* error, bool* notCompatible = nullptr);
 
-// Why the scenario's units cannot stand on a map of `mapRect`: a unit the load places on the map
-// (set-up state 1 or 2, or awaiting set-up in a force the computer plays) outside it. Empty when
-// they all fit.
+// Why the scenario's units cannot stand on a map of `mapRect`: a unit the load, or an optional
+// group's addition, places on the map (set-up state 1 or 2, or awaiting set-up in a force the
+// computer plays) outside it. Empty when they all fit.
 std::string ScenarioPlacementProblem(const ScenarioContents& contents, const ShortRect& mapRect);
 
 // Loads a scenario from a module already read: checks it whole, loads its terrain map from the

@@ -215,6 +215,10 @@ bool DecodeUnitRecord(const uint8_t* data, size_t size, UnitRecord* unit, UnitLi
   return DecodeRecord<UnitRecord, UnitLinkKeys>(data, size, UNIT_RECORD_SIZE, unit, keys);
 }
 
+void EndUnitItemName(UnitRecord* unit) {
+  unit->itemName[sizeof unit->itemName - 1] = '\0';
+}
+
 void EncodeForceRecord(const ForceRecord& r, uint8_t out[FORCE_RECORD_SIZE]) {
   ForceLinkKeys k{NextKey(r.units),
                   NextKey(r.artillery),

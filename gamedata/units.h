@@ -308,6 +308,10 @@ UnitLinkKeys UnitLinksOf(const UnitRecord& unit);
 void EncodeUnitRecord(const UnitRecord& unit, uint8_t out[UNIT_RECORD_SIZE]);
 bool DecodeUnitRecord(const uint8_t* data, size_t size, UnitRecord* unit,
                       UnitLinkKeys* keys = nullptr);
+// What every reader of a unit image from outside the game (a file, a peer) does after decoding
+// it: the item name, a C string wherever it is shown, is ended within its field, so a field
+// without its end is cut to the 15 characters the game ever writes.
+void EndUnitItemName(UnitRecord* unit);
 void EncodeForceRecord(const ForceRecord& force, uint8_t out[FORCE_RECORD_SIZE]);
 bool DecodeForceRecord(const uint8_t* data, size_t size, ForceRecord* force,
                        ForceLinkKeys* keys = nullptr);

@@ -351,6 +351,7 @@ int AppendUnitRecords(int force, int count, const std::uint8_t* records) {
     UnitLinkKeys keys{};
     DecodeUnitRecord(records + std::size_t(i) * UNIT_RECORD_SIZE, UNIT_RECORD_SIZE, unit, &keys);
     unit->next = nullptr;
+    EndUnitItemName(unit);
     NoteUnitLinkKeys(unit, keys);
     if (seesAll || (unit->spottedByMask & ownBit) != 0)
       unit->flags2 |= FLAGS2_VISIBLE;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "gamedata/scenario_module.h"
+#include "gamedata/optional_group_records.h"
 #include "toolbox/geometry.h"
 
 namespace pf {
@@ -17,23 +17,6 @@ class PeModule;
 struct TaskGroup;
 struct UnitRecord;
 
-// The resource type of a force's player list ('OPTB' ...) or of the computer's variants
-// ('OPDB' ...); empty for a force outside 1..8.
-std::string OptionalListType(int force, bool computerVariants);
-
-// One optional group resource as read.
-struct OptionalGroup {
-  std::string displayName;
-  bool onceOnly = false;  // a once-only flag of 0: taken once per force, then recorded
-  ScenarioGroupRecord group;
-  std::vector<ScenarioUnitRecord> units;
-};
-
-// Reads the resource; false (with the reason) when a count or a text runs past its end or the
-// group record count is below 1. Every group record the count names is stepped over; the first
-// is the group.
-bool ParseOptionalGroup(const std::uint8_t* data, std::size_t size, OptionalGroup* out,
-                        std::string* error);
 // The display names and ids of the list (enumeration order); with skipUsed the force's once-only
 // groups already taken are left out.
 std::vector<std::pair<int, std::string>> OptionalListEntries(const pf::PeModule* module,

@@ -19,6 +19,7 @@
 #include "opponent/unit_routes.h"
 #include "platform/files.h"
 #include "scenario_fixture.h"
+#include "setup/ui/optional_units.h"
 #include "tests/platform/front_alert.h"
 #include "toolbox/dialog_fixture.h"
 
@@ -108,6 +109,7 @@ struct EdgeCase {
   const char* what;
   std::function<void(ModuleBuilder&)> change;
   bool computerPlaysRed = false;
+  bool addRedsOptionalGroup = false;  // Red adds its group 1 after the load, as in its set-up
 };
 
 // For each check of the saved-game and orders readers that a scenario's value reaches, the
@@ -167,6 +169,27 @@ TEST_F(ScenarioGameFiles, ValuesAtTheEdgesOfWhatTheLoaderTakesMakeFilesTheReader
                Oob("Blue", {}, {{4, 1, 0, 0, 0, 0, 0, 640, 480, 0, 0},
                                 {26, 2, 0, 0, 7, 0, 0, 0, 0, 99, 0}}));
        }},
+      {"an optional group's units at the edges, placed on the map's first and last points",
+       [](ModuleBuilder& m) {
+         m.Add("OPTR", 1,
+               scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1038, 1, 5, 0, 0, 0, 0, 0, 0, 1, 0},
+                                            {1038, 2, 5, 0, 7, 0, 0, 1999, 1499, 15, 0},
+                                            {1038, 0, 5, 0, 7, 0, 0, -5, 3000, 15, 0}}));
+       },
+       false, true},
+      {"the computer's variant: a waiting unit it places on the map's last point, a route plan",
+       [](ModuleBuilder& m) {
+         m.Add("OPTR", 1,
+               scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 3, 0}}));
+         m.Add("OPDR", 10,
+               scntest::OptionalGroupBytes("Reserve",
+                                           {"Reserve", {6, 998, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1038, 3, 6, 0, 6, 0, 0, 1999, 1499, 3, 0}}));
+         m.Add("RTPT", 998, Words({0, 2, 400, 1400, 450, 1300}));
+       },
+       true, true},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,6 +201,10 @@ TEST_F(ScenarioGameFiles, ValuesAtTheEdgesOfWhatTheLoaderTakesMakeFilesTheReader
       g_computerForce = FORCE_RED;
     }
     ASSERT_EQ(Load(m), 0) << error_;
+    if (c.addRedsOptionalGroup) {
+      AddOptionalGroup(FORCE_RED, 1);
+      EXPECT_EQ(UnitAt(FORCE_RED, 1)->group->groupKey, c.computerPlaysRed ? 6 : 5);
+    }
     if (c.computerPlaysRed) AssignRoutePlans(FORCE_RED);
     EXPECT_EQ(SavedGameProblem(), "");
     EXPECT_EQ(OrdersProblem(FORCE_BLUE), "");
@@ -288,6 +315,13 @@ TEST_F(ScenarioRefusalAlerts, TheAlertNamesTheWordOrTheUnitAndItsValue) {
        [](ModuleBuilder& m) { SetWord(m, "OOBR", 1001, kRedUnit + 7, 2400); },
        "'OOBR' 1001: unit 1 is placed at h 2400, v 300, outside the map, which runs from h 0 to "
        "1999 and v 0 to 1499."},
+      {"an optional group's unit",
+       [](ModuleBuilder& m) {
+         m.Add("OPTR", 1,
+               scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0}}));
+       },
+       "'OPTR' 1: unit 1 has a element count out of range."},
       {"a route plan numbered 999",
        [](ModuleBuilder& m) { m.Add("RTPT", 999, Words({0, 1, 300, 1600})); },
        "'RTPT' 999: route plans may be numbered up to 32767, but not 999."},

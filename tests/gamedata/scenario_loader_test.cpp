@@ -10,6 +10,7 @@
 
 using scntest::ModuleBuilder;
 using scntest::Oob;
+using scntest::OptionalGroupBytes;
 using scntest::Words;
 
 namespace {
@@ -329,6 +330,14 @@ constexpr size_t kBlueUnitCountWord = 3 + 10 + 1 + 3 + 10;
 constexpr size_t kRedGroupWord = 2 + 10 + 1 + 3;
 constexpr size_t kRedUnitWord = kRedGroupWord + 10 + 1;
 
+// An optional group "Reserve" (group key 5, the route code given) holding the units, as the
+// resource `type` `id`.
+void AddReserve(ModuleBuilder& m, const char* type, int id,
+                const std::vector<std::vector<int>>& units, int routeCode = 0) {
+  m.Add(type, id,
+        OptionalGroupBytes("Reserve", {"Reserve", {5, routeCode, 2, 0, 0, 0, 0, 0, 0, 0}}, units));
+}
+
 class ScenarioRefusalTest : public ScenarioFixture, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ScenarioRefusalTest, RefusedScenarioLeavesTheGameAsItWas) {
@@ -509,6 +518,44 @@ INSTANTIATE_TEST_SUITE_P(
                   SetWord(m, "OOBR", 1001, kRedUnitWord + 8, 1500);
                 },
                 "'OOBR' 1001: unit 1 is placed at h 1600, v 1500, outside the map"},
+        // Optional groups hold the records of an order of battle and bring them into the game
+        // (Blue's and Red's lists and the computer's variants): the same refusals.
+        Refusal{"OptionalUnitElementsOutOfRange",
+                [](ModuleBuilder& m) {
+                  AddReserve(m, "OPTR", 1, {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0}});
+                },
+                "'OPTR' 1: unit 1 has a element count out of range"},
+        Refusal{"OptionalUnitFacingOutOfRange",
+                [](ModuleBuilder& m) {
+                  AddReserve(m, "OPTB", 3,
+                             {{1001, 0, 5, 0, 2, 0, 0, 0, 0, 4, 0},
+                              {1001, 0, 5, 0, 8, 0, 0, 0, 0, 4, 0}});
+                },
+                "'OPTB' 3: unit 2 has a facing out of range"},
+        Refusal{"OptionalVariantSetUpStateOutOfRange",
+                [](ModuleBuilder& m) {
+                  AddReserve(m, "OPDR", 30, {{1038, -1, 5, 0, 6, 0, 0, 0, 0, 3, 0}});
+                },
+                "'OPDR' 30: unit 1 has a set-up state out of range"},
+        Refusal{"OptionalGroupRouteCode999",
+                [](ModuleBuilder& m) {
+                  AddReserve(m, "OPTR", 1, {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 3, 0}}, 999);
+                },
+                "'OPTR' 1: group 1 (Reserve) has the route code 999"},
+        Refusal{"OptionalUnitOutsideTheMap",
+                [](ModuleBuilder& m) {
+                  AddReserve(m, "OPTB", 1, {{1001, 1, 5, 0, 2, 0, 0, 2000, 200, 4, 0}});
+                },
+                "'OPTB' 1: unit 1 is placed at h 2000, v 200, outside the map, which runs from "
+                "h 0 to 1999 and v 0 to 1499"},
+        Refusal{"ComputersOptionalWaitingUnitOutsideTheMap",
+                [](ModuleBuilder& m) {
+                  g_gameMode = MODE_SOLITAIRE;
+                  g_computerOpponent = 1;
+                  g_computerForce = FORCE_RED;
+                  AddReserve(m, "OPDR", 10, {{1038, 3, 5, 0, 6, 0, 0, 1600, 1500, 3, 0}});
+                },
+                "'OPDR' 10: unit 1 is placed at h 1600, v 1500, outside the map"},
         Refusal{"MapNotFound",
                 [](ModuleBuilder& m) {
                   SetWord(m, "SCN1", 1000, 19, 318);
@@ -516,6 +563,32 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Unable to load terrain map."}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// Only the optional groups the game can add are checked: a group that cannot be read is never
+// offered, the commands offer only Blue's and Red's lists, and a waiting unit of a force the
+// computer does not play is laid out by its player.
+TEST_F(ScenarioFixture, OptionalGroupsTheGameCannotAddAsTheyStandAreNotRefused) {
+  const std::vector<int> tooMany = {1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0};
+  const struct {
+    const char* what;
+    const char* type;
+    std::vector<int> unit;
+    size_t cut;  // bytes cut off the group's end
+  } cases[] = {
+      {"a group cut short", "OPTR", tooMany, 2},
+      {"a group of Green's list", "OPTN", tooMany, 0},
+      {"a waiting unit of a player's force", "OPDR", {1038, 3, 5, 0, 6, 0, 0, 1600, 1500, 3, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModuleBuilder m = scntest::SmallScenario(scntest::kSampleMap);
+    AddReserve(m, c.type, 10, {c.unit});
+    Truncate(m, c.type, 10, c.cut);
+    EXPECT_EQ(Load(m), 0) << error_;
+    TearDown();
+    SetUp();
+  }
+}
 
 // A game made from a scenario can always be saved and loaded again: whatever the scenario's
 // yes-or-no items hold, the game keeps yes as 1, and what it writes passes the readers' checks.

@@ -223,6 +223,17 @@ inline Bytes Oob(const std::string& name, const std::vector<OobGroup>& groups,
   return b;
 }
 
+// An optional group: its name, the once-only flag 0 and nine unused words, one group record, the
+// units (eleven words each).
+inline Bytes OptionalGroupBytes(const std::string& name, const OobGroup& group,
+                                const std::vector<std::vector<int>>& units) {
+  Bytes b = Cat({PascalName(name), Words(std::vector<int>(10, 0)), Words({1}),
+                 PascalName(group.name), Words(group.words),
+                 Words({static_cast<int>(units.size())})});
+  for (const auto& u : units) b = Cat({b, Words(u)});
+  return b;
+}
+
 // A small valid scenario on map `map`.
 inline ModuleBuilder SmallScenario(int map) {
   ModuleBuilder m;

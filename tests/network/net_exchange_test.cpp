@@ -404,6 +404,42 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
   EXPECT_EQ(g_unitTallies, nullptr);
 }
 
+// A unit's item name that fills its 16 bytes without an end (no game sends one) is taken as its
+// first 15 characters, the most the naming dialog gives, as the file readers take it: the item
+// windows read the name up to its end. So on the host pulling a player's units and on a player
+// pulling the host's.
+TEST_F(Exchange, AnItemNameFromAPeerThatFillsItsFieldIsCutToFifteenCharacters) {
+  for (const bool host : {true, false}) {
+    SCOPED_TRACE(host ? "the host pulls" : "a player pulls");
+    UnitRecord* item = AddUnit(2, 21, 10);
+    std::memset(item->itemName, 'I', sizeof item->itemName);
+    const std::vector<std::uint8_t> block = Block(NET_BLOCK_UNITS, 2, 1);
+    FreeForceLists(2);
+    NetEndpoint from;
+    from.admission = NetAdmission::kPlayer;
+    NetPlayer player{};
+    player.pin = 10;
+    player.force = 2;
+    player.endpoint = &from;
+    if (host) {
+      g_blockSource = &from;
+      g_blockSourcePlayer = &player;
+    } else {
+      BecomePullingPlayer(&from, 20, 3);
+    }
+    Deliver(&from, block);
+    EXPECT_FALSE(from.violated);
+    ASSERT_NE(g_forces[2].receivedUnits, nullptr);
+    EXPECT_EQ(std::string(g_forces[2].receivedUnits->itemName), std::string(15, 'I'));
+    ClearSituationLists(0);
+    ForgetLinkKeys();
+    g_blockSource = nullptr;
+    g_blockSourcePlayer = nullptr;
+    g_isHost = 1;
+    g_isClient = 0;
+  }
+}
+
 // Over a real connection: a player whose block was on its way when the host's pull ended gets
 // its acknowledgement and stays; nothing of the block is taken.
 TEST_F(Exchange, ABlockAfterItsPullEndedIsAcknowledgedAndItsSenderStays) {
