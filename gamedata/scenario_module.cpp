@@ -295,11 +295,24 @@ std::string OrderOfBattleProblem(const ScenarioOrderOfBattle& oob) {
   for (size_t u = 0; u < oob.units.size(); ++u) {
     const int16_t* w = oob.units[u].words;
     const bool marker = w[0] >= 0 && w[0] <= LAST_MARKER_KIND;
-    std::string bad;
-    if (w[1] < UNIT_OFF_MAP || w[1] > UNIT_AWAITING_SETUP) bad = "set-up state";
-    if (w[4] < 0 || w[4] > 7) bad = "facing";
-    if (!marker && (w[9] < 1 || w[9] > MAX_ELEMENTS)) bad = "element count";
-    if (!bad.empty()) return "unit " + std::to_string(u + 1) + " has a " + bad + " out of range";
+    struct Range {
+      int word;
+      const char* name;
+      int low, high;
+      bool markers;  // a map marker holds no elements
+    };
+    static constexpr Range kRanges[] = {
+        {1, "set-up state", UNIT_OFF_MAP, UNIT_AWAITING_SETUP, true},
+        {4, "facing", 0, 7, true},
+        {9, "element count", 1, MAX_ELEMENTS, false},
+    };
+    for (const Range& range : kRanges) {
+      const int value = w[range.word];
+      if ((marker && !range.markers) || (value >= range.low && value <= range.high)) continue;
+      return "unit " + std::to_string(u + 1) + "'s " + range.name + " is " +
+             std::to_string(value) + " where " + std::to_string(range.low) + " to " +
+             std::to_string(range.high) + " is allowed";
+    }
   }
   return "";
 }

@@ -321,7 +321,7 @@ TEST_F(ScenarioRefusalAlerts, TheAlertNamesTheWordOrTheUnitAndItsValue) {
                scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
                                            {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0}}));
        },
-       "'OPTR' 1: unit 1 has a element count out of range."},
+       "'OPTR' 1: unit 1's element count is 16 where 1 to 15 is allowed."},
       {"a route plan numbered 999",
        [](ModuleBuilder& m) { m.Add("RTPT", 999, Words({0, 1, 300, 1600})); },
        "'RTPT' 999: route plans may be numbered up to 32767, but not 999."},

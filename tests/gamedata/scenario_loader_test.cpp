@@ -524,19 +524,19 @@ INSTANTIATE_TEST_SUITE_P(
                 [](ModuleBuilder& m) {
                   AddReserve(m, "OPTR", 1, {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0}});
                 },
-                "'OPTR' 1: unit 1 has a element count out of range"},
+                "'OPTR' 1: unit 1's element count is 16 where 1 to 15 is allowed"},
         Refusal{"OptionalUnitFacingOutOfRange",
                 [](ModuleBuilder& m) {
                   AddReserve(m, "OPTB", 3,
                              {{1001, 0, 5, 0, 2, 0, 0, 0, 0, 4, 0},
                               {1001, 0, 5, 0, 8, 0, 0, 0, 0, 4, 0}});
                 },
-                "'OPTB' 3: unit 2 has a facing out of range"},
+                "'OPTB' 3: unit 2's facing is 8 where 0 to 7 is allowed"},
         Refusal{"OptionalVariantSetUpStateOutOfRange",
                 [](ModuleBuilder& m) {
                   AddReserve(m, "OPDR", 30, {{1038, -1, 5, 0, 6, 0, 0, 0, 0, 3, 0}});
                 },
-                "'OPDR' 30: unit 1 has a set-up state out of range"},
+                "'OPDR' 30: unit 1's set-up state is -1 where 0 to 3 is allowed"},
         Refusal{"OptionalGroupRouteCode999",
                 [](ModuleBuilder& m) {
                   AddReserve(m, "OPTR", 1, {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 3, 0}}, 999);
