@@ -43,28 +43,6 @@ class NetOwnUnits : public NetGameTest {
     ASSERT_TRUE(Press(652, 471));
   }
 
-  // The host's accept dialog gives the joiner its PIN; its force is the one it asked for.
-  void HostAccepts(const std::string& pin) {
-    Use(kHost);
-    auto accepting = [&] { return Shows(40, 250, kGreen); };
-    ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept a player";
-    ASSERT_TRUE(Type(pin));
-    ASSERT_TRUE(Press(415, 86));
-    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
-  }
-
-  // While the host sends a computer its situation, its clock box offers Cancel instead of the
-  // time.
-  static bool OffersCancel(const Image& image) {
-    int pen = 0, baseline = 0;
-    if (!FindMessageLines(image, &pen, &baseline)) return false;
-    // The box's text begins 15 pixels right of the strip's left end and stands 15 pixels below
-    // the first message line; the box ends 64 pixels from that end.
-    const int strip = pen - 78;
-    return Glyphs().Read(PictureOf(image), DarkInk, strip + 15, baseline + 15, strip + 64) ==
-           "Cancel";
-  }
-
   // Polls a condition a few times, as a player gives a window a moment to come.
   static bool Soon(const std::function<bool()>& condition) {
     for (int i = 0; i < 20; ++i) {
@@ -233,13 +211,14 @@ TEST_F(NetOwnUnits, EachPlayerSeesItsOwnUnitsAfterEveryPhaseAndAReconnection) {
     ASSERT_TRUE(Screenshot(&bare_[seat]));
   }
 
-  // Blue joins with PIN 1, Red with PIN 2; each then sees its own units.
+  // Blue joins with PIN 1, Red with PIN 2 (the host's accept dialog gives each its PIN; its
+  // force is the one it asked for); each then sees its own units.
   Use(kBlue);
   ASSERT_NO_FATAL_FAILURE(LogOnAs("Alpha", 1));
-  ASSERT_NO_FATAL_FAILURE(HostAccepts("1"));
+  ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kBlue, "1"));
   Use(kRed);
   ASSERT_NO_FATAL_FAILURE(LogOnAs("Bravo", 2));
-  ASSERT_NO_FATAL_FAILURE(HostAccepts("2"));
+  ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kRed, "2"));
   // (At set-up, Blue's target marker stands over its stack.)
   Use(kBlue);
   ASSERT_TRUE(Locate());
@@ -252,10 +231,7 @@ TEST_F(NetOwnUnits, EachPlayerSeesItsOwnUnitsAfterEveryPhaseAndAReconnection) {
   }))
       << "the situation did not reach the Blue player";
   Keep("joined");
-  // Taking Red in, the host sends it its situation, and the umpire waits until that is over: a
-  // command chosen meanwhile opens its dialog only for Red's next request to end it. Red first
-  // sees its own units where its bare map showed none; the host's clock box then gives up its
-  // Cancel.
+  // Red sees its own units where its bare map showed none.
   Use(kRed);
   ASSERT_TRUE(Locate());
   ASSERT_TRUE(Eventually([&] {
@@ -263,11 +239,6 @@ TEST_F(NetOwnUnits, EachPlayerSeesItsOwnUnitsAfterEveryPhaseAndAReconnection) {
     return Screenshot(&image) && !OwnCells(image, bare_[kRed], kRedColour).empty();
   })) << "the situation did not reach the Red player:" << WhatSeatsShow("red-not-joined");
   Keep("joined");
-  Use(kHost);
-  ASSERT_TRUE(Eventually([&] {
-    Image image;
-    return Screenshot(&image) && !OffersCancel(image);
-  })) << "the host's situation update to Red did not end:" << WhatSeatsShow("updating");
 
   // Two combat phases in a row; the first ends the set-up, where the fog of war begins.
   for (int phase = 1; phase <= 2; ++phase) {

@@ -172,11 +172,7 @@ TEST_F(NetTwoPlayers, TheJoinedSeatPlaysThreePhasesWithTheHost) {
   ASSERT_TRUE(Fill(422, 331, std::to_string(port_)));
   ASSERT_TRUE(Fill(487, 355, "Red"));
   ASSERT_TRUE(Press(652, 461));
-  Use(kBlue);
-  auto accepting = [&] { return Shows(40, 250, kGreen); };
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept Red: " << Output();
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kRed, ""));
 
   for (int phase = 1; phase <= 3; ++phase) {
     SCOPED_TRACE("phase " + std::to_string(phase));

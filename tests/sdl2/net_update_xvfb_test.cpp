@@ -96,6 +96,9 @@ TEST_F(NetUpdate, AnUpdateReachesThePlayerAndBeginCombatRunsEverywhere) {
            !SymbolAt(image, kSetUp, ox_, oy_);
   })) << "the update did not move Blue's stack on the player's map: " << Output();
   EXPECT_TRUE(Screenshot(&image, std::string(KORVAN_ARTIFACTS_DIR) + "/net-update.png"));
+  // The host goes on to the observer; the umpire waits until every seat has the update before
+  // his next command.
+  ASSERT_NO_FATAL_FAILURE(WaitForUpdateEnd({kPlayer, kObserver}));
 
   // Begin Combat: every seat's clock box before the minute.
   std::array<Image, 3> before;

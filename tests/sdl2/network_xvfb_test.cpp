@@ -60,10 +60,7 @@ TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
   // focused) gives it PIN 1.
   Use(kPlayer);
   ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
-  Use(kHost);
-  auto accepting = [&] { return Shows(40, 250, kGreen); };
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
-  {
+  ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kPlayer, "1", [&] {
     // A dialog open in a network game and nothing happening: the host waits for input and its
     // connections as its orders loop does, instead of waking every few milliseconds (which
     // used about a third of a processor here).
@@ -73,20 +70,12 @@ TEST_F(NetworkWindows, TeamsGameJoinedPausedAndAPlayerLost) {
     const double used = before < 0 || after < 0 ? 99 : after - before;
     RecordProperty("accept_dialog_cpu_ms_in_3s", int(used * 1000));
     EXPECT_LT(used, 0.6) << "processor seconds used in 3 s with the accept dialog open";
-  }
-  ASSERT_TRUE(Type("1"));
-  Keep("accept-player");
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  }));
 
   // The observer logs on as one and is accepted as it asked.
   Use(kObserver);
   ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
-  Use(kHost);
-  ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
-  Keep("accept-observer");
-  ASSERT_TRUE(Press(415, 86));
-  ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+  ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kObserver, ""));
 
   // A stranger connects, sends garbage and goes: only its own connection closes.
   {

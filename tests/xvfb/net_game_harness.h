@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -186,9 +187,10 @@ class NetGameTest : public XvfbTest {
   // players." (a joined player's seat adds its invitation below), and the invitation of the
   // force whose orders are given, "<colour> - You may now issue or change orders.". While
   // other computers are still in their combat phase the seat says so and refuses Begin Combat.
+  static constexpr const char* kAllCombatOver = "Combat phase is over for all players.";
   static bool InvitesOrders(const Image& image, const std::string& colour) {
     const std::string invitation = colour + " - You may now issue or change orders.";
-    return StatusLineShows(image, 1, "Combat phase is over for all players.") ||
+    return StatusLineShows(image, 1, kAllCombatOver) ||
            StatusLineShows(image, 1, invitation) || StatusLineShows(image, 2, invitation);
   }
   // Waits until each seat invites its player's orders (its force's colour; the umpire's seat,
@@ -207,6 +209,74 @@ class NetGameTest : public XvfbTest {
     });
     if (was >= 0) Use(was);
     ASSERT_TRUE(invited) << "the seats did not invite orders:" << WhatSeatsShow("no-invitation");
+  }
+
+  // While the host sends a computer its situation, or runs an exchange of orders, its clock box
+  // offers Cancel instead of the time.
+  static bool OffersCancel(const Image& image) {
+    int pen = 0, baseline = 0;
+    if (!FindMessageLines(image, &pen, &baseline)) return false;
+    // The box's text begins 15 pixels right of the strip's left end and stands 15 pixels below
+    // the first message line; the box ends 64 pixels from that end.
+    const int strip = pen - 78;
+    return Glyphs().Read(PictureOf(image), DarkInk, strip + 15, baseline + 15, strip + 64) ==
+           "Cancel";
+  }
+  // A joined seat stands by while the host sends the situation, until the host tells it that
+  // the update is over for all.
+  static bool StandsByForUpdate(const Image& image) {
+    return StatusLineShows(image, 1, "...Stand by for a situation update ...");
+  }
+
+  // Waits, as the umpire does before his next command, until a situation update that the host
+  // has begun is over: the host's clock box gives up its Cancel, and then each of the joined
+  // seats stops standing by (the host tells them the end before it ends the update itself).
+  void WaitForUpdateEnd(const std::vector<int>& joined) {
+    Use(kHost);
+    ASSERT_TRUE(Eventually([&] {
+      Image image;
+      return Screenshot(&image) && !OffersCancel(image);
+    })) << "the host's situation update did not end:" << WhatSeatsShow("updating");
+    for (int seat : joined) {
+      Use(seat);
+      ASSERT_TRUE(Eventually([&] {
+        Image image;
+        return Screenshot(&image) && !StandsByForUpdate(image);
+      })) << "a joined seat still stood by for the update:" << WhatSeatsShow("standing-by");
+    }
+    Use(kHost);
+  }
+
+  // The host's accept dialog takes a joiner in: the PIN typed (none for an observer, nor in a
+  // two-player game), the dialog kept as accept-<the seat's folder>.png in the host's folder,
+  // then OK; `asked` is done while the dialog waits for the umpire.
+  // The umpire then waits until the newcomer is in the game before his next command. In a teams
+  // game the host sends it its situation: meanwhile the newcomer's first status line tells that
+  // its network is open or stands by, until the update's end clears it, and only then does the
+  // host end its update. A two-player newcomer gets no situation: it is told that no combat
+  // phase runs, which invites its orders. Ends on the host's seat.
+  void AcceptJoiner(int seat, const std::string& pin,
+                    const std::function<void()>& asked = {}) {
+    const std::string name = seats_[seat].dir.filename().string();
+    Use(kHost);
+    auto accepting = [&] { return Shows(40, 250, kGreen); };
+    ASSERT_TRUE(Eventually(accepting))
+        << "the host was not asked to accept the " << name << ":" << WhatSeatsShow("not-asked");
+    if (asked) asked();
+    if (!pin.empty()) {
+      ASSERT_TRUE(Type(pin));
+    }
+    Keep("accept-" + name);
+    ASSERT_TRUE(Press(415, 86));
+    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+    Use(seat);
+    ASSERT_TRUE(Eventually([&] {
+      Image image;
+      int pen = 0, baseline = 0;
+      return Screenshot(&image) && FindMessageLines(image, &pen, &baseline) &&
+             (StatusLine(image, 1).empty() || StatusLineShows(image, 1, kAllCombatOver));
+    })) << "the " << name << " did not get into the game:" << WhatSeatsShow("not-in-game");
+    ASSERT_NO_FATAL_FAILURE(WaitForUpdateEnd({seat}));
   }
 
   // The set-up window: the mode, Host or Join, OK; the sample typed into the open dialog.
@@ -330,7 +400,8 @@ class NetGameTest : public XvfbTest {
   }
 
   // The three programs start; the umpire hosts the sample teams game and logs on; the player
-  // ("Alpha", Blue, accepted with PIN 1) and the observer ("Watcher") join.
+  // ("Alpha", Blue, accepted with PIN 1) and the observer ("Watcher") join. Returns once both
+  // have their situation and the host's update is over.
   void HostAndJoinAll() {
     ASSERT_NO_FATAL_FAILURE(Start(kHost, "host"));
     ASSERT_NO_FATAL_FAILURE(Start(kPlayer, "player"));
@@ -344,18 +415,10 @@ class NetGameTest : public XvfbTest {
     ASSERT_NO_FATAL_FAILURE(StartScreen(false));
     Use(kPlayer);
     ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Alpha", true));
-    Use(kHost);
-    auto accepting = [&] { return Shows(40, 250, kGreen); };
-    ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the player";
-    ASSERT_TRUE(Type("1"));
-    ASSERT_TRUE(Press(415, 86));
-    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kPlayer, "1"));
     Use(kObserver);
     ASSERT_NO_FATAL_FAILURE(JoinerLogOn("Watcher", false));
-    Use(kHost);
-    ASSERT_TRUE(Eventually(accepting)) << "the host was not asked to accept the observer";
-    ASSERT_TRUE(Press(415, 86));
-    ASSERT_TRUE(Eventually([&] { return !accepting(); })) << "the accept dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(AcceptJoiner(kObserver, ""));
   }
 
   const char* folder_;
