@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gamedata/combat_presenter.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
@@ -20,6 +21,7 @@
 #include "orders/ordering_force.h"
 #include "platform/ui/png.h"
 #include "shell/game_loading.h"
+#include "shell/map_window.h"
 #include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
@@ -30,10 +32,7 @@ class OrdersLoopTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     namespace fs = std::filesystem;
-    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
-    fs::create_directories(root_ / "_Battles");
-    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
-    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    CopySample();
     fs::create_directories(root_ / "Auto Saves");
     LoadUnitTypes();
     LoadWeaponTables();
@@ -55,6 +54,20 @@ class OrdersLoopTest : public ShellTest {
         g_combatPresenter->PlaceUnitSymbol(u, u->position);
       }
     }
+  }
+
+  // The sample's first orders phase in solitaire: every unit where the scenario put it, Blue
+  // giving orders and seeing all of its own units.
+  static void BlueOrdersInSolitaire(bool phaseRunning) {
+    g_gameMode = MODE_SOLITAIRE;
+    PlaceAsTheScenarioPutsThem();
+    g_orderingForce = FORCE_BLUE;
+    g_requestedOrderingForce = FORCE_BLUE;
+    g_ordersPhaseRunning = phaseRunning ? 1 : 0;
+    g_turn = 1;
+    g_ownForce = FORCE_BLUE;
+    g_fogForces = 0;
+    RefreshPlayerView();
   }
 
   static UnitRecord* FirstUnit(int force, int typeId) {

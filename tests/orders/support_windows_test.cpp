@@ -49,17 +49,9 @@ class SupportWindows : public OrdersLoopTest {
  protected:
   void SetUp() override {
     OrdersLoopTest::SetUp();
-    g_gameMode = MODE_SOLITAIRE;
-    PlaceAsTheScenarioPutsThem();
-    g_orderingForce = FORCE_BLUE;
-    g_requestedOrderingForce = FORCE_BLUE;
-    g_ordersPhaseRunning = 1;
-    g_turn = 1;
-    g_ownForce = FORCE_BLUE;
-    g_fogForces = 0;
     g_artilleryWindowHeight = 0;
     g_airWindowHeight = 0;
-    RefreshPlayerView();
+    BlueOrdersInSolitaire(true);
   }
   void TearDown() override {
     g_ordersPhaseRunning = 0;

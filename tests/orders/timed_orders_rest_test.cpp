@@ -96,14 +96,8 @@ class TimedOrdersRest : public OrdersLoopTest {
  protected:
   void SetUp() override {
     OrdersLoopTest::SetUp();
-    g_gameMode = MODE_SOLITAIRE;
-    PlaceAsTheScenarioPutsThem();
-    g_orderingForce = FORCE_BLUE;
-    g_requestedOrderingForce = FORCE_BLUE;
-    g_turn = 1;
-    g_ownForce = FORCE_BLUE;
-    g_fogForces = 0;
-    RefreshPlayerView();
+    // The tests begin the phase themselves.
+    BlueOrdersInSolitaire(false);
   }
   void TearDown() override {
     g_ordersTimeLimit = 0;

@@ -366,10 +366,7 @@ class UnitInfoWindowTest : public ReferenceWindows {
  protected:
   void SetUp() override {
     ReferenceWindows::SetUp();
-    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
-    fs::create_directories(root_ / "_Battles");
-    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
-    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    CopySample();
     ASSERT_EQ(MakeFileSpec(0, pf::GamePath(root_.string()) + "\\_Battles\\", "Sample.sce",
                            &g_scenarioFileSpec),
               0);

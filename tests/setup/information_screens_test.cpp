@@ -48,10 +48,7 @@ class InformationScreens : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
-    fs::create_directories(root_ / "_Battles");
-    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
-    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    CopySample();
     LoadUnitTypes();
     LoadWeaponTables();
   }

@@ -102,10 +102,7 @@ class OptionalUnits : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
-    fs::create_directories(root_ / "_Battles");
-    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
-    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    CopySample();
     LoadUnitTypes();
     LoadWeaponTables();
     // A solitaire game on the sample after set-up: Blue's units stand on the map.

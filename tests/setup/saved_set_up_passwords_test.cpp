@@ -67,10 +67,7 @@ class SavedSetUpPasswords : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
-    fs::create_directories(root_ / "_Battles");
-    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
-    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+    CopySample();
     LoadUnitTypes();
     LoadWeaponTables();
     g_umpireUsingAI = 0;

@@ -72,6 +72,15 @@ class ShellTest : public ::testing::Test {
     g_showStartScreen = 0;
   }
 
+  // The sample scenario and its maps in the game's folder, as the game ships them.
+  void CopySample() const {
+    namespace fs = std::filesystem;
+    const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples";
+    fs::create_directories(root_ / "_Battles");
+    fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
+    fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+  }
+
   // The window classes, the start state of the globals, the main window and its menu bar, as
   // start-up makes them (without the intro and the tables).
   void MakeMainWindow() {
