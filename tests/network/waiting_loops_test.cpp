@@ -162,7 +162,9 @@ TEST_F(WaitingLoops, AHeldScrollArrowKeepsItsPaceWhileAConnectionBringsData) {
     SCOPED_TRACE(data);
     g_lineSteps = 0;
     g_pongReceived = 0;
-    if (data) ASSERT_TRUE(peer_->Send(Short(NET_MSG_PONG)));
+    if (data) {
+      ASSERT_TRUE(peer_->Send(Short(NET_MSG_PONG)));
+    }
     // The message is on its way through the loopback connection before the press comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const pf::Point p = pf::ClientToScreen(bar_, {8, 5});

@@ -82,9 +82,13 @@ TEST_F(HeldLoopsTest, ACloseRequestWhileAButtonIsHeldWaitsForTheRelease) {
     } else {
       DialogEventStep(1, d_, &h.index, &h.id, nullptr, 0);
     }
-    if (c.press.x == 250) EXPECT_EQ(h, (Hit{1, 11})) << "released over the button";
+    if (c.press.x == 250) {
+      EXPECT_EQ(h, (Hit{1, 11})) << "released over the button";
+    }
     EXPECT_EQ(NextKind(), unsigned(pf::kMsgClose)) << "the close request comes first";
-    if (c.releaseStays) EXPECT_EQ(NextKind(), unsigned(pf::kMsgLButtonUp));
+    if (c.releaseStays) {
+      EXPECT_EQ(NextKind(), unsigned(pf::kMsgLButtonUp));
+    }
     EXPECT_FALSE(pf::LeftButtonIsDown());
     pf::MoveWindow(d_->window, frame, true);
   }
