@@ -282,19 +282,19 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     }
     unit->flags2 |= FLAGS2_VISIBLE;
     std::snprintf(unit->itemName, sizeof unit->itemName, "%s", row.name);
-    int loaded = 0;
     if (row.load == LOAD_TRANSPORT) {
       transport = unit;
     } else if (row.load == LOAD_CARGO) {
-      loaded = LoadUnitIntoTransport(transport, unit, 1, 0);
+      if (LoadUnitIntoTransport(transport, unit, 1, 0) != 0) {
+        // A load that does not fit (a transport whose riders had lost men took on more, and the
+        // riders come back at full strength) waits off the map. The refusal leaves the carried
+        // mark the unit was made with, with no carrier: clear it, or the unit is taken for a
+        // rider and never put off the map.
+        unit->carryState = static_cast<uint16_t>(unit->carryState & ~CARRY_CARRIED);
+        unit->carrier = nullptr;
+      }
     } else if (row.load == LOAD_TOWED) {
       AttachTowedUnit(transport, unit);
-    }
-    if (loaded != 0) {
-      // The transport named before cannot take this load: the file does not fit the game.
-      DropUnitsAfter(force, last);
-      *error = LoadTextString(TEXT_CANNOT_READ);
-      return false;
     }
     if (unit->state == UNIT_OFF_MAP && (unit->carryState & CARRY_CARRIED) == 0) {
       TakeUnitOffMap(unit, 1, 0);

@@ -204,9 +204,6 @@ TEST_F(OobTest, BadRowsAreRefusedAndNoUnitIsMade) {
       {"towed with no transport before it",
        Lines({"Blue", ";c", "1010\t1\t0\t0\tN\tTOWED\t1\t0", "end"})},
       {"file cut inside a line", Lines({"Blue", ";c"}) + "1004\t1\t50"},
-      {"cargo the transport has no room for",
-       Lines({"Blue", ";c", "1004\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1004\t1\t0\t0\tN\tCARGO\t1\t0",
-              "end"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,6 +213,62 @@ TEST_F(OobTest, BadRowsAreRefusedAndNoUnitIsMade) {
     EXPECT_NE(error.find("Could not read the import file."), std::string::npos) << error;
     EXPECT_EQ(g_forces[FORCE_BLUE].units, existing);
     EXPECT_EQ(existing->next, nullptr);
+  }
+}
+
+// A load its transport cannot take is made all the same and waits off the map, not carried; the
+// loads that fit ride, and nothing else is refused.
+TEST_F(OobTest, ALoadThatDoesNotFitWaitsOffTheMap) {
+  // The game's own export: a truck (16 places) whose two squads lost 5 of their 9 men each took
+  // on a third; the import makes the squads at full strength again, so the third has no room.
+  UnitRecord* truck = Place(FORCE_BLUE, kTruck, 1, 400, 300);
+  UnitRecord* squads[3] = {Place(FORCE_BLUE, kRifleSquad, 1, 410, 300),
+                           Place(FORCE_BLUE, kRifleSquad, 1, 410, 300),
+                           Place(FORCE_BLUE, kRifleSquad, 1, 410, 300)};
+  ASSERT_TRUE(truck && squads[0] && squads[1] && squads[2]);
+  ASSERT_EQ(squads[0]->personnel, 9);
+  for (int i = 0; i < 2; ++i) {
+    squads[i]->personnel = 4;
+    ASSERT_EQ(LoadUnitIntoTransport(truck, squads[i], 1, 0), 0);
+  }
+  ASSERT_EQ(LoadUnitIntoTransport(truck, squads[2], 1, 0), 0);
+  const std::string exported = Export(FORCE_BLUE);
+  FreeForce(FORCE_BLUE);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int made;
+    int carried;  // the leading loads that ride; the one after them waits off the map
+  } cases[] = {
+      {"exported loads come back at full strength", exported, 4, 2},
+      {"a transport with no room at all",
+       Lines({"Blue", ";c", "1004\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1004\t1\t0\t0\tN\tCARGO\t1\t0",
+              "end"}),
+       2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int force = 0;
+    std::string error;
+    ASSERT_EQ(Import(c.text, 0, 1, &force, &error), 0) << error;
+    std::vector<UnitRecord*> units;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u; u = u->next) units.push_back(u);
+    ASSERT_EQ(static_cast<int>(units.size()), c.made);
+    UnitRecord* t = units[0];
+    EXPECT_EQ(t->state, UNIT_ON_MAP);
+    for (int i = 1; i <= c.carried; ++i) {
+      EXPECT_EQ(units[i]->carrier, t) << i;
+      EXPECT_TRUE(units[i]->carryState & CARRY_CARRIED) << i;
+    }
+    UnitRecord* left = units[c.carried + 1];
+    EXPECT_EQ(left->personnel, 9);
+    EXPECT_EQ(left->carrier, nullptr);
+    EXPECT_EQ(left->carryState & CARRY_CARRIED, 0);
+    EXPECT_EQ(left->state, UNIT_OFF_MAP);
+    EXPECT_EQ(left->position.h, -3000) << "parked beside the map on its side";
+    EXPECT_EQ(t->load, 9 * c.carried);
+    FreeForce(FORCE_BLUE);
   }
 }
 
