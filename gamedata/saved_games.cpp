@@ -518,6 +518,7 @@ bool PasswordsAccepted(const SituationHeader& header) {
 
 std::unique_ptr<pf::PeModule> s_loadedModule;     // the module the last load committed
 std::unique_ptr<pf::PeModule> s_candidateModule;  // the module of the load under way
+std::string s_candidatePath;                       // and its file
 
 // Seats, fog and visibility of a loaded game; the set-up still pending; the old flag layout.
 void SettleLoadedGame(int16_t fileVersion) {
@@ -729,6 +730,7 @@ const pf::PeModule* LoadScenarioModule(const FileSpec& spec) {
       pf::PeModule::FromFile(pf::HostPath(SpecPath(spec)), &error);
   if (!module) return nullptr;
   s_candidateModule = std::move(module);
+  s_candidatePath = SpecPath(spec);
   return s_candidateModule.get();
 }
 
@@ -855,15 +857,22 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   // The file read cleanly; what it names must also be there before the game is committed.
   int refusal = 0;
   int mapCode = 0;
+  std::string scenarioProblem;
   if (!PasswordsAccepted(header)) {
     refusal = g_replayState != 0 ? TEXT_REPLAY_PASSWORD_FAILURE : TEXT_PASSWORD_FAILURE;
   } else if (const pf::PeModule* module = FindScenarioModule()) {
-    g_scenarioModule = module;
-    std::string number;
-    if (module->LoadString(9952, &number)) {
-      g_scenarioNumber = static_cast<int16_t>(std::atoi(number.c_str()));
+    // The file may have been revised since the game was saved: what the game reads from it while
+    // it runs is held to the checks a new game's scenario passes.
+    if (!CheckScenarioResourcesInPlay(*module, &scenarioProblem)) {
+      refusal = TEXT_NO_SCENARIO;
+    } else {
+      g_scenarioModule = module;
+      std::string number;
+      if (module->LoadString(9952, &number)) {
+        g_scenarioNumber = static_cast<int16_t>(std::atoi(number.c_str()));
+      }
     }
-    if (loadMap) {
+    if (refusal == 0 && loadMap) {
       const std::string savedFolder(g_savedGameSpec.folder,
                                     strnlen(g_savedGameSpec.folder, sizeof g_savedGameSpec.folder));
       const std::string scenarioFolder(
@@ -882,6 +891,12 @@ int LoadSavedGame(int skipDialog, int loadMap) {
     if (refusal == TEXT_NO_MAP) {
       if (g_savedGameMessage == 0) g_savedGameMessage = refusal;
       ShowMapRefusal(mapCode, kAlertSound);
+    } else if (!scenarioProblem.empty()) {
+      // Refused as the scenario reader refuses the file: what in it is wrong, and where.
+      const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
+                               Shown(s_candidatePath) + ": " + scenarioProblem + ".";
+      g_combatPresenter->ShowAlert(0, 1, kFileAlertWidth, kFileAlertHeight, kAlertSound, 0, 0,
+                                   text.c_str());
     } else {
       LoadAlert(refusal);
     }

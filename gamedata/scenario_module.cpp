@@ -834,6 +834,11 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
   return ok;
 }
 
+bool CheckScenarioResourcesInPlay(const pf::PeModule& module, std::string* error) {
+  std::vector<ScenarioOptionalGroup> groups;
+  return ReadOptionalGroups(module, &groups, error) && CheckRoutePlans(module, error);
+}
+
 std::string ScenarioPlacementProblem(const ScenarioContents& c, const ShortRect& mapRect) {
   auto problem = [&](const ScenarioOrderOfBattle& oob, int force) -> std::string {
     // The computer places its units awaiting set-up at once, where the scenario puts them.

@@ -145,6 +145,11 @@ struct ScenarioContents {
 bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* contents,
                           std::string* error, bool* notCompatible = nullptr);
 
+// The checks of ReadScenarioContents on what a game reads from its module while it runs (the
+// optional groups and the route plans), for a module a saved game takes again: its settings and
+// orders of battle are in the saved game. True when they pass; false with the reason in *error.
+bool CheckScenarioResourcesInPlay(const pf::PeModule& module, std::string* error);
+
 // Why the scenario's units cannot stand on a map of `mapRect`: a unit the load, or an optional
 // group's addition, places on the map (set-up state 1 or 2, or awaiting set-up in a force the
 // computer plays) outside it. Empty when they all fit.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "gamedata/passwords.h"
 #include "gamedata/record_io.h"
 #include "gamedata/rule_hooks.h"
+#include "gamedata/scenario_module.h"
 #include "platform/region.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "saved_game_builder.h"
+#include "scenario_module_builder.h"
 #include "shell/force_passwords.h"
 #include "toolbox/texts.h"
 
@@ -611,6 +614,69 @@ TEST_F(SavedGameAlerts, ADamagedSavedGameSaysTheGameInMemoryIsUnchanged) {
   EXPECT_TRUE(Said("Unable to read the saved game file.", "The game in memory is unchanged."))
       << recorded_.alerts.back();
   EXPECT_FALSE(Said("quit", "restart")) << recorded_.alerts.back();
+}
+
+// A scenario file revised since the game was saved is held to the scenario reader's checks of
+// what the game reads from it while it runs: a bad one is refused with the reader's words, naming
+// what is wrong and where, and the game in memory stays as it was.
+TEST_F(SavedGameAlerts, ARevisedScenarioTheReaderRefusesIsRefusedByTheLoad) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  const fs::path scenario = root_ / "Hill 112.sce";
+  const struct {
+    const char* what;
+    std::function<void(scntest::ModuleBuilder&)> change;
+    const char* reason;  // empty: the load goes ahead
+  } cases[] = {
+      {"a route plan numbered 999",
+       [](scntest::ModuleBuilder& m) { m.Add("RTPT", 999, scntest::Words({0, 1, 300, 600})); },
+       "'RTPT' 999: route plans may be numbered up to 32767, but not 999"},
+      {"a route branch to plan 999",
+       [](scntest::ModuleBuilder& m) {
+         m.Add("RTPT", 5, scntest::Words({0, 3, 500, 600, -38, -1, 999, 4}));
+       },
+       "'RTPT' 5: the route branch at entry 2 names route plan 999; no route plan may be "
+       "numbered 999"},
+      {"an optional group's unit",
+       [](scntest::ModuleBuilder& m) {
+         m.Add("OPTR", 1,
+               scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1038, 0, 5, 0, 6, 0, 0, 0, 0, 16, 0}}));
+       },
+       "'OPTR' 1: unit 1's element count is 16 where 1 to 15 is allowed"},
+      {"sound route plans and optional groups",
+       [](scntest::ModuleBuilder& m) {
+         m.Add("RTPT", 5, scntest::Words({0, 2, 300, 600, 350, 500}));
+         m.Add("OPTB", 1,
+               scntest::OptionalGroupBytes("Reserve", {"Reserve", {5, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+                                           {{1001, 0, 5, 0, 6, 0, 0, 0, 0, 3, 0}}));
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scntest::ModuleBuilder m;
+    m.String(9951, "Hill 112").String(9952, "112");
+    c.change(m);
+    const scntest::Bytes image = m.Image();
+    WriteBytes(scenario, std::vector<uint8_t>(image.begin(), image.end()));
+    const std::string before = DumpGame();
+    const pf::PeModule* module = g_scenarioModule;
+    recorded_.alerts.clear();
+    if (c.reason[0] == '\0') {
+      EXPECT_EQ(Load("game.kvn"), 1);
+      EXPECT_TRUE(recorded_.alerts.empty()) << recorded_.alerts.front();
+      continue;
+    }
+    EXPECT_EQ(Load("game.kvn"), 0);
+    EXPECT_EQ(DumpGame(), before);
+    EXPECT_EQ(g_scenarioModule, module);
+    EXPECT_EQ(g_refState, REFS_POINTERS);
+    ASSERT_EQ(recorded_.alerts.size(), 1u);
+    EXPECT_EQ(recorded_.alerts.back(),
+              "This scenario is not compatible with this version of Korvan. " + scenario.string() +
+                  ": " + c.reason + ".");
+  }
 }
 
 // The minefields each force knows are the game's too: a refused load leaves them as they were,
