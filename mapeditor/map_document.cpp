@@ -35,6 +35,10 @@ std::function<std::string(int kind)> g_mapToolOpenDialogSeam;
 
 namespace {
 
+// The grid file the map was opened from or created as: a save under g_fileMapId goes back there,
+// whatever file a save under another ID wrote in between.
+FileSpec s_fileMapSpec;
+
 void Alert(const char* text) {
   MapToolAlert(0, 0, MAP_SOUND_REFUSAL, 0, 0, text);
 }
@@ -354,6 +358,7 @@ int MapToolPickMapFile(int* chosen, char* name) {
 int MapToolOpenMapFile() {
   g_mapToolFile =
       pf::OpenGameFile(MapFilePath(g_datFileSpec), pf::kFileRead, pf::FileCreation::kExisting);
+  if (g_mapToolFile) s_fileMapSpec = g_datFileSpec;
   return g_mapToolFile ? 0 : 1;
 }
 
@@ -451,6 +456,7 @@ int NewMapDialog(int mapId) {
   h.utmNorthing = std::int16_t(fields[5].value);
   g_mapHeader = h;
   g_fileMapId = h.mapId;
+  s_fileMapSpec = g_datFileSpec;
   g_mapInsetRect = h.mapRect;
   GrowRect(&g_mapInsetRect, -10, -10);
   return 0;
@@ -580,7 +586,9 @@ void MapToolOpenMap() {
 
 int MapToolSaveMap(int ask) {
   const bool sameId = g_mapHeader.mapId == g_fileMapId;
-  FileSpec target = g_datFileSpec;
+  // Under its own ID the map goes back to its own file, even after a save under another ID has
+  // made g_datFileSpec that other map's file.
+  FileSpec target = s_fileMapSpec.name[0] != '\0' ? s_fileMapSpec : g_datFileSpec;
   if (!sameId) {
     char name[16];
     MapToolFileName(g_mapHeader.mapId, name);

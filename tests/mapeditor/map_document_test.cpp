@@ -281,6 +281,52 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
   EXPECT_TRUE(fs::exists(dir_ / "Map103c.dat"));
 }
 
+// Back under its own ID after a save under another, the map goes to its own file with its
+// backup, and the other map's file keeps what was saved in it.
+TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext),
+                  dir_ / (std::string("Map317c.") + ext));
+  const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  auto changeId = [&](const char* typed) {
+    Command(205);  // Edit > Map ID Number
+    ClickDialogItem(105);
+    script().TypeText(std::string(typed) + "\n\n");
+    Drain();
+  };
+  changeId("318");
+  Command(104);
+  Return();  // Yes: saved as the new file Map318c.dat
+  Return();  // the alert: its picture is not there yet
+  Drain();
+  ASSERT_TRUE(fs::exists(dir_ / "Map318c.dat"));
+  const std::vector<std::uint8_t> first = ReadBytes(dir_ / "Map318c.dat");
+  EXPECT_EQ(first[0] | first[1] << 8, 318);
+
+  changeId("317");
+  EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map317c.dat");
+  *MapToolCell(2, 2) = CELL_TOWN;
+  std::string asked;
+  script().Call([&] { asked = FrontAlertText(); });
+  Command(104);
+  Return();  // Yes: the old '.dat' file is replaced
+  Drain();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_NE(asked.find("replace the old '.dat'"), std::string::npos) << asked;
+  const std::vector<std::uint8_t> second = ReadBytes(dir_ / "Map317c.dat");
+  EXPECT_EQ(second[0] | second[1] << 8, 317);
+  EXPECT_NE(second, original);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
+  EXPECT_EQ(ReadBytes(dir_ / "Map318c.dat"), first);
+  EXPECT_FALSE(fs::exists(dir_ / "Map318c.dat_old"));
+  EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
+}
+
 TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
   NewMapFrom("Map600c.bmp", 450, 220);
   ASSERT_EQ(maptool::g_mapLoaded, 1);
