@@ -61,6 +61,9 @@ std::unique_ptr<pf::PeModule> ChooseScenarioModule(FileSpec* spec) {
 }  // namespace
 
 int ScenarioReviewWindow(const pf::PeModule* module) {
+  // A scenario without notes in the player's language has nothing to review: no window, and the
+  // answer of Cancel.
+  if (LoadMissionNotes(nullptr, module) != 0) return 0;
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 490, 420, LoadTextString(6079).c_str(), nullptr);
   if (d == nullptr) return 0;
@@ -118,10 +121,6 @@ void ReviewScenarios(PortRecord*, ReviewedScenario* reviewed) {
     FileSpec spec;
     std::unique_ptr<pf::PeModule> module = ChooseScenarioModule(&spec);
     if (module == nullptr) return;
-    if (LoadMissionNotes(nullptr, module.get()) != 0) {
-      ScenarioAlert(spec, "its mission notes are missing or damaged.");
-      return;
-    }
     const int answer = ScenarioReviewWindow(module.get());
     module.reset();
     if (answer == 1) continue;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "gamedata/preferences.h"
+#include "gamedata/scenario_module_builder.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/terrain_map.h"
@@ -264,12 +265,10 @@ TEST(TextLines, EveryRowEndsWithCrLfEvenNear255Characters) {
 // chosen and the screen it came from.
 TEST_F(InformationScreens, ADamagedScenarioIsNamedWithTheReason) {
   std::ofstream(root_ / "_Battles" / "Broken.sce", std::ios::binary) << "MZ but nothing more";
-  // A module without mission notes: the program's own resources.
-  fs::copy_file(KORVAN_PROGRAM_MODULE, root_ / "_Battles" / "NoNotes.sce");
   struct Case {
     const char* name;
     const char* reason;
-  } cases[] = {{"Broken.sce", "not a PE module"}, {"NoNotes.sce", "mission notes"}};
+  } cases[] = {{"Broken.sce", "not a PE module"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string shown;
@@ -289,6 +288,51 @@ TEST_F(InformationScreens, ADamagedScenarioIsNamedWithTheReason) {
     EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
     EXPECT_TRUE(script().ScriptExhausted());
   }
+}
+
+// A scenario without mission notes in the player's language (English when the language is 1,
+// French otherwise) has nothing to review: no window and no alert, and the review ends as Cancel
+// ends it, with nothing chosen and without asking for another file.
+TEST_F(InformationScreens, AScenarioWithoutNotesInTheLanguageEndsTheReviewAsCancel) {
+  // A module with no notes at all: the program's own resources.
+  fs::copy_file(KORVAN_PROGRAM_MODULE, root_ / "_Battles" / "NoNotes.sce");
+  const auto withNotes = [this](const char* name, int id) {
+    scntest::ModuleBuilder m;
+    m.String(9951, name);
+    const std::string text = "Notes of this scenario.\r\n";
+    m.Add("MSNT", id, scntest::Bytes(text.begin(), text.end()));
+    const scntest::Bytes image = m.Image();
+    std::ofstream(root_ / "_Battles" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  };
+  withNotes("EnglishOnly.sce", 1000);
+  withNotes("FrenchOnly.sce", 2000);
+  const struct {
+    const char* name;
+    int language;
+  } cases[] = {{"NoNotes.sce", 1}, {"NoNotes.sce", 2}, {"EnglishOnly.sce", 2},
+               {"FrenchOnly.sce", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(c.language));
+    g_language = static_cast<std::int16_t>(c.language);
+    // The file dialog's answer is all the script holds: a window, an alert or another file
+    // dialog after it would wait for input the script does not have, which fails the test.
+    script().TypeText(pf::GamePath((root_ / "_Battles" / c.name).string()) + "\n");
+    ReviewedScenario reviewed;
+    reviewed.chosen = 1;
+    ReviewScenarios(nullptr, &reviewed);
+    EXPECT_EQ(reviewed.chosen, 0);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(setuptest::FrontDialog(), nullptr);
+  }
+  g_language = 1;
+  // The notes that are there are reviewed in their own language: Cancel answers 0.
+  std::unique_ptr<pf::PeModule> english =
+      pf::PeModule::FromFile((root_ / "_Battles" / "EnglishOnly.sce").string(), nullptr);
+  ASSERT_NE(english, nullptr);
+  setuptest::ScriptClickItem(202);
+  EXPECT_EQ(ScenarioReviewWindow(english.get()), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 TEST_F(InformationScreens, ReviewAnotherThenRunItHandsBackTheLastFileReviewed) {
