@@ -518,7 +518,7 @@ bool PasswordsAccepted(const SituationHeader& header) {
 
 std::unique_ptr<pf::PeModule> s_loadedModule;     // the module the last load committed
 std::unique_ptr<pf::PeModule> s_candidateModule;  // the module of the load under way
-std::string s_candidatePath;                       // and its file
+std::string s_candidatePath;                      // and its file
 
 // Seats, fog and visibility of a loaded game; the set-up still pending; the old flag layout.
 void SettleLoadedGame(int16_t fileVersion) {

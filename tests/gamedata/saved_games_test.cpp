@@ -629,7 +629,9 @@ TEST_F(SavedGameAlerts, ARevisedScenarioTheReaderRefusesIsRefusedByTheLoad) {
     const char* reason;  // empty: the load goes ahead
   } cases[] = {
       {"a route plan numbered 999",
-       [](scntest::ModuleBuilder& m) { m.Add("RTPT", 999, scntest::Words({0, 1, 300, 600})); },
+       [](scntest::ModuleBuilder& m) {
+         m.Add("RTPT", 999, scntest::Words({0, 1, 300, 600}));
+       },
        "'RTPT' 999: route plans may be numbered up to 32767, but not 999"},
       {"a route branch to plan 999",
        [](scntest::ModuleBuilder& m) {

@@ -15,17 +15,17 @@
 #include <thread>
 
 #include "gamedata/preferences.h"
-#include "gamedata/scenario_module_builder.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/scenario_module_builder.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "platform/files.h"
+#include "platform/pe_module.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
-#include "platform/files.h"
-#include "platform/pe_module.h"
 #include "reports/ui/text_lines_export.h"
 #include "setup/follow_on.h"
 #include "setup/game_reset.h"
@@ -310,8 +310,8 @@ TEST_F(InformationScreens, AScenarioWithoutNotesInTheLanguageEndsTheReviewAsCanc
   const struct {
     const char* name;
     int language;
-  } cases[] = {{"NoNotes.sce", 1}, {"NoNotes.sce", 2}, {"EnglishOnly.sce", 2},
-               {"FrenchOnly.sce", 1}};
+  } cases[] = {
+      {"NoNotes.sce", 1}, {"NoNotes.sce", 2}, {"EnglishOnly.sce", 2}, {"FrenchOnly.sce", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(c.language));
     g_language = static_cast<std::int16_t>(c.language);
