@@ -25,6 +25,7 @@
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/flash_unit_marker.h"
 #include "orders/ui/replay_window.h"
+#include "orders/ui/support_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
 #include "platform/ui/clock.h"
@@ -308,6 +309,8 @@ class ShellPresenter : public CombatPresenter {
   void FlashUnitMarker(UnitRecord* unit) override { ::FlashUnitMarker(unit); }
   void FlashDeploymentUnitMarker(UnitRecord* unit) override { ::FlashDeploymentUnitMarker(unit); }
   void ForgetUnit(const UnitRecord* unit) override { ForgetOrdersRequestFor(unit); }
+  void ForgetArtillery(const ArtilleryRecord* record) override { ForgetSupportRequestFor(record); }
+  void ForgetAirSortie(const AirSortieRecord* record) override { ForgetSupportRequestFor(record); }
   void ShowOrdersStopped(UnitRecord* unit, int reason) override {
     ::ShowOrdersStopped(unit, reason);
   }
