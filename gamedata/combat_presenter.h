@@ -164,8 +164,8 @@ class CombatPresenter {
   virtual void SetPausedClientMenus() {}
   // Combat > Begin Combat Phase checked and the order-giving items greyed (done), or unchecked.
   virtual void ShowOwnOrdersDone(int /*done*/) {}
-  // The Plotting Options items of fire support, reference points and minefield lanes checked
-  // as their options stand.
+  // The Plotting Options items of fire support, reference points, mission objectives and
+  // minefield lanes checked as their options stand.
   virtual void SyncPlottingChecks() {}
   // Options items only the first orders phase of a saved game allows are greyed.
   virtual void DisableSavedGameSetupItems() {}

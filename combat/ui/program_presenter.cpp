@@ -281,6 +281,7 @@ class ShellPresenter : public CombatPresenter {
   void SyncPlottingChecks() override {
     CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
     CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
+    CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
     CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
   }
   void DisableSavedGameSetupItems() override {

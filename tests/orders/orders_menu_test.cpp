@@ -101,6 +101,48 @@ class OrdersMenu : public OrdersLoopTest {
   }
 };
 
+// The game as a load leaves it, before anything of its set-up or orders phase has run.
+using LoadedGameMenus = OrdersLoopTest;
+
+TEST_F(LoadedGameMenus, EveryMarkFollowsTheSettingTheLoadLeft) {
+  // The sample draws mission objectives: its load turns them on, and the item shows it from
+  // then on (also on a seat that logs on later and never sees the end of a set-up).
+  ASSERT_EQ(g_plotObjectives, 1);
+  EXPECT_TRUE(Checked(g_plottingMenu, 4)) << "Plot Mission Objectives drawn but not ticked";
+  // What a load may set, each shown by its item once the loaded game starts.
+  struct Mark {
+    const char* what;
+    MenuHandle* menu;
+    int item;
+    std::function<void(int)> set;
+  } marks[] = {
+      {"Plot Mission Objectives", &g_plottingMenu, 4,
+       [](int on) { g_plotObjectives = std::int16_t(on); }},
+      {"Plot Fire Support", &g_plottingMenu, 2, [](int on) { g_plotFireSupport = on; }},
+      {"Plot TRPs", &g_plottingMenu, 3, [](int on) { g_plotTrps = on; }},
+      {"Plot Minefield Lanes", &g_plottingMenu, 5, [](int on) { g_plotMinefieldLanes = on; }},
+      {"Plot Wrecks", &g_plottingMenu, 8, [](int on) { g_plotWrecks = on; }},
+      {"Orders Time Limit", &g_optionsMenu, 7, [](int on) { g_ordersTimeLimit = on * 5; }},
+  };
+  for (const Mark& mark : marks) {
+    for (int on : {1, 0}) {
+      SCOPED_TRACE(std::string(mark.what) + (on ? " on" : " off"));
+      CheckMenuItemFlag(*mark.menu, mark.item, !on);  // as the last game left the item
+      mark.set(on);
+      ASSERT_EQ(StartGame(1, LOAD_SAVED_GAME), 0);
+      EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0);
+      // The replay's passes and the orders phase show the plotting items again after each load.
+      CheckMenuItemFlag(*mark.menu, mark.item, !on);
+      g_combatPresenter->SyncPlottingChecks();
+      if (mark.menu == &g_plottingMenu && mark.item != 8) {
+        EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0) << "after a replay's load";
+      }
+    }
+  }
+  g_ordersTimeLimit = 0;
+  g_plotWrecks = 1;
+}
+
 TEST_F(OrdersMenu, ForceItemsRequestASwitchAndSupportItemsAWindow) {
   HandleOrdersMenu(2);
   EXPECT_EQ(g_requestedOrderingForce, FORCE_RED);
