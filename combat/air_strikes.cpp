@@ -4,6 +4,7 @@
 #include <new>
 
 #include "combat/air_defence.h"
+#include "combat/area_strike.h"
 #include "combat/artillery_missions.h"
 #include "combat/bridges.h"
 #include "combat/bursts.h"
@@ -605,11 +606,14 @@ void ApplyBombEffects(AirSortieRecord* s, int applyLossesNow) {
   g_bombFlashPoint = PackedPoint{};
   ServeCombatEvents();
   if (g_bridges != nullptr) BombBridges(s);
-  const EffectTables tables = BombTables(s);
+  AreaStrike strike;
+  EffectTables tables = BombTables(s);
+  tables.strike = &strike;
   for (int force = 1; force <= 8; ++force) {
     int any = 0;
     for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
       if (!BombMayHit(u) || DistanceMeters(u->position, s->aim) > s->bombRadius) continue;
+      if (strike.StruckAlready(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0 &&
           RidersTakeEffect(u, tables) != 0)
         any = 1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "combat/area_strike.h"
 #include "combat/bridges.h"
 #include "combat/bursts.h"
 #include "combat/cargo.h"
@@ -69,13 +69,8 @@ float BlastEffect(int k, float d, float r) {
   return -1.0f;
 }
 
-// The riders the blast in hand has already struck on their tank. One the blast destroyed stays
-// set down beside the tank, where the force's pass would meet it again.
-std::vector<const UnitRecord*> s_ridersBlasted;
-
-bool RiderAlreadyBlasted(const UnitRecord* u) {
-  return std::find(s_ridersBlasted.begin(), s_ridersBlasted.end(), u) != s_ridersBlasted.end();
-}
+// What the blast in hand has struck already (none outside ApplyBlast).
+AreaStrike* s_blastStrike = nullptr;
 
 int Pin(UnitRecord* u) {
   if (Visible(u) && !AtLetterPoint(u)) {
@@ -154,24 +149,17 @@ void ShowBlastAnimation(UnitRecord* item) {
 
 void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   g_lastBlastLetterPoint = PackedPoint{0, 0};
-  s_ridersBlasted.clear();
   ServeCombatEvents();
   const ShortRect square = SquareRound(item->position, std::max(2, BlastDiameter(item)));
   if (g_bridges != nullptr) BlastDestroysBridges(item);
-  // A unit split off during the blast (a damaged element, a rider that no longer fits aboard) is
-  // appended to its force's list where the pass would meet it again; the blast struck it already
-  // as part of its unit, so each pass ends at the unit that was last when the blast went off.
-  UnitRecord* lastBefore[FORCE_SLOTS] = {};
-  for (int f = 1; f < FORCE_SLOTS; ++f)
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) lastBefore[f] = u;
+  AreaStrike strike;
+  s_blastStrike = &strike;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     bool any = false;
-    bool passed = lastBefore[f] == nullptr;
-    for (UnitRecord* u = g_forces[f].units; u != nullptr && !passed; u = u->next) {
-      passed = u == lastBefore[f];
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
       if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
-      if (PointInRect(u->position, square) == 0 || RiderAlreadyBlasted(u)) continue;
+      if (PointInRect(u->position, square) == 0 || strike.StruckAlready(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
         any = BlastOnCarrier(item, u) != 0 || any;
       any = BlastEffectOnUnit(item, u) != 0 || any;
@@ -179,7 +167,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     ServeCombatEvents();
     if (any) ApplyStepLosses(f, 0);
   }
-  s_ridersBlasted.clear();
+  s_blastStrike = nullptr;
 }
 
 int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
@@ -237,7 +225,10 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
-    s_ridersBlasted.push_back(p);
+    if (s_blastStrike != nullptr) {
+      if (s_blastStrike->StruckAlready(p)) return;
+      s_blastStrike->NoteRider(p);
+    }
     if (BlastEffectOnUnit(item, p) == 0) return;
     // Any rider hit counts, so that its force's losses are applied now.
     result = 1;

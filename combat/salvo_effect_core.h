@@ -3,6 +3,7 @@
 
 #include "toolbox/geometry.h"
 
+class AreaStrike;
 struct UnitRecord;
 
 struct EffectTables {
@@ -12,6 +13,9 @@ struct EffectTables {
   bool helicopterRow;    // a low helicopter uses its own row (salvos only)
   int coverKillPenalty;  // taken from a vehicle's kill % in woods or town (bombs)
   PackedPoint* flashPoint;
+  // What the effect in hand struck already: riders are noted, and neither they nor what the
+  // effect split off are struck again. None for one unit's effect.
+  AreaStrike* strike = nullptr;
 };
 
 // 1 when the unit was affected.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/area_strike.h"
 #include "combat/artillery_missions.h"
 #include "combat/bridges.h"
 #include "combat/bursts.h"
@@ -289,6 +290,10 @@ int RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
   UnloadAllCargo(carrier, 2);
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if ((u->flags3 & FLAGS3_BOARD_AGAIN) == 0) continue;
+    if (t.strike != nullptr) {
+      if (t.strike->StruckAlready(u)) continue;
+      t.strike->NoteRider(u);
+    }
     // Riders lose the elements their remaining persons no longer fill.
     if (UnitEffect(u, t) == 0) continue;
     affected = 1;
@@ -452,7 +457,9 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
   ServeCombatEvents();
   const ShortRect rect = SalvoEffectsRect(*r);
   if (g_bridges != nullptr) BridgesHitBySalvo(r, rect);
-  const EffectTables tables = SalvoTables(*r, halved);
+  AreaStrike strike;
+  EffectTables tables = SalvoTables(*r, halved);
+  tables.strike = &strike;
   for (int force = 1; force <= 8; ++force) {
     int any = 0;
     const auto inRect = [&](int h, int v) {
@@ -460,7 +467,7 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
     };
     ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
                     [&](UnitRecord* u) {
-      if (!SalvoMayHit(u)) return true;
+      if (!SalvoMayHit(u) || strike.StruckAlready(u)) return true;
       // A rider left without persons stays set down until its force's losses take it away.
       if (RidesOnTank(u) && RidersTakeEffect(u, tables) != 0) any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;

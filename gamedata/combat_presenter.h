@@ -13,6 +13,8 @@
 #include "toolbox/event_record.h"
 #include "toolbox/geometry.h"
 
+struct AirSortieRecord;
+struct ArtilleryRecord;
 struct UnitRecord;
 struct EntrenchmentRecord;
 struct NetPlayer;
@@ -141,9 +143,11 @@ class CombatPresenter {
   virtual void FlashUnitMarker(UnitRecord* /*unit*/) {}
   // The same in the deployment window, for a unit awaiting set-up.
   virtual void FlashDeploymentUnitMarker(UnitRecord* /*unit*/) {}
-  // A unit that left play is about to be freed: an orders window asked for it is asked for no
-  // more.
+  // A unit, battery or flight is about to be freed (a unit that left play, a network update, the
+  // host's merge, a load or a new game): a window asked for it is asked for no more.
   virtual void ForgetUnit(const UnitRecord* /*unit*/) {}
+  virtual void ForgetArtillery(const ArtilleryRecord* /*record*/) {}
+  virtual void ForgetAirSortie(const AirSortieRecord* /*record*/) {}
   // The rules dropped the unit's orders at a step it cannot take; the reason is one of
   // ORDERS_STOPPED_* (combat/movement.h). Told once to the player who orders the unit.
   virtual void ShowOrdersStopped(UnitRecord* /*unit*/, int /*reason*/) {}
@@ -160,8 +164,8 @@ class CombatPresenter {
   virtual void SetPausedClientMenus() {}
   // Combat > Begin Combat Phase checked and the order-giving items greyed (done), or unchecked.
   virtual void ShowOwnOrdersDone(int /*done*/) {}
-  // The Plotting Options items of fire support, reference points and minefield lanes checked
-  // as their options stand.
+  // The Plotting Options items of fire support, reference points, mission objectives and
+  // minefield lanes checked as their options stand.
   virtual void SyncPlottingChecks() {}
   // Options items only the first orders phase of a saved game allows are greyed.
   virtual void DisableSavedGameSetupItems() {}

@@ -72,12 +72,27 @@ R** ListTail(R** head) {
   return head;
 }
 
+// A unit, battery or flight about to be freed: every window the display was asked to open on it
+// is asked for no more (the request names the record, whose memory another record may take).
+void ForgetFreedRecord(const UnitRecord* record);
+void ForgetFreedRecord(const ArtilleryRecord* record);
+void ForgetFreedRecord(const AirSortieRecord* record);
+// No window is asked to open on a record of another kind.
+inline void ForgetFreedRecord(const void*) {}
+
+// Frees one record already taken out of its list.
+template <class R>
+void FreeRecord(R* record) {
+  ForgetFreedRecord(record);
+  delete record;
+}
+
 // Frees every node (only the nodes: what a record points at is not followed).
 template <class R>
 void FreeRecordList(R*& head) {
   while (head != nullptr) {
     R* next = head->next;
-    delete head;
+    FreeRecord(head);
     head = next;
   }
 }

@@ -11,6 +11,7 @@
 #include "gamedata/missiles.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/place_index.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/rule_hooks.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
@@ -399,11 +400,23 @@ ArtilleryRecord* NewArtilleryRecord(UnitRecord* unit) {
   return r;
 }
 
+void ForgetFreedRecord(const UnitRecord* record) {
+  g_combatPresenter->ForgetUnit(record);
+}
+
+void ForgetFreedRecord(const ArtilleryRecord* record) {
+  g_combatPresenter->ForgetArtillery(record);
+}
+
+void ForgetFreedRecord(const AirSortieRecord* record) {
+  g_combatPresenter->ForgetAirSortie(record);
+}
+
 void FreeUnit(UnitRecord* unit) {
   if (unit == nullptr || !ValidForce(unit->force)) return;
   if (!Unlink(&g_forces[unit->force].units, unit)) return;
   NoteUnitPlacementChange();
-  delete unit;
+  FreeRecord(unit);
 }
 
 void FreeArtilleryRecord(ArtilleryRecord* record) {
@@ -417,12 +430,12 @@ void FreeForceArtilleryRecord(int force, ArtilleryRecord* record) {
   if (record->unit != nullptr && record->unit->artilleryRecord == record) {
     record->unit->artilleryRecord = nullptr;
   }
-  delete record;
+  FreeRecord(record);
 }
 
 void FreeAirSortie(AirSortieRecord* record) {
   if (record == nullptr || !ValidForce(record->force)) return;
-  if (Unlink(&g_forces[record->force].airSorties, record)) delete record;
+  if (Unlink(&g_forces[record->force].airSorties, record)) FreeRecord(record);
 }
 
 int FreeTrpRecord(TrpRecord* record) {
@@ -440,10 +453,7 @@ void PurgeRemovedUnits(int force) {
     if (unit->position.h == -999) {
       NoteUnitPlacementChange();
       *link = unit->next;
-      // A window asked for the unit (from a report or the map during a run-out, say) would
-      // otherwise open on freed memory in the next orders phase.
-      g_combatPresenter->ForgetUnit(unit);
-      delete unit;
+      FreeRecord(unit);
     } else {
       link = &unit->next;
     }

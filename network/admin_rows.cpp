@@ -339,7 +339,9 @@ void BuildNetworkStatusRows(ReportLines* lines) {
     }
     t << " [" << int(p->exchangeSeconds) << ", " << int(p->updateSeconds) << "]";
     std::int32_t colour = 0;
-    if (p->pin != 0 && p->settingsSerialSent != g_settingsSerial) {
+    // The first record is this computer's own: no update ever reaches it (the count of players
+    // needing one skips it too), whatever PIN it plays.
+    if (p != g_netPlayers && p->pin != 0 && p->settingsSerialSent != g_settingsSerial) {
       t << " - ";
       t.Id(p->pin == NET_PIN_OBSERVER ? 16026 : 16027);
       colour = REPORT_RED;

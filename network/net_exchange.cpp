@@ -234,7 +234,7 @@ void RemoveWhere(R*& head, Removes removes) {
     R* r = *at;
     if (removes(*r)) {
       *at = r->next;
-      delete r;
+      FreeRecord(r);
     } else {
       at = &r->next;
     }

@@ -96,6 +96,10 @@ int StartGame(int skipLoad, int kind) {
     return kind == LOAD_SAVED_GAME ? 2 : 1;
   }
   LayoutMainWindow();
+  // The load set what the marked items show (a scenario with objectives turns their plotting on,
+  // a saved game brings its own settings): also on a seat that logs on to a game under way and
+  // never passes the end of a set-up.
+  CheckMenuMarks();
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   ReadTerrainCells();
   InvalidatePortRect(g_mainWindow, nullptr);

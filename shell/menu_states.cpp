@@ -98,6 +98,10 @@ void LoadMainMenu() {
   pf::SetMenu(g_mainWindow->window, bar);
   if (old != nullptr && old != bar) pf::DestroyMenu(old);
   KeepMenuHandles(bar);
+  CheckMenuMarks();
+}
+
+void CheckMenuMarks() {
   SetCombatSpeedMenuText();
   CheckMenuItemFlag(g_fileMenu, 5, g_autoSaveMode == 5);
   CheckMenuItemFlag(g_fileMenu, 6, g_autoSaveMode == 6);

@@ -4,6 +4,8 @@
 
 // Loads the menu bar in the chosen language, keeps its handles and restores its check marks.
 void LoadMainMenu();
+// Checks the menu items that show a setting as the settings stand (after a load, say).
+void CheckMenuMarks();
 // Greys the titles of the menu bar and redraws it; modal windows call it before they run.
 void DisableMenuBar();
 // Sets every menu item for the current state of the game; modal windows call it after they close.

@@ -25,6 +25,7 @@
 #include "orders/ui/deployment_window.h"
 #include "orders/ui/flash_unit_marker.h"
 #include "orders/ui/replay_window.h"
+#include "orders/ui/support_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
 #include "platform/ui/clock.h"
@@ -280,6 +281,7 @@ class ShellPresenter : public CombatPresenter {
   void SyncPlottingChecks() override {
     CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
     CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
+    CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
     CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
   }
   void DisableSavedGameSetupItems() override {
@@ -308,6 +310,8 @@ class ShellPresenter : public CombatPresenter {
   void FlashUnitMarker(UnitRecord* unit) override { ::FlashUnitMarker(unit); }
   void FlashDeploymentUnitMarker(UnitRecord* unit) override { ::FlashDeploymentUnitMarker(unit); }
   void ForgetUnit(const UnitRecord* unit) override { ForgetOrdersRequestFor(unit); }
+  void ForgetArtillery(const ArtilleryRecord* record) override { ForgetSupportRequestFor(record); }
+  void ForgetAirSortie(const AirSortieRecord* record) override { ForgetSupportRequestFor(record); }
   void ShowOrdersStopped(UnitRecord* unit, int reason) override {
     ::ShowOrdersStopped(unit, reason);
   }

@@ -939,6 +939,35 @@ void CloseSupportWindow(PortRecord* d, const PlotScope& plots) {
 
 }  // namespace
 
+namespace {
+
+// Drops the loop's request for the support window of that kind when it names the freed record:
+// by the record itself, or by a list index (numbered at the click) at or after the record's
+// place, which no longer names what was clicked. The open window keeps its own selection.
+template <class R>
+void ForgetRequestNaming(const R* record, R*& selected, int kind) {
+  if (record == nullptr) return;
+  const bool named = selected == record;
+  if (named) selected = nullptr;
+  if (g_supportWindow != nullptr || g_supportWindowRequest != kind) return;
+  const bool byIndex = g_selectedSupportIndex != 0 && record->force == g_orderingForce &&
+                       record->number != 0 && record->number <= g_selectedSupportIndex;
+  if (!named && !byIndex) return;
+  g_supportWindowRequest = 0;
+  g_selectedSupportIndex = 0;
+  if (kind == SUPPORT_WINDOW_ARTILLERY) g_artilleryWindowUnit = nullptr;
+}
+
+}  // namespace
+
+void ForgetSupportRequestFor(const ArtilleryRecord* record) {
+  ForgetRequestNaming(record, g_selectedArtillery, SUPPORT_WINDOW_ARTILLERY);
+}
+
+void ForgetSupportRequestFor(const AirSortieRecord* record) {
+  ForgetRequestNaming(record, g_selectedSortie, SUPPORT_WINDOW_AIR);
+}
+
 int RunArtillerySupportWindow(int) {
   const int force = SupportWindowForce();
   if (force == 0) return 0;

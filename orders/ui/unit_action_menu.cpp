@@ -23,6 +23,7 @@
 #include "orders/ui/obstacle_info.h"
 #include "orders/ui/orders_menu_commands.h"
 #include "orders/ui/orders_window_commands.h"
+#include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_organisation.h"
 #include "orders/unit_orders.h"
 #include "orders/unit_organisation.h"
@@ -42,7 +43,9 @@ UnitRecord* g_pendingOrdersUnit = nullptr;
 std::int16_t g_copiedPin = 0;
 
 void ForgetOrdersRequestFor(const UnitRecord* unit) {
-  if (unit != nullptr && g_pendingOrdersUnit == unit) g_pendingOrdersUnit = nullptr;
+  if (unit == nullptr) return;
+  if (g_pendingOrdersUnit == unit) g_pendingOrdersUnit = nullptr;
+  if (g_artilleryWindowUnit == unit) g_artilleryWindowUnit = nullptr;
 }
 
 namespace {

@@ -8,7 +8,7 @@ struct UnitRecord;
 
 // The unit whose orders window the orders-phase loop opens next, or null.
 extern UnitRecord* g_pendingOrdersUnit;
-// A unit about to be freed: its orders window is no longer asked for.
+// A unit about to be freed: neither its orders window nor its battery's window is asked for.
 void ForgetOrdersRequestFor(const UnitRecord* unit);
 // The PIN Copy PIN remembered; 0 again once another force gives orders.
 extern std::int16_t g_copiedPin;

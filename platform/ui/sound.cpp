@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/clock.h"
+#include "platform/ui/window_internal.h"
 
 namespace pf {
 
@@ -61,6 +62,9 @@ bool PlaySound(const SoundClip& clip, PlayMode mode, bool noStop) {
   if (noStop && device.IsPlaying()) return false;
   device.Stop();
   if (clip.samples.empty()) return true;
+  // A synchronous sound holds the program until it ends: what was drawn before it (a map redrawn
+  // at once, a letter flashed) reaches the screen first, not after the sound.
+  if (mode == PlayMode::kSync) PresentIfDue(true);
   device.Start(std::make_shared<const SoundClip>(clip), mode == PlayMode::kAsyncLoop);
   if (mode == PlayMode::kSync) device.WaitForEnd();
   return true;

@@ -3,10 +3,16 @@
 // the bridges it may bring down.
 #include "combat/salvo_effects.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 #include "artillery_fixture.h"
 #include "combat/air_strikes.h"
+#include "combat/blasts.h"
 #include "combat/fire_resolution.h"
 #include "combat/line_of_sight.h"
 #include "combat/salvo_words.h"
@@ -377,6 +383,90 @@ TEST_F(SalvoTest, RidersKilledOnATankLeavePlayWithTheirForcesLosses) {
     EXPECT_FALSE(InPlay(squad));
     EXPECT_TRUE(InPlay(tank));
     EXPECT_EQ(tank->pendingLosses, 0);
+  }
+}
+
+TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
+  // Every draw 0: each element is struck, damaged and immobilised, which splits it off while its
+  // unit keeps more than one; riders set down from a tank that do not fit aboard again are split
+  // into elements. What is split off goes to the end of its force's list, inside the area, where
+  // the effect's pass would meet it again; a rider set down after its tank in the list would be
+  // met there too. The effect struck each already, as part of its unit or aboard its tank: every
+  // unit is struck (flashed) at most once, and nothing the effect made is struck at all.
+  using fire::kSniper;
+  struct Effect {
+    const char* what;
+    std::function<void(PackedPoint)> strike;
+  } effects[] = {
+      {"blast",
+       [](PackedPoint at) {
+         UnitRecord* charge = Place(FORCE_RED, kSniper, 1, at.h - 15, at.v);  // 150 m: e 50
+         charge->classFlags = CLASS_ITEM;
+         charge->itemValue = 200;
+         ApplyBlast(charge, nullptr);
+       }},
+      {"bombs", [](PackedPoint at) { ApplyBombEffects(Sortie(FORCE_RED, at), 0); }},
+      {"HE salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at), 0, 0); }},
+      {"ICM salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at, ARTY_ICM), 0, 0); }},
+  };
+  struct Target {
+    const char* what;
+    int damageLetters;  // -1: not counted
+    std::function<void(PackedPoint)> place;
+  } targets[] = {
+      {"a vehicle of three elements", 3,
+       [](PackedPoint at) { Place(FORCE_BLUE, kCarrier, 3, at.h, at.v); }},
+      {"riders listed before their tank", -1,
+       [](PackedPoint at) {
+         UnitRecord* squad = Place(FORCE_BLUE, kSquad, 2, at.h, at.v);
+         fire::Board(squad, Place(FORCE_BLUE, kTank, 1, at.h, at.v));
+       }},
+      {"riders split into elements that no longer fit aboard", -1,
+       [](PackedPoint at) {
+         // Four elements: what the strike leaves of them still fills more than one.
+         UnitRecord* squad = Place(FORCE_BLUE, kSquad, 4, at.h, at.v);
+         UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, at.h, at.v);
+         tank->capacity = 5;  // room for 6: no element of 9 boards again
+         fire::Board(squad, tank);
+       }},
+      {"riders listed after their tank", -1,
+       [](PackedPoint at) {
+         UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, at.h, at.v);
+         fire::Board(Place(FORCE_BLUE, kSquad, 2, at.h, at.v), tank);
+       }},
+  };
+  int h = 100;
+  for (const Effect& effect : effects) {
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(effect.what) + " on " + target.what);
+      h += 30;  // well apart, so each case meets only its own units
+      const PackedPoint at = At(h, 200);
+      target.place(at);
+      std::set<std::uint32_t> before;
+      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+        before.insert(u->unitId);
+      salvo.log.clear();
+      FixRandom(0);
+      effect.strike(at);
+      std::map<std::uint32_t, int> flashes;
+      int letters = 0;
+      for (const std::string& line : salvo.log) {
+        unsigned id = 0;
+        int ticks = 0;
+        if (std::sscanf(line.c_str(), "flash %u %d", &id, &ticks) == 2) ++flashes[id];
+        letters += line.rfind("letter D", 0) == 0;
+      }
+      EXPECT_FALSE(flashes.empty()) << "the effect struck nothing";
+      for (const auto& [id, n] : flashes) {
+        EXPECT_EQ(n, 1) << "unit " << id << " struck more than once";
+        EXPECT_EQ(before.count(id), 1u) << "unit " << id << " split off by the effect was struck";
+      }
+      if (target.damageLetters >= 0) {
+        EXPECT_EQ(letters, target.damageLetters);
+      }
+      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+        u->state = UNIT_OFF_MAP;  // out of the next case's way
+    }
   }
 }
 

@@ -353,6 +353,32 @@ TEST_F(AdminRows, StatusRowsByRoleAndPhase) {
   ExpectLines(lines, {{0, 0, nullptr, "Nothing to report."}});
 }
 
+TEST_F(AdminRows, TheOwnRecordNeverRequiresASituationUpdate) {
+  // A two-player host plays its force's PIN; no update ever reaches its own record, which the
+  // count of players needing one skips too. The other rows keep the rule.
+  g_settingsSerial = 4;
+  g_ordersPhaseRunning = 1;
+  g_remoteCombatRunning = 0;
+  for (int ownPin : {1, 2, 0}) {
+    SCOPED_TRACE(ownPin);
+    NetPlayer* own = Player(ownPin, ownPin, "Home", 0, 0, 0);
+    NetPlayer* other = Player(3 - (ownPin == 0 ? 1 : ownPin), 2, "Away", 1, 2, 3);
+    NetPlayer* observer = Player(201, 0, "Eye", 0, 0, 3);
+    ReportLines lines;
+    BuildNetworkStatusRows(&lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].record, own);
+    EXPECT_EQ(lines[0].text.find("requires situation update"), std::string::npos) << lines[0].text;
+    EXPECT_EQ(lines[0].color, 0);
+    EXPECT_EQ(lines[1].record, other);
+    EXPECT_NE(lines[1].text.find(" - requires situation update."), std::string::npos);
+    EXPECT_EQ(lines[2].record, observer);
+    EXPECT_NE(lines[2].text.find(" - needs situation update."), std::string::npos);
+    EXPECT_EQ(CountPlayersNeedingUpdate(), 1);
+    FreePlayerList(g_netPlayers);
+  }
+}
+
 TEST_F(AdminRows, ErrorRowsInOrderAndTimedFileNames) {
   NetPlayer a{};
   a.pin = 12;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "combat/combat_phase.h"
@@ -13,7 +14,9 @@
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/terrain_grid.h"
+#include "network/net_messages.h"
 #include "network/net_state.h"
+#include "network/transport.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
 #include "orders/orders_loop_fixture.h"
@@ -25,9 +28,11 @@
 #include "orders/ui/pick_map_unit.h"
 #include "orders/ui/range_circle.h"
 #include "orders/ui/unit_action_menu.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "reports/ui/oob_windows.h"
 #include "shell/map_window.h"
@@ -37,6 +42,7 @@
 #include "toolbox/ui/scrolling_list.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tests/platform/front_alert.h"
+#include "tests/platform/rest_probe.h"
 
 namespace {
 
@@ -100,6 +106,90 @@ class OrdersMenu : public OrdersLoopTest {
     return false;
   }
 };
+
+// The game as a load leaves it, before anything of its set-up or orders phase has run.
+using LoadedGameMenus = OrdersLoopTest;
+
+TEST_F(LoadedGameMenus, EveryMarkFollowsTheSettingTheLoadLeft) {
+  // The sample draws mission objectives: its load turns them on, and the item shows it from
+  // then on (also on a seat that logs on later and never sees the end of a set-up).
+  ASSERT_EQ(g_plotObjectives, 1);
+  EXPECT_TRUE(Checked(g_plottingMenu, 4)) << "Plot Mission Objectives drawn but not ticked";
+  // What a load may set, each shown by its item once the loaded game starts.
+  struct Mark {
+    const char* what;
+    MenuHandle* menu;
+    int item;
+    std::function<void(int)> set;
+  } marks[] = {
+      {"Plot Mission Objectives", &g_plottingMenu, 4,
+       [](int on) { g_plotObjectives = std::int16_t(on); }},
+      {"Plot Fire Support", &g_plottingMenu, 2, [](int on) { g_plotFireSupport = on; }},
+      {"Plot TRPs", &g_plottingMenu, 3, [](int on) { g_plotTrps = on; }},
+      {"Plot Minefield Lanes", &g_plottingMenu, 5, [](int on) { g_plotMinefieldLanes = on; }},
+      {"Plot Wrecks", &g_plottingMenu, 8, [](int on) { g_plotWrecks = on; }},
+      {"Orders Time Limit", &g_optionsMenu, 7, [](int on) { g_ordersTimeLimit = on * 5; }},
+  };
+  for (const Mark& mark : marks) {
+    for (int on : {1, 0}) {
+      SCOPED_TRACE(std::string(mark.what) + (on ? " on" : " off"));
+      CheckMenuItemFlag(*mark.menu, mark.item, !on);  // as the last game left the item
+      mark.set(on);
+      ASSERT_EQ(StartGame(1, LOAD_SAVED_GAME), 0);
+      EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0);
+      // The replay's passes and the orders phase show the plotting items again after each load.
+      CheckMenuItemFlag(*mark.menu, mark.item, !on);
+      g_combatPresenter->SyncPlottingChecks();
+      if (mark.menu == &g_plottingMenu && mark.item != 8) {
+        EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0) << "after a replay's load";
+      }
+    }
+  }
+  g_ordersTimeLimit = 0;
+  g_plotWrecks = 1;
+}
+
+using PausedNetworkGame = OrdersLoopTest;
+
+TEST_F(PausedNetworkGame, TheResumedMapIsOnTheScreenBeforeTheResumeSoundPlays) {
+  // A display that shows frames as a real one does, and a sound output that notes the frame on
+  // show as each sound starts: a synchronous sound holds the program until it ends.
+  pf::testing::RestProbe probe;
+  class FrameAtSound : public pf::RecordingAudioDevice {
+   public:
+    explicit FrameAtSound(pf::testing::RestProbe* probe) : probe_(probe) {}
+    void Start(std::shared_ptr<const pf::SoundClip> clip, bool loop) override {
+      shown = probe_->Shown();
+      pf::RecordingAudioDevice::Start(std::move(clip), loop);
+    }
+    pf::Surface shown;
+
+   private:
+    pf::testing::RestProbe* probe_;
+  };
+  auto owned = std::make_unique<FrameAtSound>(&probe);
+  FrameAtSound* sound = owned.get();
+  pf::SetAudioDevice(std::move(owned));
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  g_isClient = 1;
+  g_currentEndpoint = nullptr;
+  const std::uint8_t pause[2] = {NET_MSG_PAUSE, 0};
+  NetReceiveMessage(pause, 2);
+  RedrawMapWindow();
+  pf::PresentDesktop();
+  const pf::Surface paused = probe.Shown();
+  const std::uint8_t resume[2] = {NET_MSG_RESUME, 0};
+  NetReceiveMessage(resume, 2);
+  pf::PresentDesktop();
+  const pf::Surface resumed = probe.Shown();
+  const pf::Surface atSound = sound->shown;
+  g_isClient = 0;
+  g_gameMode = 0;
+  pf::SetAudioDevice(nullptr);
+  ASSERT_NE(resumed.pixels, paused.pixels) << "resuming changed nothing on the screen";
+  EXPECT_TRUE(atSound.pixels == resumed.pixels)
+      << "the resume sound played over the paused frame";
+}
 
 TEST_F(OrdersMenu, ForceItemsRequestASwitchAndSupportItemsAWindow) {
   HandleOrdersMenu(2);

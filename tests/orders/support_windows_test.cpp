@@ -4,13 +4,19 @@
 // the windows start firing in the combat phase that follows.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/record_lists.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/window_positions.h"
+#include "network/net_exchange.h"
+#include "network/net_players.h"
+#include "network/situation_lists.h"
 #include "orders/fire_missions.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/support_rules.h"
@@ -25,6 +31,7 @@
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
+#include "setup/game_reset.h"
 #include "setup/ui/start_sequences.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
@@ -469,6 +476,122 @@ TEST_F(SupportWindows, TheLoopsOpenTheOtherSupportWindowOnTheClickedMarker) {
       EXPECT_EQ(g_supportWindowRequest, 0);
       EXPECT_EQ(g_supportWindow, nullptr);
       g_ordersPhaseRunning = 1;
+    }
+  }
+}
+
+
+TEST_F(SupportWindows, WhatFreesAForcesRecordsDropsTheWindowRequestsThatNameThem) {
+  // A report leaves its request for the orders loop, which serves the network before it opens
+  // the window: whatever frees the records meanwhile takes the requests that name them along,
+  // and leaves those that name records it keeps.
+  NetPlayer* player = nullptr;  // the merge's, PIN 10 of Blue
+  struct Path {
+    const char* what;
+    bool unitGoes, batteryGoes, sortieGoes;
+    std::function<void(UnitRecord*, ArtilleryRecord*, AirSortieRecord*)> frees;
+  } paths[] = {
+      {"a player's pull clears every list", true, true, true,
+       [](UnitRecord*, ArtilleryRecord*, AirSortieRecord*) { ClearSituationLists(1); }},
+      {"a player frees its own lists for the pull", true, true, true,
+       [](UnitRecord*, ArtilleryRecord*, AirSortieRecord*) { FreeForceLists(FORCE_BLUE); }},
+      {"the host's merge replaces the player's records", true, true, true,
+       [&](UnitRecord*, ArtilleryRecord*, AirSortieRecord*) { MergeReceivedOrders(player); }},
+      {"the new game's reset", true, true, true,
+       [](UnitRecord*, ArtilleryRecord*, AirSortieRecord*) { FreeGameLists(); }},
+      {"a unit out of play is purged", true, true, false,
+       [](UnitRecord* u, ArtilleryRecord*, AirSortieRecord*) {
+         RemoveUnitFromPlay(u, 0);
+         PurgeRemovedUnits(FORCE_BLUE);
+       }},
+      {"each record freed on its own", true, true, true,
+       [](UnitRecord* u, ArtilleryRecord* r, AirSortieRecord* s) {
+         FreeArtilleryRecord(r);
+         FreeUnit(u);
+         FreeAirSortie(s);
+       }},
+  };
+  // By the record, as a report asks; by the place in the list, as a marker's click asks.
+  enum Asks { kOrders, kArtillery, kAir, kArtilleryMarker, kAirMarker };
+  for (const Path& path : paths) {
+    for (Asks asks : {kOrders, kArtillery, kAir, kArtilleryMarker, kAirMarker}) {
+      SCOPED_TRACE(std::string(path.what) + ", request " + std::to_string(int(asks)));
+      player = new NetPlayer{};
+      player->pin = 10;
+      player->force = FORCE_BLUE;
+      g_netPlayers = player;
+      UnitPlacement p{};
+      p.force = FORCE_BLUE;
+      p.typeId = 1001;
+      p.setupState = UNIT_ON_MAP;
+      p.h = g_viewRect.left + 100;
+      p.v = g_viewRect.top + 100;
+      p.elements = 1;
+      p.pin = p.originPin = 10;
+      UnitRecord* u = CreateUnit(p);
+      ASSERT_NE(u, nullptr);
+      ArtilleryRecord* r = NewArtilleryRecord(u);  // on Blue's list, of the unit's PIN
+      ASSERT_NE(r, nullptr);
+      auto* s = new AirSortieRecord{};
+      s->force = FORCE_BLUE;
+      s->pin = 10;
+      *ListTail(&g_forces[FORCE_BLUE].airSorties) = s;
+      // The request as the report leaves it.
+      if (asks == kOrders) g_pendingOrdersUnit = u;
+      if (asks == kArtillery) {
+        g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
+        g_selectedArtillery = r;
+        g_artilleryWindowUnit = u;
+      }
+      if (asks == kAir) {
+        g_supportWindowRequest = SUPPORT_WINDOW_AIR;
+        g_selectedSortie = s;
+      }
+      NumberArtilleryRecords(FORCE_BLUE);
+      NumberAirSorties(FORCE_BLUE);
+      if (asks == kArtilleryMarker) {
+        g_supportWindowRequest = SUPPORT_WINDOW_ARTILLERY;
+        g_selectedSupportIndex = r->number;
+      }
+      if (asks == kAirMarker) {
+        g_supportWindowRequest = SUPPORT_WINDOW_AIR;
+        g_selectedSupportIndex = s->number;
+      }
+      path.frees(u, r, s);
+      FreePlayerList(g_netPlayers);
+      if (asks == kOrders) {
+        EXPECT_EQ(g_pendingOrdersUnit, path.unitGoes ? nullptr : u);
+      } else if (asks == kArtillery) {
+        EXPECT_EQ(g_supportWindowRequest, path.batteryGoes ? 0 : SUPPORT_WINDOW_ARTILLERY);
+        EXPECT_EQ(g_selectedArtillery, path.batteryGoes ? nullptr : r);
+        EXPECT_EQ(g_artilleryWindowUnit, path.unitGoes ? nullptr : u);
+      } else if (asks == kAir) {
+        EXPECT_EQ(g_supportWindowRequest, path.sortieGoes ? 0 : SUPPORT_WINDOW_AIR);
+        EXPECT_EQ(g_selectedSortie, path.sortieGoes ? nullptr : s);
+      } else {
+        const bool goes = asks == kArtilleryMarker ? path.batteryGoes : path.sortieGoes;
+        const int kind = asks == kArtilleryMarker ? SUPPORT_WINDOW_ARTILLERY : SUPPORT_WINDOW_AIR;
+        EXPECT_EQ(g_supportWindowRequest, goes ? 0 : kind);
+        if (goes) {
+          EXPECT_EQ(g_selectedSupportIndex, 0);
+        }
+      }
+      const bool dropped = asks == kOrders                                ? path.unitGoes
+                           : asks == kArtillery || asks == kArtilleryMarker ? path.batteryGoes
+                                                                            : path.sortieGoes;
+      if (dropped) {
+        // The loop's steps that open the windows find nothing to open.
+        ASSERT_EQ(g_supportWindowRequest, 0);
+        ASSERT_EQ(g_pendingOrdersUnit, nullptr);
+        ServeSupportWindowRequest();
+      }
+      g_supportWindowRequest = 0;
+      g_selectedSupportIndex = 0;
+      g_selectedSortie = nullptr;
+      g_selectedArtillery = nullptr;
+      g_artilleryWindowUnit = nullptr;
+      g_pendingOrdersUnit = nullptr;
+      EXPECT_TRUE(script().ScriptExhausted());
     }
   }
 }
