@@ -1,8 +1,11 @@
 // The replay of a game from the automatic saves SaveGame writes: stepping forward and back,
 // gaps in the saves, rewind, play and pause, the last save and a damaged one.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
@@ -10,7 +13,10 @@
 #include "orders/orders_loop_fixture.h"
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
+#include "gamedata/passwords.h"
 #include "platform/ui/keys.h"
+#include "shell/force_passwords.h"
+#include "toolbox/ui/dialogs.h"
 
 namespace {
 
@@ -192,6 +198,106 @@ TEST_F(Replay, ADamagedSaveLeavesTheGameAsItWas) {
   EXPECT_EQ(after, units);
   EXPECT_EQ(g_replayState, REPLAY_PAUSED);
   EXPECT_TRUE(Refused());
+}
+
+// The password prompt on show: the line that names the force, as the prompt draws it, and its
+// window (each prompt is a window of its own).
+std::string PromptLine(pf::Window* window) {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    for (DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next) {
+      const std::string text = i->text;
+      if (text.rfind("Enter the password for ", 0) != 0) continue;
+      *window = w;
+      return text;
+    }
+  }
+  return {};
+}
+
+class ReplayPasswords : public Replay {
+ protected:
+  void SetUp() override {
+    Replay::SetUp();
+    ForgetReplayPasswords();
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
+    ASSERT_TRUE(SetForcePassword(g_forces[FORCE_RED].password, "redpw"));
+  }
+  void TearDown() override {
+    ForgetReplayPasswords();
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    Replay::TearDown();
+  }
+
+  // From a script step: answers each password prompt that comes with its force's password and
+  // notes the prompt's line; a prompt that does not come leaves the rest of the script unread.
+  void AnswerPrompts(int tries = 40) {
+    pf::Window window = nullptr;
+    const std::string line = PromptLine(&window);
+    // The prompt just answered may still be on show while it takes the keys in.
+    if (!line.empty() && window == answered_) {
+      script().Wait(5);
+      script().Call([this, tries] { AnswerPrompts(tries); });
+      return;
+    }
+    if (line.empty()) {
+      if (tries == 0) return;
+      script().Wait(5);
+      script().Call([this, tries] { AnswerPrompts(tries - 1); });
+      return;
+    }
+    answered_ = window;
+    prompts_.push_back(line);
+    script().TypeText(line.find("Blue") != std::string::npos ? "bluepw" : "redpw");
+    auto* prompt = reinterpret_cast<PortRecord*>(pf::GetWindowWord(window));
+    const DialogItem* ok = FindDialogItem(prompt, 1);
+    ASSERT_NE(ok, nullptr);
+    const pf::Point at = pf::ClientToScreen(
+        window, {(ok->rect.left + ok->rect.right) / 2, (ok->rect.top + ok->rect.bottom) / 2});
+    script().Click(at.x, at.y);
+    script().Call([this] { AnswerPrompts(); });
+  }
+
+  // The prompts one replay pass with a click on the window's item showed.
+  std::vector<std::string> PromptsOfPass(std::int32_t item) {
+    prompts_.clear();
+    script().Call([this, item] {
+      ClickDialogItemThen(item, [this] { script().Call([this] { AnswerPrompts(); }); });
+    });
+    RunReplayPhase();
+    script().ClearScript();
+    return prompts_;
+  }
+
+  std::vector<std::string> prompts_;
+  pf::Window answered_ = nullptr;
+};
+
+// Each protected force is asked once, when the replay begins (a password typed earlier in the
+// run included), and not again at a later minute, step or rewind.
+TEST_F(ReplayPasswords, AreAskedOnceWhenTheReplayBegins) {
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  std::snprintf(g_enteredPasswords[FORCE_BLUE], sizeof g_enteredPasswords[FORCE_BLUE], "bluepw");
+  const std::vector<std::string> both = {"Enter the password for Blue:",
+                                         "Enter the password for Red:"};
+  prompts_.clear();
+  script().Call([this] { AnswerPrompts(); });
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  script().ClearScript();
+  EXPECT_EQ(prompts_, both) << "when the replay begins";
+  const struct {
+    const char* what;
+    std::int32_t item;
+  } passes[] = {{"a step forward", kForward}, {"another step forward", kForward},
+                {"a step back", kBack},       {"rewind", kRewind},
+                {"a played minute", kPlay}};
+  for (const auto& pass : passes) {
+    EXPECT_EQ(PromptsOfPass(pass.item), std::vector<std::string>{}) << pass.what;
+    g_combatRunning = 0;
+  }
+  EXPECT_FALSE(Refused());
 }
 
 TEST_F(Replay, FindAutosaveFileTakesTheFirstMatchInNameOrder) {
