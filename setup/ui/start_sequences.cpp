@@ -38,6 +38,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "shell/situation_map.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "toolbox/colors.h"
@@ -73,9 +74,11 @@ void InvalidateMap() {
   if (g_mainWindow != nullptr) InvalidatePortRect(g_mainWindow, nullptr);
 }
 
+// The map and an open Situation Map show what the sides may now see.
 void RebuildMap() {
   RenderMapOffscreen();
   DrawMapOverlays();
+  DrawSituationMap();
   RedrawMapWindow();
 }
 
