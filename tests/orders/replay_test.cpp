@@ -300,6 +300,48 @@ TEST_F(ReplayPasswords, AreAskedOnceWhenTheReplayBegins) {
   EXPECT_FALSE(Refused());
 }
 
+// The replay window's time and turn as it draws them.
+std::string ReplayTimeAndTurn() {
+  const DialogItem* time = FindDialogItem(g_replayWindow, 206);
+  const DialogItem* turn = FindDialogItem(g_replayWindow, 207);
+  if (time == nullptr || turn == nullptr) return "no replay window";
+  return std::string(time->text) + " " + turn->text;
+}
+
+// A step back or a rewind to a save that cannot be loaded leaves the replay where it was: the
+// map's turn and the window's time and turn, as a failed step forward does.
+TEST_F(Replay, AFailedStepBackOrRewindLeavesTheReplayWhereItWas) {
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  for (int i = 0; i < 3; ++i) PassWithClick(kForward);
+  ASSERT_EQ(TankTurn(), 3);
+  // Every save before the one on show is damaged.
+  for (const auto& e : fs::directory_iterator(SaveFolder())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("AutoSave0004", 0) != 0) std::ofstream(e.path()) << "not a saved game";
+  }
+  const std::int16_t turn = g_turn;
+  const std::string shown = ReplayTimeAndTurn();
+  ASSERT_NE(shown.find("Turn: 4"), std::string::npos) << shown;
+  for (std::int32_t item : {kBack, kRewind}) {
+    SCOPED_TRACE(item == kBack ? "a step back" : "rewind");
+    script().Call([this, item] {
+      ClickDialogItemThen(item, [this] {
+        // The loader reports the damaged file in two alerts.
+        script().Call([this] {
+          PressKeyWhenShownThen(1, pf::kVkReturn, [this] { script().PressKey(pf::kVkReturn); });
+        });
+      });
+    });
+    RunReplayPhase();
+    EXPECT_EQ(g_turn, turn);
+    EXPECT_EQ(TankTurn(), 3);
+    EXPECT_EQ(ReplayTimeAndTurn(), shown);
+    EXPECT_EQ(g_replayState, REPLAY_PAUSED);
+    EXPECT_EQ(g_replayRewind, 0);
+  }
+}
+
 TEST_F(Replay, FindAutosaveFileTakesTheFirstMatchInNameOrder) {
   fs::create_directories(SaveFolder());
   for (const char* name :
