@@ -726,8 +726,11 @@ TEST_F(OrdersRules, StoppingARunOutBringsTheFogOfWarBack) {
     StopGameRunOut(1);
     EXPECT_EQ(g_runOutActive, c.stop ? 0 : 1);
     EXPECT_EQ(g_fogForces, c.fog);
-    if (c.stop) EXPECT_GT(presenter_.refreshes, refreshes) << "the view was not refreshed";
-    if (!c.stop) StopGameRunOut(0);
+    if (c.stop) {
+      EXPECT_GT(presenter_.refreshes, refreshes) << "the view was not refreshed";
+    } else {
+      StopGameRunOut(0);
+    }
   }
   g_fogChosenForces = 0;
 }
