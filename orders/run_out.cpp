@@ -19,8 +19,8 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "opponent/opfor_tasks.h"
-#include "setup/seat.h"
 #include "orders/orders_phase.h"
+#include "setup/seat.h"
 #include "toolbox/random.h"
 #include "toolbox/sound_ids.h"
 

@@ -10,15 +10,15 @@
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/victory.h"
-#include "gamedata/passwords.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/passwords.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
-#include "orders/orders_loop_fixture.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_loop_fixture.h"
 #include "orders/orders_time_limit.h"
 #include "orders/run_out.h"
 #include "orders/ui/find_unit_dialog.h"
@@ -589,8 +589,8 @@ TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
     ASSERT_NE(prompt, nullptr);
     const DialogItem* ok = FindDialogItem(prompt, 1);
     ASSERT_NE(ok, nullptr);
-    const pf::Point at = pf::ClientToScreen(
-        prompt->window, {(ok->rect.left + ok->rect.right) / 2, (ok->rect.top + ok->rect.bottom) / 2});
+    const pf::Point at = pf::ClientToScreen(prompt->window, {(ok->rect.left + ok->rect.right) / 2,
+                                                             (ok->rect.top + ok->rect.bottom) / 2});
     script().Click(at.x, at.y);
   });
   ASSERT_EQ(SelectOrderingForce(FORCE_RED, FORCE_BLUE, 1), 1);

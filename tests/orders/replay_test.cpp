@@ -9,11 +9,11 @@
 
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
-#include "gamedata/passwords.h"
 #include "platform/ui/keys.h"
 #include "shell/force_passwords.h"
 #include "toolbox/ui/dialogs.h"

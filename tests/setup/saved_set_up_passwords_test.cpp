@@ -1,13 +1,14 @@
 // A saved game that still has set-up to do, saved and loaded again on one computer or by mail: a
 // save keeps the set-up still to come; before the start sequence shows or changes anything of a
-// side that already has a password, the side's password is asked. A wrong or empty answer leaves the side's password, its units and orders,
-// and the file as they were, and brings the start screen back.
+// side that already has a password, the side's password is asked. A wrong or empty answer leaves
+// the side's password, its units and orders, and the file as they were, and brings the start
+// screen back.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
