@@ -58,14 +58,15 @@ int WithList(int listCode, F&& f) {
 }
 
 template <class R>
-void Prepare(R*) {}
-// Units awaiting set-up are placed by the save itself (kept: the running game relies on it).
-void Prepare(UnitRecord* unit) {
-  if (unit->state == UNIT_AWAITING_SETUP) unit->state = UNIT_ON_MAP;
+void Prepare(R*, bool) {}
+// Units awaiting set-up are placed by the writing itself (kept: the network situation and the
+// orders by mail rely on it), unless the writer keeps a set-up that is still to come.
+void Prepare(UnitRecord* unit, bool keepAwaitingSetUp) {
+  if (unit->state == UNIT_AWAITING_SETUP && !keepAwaitingSetUp) unit->state = UNIT_ON_MAP;
 }
 
 template <class R>
-int WriteCompressed(R* head, FileHandle file) {
+int WriteCompressed(R* head, FileHandle file, bool keepAwaitingSetUp = false) {
   using T = RecordTraits<R>;
   const size_t count = CountRecords(head);
   const size_t raw = count * T::size;
@@ -81,7 +82,7 @@ int WriteCompressed(R* head, FileHandle file) {
   }
   uint8_t* at = rawBytes.get();
   for (R* r = head; r != nullptr; r = r->next, at += T::size) {
-    Prepare(r);
+    Prepare(r, keepAwaitingSetUp);
     T::Encode(*r, at);
   }
   int z = compress(out.get(), &bound, rawBytes.get(), raw);
@@ -177,11 +178,11 @@ int ReadCompressedForceList(R*& head, FileHandle file) {
 }
 
 template <class R>
-int WritePlain(R* head, FileHandle file) {
+int WritePlain(R* head, FileHandle file, bool keepAwaitingSetUp = false) {
   using T = RecordTraits<R>;
   uint8_t image[T::size];
   for (R* r = head; r != nullptr; r = r->next) {
-    Prepare(r);
+    Prepare(r, keepAwaitingSetUp);
     T::Encode(*r, image);
     int16_t result = RecordIO(RECORD_WRITE, T::kind, file, image);
     if (result != IO_OK) return result;
@@ -298,18 +299,18 @@ void FreeGlobalList(int listCode) {
   });
 }
 
-int WriteUnitRecords(int force, FileHandle file) {
-  return ValidForce(force) ? WritePlain(g_forces[force].units, file) : 1;
+int WriteUnitRecords(int force, FileHandle file, bool keepAwaitingSetUp) {
+  return ValidForce(force) ? WritePlain(g_forces[force].units, file, keepAwaitingSetUp) : 1;
 }
 
 int ReadUnitRecords(int force, FileHandle file) {
   return ValidForce(force) ? ReadPlain(g_forces[force].units, file) : 1;
 }
 
-int WriteUnitSection(int force, FileHandle file) {
+int WriteUnitSection(int force, FileHandle file, bool keepAwaitingSetUp) {
   if (!ValidForce(force)) return 1;
-  return g_compressSaves == 1 ? WriteCompressed(g_forces[force].units, file)
-                              : WriteUnitRecords(force, file);
+  return g_compressSaves == 1 ? WriteCompressed(g_forces[force].units, file, keepAwaitingSetUp)
+                              : WriteUnitRecords(force, file, keepAwaitingSetUp);
 }
 
 int ReadUnitSection(int force, FileHandle file) {

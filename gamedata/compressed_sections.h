@@ -37,10 +37,11 @@ int WritePlainList(int listCode, FileHandle file);
 int ReadPlainList(int listCode, FileHandle file);
 
 // The per-force lists. Units and batteries follow g_compressSaves; air sorties are always
-// plain. Writing a unit awaiting set-up puts it on the map in the running game.
-int WriteUnitSection(int force, FileHandle file);
+// plain. Writing a unit awaiting set-up puts it on the map in the running game, unless
+// `keepAwaitingSetUp` keeps it waiting (a saved game of a side whose set-up is still to come).
+int WriteUnitSection(int force, FileHandle file, bool keepAwaitingSetUp = false);
 int ReadUnitSection(int force, FileHandle file);
-int WriteUnitRecords(int force, FileHandle file);
+int WriteUnitRecords(int force, FileHandle file, bool keepAwaitingSetUp = false);
 int ReadUnitRecords(int force, FileHandle file);
 int WriteArtillerySection(int force, FileHandle file);
 int ReadArtillerySection(int force, FileHandle file);

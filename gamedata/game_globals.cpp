@@ -12,6 +12,7 @@ int16_t g_computerForce = 0;
 int16_t g_gameMode = 0;
 uint8_t g_ownPin = 0;
 uint16_t g_fogForces = 0;
+uint16_t g_setupToComeForces = 0;
 int16_t g_gameClock = 0;
 
 int g_showScrollBars = 0;

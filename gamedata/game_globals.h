@@ -26,6 +26,9 @@ extern int16_t g_computerForce;
 extern int16_t g_gameMode;
 extern uint8_t g_ownPin;
 extern uint16_t g_fogForces;
+// Forces (`g_forceBits`) whose set-up on this seat is not over yet: the start sequence sets them
+// and clears each side's bit once its set-up ends. A saved game keeps their waiting units waiting.
+extern uint16_t g_setupToComeForces;
 extern int16_t g_gameClock;  // seconds
 
 // Map options that outlive a game (the map window's own are in shell/map_window.h).

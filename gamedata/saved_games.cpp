@@ -310,7 +310,9 @@ int16_t PlotStateIO(int direction, FileHandle file, int32_t* state) {
 int WriteSections(FileHandle file) {
   int result = WriteShort(file, g_symbolSizeMode);
   for (int f = 0; f < FORCE_SLOTS && result == 0; ++f) {
-    if (g_forces[f].units != nullptr) result = WriteUnitSection(f, file);
+    // A side whose set-up is still to come keeps it: its units stay waiting, here and in the file.
+    const bool toCome = (g_setupToComeForces & g_forceBits[f]) != 0;
+    if (g_forces[f].units != nullptr) result = WriteUnitSection(f, file, toCome);
   }
   if (result == 0 && g_trps != nullptr) result = WriteListSection(LIST_TRPS, file);
   if (result == 0 && g_missilesInFlight != nullptr) result = WriteListSection(LIST_MISSILES, file);

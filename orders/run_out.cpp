@@ -20,6 +20,7 @@
 #include "gamedata/units.h"
 #include "opponent/opfor_tasks.h"
 #include "orders/orders_phase.h"
+#include "setup/seat.h"
 #include "toolbox/random.h"
 #include "toolbox/sound_ids.h"
 
@@ -66,6 +67,20 @@ void CancelAllSupport() {
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
   for (MissileInFlight* m = g_missilesInFlight; m != nullptr; m = m->next) DeactivateMissile(m, 1);
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
+}
+
+// The fog of war of this seat as a load of the saved game sets it: the chosen fog, less the
+// seat's own force, none for an umpire or an observer.
+std::uint16_t SeatFogForces() {
+  std::uint16_t fog = g_fogChosenForces;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0) {
+    if (g_umpireSeat != 0 || g_ownPin == PIN_OBSERVER_SEAT) fog = 0;
+  } else if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0) {
+    if (g_ownPin == 1 || g_ownPin == 2) fog = std::uint16_t(fog & ~g_forceBits[g_ownPin]);
+  } else if ((g_gameMode & MODE_SOLITAIRE) != 0) {
+    fog = std::uint16_t(fog & ~g_forceBits[FORCE_BLUE]);
+  }
+  return fog;
 }
 
 void AdvanceDisplayedClock() {
@@ -161,6 +176,9 @@ void StopGameRunOut(int ask) {
   presenter.RedrawMap();
   presenter.SetCombatItemText(kRunOutItem, kTextDoRunOut);
   g_runOutActive = 0;
+  // The fog of war the run-out lifted comes back, as a save and load now would bring it back.
+  g_fogForces = SeatFogForces();
+  presenter.RefreshPlayerView();
   for (int force = 1; force < FORCE_SLOTS; ++force) {
     for (ArtilleryRecord* a = g_forces[force].artillery; a != nullptr; a = a->next) {
       if (a->planLockUntil != 0 && a->planLockUntil <= g_gameClock) {

@@ -146,6 +146,7 @@ int ResetGame() {
   g_gameOver = 0;
   // A replay of a finished game must not run the set-up of a saved game loaded before it.
   g_setupPendingForce = 0;
+  g_setupToComeForces = 0;
   g_unsavedChanges = 1;
   g_gameRandomIndex = 0;
   // The computer's first group that may take any route plan draws one afresh.

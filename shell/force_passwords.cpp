@@ -4,6 +4,7 @@
 
 #include "gamedata/game_globals.h"
 #include "gamedata/passwords.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/units.h"
 #include "setup/seat.h"
 #include "shell/alerts.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int kAlertSound = 13071;
 constexpr int kPasswordField = 3;
+
+// The forces whose password was typed in the replay under way.
+std::uint16_t s_replayPasswordsGiven = 0;
 
 // The text of the string table, or the fallback when the table lacks it.
 void Text(char* out, int id, const char* fallback) {
@@ -117,16 +121,32 @@ int AskForcePassword(int force, int redraw) {
   SetCursorShape(CURSOR_ARROW);
   const char* stored = g_forces[force].password;
   if (!PasswordIsSet(stored)) return 1;
-  // Players who share one computer in turn must each type their force's password: an entry
-  // remembered from an earlier turn would open the force to whoever sits down next.
-  if (!HotSeat() && PasswordMatches(stored, g_enteredPasswords[force])) return 1;
+  const bool remembered = PasswordMatches(stored, g_enteredPasswords[force]);
+  if (g_replayState != 0) {
+    // A replay plays as players in turn on one computer, but its viewer gives each password
+    // once, when it begins, and not again at every minute or step it loads.
+    if (remembered && (s_replayPasswordsGiven & g_forceBits[force]) != 0) return 1;
+  } else if (!HotSeat() && remembered) {
+    // Players who share one computer in turn must each type their force's password: an entry
+    // remembered from an earlier turn would open the force to whoever sits down next.
+    return 1;
+  }
   char accepted[PASSWORD_FIELD_SIZE] = {};
   const int result = RunPrompt(force, accepted);
   if (redraw != 0) RedrawMapWindow();
   UpdateMenusForState();
-  if (result != 0) std::memcpy(g_enteredPasswords[force], accepted, PASSWORD_FIELD_SIZE);
+  if (result != 0) {
+    std::memcpy(g_enteredPasswords[force], accepted, PASSWORD_FIELD_SIZE);
+    if (g_replayState != 0) {
+      s_replayPasswordsGiven = std::uint16_t(s_replayPasswordsGiven | g_forceBits[force]);
+    }
+  }
   std::memset(accepted, 0, sizeof accepted);
   return result;
+}
+
+void ForgetReplayPasswords() {
+  s_replayPasswordsGiven = 0;
 }
 
 int CheckAllForcePasswords(int redraw) {

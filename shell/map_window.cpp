@@ -27,6 +27,7 @@
 #include "shell/place_names.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/ui/sprite_sheet.h"
+#include "shell/situation_map.h"
 #include "shell/status_bar.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
@@ -467,6 +468,9 @@ void RefreshPlayerView() {
   }
   RenderMapOffscreen();
   DrawMapOverlays();
+  // Every window that shows units shows what this view may see: an open Situation Map keeps
+  // no marks of another viewer's (a password may be asked next).
+  DrawSituationMap();
   if (g_mainWindow) InvalidatePortRect(g_mainWindow, nullptr);
   RedrawMapWindow();
 }

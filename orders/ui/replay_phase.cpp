@@ -128,6 +128,10 @@ void WaitWhilePaused() {
 void ReplayNextMinute() {
   const bool step = g_replayStep != 0;
   const bool forward = g_replayStep == kStepForward;
+  // Where the replay is: a step, back or forward, or a rewind that fails goes back there.
+  const std::int16_t turn = g_turn;
+  const std::int16_t hour = g_clockHour;
+  const std::int16_t minute = g_clockMinute;
   if (g_replayStep == kStepBack) {
     --g_turn;
     ShiftDisplayedMinute(-1);
@@ -136,7 +140,8 @@ void ReplayNextMinute() {
     ShiftDisplayedMinute(1);
   }
   // The game in memory is given up only for a save that reads cleanly (LoadSavedGame keeps it
-  // otherwise), so a missing or damaged save leaves the replay where it was.
+  // otherwise), so a missing or damaged save, or a refused password, leaves the replay where it
+  // was: its window's time and turn stay those of the map.
   const std::int32_t labels = g_plotUnitNames;
   const int loaded = LoadNextAutosave();
   g_plotUnitNames = labels;
@@ -155,10 +160,9 @@ void ReplayNextMinute() {
     if (g_replayState == REPLAY_PLAYING) g_combatRunning = 1;
     return;
   }
-  if (forward) {
-    --g_turn;
-    ShiftDisplayedMinute(-1);
-  }
+  g_turn = turn;
+  g_clockHour = hour;
+  g_clockMinute = minute;
   g_replayStep = 0;
   g_replayState = REPLAY_PAUSED;
   ShowReplayTimeAndTurn();

@@ -25,6 +25,7 @@
 #include "setup/umpire_ai.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
+#include "shell/force_passwords.h"
 #include "shell/game_loading.h"
 #include "shell/main_window.h"
 #include "shell/map_scrolling.h"
@@ -306,6 +307,7 @@ int RunStartScreen() {
   g_replayState = 0;
   g_replayStep = 0;
   g_replayFirstTurn = 0;
+  ForgetReplayPasswords();
   // The next replay starts with the window's requests off: no rewind, no pause each minute.
   g_replayPauseEachMinute = 0;
   g_replayRewind = 0;

@@ -38,6 +38,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "shell/situation_map.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
 #include "toolbox/colors.h"
@@ -73,10 +74,22 @@ void InvalidateMap() {
   if (g_mainWindow != nullptr) InvalidatePortRect(g_mainWindow, nullptr);
 }
 
+// The map and an open Situation Map show what the sides may now see.
 void RebuildMap() {
   RenderMapOffscreen();
   DrawMapOverlays();
+  DrawSituationMap();
   RedrawMapWindow();
+}
+
+// The sides set up on this seat: until a side's set-up is over, a save keeps its waiting units
+// waiting (a save in the first side's orders must not take the second side's set-up away).
+void SetUpToCome(std::uint16_t forces) {
+  g_setupToComeForces = forces;
+}
+
+void SetUpOver(int force) {
+  g_setupToComeForces = std::uint16_t(g_setupToComeForces & ~g_forceBits[force]);
 }
 
 // The side's waiting units are set up, then its follow-on groups get their entry points.
@@ -89,7 +102,9 @@ bool SetUpSide(int force) {
   for (TaskGroup* g = g_forces[force].groups; g != nullptr && g_quitRequested == 0; g = g->next) {
     if (IsPendingFollowOnGroup(g)) FollowOnEntryDialog(force, g, nullptr);
   }
-  return !Abandoned();
+  if (Abandoned()) return false;
+  SetUpOver(force);
+  return true;
 }
 
 void OrdersItem(int item, bool checked) {
@@ -120,6 +135,7 @@ void ShowOtherSide(int other, int flag) {
 int StartSolitaireGame() {
   // 1.
   g_showStartScreen = 0;
+  SetUpToCome(g_forceBits[FORCE_BLUE]);
   DisableMenuItemAt(g_fileMenu, 8);
   DisableMenuItemAt(g_fileMenu, 9);
   g_orderingForce = FORCE_BLUE;
@@ -146,6 +162,7 @@ int StartSolitaireGame() {
     if (IsPendingFollowOnGroup(g)) FollowOnEntryDialog(FORCE_BLUE, g, nullptr);
   }
   // 7.
+  SetUpOver(FORCE_BLUE);
   InvalidateMap();
   OrderOffMapArtilleryFirst(FORCE_BLUE);
   OrderOffMapArtilleryFirst(FORCE_RED);
@@ -157,6 +174,7 @@ int StartHotSeatGame() {
   // 1.
   g_orderingForce = FORCE_BLUE;
   g_showStartScreen = 0;
+  SetUpToCome(std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]));
   SetMenusOrdersPhase();
   // 2. A scenario that holds a side's fog of war back until set-up ends shows that side's
   // set-up to the other player.
@@ -240,6 +258,8 @@ int StartNetworkOrMailGame() {
   };
   const Side sides[2] = {{blueHere && !keepsNone, FORCE_BLUE, FORCE_RED, kShowRedToBlue},
                          {redHere && !keepsNone, FORCE_RED, FORCE_BLUE, kShowBlueToRed}};
+  SetUpToCome(std::uint16_t((sides[0].here ? g_forceBits[FORCE_BLUE] : 0) |
+                            (sides[1].here ? g_forceBits[FORCE_RED] : 0)));
   // 4, 5.
   for (const Side& s : sides) {
     if (!s.here) continue;

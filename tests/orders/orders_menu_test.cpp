@@ -13,12 +13,14 @@
 #include "combat/victory.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/passwords.h"
 #include "gamedata/terrain_grid.h"
 #include "network/net_messages.h"
 #include "network/net_state.h"
 #include "network/transport.h"
 #include "network/ui/comms_window.h"
 #include "network/ui/comms_window_actions.h"
+#include "orders/ordering_force.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/orders_time_limit.h"
 #include "orders/run_out.h"
@@ -624,6 +626,71 @@ TEST_F(OrdersMenu, AFloatingWindowStaysInFrontWhenTheMapIsClicked) {
     c.close();
     g_ordersPhaseRunning = 1;
   }
+}
+
+// The units of the force whose 7 x 7 mark the open Situation Map shows whole.
+int SituationMarks(int force) {
+  constexpr int kMarkCells[3][2] = {{0, 0}, {64, 8}, {72, 8}};  // Blue's and Red's cells
+  PortRecord* w = g_situationMapWindow;
+  int shown = 0;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+    const int x = int(u->position.h * g_situationMapScale) + 1;
+    const int y = int(u->position.v * g_situationMapScale) + 16;
+    bool whole = true;
+    for (int dy = 0; dy < 7 && whole; ++dy) {
+      for (int dx = 0; dx < 7 && whole; ++dx) {
+        whole = (pf::GetPixelAt(*w->dc, x + dx, y + dy) & 0xFFFFFF) ==
+                (pf::GetPixelAt(*g_spriteSheetDC, kMarkCells[force][0] + dx,
+                                kMarkCells[force][1] + dy) &
+                 0xFFFFFF);
+      }
+    }
+    shown += whole ? 1 : 0;
+  }
+  return shown;
+}
+
+// Two players on one computer with the Situation Map open: when Red's turn ends and Blue is
+// chosen, the Situation Map shows no Red unit while Blue's password is asked, nor after it
+// (Blue has spotted none), as the map does.
+TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
+  g_gameMode = MODE_HOT_SEAT;
+  g_ownForce = 0;
+  g_fogChosenForces = std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) u->spottedByMask = 0;
+  }
+  ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
+  ASSERT_EQ(SelectOrderingForce(FORCE_BLUE, NO_FORCE, 0), 1);
+  ASSERT_EQ(SelectOrderingForce(NO_FORCE, FORCE_RED, 0), 1);
+  g_mapLargerThanScreen = 1;
+  ShowSituationMap();
+  ASSERT_NE(g_situationMapWindow, nullptr);
+  ASSERT_GT(SituationMarks(FORCE_RED), 0) << "Red's own units are shown in its turn";
+  int redWhileAsked = -1;
+  int blueWhileAsked = -1;
+  script().Call([this, &redWhileAsked, &blueWhileAsked] {
+    ASSERT_EQ(FrontAlertText(), "This game is protected by a force password.");
+    redWhileAsked = SituationMarks(FORCE_RED);
+    blueWhileAsked = SituationMarks(FORCE_BLUE);
+    script().TypeText("bluepw");
+    auto* prompt = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    ASSERT_NE(prompt, nullptr);
+    const DialogItem* ok = FindDialogItem(prompt, 1);
+    ASSERT_NE(ok, nullptr);
+    const pf::Point at = pf::ClientToScreen(prompt->window, {(ok->rect.left + ok->rect.right) / 2,
+                                                             (ok->rect.top + ok->rect.bottom) / 2});
+    script().Click(at.x, at.y);
+  });
+  ASSERT_EQ(SelectOrderingForce(FORCE_RED, FORCE_BLUE, 1), 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(redWhileAsked, 0) << "Red's units while Blue's password is asked";
+  EXPECT_EQ(blueWhileAsked, 0) << "Blue's units while its password is asked";
+  EXPECT_EQ(SituationMarks(FORCE_RED), 0) << "Red's units in Blue's turn";
+  EXPECT_GT(SituationMarks(FORCE_BLUE), 0) << "Blue's own units in its turn";
+  CloseSituationMap();
+  g_forces[FORCE_BLUE].password[0] = '\0';
 }
 
 TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {

@@ -696,6 +696,45 @@ TEST_F(OrdersRules, RunOutMovesUnitsWithoutFireAndStopsOnRequest) {
   delete arming;
 }
 
+// Stopping a run-out brings back the fog of war it lifted, as a load of the game would set it
+// for the seat, and shows the player that view; a No to stopping leaves the fog off.
+TEST_F(OrdersRules, StoppingARunOutBringsTheFogOfWarBack) {
+  const std::uint16_t both = std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
+  struct Case {
+    const char* name;
+    int mode, umpireTools, stop;
+    std::uint16_t fog;
+  };
+  const Case cases[] = {
+      {"solitaire", MODE_SOLITAIRE, 0, 1, std::uint16_t(g_forceBits[FORCE_RED])},
+      {"hot seat with umpire tools", MODE_HOT_SEAT, 1, 1, both},
+      {"not stopped", MODE_SOLITAIRE, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_gameMode = static_cast<std::int16_t>(c.mode);
+    g_umpireTools = static_cast<std::int16_t>(c.umpireTools);
+    g_fogChosenForces = both;
+    g_fogForces = std::uint16_t(both & ~g_forceBits[FORCE_BLUE]);
+    host_.yesNo = 1;
+    host_.allPasswords = 1;
+    ASSERT_EQ(StartGameRunOut(), 1);
+    ASSERT_EQ(g_runOutActive, 1);
+    ASSERT_EQ(g_fogForces, 0);
+    const int refreshes = presenter_.refreshes;
+    host_.yesNo = c.stop;
+    StopGameRunOut(1);
+    EXPECT_EQ(g_runOutActive, c.stop ? 0 : 1);
+    EXPECT_EQ(g_fogForces, c.fog);
+    if (c.stop) {
+      EXPECT_GT(presenter_.refreshes, refreshes) << "the view was not refreshed";
+    } else {
+      StopGameRunOut(0);
+    }
+  }
+  g_fogChosenForces = 0;
+}
+
 // A run-out minute counts an objective as a combat minute does: a force whose mission is to
 // hold the objective counts that alone, any other force each hold goal it holds.
 TEST_F(OrdersRules, ARunOutMinuteCountsTheObjectiveAsACombatMinuteDoes) {

@@ -1,16 +1,22 @@
 // The replay of a game from the automatic saves SaveGame writes: stepping forward and back,
 // gaps in the saves, rewind, play and pause, the last save and a damaged one.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/keys.h"
+#include "shell/force_passwords.h"
+#include "toolbox/ui/dialogs.h"
 
 namespace {
 
@@ -192,6 +198,148 @@ TEST_F(Replay, ADamagedSaveLeavesTheGameAsItWas) {
   EXPECT_EQ(after, units);
   EXPECT_EQ(g_replayState, REPLAY_PAUSED);
   EXPECT_TRUE(Refused());
+}
+
+// The password prompt on show: the line that names the force, as the prompt draws it, and its
+// window (each prompt is a window of its own).
+std::string PromptLine(pf::Window* window) {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    for (DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next) {
+      const std::string text = i->text;
+      if (text.rfind("Enter the password for ", 0) != 0) continue;
+      *window = w;
+      return text;
+    }
+  }
+  return {};
+}
+
+class ReplayPasswords : public Replay {
+ protected:
+  void SetUp() override {
+    Replay::SetUp();
+    ForgetReplayPasswords();
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
+    ASSERT_TRUE(SetForcePassword(g_forces[FORCE_RED].password, "redpw"));
+  }
+  void TearDown() override {
+    ForgetReplayPasswords();
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+    Replay::TearDown();
+  }
+
+  // From a script step: answers each password prompt that comes with its force's password and
+  // notes the prompt's line; a prompt that does not come leaves the rest of the script unread.
+  void AnswerPrompts(int tries = 40) {
+    pf::Window window = nullptr;
+    const std::string line = PromptLine(&window);
+    // The prompt just answered may still be on show while it takes the keys in.
+    if (!line.empty() && window == answered_) {
+      script().Wait(5);
+      script().Call([this, tries] { AnswerPrompts(tries); });
+      return;
+    }
+    if (line.empty()) {
+      if (tries == 0) return;
+      script().Wait(5);
+      script().Call([this, tries] { AnswerPrompts(tries - 1); });
+      return;
+    }
+    answered_ = window;
+    prompts_.push_back(line);
+    script().TypeText(line.find("Blue") != std::string::npos ? "bluepw" : "redpw");
+    auto* prompt = reinterpret_cast<PortRecord*>(pf::GetWindowWord(window));
+    const DialogItem* ok = FindDialogItem(prompt, 1);
+    ASSERT_NE(ok, nullptr);
+    const pf::Point at = pf::ClientToScreen(
+        window, {(ok->rect.left + ok->rect.right) / 2, (ok->rect.top + ok->rect.bottom) / 2});
+    script().Click(at.x, at.y);
+    script().Call([this] { AnswerPrompts(); });
+  }
+
+  // The prompts one replay pass with a click on the window's item showed.
+  std::vector<std::string> PromptsOfPass(std::int32_t item) {
+    prompts_.clear();
+    script().Call([this, item] {
+      ClickDialogItemThen(item, [this] { script().Call([this] { AnswerPrompts(); }); });
+    });
+    RunReplayPhase();
+    script().ClearScript();
+    return prompts_;
+  }
+
+  std::vector<std::string> prompts_;
+  pf::Window answered_ = nullptr;
+};
+
+// Each protected force is asked once, when the replay begins (a password typed earlier in the
+// run included), and not again at a later minute, step or rewind.
+TEST_F(ReplayPasswords, AreAskedOnceWhenTheReplayBegins) {
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  std::snprintf(g_enteredPasswords[FORCE_BLUE], sizeof g_enteredPasswords[FORCE_BLUE], "bluepw");
+  const std::vector<std::string> both = {"Enter the password for Blue:",
+                                         "Enter the password for Red:"};
+  prompts_.clear();
+  script().Call([this] { AnswerPrompts(); });
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  script().ClearScript();
+  EXPECT_EQ(prompts_, both) << "when the replay begins";
+  const struct {
+    const char* what;
+    std::int32_t item;
+  } passes[] = {{"a step forward", kForward}, {"another step forward", kForward},
+                {"a step back", kBack},       {"rewind", kRewind},
+                {"a played minute", kPlay}};
+  for (const auto& pass : passes) {
+    EXPECT_EQ(PromptsOfPass(pass.item), std::vector<std::string>{}) << pass.what;
+    g_combatRunning = 0;
+  }
+  EXPECT_FALSE(Refused());
+}
+
+// The replay window's time and turn as it draws them.
+std::string ReplayTimeAndTurn() {
+  const DialogItem* time = FindDialogItem(g_replayWindow, 206);
+  const DialogItem* turn = FindDialogItem(g_replayWindow, 207);
+  if (time == nullptr || turn == nullptr) return "no replay window";
+  return std::string(time->text) + " " + turn->text;
+}
+
+// A step back or a rewind to a save that cannot be loaded leaves the replay where it was: the
+// map's turn and the window's time and turn, as a failed step forward does.
+TEST_F(Replay, AFailedStepBackOrRewindLeavesTheReplayWhereItWas) {
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  for (int i = 0; i < 3; ++i) PassWithClick(kForward);
+  ASSERT_EQ(TankTurn(), 3);
+  // Every save before the one on show is damaged.
+  for (const auto& e : fs::directory_iterator(SaveFolder())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("AutoSave0004", 0) != 0) std::ofstream(e.path()) << "not a saved game";
+  }
+  const std::int16_t turn = g_turn;
+  const std::string shown = ReplayTimeAndTurn();
+  ASSERT_NE(shown.find("Turn: 4"), std::string::npos) << shown;
+  for (std::int32_t item : {kBack, kRewind}) {
+    SCOPED_TRACE(item == kBack ? "a step back" : "rewind");
+    script().Call([this, item] {
+      ClickDialogItemThen(item, [this] {
+        // The loader reports the damaged file in two alerts.
+        script().Call([this] {
+          PressKeyWhenShownThen(1, pf::kVkReturn, [this] { script().PressKey(pf::kVkReturn); });
+        });
+      });
+    });
+    RunReplayPhase();
+    EXPECT_EQ(g_turn, turn);
+    EXPECT_EQ(TankTurn(), 3);
+    EXPECT_EQ(ReplayTimeAndTurn(), shown);
+    EXPECT_EQ(g_replayState, REPLAY_PAUSED);
+    EXPECT_EQ(g_replayRewind, 0);
+  }
 }
 
 TEST_F(Replay, FindAutosaveFileTakesTheFirstMatchInNameOrder) {

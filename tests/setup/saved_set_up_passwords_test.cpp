@@ -1,12 +1,14 @@
-// A saved game that still has set-up to do, loaded again on one computer or by mail: before the
-// start sequence shows or changes anything of a side that already has a password, the side's
-// password is asked. A wrong or empty answer leaves the side's password, its units and orders,
-// and the file as they were, and brings the start screen back.
+// A saved game that still has set-up to do, saved and loaded again on one computer or by mail: a
+// save keeps the set-up still to come; before the start sequence shows or changes anything of a
+// side that already has a password, the side's password is asked. A wrong or empty answer leaves
+// the side's password, its units and orders, and the file as they were, and brings the start
+// screen back.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -247,6 +249,113 @@ TEST_F(SavedSetUpPasswords, APlayByMailSeatIsAskedItsSidesPasswordBeforeItsSetUp
   });
   EXPECT_EQ(RunStartScreen(), 0);
   ExpectRefused(file);
+}
+
+// Red's first unit of the sample waits for Red's set-up (the sample sets up Blue only).
+UnitRecord* MakeRedUnitWait() {
+  UnitRecord* u = g_forces[FORCE_RED].units;
+  if (u != nullptr) u->state = UNIT_AWAITING_SETUP;
+  return u;
+}
+
+UnitRecord* UnitWithId(int force, uint32_t id) {
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if (u->unitId == id) return u;
+  }
+  return nullptr;
+}
+
+// Red's set-up: its password chosen empty, its waiting unit deployed in its area, its Reserve
+// brought in at the east edge; `then` runs in Red's first orders.
+void ScriptRedSetUp(std::function<void()> then) {
+  pf::HeadlessBackend& s = pf::Headless();
+  s.Call([] {
+    EXPECT_EQ(g_orderingForce, FORCE_RED);
+    EXPECT_EQ(FrontAlertText().rfind("Red: Enter a password", 0), 0u) << FrontAlertText();
+  });
+  s.TypeText("\n\n");
+  setuptest::ScriptDeployAllAt(1700, 400, [then] {
+    setuptest::ScriptEntryPoint(1975, 700, [then] { pf::Headless().Call(then); });
+  });
+}
+
+// Blue saves in its first orders while Red's set-up is still to come: Red's waiting unit stays
+// waiting, in the running game (Red's deployment window takes it next) and in the file (the
+// loaded game runs Red's set-up again).
+TEST_F(SavedSetUpPasswords, ASaveInBluesFirstOrdersLeavesRedsSetUpToCome) {
+  const std::string sample = Sample();
+  const std::string saved = Saved();
+  static uint32_t waiting = 0;
+  static PackedPoint from{};
+  auto deployed = [] {
+    UnitRecord* u = UnitWithId(FORCE_RED, waiting);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->state, UNIT_ON_MAP);
+    EXPECT_EQ(u->position.h, 1700);
+    EXPECT_EQ(u->position.v, 400);
+  };
+  setuptest::ScriptClickItem(CHOICE_HOT_SEAT, {}, [sample, saved, deployed] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.PressKey(pf::kVkReturn);
+    s.TypeText(sample + "\n");
+    s.Call([] {
+      UnitRecord* u = MakeRedUnitWait();
+      ASSERT_NE(u, nullptr);
+      waiting = u->unitId;
+      from = u->position;
+    });
+    s.TypeText(std::string(kBluePassword) + "\n\n");
+    setuptest::ScriptDeployAllAt(250, 500, [saved, deployed] {
+      setuptest::ScriptEntryPoint(20, 400, [saved, deployed] {
+        pf::Headless().Call([saved, deployed] {
+          ASSERT_STREQ(g_messageLine1, kBlueOrders);
+          for (int i = 0; i < 40; ++i) pf::Headless().PressKey(pf::kVkBack);
+          pf::Headless().TypeText(saved + "\n");
+          ASSERT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+          UnitRecord* u = UnitWithId(FORCE_RED, waiting);
+          ASSERT_NE(u, nullptr);
+          EXPECT_EQ(u->state, UNIT_AWAITING_SETUP) << "the save placed Red's waiting unit";
+          EXPECT_EQ(u->position.h, from.h);
+          EXPECT_EQ(u->position.v, from.v);
+          g_requestedOrderingForce = NO_FORCE;
+          // Scripted once the save's own keys were taken.
+          ScriptRedSetUp([deployed] {
+            deployed();
+            g_showStartScreen = 1;
+          });
+        });
+      });
+    });
+  });
+  RunStartScreen();
+  ASSERT_TRUE(fs::exists(saved_)) << "no save was written";
+  ASSERT_TRUE(script().ScriptExhausted());
+
+  ScriptLoadSaved(CHOICE_HOT_SEAT, [deployed] {
+    pf::HeadlessBackend& s = pf::Headless();
+    s.Call([] {
+      EXPECT_EQ(g_setupPendingForce, FORCE_RED);
+      UnitRecord* u = UnitWithId(FORCE_RED, waiting);
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(u->state, UNIT_AWAITING_SETUP) << "the file holds Red's unit placed";
+      EXPECT_EQ(FrontAlertText(), kAskedForPassword);
+    });
+    s.TypeText(std::string(kBluePassword) + "\n\n");
+    s.Call([] { EXPECT_EQ(FrontAlertText(), kChoosePassword); });
+    s.TypeText(std::string(kBluePassword) + "\n\n");
+    s.Call([] {
+      EXPECT_STREQ(g_messageLine1, kBlueOrders);
+      g_requestedOrderingForce = NO_FORCE;
+    });
+    ScriptRedSetUp([deployed] {
+      deployed();
+      g_requestedOrderingForce = NO_FORCE;
+    });
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  EXPECT_EQ(g_showStartScreen, 0);
+  EXPECT_EQ(g_orderingForce, NO_FORCE);
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
@@ -256,9 +257,12 @@ TEST_F(GameLoading, ANewGameKeepsNothingOfTheLastGamesStateOrPermissions) {
   };
   for (const KeptByte& k : keptBytes) *k.value = 1;
   g_gameSource = 3;
+  // A set-up still to come of a game given up keeps no unit of the next game waiting in a save.
+  g_setupToComeForces = 0x6;
   ResetGame();
   for (const KeptByte& k : keptBytes) EXPECT_EQ(*k.value, 0) << k.what;
   EXPECT_EQ(g_gameSource, 0);
+  EXPECT_EQ(g_setupToComeForces, 0) << "set-up still to come";
   const std::string sample = pf::GamePath((root_ / "_Battles" / "Sample.sce").string());
   for (const Kept& k : kept) *k.value = 4;
   setuptest::ScriptSampleSolitaireStart(sample);
