@@ -193,14 +193,14 @@ void ShiftClickOnMap() {
   ToggleUnitSelection(u);
 }
 
-DragStep NextDragStep(PackedPoint* local) {
+DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until) {
   pf::Point screen;
-  const int step = NextHeldMouse(&screen);
+  const int step = NextHeldMouse(&screen, until);
   if (step == HELD_MOUSE_INTERRUPTED) return DRAG_NETWORK_MESSAGE;
   if (step == HELD_MOUSE_RELEASED) return DRAG_RELEASED;
   *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
   GlobalToLocal(local);
-  return DRAG_MOVED;
+  return step == HELD_MOUSE_TIME ? DRAG_TIME : DRAG_MOVED;
 }
 
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {

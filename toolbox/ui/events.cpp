@@ -182,7 +182,7 @@ void RestWhileHeldUntilTick(std::uint32_t tick) {
   pf::WaitForInput();
 }
 
-int NextHeldMouse(pf::Point* screen) {
+int NextHeldMouse(pf::Point* screen, const std::uint32_t* until) {
   for (;;) {
     if (pf::LoopIdle()) return HELD_MOUSE_INTERRUPTED;
     pf::Message m;
@@ -199,6 +199,13 @@ int NextHeldMouse(pf::Point* screen) {
     if (!pf::LeftButtonIsDown()) {
       *screen = pf::GetCursorPos();
       return HELD_MOUSE_RELEASED;
+    }
+    if (until != nullptr) {
+      if (std::int32_t(pf::Milliseconds() - *until) >= 0) {
+        *screen = pf::GetCursorPos();
+        return HELD_MOUSE_TIME;
+      }
+      pf::WakeAt(*until);
     }
     pf::WaitForInput();
   }

@@ -45,12 +45,19 @@ void RestWhileHeldUntilTick(std::uint32_t tick);
 template <typename Step>
 void RepeatWhileHeld(int firstTicks, int repeatTicks, Step&& step);
 // What a loop that follows the mouse by its messages meets next (NextHeldMouse).
-enum HeldMouseStep { HELD_MOUSE_RELEASED = 0, HELD_MOUSE_MOVED = 1, HELD_MOUSE_INTERRUPTED = 2 };
+enum HeldMouseStep {
+  HELD_MOUSE_RELEASED = 0,
+  HELD_MOUSE_MOVED = 1,
+  HELD_MOUSE_INTERRUPTED = 2,
+  HELD_MOUSE_TIME = 3
+};
 // Waits, resting, for the next mouse move (its screen point in *screen) or the left button's
 // release (taken; the point where it went up) of a loop that follows every move of a drag. Other
 // input that comes meanwhile is dropped, as a drag drops it; without a release message and with
-// the button up (the program lost the focus), the release at the cursor.
-int NextHeldMouse(pf::Point* screen);
+// the button up (the program lost the focus), the release at the cursor. With `until` (a time of
+// pf::Milliseconds), the wait also ends when that time has come with the button still held:
+// HELD_MOUSE_TIME, the cursor in *screen.
+int NextHeldMouse(pf::Point* screen, const std::uint32_t* until = nullptr);
 // The cursor in the current port's local coordinates.
 void GetMouse(PackedPoint* out);
 
