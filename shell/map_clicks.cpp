@@ -377,19 +377,6 @@ int PickMapPoint(PackedPoint* out, int cursor) {
   std::memcpy(prompt, g_messageLine1, sizeof prompt);
   prompt[sizeof prompt - 1] = '\0';
   for (;;) {
-    if (g_cursorReadout != 0) {
-      PackedPoint mouse;
-      GetMouse(&mouse);
-      if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
-        ShowPointReadout(mouse);
-        if (prompt[0] != '\0') {
-          char readout[sizeof g_messageLine1];
-          std::memcpy(readout, g_messageLine1, sizeof readout);
-          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
-        }
-      }
-      lastMouse = mouse;
-    }
     const int what = GetNextEvent(-1, &g_event, 0, nullptr);
     bool done = false;
     if (what == EVENT_MOUSE_DOWN) {
@@ -414,6 +401,20 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     if (Network()) {
       NetIdle();
       if (g_pendingMessageType != 0) break;
+    }
+    // The read-out is taken after the event, so that the loop rests showing where the mouse is.
+    if (g_cursorReadout != 0) {
+      PackedPoint mouse;
+      GetMouse(&mouse);
+      if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
+        ShowPointReadout(mouse);
+        if (prompt[0] != '\0') {
+          char readout[sizeof g_messageLine1];
+          std::memcpy(readout, g_messageLine1, sizeof readout);
+          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
+        }
+      }
+      lastMouse = mouse;
     }
     if (what == EVENT_NONE) IdleUntilInput(0);
   }
