@@ -34,6 +34,20 @@ bool IsInputMessage(unsigned kind) {
   }
 }
 
+bool IsKeyboardMessage(unsigned kind) {
+  switch (kind) {
+    case kMsgKeyDown:
+    case kMsgKeyUp:
+    case kMsgChar:
+    case kMsgSysKeyDown:
+    case kMsgSysKeyUp:
+    case kMsgSysChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PostMessage(Window window, unsigned kind, WParam wParam, LParam lParam) {
   if (window && !IsWindow(window)) return false;
   Ws().queue.push_back(Message{window, kind, wParam, lParam, Milliseconds(), Ws().cursor});
@@ -117,6 +131,40 @@ void IdleWait() {
   PresentIfDue(true);
   const int bound = TakeWaitBound();
   if (bound != 0) CurrentBackend().IdleWait(bound);
+}
+
+bool TakeMessageLeavingKeys(Message* message) {
+  WindowSystem& ws = Ws();
+  for (;;) {
+    const auto it = std::find_if(ws.queue.begin(), ws.queue.end(),
+                                 [](const Message& m) { return !IsKeyboardMessage(m.kind); });
+    if (it != ws.queue.end()) {
+      *message = *it;
+      ws.queue.erase(it);
+      return true;
+    }
+    if (ws.raw.empty()) CurrentBackend().PumpInput(0);
+    if (!ProcessOneRawInput()) break;
+  }
+  if (Window w = FindWindowToPaint()) {
+    *message = Message{w, kMsgPaint, 0, 0, Milliseconds(), ws.cursor};
+    return true;
+  }
+  ReapOpeners();
+  PresentIfDue(false);
+  return false;
+}
+
+void WaitLeavingKeys() {
+  ReapOpeners();
+  WindowSystem& ws = Ws();
+  if (!ws.raw.empty() || FindWindowToPaint() ||
+      std::any_of(ws.queue.begin(), ws.queue.end(),
+                  [](const Message& m) { return !IsKeyboardMessage(m.kind); }))
+    return;
+  PresentIfDue(true);
+  const int bound = TakeWaitBound();
+  if (bound != 0) CurrentBackend().PumpInput(bound);
 }
 
 void PresentFrameIfDue() {

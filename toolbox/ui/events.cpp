@@ -88,14 +88,10 @@ bool IsMapScrollBar(pf::Window w) {
 
 }  // namespace
 
-int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
-  event->what = EVENT_NONE;
-  event->message = 0;
-  event->when = 0;
-  event->where = {};
-  event->modifiers = 0;
-  pf::Message m;
-  if (!pf::PeekMessage(&m, true)) return EVENT_NONE;
+namespace {
+
+// The event a message taken out of the queue makes (GetNextEvent).
+int EventOfMessage(int mask, EventRecord* event, const pf::Message& m, const Region* region) {
   event->windowMessage = m;
   event->where = ToPacked(m.point);
   event->when = pf::Milliseconds();
@@ -153,6 +149,30 @@ int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
     default:
       return Dispatched(m);
   }
+}
+
+void ClearEvent(EventRecord* event) {
+  event->what = EVENT_NONE;
+  event->message = 0;
+  event->when = 0;
+  event->where = {};
+  event->modifiers = 0;
+}
+
+}  // namespace
+
+int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
+  ClearEvent(event);
+  pf::Message m;
+  if (!pf::PeekMessage(&m, true)) return EVENT_NONE;
+  return EventOfMessage(mask, event, m, region);
+}
+
+int GetNextMouseDownEvent(EventRecord* event) {
+  ClearEvent(event);
+  pf::Message m;
+  if (!pf::TakeMessageLeavingKeys(&m)) return EVENT_NONE;
+  return EventOfMessage(EVENT_MASK_MOUSE_DOWN, event, m, nullptr);
 }
 
 int EventAvailable(int, EventRecord* event) {

@@ -18,6 +18,9 @@ extern volatile std::int32_t g_delayAbort;
 // the program does not handle as events are dispatched to their windows (EVENT_NONE). sleep is
 // ignored; region (screen coordinates, may be null) makes a mouse move outside it an event.
 int GetNextEvent(int mask, EventRecord* event, int sleep, const Region* region);
+// GetNextEvent asked for mouse-down events only, by a loop that takes no keys: they stay queued,
+// in order, for the loop after it (rest with pf::WaitLeavingKeys, which they do not end).
+int GetNextMouseDownEvent(EventRecord* event);
 // 1 when a window message is waiting (it stays in the queue; only the record's message copy
 // is filled), else 0.
 int EventAvailable(int ignored, EventRecord* event);
