@@ -312,6 +312,9 @@ pf::LResult MapToolWindowProc(pf::Window window, unsigned kind, pf::WParam wPara
       }
       break;
     case pf::kMsgPaint:
+      // Asked for now (a held scroll bar paints each step): the map is painted as its update
+      // event would paint it. A paint found by the event loop comes as an update event instead.
+      if (ours) MapToolPaintMap();
       return 0;
     case pf::kMsgClose:
       // A close from the system is File > Quit, and is refused while Quit is greyed.

@@ -10,6 +10,7 @@
 #include "network/transport.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
+#include "platform/ui/clock.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message.h"
@@ -82,20 +83,55 @@ struct Sight {
   std::int32_t rangeCap = 0;
 };
 
-// Follows the mouse to a new end point: edge scrolling, the line, the cursor and the read-out.
-// False when the end point left the grid (the tool ends).
-bool FollowMouse(const Sight& sight, RubberLine* line, PackedPoint mouse, int* cursor) {
+// How often the map scrolls while the mouse stays in the edge zone, moving or still.
+constexpr std::uint32_t kEdgeScrollRepeatMs = 100;
+
+bool Reached(std::uint32_t time) {
+  return std::int32_t(pf::Milliseconds() - time) >= 0;
+}
+
+// Edge scrolling paced by the clock: a step as the mouse comes into the edge zone, then one every
+// kEdgeScrollRepeatMs while it stays there, whether it moves or not.
+struct EdgeScroll {
+  bool stepping = false;  // a step was made and the mouse has stayed in the zone since
+  std::uint32_t next = 0;
+
+  // The step the mouse asks for now; false outside the zone or before the next step is due.
+  bool Due(PackedPoint mouse, int* dh, int* dv) {
+    EdgeScrollStep(mouse, dh, dv);
+    if (*dh == 0 && *dv == 0) {
+      stepping = false;
+      return false;
+    }
+    return !stepping || Reached(next);
+  }
+  void Leave() { stepping = false; }
+  void Stepped() {
+    stepping = true;
+    next = pf::Milliseconds() + kEdgeScrollRepeatMs;
+  }
+  // The time of the next step while the mouse stays in the zone, else null.
+  const std::uint32_t* Wake() const { return stepping ? &next : nullptr; }
+};
+
+// Follows the mouse to a new end point: the edge scroll step (dh, dv; 0 for none), the line, the
+// cursor and the read-out. A scroll moves *mouse with the view, so that it stays the map point
+// under the cursor. False when the end point left the grid (the tool ends).
+bool FollowMouse(const Sight& sight, RubberLine* line, PackedPoint* mouse, int* cursor,
+                 EdgeScroll* edge, int dh, int dv) {
   line->Erase();
-  int dh = 0, dv = 0;
-  EdgeScrollStep(mouse, &dh, &dv);
   if (dh != 0 || dv != 0) {
+    const ShortRect before = g_viewRect;
     ScrollMapView(1, dh, dv);
     if (g_mainWindow != nullptr) pf::UpdateWindow(g_mainWindow->window);
+    mouse->h = std::int16_t(mouse->h + g_viewRect.left - before.left);
+    mouse->v = std::int16_t(mouse->v + g_viewRect.top - before.top);
+    edge->Stepped();
   }
-  line->Draw(sight.start, mouse);
+  line->Draw(sight.start, *mouse);
   char text[256] = {};
   const int next = ReadLineOfSight(sight.start, sight.elevation, sight.thermal, sight.aircraft,
-                                   sight.rangeCap, mouse, text);
+                                   sight.rangeCap, *mouse, text);
   if (next == 0) return false;
   if (next != *cursor) {
     SetCursorShape(next);
@@ -185,20 +221,30 @@ void LosToolFromUnit(UnitRecord* unit) {
   int cursor = CURSOR_LOS_CLEAR;
   SetCursorShape(cursor);
   RubberLine line;
-  PackedPoint last = {-32768, -32768};
+  EdgeScroll edge;
+  PackedPoint drawn = {-32768, -32768};  // the end of the line drawn
+  PackedPoint seen = {-32768, -32768};   // the mouse's point looked at last, on the map or not
   for (;;) {
     if (g_ordersPhaseRunning) UpdateOrdersTimeLimitBox(0);
-    const PackedPoint mouse = MouseMapPoint();
-    if (Moved(mouse, last) && PointInRect(mouse, g_mapRect)) {
-      last = mouse;
-      if (!FollowMouse(sight, &line, mouse, &cursor)) break;
+    PackedPoint mouse = MouseMapPoint();
+    seen = mouse;
+    if (PointInRect(mouse, g_mapRect)) {
+      int dh = 0, dv = 0;
+      const bool scroll = edge.Due(mouse, &dh, &dv);
+      if (scroll || Moved(mouse, drawn)) {
+        if (!FollowMouse(sight, &line, &mouse, &cursor, &edge, scroll ? dh : 0, scroll ? dv : 0))
+          break;
+        drawn = seen = mouse;
+      }
+    } else {
+      edge.Leave();
     }
     const int what = GetNextEvent(-1, &g_event, 0, nullptr);
     if (what == EVENT_MOUSE_DOWN) break;
     if (what == EVENT_KEY_DOWN) {
       line.Erase();
       if (HandlePlainKey(int(g_event.message)) == 0) break;
-      last = {-32768, -32768};
+      drawn = {-32768, -32768};
       SetCursorShape(cursor);
       continue;
     }
@@ -207,7 +253,12 @@ void LosToolFromUnit(UnitRecord* unit) {
       NetIdle();
       if (g_pendingMessageType != 0) break;
     }
-    if (what == EVENT_NONE && !Moved(MouseMapPoint(), last)) IdleUntilInput(0);
+    // Nothing new to draw: rest until input, the next edge scroll step or the countdown's next
+    // second.
+    if (what == EVENT_NONE && !Moved(MouseMapPoint(), seen)) {
+      if (const std::uint32_t* step = edge.Wake()) pf::WakeAt(*step);
+      IdleUntilInputOrTicks(TicksToNextCountdownChange());
+    }
   }
   EndTool(&line, saved);
 }
@@ -239,16 +290,24 @@ void LosToolFromPoint(int thermal) {
   int cursor = CURSOR_LOS_CLEAR;
   SetCursorShape(cursor);
   PackedPoint last = sight.start;
+  EdgeScroll edge;
   // The line follows the mouse while the button that picked the start is held; a pick whose
-  // button is up already draws none.
+  // button is up already draws none. A still mouse in the edge zone goes on scrolling.
   for (bool held = pf::LeftButtonIsDown(); held;) {
     PackedPoint mouse;
-    const DragStep step = NextDragStep(&mouse);
+    const DragStep step = NextDragStep(&mouse, edge.Wake());
     if (step == DRAG_NETWORK_MESSAGE && AnyUnitSelected()) DeselectAllUnits();
-    if (step != DRAG_MOVED) break;
-    if (!Moved(mouse, last) || !PointInRect(mouse, g_mapRect)) continue;
+    if (step != DRAG_MOVED && step != DRAG_TIME) break;
+    if (!PointInRect(mouse, g_mapRect)) {
+      edge.Leave();
+      continue;
+    }
+    int dh = 0, dv = 0;
+    const bool scroll = edge.Due(mouse, &dh, &dv);
+    if (!scroll && !Moved(mouse, last)) continue;
+    if (!FollowMouse(sight, &line, &mouse, &cursor, &edge, scroll ? dh : 0, scroll ? dv : 0))
+      break;
     last = mouse;
-    if (!FollowMouse(sight, &line, mouse, &cursor)) break;
   }
   EndTool(&line, saved);
 }

@@ -193,14 +193,14 @@ void ShiftClickOnMap() {
   ToggleUnitSelection(u);
 }
 
-DragStep NextDragStep(PackedPoint* local) {
+DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until) {
   pf::Point screen;
-  const int step = NextHeldMouse(&screen);
+  const int step = NextHeldMouse(&screen, until);
   if (step == HELD_MOUSE_INTERRUPTED) return DRAG_NETWORK_MESSAGE;
   if (step == HELD_MOUSE_RELEASED) return DRAG_RELEASED;
   *local = {std::int16_t(screen.y), std::int16_t(screen.x)};
   GlobalToLocal(local);
-  return DRAG_MOVED;
+  return step == HELD_MOUSE_TIME ? DRAG_TIME : DRAG_MOVED;
 }
 
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
@@ -336,7 +336,8 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
       NetIdle();
       if (g_pendingMessageType != 0) break;
     }
-    if (what == EVENT_NONE) IdleUntilInput(0);
+    // Rest until input or the countdown's next second.
+    if (what == EVENT_NONE) IdleUntilInputOrTicks(TicksToNextCountdownChange());
   }
   if (lines != PickLines::kNone) ClearMessageLines();
   SetCursorShape(CURSOR_ARROW);
@@ -377,19 +378,6 @@ int PickMapPoint(PackedPoint* out, int cursor) {
   std::memcpy(prompt, g_messageLine1, sizeof prompt);
   prompt[sizeof prompt - 1] = '\0';
   for (;;) {
-    if (g_cursorReadout != 0) {
-      PackedPoint mouse;
-      GetMouse(&mouse);
-      if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
-        ShowPointReadout(mouse);
-        if (prompt[0] != '\0') {
-          char readout[sizeof g_messageLine1];
-          std::memcpy(readout, g_messageLine1, sizeof readout);
-          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
-        }
-      }
-      lastMouse = mouse;
-    }
     const int what = GetNextEvent(-1, &g_event, 0, nullptr);
     bool done = false;
     if (what == EVENT_MOUSE_DOWN) {
@@ -414,6 +402,20 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     if (Network()) {
       NetIdle();
       if (g_pendingMessageType != 0) break;
+    }
+    // The read-out is taken after the event, so that the loop rests showing where the mouse is.
+    if (g_cursorReadout != 0) {
+      PackedPoint mouse;
+      GetMouse(&mouse);
+      if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
+        ShowPointReadout(mouse);
+        if (prompt[0] != '\0') {
+          char readout[sizeof g_messageLine1];
+          std::memcpy(readout, g_messageLine1, sizeof readout);
+          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
+        }
+      }
+      lastMouse = mouse;
     }
     if (what == EVENT_NONE) IdleUntilInput(0);
   }

@@ -37,12 +37,14 @@ void RubberBandSelect();
 // ended it, else 1.
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port);
 // What the next step of a drag with the left button held brought.
-enum DragStep { DRAG_RELEASED, DRAG_MOVED, DRAG_NETWORK_MESSAGE };
+enum DragStep { DRAG_RELEASED, DRAG_MOVED, DRAG_NETWORK_MESSAGE, DRAG_TIME };
 // Waits for the next step of a drag in the current port: a mouse move with its point in the
 // port's local coordinates, the button's release, or in a network game a pending
 // message. The network is served meanwhile; a paint waits for the drag's end, as do the
 // messages that are not input (a close request), and other input is dropped (NextHeldMouse).
-DragStep NextDragStep(PackedPoint* local);
+// With `until` (a time of pf::Milliseconds) the wait also ends at that time with the button
+// still held: DRAG_TIME, the cursor's point in *local.
+DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until = nullptr);
 // Places the selected units at the map point during set-up (or with umpire tools), in list
 // order until one is refused; otherwise only deselects.
 void PlaceSelectedUnitsAt(int force, PackedPoint point);

@@ -112,14 +112,18 @@ double DragRangeThumb(PackedPoint start) {
     if (p.h != lastX) {
       lastX = p.h;
       const int x = p.h - shift;
-      value = DragEngagementRange(x, maximum);
-      int left = x - 3;
-      if (x - 3 < 18 || value < 1) left = 18;
-      if (x - 3 > 95 || value >= maximum) left = 95;
-      InvalidatePortRect(g_ordersWindow, &g_rangeThumbRect);
-      PlaceThumb(left + shift);
-      ShowValue(value);
-      Redraw();
+      const double next = DragEngagementRange(x, maximum);
+      // The thumb and the value move only when the rounded value changes.
+      if (next != value) {
+        value = next;
+        int left = x - 3;
+        if (x - 3 < 18 || value < 1) left = 18;
+        if (x - 3 > 95 || value >= maximum) left = 95;
+        InvalidatePortRect(g_ordersWindow, &g_rangeThumbRect);
+        PlaceThumb(left + shift);
+        ShowValue(value);
+        Redraw();
+      }
     }
     if (!LeftButtonDown()) break;
     pf::WaitForInput();  // until the mouse moves or is released

@@ -21,6 +21,7 @@
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/support_windows.h"
 #include "orders/ui/unit_action_menu.h"
+#include "platform/ui/message.h"
 #include "shell/alerts.h"
 #include "shell/map_interaction.h"
 #include "shell/menu_dispatch.h"
@@ -160,17 +161,21 @@ void InvalidateTrpMarkers() {
 
 namespace {
 
-// Waits for a click on the map; 99 when a network message must be served first.
+// Waits for a click on the map; 99 when a network message must be served first. Keys typed
+// meanwhile stay queued for the orders loop, and do not end the rest.
 int WaitForMarkerClick() {
   for (;;) {
-    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    const int what = GetNextMouseDownEvent(&g_event);
     if (what == EVENT_MOUSE_DOWN) return 0;
     if (what == EVENT_UPDATE) DispatchUpdate();
     if ((g_gameMode & MODE_NETWORK) != 0) {
       NetIdle();
       if (g_pendingMessageType != 0) return 99;
     }
-    if (what == EVENT_NONE) IdleUntilInput(0);
+    if (what == EVENT_NONE) {
+      WakeForNetworkClocks();
+      pf::WaitLeavingKeys();
+    }
   }
 }
 

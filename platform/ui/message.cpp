@@ -34,6 +34,20 @@ bool IsInputMessage(unsigned kind) {
   }
 }
 
+bool IsKeyboardMessage(unsigned kind) {
+  switch (kind) {
+    case kMsgKeyDown:
+    case kMsgKeyUp:
+    case kMsgChar:
+    case kMsgSysKeyDown:
+    case kMsgSysKeyUp:
+    case kMsgSysChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PostMessage(Window window, unsigned kind, WParam wParam, LParam lParam) {
   if (window && !IsWindow(window)) return false;
   Ws().queue.push_back(Message{window, kind, wParam, lParam, Milliseconds(), Ws().cursor});
@@ -76,6 +90,12 @@ namespace {
 bool g_wakeAsked = false;
 std::uint32_t g_wakeAt = 0;
 
+// An opener that has ended leaves its descriptor readable until it is reaped, and that would end
+// every wait for input at once: each wait reaps first.
+void ReapOpeners() {
+  if (OpenersRunning()) ReapEndedOpeners();
+}
+
 bool AnythingPending() {
   WindowSystem& ws = Ws();
   return !ws.queue.empty() || !ws.raw.empty() || FindWindowToPaint();
@@ -98,6 +118,7 @@ void WakeAt(std::uint32_t ms) {
 }
 
 void WaitMessage() {
+  ReapOpeners();
   if (AnythingPending()) return;
   PresentIfDue(true);
   const int bound = TakeWaitBound();
@@ -105,10 +126,45 @@ void WaitMessage() {
 }
 
 void IdleWait() {
+  ReapOpeners();
   if (AnythingPending()) return;
   PresentIfDue(true);
   const int bound = TakeWaitBound();
   if (bound != 0) CurrentBackend().IdleWait(bound);
+}
+
+bool TakeMessageLeavingKeys(Message* message) {
+  WindowSystem& ws = Ws();
+  for (;;) {
+    const auto it = std::find_if(ws.queue.begin(), ws.queue.end(),
+                                 [](const Message& m) { return !IsKeyboardMessage(m.kind); });
+    if (it != ws.queue.end()) {
+      *message = *it;
+      ws.queue.erase(it);
+      return true;
+    }
+    if (ws.raw.empty()) CurrentBackend().PumpInput(0);
+    if (!ProcessOneRawInput()) break;
+  }
+  if (Window w = FindWindowToPaint()) {
+    *message = Message{w, kMsgPaint, 0, 0, Milliseconds(), ws.cursor};
+    return true;
+  }
+  ReapOpeners();
+  PresentIfDue(false);
+  return false;
+}
+
+void WaitLeavingKeys() {
+  ReapOpeners();
+  WindowSystem& ws = Ws();
+  if (!ws.raw.empty() || FindWindowToPaint() ||
+      std::any_of(ws.queue.begin(), ws.queue.end(),
+                  [](const Message& m) { return !IsKeyboardMessage(m.kind); }))
+    return;
+  PresentIfDue(true);
+  const int bound = TakeWaitBound();
+  if (bound != 0) CurrentBackend().PumpInput(bound);
 }
 
 void PresentFrameIfDue() {
@@ -116,6 +172,7 @@ void PresentFrameIfDue() {
 }
 
 void WaitForInput() {
+  ReapOpeners();
   WindowSystem& ws = Ws();
   if (!ws.raw.empty() || std::any_of(ws.queue.begin(), ws.queue.end(),
                                      [](const Message& m) { return IsInputMessage(m.kind); }))
@@ -203,6 +260,7 @@ bool TakeQueuedInput(Message* message) {
 }  // namespace
 
 bool TakeInputMessage(Message* message) {
+  ReapOpeners();
   if (Ws().raw.empty()) CurrentBackend().PumpInput(0);
   return TakeQueuedInput(message);
 }
@@ -223,6 +281,7 @@ bool LoopIdle() {
 }
 
 bool TakeInputWhileHeld() {
+  ReapOpeners();
   WindowSystem& ws = Ws();
   if (ws.raw.empty()) CurrentBackend().PumpInput(0);
   do {
@@ -241,6 +300,7 @@ LoopInput NextLoopInput(Message* message, const std::uint32_t* until) {
     // The wait ends by the loop's own time and by any time the program asked for; data on a
     // connection may end it sooner, and the loop then only looks at the clock again.
     int bound = TakeWaitBound();
+    ReapOpeners();
     if (until) {
       const int left = std::max(0, int(std::int32_t(*until - Milliseconds())));
       bound = bound < 0 ? left : std::min(bound, left);

@@ -220,6 +220,11 @@ void IdleWait();
 // that is not input (a loop that follows a held button leaves those for after it).
 void PresentFrameIfDue();
 void WaitForInput();
+// For a loop that takes no keys (they stay queued, in order, for the loop after it): as
+// PeekMessage removing, but keyboard messages are passed over; and a wait as WaitMessage's that
+// queued keyboard messages do not end.
+bool TakeMessageLeavingKeys(Message* message);
+void WaitLeavingKeys();
 // The loops a player waits in (menus, scroll bars, drags, message boxes, and the toolbox's and the
 // program's own) give the program its idle work at every round through the one hook it installs:
 // the hook keeps the program's network moving, and answers true when something waits that the
@@ -250,6 +255,8 @@ bool TranslateMessage(const Message& message);
 
 // Mouse, key, character and wheel messages.
 bool IsInputMessage(unsigned kind);
+// Key and character messages (the system's included).
+bool IsKeyboardMessage(unsigned kind);
 
 // Drops every message and all pending raw input (tests start clean).
 void ClearMessageQueue();

@@ -123,7 +123,13 @@ void TrackBar(Window window, int bar, Point start) {
   }
   Changed(window, bar);
   SetCapture(window);
-  if (part != kPartThumb) SendMessage(notify, kind, code, barParam);
+  // Each step is painted before the loop waits again: the window that follows the bar shows
+  // every step of the hold, not only where it ended.
+  auto step = [&](WParam what) {
+    SendMessage(notify, kind, what, barParam);
+    if (IsWindow(notify)) UpdateWindow(notify);
+  };
+  if (part != kPartThumb) step(code);
   Point mouse = start;
   // The repeats keep to the clock, whatever else wakes the loop meanwhile.
   std::uint32_t nextRepeat = Milliseconds() + kFirstRepeatMs;
@@ -136,7 +142,7 @@ void TrackBar(Window window, int bar, Point start) {
     if (got == LoopInput::kEnd) break;  // ends as at the release
     if (got == LoopInput::kTime) {      // held: repeat while the mouse stays on the part
       nextRepeat = Milliseconds() + kRepeatMs;
-      if (PartAt(r, vertical, *s, mouse) == part) SendMessage(notify, kind, code, barParam);
+      if (PartAt(r, vertical, *s, mouse) == part) step(code);
       continue;
     }
     if (m.kind == kMsgMouseMove || m.kind == kMsgNcMouseMove) {
@@ -153,7 +159,7 @@ void TrackBar(Window window, int bar, Point start) {
       if (pos != s->trackPosition) {
         s->trackPosition = pos;
         Changed(window, bar);
-        SendMessage(notify, kind, kScrollThumbTrack | (WParam(std::uint16_t(pos)) << 16), barParam);
+        step(kScrollThumbTrack | (WParam(std::uint16_t(pos)) << 16));
       }
     } else if (m.kind == kMsgLButtonUp || m.kind == kMsgNcLButtonUp) {
       break;

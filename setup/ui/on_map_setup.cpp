@@ -165,17 +165,8 @@ void DeploymentKey() {
 void RunDeploymentLoop(int force) {
   PackedPoint lastReadout{-1, -1};
   while (g_deploymentWindow != nullptr && !Abandoned()) {
-    if (g_cursorReadout != 0 && g_mainWindow != nullptr) {
-      PackedPoint p;
-      PortRecord* saved = SetCurrentPort(g_mainWindow);
-      GetMouse(&p);
-      SetCurrentPort(saved);
-      if ((p.h != lastReadout.h || p.v != lastReadout.v) && PointInRect(p, g_mapRect)) {
-        ShowPointReadout(p);
-        lastReadout = p;
-      }
-    }
-    switch (GetNextEvent(-1, &g_event, 0, nullptr)) {
+    const int what = GetNextEvent(-1, &g_event, 0, nullptr);
+    switch (what) {
       case EVENT_MOUSE_DOWN:
         DeploymentClick(force);
         break;
@@ -186,13 +177,22 @@ void RunDeploymentLoop(int force) {
       case EVENT_UPDATE:
         DispatchUpdate();
         break;
-      case EVENT_NONE:
-        IdleUntilInput(0);
-        break;
       default:
         break;
     }
     if (NetworkGame()) NetIdleAndHandle();
+    // The read-out is taken after the event, so that the loop rests showing where the mouse is.
+    if (g_cursorReadout != 0 && g_mainWindow != nullptr) {
+      PackedPoint p;
+      PortRecord* saved = SetCurrentPort(g_mainWindow);
+      GetMouse(&p);
+      SetCurrentPort(saved);
+      if ((p.h != lastReadout.h || p.v != lastReadout.v) && PointInRect(p, g_mapRect)) {
+        ShowPointReadout(p);
+        lastReadout = p;
+      }
+    }
+    if (what == EVENT_NONE && g_deploymentWindow != nullptr && !Abandoned()) IdleUntilInput(0);
   }
 }
 

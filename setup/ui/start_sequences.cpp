@@ -411,14 +411,6 @@ void RunForceOrdersLoop(int force) {
   PackedPoint lastReadout{-1, -1};
   while (!Abandoned() && g_ordersPhaseRunning != 0 &&
          g_requestedOrderingForce == g_orderingForce) {
-    if (g_cursorReadout != 0) {
-      PackedPoint p;
-      GetMouse(&p);
-      if ((p.h != lastReadout.h || p.v != lastReadout.v) && PointInRect(p, g_mapRect)) {
-        ShowPointReadout(p);
-        lastReadout = p;
-      }
-    }
     ServeSupportWindowRequest();
     if (g_pendingOrdersUnit != nullptr) {
       UnitRecord* unit = g_pendingOrdersUnit;
@@ -428,8 +420,18 @@ void RunForceOrdersLoop(int force) {
     }
     // The orders loop's own handling: an Alt-click opens the support marker under it, the
     // wheel scrolls the map and redraws the range circle.
+    const int what = ServeOrdersLoopEvent(1);
+    // The read-out is taken after the event, so that the loop rests showing where the mouse is.
+    if (g_cursorReadout != 0) {
+      PackedPoint p;
+      GetMouse(&p);
+      if ((p.h != lastReadout.h || p.v != lastReadout.v) && PointInRect(p, g_mapRect)) {
+        ShowPointReadout(p);
+        lastReadout = p;
+      }
+    }
     // Nothing came: rest until input does, unless something asks the loop to act or end.
-    if (ServeOrdersLoopEvent(1) == EVENT_NONE && !Abandoned() && g_ordersPhaseRunning != 0 &&
+    if (what == EVENT_NONE && !Abandoned() && g_ordersPhaseRunning != 0 &&
         g_requestedOrderingForce == g_orderingForce && g_supportWindowRequest == 0 &&
         g_pendingOrdersUnit == nullptr) {
       IdleUntilInput(0);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "map_tool_fixture.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/input.h"
+#include "platform/ui/scrollbar.h"
 
 namespace {
 
@@ -299,6 +301,58 @@ TEST_F(MapToolWindowTest, ScrollBarsAndArrowsScrollInsideTheMap) {
     EXPECT_EQ(maptool::g_viewRect.left, c.wantLeft);
   }
   EXPECT_EQ(g_mainWindow->dc->origin.y, maptool::g_viewRect.top);
+}
+
+// A held arrow and a dragged thumb scroll the map step by step, and each step is painted before
+// the bar waits again: the map follows the bar while it is held instead of jumping at the release.
+TEST_F(MapToolWindowTest, TheMapFollowsAHeldArrowAndADraggedThumbAtEachStep) {
+  NewMapFrom("Map500c.bmp", 2000, 1500);
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  ASSERT_NE(g_horizontalScrollBar, nullptr);
+  const pf::Rect bar = pf::GetWindowRect(g_horizontalScrollBar);
+  const int middle = (bar.top + bar.bottom) / 2, arrow = bar.Height();
+  // What the window shows in the middle of the view is the map there, and the view moved.
+  int lastLeft = -1;
+  auto step = [&lastLeft](const char* what) {
+    return [&lastLeft, what] {
+      SCOPED_TRACE(what);
+      EXPECT_NE(maptool::g_viewRect.left, lastLeft) << "the view did not move";
+      lastLeft = maptool::g_viewRect.left;
+      const int h = maptool::g_viewRect.left + 150, v = maptool::g_viewRect.top + 150;
+      EXPECT_EQ(pf::GetPixelAt(*g_mainWindow->dc, h, v) & 0xFFFFFF,
+                pf::GetPixelAt(*g_mapPicture->dc, h, v) & 0xFFFFFF)
+          << "the window does not show the map at " << maptool::g_viewRect.left;
+    };
+  };
+  // The right arrow held: the press, the first repeat at 350 ms, then every 60 ms.
+  script().MoveMouse(bar.right - arrow / 2, middle);
+  script().MouseDown();
+  script().Call(step("the press"));
+  script().Wait(355);
+  script().Call(step("the first repeat"));
+  for (int i = 0; i < 3; ++i) {
+    script().Wait(60);
+    script().Call(step("a repeat"));
+  }
+  script().MouseUp();
+  Drain();
+  EXPECT_EQ(maptool::g_viewRect.left, 5 * 20);
+  // The thumb dragged to the right in three moves.
+  const pf::ScrollInfo info = pf::GetScrollInfo(g_horizontalScrollBar, pf::kBarControl);
+  const int track = bar.Width() - 2 * arrow, range = info.maximum - info.minimum;
+  const int size = std::clamp(int(std::int64_t(track) * info.page / (range + 1)), 8, track);
+  const int span = range - (info.page - 1);
+  const int thumbAt =
+      bar.left + arrow + int(std::int64_t(track - size) * info.position / span) + size / 2;
+  script().MoveMouse(thumbAt, middle);
+  script().MouseDown();
+  for (int i = 1; i <= 3; ++i) {
+    script().MoveMouse(thumbAt + 40 * i, middle);
+    script().Call(step("a thumb move"));
+  }
+  script().MouseUp();
+  Drain();
+  EXPECT_GT(maptool::g_viewRect.left, 5 * 20);
 }
 
 }  // namespace

@@ -192,4 +192,42 @@ TEST_F(RangeThumb, ADragPastAnEndHoldsTheThumbWhereTheDrawingPutsIt) {
   }
 }
 
+// A drag moves the thumb only when the value it shows changes (a step of 100 m is some two and a
+// half pixels): the moves in between leave the thumb and the value where they are.
+TEST_F(RangeThumb, ADragMovesTheThumbOnlyWhenTheValueChanges) {
+  UnitRecord* tank = Tank(150);
+  script().Call([this] {
+    const ShortRect track = Track();
+    const int y = (track.top + track.bottom) / 2;
+    const Drawn at = Look();
+    const int x0 = (at.left + at.right) / 2;
+    const pf::Point thumb = Screen(x0, y);
+    script().MoveMouse(thumb.x, thumb.y);
+    script().MouseDown();
+    script().Wait(100);
+    for (int dx = 1; dx <= 8; ++dx) {
+      const pf::Point p = Screen(x0 + dx, y);
+      script().MoveMouse(p.x, p.y);
+      script().Call([] {});
+      Record(&seen_);
+    }
+    script().MouseUp();
+    script().Wait(400);
+    Close();
+  });
+  RunUnitOrdersWindow(tank);
+  ASSERT_EQ(seen_.size(), 8u);
+  int changes = 0;
+  for (std::size_t i = 1; i < seen_.size(); ++i) {
+    SCOPED_TRACE("move " + std::to_string(i + 1) + ", " + seen_[i].field + " m");
+    if (seen_[i].field == seen_[i - 1].field) {
+      EXPECT_EQ(seen_[i].left, seen_[i - 1].left) << "the thumb moved without the value";
+    } else {
+      ++changes;
+      EXPECT_GT(seen_[i].left, seen_[i - 1].left);
+    }
+  }
+  EXPECT_GE(changes, 2);
+}
+
 }  // namespace

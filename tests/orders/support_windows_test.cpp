@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
@@ -30,11 +31,13 @@
 #include "orders/ui/target_priorities_window.h"
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "setup/game_reset.h"
 #include "setup/ui/start_sequences.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/dialog_items.h"
 #include "tools/combatrun/combat_harness.h"
@@ -386,6 +389,38 @@ TEST_F(SupportWindows, OverlappingMarkersSpreadForTheClickAndGoBack) {
   EXPECT_EQ(PickSupportMarker(target, &kind, &art, &air), 0);
   EXPECT_EQ(b->markerRect.left, target.h + 3 - 15);
   EXPECT_EQ(b->markerRect.top, target.v + 2 - 14);
+}
+
+// Keys typed while the markers are spread stay queued for the orders loop, and the wait for the
+// click rests while they wait.
+TEST_F(SupportWindows, KeysTypedWhileTheMarkersAreSpreadStayForTheOrdersLoop) {
+  const PackedPoint target = InView(400, 300);
+  ArtilleryRecord* a = OffMapBattery(1002);
+  ArtilleryRecord* b = OffMapBattery(1004);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  StartArtilleryMission(a, ARTY_HE, target, 0);
+  StartArtilleryMission(b, ARTY_HE, At(target.h + 3, target.v + 2), 0);
+  g_plotFireSupport = 1;
+  pf::testing::RestProbe probe;
+  script().PressKey('A');
+  for (int i = 0; i < 3; ++i) {
+    script().Call([&probe] { probe.Hold(); });
+    script().Wait(100);
+    script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the wait spins"; });
+  }
+  const pf::Point empty = ScreenOf(At(target.h + 200, target.v + 150));
+  script().Click(empty.x, empty.y);
+  int kind = 0;
+  ArtilleryRecord* art = nullptr;
+  AirSortieRecord* air = nullptr;
+  EXPECT_EQ(PickSupportMarker(target, &kind, &art, &air), 0);
+  std::vector<pf::WParam> keys;
+  pf::Message m;
+  while (pf::PeekMessage(&m, true) && m.kind != pf::kMsgPaint) {
+    if (m.kind == pf::kMsgKeyDown) keys.push_back(m.wParam);
+  }
+  EXPECT_EQ(keys, std::vector<pf::WParam>{'A'}) << "the key was lost";
 }
 
 TEST_F(SupportWindows, AnArtilleryMarkerClickedInTheAirWindowHandsOverToTheArtilleryWindow) {

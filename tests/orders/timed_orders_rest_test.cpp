@@ -4,6 +4,7 @@
 // second as it comes, and still ends at its limit.
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/window.h"
+#include "shell/los_tool.h"
+#include "shell/map_interaction.h"
 #include "shell/status_bar.h"
 #include "toolbox/ui/events.h"
 
@@ -194,6 +197,71 @@ TEST_F(TimedOrdersRest, ANetworkGameLooksAtTheNetworkEveryQuarterSecond) {
   }
   EXPECT_GE(counting.size(), 6u);
   ExpectEachRestShowsItsSecond(counting);
+}
+
+// The pickers a player may stay in during a timed phase (a unit to pick, the line of sight from
+// a unit) show the countdown too: with the mouse still they rest until its next second, and each
+// rest shows the second it stands for.
+TEST_F(TimedOrdersRest, ThePickersRestUntilTheCountdownsNextSecond) {
+  UnitRecord* unit = g_forces[FORCE_BLUE].units;
+  while (unit != nullptr && unit->state != UNIT_ON_MAP) unit = unit->next;
+  ASSERT_NE(unit, nullptr);
+  const struct Case {
+    const char* loop;
+    std::function<void()> run;
+  } cases[] = {
+      {"unit picker",
+       [] {
+         int cancelled = 0;
+         PortRecord* window = nullptr;
+         PickUnitByClick(nullptr, 0, &cancelled, 0, &window);
+       }},
+      {"line of sight from a unit", [unit] { LosToolFromUnit(unit); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    IdleDisplay display;
+    g_ordersPhaseRunning = 1;
+    g_ordersTimeLimit = 60;
+    g_ordersTimeExpired = 0;
+    RestartOrdersDeadline();
+    const pf::Point still = pf::ClientToScreen(
+        g_mainWindow->window,
+        pf::ToDevice(*g_mainWindow->dc, pf::Point{unit->position.h + 30, unit->position.v + 20}));
+    pf::Headless().MoveMouse(still.x, still.y);
+    // Three seconds with the mouse still, then a click ends the loop.
+    const std::uint32_t start = TickCount();
+    bool clicked = false;
+    display.whileTimePasses = [start, still, &clicked] {
+      if (clicked || TickCount() - start < 180) return;
+      clicked = true;
+      pf::Headless().Click(still.x, still.y);
+    };
+    try {
+      c.run();
+    } catch (const std::runtime_error& e) {
+      ADD_FAILURE() << "the loop waited without a time: " << e.what();
+      pf::Headless().ClearScript();
+    }
+    pf::Message m;  // the click's release, left for the loop after the picker
+    while (pf::PeekMessage(&m, true) && m.kind != pf::kMsgPaint) {
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_GE(display.rests.size(), 3u);
+    EXPECT_LE(display.rests.size(), 6u);
+    // A rest for each second, none longer than its second, and the countdown on show changes
+    // from one second to the next.
+    for (std::size_t i = 0; i < display.rests.size(); ++i) {
+      const IdleDisplay::Rest& r = display.rests[i];
+      EXPECT_LE(r.waitMs, (r.ticksLeft % 60 + 1) * 1000 / 60 + 1) << r.ticksLeft << " ticks left";
+      if (i == 0) continue;
+      const IdleDisplay::Rest& before = display.rests[i - 1];
+      EXPECT_EQ(before.ticksLeft / 60 - r.ticksLeft / 60, 1) << "a second passed without a rest";
+      EXPECT_FALSE(before.countdown == r.countdown)
+          << "the countdown stood at " << r.ticksLeft << " ticks left";
+    }
+    g_ordersPhaseRunning = 0;
+  }
 }
 
 }  // namespace

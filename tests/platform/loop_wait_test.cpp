@@ -4,9 +4,19 @@
 // follows a held button sees the release behind a close request, which waits for after it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/ui/documents.h"
+
 #include "platform/ui/input.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/scrollbar.h"
@@ -227,6 +237,122 @@ TEST_F(LoopWaitTest, AHeldLoopSeesTheReleaseBehindACloseRequest) {
     EXPECT_EQ(m.wParam, WParam('B'));
     Drain();
   }
+}
+
+// A document opener (the guide's) that has ended leaves its descriptor readable until it is reaped:
+// every wait of the platform reaps it, so that none is woken again and again while the player
+// holds a button, a menu or a box open after the opener ended.
+TEST_F(LoopWaitTest, AnEndedOpenerWakesNoWaitAgain) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("korvan_opener_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path opener = dir / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+  ::chmod(opener.c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  // Opens a document with the opener above and waits (in real time) until it has ended.
+  auto openerEnded = [&] {
+    ::setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+    const bool opened = OpenDocument("guide.pdf", win_, kMsgUser + 9);
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(OpenersRunning());
+    ASSERT_TRUE(WatchedDescriptorReady(-1));
+  };
+  // Half a second in which the loop is made to wait five times (it would only poll the script
+  // otherwise).
+  RestProbe* probe = nullptr;
+  auto pause = [&probe] {
+    for (int i = 0; i < 5; ++i) {
+      Headless().Call([&probe] { probe->Hold(); });
+      Headless().Wait(100);
+    }
+  };
+  const Point thumb = BarAt(16 + 92 + 9);
+  auto held = [pause](Point at, std::function<void()> loop) {
+    return [at, loop, pause] {
+      Headless().MoveMouse(at.x, at.y);
+      Headless().MouseDown();
+      pause();
+      Headless().MoveMouse(at.x, at.y + 20);
+      Headless().MouseUp();
+      loop();
+    };
+  };
+  auto dispatchThePress = [] {
+    Message m;
+    while (PeekMessage(&m, true)) {
+      DispatchMessage(m);
+      if (m.kind == kMsgLButtonDown || m.kind == kMsgNcLButtonDown) return;
+    }
+  };
+  auto takeThePress = [] {
+    Message m;
+    while (!TakeInputMessage(&m) || m.kind != kMsgLButtonDown) {
+    }
+  };
+  const struct Case {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"held scroll thumb", held(thumb, dispatchThePress)},
+      {"menu held open", held(Title(0), dispatchThePress)},
+      {"message box",
+       [this, pause] {
+         pause();
+         Headless().PressKey(kVkEscape);
+         MessageBox(win_, "Quit?", "Question", kBoxOkCancel);
+       }},
+      {"held button (TakeInputWhileHeld, WaitForInput)",
+       held({300, 300},
+            [takeThePress] {
+              takeThePress();
+              while (TakeInputWhileHeld()) WaitForInput();
+            })},
+      {"input taken one by one (TakeInputMessage, WaitForInput)",
+       held({300, 300},
+            [] {
+              Message m;
+              for (;;) {
+                if (!TakeInputMessage(&m)) {
+                  WaitForInput();
+                } else if (m.kind == kMsgLButtonUp) {
+                  break;
+                }
+              }
+            })},
+      {"idle loop (IdleWait)",
+       [pause] {
+         pause();
+         Headless().PressKey('A');
+         Message m;
+         for (;;) {
+           if (!TakeInputMessage(&m)) {
+             IdleWait();
+           } else if (m.kind == kMsgKeyUp) {
+             break;
+           }
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetScrollPosition(bar_, kBarControl, 500);
+    Drain();
+    openerEnded();
+    RestProbe rest;
+    rest.WakeOnWatchedData(true);
+    probe = &rest;
+    c.run();
+    Drain();
+    probe = nullptr;
+    EXPECT_FALSE(OpenersRunning());
+    EXPECT_GE(rest.Waits(), 5) << "the loop rests";
+    EXPECT_EQ(rest.DataWakes(), 0) << "woken " << rest.DataWakes() << " times in "
+                                   << rest.Waits() << " waits";
+    EXPECT_FALSE(MenuOpen());
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,27 @@
 // A hot-seat side's private first orders serve what the orders phase serves: the Orders menu's
-// support windows, the unit orders window, the wheel.
+// support windows, the unit orders window, the wheel. The loops that show the cursor read-out
+// rest showing the point under the mouse.
 #include "setup/ui/start_sequences.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "orders/orders_loop_fixture.h"
+#include "orders/ui/deployment_window.h"
 #include "orders/ui/orders_windows.h"
 #include "platform/ui/keys.h"
+#include "setup/ui/on_map_setup.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
+#include "shell/map_interaction.h"
 #include "shell/map_window.h"
+#include "shell/message_lines.h"
+#include "tests/platform/rest_probe.h"
+#include "tests/setup/sample_start.h"
+#include "toolbox/ui/events.h"
+#include "toolbox/ui/ports.h"
 
 namespace {
 
@@ -63,6 +77,87 @@ TEST_F(ForceOrdersLoop, TheWheelScrollsTheMapEightyUnits) {
   s.Call([] { g_requestedOrderingForce = NO_FORCE; });
   RunForceOrdersLoop(FORCE_BLUE);
   EXPECT_EQ(g_viewRect.top, view.top + 80);
+}
+
+class CursorReadoutLoops : public OrdersLoopTest {
+ protected:
+  void TearDown() override {
+    if (g_deploymentWindow != nullptr) DisposeProgramWindow(g_deploymentWindow);
+    g_deploymentWindow = nullptr;
+    g_cursorReadout = 0;
+    g_ordersPhaseRunning = 0;
+    g_quitRequested = 0;
+    OrdersLoopTest::TearDown();
+  }
+  // The read-out's text for a map point.
+  static std::string ReadoutOf(PackedPoint p) {
+    ShowPointReadout(p);
+    const std::string text = g_messageLine1;
+    ClearMessageLines();
+    return text;
+  }
+};
+
+// With the cursor read-out on, a loop that shows it rests showing the point the mouse moved to,
+// not the one before the move.
+TEST_F(CursorReadoutLoops, EachLoopRestsShowingThePointUnderTheMouse) {
+  g_gameMode = MODE_HOT_SEAT;
+  g_orderingForce = FORCE_BLUE;
+  g_requestedOrderingForce = FORCE_BLUE;
+  g_cursorReadout = 1;
+  const struct Case {
+    const char* loop;
+    std::function<void()> end;  // scripts what ends the loop
+    std::function<void()> run;
+  } cases[] = {
+      {"deployment", [] { pf::Headless().Call([] { g_quitRequested = 1; }); },
+       [] {
+         RunOnMapSetup(FORCE_BLUE);
+         g_quitRequested = 0;
+       }},
+      {"force orders",
+       [] { pf::Headless().Call([] { g_requestedOrderingForce = NO_FORCE; }); },
+       [] {
+         g_ordersPhaseRunning = 1;
+         RunForceOrdersLoop(FORCE_BLUE);
+         g_requestedOrderingForce = FORCE_BLUE;
+       }},
+      {"map point pick", [] { pf::Headless().PressKey(pf::kVkEscape); },
+       [] {
+         PackedPoint picked;
+         PickMapPoint(&picked, CURSOR_LOS_CLEAR);
+       }},
+  };
+  const ShortRect view = g_viewRect;
+  const PackedPoint a{std::int16_t(view.top + 150), std::int16_t(view.left + 200)};
+  const PackedPoint b{std::int16_t(view.top + 350), std::int16_t(view.left + 450)};
+  const std::string textA = ReadoutOf(a), textB = ReadoutOf(b);
+  ASSERT_NE(textA, textB);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loop);
+    pf::testing::RestProbe probe;
+    pf::HeadlessBackend& s = script();
+    const pf::Point at = setuptest::OnScreen(g_mainWindow, a.h, a.v);
+    const pf::Point to = setuptest::OnScreen(g_mainWindow, b.h, b.v);
+    // The loop rests at a; the move to b comes while it rests.
+    s.MoveMouse(at.x, at.y);
+    s.Call([&probe] { probe.Hold(); });
+    s.MoveMouse(to.x, to.y);
+    s.Call([&probe] { probe.Hold(); });
+    std::string shown;
+    bool rested = false;
+    s.Call([&] {
+      rested = probe.Rested();
+      shown = g_messageLine1;
+
+    });
+    c.end();
+    s.MoveMouse(to.x, to.y);  // wakes a loop that rests before it looks at what ended it
+    c.run();
+    EXPECT_TRUE(rested);
+    EXPECT_EQ(shown, textB) << "the loop rests showing the point before the move";
+    s.ClearScript();
+  }
 }
 
 }  // namespace

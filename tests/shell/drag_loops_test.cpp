@@ -108,4 +108,72 @@ TEST_F(DragLoops, TheLineOfSightEndsWhenTheButtonIsNoLongerHeld) {
   LeftQueued();
 }
 
+// The line of sight from a unit rests while the mouse is off the map (beyond its edge, over the
+// status lines or a scroll bar): there is nothing new to draw there.
+TEST_F(DragLoops, TheLineOfSightFromAUnitRestsWithTheMouseOffTheMap) {
+  UnitRecord* unit = AddUnit(FORCE_BLUE, 1001, 550, 110);
+  SetView(400, 0);  // the view at the map's right edge
+  pf::testing::RestProbe probe;
+  auto& script = pf::Headless();
+  const pf::Point on = Screen(600, 150), off = Screen(820, 150);
+  script.MoveMouse(on.x, on.y);
+  script.Wait(20);
+  script.MoveMouse(off.x, off.y);
+  for (int i = 0; i < 3; ++i) {
+    script.Call([&probe] { probe.Hold(); });
+    script.Wait(100);
+    script.Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the tool spins"; });
+  }
+  script.MoveMouse(on.x, on.y);
+  script.MouseDown();
+  script.MouseUp();
+  pf::testing::LoopWatchdog watchdog("line of sight from a unit");
+  LosToolFromUnit(unit);
+  EXPECT_STREQ(g_messageLine1, "") << "the tool ended";
+  LeftQueued();
+}
+
+// A still mouse in the edge zone goes on scrolling the map in both line-of-sight tools, a step
+// every tenth of a second by the clock, the tool resting between the steps; the line follows the
+// map point under the mouse.
+TEST_F(DragLoops, AStillMouseInTheEdgeZoneScrollsByTheClock) {
+  UnitRecord* unit = AddUnit(FORCE_BLUE, 1001, 150, 110);
+  for (const bool fromPoint : {false, true}) {
+    SCOPED_TRACE(fromPoint ? "from a point" : "from a unit");
+    SetView(0, 0);
+    pf::testing::RestProbe probe;
+    auto& script = pf::Headless();
+    const pf::Point start = Screen(150, 110), edge = Screen(392, 150);  // 8 units inside
+    script.MoveMouse(start.x, start.y);
+    if (fromPoint) script.MouseDown();
+    script.MoveMouse(edge.x, edge.y);
+    // Half a second with the mouse still.
+    int rests = 0;
+    for (int i = 0; i < 5; ++i) {
+      script.Call([&probe] { probe.Hold(); });
+      script.Wait(100);
+      script.Call([&probe, &rests] { rests += probe.Rested() ? 1 : 0; });
+    }
+    int scrolled = -1;
+    script.Call([&scrolled] { scrolled = g_viewRect.left; });
+    if (fromPoint) {
+      script.MouseUp();
+    } else {
+      script.MouseDown();
+      script.MouseUp();
+    }
+    pf::testing::LoopWatchdog watchdog("line of sight");
+    if (fromPoint) {
+      LosToolFromPoint(0);
+    } else {
+      LosToolFromUnit(unit);
+    }
+    EXPECT_EQ(rests, 5) << "the tool did not rest between the steps";
+    // The step as the mouse came, then one every 100 ms.
+    EXPECT_GE(scrolled, 4 * 40);
+    EXPECT_LE(scrolled, 6 * 40);
+    LeftQueued();
+  }
+}
+
 }  // namespace

@@ -2,12 +2,17 @@
 // point; the cursors; the map read-outs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/ui/map_surface.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/message.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/cursor.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -98,6 +103,73 @@ TEST_F(MainWindow, ScrollBarMessagesMoveTheViewByLinesPagesAndTracking) {
   EXPECT_EQ(g_viewRect.right, g_mapRect.right);
   for (int i = 0; i < 5; ++i) scroll(pf::kScrollPageUp);
   EXPECT_EQ(g_viewRect.left, 0);
+}
+
+// A held arrow and a dragged thumb scroll the map step by step, and each step is painted before
+// the bar waits again: the map follows the bar while it is held instead of jumping at the release.
+TEST_F(MainWindow, TheMapFollowsAHeldArrowAndADraggedThumbAtEachStep) {
+  ASSERT_EQ(NewMapSurface(), 0);
+  g_mapBlanked = 0;
+  for (int x = 0; x < 3000; ++x) {  // a colour of its own for every column of the map
+    pf::FillRect(*g_mapSurfaceDC, {x, 0, x + 1, 2000},
+                 pf::MakeColorRef(x & 0xFF, (x >> 8) * 20, 90));
+  }
+  ShowMapScrollBars(1);
+  ASSERT_NE(g_horizontalScrollBar, nullptr);
+  const pf::Rect bar = pf::GetWindowRect(g_horizontalScrollBar);
+  const int middle = (bar.top + bar.bottom) / 2, arrow = bar.Height();
+  // What the window shows in the middle of the view is the map there, and the view moved.
+  int lastLeft = -1;
+  auto step = [&lastLeft](const char* what) {
+    return [&lastLeft, what] {
+      SCOPED_TRACE(what);
+      EXPECT_NE(g_viewRect.left, lastLeft) << "the view did not move";
+      lastLeft = g_viewRect.left;
+      const int h = g_viewRect.left + 150, v = g_viewRect.top + 150;
+      EXPECT_EQ(pf::GetPixelAt(*g_mainWindowDC, h, v) & 0xFFFFFF,
+                pf::GetPixelAt(*g_mapSurfaceDC, h, v) & 0xFFFFFF)
+          << "the window does not show the map at " << g_viewRect.left;
+    };
+  };
+  auto run = [] {
+    pf::Message m;
+    while (pf::PeekMessage(&m, true)) {
+      if (m.kind == pf::kMsgLButtonDown) pf::DispatchMessage(m);
+      if (m.kind == pf::kMsgPaint) pf::DispatchMessage(m);
+    }
+  };
+  auto& script = pf::Headless();
+  // The right arrow held: the press, the first repeat at 350 ms, then every 60 ms.
+  script.MoveMouse(bar.right - arrow / 2, middle);
+  script.MouseDown();
+  script.Call(step("the press"));
+  script.Wait(355);
+  script.Call(step("the first repeat"));
+  for (int i = 0; i < 3; ++i) {
+    script.Wait(60);
+    script.Call(step("a repeat"));
+  }
+  script.MouseUp();
+  run();
+  EXPECT_EQ(g_viewRect.left, 5 * 20);
+  // The thumb dragged to the right in three moves.
+  const pf::ScrollInfo info = pf::GetScrollInfo(g_horizontalScrollBar, pf::kBarControl);
+  const int track = bar.Width() - 2 * arrow, range = info.maximum - info.minimum;
+  const int size = std::clamp(int(std::int64_t(track) * info.page / (range + 1)), 8, track);
+  const int span = range - (info.page - 1);
+  const int thumbAt =
+      bar.left + arrow + int(std::int64_t(track - size) * info.position / span) + size / 2;
+  script.MoveMouse(thumbAt, middle);
+  script.MouseDown();
+  for (int i = 1; i <= 3; ++i) {
+    script.MoveMouse(thumbAt + 40 * i, middle);
+    script.Call(step("a thumb move"));
+  }
+  script.MouseUp();
+  run();
+  EXPECT_GT(g_viewRect.left, 5 * 20);
+  DisposeMapSurface();
+  g_mapBlanked = 1;
 }
 
 TEST_F(MainWindow, APointOutsideTheViewEndsAHundredUnitsInside) {

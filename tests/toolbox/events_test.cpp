@@ -288,6 +288,25 @@ TEST_F(EventsTest, MaskedOutMessagesAreLost) {
   EXPECT_TRUE(Collect(-1).empty());
 }
 
+// A loop that takes mouse-downs only leaves the keys queued, in order, for the loop after it; the
+// click between them is taken.
+TEST_F(EventsTest, AMouseDownOnlyLoopLeavesTheKeys) {
+  script().PressKey('A');
+  script().Click(200, 200);
+  script().PressKey('B');
+  std::vector<int> events;
+  for (int guard = 0; guard < 100 && !script().ScriptExhausted(); ++guard) {
+    const int what = GetNextMouseDownEvent(&g_event);
+    if (what != EVENT_NONE) events.push_back(what);
+  }
+  for (int guard = 0; guard < 10; ++guard) {
+    const int what = GetNextMouseDownEvent(&g_event);
+    if (what != EVENT_NONE) events.push_back(what);
+  }
+  EXPECT_EQ(events, std::vector<int>{EVENT_MOUSE_DOWN});
+  EXPECT_EQ(Collect(-1), (std::vector<Seen>{{EVENT_KEY_DOWN, 'a', 0}, {EVENT_KEY_DOWN, 'b', 0}}));
+}
+
 TEST_F(EventsTest, RegionExitAndScrollBarDispatch) {
   Region inside = Region::FromRect({100, 100, 300, 300});
   script().MoveMouse(150, 150);

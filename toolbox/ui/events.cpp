@@ -88,14 +88,10 @@ bool IsMapScrollBar(pf::Window w) {
 
 }  // namespace
 
-int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
-  event->what = EVENT_NONE;
-  event->message = 0;
-  event->when = 0;
-  event->where = {};
-  event->modifiers = 0;
-  pf::Message m;
-  if (!pf::PeekMessage(&m, true)) return EVENT_NONE;
+namespace {
+
+// The event a message taken out of the queue makes (GetNextEvent).
+int EventOfMessage(int mask, EventRecord* event, const pf::Message& m, const Region* region) {
   event->windowMessage = m;
   event->where = ToPacked(m.point);
   event->when = pf::Milliseconds();
@@ -155,6 +151,30 @@ int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
   }
 }
 
+void ClearEvent(EventRecord* event) {
+  event->what = EVENT_NONE;
+  event->message = 0;
+  event->when = 0;
+  event->where = {};
+  event->modifiers = 0;
+}
+
+}  // namespace
+
+int GetNextEvent(int mask, EventRecord* event, int, const Region* region) {
+  ClearEvent(event);
+  pf::Message m;
+  if (!pf::PeekMessage(&m, true)) return EVENT_NONE;
+  return EventOfMessage(mask, event, m, region);
+}
+
+int GetNextMouseDownEvent(EventRecord* event) {
+  ClearEvent(event);
+  pf::Message m;
+  if (!pf::TakeMessageLeavingKeys(&m)) return EVENT_NONE;
+  return EventOfMessage(EVENT_MASK_MOUSE_DOWN, event, m, nullptr);
+}
+
 int EventAvailable(int, EventRecord* event) {
   pf::Message m;
   if (!pf::PeekMessage(&m, false)) return 0;
@@ -182,7 +202,7 @@ void RestWhileHeldUntilTick(std::uint32_t tick) {
   pf::WaitForInput();
 }
 
-int NextHeldMouse(pf::Point* screen) {
+int NextHeldMouse(pf::Point* screen, const std::uint32_t* until) {
   for (;;) {
     if (pf::LoopIdle()) return HELD_MOUSE_INTERRUPTED;
     pf::Message m;
@@ -199,6 +219,13 @@ int NextHeldMouse(pf::Point* screen) {
     if (!pf::LeftButtonIsDown()) {
       *screen = pf::GetCursorPos();
       return HELD_MOUSE_RELEASED;
+    }
+    if (until != nullptr) {
+      if (std::int32_t(pf::Milliseconds() - *until) >= 0) {
+        *screen = pf::GetCursorPos();
+        return HELD_MOUSE_TIME;
+      }
+      pf::WakeAt(*until);
     }
     pf::WaitForInput();
   }

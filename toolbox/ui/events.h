@@ -18,6 +18,9 @@ extern volatile std::int32_t g_delayAbort;
 // the program does not handle as events are dispatched to their windows (EVENT_NONE). sleep is
 // ignored; region (screen coordinates, may be null) makes a mouse move outside it an event.
 int GetNextEvent(int mask, EventRecord* event, int sleep, const Region* region);
+// GetNextEvent asked for mouse-down events only, by a loop that takes no keys: they stay queued,
+// in order, for the loop after it (rest with pf::WaitLeavingKeys, which they do not end).
+int GetNextMouseDownEvent(EventRecord* event);
 // 1 when a window message is waiting (it stays in the queue; only the record's message copy
 // is filled), else 0.
 int EventAvailable(int ignored, EventRecord* event);
@@ -45,12 +48,19 @@ void RestWhileHeldUntilTick(std::uint32_t tick);
 template <typename Step>
 void RepeatWhileHeld(int firstTicks, int repeatTicks, Step&& step);
 // What a loop that follows the mouse by its messages meets next (NextHeldMouse).
-enum HeldMouseStep { HELD_MOUSE_RELEASED = 0, HELD_MOUSE_MOVED = 1, HELD_MOUSE_INTERRUPTED = 2 };
+enum HeldMouseStep {
+  HELD_MOUSE_RELEASED = 0,
+  HELD_MOUSE_MOVED = 1,
+  HELD_MOUSE_INTERRUPTED = 2,
+  HELD_MOUSE_TIME = 3
+};
 // Waits, resting, for the next mouse move (its screen point in *screen) or the left button's
 // release (taken; the point where it went up) of a loop that follows every move of a drag. Other
 // input that comes meanwhile is dropped, as a drag drops it; without a release message and with
-// the button up (the program lost the focus), the release at the cursor.
-int NextHeldMouse(pf::Point* screen);
+// the button up (the program lost the focus), the release at the cursor. With `until` (a time of
+// pf::Milliseconds), the wait also ends when that time has come with the button still held:
+// HELD_MOUSE_TIME, the cursor in *screen.
+int NextHeldMouse(pf::Point* screen, const std::uint32_t* until = nullptr);
 // The cursor in the current port's local coordinates.
 void GetMouse(PackedPoint* out);
 
