@@ -22,6 +22,15 @@ class MenusHeldGreyed {
   MenusHeldGreyed& operator=(const MenusHeldGreyed&) = delete;
 };
 
+// True when every title of the bar is greyed: a window that holds the menus is open (every
+// state of the game itself leaves File on).
+bool MenuBarGreyed();
+// What a window that may open inside another one (an alert, a message, a list to choose from,
+// a file dialog) does with the menus as it closes, told whether the whole bar was greyed as it
+// opened: then the window it opened inside still holds the bar, which stays greyed until that
+// one closes; otherwise the menus are set for the state the game is in.
+void UpdateMenusAfterInnerWindow(bool barWasGreyed);
+
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();
 void SetMenusOrdersWindow();
