@@ -37,7 +37,7 @@ bool AskUnitId(long* id) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 200, 60, "", nullptr);
   if (d == nullptr) return false;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   ShortRect r;
   MakeRect(&r, 8, 8, 190, 23);
   const std::string prompt = LoadTextString(kTextEnterId);

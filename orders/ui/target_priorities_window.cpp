@@ -469,7 +469,7 @@ void TargetPrioritiesDialog(UnitRecord* unit, int item) {
   ShortRect frame;
   GetPortWindowRect(w.d, &frame);
   w.region = NewRectRgn(frame);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(w.d);
   DialogShowHook(0);
   ShowWindowNoActivate(w.d);

@@ -18,6 +18,9 @@
 #include "orders/ui/support_markers.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/support_windows.h"
+#include "orders/ui/target_priorities_window.h"
+#include "orders/ui/unit_orders_window.h"
+#include "gamedata/preferences.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
@@ -125,6 +128,10 @@ class MenusUnderWindows : public OrdersLoopTest {
       script().PressKey(pf::kVkReturn);
       ShowMessageDialog(1, 0, 0, "Unit is off map.");
       EXPECT_EQ(EnabledTitles(), "") << "after a message inside the window";
+      // A window of its own opened inside (as the item windows open Name Unit).
+      script().PressKey(pf::kVkEscape);
+      NameUnitDialog(FirstUnit(FORCE_BLUE, 1001), g_prefs.dialogWindowPos);
+      EXPECT_EQ(EnabledTitles(), "") << "after another window inside the window";
       TryMenusAndClose([this, &window] {
         script().Call([this, &window] {
           EXPECT_EQ(EnabledTitles(), "") << "after the tries";
@@ -188,6 +195,8 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
       {"Rules of Engagement", [tank] { RulesOfEngagementDialog(tank); },
        [this] { ClickDialogItemThen(2, [] {}); }},
       {"SOP", [tank] { SopDialog(tank); }},
+      {"Target Priorities", [tank] { TargetPrioritiesDialog(tank, 57); }},
+      {"Name Unit", [tank] { NameUnitDialog(tank, g_prefs.dialogWindowPos); }},
   };
   for (const HeldWindow& w : windows) CheckHeldUnder(w);
 }
