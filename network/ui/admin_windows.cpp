@@ -1,7 +1,7 @@
 // The umpire's Unit, Artillery and Air Administration windows: one force's records with their
 // PINs, a PIN window for a record, and 'C' / 'V' to copy and paste a PIN between rows.
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gamedata/game_globals.h"

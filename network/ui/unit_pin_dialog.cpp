@@ -1,8 +1,8 @@
 // The PIN windows of one record and the transfer of one player's records to another PIN.
 #include "network/ui/unit_pin_dialog.h"
 
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gamedata/combat_presenter.h"
