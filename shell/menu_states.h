@@ -10,9 +10,10 @@ void DisableMenuBar();
 // While a window that holds the menus greyed is open, the bar stays greyed.
 void UpdateMenusForState();
 
-// Held by a modal window that greys the whole menu bar for as long as it is open (a report, a
-// data base window, a help text): a window opened from it and closed again (a file dialog, an
-// alert, another data base window) then leaves the bar greyed instead of setting it for the game.
+// Held by every modal window that greys the whole menu bar for as long as it is open (a dialog,
+// a report, a data base window, a help text): a window opened from it and closed again (a file
+// dialog, an alert, another dialog) or a change of state made in it then leaves the bar greyed
+// instead of setting it for the game, and the main window's close request stays refused.
 // Made, it greys the bar; at its end the menus are set for the state the game is in.
 class MenusHeldGreyed {
  public:
