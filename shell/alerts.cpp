@@ -132,6 +132,7 @@ void IdleWithPaintPending() {
 
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
                int textOffset, const char* text) {
+  const bool barWasGreyed = MenuBarGreyed();
   const std::uint32_t deadline = NetworkGame() ? DeadlineIn(5) : 0;
   if (width == 0) width = ALERT_DEFAULT_WIDTH;
   if (height == 0) height = ALERT_DEFAULT_HEIGHT;
@@ -139,11 +140,12 @@ void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId,
   AlertText(message, textBase, textOffset, text);
   RunOneButtonAlert(greyMenus, width, height, soundId, message, deadline);
   if (redrawMap) RedrawMapWindow();
-  if (greyMenus) UpdateMenusForState();
+  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
 }
 
 void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
                           int textBase, int textOffset, const char* text, int seconds) {
+  const bool barWasGreyed = MenuBarGreyed();
   if (width == 0) width = ALERT_DEFAULT_WIDTH;
   if (height == 0) height = ALERT_DEFAULT_HEIGHT;
   char message[256];
@@ -161,12 +163,13 @@ void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, i
   } else if (g_currentPort != nullptr) {
     InvalidatePortRect(g_currentPort, &g_currentPort->portRect);
   }
-  if (greyMenus) UpdateMenusForState();
+  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
 }
 
 int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int giveWay, int width,
                        int height, const char* text, const char* button1, const char* button2) {
   SetCursorShape(CURSOR_ARROW);
+  const bool barWasGreyed = MenuBarGreyed();
   const std::uint32_t deadline = NetworkGame() ? DeadlineIn(netTimeoutSeconds) : 0;
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
@@ -208,7 +211,7 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   }
   DisposeProgramWindow(dialog);
   SetCurrentPort(saved);
-  if (greyMenus) UpdateMenusForState();
+  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
   return result;
 }
 

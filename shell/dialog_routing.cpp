@@ -1,6 +1,7 @@
 #include "shell/dialog_routing.h"
 
 #include <cstring>
+#include <vector>
 
 #include "gamedata/game_globals.h"
 #include "network/transport.h"
@@ -132,15 +133,32 @@ class GameDialogRouting final : public DialogRouting {
 
   void DialogStepRedrawMainWindow() override { RedrawMapWindow(); }
 
-  void GreyMenusForDialog() override { DisableMenuBar(); }
+  // A file dialog or standard alert may open inside a window that holds the bar greyed: it
+  // leaves the bar to that window.
+  void GreyMenusForDialog() override {
+    barWasGreyed_.push_back(MenuBarGreyed());
+    DisableMenuBar();
+  }
 
-  void RestoreMenusAfterDialog() override { UpdateMenusForState(); }
+  void RestoreMenusAfterDialog() override {
+    bool wasGreyed = false;
+    if (!barWasGreyed_.empty()) {
+      wasGreyed = barWasGreyed_.back();
+      barWasGreyed_.pop_back();
+    }
+    UpdateMenusAfterInnerWindow(wasGreyed);
+  }
 
   PortRecord* FloatingWindowOfKind(int windowKind) override {
     if (windowKind == WINDOW_KIND_COMMS) return WindowPort(WindowId::kComms);
     if (windowKind == WINDOW_KIND_REPLAY) return WindowPort(WindowId::kReplay);
     return nullptr;
   }
+
+ private:
+  // For each file dialog or standard alert open now, innermost last: whether the whole bar was
+  // greyed as it opened.
+  std::vector<bool> barWasGreyed_;
 };
 
 GameDialogRouting g_gameDialogRouting;

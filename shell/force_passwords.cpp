@@ -75,7 +75,7 @@ int RunPrompt(int force, char* accepted) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, 81, "", nullptr);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   BuildPrompt(d, width, force);
   DialogShowHook(0);
   ShowWindowNoActivate(d);

@@ -60,7 +60,6 @@ PortRecord* OpenPicker(int width, int height) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (d == nullptr) return nullptr;
   SetCurrentPort(d);
-  DisableMenuBar();
   return d;
 }
 
@@ -105,6 +104,7 @@ int PickOfTwo(int width, int labelId, const char* first, const char* second, int
   PortRecord* saved = g_currentPort;
   PortRecord* d = OpenPicker(width, 90);
   if (d == nullptr) return 0;
+  MenusHeldGreyed holdMenus;
   LabelById(d, labelId, 21, 30, 12);
   Label(d, first, 50, 57, nameSize);
   Label(d, second, 120, 57, nameSize);
@@ -142,6 +142,7 @@ void PickForces(std::int32_t* mask) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = OpenPicker(290, 140);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   d->defaultItem = AddOkButton(d, 230, 110, 280, 130);
   AddCancelButton(d, 160, 110, 220, 130);
   LabelById(d, 5506, 15, 30, 12);
@@ -184,6 +185,7 @@ int PickForce() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = OpenPicker(290, 130);
   if (d == nullptr) return 0;
+  MenusHeldGreyed holdMenus;
   LabelById(d, 5505, 15, 30, 12);
   AddForceButtons(d);
   ShowPicker(d);

@@ -18,6 +18,7 @@ int ListChoiceWindow(int greyMenus, int width, int height, const char* title,
   if (count <= 0 || texts == nullptr) return 0;
   if (width <= 0) width = 320;
   if (height <= 0) height = 300;
+  const bool barWasGreyed = MenuBarGreyed();
   PortRecord* d = NewMockDialog(DIALOG_OK_CANCEL, width, height, title, topLeft);
   if (d == nullptr) return 0;
   if (greyMenus != 0) DisableMenuBar();
@@ -71,6 +72,6 @@ int ListChoiceWindow(int greyMenus, int width, int height, const char* title,
   DisposeProgramWindow(d);
   SetCurrentPort(saved == d ? nullptr : saved);
   RedrawMapWindow();
-  if (greyMenus != 0) UpdateMenusForState();
+  if (greyMenus != 0) UpdateMenusAfterInnerWindow(barWasGreyed);
   return chosen;
 }

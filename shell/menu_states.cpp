@@ -199,6 +199,26 @@ MenusHeldGreyed::~MenusHeldGreyed() {
   UpdateMenusForState();
 }
 
+bool MenuBarGreyed() {
+  if (g_mainWindow == nullptr) return false;
+  pf::Menu bar = pf::GetMenu(g_mainWindow->window);
+  const int count = pf::GetMenuItemCount(bar);
+  if (count <= 0) return false;
+  for (int position = 0; position < count; ++position) {
+    const int state = pf::GetMenuState(bar, position, pf::MenuBy::kPosition);
+    if (state >= 0 && (state & (pf::kMenuGrayed | pf::kMenuDisabled)) == 0) return false;
+  }
+  return true;
+}
+
+void UpdateMenusAfterInnerWindow(bool barWasGreyed) {
+  if (barWasGreyed) {
+    DisableMenuBar();
+  } else {
+    UpdateMenusForState();
+  }
+}
+
 void UpdateMenusForState() {
   if (g_mainWindow == nullptr) return;
   if (g_menuHoldingWindows > 0) {

@@ -12,9 +12,10 @@ void DisableMenuBar();
 // While a window that holds the menus greyed is open, the bar stays greyed.
 void UpdateMenusForState();
 
-// Held by a modal window that greys the whole menu bar for as long as it is open (a report, a
-// data base window, a help text): a window opened from it and closed again (a file dialog, an
-// alert, another data base window) then leaves the bar greyed instead of setting it for the game.
+// Held by every modal window that greys the whole menu bar for as long as it is open (a dialog,
+// a report, a data base window, a help text): a window opened from it and closed again (a file
+// dialog, an alert, another dialog) or a change of state made in it then leaves the bar greyed
+// instead of setting it for the game, and the main window's close request stays refused.
 // Made, it greys the bar; at its end the menus are set for the state the game is in.
 class MenusHeldGreyed {
  public:
@@ -23,6 +24,15 @@ class MenusHeldGreyed {
   MenusHeldGreyed(const MenusHeldGreyed&) = delete;
   MenusHeldGreyed& operator=(const MenusHeldGreyed&) = delete;
 };
+
+// True when every title of the bar is greyed: a window that holds the menus is open (every
+// state of the game itself leaves File on).
+bool MenuBarGreyed();
+// What a window that may open inside another one (an alert, a message, a list to choose from,
+// a file dialog) does with the menus as it closes, told whether the whole bar was greyed as it
+// opened: then the window it opened inside still holds the bar, which stays greyed until that
+// one closes; otherwise the menus are set for the state the game is in.
+void UpdateMenusAfterInnerWindow(bool barWasGreyed);
 
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();

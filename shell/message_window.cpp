@@ -11,6 +11,7 @@ void ShowMessageWindow(int greyMenus, int width, int height, int sound, const ch
                        const char* line2, const char* line3) {
   if (width == 0) width = 300;
   if (height == 0) height = 100;
+  const bool barWasGreyed = MenuBarGreyed();
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (dialog == nullptr) return;
@@ -37,6 +38,6 @@ void ShowMessageWindow(int greyMenus, int width, int height, int sound, const ch
     if (id == 1 || index == HIT_NETWORK_MESSAGE) break;
   }
   DisposeProgramWindow(dialog);
-  if (greyMenus) UpdateMenusForState();
+  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
   SetCurrentPort(saved);
 }

@@ -243,7 +243,7 @@ void ShowMapLegend() {
   if (!ReadMapLegend(&bytes)) return;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 490, 420, "", nullptr);
   if (!d) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);

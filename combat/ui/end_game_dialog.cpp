@@ -28,7 +28,7 @@ int EndGameDialog(int line1, int line2) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 320, 185, "", nullptr);
   if (d == nullptr) return 105;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   TextItem(d, line1, 10, 7, 310, 41);
   TextItem(d, line2, 10, 44, 310, 78);
   TextItem(d, 15103, 10, 86, 310, 104);

@@ -83,7 +83,6 @@ PortRecord* NewWindow(int width, int height, const char* title) {
 }
 
 void Show(PortRecord* d) {
-  DisableMenuBar();
   DialogShowHook(0);
   ShowWindowNoActivate(d);
   DialogShowHook(-1);
@@ -156,6 +155,7 @@ int MinefieldDefinitionDialog(int owner, MinefieldRecord* definition) {
   d->defaultItem = AddOkButton(d, 290, 240, 350, 260);
   AddCancelButton(d, 220, 240, 280, 260);
   FocusDialogItem(d, 201, 0);
+  MenusHeldGreyed holdMenus;  // greyed until the window is gone, alerts inside included
   Show(d);
   int cancelled = 1;
   for (;;) {
@@ -207,6 +207,7 @@ int MineSelfDestructDialog(int* minutes) {
   Radio(d, 203, 20, 90, "15 Days", 0);
   d->defaultItem = AddOkButton(d, 200, 100, 260, 120);
   AddCancelButton(d, 130, 100, 190, 120);
+  MenusHeldGreyed holdMenus;  // greyed until the window is gone, alerts inside included
   Show(d);
   int cancelled = 1;
   for (;;) {

@@ -154,7 +154,7 @@ int RunImportOptions(int* deploymentWindow, int* recoverPins) {
       NewMockDialog(DIALOG_OK_CANCEL, 300, 170, LoadTextString(5655).c_str(), nullptr);
   if (dialog == nullptr) return 1;
   SetCurrentPort(dialog);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   auto rect = [](int left, int top, int right, int bottom) {
     ShortRect r;
     MakeRect(&r, left, top, right, bottom);

@@ -189,7 +189,7 @@ void ShowVersionConflict(int appsCompatible, int theirVersion, int theirScenario
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 390, 230, "", nullptr);
   if (dialog == nullptr) return;
   SetCurrentPort(dialog);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   auto text = [&](int left, int top, int right, int bottom, const std::string& s) {
     ShortRect r;
     MakeRect(&r, left, top, right, bottom);

@@ -224,7 +224,7 @@ int PreferencesDialog() {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 380, 385, LoadTextString(15087).c_str(), nullptr);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   const bool limitsEditable = !GameBegun() || g_umpireTools != 0;
   Build(d, limitsEditable);
   DialogShowHook(0);
@@ -363,7 +363,7 @@ void UnitSymbolColorsDialog() {
     return;
   }
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   AddOkButton(d, 210, 160, 260, 180);
   AddCancelButton(d, 140, 160, 200, 180);
   d->defaultItem = FindDialogItem(d, 1);

@@ -63,7 +63,7 @@ int AskSaveBeforeQuit() {
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 264, 110, "", nullptr);
   if (dialog == nullptr) return SAVE_BEFORE_QUIT_CANCEL;
   SetCurrentPort(dialog);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   AddText(dialog, 19115, "Game details have changed since your last save.", 10, 10, 254, 40);
   AddText(dialog, 19116, "Save game before quitting?", 10, 44, 254, 74);
   const int x = g_language == 2 ? 86 : 120;

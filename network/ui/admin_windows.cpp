@@ -1,6 +1,7 @@
 // The umpire's Unit, Artillery and Air Administration windows: one force's records with their
 // PINs, a PIN window for a record, and 'C' / 'V' to copy and paste a PIN between rows.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gamedata/game_globals.h"
@@ -141,7 +142,8 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, height, title.c_str(), &g_prefs.adminWindowPos);
   if (d == nullptr) return 0;
-  if (greyMenus) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, width, title.c_str());

@@ -95,7 +95,7 @@ void BeginCombatOptionsDialog(int automatic) {
   PortRecord* d = BuildDialog(minutes);
   if (d == nullptr) return;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   ShowDialog(d);
   const std::uint32_t deadline = TickCount() + kAutomaticTicks;
   int choice = 0;

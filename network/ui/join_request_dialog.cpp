@@ -94,7 +94,7 @@ int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const 
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 430, height, "", &at);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   d->defaultItem = AddOkButton(d, 360, 26, 420, 46);
   {
     DialogItem* no = AddCancelButton(d, 290, 26, 350, 46);

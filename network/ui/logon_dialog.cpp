@@ -129,7 +129,7 @@ int LogOntoNetworkDialog() {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (d == nullptr) return 2;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   std::size_t shownAddress = 0;
   int y = 10;
   if (host) {

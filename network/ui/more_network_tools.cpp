@@ -71,7 +71,7 @@ int MoreNetworkToolsDialog() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, title.c_str(), &g_prefs.adminWindowPos);
   if (d == nullptr) return 0;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   AddCloseBoxesAndTitle(d, kWidth, title.c_str());
   const bool host = IsHost();

@@ -81,7 +81,7 @@ int NetworkStatusWindow() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, height, title.c_str(), &g_prefs.adminWindowPos);
   if (d == nullptr) return 0;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(4, 12, 0);
   AddCloseBoxesAndTitle(d, kWidth, title.c_str());

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "gamedata/game_globals.h"
@@ -105,7 +106,8 @@ void SelectedUnitsPinDialog(int greyMenus) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, g_language == 2 ? 374 : 320, 200, "", nullptr);
   if (d == nullptr) return;
   SetCurrentPort(d);
-  if (greyMenus) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   AddLabel(d, Rect(10, 10, 310, 26), LoadTextString(15190));
   AddEditField(d, Rect(10, 32, 50, 48), std::to_string(g_lastAssignedPin), kItemPinField, 3,
                true);

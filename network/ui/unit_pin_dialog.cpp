@@ -2,6 +2,7 @@
 #include "network/ui/unit_pin_dialog.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gamedata/combat_presenter.h"
@@ -237,7 +238,8 @@ void TransferPlayerDialog(int greyMenus) {
   const int width = g_language == 2 ? 374 : 320;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, 120, "", nullptr);
   if (d == nullptr) return;
-  if (greyMenus) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   SetCurrentPort(d);
   AddLabel(d, Rect(10, 10, width - 10, 42), LoadTextString(15157));
   AddLabel(d, Rect(10, 50, 60, 66), LoadTextString(15158));

@@ -125,7 +125,7 @@ int EngagementRangeDialog(int force, UnitRecord* unit, int* metres, int* useMaxi
 
 void SetEngagementRangeCommand(int force) {
   if (force < 1 || force >= FORCE_SLOTS) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   int metres = 0, useMaximum = 0;
   if (g_selectionCount > 0) {
     if (EngagementRangeDialog(force, nullptr, &metres, &useMaximum) == ENGAGEMENT_RANGE_CANCEL) {

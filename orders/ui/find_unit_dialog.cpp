@@ -23,6 +23,8 @@ constexpr int kTextOffMap = 8030;
 constexpr int kTextNoSuchId = 8031;
 constexpr int kTextOnVehicle = 8032;
 constexpr int kIdField = 3;
+// Digits of the largest stable id, 13,238,271: PIN 201 in the high 16 bits, 65535 in the low.
+constexpr int kIdDigits = 8;
 
 bool OnMap(const UnitRecord* u) {
   return u != nullptr && u->state != UNIT_OFF_MAP;
@@ -31,22 +33,23 @@ bool OnMap(const UnitRecord* u) {
 // Runs the dialog: true with the number typed on OK.
 bool AskUnitId(long* id) {
   PortRecord* saved = g_currentPort;
-  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 180, 60, "", nullptr);
+  // The field takes and shows, whole, every id the game makes (up to kIdDigits digits).
+  PortRecord* d = NewMockDialog(DIALOG_BORDERED, 200, 60, "", nullptr);
   if (d == nullptr) return false;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   ShortRect r;
-  MakeRect(&r, 8, 8, 170, 23);
+  MakeRect(&r, 8, 8, 190, 23);
   const std::string prompt = LoadTextString(kTextEnterId);
   AddDialogItem(d, 1, &r, prompt.c_str(), 0, 0, 1, kItemTextColor, ITEM_STATIC_TEXT, 0, 0, 10);
-  MakeRect(&r, 10, 30, 38, 44);
+  MakeRect(&r, 10, 30, 70, 44);
   DialogItem* field = AddDialogItem(d, 1, &r, "1", 0, 0, 1, 0, ITEM_EDIT_TEXT, kIdField, 0, 10);
   if (field != nullptr) {
     field->numericOnly = 1;
-    field->maxLength = 6;
+    field->maxLength = kIdDigits;
   }
-  d->defaultItem = AddOkButton(d, 120, 30, 170, 50);
-  AddCancelButton(d, 50, 30, 110, 50);
+  d->defaultItem = AddOkButton(d, 140, 30, 190, 50);
+  AddCancelButton(d, 80, 30, 130, 50);
   FocusDialogItem(d, kIdField, 0);
   DialogShowHook(0);
   ShowWindowNoActivate(d);

@@ -177,6 +177,8 @@ void InstallItemWindow(UnitRecord* item) {
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_CLOSABLE, 230, 100, title, &at);
   if (d == nullptr) return;
+  // The menus stay greyed until the window is gone, an alert or a window inside it included.
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   const ShortRect box[4] = {R(20, 30, 38, 44), kCheckBoxCell, ShortRect{}, kCheckedBoxCell};
   AddDialogItem(d, 4, box, "Install this item on a tank.", 0, 0, 1, kItemTextColor,
@@ -233,6 +235,7 @@ void LogisticsPackageWindow(UnitRecord* item, int editable) {
   const int width = 240;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, 100, "", &at);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   TitleItems(d, width, title);
   if (edit) {
@@ -289,6 +292,7 @@ void ExplosiveItemWindow(UnitRecord* item, int editable) {
   const int width = radiusEditable ? 320 : 260;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, 130, "", &at);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   TitleItems(d, width, title);
   Label(d, 0, "Set clock time for detonation:", 10, 40);
@@ -352,6 +356,7 @@ void ExplosiveItemInfoWindow(UnitRecord* item) {
   const int width = 240;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, 130, "", &at);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   TitleItems(d, width, title);
   char line[64];

@@ -62,7 +62,7 @@ void NameUnitDialog(UnitRecord* unit, PackedPoint position) {
   FormatUnitTitle(unit, title, 0);
   PortRecord* d = NewMockDialog(DIALOG_TITLE_ITEM, 280, 130, title, &position);
   if (d == nullptr) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   d->defaultItem = AddOkButton(d, 220, 100, 270, 120);
   AddCancelButton(d, 150, 100, 210, 120);

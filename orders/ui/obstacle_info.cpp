@@ -40,6 +40,8 @@ void RunInfoWindow(int width, int height, const std::string& title,
   PackedPoint at = g_prefs.infoWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_CLOSABLE, width, height, title.c_str(), &at);
   if (d == nullptr) return;
+  // The menus stay greyed until the window is gone, an alert or a window inside it included.
+  MenusHeldGreyed holdMenus;
   for (const InfoRow& row : rows) {
     ShortRect none{};
     const pf::ColorRef colour = greenLabels && row.label ? kLabelGreen : kRowYellow;

@@ -235,7 +235,7 @@ void ResupplyWindow(UnitRecord* unit) {
   r.unit = unit;
   r.d = NewMockDialog(DIALOG_BORDERED, width, kHeight, "", nullptr);
   if (r.d == nullptr) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(r.d);
   double& points = g_forces[unit->force].supplyLevel;
   if (points < 0) points = 0;

@@ -72,7 +72,7 @@ void RulesOfEngagementDialog(UnitRecord* unit) {
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, kWidth, kHeight, "", &at);
   if (d == nullptr) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   d->defaultItem = AddOkButton(d, 140, 185, 190, 205);
   AddCancelButton(d, 70, 185, 130, 205);

@@ -279,7 +279,7 @@ void SopDialog(UnitRecord* unit) {
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_TITLE_ITEM, width, kHeight, "SOP", &at);
   if (d == nullptr) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SopRecord working = unit->sop;
   BuildSopWindow(d, unit, kHeight, width);

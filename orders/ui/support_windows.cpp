@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,7 +245,8 @@ class SupportWindow {
   PortRecord* window() const { return d_; }
   int SelectedRow() const { return list_ != nullptr ? list_->selected - 1 : -1; }
   // After the window was built (or not): true when it was, the window is then the support
-  // window and the menus are greyed; false puts back the plots and the port that was current.
+  // window and the menus are held greyed (an alert inside it leaves them so) until the window
+  // is gone; false puts back the plots and the port that was current.
   bool Opened(bool built, const PlotScope& plots, PortRecord* saved);
   // Shows the window and takes its hits until it closes: its exit state. Closed by a network
   // message, it leaves no request behind; closed to be opened again, it asks for itself on the
@@ -283,6 +285,7 @@ class SupportWindow {
   int sizeHandleId_;
   int defaultHeight_;
   std::int16_t* keptHeight_;
+  std::optional<MenusHeldGreyed> holdMenus_;
 };
 
 bool SupportWindow::OpenWindow(int force, const char* what, int width, int height) {
@@ -302,7 +305,7 @@ bool SupportWindow::Opened(bool built, const PlotScope& plots, PortRecord* saved
     return false;
   }
   g_supportWindow = d_;
-  DisableMenuBar();
+  holdMenus_.emplace();
   return true;
 }
 
@@ -320,7 +323,8 @@ int SupportWindow::Run() {
   while (exit_ == kExitClosed && g_quitRequested == 0) {
     int index = 0;
     std::int32_t id = 0;
-    DialogEventStep(1, d_, &index, &id, nullptr, 1);
+    // The menus stay greyed while the window is open: no command runs under it.
+    DialogEventStep(1, d_, &index, &id, nullptr, 0);
     const int code = index != 0 && id != 0 ? int(id) : index;
     if (code == 1) break;
     if (code == HIT_NETWORK_MESSAGE) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
@@ -231,6 +232,21 @@ void MapClick(Window& w) {
   }
 }
 
+// The main window's rectangle less the dialog's, as one shape: the part of the dialog over the
+// main window is a hole cut into its rectangle (the seam to the hole is crossed twice, so it
+// leaves nothing behind under the alternate fill rule).
+Region* MainWindowLessDialog(const ShortRect& main, const ShortRect& frame) {
+  ShortRect hole;
+  if (RectIntersection(&hole, main, frame) == 0) return NewRectRgn(main);
+  auto at = [](int h, int v) { return PackedPoint{std::int16_t(v), std::int16_t(h)}; };
+  const PackedPoint outline[] = {
+      at(main.left, main.top),    at(main.right, main.top),    at(main.right, main.bottom),
+      at(main.left, main.bottom), at(main.left, main.top),     at(hole.left, hole.top),
+      at(hole.left, hole.bottom), at(hole.right, hole.bottom), at(hole.right, hole.top),
+      at(hole.left, hole.top)};
+  return PolygonRegion(outline, int(std::size(outline)), 1);
+}
+
 // The pick cursor over the map, the arrow over the window; the region follows the pointer.
 void UpdatePickCursor(Window& w) {
   ShortRect frame;
@@ -244,8 +260,8 @@ void UpdatePickCursor(Window& w) {
   } else {
     ShortRect main;
     GetPortWindowRect(g_mainWindow, &main);
-    // Leaving the main window's rectangle (or entering the dialog) reports again.
-    w.region = NewRectRgn(main);
+    // Leaving the main window's rectangle, or coming back over the dialog, reports again.
+    w.region = MainWindowLessDialog(main, frame);
     SetCursorShape(kPickCursor);
   }
 }
@@ -453,7 +469,7 @@ void TargetPrioritiesDialog(UnitRecord* unit, int item) {
   ShortRect frame;
   GetPortWindowRect(w.d, &frame);
   w.region = NewRectRgn(frame);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(w.d);
   DialogShowHook(0);
   ShowWindowNoActivate(w.d);

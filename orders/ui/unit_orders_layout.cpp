@@ -270,9 +270,12 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
   Button(d, ORDERS_ITEM_RELEASE, "Release", c1, row_y(3), 66, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_SPLIT, "Split", c2, row_y(0), 62, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_JOIN, "Join", c2, row_y(1), 62, ITEM_PUSH_BUTTON);
-  Button(d, ORDERS_ITEM_SUPPLY, "Supply", French() ? c2 - 44 : c2, row_y(2), French() ? 106 : 62,
+  // The French Supply text needs 106 pixels, more than the column between Tow and Name Unit
+  // leaves: it takes the last row, where the third column is empty, and LOS its place.
+  const int supplyRow = French() ? 3 : 2;
+  Button(d, ORDERS_ITEM_SUPPLY, "Supply", c2, row_y(supplyRow), French() ? 106 : 62,
          ITEM_PUSH_BUTTON);
-  Button(d, ORDERS_ITEM_LOS, "LOS", c2, row_y(3), 62, ITEM_PUSH_BUTTON);
+  Button(d, ORDERS_ITEM_LOS, "LOS", c2, row_y(French() ? 2 : 3), 62, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_UNIT_INFO, "Unit Info", c3, row_y(0), 80, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_DEMO, "Demo", c3, row_y(1), 80, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_NAME_UNIT, "Name Unit", c3, row_y(2), 80, ITEM_PUSH_BUTTON);

@@ -1,5 +1,6 @@
 #include "reports/ui/photo_database_window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,10 @@ void PhotoDataBaseWindow() {
       ShowAlert(0, 1, 0, 0, 13071, 0, 0, text.c_str());
     }
   }
+  std::optional<MenusHeldGreyed> holdMenus;
   if (d != nullptr) {
     SetCurrentPort(d);
-    DisableMenuBar();
+    holdMenus.emplace();
     SetPortFont(3, 10, 0);
     ShortRect r;
     MakeRect(&r, 1, 1, 16, 16);

@@ -212,7 +212,7 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
   BuildAddUnitItems(kHeight, kWidth, d, &s);
   ShowDialog(d);
   SetMessageLines(1, 0, 0, 0, 0, kPrompt, "");
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   for (bool open = true; open;) {
     int index = 0;
     std::int32_t id = 0;

@@ -11,6 +11,7 @@
 #include "setup/ui/tool_dialog_parts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
@@ -183,6 +184,7 @@ int BuildObstacleDialog(int force, ObstacleRecord* filled) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = MakeObstacleDialog(force);
   if (d == nullptr) return 1;
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   int result = 1;
   for (;;) {

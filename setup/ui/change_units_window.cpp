@@ -322,7 +322,7 @@ void ChangeUnitsWindow(int force, int mode) {
   if (w.d == nullptr) return;
   PortRecord* d = w.d;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   w.Build();
   SetCursorShape(CURSOR_WAIT);
   w.FillChangeFromList();

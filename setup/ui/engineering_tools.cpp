@@ -16,6 +16,7 @@
 #include "shell/map_interaction.h"
 #include "shell/map_object_sprites.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/colors.h"
@@ -64,6 +65,7 @@ int KnownToDialog(const char* title, int force, std::uint16_t* mask) {
   if (d == nullptr) return 1;
   SetCurrentPort(d);
   AddKnownToBoxes(d, force, 30);
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   int step = -1;
   while (step < 0) {
@@ -92,6 +94,7 @@ int BuildBridgeDialog(int force, int* loadClass, std::uint16_t* mask) {
     PictureToggle(d, 201 + i, 10 + 43 * (i % 5), i < 5 ? 50 : 74, text, i == 9, true);
   }
   AddKnownToBoxes(d, force, 98);
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   int step = -1;
   while (step < 0) {

@@ -136,7 +136,7 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, height, LoadTextString(15025).c_str(), &at);
   if (d == nullptr) return;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   char earliest[8] = {};
   EarliestGroupEntryTime(force, group, nullptr, nullptr, earliest);
   Label(d, 10, 32, name != nullptr ? name : group->name);

@@ -200,7 +200,7 @@ void ShowIntroScreen() {
 
 void ShowAboutWindow() {
   // 1.
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   RedrawMapWindow();
   PortRecord* saved = g_currentPort;
   // 2.
@@ -238,7 +238,7 @@ void ShowAboutWindow() {
 void ShowAboutScenarioWindow() {
   PortRecord* saved = g_currentPort;
   ScrollingList* list = nullptr;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   PortRecord* d = NewNotesWindow(&list);
   if (d == nullptr) return;
   const bool french = French();

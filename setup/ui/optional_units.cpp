@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,9 +98,10 @@ int Preview(int force, const ResourceData& res) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   int answer = 0;
+  std::optional<MenusHeldGreyed> holdMenus;
   if (d != nullptr) {
     SetCurrentPort(d);
-    DisableMenuBar();
+    holdMenus.emplace();
     d->defaultItem = AddOkButton(d, width - 60, 10, width - 10, 30);
     AddCancelButton(d, width - 130, 10, width - 70, 30);
     ShortRect label;

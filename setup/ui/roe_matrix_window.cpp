@@ -53,7 +53,7 @@ void RoeMatrixWindow() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, kWidth, kHeight, "", nullptr);
   if (d == nullptr) return;
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   d->defaultItem = AddOkButton(d, 480, 550, 530, 570);
   AddCancelButton(d, 480, 520, 530, 540);

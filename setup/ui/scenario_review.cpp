@@ -68,7 +68,7 @@ int ScenarioReviewWindow(const pf::PeModule* module) {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, 490, 420, LoadTextString(6079).c_str(), nullptr);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetPortFont(3, 10, 0);
   ShortRect box = {1, 1, 16, 16};
   d->defaultItem = AddDialogItem(d, 1, &box, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);

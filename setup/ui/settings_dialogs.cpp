@@ -50,12 +50,12 @@ bool French() {
 
 // A modal dialog of the settings: the menu bar is greyed while it is open.
 struct SettingsDialog {
+  MenusHeldGreyed holdMenus;  // first made, last gone: greyed for the dialog's whole life
   PortRecord* d = nullptr;
   PortRecord* saved = nullptr;
 
   SettingsDialog(int kind, int width, int height, const char* title, const PackedPoint* at) {
     saved = g_currentPort;
-    DisableMenuBar();
     d = NewMockDialog(kind, width, height, title, at);
     if (d != nullptr) SetCurrentPort(d);
   }

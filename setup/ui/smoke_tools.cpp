@@ -49,6 +49,7 @@ void SmokeToolsWindow() {
   Label(d, 10, 14, 170, "Select A Tool...");
   SmokeButton(d, kLaySmokeLine, 35, "Lay A Line Of Smoke", 46);
   SmokeButton(d, kDeleteSmoke, 57, "Delete Smoke", 68);
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   int chosen = 0;
   while (chosen == 0) {

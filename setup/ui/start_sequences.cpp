@@ -347,7 +347,7 @@ void ForcePasswordDialog(int force) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 374, height, "", nullptr);
   if (d == nullptr) return;
   SetCurrentPort(d);
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   // The prompt belongs to no side yet: the status line of the side before goes.
   ClearMessageLines();
   d->defaultItem = AddOkButton(d, 314, height - 30, 364, height - 10);

@@ -77,6 +77,7 @@ bool SupportAdminWindow::Run() {
     g_plotTrps = plotTrps;
     return false;
   }
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   SetMessageLines(1, 0, 0, 0, 0, "Select one item from a list", "");
   SelectFirst();

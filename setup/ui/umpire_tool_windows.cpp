@@ -64,6 +64,7 @@ void EngineeringWindow() {
     PushButton(d, ENGINEERING_BUILD_MINEFIELD + i, kEngineeringButtons[i],
                R(left, top, left + 130, top + 21));
   }
+  MenusHeldGreyed holdMenus;
   ShowToolWindow(d);
   for (;;) {
     int index = 0;

@@ -2,6 +2,9 @@
 // drawing variants; the showcase pictures of the editor.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 #include "gamedata/terrain_grid.h"
 #include "map_tool_fixture.h"
 #include "mapeditor/cursor_readout.h"
@@ -9,6 +12,13 @@
 #include "platform/ui/png.h"
 #include "platform/ui/text.h"
 #include "toolbox/ui/port_drawing.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/ui/window.h"
+#include "toolbox/ui/dialogs.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/sprite_sheet.h"
+#include "toolbox/ui/scrolling_list.h"
 
 namespace {
 
@@ -265,6 +275,68 @@ TEST_F(MapViewTest, ShowcaseOfTheNewMapDialog) {
   Return();
   Drain();
   EXPECT_EQ(maptool::g_mapLoaded, 1);
+}
+
+// File > Open Map: the program's own open dialog over a folder of more maps than its list
+// shows, so that the list's scroll bar shows both arrows and the thumb, each drawn from the
+// editor's own sprite sheet; the held arrows' cells are there too.
+TEST_F(MapViewTest, ShowcaseOfTheOpenMapDialog) {
+  for (int n = 100; n < 140; ++n) {
+    std::ofstream(dir_ / ("Map" + std::to_string(n) + "c.dat")) << "x";
+  }
+  // How many colours a rectangle of a drawing context shows: a blank cell shows one.
+  auto colours = [](pf::DrawContext& dc, const ShortRect& r) {
+    std::set<pf::ColorRef> seen;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) seen.insert(pf::GetPixelAt(dc, x, y) & 0xFFFFFF);
+    return seen.size();
+  };
+  const std::string before = pf::CurrentFolder();
+  ASSERT_TRUE(pf::SetCurrentFolder(GamePathOf(dir_)));
+  script().PressKey('O', {pf::kVkControl});
+  script().Wait(100);
+  bool looked = false;
+  script().Call([&] {
+    looked = true;
+    PortRecord* dialog = nullptr;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (pf::IsWindowVisible(w) && pf::GetWindowClassName(w) == kMockDialogClass) {
+        dialog = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+        break;
+      }
+    }
+    ASSERT_NE(dialog, nullptr) << "no open dialog";
+    const ScrollingList* list = nullptr;
+    for (DialogItem* i = dialog->firstItem; i != nullptr && list == nullptr; i = i->next)
+      if (i->kind == ITEM_LIST && i->list != nullptr && i->list->scrollBar != nullptr) list = i->list;
+    ASSERT_NE(list, nullptr) << "no list with a scroll bar";
+    const ListScrollBar& bar = *list->scrollBar;
+    EXPECT_GT(bar.thumb.bottom - bar.thumb.top, 0) << "the list scrolls: its thumb shows";
+    pf::DrawContext dc = pf::GetWindowContext(dialog->window);
+    dc.origin = {0, 0};
+    const struct {
+      const char* what;
+      ShortRect r;
+    } parts[] = {{"up arrow", bar.upArrow}, {"thumb", bar.thumb}, {"down arrow", bar.downArrow}};
+    for (const auto& part : parts) EXPECT_GE(colours(dc, part.r), 3u) << part.what << " is blank";
+    ASSERT_NE(g_spriteSheetDC, nullptr);
+    const struct {
+      const char* what;
+      PackedPoint cell;
+    } held[] = {{"held up arrow", kListUpArrowPressedCell},
+                {"held down arrow", kListDownArrowPressedCell}};
+    for (const auto& h : held) {
+      const ShortRect r = {h.cell.v, h.cell.h, std::int16_t(h.cell.v + 15),
+                           std::int16_t(h.cell.h + 15)};
+      EXPECT_GE(colours(*g_spriteSheetDC, r), 3u) << h.what << " is blank";
+    }
+    Screenshot("mapeditor-openmap.png");
+    script().PressKey(pf::kVkEscape);
+  });
+  Drain();
+  pf::SetCurrentFolder(before);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(maptool::g_mapLoaded, 0);
 }
 
 }  // namespace

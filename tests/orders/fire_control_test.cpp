@@ -564,6 +564,34 @@ TEST_F(PrioritiesWindow, EveryCheckBoxAndItsLabelShowsWhole) {
   TargetPrioritiesDialog(u, 56);
 }
 
+// The pick cursor shows over the map only: coming back over the window the mouse gets the arrow
+// for its check boxes and slider, and the pick cursor again once it leaves.
+TEST_F(PrioritiesWindow, ThePickCursorShowsOverTheMapAndTheArrowOverTheWindow) {
+  UnitRecord* u = Ground(100);
+  // The window over the main window, the map beside it.
+  constexpr int kLeft = 150, kTop = 20;
+  g_prefs.dialogWindowPos = {std::int16_t(kTop), std::int16_t(kLeft)};
+  const pf::Point map = pf::ClientToScreen(g_mainWindow->window, {60, 150});
+  const pf::Point window{kLeft + 1 + 20, kTop + 1 + 147};
+  std::vector<pf::CursorKind> seen;
+  for (const pf::Point& at : {map, window, map, window}) {
+    script().MoveMouse(at.x, at.y);
+    script().Wait(100);
+    script().Call([this, &seen] {
+      ShortRect main, frame, both;
+      GetPortWindowRect(g_mainWindow, &main);
+      GetPortWindowRect(FrontDialog(), &frame);
+      ASSERT_NE(RectIntersection(&both, frame, main), 0) << "the window lies over the main one";
+      seen.push_back(script().Cursor().kind);
+    });
+  }
+  script().PressKey(pf::kVkEscape);
+  TargetPrioritiesDialog(u, 57);
+  const std::vector<pf::CursorKind> expected = {pf::CursorKind::kBitmap, pf::CursorKind::kArrow,
+                                                pf::CursorKind::kBitmap, pf::CursorKind::kArrow};
+  EXPECT_EQ(seen, expected) << "map, window, map, window";
+}
+
 TEST_F(PrioritiesWindow, TrpNoneTakesEffectAtOnce) {
   UnitRecord* u = Ground(100);
   u->dfTrpPoint = {150, 200};

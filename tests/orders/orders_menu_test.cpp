@@ -42,6 +42,10 @@
 #include "shell/message_lines.h"
 #include "shell/startup.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/ports.h"
+#include "toolbox/ui/port_drawing.h"
+#include "toolbox/ui/port_font.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tests/platform/front_alert.h"
 #include "tests/platform/rest_probe.h"
@@ -313,12 +317,12 @@ TEST_F(OrdersMenu, FindUnitGivesTheUnitOrTheVehicleThatHoldsIt) {
 TEST_F(OrdersMenu, FindUnitDialogScrollsToTheUnitAndHandsItToTheLoop) {
   UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
   ASSERT_NE(tank, nullptr);
-  // The 180 x 60 dialog centred on the screen: its field holds "1", then OK.
-  const int left = (1024 - 180) / 2 + 1;
+  // The 200 x 60 dialog centred on the screen: its field holds "1", then OK.
+  const int left = (1024 - 200) / 2 + 1;
   const int top = (768 - 60) / 2 + 1;
   script().PressKey(pf::kVkBack);
   script().TypeText(std::to_string(tank->unitId));
-  script().Click(left + 145, top + 40);
+  script().Click(left + 165, top + 40);
   FindUnitDialog();
   EXPECT_EQ(g_pendingOrdersUnit, tank);
   EXPECT_TRUE(PointInRect(tank->position, g_viewRect));
@@ -326,18 +330,60 @@ TEST_F(OrdersMenu, FindUnitDialogScrollsToTheUnitAndHandsItToTheLoop) {
   // An unknown id: the message, and nothing opens.
   script().PressKey(pf::kVkBack);
   script().TypeText("777");
-  script().Click(left + 145, top + 40);
+  script().Click(left + 165, top + 40);
   script().Call([this] { ClickDialogItemThen(1, [] {}); });
   FindUnitDialog();
   EXPECT_EQ(g_pendingOrdersUnit, nullptr);
   // Cancel.
-  script().Click(left + 80, top + 40);
+  script().Click(left + 105, top + 40);
   FindUnitDialog();
   EXPECT_EQ(g_pendingOrdersUnit, nullptr);
   // Without an ordering force it opens nothing.
   g_orderingForce = NO_FORCE;
   FindUnitDialog();
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// A unit split, duplicated or added on a seat carries that seat's PIN in the high 16 bits of its
+// id: from PIN 16 on the id has 7 or 8 digits. Find Unit shows the whole number typed and finds
+// that unit, not one whose id is the number cut short.
+TEST_F(OrdersMenu, FindUnitTakesTheIdsOfUnitsMadeOnEverySeat) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, kTank);
+  ASSERT_NE(tank, nullptr);
+  UnitRecord* decoy = FirstUnit(FORCE_BLUE, 0);
+  while (decoy == tank) decoy = decoy->next;
+  ASSERT_NE(decoy, nullptr);
+  struct Case {
+    int pin;
+    std::uint32_t serial;
+  };
+  for (const Case& c : {Case{16, 3}, Case{200, 4}, Case{201, 65535}}) {
+    tank->unitId = (std::uint32_t(c.pin) << 16) | c.serial;
+    const std::string typed = std::to_string(tank->unitId);
+    decoy->unitId = std::uint32_t(std::stoul(typed.substr(0, 6)));
+    g_pendingOrdersUnit = nullptr;
+    script().Call([this, typed] {
+      WhenShownThen(3, [this, typed](PortRecord*, DialogItem*) {
+        script().PressKey(pf::kVkBack);
+        script().TypeText(typed);
+        script().Call([this, typed] {
+          PortRecord* d = nullptr;
+          const DialogItem* field = ShownDialogItem(3, &d);
+          ASSERT_NE(field, nullptr);
+          EXPECT_EQ(std::string(field->text), typed) << "the field shows what was typed";
+          // Drawn whole: the field is wide enough for the number in the dialog's font.
+          PortRecord* saved = SetCurrentPort(d);
+          SetPortFont(3, 10, 0);
+          EXPECT_LE(StringWidth(typed.c_str()) + 4, field->rect.right - field->rect.left) << typed;
+          SetCurrentPort(saved);
+          ClickDialogItemThen(1, [] {});
+        });
+      });
+    });
+    FindUnitDialog();
+    EXPECT_EQ(g_pendingOrdersUnit, tank) << "PIN " << c.pin << ": " << typed;
+    EXPECT_TRUE(script().ScriptExhausted());
+  }
 }
 
 TEST_F(OrdersMenu, TheTimeLimitAsksAndBeginsCombatFromItsAlert) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_types.h"
 #include "network/net_message_types.h"
 #include "network/net_state.h"
 #include "network/transport.h"
@@ -210,6 +212,54 @@ TEST_F(OrdersWindow, TheBuiltWindowShowsTheUnitsStatesAndEngineeringButtons) {
   EXPECT_EQ(priority, orders_cells::kStateFlaggedLeft) << "a High priority unit";
   EXPECT_EQ(deploy, 1);
   EXPECT_EQ(recover, 0) << "Recover Bridge over Deploy Bridge";
+}
+
+// The window's buttons lie side by side, whatever the unit and the language (French widens
+// some): no two shown buttons or controls overlap, so a click opens what it lands on.
+TEST_F(OrdersWindow, NoTwoShownButtonsOverlapForAnyUnitInEitherLanguage) {
+  auto overlap = [](const ShortRect& a, const ShortRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  auto clickable = [](const DialogItem* i) {
+    return i->visible &&
+           (i->kind == ITEM_PUSH_BUTTON || i->kind == ITEM_FLAT_BUTTON || i->kind == ITEM_SWATCH);
+  };
+  // The foot of the window is one place that Indirect Fire and the engineering buttons share;
+  // the rows above it hold the rest.
+  constexpr int kFootTop = 168;
+  auto atFoot = [](const DialogItem* i) { return i->rect.top == kFootTop && i->rect.left == 8; };
+  int towing = 0;
+  for (int language : {1, 2}) {
+    g_language = language;
+    // Every unit type, one of each set of shown items (the layout depends on nothing else).
+    std::set<std::vector<bool>> laidOut;
+    for (int t = 1; t <= g_unitTypeCount; ++t) {
+      const int typeId = 1000 + t;
+      UnitRecord* u = Place(FORCE_BLUE, typeId, 3, 100, 100);
+      ASSERT_NE(u, nullptr) << typeId;
+      std::vector<bool> shown;
+      for (int id = 1; id <= 400; ++id) shown.push_back(OrdersItemShown(u, id, 0) != 0);
+      shown.push_back(u->artilleryRecord != nullptr);
+      if (!laidOut.insert(shown).second) continue;
+      PortRecord* d = BuildUnitOrdersWindow(u);
+      ASSERT_NE(d, nullptr) << typeId;
+      const DialogItem* tow = FindDialogItem(d, ORDERS_ITEM_TOW);
+      if (tow != nullptr && tow->visible) ++towing;
+      for (const DialogItem* a = d->firstItem; a != nullptr; a = a->next) {
+        if (!clickable(a)) continue;
+        for (const DialogItem* b = a->next; b != nullptr; b = b->next) {
+          if (!clickable(b) || !overlap(a->rect, b->rect) || (atFoot(a) && atFoot(b))) continue;
+          ADD_FAILURE() << "language " << language << ", type " << typeId << ": \"" << a->text
+                        << "\" (" << a->rect.left << ".." << a->rect.right << ", " << a->rect.top
+                        << ") over \"" << b->text << "\" (" << b->rect.left << ".."
+                        << b->rect.right << ", " << b->rect.top << ")";
+        }
+      }
+      DisposeProgramWindow(d);
+    }
+  }
+  g_language = 1;
+  EXPECT_GT(towing, 0) << "some unit shows Tow";
 }
 
 TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {

@@ -52,14 +52,14 @@ TEST_F(OrdersPhaseXvfb, FindUnitScrollsToItAndTheNextPhaseFollowsTheMinute) {
 
   // Find Unit: the first unit's id, OK; the map comes back to it and its orders window opens.
   ASSERT_TRUE(Run({"xdotool", "key", "--window", windowId_, "ctrl+f"}));
-  const int left = (away.width - 180) / 2 + 1, top = (away.height - 60) / 2 + 1;
+  const int left = (away.width - 200) / 2 + 1, top = (away.height - 60) / 2 + 1;
   Image image;
   ASSERT_TRUE(Eventually([&] {
     return Screenshot(&image) && image.Is(left + 100, top + 5, kGreen[0], kGreen[1], kGreen[2]);
   })) << "the Find Unit dialog did not show";
   ASSERT_TRUE(Key("BackSpace"));
   ASSERT_TRUE(Key("1"));
-  ASSERT_TRUE(ClickAt(left + 145, top + 40));
+  ASSERT_TRUE(ClickAt(left + 165, top + 40));
   ASSERT_TRUE(Eventually([&] { return Screenshot(&image) && OrdersWindowShows(image) > 100; }))
       << "no orders window for the unit found";
   EXPECT_GT(image.Differences(away, 400, 420, 1000), 100) << "the map did not scroll back";

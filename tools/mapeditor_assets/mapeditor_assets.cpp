@@ -1,6 +1,7 @@
 // Build-time generator of the map editor's own resources and guide:
 //   sprites.bmp       bitmap 24965: the no-go digit pictures, the check-box pictures of the tool
-//                     windows and the black block of the status strip's corner;
+//                     windows, the scroll-bar buttons of the dialogs' lists and the black block
+//                     of the status strip's corner;
 //   icon128.ico, icon1.ico, cursor11776.cur;
 //   128.wav, 18999.wav, 22057.wav (the sounds the game's module does not have);
 //   the guide PDF, at the path given.
@@ -143,6 +144,32 @@ void DrawCheckBox(Picture& p, int left, int top, bool sunken, bool tick) {
     }
 }
 
+// A 15 x 15 scroll-bar button of the dialogs' lists, raised or (held) sunken, in the look of the
+// check boxes: an up or down arrowhead of five rows, or (neither) the thumb's two grip lines.
+enum class Mark { kUp, kDown, kGrip };
+void DrawListButton(Picture& p, int left, int top, bool pressed, Mark mark) {
+  const Rgb light = {238, 238, 238}, dark = {85, 85, 85}, face = {192, 192, 192};
+  const Rgb ink = {17, 17, 17};
+  p.Fill(left, top, left + 15, top + 15, face);
+  p.Frame(left, top, left + 15, top + 15, ink);
+  const Rgb tl = pressed ? dark : light, br = pressed ? light : dark;
+  for (int x = left + 1; x < left + 14; ++x) p.Set(x, top + 1, tl), p.Set(x, top + 13, br);
+  for (int y = top + 1; y < top + 14; ++y) p.Set(left + 1, y, tl), p.Set(left + 13, y, br);
+  const int shift = pressed ? 1 : 0;  // a held button's mark sinks with it
+  if (mark == Mark::kGrip) {
+    for (int y : {top + 5, top + 8}) {
+      p.Fill(left + 4, y, left + 11, y + 1, dark);
+      p.Fill(left + 4, y + 1, left + 11, y + 2, light);
+    }
+    return;
+  }
+  for (int row = 0; row < 5; ++row) {
+    const int half = mark == Mark::kUp ? row : 4 - row;
+    const int y = top + 5 + row + shift;
+    p.Fill(left + 7 - half + shift, y, left + 8 + half + shift, y + 1, ink);
+  }
+}
+
 Picture SpriteSheet() {
   Picture p(683, 595, {230, 230, 222});
   DrawDigitCell(p, 54, 289, 0);
@@ -152,6 +179,12 @@ Picture SpriteSheet() {
   DrawCheckBox(p, 344, 238, true, true);
   DrawCheckBox(p, 325, 225, false, true);
   DrawCheckBox(p, 325, 238, true, false);
+  // Where the list of a dialog copies its scroll bar from (the open and new map dialogs).
+  DrawListButton(p, 74, 199, false, Mark::kUp);
+  DrawListButton(p, 74, 215, false, Mark::kGrip);
+  DrawListButton(p, 74, 231, false, Mark::kDown);
+  DrawListButton(p, 90, 199, true, Mark::kUp);
+  DrawListButton(p, 90, 231, true, Mark::kDown);
   p.Fill(642, 558, 660, 594, {0, 0, 0});
   return p;
 }
