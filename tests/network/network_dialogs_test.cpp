@@ -1,8 +1,8 @@
 // The log-on dialog and the host's accept dialog, driven by scripted keys on the headless desktop.
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "gamedata/game_globals.h"
@@ -22,9 +22,9 @@
 #include "shell/message_window.h"
 #include "tests/platform/rest_probe.h"
 #include "toolbox/dialog_fixture.h"
-#include "toolbox/ui/standard_dialogs.h"
 #include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sprite_sheet.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -233,7 +233,7 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
   std::strcpy(group.name, "Second echelon");
   struct Case {
     const char* dialog;
-    bool rests;  // else it ends as cancelled
+    bool rests;                    // else it ends as cancelled
     std::function<void()> before;  // the input that opens it (in a loop that opens it)
     std::function<void()> answer;  // what the player does while it rests
     std::function<void()> run;     // opens it; checks what it gave
@@ -267,16 +267,14 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
          EXPECT_EQ(g_netCancel, 1) << "the answer was taken";
          g_netCancel = 0;
        }},
-      {"the memory alert", true, [] {},
-       [] { pf::Headless().Call([] { ClickShownItem(2); }); },
+      {"the memory alert", true, [] {}, [] { pf::Headless().Call([] { ClickShownItem(2); }); },
        [] { EXPECT_EQ(MemoryErrorAlert(), 2); }},
       {"a two-button alert that gives way (the orders time-up alert)", false, [] {}, [] {},
        [] {
          EXPECT_EQ(ShowTwoButtonAlert(10, 0, 1, 1, 300, 100, "Time is up", "Begin", "OK"),
                    ALERT_TIMED_OUT);
        }},
-      {"the one-button alert", false, [] {}, [] {},
-       [] { ShowAlert(1, 0, 0, 0, 0, 0, 0, "Told"); }},
+      {"the one-button alert", false, [] {}, [] {}, [] { ShowAlert(1, 0, 0, 0, 0, 0, 0, "Told"); }},
       {"the one-button alert with its own time", false, [] {}, [] {},
        [] { ShowAlertWithTimeout(1, 0, 0, 0, 13071, 0, 0, "Told for 3 s", 3); }},
       {"the yes-or-no question", false, [] {}, [] {},
