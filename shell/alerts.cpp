@@ -189,6 +189,10 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   AddAlertText(dialog, width, height, text ? text : "");
   if (soundId != 0) PlayResourceSound(soundId);
   ShowDialogNow(dialog);
+  // A waiting network message ends the alert when the caller asked it to give way; else the
+  // message stays stored, unread, for the loop after the alert, and the alert rests meanwhile
+  // and takes the player's answer.
+  if (!giveWay) RestWhileMessageWaits(dialog);
   int result = 0;
   while (result == 0) {
     int index = 0;
@@ -198,11 +202,7 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
     if (id == 1 || id == 2) {
       result = id;
     } else if (index == HIT_NETWORK_MESSAGE) {
-      if (giveWay) {
-        result = ALERT_TIMED_OUT;
-      } else {
-        g_pendingMessageType = 0;
-      }
+      result = ALERT_TIMED_OUT;
     } else if (Passed(deadline)) {
       result = ALERT_TIMED_OUT;
     } else if (index == 0) {

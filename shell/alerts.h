@@ -23,7 +23,8 @@ void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId,
 void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
                           int textBase, int textOffset, const char* text, int seconds);
 // Two buttons: 1 or 2 for the button chosen; 99 when it timed out in a network game, when a
-// network message arrived and giving way was asked, or when it could not be made.
+// network message arrived and giving way was asked, or when it could not be made. Without
+// giving way a waiting message stays stored, unread, until the alert has been answered.
 int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int giveWay, int width,
                        int height, const char* text, const char* button1, const char* button2);
 // "Memory Allocation Error!" with Quit and Continue: 1 Quit (after RequestQuit), 2 Continue.

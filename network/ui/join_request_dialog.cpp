@@ -171,6 +171,11 @@ int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const 
   ShowDialog(d);
   PlaySoundAsync(kSoundAsk);
 
+  // A joined player's message that waits for the orders loop stays stored, unread, until the
+  // handshake has ended: answering No for it would refuse the newcomer because someone else
+  // spoke, and serving it here would run another player's work inside the handshake. The dialog
+  // rests meanwhile and takes the umpire's answer as ever.
+  RestWhileMessageWaits(d);
   int result = 0;
   for (;;) {
     // Connections that arrive meanwhile are asked who they are and wait their turn.

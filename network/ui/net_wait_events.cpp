@@ -24,6 +24,9 @@ void AskCancel(int firstText, int secondText, int yesButton) {
   const std::string question = LoadTextString(kTextCancelQuestion);
   const std::string first = LoadTextString(firstText);
   const std::string second = LoadTextString(secondText);
+  // The question does not give way: what the awaited peer sends meanwhile (the puller's next
+  // request) stays stored, unread, while the question rests, and the wait serves it after the
+  // answer.
   const int choice = ShowTwoButtonAlert(0, kSoundRefusal, 1, 0, 300, 150, question.c_str(),
                                         first.c_str(), second.c_str());
   if (choice == yesButton) g_netCancel = 1;

@@ -211,7 +211,9 @@ void CheckOrdersTimeLimit() {
     const std::string text = LoadTextString(kTextTimeExpired);
     const std::string begin = LoadTextString(kTextBeginCombat);
     const std::string ok = LoadTextString(kTextOk);
-    answer = ShowTwoButtonAlert(NetworkGame() ? kTimeAlertNetSeconds : 0, 0, 1, 0, kTimeAlertWidth,
+    // A network message that comes meanwhile ends the alert as unanswered (as its time-out
+    // does), so that the orders loop serves it at once: the host's pull never waits on the alert.
+    answer = ShowTwoButtonAlert(NetworkGame() ? kTimeAlertNetSeconds : 0, 0, 1, 1, kTimeAlertWidth,
                                 kTimeAlertHeight, text.c_str(), begin.c_str(), ok.c_str());
   }
   if (answer == 1) TimeLimitBeginsCombat();

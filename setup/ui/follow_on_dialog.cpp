@@ -161,14 +161,19 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
   SetCursorShape(CURSOR_LOS_CLEAR);
   // 5.
   PackedPoint point;
+  bool cancelled = false;
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (g_quitRequested != 0) break;
     if (index == HIT_NETWORK_MESSAGE) {
-      RedrawMapWindow();
-    } else if (index == HIT_UPDATE_DIALOG || index == HIT_TITLE_DRAG) {
+      // A network message the orders loop must serve ends the window as cancelled: no point is
+      // set and the group keeps its pending entry, as in a game saved before the choice.
+      cancelled = true;
+      break;
+    }
+    if (index == HIT_UPDATE_DIALOG || index == HIT_TITLE_DRAG) {
       if (index == HIT_TITLE_DRAG) DragMoveWindow(d, g_event.where, 0);
       SetCurrentPort(d);
       DrawMockDialog(d, 0);
@@ -189,7 +194,7 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
     }
   }
   // 6.
-  if (g_quitRequested == 0) {
+  if (g_quitRequested == 0 && !cancelled) {
     if (TeamsHost()) {
       pin = ReadPin(d);
       if (pin != 0) AdvanceSettingsSerial();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "gamedata/game_globals.h"
@@ -15,9 +16,15 @@
 #include "network/transport.h"
 #include "network/ui/network_dialogs.h"
 #include "platform/files.h"
+#include "setup/follow_on.h"
+#include "setup/ui/follow_on_dialog.h"
+#include "shell/alerts.h"
+#include "shell/message_window.h"
+#include "tests/platform/rest_probe.h"
 #include "toolbox/dialog_fixture.h"
 #include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sprite_sheet.h"
+#include "toolbox/ui/standard_dialogs.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -189,6 +196,124 @@ TEST_F(NetworkDialogs, TheAcceptDialogGivesThePinTyped) {
   EXPECT_EQ(record.force, 1);
   EXPECT_STREQ(record.callSign, "Anna");
   EXPECT_EQ(sendUpdate, 1);
+}
+
+// The dialog in front that holds the item, clicked on it (from a script step: the click is
+// appended to the script).
+void ClickShownItem(std::int32_t id) {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    DialogItem* item = d != nullptr ? FindDialogItem(d, id) : nullptr;
+    if (item == nullptr) continue;
+    const pf::Point at = pf::ClientToScreen(
+        w, {(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
+    pf::Headless().Click(at.x, at.y);
+    return;
+  }
+  ADD_FAILURE() << "no dialog shows item " << id;
+}
+
+// Every dialog and alert that a stored network message reaches either ends as cancelled at once
+// or rests with the message left stored and takes the player's answer; none drops the message,
+// and none takes input it does not use. A dialog that neither ends nor rests polls without end
+// and fails the run (the script runs dry).
+TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothing) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  JoinRecord own;
+  std::strcpy(own.callSign, "Ump");
+  JoinRecord other = own;
+  std::strcpy(other.callSign, "Anna");
+  other.pin = 0;
+  other.force = 1;
+  TaskGroup group{};
+  group.taskValue4 = 1;
+  group.flags = GROUP_TASK_VALUE4_SET;
+  std::strcpy(group.name, "Second echelon");
+  struct Case {
+    const char* dialog;
+    bool rests;                    // else it ends as cancelled
+    std::function<void()> before;  // the input that opens it (in a loop that opens it)
+    std::function<void()> answer;  // what the player does while it rests
+    std::function<void()> run;     // opens it; checks what it gave
+  };
+  NetPlayer record;
+  int sendUpdate = 0;
+  const Case cases[] = {
+      {"the host's accept dialog", true, [] {},
+       [this] {
+         script().TypeText("12");
+         script().PressKey(pf::kVkReturn);  // leaves the PIN field
+         script().PressKey(pf::kVkReturn);
+       },
+       [&] {
+         record = NetPlayer{};
+         record.pin = 201;
+         EXPECT_EQ(JoinRequestDialog(0, &record, own, other, &sendUpdate), 1);
+         EXPECT_EQ(record.pin, 12) << "the typed PIN was taken";
+       }},
+      {"the network wait's cancel question", true,
+       [this] {
+         // The key goes to the window in front, as the map window is in the game.
+         pf::SetForegroundWindow(Make(DIALOG_TITLED, 200, 100, "Map")->window);
+         script().TypeText(".");
+       },
+       [] { pf::Headless().Call([] { ClickShownItem(2); }); },
+       [] {
+         g_netCancel = 0;
+         // The wait's loop takes one event a round.
+         for (int round = 0; round < 10 && g_netCancel == 0; ++round) ServeNetworkWaitEvent();
+         EXPECT_EQ(g_netCancel, 1) << "the answer was taken";
+         g_netCancel = 0;
+       }},
+      {"the memory alert", true, [] {}, [] { pf::Headless().Call([] { ClickShownItem(2); }); },
+       [] { EXPECT_EQ(MemoryErrorAlert(), 2); }},
+      {"a two-button alert that gives way (the orders time-up alert)", false, [] {}, [] {},
+       [] {
+         EXPECT_EQ(ShowTwoButtonAlert(10, 0, 1, 1, 300, 100, "Time is up", "Begin", "OK"),
+                   ALERT_TIMED_OUT);
+       }},
+      {"the one-button alert", false, [] {}, [] {}, [] { ShowAlert(1, 0, 0, 0, 0, 0, 0, "Told"); }},
+      {"the one-button alert with its own time", false, [] {}, [] {},
+       [] { ShowAlertWithTimeout(1, 0, 0, 0, 13071, 0, 0, "Told for 3 s", 3); }},
+      {"the yes-or-no question", false, [] {}, [] {},
+       [] { EXPECT_EQ(AskYesNo(0, 300, 100, 0, 0, "Go on?"), 0); }},
+      {"the message window", false, [] {}, [] {},
+       [] { ShowMessageWindow(1, 0, 0, 0, "One", "Two", ""); }},
+      {"the follow-on entry window", false, [] {}, [] {},
+       [&] {
+         FollowOnEntryDialog(FORCE_BLUE, &group, nullptr);
+         EXPECT_TRUE(IsPendingFollowOnGroup(&group)) << "no entry point was set";
+       }},
+  };
+  script().SetIdlePollLimit(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    pf::testing::RestProbe probe;
+    c.before();
+    script().Call([&probe] {
+      g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+      probe.Hold();
+    });
+    if (c.rests) {
+      script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "it spins"; });
+      c.answer();
+    } else {
+      // Input that comes after the message is not the ending dialog's.
+      script().PressKey(pf::kVkReturn);
+    }
+    c.run();
+    EXPECT_EQ(g_pendingMessageType, NET_MSG_UNIT_OPERATION) << "the message was dropped";
+    if (!c.rests) {
+      pf::Message m;
+      EXPECT_TRUE(!script().ScriptExhausted() || pf::PeekMessage(&m, false))
+          << "it took input it did not use";
+    }
+    script().ClearScript();
+    g_pendingMessageType = 0;
+  }
+  script().SetIdlePollLimit(100000);
 }
 
 }  // namespace

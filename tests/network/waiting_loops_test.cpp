@@ -1,7 +1,8 @@
 // The window system's loops a player waits in, on a seat of a network game over the loopback
 // address: a held scroll arrow keeps its pace while a connection brings data, a menu held open
-// ends for a request the orders loop must serve (which is then answered), and a menu held or left
-// open while a message waits costs next to no processor time.
+// ends for a request the orders loop must serve (which is then answered), a menu held or left
+// open while a message waits costs next to no processor time, and so does the host's accept
+// dialog, which leaves a player's message waiting and takes the umpire's answer.
 #include <time.h>
 
 #include <chrono>
@@ -10,12 +11,15 @@
 #include <vector>
 
 #include "net_test_support.h"
+#include "network/ui/network_dialogs.h"
+#include "network/unit_mirror.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/window.h"
 #include "platform/wait_sources.h"
+#include "tests/platform/loop_watchdog.h"
 #include "tests/platform/rest_probe.h"
 
 namespace {
@@ -300,6 +304,41 @@ TEST_F(WaitingLoops, AMenuOpenWhileAMessageWaitsTakesLittleProcessorTime) {
     EXPECT_LT(used, 0.35) << "a busy wait takes the whole second";
     EXPECT_EQ(g_pongReceived, 1);
   }
+}
+
+// The host's accept dialog, open for a newcomer while an admitted player's unit operation comes:
+// the operation waits, unread, for the orders loop after the handshake; the dialog rests (a
+// second of real time open costs little processor time) and takes the umpire's typed PIN and
+// answer; the player stays.
+TEST_F(WaitingLoops, TheAcceptDialogRestsWhileAPlayersOperationWaitsAndTakesTheAnswer) {
+  RealTimeDisplay display;
+  std::vector<std::uint8_t> operation(NET_UNIT_OP_SIZE, 0);
+  operation[0] = NET_MSG_UNIT_OPERATION;
+  operation[1] = UNIT_OP_LOAD;
+  display.At(0, [&] { EXPECT_TRUE(peer_->Send(DataFrame(operation))); });
+  display.At(1000, [] {
+    for (int key : {int('1'), int('2'), int(pf::kVkReturn), int(pf::kVkReturn)}) {
+      pf::InjectKey(key, true);
+      pf::InjectKey(key, false);
+    }
+  });
+  display.At(1010, [] {});
+  JoinRecord own;
+  std::strcpy(own.callSign, "Ump");
+  JoinRecord other = own;
+  std::strcpy(other.callSign, "Bert");
+  other.force = 2;
+  NetPlayer record;
+  record.pin = 201;
+  int sendUpdate = 0;
+  pf::testing::LoopWatchdog watchdog("the accept dialog", 20);
+  const double before = ProcessorSeconds();
+  EXPECT_EQ(JoinRequestDialog(0, &record, own, other, &sendUpdate), 1);
+  const double used = ProcessorSeconds() - before;
+  EXPECT_LT(used, 0.35) << "a busy wait takes the whole second";
+  EXPECT_EQ(record.pin, 12) << "the typed PIN was taken";
+  EXPECT_EQ(g_pendingMessageType, NET_MSG_UNIT_OPERATION) << "left for the orders loop";
+  EXPECT_EQ(host_.Players(), 1);
 }
 
 }  // namespace

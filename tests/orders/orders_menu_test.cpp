@@ -410,6 +410,46 @@ TEST_F(OrdersMenu, TheTimeLimitAsksAndBeginsCombatFromItsAlert) {
   g_combatRunning = 0;
 }
 
+// On a player's seat of a network game the time-up alert gives way to a message the orders loop
+// must serve (the host asking for a pull): the alert ends unanswered and the loop serves the
+// message at once, long before the alert's own time would end it.
+TEST_F(OrdersMenu, TheTimeUpAlertGivesWayToAMessageTheOrdersLoopServes) {
+  g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  g_isClient = 1;
+  g_ordersTimeLimit = 10;
+  // The seat's own combat phase is over; the host's has not begun.
+  script().Call([] { g_remoteCombatRunning = 0; });
+  script().Wait(10500);
+  // Looks a few times, 5 ms apart, for the alert gone and the message served.
+  std::function<void(int)> look = [&](int tries) {
+    if (FrontDialog() != nullptr || g_pendingMessageType != 0) {
+      if (tries > 0) {
+        script().Wait(5);
+        script().Call([&look, tries] { look(tries - 1); });
+        return;
+      }
+      ADD_FAILURE() << "the alert stayed:" << ShownWindows();
+    }
+    g_ordersPhaseRunning = 0;
+    // Should the alert stay, its own time ends it.
+    script().Wait(11000);
+  };
+  script().Call([&] {
+    WhenShownThen(1, [&](PortRecord*, DialogItem*) {
+      // An operation of no known kind: the loop takes it and does nothing else.
+      std::memset(g_unitOperation, 0, sizeof g_unitOperation);
+      g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+      script().Wait(5);
+      script().Call([&look] { look(20); });
+    });
+  });
+  RunOrdersPhase();
+  g_pendingMessageType = 0;
+  g_isClient = 0;
+  g_gameMode = 0;
+  g_combatRunning = 0;
+}
+
 TEST_F(OrdersMenu, TheTimeLimitBeginsCombatWithoutAskingWhenSetSo) {
   g_ordersTimeLimit = 5;
   g_timeLimitBeginsCombat = 1;

@@ -7,6 +7,7 @@
 #include "network/transport.h"
 #include "orders/ui/deployment_window.h"
 #include "shell/dialog_routing.h"
+#include "tests/platform/rest_probe.h"
 #include "gamedata/game_globals.h"
 #include "toolbox/ui/standard_dialogs.h"
 
@@ -177,12 +178,50 @@ TEST_F(EventStepTest, NetworkMessagesEndTheStepExceptChat) {
   PortRecord* d = MakeItems();
   g_gameMode = MODE_NETWORK;
   g_pendingMessageType = 12;
-  script().PressKey(pf::kVkReturn);
   EXPECT_EQ(Next(d), (Hit{HIT_NETWORK_MESSAGE, HIT_NETWORK_MESSAGE}));
+  EXPECT_EQ(g_pendingMessageType, 12) << "left for the program's loop";
   g_pendingMessageType = NET_MSG_CHAT;  // served at once; the dialog goes on
   script().PressKey(pf::kVkReturn);
   EXPECT_EQ(Next(d), (Hit{1, 11}));
   EXPECT_EQ(g_pendingMessageType, 0);
+  g_gameMode = 0;
+}
+
+// A message for the program's loop loses the dialog no input: what is at hand is the dialog's
+// first, and the message is told at the first step without input. A dialog that goes on after
+// being told rests before each telling after that, and its input still reaches it.
+TEST_F(EventStepTest, AWaitingMessageLosesNoInputAndADialogThatGoesOnRests) {
+  PortRecord* d = MakeItems();
+  g_gameMode = MODE_NETWORK;
+  g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+  script().PressKey(pf::kVkReturn);
+  EXPECT_EQ(Next(d), (Hit{1, 11})) << "the key at hand comes first";
+  EXPECT_EQ(Next(d), (Hit{HIT_NETWORK_MESSAGE, HIT_NETWORK_MESSAGE}));
+  pf::testing::RestProbe probe;
+  script().Call([&probe] { probe.Hold(); });
+  script().Call([&probe] { EXPECT_TRUE(probe.Rested()) << "the dialog's loop spins"; });
+  script().PressKey(pf::kVkReturn);
+  Hit last;
+  for (int i = 0; i < 50 && !(last == Hit{1, 11}); ++i) {
+    last = Hit{};
+    DialogEventStep(1, d, &last.index, &last.id, nullptr, 0);
+    if (!(last == Hit{1, 11})) {
+      EXPECT_TRUE((last == Hit{HIT_NETWORK_MESSAGE, HIT_NETWORK_MESSAGE}) || last == Hit{} ||
+                  last.index == HIT_UPDATE_DIALOG)
+          << last;
+    }
+  }
+  EXPECT_EQ(last, (Hit{1, 11})) << "the key reached the dialog";
+  // A press of its button is followed to the release, whatever waits.
+  Click(d, 240, 170);
+  last = Hit{};
+  for (int i = 0; i < 50 && !(last == Hit{1, 11}); ++i) {
+    last = Hit{};
+    DialogEventStep(1, d, &last.index, &last.id, nullptr, 0);
+  }
+  EXPECT_EQ(last, (Hit{1, 11})) << "the click reached the dialog";
+  EXPECT_EQ(g_pendingMessageType, NET_MSG_UNIT_OPERATION);
+  g_pendingMessageType = 0;
   g_gameMode = 0;
 }
 

@@ -272,6 +272,17 @@ void EndEditFocus(PortRecord* dialog) {
   dialog->editPosition = 0;
 }
 
+void RestWhileMessageWaits(PortRecord* dialog) {
+  if (dialog != nullptr) dialog->restsWhileMessageWaits = 1;
+}
+
+bool SteppingDialogLetsMessageWait() {
+  // A dialog put away without being disposed of runs no loop any more.
+  const PortRecord* d = g_steppingDialog;
+  return d != nullptr && (d->restsWhileMessageWaits != 0 || d->idleCodeTold != 0) &&
+         d->window != nullptr && pf::IsWindowVisible(d->window);
+}
+
 PortRecord* PortOfWindow(pf::Window w) {
   if (!w || !pf::IsWindow(w)) return nullptr;
   std::string cls = pf::GetWindowClassName(w);
@@ -289,16 +300,31 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);
   if (fetch) {
+    g_steppingDialog = dialog;
     int what = GetNextEvent(-1, &g_event, 5, region);
-    if (int code = g_dialogRouting->DialogStepIdle()) {
-      ReportBoth(index, id, code);
+    const int code = g_dialogRouting->DialogStepIdle();
+    if (code == 0) dialog->idleCodeTold = 0;
+    // A dialog that lets the message wait is never told of it again; one that ends at it ends
+    // at the first step without input for it, so that no click or key it took is lost.
+    const bool tell = code != 0 && dialog->restsWhileMessageWaits == 0;
+    if (what != EVENT_NONE) {
+      // The event taken is the dialog's whatever the idle work reports.
+    } else if (EventAvailable(0, nullptr)) {
+      // More is at hand (a key's character follows its key-down): the next step takes it.
       SetCurrentPort(saved);
       return;
-    }
-    if (what == EVENT_NONE) {
+    } else {
       // Nothing came: rest until something does (or the caller's time, asked with pf::WakeAt,
-      // is due) instead of spinning through the dialog's loop.
-      if (!EventAvailable(0, nullptr)) pf::IdleWait();
+      // is due) instead of spinning through the dialog's loop. A dialog that went on after
+      // being told rests before each telling after that, taking the player's input meanwhile.
+      if (!tell || dialog->idleCodeTold != 0) pf::IdleWait();
+      if (tell) {
+        dialog->idleCodeTold = 1;
+        ReportBoth(index, id, code);
+        // Told, the dialog is expected to end: until its next step shows that it goes on, the
+        // loops that follow are not its own.
+        g_steppingDialog = nullptr;
+      }
       SetCurrentPort(saved);
       return;
     }

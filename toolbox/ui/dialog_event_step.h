@@ -59,6 +59,13 @@ extern char g_editClipText[256];
 // dispatched (else ignored).
 void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id,
                      const Region* region, int menuFlag);
+// The dialog rests while a message for the program's loop waits (a network message that it
+// must leave stored for after the dialog): the step never reports it to the dialog, and the
+// loops its input starts (a held button, a list's thumb, a drag, a menu) go on meanwhile.
+void RestWhileMessageWaits(PortRecord* dialog);
+// Whether the dialog that stepped last lets the message wait: a dialog marked so, or one that
+// went on after the step told it of the message.
+bool SteppingDialogLetsMessageWait();
 // The record behind a window of the program, or null for the platform's own windows.
 PortRecord* PortOfWindow(pf::Window w);
 // The window part of g_event's window message and the window's record.

@@ -1,12 +1,15 @@
 #include "toolbox/ui/dialog_routing.h"
 
 #include "platform/ui/message.h"
+#include "toolbox/ui/dialog_event_step.h"
 
 namespace {
 DialogRouting g_noRouting;
 
+// A loop that a dialog's input started (a held button, a list's thumb, a drag, a menu) is that
+// dialog's: a message the dialog lets wait ends none of them.
 bool RoutedLoopIdle() {
-  return g_dialogRouting->DialogStepIdle() != 0;
+  return g_dialogRouting->DialogStepIdle() != 0 && !SteppingDialogLetsMessageWait();
 }
 }  // namespace
 

@@ -14,10 +14,13 @@ class DialogRouting {
   virtual ~DialogRouting() = default;
   // Before every step (the orders time-limit box keeps counting under a dialog).
   virtual void DialogStepStarting() {}
-  // After an event was fetched: the program's idle work. A nonzero pseudo-hit code ends the step
-  // with that code reported. The same work runs at every round of the other loops a player waits
-  // in (menus, scroll bars, drags, message boxes, held buttons: pf::LoopIdle), where a nonzero
-  // code ends the loop.
+  // After an event was fetched: the program's idle work. A nonzero pseudo-hit code is reported
+  // by the first step that has no input for the dialog (input at hand is never lost for it); a
+  // dialog that goes on after being told rests before it is told again, and one that never gives
+  // way is not told (RestWhileMessageWaits). The same work runs at every round of the other
+  // loops a player waits in (menus, scroll bars, drags, message boxes, held buttons:
+  // pf::LoopIdle), where a nonzero code ends the loop unless the dialog whose input started it
+  // lets the message wait.
   virtual int DialogStepIdle() { return 0; }
   // A menu command chosen while the dialog lets menus run.
   virtual void DialogStepMenuCommand(std::int32_t /*command*/) {}

@@ -11,6 +11,7 @@
 #include "toolbox/ui/port_drawing.h"
 
 PortRecord* g_currentPort = nullptr;
+PortRecord* g_steppingDialog = nullptr;
 pf::CursorShape g_customCursor;
 bool g_customCursorOwned = false;
 pf::PaintInfo g_paintRecord;
@@ -68,6 +69,7 @@ void ReleaseContext(PortRecord* port) {
 
 void ForgetPort(PortRecord* port) {
   if (g_currentPort == port) g_currentPort = nullptr;
+  if (g_steppingDialog == port) g_steppingDialog = nullptr;
 }
 
 }  // namespace

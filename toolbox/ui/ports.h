@@ -54,7 +54,15 @@ struct PortRecord {
   // The button Escape presses in a dialog without a close box: the one that changes nothing.
   DialogItem* cancelItem = nullptr;
   DialogItem* firstItem = nullptr;
+  // The dialog never gives way to a message for the program's loop (the dialog step's idle
+  // code, RestWhileMessageWaits): it rests while the message waits and takes its input.
+  std::uint8_t restsWhileMessageWaits = 0;
+  // The step has told the dialog of that message and no step since found it gone.
+  std::uint8_t idleCodeTold = 0;
 };
+
+// The program-drawn dialog whose event step ran last; null once it is disposed of.
+extern PortRecord* g_steppingDialog;
 
 // The port all drawing goes to.
 extern PortRecord* g_currentPort;
