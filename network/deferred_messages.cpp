@@ -154,6 +154,22 @@ int HandlePendingMessage() {
   return 0;
 }
 
+void RunAskedCollections() {
+  if (g_isClient != 0 || g_netWaitsRunning != 0) return;
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (NetPlayer* p = g_netPlayers != nullptr ? g_netPlayers->next : nullptr; p != nullptr;
+         p = p->next)
+      if (p->collectionAsked != 0) {
+        p->collectionAsked = 0;
+        if (p->endpoint != nullptr) ReceivePlayerOrders(p);
+        // The collection may have changed the list: it is walked again from its start.
+        ran = true;
+        break;
+      }
+  }
+}
+
 void ApplyChangedPrefs(const std::uint8_t* prefs) {
   g_unsavedChanges = 1;
   // Only the nine words of the game's own settings are taken; the rest is this player's.

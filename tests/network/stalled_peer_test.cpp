@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
+#include "network/unit_mirror.h"
 #include "toolbox/texts.h"
 
 using namespace net_test;
@@ -46,6 +48,7 @@ struct PullingPeer {
   bool asked = false;
   bool pulled = false;  // it sent its pull-done
   std::vector<std::uint8_t> requests;
+  std::function<void(std::uint8_t)> onMessage;  // called with each type received
 
   void Ask(std::uint8_t type) { peer.Send(Short(type)); }
   // Takes what has come (waiting up to ms for it) and answers.
@@ -54,6 +57,7 @@ struct PullingPeer {
         [&](const std::vector<std::uint8_t>& payload) {
           const std::uint8_t type = payload[0];
           types.push_back(type);
+          if (onMessage) onMessage(type);
           if (type == NET_MSG_FETCH_SITUATION) fetched = true;
           if (!acknowledges) return;
           if (type == NET_MSG_HEADER) {
@@ -280,6 +284,8 @@ TEST_F(StalledPeer, WhatAnotherPlayerSendsDuringAPullNeitherHoldsNorEndsIt) {
     host().onWait = nullptr;
     EXPECT_TRUE(puller.DoneAfterItsPull());
     EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    // A request waits unread in Quinn's connection until the pull has ended, and is dropped then.
+    for (int i = 0; i < 10; ++i) NetIdleAndHandle();
     EXPECT_EQ(fixture_->Players(), 2);
     EXPECT_TRUE(std::none_of(quinnGot.begin(), quinnGot.end(), BlockType));
     EXPECT_EQ(g_unaskedRequestCount - unasked, c.type == NET_MSG_REQUEST_UNITS ? 1u : 0u);
@@ -466,8 +472,8 @@ TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
-// Cid pulls while the host forwards Ann's chat to Bob, who gives it no room: the time spent on
-// Bob does not count against Cid, whose update completes.
+// Cid chats to all while it pulls, and the host forwards the chat to Ann and to Bob, who gives it
+// no room: the time spent on Bob does not count against Cid, whose update completes.
 TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   ASSERT_NE(Join(1, 1, "Ann"), nullptr);
   NetPlayer* bob = Join(2, 2, "Bob");
@@ -478,24 +484,25 @@ TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   puller.holdSteps = 20;
   bool chatted = false;
   host().onWait = [&] {
-    puller.Serve();
     if (puller.fetched && !chatted) {
       chatted = true;
-      Peer(0).Send(ChatFrame(1, "Ann: wait"));
+      Peer(2).Send(ChatFrame(3, "Cid: wait"));
     }
+    puller.Serve();
   };
   EXPECT_EQ(SendSituationUpdate(cid), 0);
   host().onWait = nullptr;
   EXPECT_TRUE(chatted);
-  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: wait"}));
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Cid: wait"}));
+  EXPECT_EQ(ChatsOf(Peer(0)), (std::vector<std::string>{"Cid: wait"}));
   EXPECT_TRUE(puller.DoneAfterItsPull());
   EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
 // The umpire answers "Yes" to the cancel question while Pat pulls its update: while the host
-// forwards Ann's chat to Bob, who gives it no room, or while it waits for Pat to acknowledge its
-// header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
+// forwards Pat's own chat to Bob, who gives it no room, or while it waits for Pat to acknowledge
+// its header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
 // dropped.
 TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile) {
   NetPlayer* pat = Join(1, 1, "Pat");
@@ -506,7 +513,7 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
   const struct Case {
     const char* what;
     bool chat;
-  } cases[] = {{"while the host forwards another player's chat", true},
+  } cases[] = {{"while the host forwards the puller's chat", true},
                {"while the host waits for the puller's acknowledgement", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -522,11 +529,11 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
         answered = true;
         g_netCancel = 1;
       }
-      puller.Serve();
       if (c.chat && puller.fetched && !chatted) {
         chatted = true;
-        Peer(2).Send(ChatFrame(3, "Ann: wait"));
+        Peer(0).Send(ChatFrame(1, "Pat: wait"));
       }
+      puller.Serve();
     };
     EXPECT_EQ(SendSituationUpdate(pat), NET_RESULT_CANCELLED);
     host().onWait = nullptr;
@@ -542,3 +549,184 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> TowFrame(std::uint8_t pin, std::uint32_t tower, std::uint32_t towed) {
+  std::vector<std::uint8_t> m(NET_UNIT_OP_SIZE, 0);
+  m[0] = NET_MSG_UNIT_OPERATION;
+  m[1] = 3;  // tow
+  m[2] = pin;
+  for (int i = 0; i < 4; ++i) {
+    m[8 + i] = std::uint8_t(tower >> (8 * i));
+    m[12 + i] = std::uint8_t(towed >> (8 * i));
+  }
+  return DataFrame(m);
+}
+
+std::size_t CountOf(const std::vector<std::uint8_t>& types, std::uint8_t type) {
+  return std::size_t(std::count(types.begin(), types.end(), type));
+}
+
+}  // namespace
+
+// The host mirrors its own tow to Ann and Bob. Ann sends a message of a waiting type just before
+// her answer: a chat to all, a tow of her own, or a request that her orders be collected. Her
+// answer is not hidden behind it: the host's operation completes at once and nobody is dropped;
+// her message is then handled once, after the operation.
+TEST_F(StalledPeer, AWaitingMessageBeforeTheAwaitedAnswerNeverHidesIt) {
+  NetPlayer* ann = Join(1, 1, "Ann");
+  ASSERT_NE(ann, nullptr);
+  ASSERT_NE(Join(2, 2, "Bob"), nullptr);
+  auto* annsTower = new UnitRecord{};
+  annsTower->force = 1;
+  annsTower->pin = annsTower->originPin = 1;
+  annsTower->unitId = 3;
+  annsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = annsTower;
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> first;
+  } cases[] = {{"a chat to all", ChatFrame(1, "Ann: hi")},
+               {"a tow of her own", TowFrame(1, 3, 1)},
+               {"a request to collect her orders", Short(NET_MSG_COLLECT_MY_ORDERS)}};
+  g_allowManualOrders = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presenter_.opened.clear();
+    std::vector<std::uint8_t> annGot;
+    std::vector<std::uint8_t> bobGot;
+    std::vector<std::string> bobChats;
+    bool answeredFirst = false;
+    host().onWait = [&] {
+      Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        annGot.push_back(m[0]);
+        if (m[0] == NET_MSG_UNIT_OPERATION) {
+          std::vector<std::uint8_t> both = answeredFirst ? std::vector<std::uint8_t>{} : c.first;
+          const auto done = Short(NET_MSG_UNIT_OPERATION_DONE);
+          both.insert(both.end(), done.begin(), done.end());
+          answeredFirst = true;
+          Peer(0).Send(both);
+        }
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(0).Send(DataFrame(PlayerHeader(0)));
+      });
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        bobGot.push_back(m[0]);
+        if (m[0] == NET_MSG_CHAT) bobChats.emplace_back(reinterpret_cast<const char*>(m.data() + 8));
+        if (m[0] == NET_MSG_UNIT_OPERATION) Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+      });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MirrorUnitOperation(0, 3, 0, 0, 2, 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+        << "the answer was read at once";
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+    // The orders loop then handles Ann's message.
+    for (int i = 0; i < 60; ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    host().onWait = nullptr;
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+    EXPECT_EQ(g_pendingMessageType, 0);
+    if (c.first == cases[0].first) {
+      EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
+      EXPECT_EQ(bobChats, (std::vector<std::string>{"Ann: hi"}));
+    } else if (c.first == cases[1].first) {
+      EXPECT_EQ(CountOf(bobGot, NET_MSG_UNIT_OPERATION), 2u) << "the host's, then Ann's";
+      EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION_DONE), 1u);
+      const UnitRecord* towed = g_forces[1].units;
+      EXPECT_EQ(towed->tower, annsTower);
+    } else {
+      EXPECT_EQ(CountOf(annGot, NET_MSG_SEND_ORDERS_COMING), 1u);
+      EXPECT_EQ(CountOf(annGot, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+    }
+  }
+  g_allowManualOrders = 0;
+}
+
+// Pat is updated; Quinn, or Pat itself, asks the host to collect its orders while Pat pulls. The
+// collection does not run inside Pat's pull: Pat's update completes first, then the orders of the
+// one who asked are collected, once. Nobody is dropped.
+TEST_F(StalledPeer, ACollectionAskedForDuringAPullRunsOnceItHasEnded) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
+  g_allowManualOrders = 1;
+  const struct Case {
+    const char* what;
+    std::size_t asker;
+  } cases[] = {{"another player", 1}, {"the puller itself", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PullingPeer puller{Peer(0)};
+    puller.holdSteps = 20;
+    std::vector<std::pair<std::size_t, std::uint8_t>> seen;  // who received what, in order
+    // Whoever is asked for its orders gives a header announcing none.
+    puller.onMessage = [&](std::uint8_t type) {
+      seen.emplace_back(0, type);
+      if (type == NET_MSG_REQUEST_HEADER) Peer(0).Send(DataFrame(PlayerHeader(0)));
+    };
+    const auto serveQuinn = [&] {
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        seen.emplace_back(1, m[0]);
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(1).Send(DataFrame(PlayerHeader(0)));
+      });
+    };
+    bool asked = false;
+    host().onWait = [&] {
+      if (puller.fetched && !asked) {
+        asked = true;
+        Peer(c.asker).Send(Short(NET_MSG_COLLECT_MY_ORDERS));
+      }
+      puller.Serve();
+      serveQuinn();
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), 0);
+    EXPECT_TRUE(puller.DoneAfterItsPull());
+    for (int i = 0; i < 60; ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    host().onWait = nullptr;
+    EXPECT_TRUE(asked);
+    const auto at = [&](std::size_t who, std::uint8_t type) {
+      return std::find(seen.begin(), seen.end(), std::make_pair(who, type)) - seen.begin();
+    };
+    const auto coming = std::count(seen.begin(), seen.end(),
+                                   std::make_pair(c.asker, std::uint8_t(NET_MSG_SEND_ORDERS_COMING)));
+    EXPECT_EQ(coming, 1) << "collected once";
+    EXPECT_LT(at(0, NET_MSG_SITUATION_UPDATE_DONE), at(c.asker, NET_MSG_SEND_ORDERS_COMING))
+        << "after the update";
+    EXPECT_NE(at(c.asker, NET_MSG_ORDERS_EXCHANGE_DONE), std::ptrdiff_t(seen.size()));
+    EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+  }
+  g_allowManualOrders = 0;
+}
+
+// While the game does not let players send their orders to the umpire, a request to collect them
+// is dropped on receipt and counted: nothing is stored, nothing is collected, the player stays.
+TEST_F(StalledPeer, ACollectionTheGameDoesNotAllowIsDropped) {
+  ASSERT_NE(Join(1, 1, "Pat"), nullptr);
+  g_allowManualOrders = 0;
+  const std::uint32_t dropped = g_unaskedRequestCount;
+  Peer(0).Send(Short(NET_MSG_COLLECT_MY_ORDERS));
+  std::vector<std::uint8_t> got;
+  for (int i = 0; i < 60 && g_unaskedRequestCount == dropped; ++i) {
+    NetIdleAndHandle();
+    Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) { got.push_back(m[0]); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  fixture_->IdleFor(10);
+  Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) { got.push_back(m[0]); }, 20);
+  EXPECT_EQ(g_unaskedRequestCount - dropped, 1u);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(CountOf(got, NET_MSG_SEND_ORDERS_COMING), 0u);
+  EXPECT_EQ(fixture_->Players(), 1);
+}
