@@ -730,3 +730,70 @@ TEST_F(StalledPeer, ACollectionTheGameDoesNotAllowIsDropped) {
   EXPECT_EQ(CountOf(got, NET_MSG_SEND_ORDERS_COMING), 0u);
   EXPECT_EQ(fixture_->Players(), 1);
 }
+
+// On a player's seat: the player tows with its own tower and waits for the host's answer, while
+// the host has passed on another player's tow and waits for this seat's answer first. The seat
+// answers the host's operation inside its own wait, so both complete at once: each is made here,
+// and the host gets one answer.
+TEST(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
+  RecordingPresenter presenter;
+  ScriptedHost scripted;
+  CombatPresenter* const savedPresenter = g_combatPresenter;
+  CombatHost* const savedHost = g_combatHost;
+  g_combatPresenter = &presenter;
+  g_combatHost = &scripted;
+  g_isHost = 0;
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_ownPin = 1;
+  g_netTimeout = 2;
+  for (std::uint32_t id : {1u, 2u, 3u, 4u}) {
+    auto* u = new UnitRecord{};
+    u->force = 1;
+    u->unitId = id;
+    u->pin = u->originPin = std::uint8_t(id <= 2 ? 1 : 2);
+    u->state = UNIT_ON_MAP;
+    *ListTail(&g_forces[1].units) = u;
+  }
+  RawHost rawHost;
+  ASSERT_TRUE(OpenNetworkEndpoint(false, Loopback(), rawHost.Port(), NetReceiveMessage,
+                                  NetConnectionLost));
+  ASSERT_TRUE(rawHost.Accept());
+  int operationsSeen = 0;
+  int answersSeen = 0;
+  scripted.onWait = [&] {
+    rawHost.Serve([&](const std::vector<std::uint8_t>& m) {
+      // The seat's own tow: the host passes on the other player's first, and answers the seat's
+      // only once the seat has answered it.
+      if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1) rawHost.Send(TowFrame(2, 3, 4));
+      if (m[0] == NET_MSG_UNIT_OPERATION_DONE && ++answersSeen == 1)
+        rawHost.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(MirrorUnitOperation(0, 3, 1, 2, 2, 1), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  for (int i = 0; i < 10; ++i) {
+    NetIdleAndHandle();
+    scripted.onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  scripted.onWait = nullptr;
+  EXPECT_EQ(operationsSeen, 1);
+  EXPECT_EQ(answersSeen, 1) << "the host's operation was answered once";
+  EXPECT_EQ(g_pendingMessageType, 0);
+  const UnitRecord* towed = g_forces[1].units->next->next->next;
+  ASSERT_EQ(towed->unitId, 4u);
+  ASSERT_NE(towed->tower, nullptr);
+  EXPECT_EQ(towed->tower->unitId, 3u) << "the host's operation was made here";
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
+  CloseAllConnections();
+  ClearSituationLists(0);
+  g_isClient = 0;
+  g_gameMode = 0;
+  g_ownPin = 0;
+  g_netTimeout = NET_TIMEOUT_DEFAULT;
+  g_netState = NET_STATE_IDLE;
+  g_combatPresenter = savedPresenter;
+  g_combatHost = savedHost;
+}
