@@ -125,9 +125,15 @@ int HandlePendingMessage() {
       break;
     case NET_MSG_UNIT_OPERATION: {
       g_pendingMessageType = 0;
+      // Handled inside a pull (the connection pulled waits for the answer), the units' links
+      // may stand as identifiers: the operation is made on the links themselves, and they are
+      // taken as identifiers again afterwards.
+      const bool identifiers = g_refState == REFS_IDENTIFIERS;
+      if (identifiers) UnitIdsToRefs();
       const std::uint8_t operation = g_unitOperation[1];
       if (operation == 1 || operation == 2) ApplyLoadOperation();
       if (operation == 3 || operation == 4) ApplyTowOperation();
+      if (identifiers) UnitRefsToIds();
       break;
     }
     case NET_MSG_PREFS_CHANGED:

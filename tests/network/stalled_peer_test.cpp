@@ -797,3 +797,173 @@ TEST(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
   g_combatPresenter = savedPresenter;
   g_combatHost = savedHost;
 }
+
+namespace {
+
+// A raw player that answers what the host asks of it a few wait steps later, as a loaded computer
+// does: a ping, a unit operation, a header or block, a request for its header (it announces no
+// list). A silent one answers nothing.
+struct LateAnswerer {
+  explicit LateAnswerer(RawPeer& p, int steps) : peer(p), delay(steps) {}
+  RawPeer& peer;
+  int delay;
+  bool silent = false;
+  std::vector<std::uint8_t> got;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
+
+  void Serve() {
+    peer.Pump();
+    std::uint8_t tag;
+    std::uint32_t value;
+    std::vector<std::uint8_t> m;
+    while (peer.NextFrame(&tag, &value, &m)) {
+      if (tag != FRAME_DATA || m.empty()) continue;
+      got.push_back(m[0]);
+      if (silent) continue;
+      std::vector<std::uint8_t> answer;
+      if (m[0] == NET_MSG_PING) answer = Short(NET_MSG_PONG);
+      if (m[0] == NET_MSG_UNIT_OPERATION) answer = Short(NET_MSG_UNIT_OPERATION_DONE);
+      if (m[0] == NET_MSG_HEADER || BlockType(m[0])) answer = Short(NET_MSG_ACK);
+      if (m[0] == NET_MSG_REQUEST_HEADER) answer = DataFrame(PlayerHeader(0));
+      if (!answer.empty()) due.emplace_back(delay, answer);
+    }
+    for (auto it = due.begin(); it != due.end();) {
+      if (it->first-- > 0) {
+        ++it;
+        continue;
+      }
+      peer.Send(it->second);
+      it = due.erase(it);
+    }
+  }
+};
+
+// A well-formed message of each type a player sends, as Quinn (PIN 2, force 2) sends it.
+std::vector<std::uint8_t> QuinnsMessage(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_COMBAT_DONE:
+    case NET_MSG_STOP_SOUND: {
+      std::vector<std::uint8_t> m(NET_VALUE_SIZE, 0);
+      m[0] = type;
+      m[8] = 2;
+      return DataFrame(m);
+    }
+    case NET_MSG_PLAY_SOUND: {
+      std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+      m[0] = type;
+      m[1] = 2;
+      std::memcpy(m.data() + 8, "none.wav", 8);
+      return DataFrame(m);
+    }
+    case NET_MSG_CHAT:
+      return ChatFrame(2, "Quinn: hi");
+    case NET_MSG_UNIT_OPERATION:
+      return TowFrame(2, 5, 6);
+    case NET_MSG_HEADER:
+      return DataFrame(PlayerHeader(0));
+    case NET_MSG_UNITS_BLOCK:
+    case NET_MSG_AIR_BLOCK:
+    case NET_MSG_ARTILLERY_BLOCK:
+    case NET_MSG_TRPS_BLOCK:
+    case NET_MSG_MISSILES_BLOCK:
+      return DataFrame(BlockOfPin1(type));
+    default:
+      return Short(type);
+  }
+}
+
+}  // namespace
+
+// Every wait of the host, on Pat, while Quinn sends each type a player may send: the awaited
+// exchange completes, nobody is dropped, and what Quinn sent is handled afterwards. When Quinn
+// then stalls (answers nothing the host asks of it), only Quinn pays, and the host is held at most
+// one time-out by it.
+TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  for (std::uint32_t id : {5u, 6u}) {
+    auto* u = new UnitRecord{};
+    u->force = 2;
+    u->pin = u->originPin = 2;
+    u->unitId = id;
+    u->state = UNIT_ON_MAP;
+    *ListTail(&g_forces[2].units) = u;
+  }
+  g_allowManualOrders = 1;
+  const std::uint8_t playerTypes[] = {10, 13, 14, 18, 21, 24, 31, 33, 34, 35, 36, 41, 47,
+                                      49, 51, 53, 54, 55, 56, 61, 70, 74, 81, 82, 84};
+  const char* const waits[] = {"a pull", "a collection", "a forwarded operation's answers",
+                               "a ping", "a block's acknowledgement"};
+  NetPlayer* quinn = nullptr;
+  for (const bool stalls : {false, true}) {
+    for (const char* wait : waits) {
+      for (const std::uint8_t type : playerTypes) {
+        // A stalling Quinn is tried with the message that makes the host ask something of it.
+        if (stalls && type != NET_MSG_COLLECT_MY_ORDERS) continue;
+        SCOPED_TRACE(std::string(wait) + ", Quinn sends type " + std::to_string(type) +
+                     (stalls ? " and stalls" : ""));
+        if (quinn == nullptr || !IsListedPlayer(quinn)) {
+          if (quinn != nullptr) peers_.pop_back();
+          quinn = Join(2, 2, "Quinn");
+          ASSERT_NE(quinn, nullptr);
+        }
+        RawPeer& quinnPeer = *peers_.back();
+        RawPeer& patPeer = Peer(0);
+        PullingPeer puller{patPeer};
+        puller.holdSteps = 5;
+        puller.onMessage = [&patPeer](std::uint8_t t) {
+          if (t == NET_MSG_UNIT_OPERATION) patPeer.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+        };
+        LateAnswerer late{patPeer, 5};
+        LateAnswerer quinnAnswers{quinnPeer, 0};
+        quinnAnswers.silent = stalls;
+        const bool pull = wait == waits[0];
+        bool sent = false;
+        host().onWait = [&] {
+          if (!sent && (!pull || puller.fetched)) {
+            sent = true;
+            quinnPeer.Send(QuinnsMessage(type));
+          }
+          if (pull) {
+            puller.Serve();
+          } else {
+            late.Serve();
+          }
+          quinnAnswers.Serve();
+        };
+        const auto start = std::chrono::steady_clock::now();
+        bool completed = false;
+        if (pull) {
+          completed = SendSituationUpdate(pat) == 0 && pat->settingsSerialSent == g_settingsSerial;
+        } else if (wait == waits[1]) {
+          completed = ReceivePlayerOrders(pat) == 0 && IsListedPlayer(pat);
+        } else if (wait == waits[2]) {
+          MirrorUnitOperation(0, 3, 0, 0, 2, 1);
+          completed = IsListedPlayer(pat) && CountOf(late.got, NET_MSG_UNIT_OPERATION) == 1;
+        } else if (wait == waits[3]) {
+          completed = PingPlayer(pat->endpoint);
+        } else {
+          completed = SendCompressedLists(pat->endpoint, '8') == 0;
+        }
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(completed);
+        // The orders loop's passes handle what Quinn sent.
+        for (int i = 0; i < 10; ++i) {
+          NetIdleAndHandle();
+          host().onWait();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        host().onWait = nullptr;
+        const auto held = std::chrono::steady_clock::now() - start;
+        if (wait == waits[1]) EXPECT_EQ(CountOf(late.got, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+        EXPECT_EQ(g_pendingMessageType, 0);
+        EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
+        if (!stalls) EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+        EXPECT_LT(held, std::chrono::seconds(g_netTimeout) + std::chrono::milliseconds(1500));
+        if (stalls && IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
+        presenter_.disconnected.clear();
+      }
+    }
+  }
+  g_allowManualOrders = 0;
+}
