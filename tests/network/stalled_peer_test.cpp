@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
@@ -966,4 +967,48 @@ TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
     }
   }
   g_allowManualOrders = 0;
+}
+
+// The host collects Ann's orders; Ann, asked for her header, first has her gun taken in tow by
+// the host's tower, and waits for the answer before she goes on, as a player's seat does. The host answers her inside the collection:
+// the tow is passed on to Bob and made on the host, and it stands after the collection's merge.
+TEST_F(StalledPeer, AUnitOperationBeforeTheAwaitedHeaderIsAnsweredInTheCollection) {
+  NetPlayer* ann = Join(1, 1, "Ann");
+  ASSERT_NE(ann, nullptr);
+  ASSERT_NE(Join(2, 2, "Bob"), nullptr);
+  auto* annsGun = new UnitRecord{};
+  annsGun->force = 1;
+  annsGun->pin = annsGun->originPin = 1;
+  annsGun->unitId = 3;
+  annsGun->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = annsGun;
+  std::vector<std::uint8_t> annGot;
+  std::vector<std::uint8_t> bobGot;
+  host().onWait = [&] {
+    Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      annGot.push_back(m[0]);
+      if (m[0] == NET_MSG_REQUEST_HEADER) Peer(0).Send(TowFrame(1, 2, 3));
+      if (m[0] == NET_MSG_UNIT_OPERATION_DONE) Peer(0).Send(DataFrame(PlayerHeader(0)));
+    });
+    Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      bobGot.push_back(m[0]);
+      if (m[0] == NET_MSG_UNIT_OPERATION) Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReceivePlayerOrders(ann), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  fixture_->IdleFor(10);
+  host().onWait = nullptr;
+  EXPECT_EQ(fixture_->Players(), 2);
+  EXPECT_EQ(CountOf(bobGot, NET_MSG_UNIT_OPERATION), 1u);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION_DONE), 1u);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+  const UnitRecord* gun = nullptr;
+  for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next)
+    if (u->unitId == 3) gun = u;
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(gun->tower, nullptr) << "the tow stands after the merge";
+  EXPECT_EQ(gun->tower->unitId, 2u);
+  EXPECT_EQ(g_refState, REFS_POINTERS);
 }
