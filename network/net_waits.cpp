@@ -6,6 +6,7 @@
 #include "network/net_blocks.h"
 #include "network/net_message_types.h"
 #include "network/net_messages.h"
+#include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/transport.h"
 #include "platform/net_socket.h"
@@ -28,6 +29,14 @@ namespace {
 // While nothing happens a wait sleeps on the sockets this long, so it neither spins nor lags.
 constexpr int kIdleWaitMs = 10;
 
+// Host: whether a pull of or from a connection other than this one runs now.
+bool PullOfAnotherRuns(const NetEndpoint* awaited) {
+  if (g_blockSource != nullptr && g_blockSource != awaited) return true;
+  for (const NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+    if (p->endpoint != awaited && PullAwaitedFrom(p->endpoint)) return true;
+  return false;
+}
+
 // Whether the awaited connection's stored message is handled inside the wait on it.
 bool HandledInWait(const NetEndpoint* awaited) {
   if (g_pendingMessageType == 0 || g_deferredEndpoint != awaited || awaited == nullptr) return false;
@@ -36,7 +45,8 @@ bool HandledInWait(const NetEndpoint* awaited) {
     // before it answers this one. Never inside a pull, which has freed the units.
     return g_pendingMessageType == NET_MSG_UNIT_OPERATION && g_blockSource == nullptr;
   }
-  if (g_pendingMessageType == NET_MSG_CHAT) return true;
+  // A chat passed on now would reach a player being pulled: it waits for the pull's end.
+  if (g_pendingMessageType == NET_MSG_CHAT) return !PullOfAnotherRuns(awaited);
   return g_pendingMessageType == NET_MSG_UNIT_OPERATION &&
          (PullAwaitedFrom(awaited) || g_blockSource == awaited);
 }

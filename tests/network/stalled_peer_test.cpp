@@ -1012,3 +1012,60 @@ TEST_F(StalledPeer, AUnitOperationBeforeTheAwaitedHeaderIsAnsweredInTheCollectio
   EXPECT_EQ(gun->tower->unitId, 2u);
   EXPECT_EQ(g_refState, REFS_POINTERS);
 }
+
+// Pat, asked to pull, first tows with its own tower and waits for the answer; the host passes
+// the tow on to Ann, who chats to all just before her answer. Ann's chat does not reach Pat while
+// Pat is updated: Pat's update completes, and the chat reaches it once, afterwards. Both stay.
+TEST_F(StalledPeer, AChatInAWaitInsideAPullReachesThePullerAfterIt) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Ann"), nullptr);
+  auto* patsTower = new UnitRecord{};
+  patsTower->force = 1;
+  patsTower->pin = patsTower->originPin = 1;
+  patsTower->unitId = 3;
+  patsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = patsTower;
+  PullingPeer puller{Peer(0)};
+  puller.holdSteps = 1000;
+  bool towed = false;
+  puller.onMessage = [&](std::uint8_t type) {
+    if (type == NET_MSG_UNIT_OPERATION_DONE) puller.holdSteps = 0;
+  };
+  std::vector<std::uint8_t> annGot;
+  host().onWait = [&] {
+    if (puller.fetched && !towed) {
+      towed = true;
+      Peer(0).Send(TowFrame(1, 3, 1));
+    }
+    puller.Serve();
+    Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      annGot.push_back(m[0]);
+      if (m[0] != NET_MSG_UNIT_OPERATION) return;
+      std::vector<std::uint8_t> both = ChatFrame(2, "Ann: hi");
+      const auto done = Short(NET_MSG_UNIT_OPERATION_DONE);
+      both.insert(both.end(), done.begin(), done.end());
+      Peer(1).Send(both);
+    });
+  };
+  EXPECT_EQ(SendSituationUpdate(pat), 0);
+  EXPECT_TRUE(puller.DoneAfterItsPull());
+  for (int i = 0; i < 20; ++i) {
+    NetIdleAndHandle();
+    host().onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  puller.Serve(20);
+  host().onWait = nullptr;
+  EXPECT_TRUE(towed);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION), 1u);
+  const auto& got = puller.types;
+  const auto chat = std::find(got.begin(), got.end(), NET_MSG_CHAT);
+  ASSERT_NE(chat, got.end());
+  EXPECT_EQ(std::count(got.begin(), got.end(), NET_MSG_CHAT), 1);
+  EXPECT_GT(chat, std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_DONE))
+      << "the chat came after the update";
+  EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
