@@ -39,7 +39,8 @@ bool PullOfAnotherRuns(const NetEndpoint* awaited) {
 
 // Whether the awaited connection's stored message is handled inside the wait on it.
 bool HandledInWait(const NetEndpoint* awaited) {
-  if (g_pendingMessageType == 0 || g_deferredEndpoint != awaited || awaited == nullptr) return false;
+  if (g_pendingMessageType == 0 || g_deferredEndpoint != awaited || awaited == nullptr)
+    return false;
   if (g_isClient != 0) {
     // The host's unit operation crossing this computer's own: the host waits for its answer
     // before it answers this one. Never inside a pull, which has freed the units.

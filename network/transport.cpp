@@ -213,7 +213,8 @@ bool MustWaitForDeferred(const NetEndpoint* e, std::uint8_t type) {
 
 // One frame from the connection: a credit request is answered, a credit taken, a message handed
 // to the handler. False when the frame broke the protocol.
-bool ActOnFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value, const std::uint8_t* payload) {
+bool ActOnFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value,
+                const std::uint8_t* payload) {
   if (tag == FRAME_CREDIT_REQUEST) {
     if (!SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e))) e->creditAnswerOwed = true;
   } else if (tag == FRAME_CREDIT) {

@@ -4,7 +4,8 @@
 //
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
 //            [scenario=NAME] [expect=N] [seconds=N] [game=sample]
-//            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|chat-tow]
+//            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|
+//                    chat-tow]
 //            [save=FILE]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
 // by PINs 11 and 13; in a two-player game each force's units are its player's), and every

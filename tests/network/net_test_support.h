@@ -203,7 +203,8 @@ class RawHost {
   void Serve(const std::function<void(const std::vector<std::uint8_t>&)>& routine = nullptr) {
     std::uint8_t buffer[65536];
     ssize_t n;
-    while ((n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) in_.insert(in_.end(), buffer, buffer + n);
+    while ((n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+      in_.insert(in_.end(), buffer, buffer + n);
     while (in_.size() >= 5) {
       const std::uint32_t value = (std::uint32_t(in_[1]) << 24) | (std::uint32_t(in_[2]) << 16) |
                                   (std::uint32_t(in_[3]) << 8) | in_[4];
@@ -212,7 +213,8 @@ class RawHost {
       if (in_[0] == FRAME_DATA && size > 5) {
         received.push_back(in_[5]);
         if (in_[5] == NET_MSG_HEADER) Send(Short(NET_MSG_ACK));
-        if (routine) routine(std::vector<std::uint8_t>(in_.begin() + 5, in_.begin() + std::ptrdiff_t(size)));
+        if (routine)
+          routine(std::vector<std::uint8_t>(in_.begin() + 5, in_.begin() + std::ptrdiff_t(size)));
       }
       in_.erase(in_.begin(), in_.begin() + std::ptrdiff_t(size));
     }

@@ -613,7 +613,8 @@ TEST_F(StalledPeer, AWaitingMessageBeforeTheAwaitedAnswerNeverHidesIt) {
       });
       Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
         bobGot.push_back(m[0]);
-        if (m[0] == NET_MSG_CHAT) bobChats.emplace_back(reinterpret_cast<const char*>(m.data() + 8));
+        if (m[0] == NET_MSG_CHAT)
+          bobChats.emplace_back(reinterpret_cast<const char*>(m.data() + 8));
         if (m[0] == NET_MSG_UNIT_OPERATION) Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
       });
     };
@@ -698,8 +699,8 @@ TEST_F(StalledPeer, ACollectionAskedForDuringAPullRunsOnceItHasEnded) {
     const auto at = [&](std::size_t who, std::uint8_t type) {
       return std::find(seen.begin(), seen.end(), std::make_pair(who, type)) - seen.begin();
     };
-    const auto coming = std::count(seen.begin(), seen.end(),
-                                   std::make_pair(c.asker, std::uint8_t(NET_MSG_SEND_ORDERS_COMING)));
+    const auto announced = std::make_pair(c.asker, std::uint8_t(NET_MSG_SEND_ORDERS_COMING));
+    const auto coming = std::count(seen.begin(), seen.end(), announced);
     EXPECT_EQ(coming, 1) << "collected once";
     EXPECT_LT(at(0, NET_MSG_SITUATION_UPDATE_DONE), at(c.asker, NET_MSG_SEND_ORDERS_COMING))
         << "after the update";
@@ -956,10 +957,14 @@ TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
         }
         host().onWait = nullptr;
         const auto held = std::chrono::steady_clock::now() - start;
-        if (wait == waits[1]) EXPECT_EQ(CountOf(late.got, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+        if (wait == waits[1]) {
+          EXPECT_EQ(CountOf(late.got, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+        }
         EXPECT_EQ(g_pendingMessageType, 0);
         EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
-        if (!stalls) EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+        if (!stalls) {
+          EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+        }
         EXPECT_LT(held, std::chrono::seconds(g_netTimeout) + std::chrono::milliseconds(1500));
         if (stalls && IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
         presenter_.disconnected.clear();
@@ -970,8 +975,9 @@ TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
 }
 
 // The host collects Ann's orders; Ann, asked for her header, first has her gun taken in tow by
-// the host's tower, and waits for the answer before she goes on, as a player's seat does. The host answers her inside the collection:
-// the tow is passed on to Bob and made on the host, and it stands after the collection's merge.
+// the host's tower, and waits for the answer before she goes on, as a player's seat does. The
+// host answers her inside the collection: the tow is passed on to Bob and made on the host, and
+// it stands after the collection's merge.
 TEST_F(StalledPeer, AUnitOperationBeforeTheAwaitedHeaderIsAnsweredInTheCollection) {
   NetPlayer* ann = Join(1, 1, "Ann");
   ASSERT_NE(ann, nullptr);
