@@ -125,9 +125,15 @@ int HandlePendingMessage() {
       break;
     case NET_MSG_UNIT_OPERATION: {
       g_pendingMessageType = 0;
+      // Handled inside a pull (the connection pulled waits for the answer), the units' links
+      // may stand as identifiers: the operation is made on the links themselves, and they are
+      // taken as identifiers again afterwards.
+      const bool identifiers = g_refState == REFS_IDENTIFIERS;
+      if (identifiers) UnitIdsToRefs();
       const std::uint8_t operation = g_unitOperation[1];
       if (operation == 1 || operation == 2) ApplyLoadOperation();
       if (operation == 3 || operation == 4) ApplyTowOperation();
+      if (identifiers) UnitRefsToIds();
       break;
     }
     case NET_MSG_PREFS_CHANGED:
@@ -152,6 +158,22 @@ int HandlePendingMessage() {
   // Serving may have waited, and a new deferred message (with its connection) may have come.
   if (g_pendingMessageType == 0) g_deferredEndpoint = nullptr;
   return 0;
+}
+
+void RunAskedCollections() {
+  if (g_isClient != 0 || g_netWaitsRunning != 0) return;
+  for (bool ran = true; ran;) {
+    ran = false;
+    for (NetPlayer* p = g_netPlayers != nullptr ? g_netPlayers->next : nullptr; p != nullptr;
+         p = p->next)
+      if (p->collectionAsked != 0) {
+        p->collectionAsked = 0;
+        if (p->endpoint != nullptr) ReceivePlayerOrders(p);
+        // The collection may have changed the list: it is walked again from its start.
+        ran = true;
+        break;
+      }
+  }
 }
 
 void ApplyChangedPrefs(const std::uint8_t* prefs) {

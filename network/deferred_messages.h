@@ -9,3 +9,5 @@ extern std::uint32_t g_lastServed;
 void NetConnectionLost();
 // Takes the other commander's preferences (the 180-byte record image).
 void ApplyChangedPrefs(const std::uint8_t* prefs);
+// Host: collects the orders of each player that asked for it, one at a time, outside any wait.
+void RunAskedCollections();

@@ -69,11 +69,12 @@ void DropFailedPlayer(NetPlayer* p) {
   }
 }
 
-// Another connection's message, handled while the host waits for a pull: the time it takes is
-// not the puller's, and is added to the time of the last serve rather than restarting it, so that
-// the puller times out only after g_netTimeout seconds it alone kept the host waiting. The
+// The puller's own chat or unit operation, handled while the host waits for its pull (the player
+// waits for the operation's answer before it goes on with its pull): the time it takes is not the
+// puller's, and is added to the time of the last serve rather than restarting it, so that the
+// puller times out only after g_netTimeout seconds it alone kept the host waiting. The
 // milliseconds short of a whole second are carried to the next such message.
-void HandleOthersMessage(std::uint32_t* carriedMs) {
+void HandlePullersOwnMessage(std::uint32_t* carriedMs) {
   const std::uint32_t served = g_lastServed;
   const std::uint32_t start = g_netClock();
   HandlePendingMessage();
@@ -82,35 +83,62 @@ void HandleOthersMessage(std::uint32_t* carriedMs) {
   *carriedMs %= 1000;
 }
 
+bool RequestForHostData(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_REQUEST_HEADER: case NET_MSG_REQUEST_UNITS: case NET_MSG_REQUEST_ARTILLERY:
+    case NET_MSG_REQUEST_AIR: case NET_MSG_REQUEST_TRPS: case NET_MSG_REQUEST_MISSILES:
+    case NET_MSG_REQUEST_MAP_OBJECTS:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Waits while the player pulls: every request it sends is served here, and each one served
-// renews the time-out.
+// renews the time-out. Nothing another player sends reaches the puller or runs meanwhile: the
+// transport leaves it unread in its own connection's buffer, and a message stored before the
+// pull began is given back there, so that the one deferred slot stays free for the puller.
 int WaitForPull(NetPlayer* p) {
   NetEndpoint* puller = p->endpoint;
   g_pullDone = 0;
   g_lastServed = NetSeconds();
   std::uint32_t carriedMs = 0;
+  ++g_netWaitsRunning;
+  int result = 0;
   while (g_pullDone == 0) {
-    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout)) return NET_RESULT_TIMEOUT;
-    const int r = NetPollStep();
-    if (r != 0) return r;
-    if (g_pendingMessageType != 0) {
+    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout)) {
+      result = NET_RESULT_TIMEOUT;
+      break;
+    }
+    result = NetPollStep();
+    if (result != 0) break;
+    if (g_pendingMessageType != 0 && g_deferredEndpoint != puller) {
+      GiveBackDeferredMessage();
+    } else if (g_pendingMessageType != 0) {
       // A cancel confirmed while the message is handled (a serve waiting for its
       // acknowledgement, a forwarded chat waiting for room) is the operation's, not the serve's
       // or the chat's: it ends their waits and then this one.
       ++g_cancelKeptForOuterWait;
-      if (g_deferredEndpoint == puller) {
+      if (RequestForHostData(g_pendingMessageType)) {
         // A serve renews the time of the last one; what was carried belongs to before it.
         HandlePendingMessage();
         carriedMs = 0;
       } else {
-        HandleOthersMessage(&carriedMs);
+        HandlePullersOwnMessage(&carriedMs);
       }
       --g_cancelKeptForOuterWait;
-      if (TakeCancel()) return NET_RESULT_CANCELLED;
+      if (TakeCancel()) {
+        result = NET_RESULT_CANCELLED;
+        break;
+      }
     }
-    if (g_pullDone == 0 && !EndpointOpen(puller)) return NET_RESULT_CONNECTION_LOST;
+    if (g_pullDone == 0 && !EndpointOpen(puller)) {
+      result = NET_RESULT_CONNECTION_LOST;
+      break;
+    }
   }
-  return 0;
+  --g_netWaitsRunning;
+  return result;
 }
 
 // From the message that asks the player to pull until the wait for its pull ends, and only then,

@@ -419,6 +419,18 @@ void StoreDeferred(std::uint8_t type, const std::uint8_t* payload) {
   }
   g_pendingMessageType = type;
   g_deferredEndpoint = g_currentEndpoint;
+  KeepDeferredMessageBytes(payload, SizeOfType(type) != 0 ? SizeOfType(type) : NET_SHORT_SIZE);
+}
+
+// Host: a player asks for its orders to be collected. The collection never runs inside another
+// exchange: the request is noted on the player's record, and the orders loop runs it once no wait
+// runs. A request the game does not allow (players may not send orders themselves) is dropped.
+void NoteCollectionAsked() {
+  if (g_allowManualOrders == 0) {
+    ++g_unaskedRequestCount;
+    return;
+  }
+  if (NetPlayer* player = RecordOfCurrentEndpoint()) player->collectionAsked = 1;
 }
 
 }  // namespace
@@ -612,6 +624,10 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
   // dropped here, so that it holds nothing and takes no place from a message that counts.
   if (g_isClient == 0 && RequestsHostData(type) && !PullAwaitedFrom(g_currentEndpoint)) {
     ++g_unaskedRequestCount;
+    return;
+  }
+  if (g_isClient == 0 && type == NET_MSG_COLLECT_MY_ORDERS) {
+    NoteCollectionAsked();
     return;
   }
   if (IsDeferredMessageType(type)) {

@@ -25,6 +25,7 @@ struct NetPlayer {
   uint8_t ordersDone = 0;    // the participant has finished his orders this phase
   uint8_t force = 0;         // 1..8, 0 none
   uint8_t joinPending = 0;   // 1 while the record is in g_pendingPlayers
+  uint8_t collectionAsked = 0;  // host: the player asked for its orders to be collected
   // The join handshake of a pending record: asked to identify itself, by when, and the join
   // record it answered with.
   uint8_t identifyAsked = 0;

@@ -7,6 +7,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
+#include "network/deferred_messages.h"
 #include "network/net_chat.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
@@ -74,6 +75,7 @@ void NetIdle() {
 void NetIdleAndHandle() {
   TransportIdle();
   if (g_pendingMessageType != 0) HandlePendingMessage();
+  RunAskedCollections();
 }
 
 void ResetNetworkGlobals() {

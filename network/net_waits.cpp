@@ -3,31 +3,79 @@
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
+#include "network/net_blocks.h"
+#include "network/net_message_types.h"
 #include "network/net_messages.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
 #include "network/transport.h"
 #include "platform/net_socket.h"
 
 int g_cancelKeptForOuterWait = 0;
+int g_netWaitsRunning = 0;
+
+// Every wait of both sides keeps one rule: a wait on one connection never lets another
+// connection's message reach or hold the awaited one. While a wait runs, the transport leaves a
+// message of a waiting type from any connection the wait does not await unread in that
+// connection's own buffer (it pauses), and reads the awaited connection's replies past its own
+// stored message. The awaited connection's own message of a waiting type is handled in the wait
+// only where it must be for the exchange to go on (a chat, shown and passed on; a unit operation
+// from a connection that pulls or is pulled, which waits for its answer before it goes on);
+// otherwise the host gives it back to its connection when the wait ends, to be read again once
+// no wait runs.
 
 namespace {
 
 // While nothing happens a wait sleeps on the sockets this long, so it neither spins nor lags.
 constexpr int kIdleWaitMs = 10;
 
+// Host: whether a pull of or from a connection other than this one runs now.
+bool PullOfAnotherRuns(const NetEndpoint* awaited) {
+  if (g_blockSource != nullptr && g_blockSource != awaited) return true;
+  for (const NetPlayer* p = g_netPlayers; p != nullptr; p = p->next)
+    if (p->endpoint != awaited && PullAwaitedFrom(p->endpoint)) return true;
+  return false;
+}
+
+// Whether the awaited connection's stored message is handled inside the wait on it.
+bool HandledInWait(const NetEndpoint* awaited) {
+  if (g_pendingMessageType == 0 || g_deferredEndpoint != awaited || awaited == nullptr)
+    return false;
+  if (g_isClient != 0) {
+    // The host's unit operation crossing this computer's own: the host waits for its answer
+    // before it answers this one. Never inside a pull, which has freed the units.
+    return g_pendingMessageType == NET_MSG_UNIT_OPERATION && g_blockSource == nullptr;
+  }
+  // A chat passed on now would reach a player being pulled: it waits for the pull's end.
+  if (g_pendingMessageType == NET_MSG_CHAT) return !PullOfAnotherRuns(awaited);
+  return g_pendingMessageType == NET_MSG_UNIT_OPERATION &&
+         (PullAwaitedFrom(awaited) || g_blockSource == awaited);
+}
+
 int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
   const std::uint32_t deadline = NetSeconds() + std::uint32_t(seconds);
   // Waits may nest (a menu command chosen during one): each counts while it runs.
   if (endpoint != nullptr) ++endpoint->repliesAwaited;
+  ++g_netWaitsRunning;
+  // The time spent handling the awaited connection's own messages is not its reply's.
+  std::uint32_t handledMs = 0;
   int result = 0;
   while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (endpoint != nullptr && !EndpointOpen(endpoint)) {
       result = NET_RESULT_CONNECTION_LOST;
       break;
     }
-    if (std::int32_t(NetSeconds() - deadline) > 0) {
+    if (std::int32_t(NetSeconds() - handledMs / 1000 - deadline) > 0) {
       result = NET_RESULT_TIMEOUT;
     } else {
       result = NetPollStep();
+    }
+    if (result == 0 && HandledInWait(endpoint)) {
+      const std::uint32_t start = g_netClock();
+      ++g_cancelKeptForOuterWait;
+      HandlePendingMessage();
+      --g_cancelKeptForOuterWait;
+      handledMs += g_netClock() - start;
     }
   }
   if (result == 0) {
@@ -37,9 +85,28 @@ int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
       result = NET_RESULT_CANCELLED;
     }
   }
+  --g_netWaitsRunning;
   if (endpoint != nullptr) --endpoint->repliesAwaited;
+  // What the awaited connection sent first and nobody handled here waits for the orders loop,
+  // unread: it holds the slot for no other exchange.
+  if (g_isClient == 0 && endpoint != nullptr && g_deferredEndpoint == endpoint &&
+      !AwaitedNow(endpoint))
+    GiveBackDeferredMessage();
   return result;
 }
+
+// One send's wait for the peer's credit, counted while it runs.
+struct CreditWait {
+  explicit CreditWait(NetEndpoint* e) : endpoint(e) {
+    ++endpoint->creditAwaited;
+    ++g_netWaitsRunning;
+  }
+  ~CreditWait() {
+    --g_netWaitsRunning;
+    --endpoint->creditAwaited;
+  }
+  NetEndpoint* endpoint;
+};
 
 }  // namespace
 
@@ -74,11 +141,18 @@ bool PullAwaitedFrom(const NetEndpoint* endpoint) {
   return endpoint != nullptr && endpoint->pullsAwaited != 0;
 }
 
+bool AwaitedNow(const NetEndpoint* endpoint) {
+  return endpoint != nullptr &&
+         (endpoint->repliesAwaited != 0 || endpoint->pullsAwaited != 0 ||
+          endpoint->creditAwaited != 0);
+}
+
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length) {
   if (endpoint == nullptr) return NET_ERR_NO_ENDPOINT;
   // A reply from a message handler: the credit it waits for lies behind the message being
   // handled, which no idle pass may read now. It goes once that credit has been read.
   if (endpoint->delivering && EndpointOpen(endpoint)) return HoldReply(endpoint, data, length);
+  const CreditWait counted(endpoint);
   const std::uint32_t deadline = NetSeconds() + g_netTimeout;
   int result = NET_ERR_NO_ROOM;
   while (result == NET_ERR_NO_ROOM && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {

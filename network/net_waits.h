@@ -17,6 +17,11 @@ constexpr int NET_TIMEOUT_MAX = 90;
 // pull serves the puller's requests and forwards chat): a cancel confirmed in them ends them but
 // stays set, so that the outer wait ends the operation it was meant for.
 extern int g_cancelKeptForOuterWait;
+// How many waits run now, nested ones included. Meanwhile a connection that no wait awaits keeps
+// its messages of a waiting type unread in its own buffer.
+extern int g_netWaitsRunning;
+// Whether a wait awaits the connection now: a reply from it, its pull, or its credit.
+bool AwaitedNow(const NetEndpoint* endpoint);
 // Whether a cancel was confirmed; the wait that reports it clears it, unless it is kept for an
 // outer wait.
 bool TakeCancel();

@@ -9,6 +9,7 @@
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/net_waits.h"
 #include "platform/net_socket.h"
 #include "toolbox/texts.h"
 
@@ -198,50 +199,104 @@ bool Deliverable(const NetEndpoint* e) {
 
 // One deferred message is stored at a time and never overwritten: its connection pauses behind
 // it, and any other connection pauses at its own first deferred message, while at-once messages
-// keep flowing.
+// keep flowing. During a wait, a connection that no wait awaits keeps its messages of a waiting
+// type unread in its own buffer: the one slot stays free for the awaited connection, and nothing
+// another player asks for reaches or holds that exchange. The awaited connection's replies are
+// read past its own stored message.
 bool MustWaitForDeferred(const NetEndpoint* e, std::uint8_t type) {
+  const bool waiting = IsDeferredMessageType(type);
+  if (waiting && g_netWaitsRunning != 0 && !AwaitedNow(e)) return true;
   if (g_pendingMessageType == 0) return false;
-  return e == g_deferredEndpoint || IsDeferredMessageType(type);
+  if (waiting) return true;
+  return e == g_deferredEndpoint && !AwaitedNow(e);
+}
+
+// One frame from the connection: a credit request is answered, a credit taken, a message handed
+// to the handler. False when the frame broke the protocol.
+bool ActOnFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value,
+                const std::uint8_t* payload) {
+  if (tag == FRAME_CREDIT_REQUEST) {
+    if (!SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e))) e->creditAnswerOwed = true;
+  } else if (tag == FRAME_CREDIT) {
+    if (value > std::uint32_t(NET_BUFFER_SIZE)) {
+      MarkViolation(e);
+      return false;
+    }
+    e->sendCredit = std::int32_t(value);
+    e->creditRequested = 0;
+    SendHeldReplies(e);
+  } else if (tag == FRAME_DATA) {
+    g_currentEndpoint = e;
+    if (g_messageHandler != nullptr) g_messageHandler(payload, value);
+  }
+  return true;
+}
+
+// An awaited connection paused at a message of a waiting type: the credit and the at-once
+// messages behind it (the reply awaited among them) are taken out and handed on in order; the
+// waiting messages stay, in their order.
+void DeliverPastWaiting(NetEndpoint* e) {
+  std::size_t scan = 0;
+  while (e->socket != nullptr && !e->violated && e->parseUsed - scan >= 5) {
+    const std::uint8_t* head = e->parse.get() + scan;
+    const std::uint8_t tag = head[0];
+    const std::uint32_t value = BigEndian32(head + 1);
+    std::size_t size = 5;
+    if (tag == FRAME_DATA) {
+      if (value == 0 || value > NET_MAX_MESSAGE) {
+        MarkViolation(e);
+        return;
+      }
+      if (e->parseUsed - scan - 5 < value) return;
+      size += value;
+      if (IsDeferredMessageType(head[5])) {
+        scan += size;
+        continue;
+      }
+    }
+    const std::vector<std::uint8_t> frame(head, head + size);
+    std::memmove(e->parse.get() + scan, e->parse.get() + scan + size, e->parseUsed - scan - size);
+    e->parseUsed -= size;
+    if (!ActOnFrame(e, tag, value, frame.data() + 5)) return;
+  }
 }
 
 void DeliverFrames(NetEndpoint* e) {
   e->delivering = true;
+  bool paused = false;
+  // A message given back goes before everything behind it.
+  while (!e->givenBack.empty() && e->socket != nullptr && !e->violated) {
+    if (MustWaitForDeferred(e, e->givenBack.front()[0])) {
+      paused = true;
+      break;
+    }
+    const std::vector<std::uint8_t> message = std::move(e->givenBack.front());
+    e->givenBack.erase(e->givenBack.begin());
+    ActOnFrame(e, FRAME_DATA, std::uint32_t(message.size()), message.data());
+  }
   std::size_t at = 0;
-  while (e->parseUsed - at >= 5 && e->socket != nullptr && !e->violated) {
+  while (!paused && e->parseUsed - at >= 5 && e->socket != nullptr && !e->violated) {
     const std::uint8_t* head = e->parse.get() + at;
     const std::uint8_t tag = head[0];
     const std::uint32_t value = BigEndian32(head + 1);
-    if (tag == FRAME_CREDIT_REQUEST) {
-      if (!SendControlFrame(e, FRAME_CREDIT, GrantableRoom(*e)))
-        e->creditAnswerOwed = true;
-      at += 5;
-    } else if (tag == FRAME_CREDIT) {
-      if (value > std::uint32_t(NET_BUFFER_SIZE)) {
-        MarkViolation(e);
-        break;
-      }
-      e->sendCredit = std::int32_t(value);
-      e->creditRequested = 0;
-      at += 5;
-      SendHeldReplies(e);
-    } else if (tag == FRAME_DATA) {
+    if (tag == FRAME_DATA) {
       if (value == 0 || value > NET_MAX_MESSAGE) {
         MarkViolation(e);
         break;
       }
       if (e->parseUsed - at - 5 < value) break;
-      const std::uint8_t* payload = head + 5;
-      if (MustWaitForDeferred(e, payload[0])) break;
-      g_currentEndpoint = e;
-      at += 5 + value;
-      if (g_messageHandler != nullptr) g_messageHandler(payload, value);
-    } else {
-      at += 5;
+      if (MustWaitForDeferred(e, head[5])) {
+        paused = true;
+        break;
+      }
     }
+    at += tag == FRAME_DATA ? 5 + value : 5;
+    if (!ActOnFrame(e, tag, value, head + 5)) break;
   }
   if (e->parse != nullptr) {
     std::memmove(e->parse.get(), e->parse.get() + at, e->parseUsed - at);
     e->parseUsed -= at;
+    if (paused && AwaitedNow(e)) DeliverPastWaiting(e);
   }
   e->delivering = false;
   if (e->socket == nullptr) {
@@ -250,6 +305,7 @@ void DeliverFrames(NetEndpoint* e) {
     e->parse.reset();
     e->parseUsed = e->sendUsed = 0;
     e->heldReplies.clear();
+    e->givenBack.clear();
   }
 }
 
@@ -284,6 +340,7 @@ void ReleaseBuffers(NetEndpoint* e) {
   e->parse.reset();
   e->parseUsed = e->sendUsed = 0;
   e->heldReplies.clear();
+  e->givenBack.clear();
 }
 
 void CloseEndpoint(NetEndpoint* e) {
@@ -597,4 +654,26 @@ void CloseAllConnections() {
 
 void MarkViolation(NetEndpoint* endpoint) {
   if (endpoint != nullptr) endpoint->violated = true;
+}
+
+namespace {
+std::vector<std::uint8_t> g_deferredBytes;  // the stored deferred message as it came
+}  // namespace
+
+const std::vector<std::uint8_t>& DeferredMessageBytes() {
+  return g_deferredBytes;
+}
+
+void KeepDeferredMessageBytes(const std::uint8_t* payload, std::uint32_t length) {
+  g_deferredBytes.assign(payload, payload + length);
+}
+
+void GiveBackDeferredMessage() {
+  if (g_pendingMessageType == 0) return;
+  NetEndpoint* e = g_deferredEndpoint;
+  if (e != nullptr && e->socket != nullptr && !e->listening && !g_deferredBytes.empty())
+    e->givenBack.insert(e->givenBack.begin(), g_deferredBytes);
+  g_pendingMessageType = 0;
+  g_deferredEndpoint = nullptr;
+  g_deferredBytes.clear();
 }

@@ -57,6 +57,7 @@ struct NetEndpoint {
   // message that asks it to pull until the wait ends) and for a reply from it.
   std::uint8_t pullsAwaited = 0;
   std::uint8_t repliesAwaited = 0;
+  std::uint8_t creditAwaited = 0;  // a send to it waits for its credit
   std::uint32_t peerAddress = 0;  // the other end, for what the host shows of a connection
   std::uint16_t peerPort = 0;
   std::unique_ptr<std::uint8_t[]> sendBuffer;
@@ -73,6 +74,10 @@ struct NetEndpoint {
   // could not go at once, each as a 4-byte length and the message; they go first, in order, as
   // soon as room and credit allow.
   std::vector<std::uint8_t> heldReplies;
+  // A message of a waiting type taken from this connection that was given back unhandled (a
+  // wait that did not await it ended, or one player's pull must not run it): it is read again
+  // before anything behind it, once it may be.
+  std::vector<std::vector<std::uint8_t>> givenBack;
 };
 
 using NetMessageHandler = void (*)(const std::uint8_t* payload, std::uint32_t length);
@@ -87,7 +92,8 @@ extern std::uint8_t g_pendingMessageType;
 // Count of the messages dropped as unknown and of deferred types nobody handles.
 extern std::uint32_t g_unknownMessageCount;
 extern std::uint32_t g_unexpectedDeferredCount;
-// Host: requests for its data from a connection whose pull it was not awaiting, dropped unread.
+// Host: requests it does not serve, dropped unread: for its data from a connection whose pull it
+// was not awaiting, or for a collection of a player's orders the game does not allow.
 extern std::uint32_t g_unaskedRequestCount;
 
 // The IPv4 address helpers: a in the lowest byte, d in the highest.
@@ -133,3 +139,9 @@ extern std::uint32_t (*g_localAddressSource)(std::size_t index);
 
 // Serves the deferred message and clears g_pendingMessageType.
 int HandlePendingMessage();
+// Gives the stored deferred message back, unhandled, to the connection it came on, which reads
+// it again first once it may; the slot is free again.
+void GiveBackDeferredMessage();
+// The stored deferred message as it came (its first byte the type); empty when none.
+const std::vector<std::uint8_t>& DeferredMessageBytes();
+void KeepDeferredMessageBytes(const std::uint8_t* payload, std::uint32_t length);

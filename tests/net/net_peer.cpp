@@ -4,13 +4,17 @@
 //
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
 //            [scenario=NAME] [expect=N] [seconds=N] [game=sample]
-//            [script=ping-pause|combat|wait|update|exchange|mode2|cancel|board|tow|die]
+//            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|
+//                    chat-tow]
 //            [save=FILE]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
 // by PINs 11 and 13; in a two-player game each force's units are its player's), and every
 // computer prints "dump <hash>" of the game state it holds after each update or exchange, and
 // "sim <sha256>" of the simulation state as combatrun hashes it. With save=FILE a computer that
-// may save writes its saved game there each time, and says "saved".
+// may save writes its saved game there each time, and says "saved". Every chat a computer shows
+// is printed as "chat: <text>". The host with script=update2 updates every player twice; a player
+// with script=chat-tow, told that the second update comes, chats to all and has the other
+// player's tower take its gun in tow at once.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +45,7 @@
 #include "gamedata/unit_types.h"
 #include "network/deferred_messages.h"
 #include "network/net_blocks.h"
+#include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
@@ -81,18 +86,26 @@ class PrintingPresenter : public CombatPresenter {
     if (text2 != nullptr && text2[0] != 0) Say("status2: " + std::string(text2));
     // The end of every complete pull on a player.
     if (text2 != nullptr && (text2 == LoadTextString(7506) || text2 == LoadTextString(7507))) ++pulls;
-    if (line == LoadTextString(7577)) updateAnnounced = true;
+    if (line == LoadTextString(7577)) {
+      updateAnnounced = true;
+      ++updatesAnnounced;
+    }
     if (line == LoadTextString(5540)) allCombatOver = true;
   }
   void SetMessageLine2(int, const char* text) override {
     SetMessageLines(0, 0, 0, 0, 0, nullptr, text);
   }
   bool updateAnnounced = false;
+  int updatesAnnounced = 0;
   bool allCombatOver = false;
   bool ordersEnded = false;
   void SetMapBlanked(int blanked) override { Say("blanked " + std::to_string(blanked)); }
   void ShowTimedAlert(int textId, int, int) override { Say("alert: " + LoadTextString(textId)); }
   void CloseCommsWindow() override { ordersEnded = g_ordersPhaseRunning == 0; }
+  void ShowCommsWindow(const char* received) override {
+    if (received != nullptr) Say(std::string("chat: ") + received);
+  }
+  void AddChatLine(const char* text) override { Say(std::string("chat: ") + text); }
   int pulls = 0;
 };
 
@@ -339,6 +352,7 @@ void HostPass() {
   ServePendingConnections();
   if (g_pendingPlayers != nullptr && g_remoteCombatRunning == 0) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
+  RunAskedCollections();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
 }
 
@@ -361,11 +375,12 @@ void HostDataScript(const std::string& script, Clock::time_point deadline) {
   // A save places the units still awaiting set-up, as the game's saves do: the players are sent
   // the state the save holds.
   SaveCopy();
+  if (script == "update2") Say("first-update " + std::to_string(SendSituationUpdate(nullptr)));
   const int updated = SendSituationUpdate(nullptr);
   Dump("dump");
   Say("update " + std::to_string(updated));
   Say(Serials());
-  if (script == "update" || script == "board" || script == "tow") return;
+  if (script == "update" || script == "update2" || script == "board" || script == "tow") return;
   while (Clock::now() < deadline && !AllPlayersDone()) {
     HostPass();
     Sleep(5);
@@ -518,6 +533,13 @@ int RunJoiner(Clock::time_point deadline) {
       operated = true;
       Say("board " + std::to_string(RunUnitOperation(UNIT_OP_LOAD, Named("BOARD-T"),
                                                      Named("BOARD-P"), UnitOpFrom::kOwnPlayer)));
+    }
+    if (script == "chat-tow" && g_presenter.updatesAnnounced == 2 && !operated) {
+      // While another player is updated: a chat to all, then a tow mirrored to everyone.
+      operated = true;
+      SendChatFromSeat(CHAT_TO_ALL, (std::string(g_prefs.callSign) + ": hello").c_str());
+      Say("tow " + std::to_string(RunUnitOperation(UNIT_OP_TOW, Named("TOW-W"), Named("TOW-G"),
+                                                   UnitOpFrom::kOwnPlayer)));
     }
     if (script == "tow" && updates == 1 && !operated && g_gamePaused == 0) {
       // As the orders window's tow command: mirrored first, then made here.

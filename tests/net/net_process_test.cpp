@@ -424,3 +424,41 @@ TEST(NetDataFlows, ABoardingAndATowBetweenTwoPlayersReachEveryComputer) {
       EXPECT_TRUE(p->WaitFor(" TOW-W", 10)) << p->Output();
   }
 }
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Cara chats to all and has Anna's tower take her gun in tow as soon as she hears that the host
+// updates every player (a second time: the first gave every seat the host's units), Anna first.
+// Neither reaches Anna while she is updated: every seat's update completes, each other seat shows
+// the chat once (Anna after her update), the tow is made on every seat, and the seats updated
+// after it hold the host's game.
+TEST(NetDataFlows, AChatAndATowDuringAnotherPlayersUpdateReachEverySeatOnce) {
+  SampleGame game("crossing", "update2", "wait", "chat-tow");
+  ASSERT_TRUE(game.ok) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 40)) << game.host.Output();
+  Peer& anna = *game.players[0];
+  Peer& cara = *game.players[1];
+  Peer& owl = *game.players[2];
+  EXPECT_TRUE(cara.WaitFor("tow 0", 10)) << cara.Output();
+  for (Peer* p : {&game.host, &anna, &cara, &owl})
+    EXPECT_TRUE(p->WaitFor(" TOW-W", 10)) << p->Output();
+  for (Peer* p : {&game.host, &anna, &owl}) {
+    ASSERT_TRUE(p->WaitFor("chat: Cara: hello", 10)) << p->Output();
+    EXPECT_EQ(Count(p->Output(), "chat: "), 1u) << p->Output();
+  }
+  EXPECT_EQ(Count(cara.Output(), "chat: "), 0u) << "never back to its sender";
+  const std::string annaSaw = anna.Output();
+  EXPECT_LT(annaSaw.rfind("\ndump "), annaSaw.find("chat: Cara: hello")) << annaSaw;
+  for (Peer* p : {&cara, &owl}) EXPECT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+  for (Peer* p : {&anna, &cara, &owl})
+    EXPECT_FALSE(p->Has("Situation update failed")) << p->Output();
+  EXPECT_FALSE(game.host.Has("was disconnected")) << game.host.Output();
+}

@@ -175,6 +175,59 @@ class RawPeer {
   std::vector<std::uint8_t> in_;
 };
 
+// The host's end of a player seat's connection, spoken byte by byte.
+class RawHost {
+ public:
+  RawHost() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = Loopback();
+    bind(listener_, reinterpret_cast<sockaddr*>(&in), sizeof in);
+    socklen_t size = sizeof in;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&in), &size);
+    port_ = ntohs(in.sin_port);
+    listen(listener_, 1);
+  }
+  ~RawHost() {
+    if (fd_ >= 0) close(fd_);
+    close(listener_);
+  }
+  int Port() const { return port_; }
+  bool Accept() { return (fd_ = accept(listener_, nullptr, nullptr)) >= 0; }
+  bool Send(const std::vector<std::uint8_t>& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
+  // Takes what has come: the type of each whole message, a header acknowledged; each message is
+  // also handed to the routine given, when one is.
+  void Serve(const std::function<void(const std::vector<std::uint8_t>&)>& routine = nullptr) {
+    std::uint8_t buffer[65536];
+    ssize_t n;
+    while ((n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+      in_.insert(in_.end(), buffer, buffer + n);
+    while (in_.size() >= 5) {
+      const std::uint32_t value = (std::uint32_t(in_[1]) << 24) | (std::uint32_t(in_[2]) << 16) |
+                                  (std::uint32_t(in_[3]) << 8) | in_[4];
+      const std::size_t size = in_[0] == FRAME_DATA ? 5 + std::size_t(value) : 5;
+      if (in_.size() < size) return;
+      if (in_[0] == FRAME_DATA && size > 5) {
+        received.push_back(in_[5]);
+        if (in_[5] == NET_MSG_HEADER) Send(Short(NET_MSG_ACK));
+        if (routine)
+          routine(std::vector<std::uint8_t>(in_.begin() + 5, in_.begin() + std::ptrdiff_t(size)));
+      }
+      in_.erase(in_.begin(), in_.begin() + std::ptrdiff_t(size));
+    }
+  }
+  std::vector<std::uint8_t> received;
+
+ private:
+  int listener_ = -1;
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<std::uint8_t> in_;
+};
+
 // Records what the network shows.
 class RecordingPresenter : public CombatPresenter {
  public:

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gamedata/record_lists.h"
+#include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
@@ -21,6 +23,7 @@
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
+#include "network/unit_mirror.h"
 #include "toolbox/texts.h"
 
 using namespace net_test;
@@ -46,6 +49,7 @@ struct PullingPeer {
   bool asked = false;
   bool pulled = false;  // it sent its pull-done
   std::vector<std::uint8_t> requests;
+  std::function<void(std::uint8_t)> onMessage;  // called with each type received
 
   void Ask(std::uint8_t type) { peer.Send(Short(type)); }
   // Takes what has come (waiting up to ms for it) and answers.
@@ -54,6 +58,7 @@ struct PullingPeer {
         [&](const std::vector<std::uint8_t>& payload) {
           const std::uint8_t type = payload[0];
           types.push_back(type);
+          if (onMessage) onMessage(type);
           if (type == NET_MSG_FETCH_SITUATION) fetched = true;
           if (!acknowledges) return;
           if (type == NET_MSG_HEADER) {
@@ -280,6 +285,8 @@ TEST_F(StalledPeer, WhatAnotherPlayerSendsDuringAPullNeitherHoldsNorEndsIt) {
     host().onWait = nullptr;
     EXPECT_TRUE(puller.DoneAfterItsPull());
     EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    // A request waits unread in Quinn's connection until the pull has ended, and is dropped then.
+    for (int i = 0; i < 10; ++i) NetIdleAndHandle();
     EXPECT_EQ(fixture_->Players(), 2);
     EXPECT_TRUE(std::none_of(quinnGot.begin(), quinnGot.end(), BlockType));
     EXPECT_EQ(g_unaskedRequestCount - unasked, c.type == NET_MSG_REQUEST_UNITS ? 1u : 0u);
@@ -466,8 +473,8 @@ TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
-// Cid pulls while the host forwards Ann's chat to Bob, who gives it no room: the time spent on
-// Bob does not count against Cid, whose update completes.
+// Cid chats to all while it pulls, and the host forwards the chat to Ann and to Bob, who gives it
+// no room: the time spent on Bob does not count against Cid, whose update completes.
 TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   ASSERT_NE(Join(1, 1, "Ann"), nullptr);
   NetPlayer* bob = Join(2, 2, "Bob");
@@ -478,24 +485,25 @@ TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
   puller.holdSteps = 20;
   bool chatted = false;
   host().onWait = [&] {
-    puller.Serve();
     if (puller.fetched && !chatted) {
       chatted = true;
-      Peer(0).Send(ChatFrame(1, "Ann: wait"));
+      Peer(2).Send(ChatFrame(3, "Cid: wait"));
     }
+    puller.Serve();
   };
   EXPECT_EQ(SendSituationUpdate(cid), 0);
   host().onWait = nullptr;
   EXPECT_TRUE(chatted);
-  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: wait"}));
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Cid: wait"}));
+  EXPECT_EQ(ChatsOf(Peer(0)), (std::vector<std::string>{"Cid: wait"}));
   EXPECT_TRUE(puller.DoneAfterItsPull());
   EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
 // The umpire answers "Yes" to the cancel question while Pat pulls its update: while the host
-// forwards Ann's chat to Bob, who gives it no room, or while it waits for Pat to acknowledge its
-// header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
+// forwards Pat's own chat to Bob, who gives it no room, or while it waits for Pat to acknowledge
+// its header. The cancel is the update's: the update ends as cancelled and Pat is told; nobody is
 // dropped.
 TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile) {
   NetPlayer* pat = Join(1, 1, "Pat");
@@ -506,7 +514,7 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
   const struct Case {
     const char* what;
     bool chat;
-  } cases[] = {{"while the host forwards another player's chat", true},
+  } cases[] = {{"while the host forwards the puller's chat", true},
                {"while the host waits for the puller's acknowledgement", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -522,11 +530,11 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
         answered = true;
         g_netCancel = 1;
       }
-      puller.Serve();
       if (c.chat && puller.fetched && !chatted) {
         chatted = true;
-        Peer(2).Send(ChatFrame(3, "Ann: wait"));
+        Peer(0).Send(ChatFrame(1, "Pat: wait"));
       }
+      puller.Serve();
     };
     EXPECT_EQ(SendSituationUpdate(pat), NET_RESULT_CANCELLED);
     host().onWait = nullptr;
@@ -542,3 +550,528 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> TowFrame(std::uint8_t pin, std::uint32_t tower, std::uint32_t towed) {
+  std::vector<std::uint8_t> m(NET_UNIT_OP_SIZE, 0);
+  m[0] = NET_MSG_UNIT_OPERATION;
+  m[1] = 3;  // tow
+  m[2] = pin;
+  for (int i = 0; i < 4; ++i) {
+    m[8 + i] = std::uint8_t(tower >> (8 * i));
+    m[12 + i] = std::uint8_t(towed >> (8 * i));
+  }
+  return DataFrame(m);
+}
+
+std::size_t CountOf(const std::vector<std::uint8_t>& types, std::uint8_t type) {
+  return std::size_t(std::count(types.begin(), types.end(), type));
+}
+
+}  // namespace
+
+// The host mirrors its own tow to Ann and Bob. Ann sends a message of a waiting type just before
+// her answer: a chat to all, a tow of her own, or a request that her orders be collected. Her
+// answer is not hidden behind it: the host's operation completes at once and nobody is dropped;
+// her message is then handled once, after the operation.
+TEST_F(StalledPeer, AWaitingMessageBeforeTheAwaitedAnswerNeverHidesIt) {
+  NetPlayer* ann = Join(1, 1, "Ann");
+  ASSERT_NE(ann, nullptr);
+  ASSERT_NE(Join(2, 2, "Bob"), nullptr);
+  auto* annsTower = new UnitRecord{};
+  annsTower->force = 1;
+  annsTower->pin = annsTower->originPin = 1;
+  annsTower->unitId = 3;
+  annsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = annsTower;
+  const struct Case {
+    const char* what;
+    std::vector<std::uint8_t> first;
+  } cases[] = {{"a chat to all", ChatFrame(1, "Ann: hi")},
+               {"a tow of her own", TowFrame(1, 3, 1)},
+               {"a request to collect her orders", Short(NET_MSG_COLLECT_MY_ORDERS)}};
+  g_allowManualOrders = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presenter_.opened.clear();
+    std::vector<std::uint8_t> annGot;
+    std::vector<std::uint8_t> bobGot;
+    std::vector<std::string> bobChats;
+    bool answeredFirst = false;
+    host().onWait = [&] {
+      Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        annGot.push_back(m[0]);
+        if (m[0] == NET_MSG_UNIT_OPERATION) {
+          std::vector<std::uint8_t> both = answeredFirst ? std::vector<std::uint8_t>{} : c.first;
+          const auto done = Short(NET_MSG_UNIT_OPERATION_DONE);
+          both.insert(both.end(), done.begin(), done.end());
+          answeredFirst = true;
+          Peer(0).Send(both);
+        }
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(0).Send(DataFrame(PlayerHeader(0)));
+      });
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        bobGot.push_back(m[0]);
+        if (m[0] == NET_MSG_CHAT)
+          bobChats.emplace_back(reinterpret_cast<const char*>(m.data() + 8));
+        if (m[0] == NET_MSG_UNIT_OPERATION) Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+      });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MirrorUnitOperation(0, 3, 0, 0, 2, 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+        << "the answer was read at once";
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+    // The orders loop then handles Ann's message.
+    for (int i = 0; i < 60; ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    host().onWait = nullptr;
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+    EXPECT_EQ(g_pendingMessageType, 0);
+    if (c.first == cases[0].first) {
+      EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
+      EXPECT_EQ(bobChats, (std::vector<std::string>{"Ann: hi"}));
+    } else if (c.first == cases[1].first) {
+      EXPECT_EQ(CountOf(bobGot, NET_MSG_UNIT_OPERATION), 2u) << "the host's, then Ann's";
+      EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION_DONE), 1u);
+      const UnitRecord* towed = g_forces[1].units;
+      EXPECT_EQ(towed->tower, annsTower);
+    } else {
+      EXPECT_EQ(CountOf(annGot, NET_MSG_SEND_ORDERS_COMING), 1u);
+      EXPECT_EQ(CountOf(annGot, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+    }
+  }
+  g_allowManualOrders = 0;
+}
+
+// Pat is updated; Quinn, or Pat itself, asks the host to collect its orders while Pat pulls. The
+// collection does not run inside Pat's pull: Pat's update completes first, then the orders of the
+// one who asked are collected, once. Nobody is dropped.
+TEST_F(StalledPeer, ACollectionAskedForDuringAPullRunsOnceItHasEnded) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
+  g_allowManualOrders = 1;
+  const struct Case {
+    const char* what;
+    std::size_t asker;
+  } cases[] = {{"another player", 1}, {"the puller itself", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PullingPeer puller{Peer(0)};
+    puller.holdSteps = 20;
+    std::vector<std::pair<std::size_t, std::uint8_t>> seen;  // who received what, in order
+    // Whoever is asked for its orders gives a header announcing none.
+    puller.onMessage = [&](std::uint8_t type) {
+      seen.emplace_back(0, type);
+      if (type == NET_MSG_REQUEST_HEADER) Peer(0).Send(DataFrame(PlayerHeader(0)));
+    };
+    const auto serveQuinn = [&] {
+      Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        seen.emplace_back(1, m[0]);
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(1).Send(DataFrame(PlayerHeader(0)));
+      });
+    };
+    bool asked = false;
+    host().onWait = [&] {
+      if (puller.fetched && !asked) {
+        asked = true;
+        Peer(c.asker).Send(Short(NET_MSG_COLLECT_MY_ORDERS));
+      }
+      puller.Serve();
+      serveQuinn();
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), 0);
+    EXPECT_TRUE(puller.DoneAfterItsPull());
+    for (int i = 0; i < 60; ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    host().onWait = nullptr;
+    EXPECT_TRUE(asked);
+    const auto at = [&](std::size_t who, std::uint8_t type) {
+      return std::find(seen.begin(), seen.end(), std::make_pair(who, type)) - seen.begin();
+    };
+    const auto announced = std::make_pair(c.asker, std::uint8_t(NET_MSG_SEND_ORDERS_COMING));
+    const auto coming = std::count(seen.begin(), seen.end(), announced);
+    EXPECT_EQ(coming, 1) << "collected once";
+    EXPECT_LT(at(0, NET_MSG_SITUATION_UPDATE_DONE), at(c.asker, NET_MSG_SEND_ORDERS_COMING))
+        << "after the update";
+    EXPECT_NE(at(c.asker, NET_MSG_ORDERS_EXCHANGE_DONE), std::ptrdiff_t(seen.size()));
+    EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    EXPECT_EQ(fixture_->Players(), 2);
+    EXPECT_TRUE(presenter_.disconnected.empty());
+  }
+  g_allowManualOrders = 0;
+}
+
+// While the game does not let players send their orders to the umpire, a request to collect them
+// is dropped on receipt and counted: nothing is stored, nothing is collected, the player stays.
+TEST_F(StalledPeer, ACollectionTheGameDoesNotAllowIsDropped) {
+  ASSERT_NE(Join(1, 1, "Pat"), nullptr);
+  g_allowManualOrders = 0;
+  const std::uint32_t dropped = g_unaskedRequestCount;
+  Peer(0).Send(Short(NET_MSG_COLLECT_MY_ORDERS));
+  std::vector<std::uint8_t> got;
+  for (int i = 0; i < 60 && g_unaskedRequestCount == dropped; ++i) {
+    NetIdleAndHandle();
+    Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) { got.push_back(m[0]); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  fixture_->IdleFor(10);
+  Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) { got.push_back(m[0]); }, 20);
+  EXPECT_EQ(g_unaskedRequestCount - dropped, 1u);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(CountOf(got, NET_MSG_SEND_ORDERS_COMING), 0u);
+  EXPECT_EQ(fixture_->Players(), 1);
+}
+
+// On a player's seat: the player tows with its own tower and waits for the host's answer, while
+// the host has passed on another player's tow and waits for this seat's answer first. The seat
+// answers the host's operation inside its own wait, so both complete at once: each is made here,
+// and the host gets one answer.
+TEST(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
+  RecordingPresenter presenter;
+  ScriptedHost scripted;
+  CombatPresenter* const savedPresenter = g_combatPresenter;
+  CombatHost* const savedHost = g_combatHost;
+  g_combatPresenter = &presenter;
+  g_combatHost = &scripted;
+  g_isHost = 0;
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_ownPin = 1;
+  g_netTimeout = 2;
+  for (std::uint32_t id : {1u, 2u, 3u, 4u}) {
+    auto* u = new UnitRecord{};
+    u->force = 1;
+    u->unitId = id;
+    u->pin = u->originPin = std::uint8_t(id <= 2 ? 1 : 2);
+    u->state = UNIT_ON_MAP;
+    *ListTail(&g_forces[1].units) = u;
+  }
+  RawHost rawHost;
+  ASSERT_TRUE(OpenNetworkEndpoint(false, Loopback(), rawHost.Port(), NetReceiveMessage,
+                                  NetConnectionLost));
+  ASSERT_TRUE(rawHost.Accept());
+  int operationsSeen = 0;
+  int answersSeen = 0;
+  scripted.onWait = [&] {
+    rawHost.Serve([&](const std::vector<std::uint8_t>& m) {
+      // The seat's own tow: the host passes on the other player's first, and answers the seat's
+      // only once the seat has answered it.
+      if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1) rawHost.Send(TowFrame(2, 3, 4));
+      if (m[0] == NET_MSG_UNIT_OPERATION_DONE && ++answersSeen == 1)
+        rawHost.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(MirrorUnitOperation(0, 3, 1, 2, 2, 1), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  for (int i = 0; i < 10; ++i) {
+    NetIdleAndHandle();
+    scripted.onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  scripted.onWait = nullptr;
+  EXPECT_EQ(operationsSeen, 1);
+  EXPECT_EQ(answersSeen, 1) << "the host's operation was answered once";
+  EXPECT_EQ(g_pendingMessageType, 0);
+  const UnitRecord* towed = g_forces[1].units->next->next->next;
+  ASSERT_EQ(towed->unitId, 4u);
+  ASSERT_NE(towed->tower, nullptr);
+  EXPECT_EQ(towed->tower->unitId, 3u) << "the host's operation was made here";
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
+  CloseAllConnections();
+  ClearSituationLists(0);
+  g_isClient = 0;
+  g_gameMode = 0;
+  g_ownPin = 0;
+  g_netTimeout = NET_TIMEOUT_DEFAULT;
+  g_netState = NET_STATE_IDLE;
+  g_combatPresenter = savedPresenter;
+  g_combatHost = savedHost;
+}
+
+namespace {
+
+// A raw player that answers what the host asks of it a few wait steps later, as a loaded computer
+// does: a ping, a unit operation, a header or block, a request for its header (it announces no
+// list). A silent one answers nothing.
+struct LateAnswerer {
+  explicit LateAnswerer(RawPeer& p, int steps) : peer(p), delay(steps) {}
+  RawPeer& peer;
+  int delay;
+  bool silent = false;
+  std::vector<std::uint8_t> got;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
+
+  void Serve() {
+    peer.Pump();
+    std::uint8_t tag;
+    std::uint32_t value;
+    std::vector<std::uint8_t> m;
+    while (peer.NextFrame(&tag, &value, &m)) {
+      if (tag != FRAME_DATA || m.empty()) continue;
+      got.push_back(m[0]);
+      if (silent) continue;
+      std::vector<std::uint8_t> answer;
+      if (m[0] == NET_MSG_PING) answer = Short(NET_MSG_PONG);
+      if (m[0] == NET_MSG_UNIT_OPERATION) answer = Short(NET_MSG_UNIT_OPERATION_DONE);
+      if (m[0] == NET_MSG_HEADER || BlockType(m[0])) answer = Short(NET_MSG_ACK);
+      if (m[0] == NET_MSG_REQUEST_HEADER) answer = DataFrame(PlayerHeader(0));
+      if (!answer.empty()) due.emplace_back(delay, answer);
+    }
+    for (auto it = due.begin(); it != due.end();) {
+      if (it->first-- > 0) {
+        ++it;
+        continue;
+      }
+      peer.Send(it->second);
+      it = due.erase(it);
+    }
+  }
+};
+
+// A well-formed message of each type a player sends, as Quinn (PIN 2, force 2) sends it.
+std::vector<std::uint8_t> QuinnsMessage(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_COMBAT_DONE:
+    case NET_MSG_STOP_SOUND: {
+      std::vector<std::uint8_t> m(NET_VALUE_SIZE, 0);
+      m[0] = type;
+      m[8] = 2;
+      return DataFrame(m);
+    }
+    case NET_MSG_PLAY_SOUND: {
+      std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+      m[0] = type;
+      m[1] = 2;
+      std::memcpy(m.data() + 8, "none.wav", 8);
+      return DataFrame(m);
+    }
+    case NET_MSG_CHAT:
+      return ChatFrame(2, "Quinn: hi");
+    case NET_MSG_UNIT_OPERATION:
+      return TowFrame(2, 5, 6);
+    case NET_MSG_HEADER:
+      return DataFrame(PlayerHeader(0));
+    case NET_MSG_UNITS_BLOCK:
+    case NET_MSG_AIR_BLOCK:
+    case NET_MSG_ARTILLERY_BLOCK:
+    case NET_MSG_TRPS_BLOCK:
+    case NET_MSG_MISSILES_BLOCK:
+      return DataFrame(BlockOfPin1(type));
+    default:
+      return Short(type);
+  }
+}
+
+}  // namespace
+
+// Every wait of the host, on Pat, while Quinn sends each type a player may send: the awaited
+// exchange completes, nobody is dropped, and what Quinn sent is handled afterwards. When Quinn
+// then stalls (answers nothing the host asks of it), only Quinn pays, and the host is held at most
+// one time-out by it.
+TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  for (std::uint32_t id : {5u, 6u}) {
+    auto* u = new UnitRecord{};
+    u->force = 2;
+    u->pin = u->originPin = 2;
+    u->unitId = id;
+    u->state = UNIT_ON_MAP;
+    *ListTail(&g_forces[2].units) = u;
+  }
+  g_allowManualOrders = 1;
+  const std::uint8_t playerTypes[] = {10, 13, 14, 18, 21, 24, 31, 33, 34, 35, 36, 41, 47,
+                                      49, 51, 53, 54, 55, 56, 61, 70, 74, 81, 82, 84};
+  const char* const waits[] = {"a pull", "a collection", "a forwarded operation's answers",
+                               "a ping", "a block's acknowledgement"};
+  NetPlayer* quinn = nullptr;
+  for (const bool stalls : {false, true}) {
+    for (const char* wait : waits) {
+      for (const std::uint8_t type : playerTypes) {
+        // A stalling Quinn is tried with the message that makes the host ask something of it.
+        if (stalls && type != NET_MSG_COLLECT_MY_ORDERS) continue;
+        SCOPED_TRACE(std::string(wait) + ", Quinn sends type " + std::to_string(type) +
+                     (stalls ? " and stalls" : ""));
+        if (quinn == nullptr || !IsListedPlayer(quinn)) {
+          if (quinn != nullptr) peers_.pop_back();
+          quinn = Join(2, 2, "Quinn");
+          ASSERT_NE(quinn, nullptr);
+        }
+        RawPeer& quinnPeer = *peers_.back();
+        RawPeer& patPeer = Peer(0);
+        PullingPeer puller{patPeer};
+        puller.holdSteps = 5;
+        puller.onMessage = [&patPeer](std::uint8_t t) {
+          if (t == NET_MSG_UNIT_OPERATION) patPeer.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+        };
+        LateAnswerer late{patPeer, 5};
+        LateAnswerer quinnAnswers{quinnPeer, 0};
+        quinnAnswers.silent = stalls;
+        const bool pull = wait == waits[0];
+        bool sent = false;
+        host().onWait = [&] {
+          if (!sent && (!pull || puller.fetched)) {
+            sent = true;
+            quinnPeer.Send(QuinnsMessage(type));
+          }
+          if (pull) {
+            puller.Serve();
+          } else {
+            late.Serve();
+          }
+          quinnAnswers.Serve();
+        };
+        const auto start = std::chrono::steady_clock::now();
+        bool completed = false;
+        if (pull) {
+          completed = SendSituationUpdate(pat) == 0 && pat->settingsSerialSent == g_settingsSerial;
+        } else if (wait == waits[1]) {
+          completed = ReceivePlayerOrders(pat) == 0 && IsListedPlayer(pat);
+        } else if (wait == waits[2]) {
+          MirrorUnitOperation(0, 3, 0, 0, 2, 1);
+          completed = IsListedPlayer(pat) && CountOf(late.got, NET_MSG_UNIT_OPERATION) == 1;
+        } else if (wait == waits[3]) {
+          completed = PingPlayer(pat->endpoint);
+        } else {
+          completed = SendCompressedLists(pat->endpoint, '8') == 0;
+        }
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(completed);
+        // The orders loop's passes handle what Quinn sent.
+        for (int i = 0; i < 10; ++i) {
+          NetIdleAndHandle();
+          host().onWait();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        host().onWait = nullptr;
+        const auto held = std::chrono::steady_clock::now() - start;
+        if (wait == waits[1]) {
+          EXPECT_EQ(CountOf(late.got, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+        }
+        EXPECT_EQ(g_pendingMessageType, 0);
+        EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
+        if (!stalls) {
+          EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+        }
+        EXPECT_LT(held, std::chrono::seconds(g_netTimeout) + std::chrono::milliseconds(1500));
+        if (stalls && IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
+        presenter_.disconnected.clear();
+      }
+    }
+  }
+  g_allowManualOrders = 0;
+}
+
+// The host collects Ann's orders; Ann, asked for her header, first has her gun taken in tow by
+// the host's tower, and waits for the answer before she goes on, as a player's seat does. The
+// host answers her inside the collection: the tow is passed on to Bob and made on the host, and
+// it stands after the collection's merge.
+TEST_F(StalledPeer, AUnitOperationBeforeTheAwaitedHeaderIsAnsweredInTheCollection) {
+  NetPlayer* ann = Join(1, 1, "Ann");
+  ASSERT_NE(ann, nullptr);
+  ASSERT_NE(Join(2, 2, "Bob"), nullptr);
+  auto* annsGun = new UnitRecord{};
+  annsGun->force = 1;
+  annsGun->pin = annsGun->originPin = 1;
+  annsGun->unitId = 3;
+  annsGun->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = annsGun;
+  std::vector<std::uint8_t> annGot;
+  std::vector<std::uint8_t> bobGot;
+  host().onWait = [&] {
+    Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      annGot.push_back(m[0]);
+      if (m[0] == NET_MSG_REQUEST_HEADER) Peer(0).Send(TowFrame(1, 2, 3));
+      if (m[0] == NET_MSG_UNIT_OPERATION_DONE) Peer(0).Send(DataFrame(PlayerHeader(0)));
+    });
+    Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      bobGot.push_back(m[0]);
+      if (m[0] == NET_MSG_UNIT_OPERATION) Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReceivePlayerOrders(ann), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  fixture_->IdleFor(10);
+  host().onWait = nullptr;
+  EXPECT_EQ(fixture_->Players(), 2);
+  EXPECT_EQ(CountOf(bobGot, NET_MSG_UNIT_OPERATION), 1u);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION_DONE), 1u);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_ORDERS_EXCHANGE_DONE), 1u);
+  const UnitRecord* gun = nullptr;
+  for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next)
+    if (u->unitId == 3) gun = u;
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(gun->tower, nullptr) << "the tow stands after the merge";
+  EXPECT_EQ(gun->tower->unitId, 2u);
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+}
+
+// Pat, asked to pull, first tows with its own tower and waits for the answer; the host passes
+// the tow on to Ann, who chats to all just before her answer. Ann's chat does not reach Pat while
+// Pat is updated: Pat's update completes, and the chat reaches it once, afterwards. Both stay.
+TEST_F(StalledPeer, AChatInAWaitInsideAPullReachesThePullerAfterIt) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Ann"), nullptr);
+  auto* patsTower = new UnitRecord{};
+  patsTower->force = 1;
+  patsTower->pin = patsTower->originPin = 1;
+  patsTower->unitId = 3;
+  patsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = patsTower;
+  PullingPeer puller{Peer(0)};
+  puller.holdSteps = 1000;
+  bool towed = false;
+  puller.onMessage = [&](std::uint8_t type) {
+    if (type == NET_MSG_UNIT_OPERATION_DONE) puller.holdSteps = 0;
+  };
+  std::vector<std::uint8_t> annGot;
+  host().onWait = [&] {
+    if (puller.fetched && !towed) {
+      towed = true;
+      Peer(0).Send(TowFrame(1, 3, 1));
+    }
+    puller.Serve();
+    Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      annGot.push_back(m[0]);
+      if (m[0] != NET_MSG_UNIT_OPERATION) return;
+      std::vector<std::uint8_t> both = ChatFrame(2, "Ann: hi");
+      const auto done = Short(NET_MSG_UNIT_OPERATION_DONE);
+      both.insert(both.end(), done.begin(), done.end());
+      Peer(1).Send(both);
+    });
+  };
+  EXPECT_EQ(SendSituationUpdate(pat), 0);
+  EXPECT_TRUE(puller.DoneAfterItsPull());
+  for (int i = 0; i < 20; ++i) {
+    NetIdleAndHandle();
+    host().onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  puller.Serve(20);
+  host().onWait = nullptr;
+  EXPECT_TRUE(towed);
+  EXPECT_EQ(CountOf(annGot, NET_MSG_UNIT_OPERATION), 1u);
+  const auto& got = puller.types;
+  const auto chat = std::find(got.begin(), got.end(), NET_MSG_CHAT);
+  ASSERT_NE(chat, got.end());
+  EXPECT_EQ(std::count(got.begin(), got.end(), NET_MSG_CHAT), 1);
+  EXPECT_GT(chat, std::find(got.begin(), got.end(), NET_MSG_SITUATION_UPDATE_DONE))
+      << "the chat came after the update";
+  EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+  EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
+  EXPECT_EQ(fixture_->Players(), 2);
+}
