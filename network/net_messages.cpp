@@ -381,6 +381,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       SendShortMessage(g_currentEndpoint, NET_MSG_PONG);
       break;
     case NET_MSG_PONG: {
+      // The host takes a pong only from the connection it pinged: another's ends no wait.
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_pongReceived = 1;
       if (NetPlayer* player = RecordOfCurrentEndpoint()) player->pongTime = NetSeconds();
       break;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,18 +339,32 @@ TEST_F(StalledPeer, APullerThatNeverAcknowledgesAloneIsDropped) {
   EXPECT_EQ(g_netPlayers->next, quinn);
 }
 
-// The host takes the acknowledgement it waits for only from the connection it sent to.
-TEST_F(StalledPeer, AnotherPlayersAcknowledgementEndsNoWait) {
+// The host takes the reply it waits for (an acknowledgement, a pong) only from the connection it
+// sent to: Quinn's, sent meanwhile, ends no wait, and Pat, who keeps silent, is not answered for.
+TEST_F(StalledPeer, AnotherPlayersReplyEndsNoWait) {
   NetPlayer* pat = Join(1, 1, "Pat");
   ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
-  bool sent = false;
-  host().onWait = [&] {
-    if (!sent) Peer(1).Send(Short(NET_MSG_ACK));
-    sent = true;
+  const struct Case {
+    const char* what;
+    std::uint8_t reply;
+    std::function<bool()> answered;
+  } cases[] = {
+      {"a header's acknowledgement", NET_MSG_ACK,
+       [&] { return SendSituationHeader(pat->endpoint) != NET_RESULT_TIMEOUT; }},
+      {"the umpire's ping", NET_MSG_PONG, [&] { return PingPlayer(pat->endpoint); }},
   };
-  EXPECT_EQ(SendSituationHeader(pat->endpoint), NET_RESULT_TIMEOUT);
-  host().onWait = nullptr;
-  EXPECT_EQ(fixture_->Players(), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool sent = false;
+    host().onWait = [&] {
+      if (!sent) Peer(1).Send(Short(c.reply));
+      sent = true;
+    };
+    EXPECT_FALSE(c.answered());
+    host().onWait = nullptr;
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(fixture_->Players(), 2);
+  }
 }
 
 // The host collects Pat's orders (its header announces units; its block holds unit 7 facing 5).
