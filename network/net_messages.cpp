@@ -585,6 +585,12 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
       return JoinRolesPossible(record, type == NET_MSG_ROLE_ASSIGNMENT);
     }
     case NET_MSG_HEADER: {
+      // A header holds what a saved game holds: a value the saved-game reader refuses would
+      // make every later save of the game unreadable.
+      SituationHeader header{};
+      if (!DecodeSituationHeader(payload, length, &header) ||
+          !SituationHeaderRangeProblem(header).empty())
+        return false;
       // Only the host's header carries its time-out (a player's holds 0), and only a player
       // takes it.
       if (g_isClient == 0) return true;

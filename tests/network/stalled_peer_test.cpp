@@ -149,17 +149,6 @@ std::vector<std::string> ChatsOf(RawPeer& peer) {
   return texts;
 }
 
-// The header a player sends when the host pulls its orders, announcing the lists given.
-std::vector<std::uint8_t> PlayerHeader(std::uint16_t sections) {
-  SituationHeader h{};
-  FillSituationHeader(&h);
-  h.sectionFlags = sections;
-  std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
-  EncodeSituationHeader(h, bytes.data());
-  bytes[0] = NET_MSG_HEADER;
-  return bytes;
-}
-
 // A block of one record of the kind as the player of PIN 1 and force 1 sends it; its unit is
 // unit 7, facing as given.
 std::vector<std::uint8_t> BlockOfPin1(int kind, int facing = 0) {
@@ -171,6 +160,7 @@ std::vector<std::uint8_t> BlockOfPin1(int kind, int facing = 0) {
     u.pin = u.originPin = 1;
     u.unitId = 7;
     u.facing = std::uint8_t(facing);
+    u.elements = 1;
     raw.resize(UNIT_RECORD_SIZE);
     EncodeUnitRecord(u, raw.data());
   } else if (kind == NET_BLOCK_ARTILLERY) {
