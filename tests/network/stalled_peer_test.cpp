@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/le_bytes.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -22,6 +23,7 @@
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
+#include "network/unit_mirror.h"
 #include "toolbox/texts.h"
 
 using namespace net_test;
@@ -543,6 +545,65 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
     EXPECT_EQ(presenter_.line1, "Situation update cancelled by host.");
     EXPECT_EQ(g_netCancel, 0);
     EXPECT_EQ(fixture_->Players(), 3);
+  }
+}
+
+// Whatever the host sends a player that gives it no room, it waits one time-out at most: that
+// player loses its connection and the next send waits on nobody. Pat, who takes everything,
+// stays.
+TEST_F(StalledPeer, APlayerThatWithholdsCreditLosesItsConnectionWhateverTheHostSends) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  const struct Case {
+    const char* what;
+    std::function<void(NetPlayer* quinn, RawPeer& peer)> send;
+  } cases[] = {
+      {"the answer to its unit operation",
+       [this](NetPlayer* quinn, RawPeer& peer) {
+         // An unload of the umpire's unit, which is not Quinn's to move: refused.
+         std::vector<std::uint8_t> op(NET_UNIT_OP_SIZE, 0);
+         op[0] = NET_MSG_UNIT_OPERATION;
+         op[1] = UNIT_OP_UNLOAD;
+         op[2] = 2;
+         PutU32(op.data() + 8, 1);
+         peer.Send(DataFrame(op));
+         for (int i = 0; i < 1000 && IsListedPlayer(quinn); ++i) {
+           NetIdleAndHandle();
+           fixture_->IdleFor(1);
+         }
+       }},
+      {"a ping", [](NetPlayer* quinn, RawPeer&) { EXPECT_FALSE(PingPlayer(quinn->endpoint)); }},
+      {"a sound to every player",
+       [](NetPlayer*, RawPeer&) { SendSoundToPlayers(nullptr, "horn.wav"); }},
+      {"the end of the sounds", [](NetPlayer*, RawPeer&) { SendStopSoundToAll(); }},
+      {"the host's header",
+       [](NetPlayer* quinn, RawPeer&) { EXPECT_NE(SendSituationHeader(quinn->endpoint), 0); }},
+      {"the cancel of its update", [](NetPlayer* quinn, RawPeer&) { CancelSituationUpdate(quinn); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "Quinn" + std::to_string(++n);
+    NetPlayer* quinn = Join(2, 2, name.c_str());
+    ASSERT_NE(quinn, nullptr);
+    WithholdCredit(peers_.size() - 1, quinn);
+    presenter_.disconnected.clear();
+    host().onWait = [&] { Peer(0).Serve(); };
+    c.send(quinn, Peer(peers_.size() - 1));
+    host().onWait = nullptr;
+    EXPECT_FALSE(IsListedPlayer(quinn));
+    EXPECT_EQ(presenter_.disconnected.size(), 1u);
+    for (const std::string& line : presenter_.disconnected) {
+      EXPECT_NE(line.find(name), std::string::npos) << line;
+    }
+    EXPECT_TRUE(IsListedPlayer(pat));
+    int waitSteps = 0;
+    host().onWait = [&] { ++waitSteps; };
+    SendSoundToPlayers(nullptr, "horn.wav");
+    host().onWait = nullptr;
+    EXPECT_EQ(waitSteps, 0) << "a later send waited";
+    EXPECT_EQ(fixture_->Players(), 1);
+    if (IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
   }
 }
 
