@@ -94,20 +94,6 @@ bool ValidForce(int force) {
   return force > 0 && force < FORCE_SLOTS;
 }
 
-// A unit image from another computer: of that force, of a known type, of a sound strength and
-// state, and on the map when it stands there.
-bool UnitLooksSound(const UnitRecord& u, int force) {
-  if (u.force != force || !IsValidUnitTypeId(u.typeId)) return false;
-  if (u.elements < 1 || u.elements > MAX_ELEMENTS) return false;
-  if (u.state < UNIT_OFF_MAP || u.state > UNIT_AWAITING_SETUP) return false;
-  if (u.orderCount > MAX_ORDERS || u.facing > 7) return false;
-  if ((u.state == UNIT_ON_MAP || u.state == UNIT_FIXED_POSITION) &&
-      !PointInRect(u.position, g_mapRect)) {
-    return false;
-  }
-  return true;
-}
-
 // ---- Check sum and ranges ---------------------------------------------------------------------
 
 constexpr int kGameIds = 5000;          // the identifier is drawn as Random (5000)
@@ -161,6 +147,39 @@ std::string OutOfRange(const std::string& what, long long value, long long low, 
          std::to_string(high) + " is allowed";
 }
 
+}  // namespace
+
+// A unit image from another computer: of that force, of a known type, of a sound strength and
+// state, and on the map when it stands there. A unit that left play since its list was last
+// purged (off the map, no elements left, at the removed position) passes when it may.
+bool UnitLooksSound(const UnitRecord& u, int force, bool leftPlayAllowed) {
+  if (u.force != force || !IsValidUnitTypeId(u.typeId)) return false;
+  const bool leftPlay = leftPlayAllowed && u.state == UNIT_OFF_MAP && u.elements == 0 &&
+                        u.position.h == -999 && u.position.v == -999;
+  if ((u.elements < 1 && !leftPlay) || u.elements > MAX_ELEMENTS) return false;
+  if (u.state < UNIT_OFF_MAP || u.state > UNIT_AWAITING_SETUP) return false;
+  if (u.orderCount > MAX_ORDERS || u.facing > 7) return false;
+  if ((u.state == UNIT_ON_MAP || u.state == UNIT_FIXED_POSITION) &&
+      !PointInRect(u.position, g_mapRect)) {
+    return false;
+  }
+  return true;
+}
+
+std::string BatteryProblem(const ArtilleryRecord& a, int force) {
+  if (a.force != force) return "a battery in it belongs to another force";
+  if (a.active != 0 && a.active != 1) return "a battery in it has no sound mission mark";
+  return "";
+}
+
+std::string AirSortieProblem(const AirSortieRecord& s, int force) {
+  if (s.force != force) return "an air sortie in it belongs to another force";
+  if (s.active != 0 && s.active != 1) return "an air sortie in it has no sound mission mark";
+  return OutOfRange("an air sortie's alert state", s.alertState, 0, AIR_ALERT_DELAYED);
+}
+
+namespace {
+
 // The force block's totals as the sender's game can hold them.
 std::string ForceBlockProblem(const ForceRecord& f) {
   std::string p = OutOfRange("the exit percentage", f.exitPercent, 0, 100);
@@ -211,14 +230,10 @@ std::string ListsProblem(const PbmReceipt& r, int opponent) {
     }
   }
   for (const ArtilleryRecord* a = r.artillery; a != nullptr; a = a->next) {
-    if (a->force != opponent) return "a battery in it belongs to another force";
-    if (a->active != 0 && a->active != 1) return "a battery in it has no sound mission mark";
+    if (std::string p = BatteryProblem(*a, opponent); !p.empty()) return p;
   }
   for (const AirSortieRecord* s = r.airSorties; s != nullptr; s = s->next) {
-    if (s->force != opponent) return "an air sortie in it belongs to another force";
-    if (s->active != 0 && s->active != 1) return "an air sortie in it has no sound mission mark";
-    std::string p = OutOfRange("an air sortie's alert state", s->alertState, 0, AIR_ALERT_DELAYED);
-    if (!p.empty()) return p;
+    if (std::string p = AirSortieProblem(*s, opponent); !p.empty()) return p;
   }
   for (const RemovalRecord* m = r.removals; m != nullptr; m = m->next) {
     if (m->kind != REMOVAL_MINEFIELD && m->kind != REMOVAL_ENTRENCHMENT) {

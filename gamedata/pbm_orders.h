@@ -29,6 +29,14 @@ constexpr int16_t PBM_ORDERS_MAGIC = 5012;
 constexpr int16_t PBM_FORMAT_PLAIN = 1;
 constexpr int16_t PBM_FORMAT_CHECKED = 2;
 
+// The checks a record from another computer passes before the game takes it (the orders reader
+// and the network hold each peer's records to them): a unit image (its list purged of the units
+// that left play unless leftPlayAllowed), a battery and an air sortie of the force. The two
+// return why the record is refused, or an empty text.
+bool UnitLooksSound(const UnitRecord& u, int force, bool leftPlayAllowed = false);
+std::string BatteryProblem(const ArtilleryRecord& a, int force);
+std::string AirSortieProblem(const AirSortieRecord& s, int force);
+
 // Two program versions play together when their hundreds and tens agree.
 bool VersionsCompatible(int a, int b);
 // The force block of the force: direction RECORD_READ or RECORD_WRITE.

@@ -166,12 +166,14 @@ void ProcessPendingJoin() {
   std::memcpy(record->callSign, other.callSign, sizeof record->callSign);
   record->callSign[15] = 0;
 
-  // The own record goes before the checks, so that a refused newcomer can tell why.
+  // The own record goes before the checks, so that a refused newcomer can tell why. Like the
+  // identify request it is queued without waiting: a newcomer has all the credit it granted and
+  // used little, and one that withholds it is refused at once rather than holding the host.
   JoinRecord own;
   FillJoinRecord(&own, NET_MSG_JOIN_RECORD);
   std::uint8_t bytes[NET_JOIN_SIZE];
   EncodeJoinRecord(own, bytes);
-  if (SendMessageWithRetry(endpoint, bytes, NET_JOIN_SIZE) != 0 || g_joiningPlayer != record) {
+  if (SendNetMessage(endpoint, bytes, NET_JOIN_SIZE) != 0 || g_joiningPlayer != record) {
     if (g_joiningPlayer == record) RefuseJoin(0, record, &other);
     return;
   }

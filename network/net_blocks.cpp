@@ -9,6 +9,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
+#include "gamedata/pbm_orders.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
@@ -197,6 +198,37 @@ bool FromPulledPlayer(int kind, int force, const std::uint8_t* raw, std::size_t 
   }
 }
 
+// Every unit, battery and air sortie of a block passes the checks the orders reader holds
+// another computer's records to (a unit that left play this phase is still sent: it passes).
+template <class R, class Sound>
+bool AllSound(const std::uint8_t* raw, std::size_t count, Sound sound) {
+  using T = RecordTraits<R>;
+  for (std::size_t i = 0; i < count; ++i) {
+    R r{};
+    typename T::KeyType keys{};
+    if (!T::Decode(raw + i * T::size, &r, &keys) || !sound(r)) return false;
+  }
+  return true;
+}
+
+bool RecordsSound(int kind, int force, const std::uint8_t* raw, std::size_t count) {
+  switch (kind) {
+    case NET_BLOCK_UNITS:
+      return AllSound<UnitRecord>(
+          raw, count, [force](const UnitRecord& u) { return UnitLooksSound(u, force, true); });
+    case NET_BLOCK_ARTILLERY:
+      return AllSound<ArtilleryRecord>(raw, count, [force](const ArtilleryRecord& a) {
+        return BatteryProblem(a, force).empty();
+      });
+    case NET_BLOCK_AIR:
+      return AllSound<AirSortieRecord>(raw, count, [force](const AirSortieRecord& a) {
+        return AirSortieProblem(a, force).empty();
+      });
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool BuildBlockRecords(int kind, int force, std::vector<std::uint8_t>* raw) {
@@ -325,6 +357,7 @@ BlockReceipt ReceiveDataBlock(const std::uint8_t* payload, std::uint32_t length)
   }
   if (g_isClient == 0 && !FromPulledPlayer(kind, force, raw.data(), count))
     return BlockReceipt::kRefused;
+  if (!RecordsSound(kind, force, raw.data(), count)) return BlockReceipt::kRefused;
   switch (kind) {
     case NET_BLOCK_UNITS: AppendUnitRecords(force, int(count), raw.data()); break;
     case NET_BLOCK_AIR: AppendAirSorties(force, int(count), raw.data()); break;

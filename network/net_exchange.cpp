@@ -1,6 +1,5 @@
 #include "network/net_exchange.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -89,12 +88,13 @@ bool SamePrefs(const PerGamePrefs& a, const PerGamePrefs& b) {
 }
 
 // A two-player host takes from the other commander's header only what that commander decides
-// for his own side: supply, support chances, the exit goal and his password.
+// for his own side: supply, support chances, the exit goal and his password. Its values passed
+// the saved-game reader's checks when the header arrived.
 void TakeOtherSideFields(const SituationHeader& h) {
   const int other = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
   const ForceRecord& from = h.forces[other];
   ForceRecord& to = g_forces[other];
-  if (std::isfinite(from.supplyLevel)) to.supplyLevel = from.supplyLevel;
+  to.supplyLevel = from.supplyLevel;
   to.randomSortieChanceB = from.randomSortieChanceB;
   to.randomSortieChanceA = from.randomSortieChanceA;
   to.resupplyChance = from.resupplyChance;

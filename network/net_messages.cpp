@@ -381,6 +381,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       SendShortMessage(g_currentEndpoint, NET_MSG_PONG);
       break;
     case NET_MSG_PONG: {
+      // The host takes a pong only from the connection it pinged: another's ends no wait.
+      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
       g_pongReceived = 1;
       if (NetPlayer* player = RecordOfCurrentEndpoint()) player->pongTime = NetSeconds();
       break;
@@ -595,6 +597,12 @@ bool NetMessageAcceptable(const NetEndpoint* endpoint, const std::uint8_t* paylo
       return JoinRolesPossible(record, type == NET_MSG_ROLE_ASSIGNMENT);
     }
     case NET_MSG_HEADER: {
+      // A header holds what a saved game holds: a value the saved-game reader refuses would
+      // make every later save of the game unreadable.
+      SituationHeader header{};
+      if (!DecodeSituationHeader(payload, length, &header) ||
+          !SituationHeaderRangeProblem(header).empty())
+        return false;
       // Only the host's header carries its time-out (a player's holds 0), and only a player
       // takes it.
       if (g_isClient == 0) return true;

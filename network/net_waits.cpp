@@ -168,6 +168,16 @@ int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length)
       result = SendNetMessage(endpoint, data, length);
     }
   }
+  // The host waits on a peer's credit one time-out at most: a peer that gave no room in that
+  // time loses its connection, so that neither this sender nor the next waits on it again.
+  if (result == NET_RESULT_TIMEOUT && g_isClient == 0) {
+    NetPlayer* player = FindConnection(endpoint);
+    if (player != nullptr && IsListedPlayer(player)) {
+      DisconnectPlayer(player, 0);
+    } else {
+      MarkViolation(endpoint);
+    }
+  }
   // A cancel or a lost connection before the message went is reported as such; a no-room
   // result would make the caller drop the player it serves.
   if (result == 0 || result == NET_ERR_NO_ROOM) {

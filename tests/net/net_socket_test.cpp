@@ -149,8 +149,7 @@ TEST(RepliesFromHandlers, AReplyWithoutCreditGoesWhenTheCreditComes) {
   } cases[] = {
       {"ping", {NET_MSG_PING, 0}, NET_MSG_PONG, true},
       {"identify", {NET_MSG_IDENTIFY, 0}, NET_MSG_JOIN_RECORD, true},
-      {"a player's header", std::vector<std::uint8_t>(NET_HEADER_SIZE, NET_MSG_HEADER), NET_MSG_ACK,
-       false},
+      {"a player's header", PlayerHeader(0), NET_MSG_ACK, false},
   };
   int pin = 1;
   for (const Case& c : cases) {

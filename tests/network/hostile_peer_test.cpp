@@ -2,6 +2,10 @@
 // runs on, a good player it pings still answers, and its list is unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "net_test_support.h"
 #include "network/net_blocks.h"
 
@@ -269,6 +273,50 @@ TEST_F(HostilePeer, APeerThatNeverReadsOnlyFillsItsOwnWindow) {
       ++refused;
   EXPECT_EQ(refused, 1);
   ExpectHostUnharmed(2);
+}
+
+// Newcomers that say who they are and then give the host no room to send: each is refused at
+// once, before the umpire is asked about it, and the host never waits on any of them; the good
+// player is unharmed.
+TEST_F(HostilePeer, NewcomersThatWithholdCreditAreRefusedWithoutHoldingTheHost) {
+  std::vector<std::unique_ptr<RawPeer>> crowd;
+  std::vector<NetEndpoint*> endpoints;
+  for (int i = 0; i < 3; ++i) {
+    crowd.push_back(std::make_unique<RawPeer>(fixture_->port));
+    endpoints.push_back(fixture_->AcceptPending());
+    ASSERT_NE(endpoints.back(), nullptr);
+  }
+  std::vector<bool> answered(crowd.size(), false);
+  ASSERT_TRUE(fixture_->IdleUntil([&] {
+    ServePendingConnections();
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+      crowd[i]->Serve();
+      const auto& got = crowd[i]->received;
+      if (answered[i] || std::find(got.begin(), got.end(), NET_MSG_IDENTIFY) == got.end())
+        continue;
+      answered[i] = true;
+      // No credit, then the answer: the host has no room for its own record.
+      std::vector<std::uint8_t> bytes = Frame(FRAME_CREDIT, 0);
+      const auto record = DataFrame(JoinBytes(int(21 + i), 2, "Tight"));
+      bytes.insert(bytes.end(), record.begin(), record.end());
+      crowd[i]->Send(bytes);
+    }
+    return std::all_of(endpoints.begin(), endpoints.end(), [](NetEndpoint* e) {
+      const NetPlayer* p = FindConnection(e);
+      return p != nullptr && p->joinRecordArrived != 0 && e->sendCredit == 0;
+    });
+  }));
+  int waitSteps = 0;
+  const std::size_t asked = fixture_->host.asked.size();
+  fixture_->host.onWait = [&] { ++waitSteps; };
+  for (std::size_t i = 0; i < crowd.size(); ++i) ProcessPendingJoin();
+  fixture_->host.onWait = nullptr;
+  EXPECT_EQ(waitSteps, 0) << "the host waited on a newcomer";
+  EXPECT_EQ(fixture_->host.asked.size(), asked) << "the umpire was asked";
+  EXPECT_EQ(g_pendingPlayers, nullptr);
+  EXPECT_EQ(g_joiningPlayer, nullptr);
+  for (auto& peer : crowd) EXPECT_TRUE(fixture_->IdleUntil([&] { return !peer->Pump(); }));
+  ExpectHostUnharmed();
 }
 
 TEST_F(HostilePeer, ClosingBeforeTheJoinRecordDropsOnlyThatConnection) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/units.h"
 #include "net_test_support.h"
 #include "network/combat_start_options.h"
 #include "network/net_chat.h"
@@ -71,6 +76,7 @@ UnitRecord* AddUnit(int force, std::uint32_t id, int pin, int originPin = -1) {
   u->pin = std::uint8_t(pin);
   u->originPin = std::uint8_t(originPin < 0 ? pin : originPin);
   u->state = UNIT_ON_MAP;
+  u->elements = 1;
   u->position = PackedPoint{std::int16_t(100 + id), std::int16_t(200 + id)};
   *ListTail(&g_forces[force].units) = u;
   return u;
@@ -174,6 +180,65 @@ void BuildHostSituation() {
   for (int i = 0; i < kGameRandomTableSize; ++i) g_gameRandomTable[i] = std::int16_t(i * 7);
 }
 
+// One record of the force and PIN as a block holds it, for each value the orders reader refuses
+// in another computer's unit, battery or air sortie: the block kind and its records.
+std::vector<std::pair<std::string, std::pair<int, std::vector<std::uint8_t>>>> UnsoundRecords(
+    int force, int pin) {
+  std::vector<std::pair<std::string, std::pair<int, std::vector<std::uint8_t>>>> out;
+  const auto unit = [&](const char* what, auto change) {
+    UnitRecord u{};
+    u.force = std::uint8_t(force);
+    u.pin = u.originPin = std::uint8_t(pin);
+    u.unitId = 7;
+    u.elements = 1;
+    u.state = UNIT_ON_MAP;
+    u.position = PackedPoint{100, 100};
+    change(u);
+    std::vector<std::uint8_t> raw(UNIT_RECORD_SIZE);
+    EncodeUnitRecord(u, raw.data());
+    out.push_back({what, {NET_BLOCK_UNITS, raw}});
+  };
+  unit("a unit of more elements than a unit holds", [](UnitRecord& u) { u.elements = MAX_ELEMENTS + 1; });
+  unit("a unit of no elements still in play", [](UnitRecord& u) { u.elements = 0; });
+  unit("a unit of no known type", [](UnitRecord& u) { u.typeId = 500; });
+  unit("a unit of no known state", [](UnitRecord& u) { u.state = 4; });
+  unit("a unit of more orders than it holds", [](UnitRecord& u) { u.orderCount = MAX_ORDERS + 1; });
+  unit("a unit facing no direction", [](UnitRecord& u) { u.facing = 8; });
+  unit("a unit on the map outside it", [](UnitRecord& u) { u.position = PackedPoint{100, 2000}; });
+  ArtilleryRecord a{};
+  a.force = std::uint8_t(force);
+  a.pin = std::uint8_t(pin);
+  a.active = 2;
+  std::vector<std::uint8_t> battery(ARTILLERY_RECORD_SIZE);
+  EncodeArtilleryRecord(a, battery.data());
+  out.push_back({"a battery of no mission mark", {NET_BLOCK_ARTILLERY, battery}});
+  const auto sortie = [&](const char* what, auto change) {
+    AirSortieRecord s{};
+    s.force = std::uint8_t(force);
+    s.pin = std::uint8_t(pin);
+    change(s);
+    std::vector<std::uint8_t> raw(AIR_SORTIE_RECORD_SIZE);
+    EncodeAirSortieRecord(s, raw.data());
+    out.push_back({what, {NET_BLOCK_AIR, raw}});
+  };
+  sortie("an air sortie of no mission mark", [](AirSortieRecord& s) { s.active = 2; });
+  sortie("an air sortie of no alert state", [](AirSortieRecord& s) { s.alertState = AIR_ALERT_DELAYED + 1; });
+  return out;
+}
+
+// A unit of the force and PIN that left play: off the map, no elements left.
+std::vector<std::uint8_t> LeftPlay(int force, int pin) {
+  UnitRecord u{};
+  u.force = std::uint8_t(force);
+  u.pin = u.originPin = std::uint8_t(pin);
+  u.unitId = 8;
+  u.state = UNIT_OFF_MAP;
+  u.position = PackedPoint{-999, -999};
+  std::vector<std::uint8_t> raw(UNIT_RECORD_SIZE);
+  EncodeUnitRecord(u, raw.data());
+  return raw;
+}
+
 class Exchange : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,8 +250,11 @@ class Exchange : public ::testing::Test {
     g_ownPin = 0;
     g_ownForce = 0;
     g_refState = REFS_POINTERS;
+    savedMapRect_ = g_mapRect;
+    g_mapRect = ShortRect{0, 0, 1000, 1000};
   }
   void TearDown() override {
+    g_mapRect = savedMapRect_;
     ClearSituationLists(0);
     ForgetLinkKeys();
     FreePlayerList(g_netPlayers);
@@ -211,6 +279,7 @@ class Exchange : public ::testing::Test {
 
  private:
   CombatPresenter* saved_ = nullptr;
+  ShortRect savedMapRect_{};
 };
 
 }  // namespace
@@ -341,7 +410,7 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
     return m;
   };
   struct Case {
-    const char* what;
+    std::string what;
     std::vector<std::uint8_t> message;
     bool pulling;
     bool refused = true;  // the connection is closed
@@ -372,9 +441,15 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
   cases.push_back({"another player's unit", block(NET_BLOCK_UNITS, 2, 1, mixed), true});
   std::vector<std::uint8_t> objects(MAP_OBJECTS_FIXED_SIZE, 0);
   cases.push_back({"map objects from a player", block(NET_BLOCK_MAP_OBJECTS, 0, 1, objects), true});
+  // The player's own records, each with a value the orders reader refuses in another computer's.
+  for (const auto& [what, bad] : UnsoundRecords(2, 10))
+    cases.push_back({what, block(bad.first, 2, 1, bad.second), true});
+  // A unit that left play in this phase (its list not yet purged) is an honest player's.
+  cases.push_back({"a unit that left play", block(NET_BLOCK_UNITS, 2, 1, LeftPlay(2, 10)), true,
+                   false});
   FreeForceLists(2);
   // The host pulls from player PIN 10 of force 2.
-  NetEndpoint endpoints[16];
+  NetEndpoint endpoints[32];
   int n = 0;
   for (Case& c : cases) {
     NetEndpoint* from = &endpoints[n++];
@@ -387,21 +462,38 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
     g_blockSourcePlayer = &player;
     g_headerReceived = 0;
     Deliver(from, c.message);
-    const bool good = std::string(c.what) == "a good block";
+    const bool good = c.pulling && !c.refused;
     EXPECT_EQ(from->violated, c.refused) << c.what;
     EXPECT_EQ(CountRecords(g_forces[2].receivedUnits), good ? 1u : 0u) << c.what;
+    EXPECT_EQ(g_forces[2].receivedArtillery, nullptr) << c.what;
+    EXPECT_EQ(g_forces[2].receivedAirSorties, nullptr) << c.what;
     EXPECT_EQ(g_headerReceived, good ? 1 : 0) << c.what;
     EXPECT_EQ(g_incomingTrps, nullptr) << c.what;
     FreeRecordList(g_forces[2].receivedUnits);
     ForgetLinkKeys();
   }
-  // A player refuses map objects whose counts do not fill the block.
+  // A player refuses map objects whose counts do not fill the block, and the host's records
+  // that the orders reader refuses.
   NetEndpoint host;
   BecomePullingPlayer(&host, 10, 2);
   PutU32(objects.data() + 300, 1);  // one unit tally that is not there
   Deliver(&host, block(NET_BLOCK_MAP_OBJECTS, 0, 1, objects));
   EXPECT_TRUE(host.violated);
   EXPECT_EQ(g_unitTallies, nullptr);
+  for (const auto& [what, bad] : UnsoundRecords(3, 20)) {
+    NetEndpoint from;
+    g_blockSource = &from;
+    Deliver(&from, block(bad.first, 3, 1, bad.second));
+    EXPECT_TRUE(from.violated) << what;
+    EXPECT_EQ(g_forces[3].receivedUnits, nullptr) << what;
+    EXPECT_EQ(g_forces[3].receivedArtillery, nullptr) << what;
+    EXPECT_EQ(g_forces[3].receivedAirSorties, nullptr) << what;
+  }
+  NetEndpoint honest;
+  g_blockSource = &honest;
+  Deliver(&honest, block(NET_BLOCK_UNITS, 3, 1, LeftPlay(3, 20)));
+  EXPECT_FALSE(honest.violated);
+  EXPECT_EQ(CountRecords(g_forces[3].receivedUnits), 1u);
 }
 
 // A unit's item name that fills its 16 bytes without an end (no game sends one) is taken as its
@@ -820,6 +912,7 @@ TEST_F(Exchange, TheHostCollectsOnePlayersOrdersAndMergesThem) {
   fresh.originPin = 3;
   fresh.unitId = 40;
   fresh.facing = 5;
+  fresh.elements = 1;
   std::vector<std::uint8_t> raw(UNIT_RECORD_SIZE);
   EncodeUnitRecord(fresh, raw.data());
   ASSERT_TRUE(BuildBlockMessage(NET_BLOCK_UNITS, 2, 1, raw, &player.unitBlock));
@@ -841,6 +934,106 @@ TEST_F(Exchange, TheHostCollectsOnePlayersOrdersAndMergesThem) {
     EXPECT_NE(std::find(t.begin(), t.end(), type), t.end()) << int(type);
   EXPECT_EQ(std::find(t.begin(), t.end(), NET_MSG_REQUEST_MAP_OBJECTS), t.end());
   EXPECT_FALSE(peer.closed());
+}
+
+// In a two-player game the host takes Red's supply, support chances and exit goal from Red's
+// header. A header with a value the saved-game reader refuses is a breach: Red's connection
+// closes, nothing of it is taken, and the host's own header (what every save writes) stays
+// readable. The same values at their limits are taken. A player holds the host's header to the
+// same checks.
+TEST_F(Exchange, AHeaderThatTheSaveReaderRefusesClosesItsConnectionAndChangesNothing) {
+  const struct Case {
+    const char* what;
+    std::function<void(SituationHeader&)> change;
+    bool refused;
+  } cases[] = {
+      {"an exit percentage of 101", [](SituationHeader& h) { h.forces[2].exitPercent = 101; }, true},
+      {"a chance of new ammunition of -1",
+       [](SituationHeader& h) { h.forces[2].resupplyChance = -1; }, true},
+      {"a first air support chance of 101",
+       [](SituationHeader& h) { h.forces[2].randomSortieChanceA = 101; }, true},
+      {"a second air support chance of 200",
+       [](SituationHeader& h) { h.forces[2].randomSortieChanceB = 200; }, true},
+      {"a negative supply level", [](SituationHeader& h) { h.forces[2].supplyLevel = -0.5; }, true},
+      {"a supply level that is no number",
+       [](SituationHeader& h) { h.forces[2].supplyLevel = std::nan(""); }, true},
+      {"another force's exit percentage of 101",
+       [](SituationHeader& h) { h.forces[1].exitPercent = 101; }, true},
+      {"a clock hour of 24", [](SituationHeader& h) { h.clockHour = 24; }, true},
+      {"a preference item of 2", [](SituationHeader& h) { h.prefs.opforTankThermal = 2; }, true},
+      {"every value at its limit",
+       [](SituationHeader& h) {
+         ForceRecord& red = h.forces[2];
+         red.exitPercent = 100;
+         red.resupplyChance = 100;
+         red.randomSortieChanceA = 100;
+         red.randomSortieChanceB = 0;
+         red.supplyLevel = 0.0;
+       },
+       false},
+  };
+  const int timeout = g_netTimeout;
+  const ForceRecord savedRed = g_forces[FORCE_RED];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostFixture f;
+    ASSERT_TRUE(f.opened);
+    RawPeer peer(f.port);
+    NetPlayer* p = f.Admit(peer, 2, 2, "Red");
+    ASSERT_NE(p, nullptr);
+    g_gameMode = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+    g_ownPin = 1;
+    g_ownForce = FORCE_BLUE;
+    ForceRecord& red = g_forces[FORCE_RED];
+    red.exitPercent = 40;
+    red.resupplyChance = 50;
+    red.randomSortieChanceA = 60;
+    red.randomSortieChanceB = 70;
+    red.supplyLevel = 0.8;
+    SituationHeader h{};
+    FillSituationHeader(&h);
+    h.ownPin = 2;
+    h.ownForce = FORCE_RED;
+    c.change(h);
+    ScriptedPlayer player{peer, std::vector<std::uint8_t>(NET_HEADER_SIZE), {}, {}, {}};
+    EncodeSituationHeader(h, player.header.data());
+    player.header[0] = NET_MSG_HEADER;
+    f.host.onWait = [&] { player.Serve(); };
+    EXPECT_EQ(ReceivePlayerOrders(p), 0);
+    f.host.onWait = nullptr;
+    for (int i = 0; i < 20 && !peer.closed(); ++i) player.Serve(), peer.Pump(5);
+    EXPECT_EQ(peer.closed(), c.refused);
+    EXPECT_EQ(f.Players(), c.refused ? 0 : 1);
+    if (c.refused) {
+      EXPECT_EQ(red.exitPercent, 40);
+      EXPECT_EQ(red.resupplyChance, 50);
+      EXPECT_EQ(red.randomSortieChanceA, 60);
+      EXPECT_EQ(red.randomSortieChanceB, 70);
+      EXPECT_EQ(red.supplyLevel, 0.8);
+    } else {
+      EXPECT_EQ(red.exitPercent, 100);
+      EXPECT_EQ(red.supplyLevel, 0.0);
+    }
+    SituationHeader own{};
+    FillSituationHeader(&own);
+    EXPECT_EQ(SituationHeaderRangeProblem(own), "");
+    // A player pulling from the host takes the host's header under the same checks.
+    g_isClient = 1;
+    NetEndpoint host;
+    g_blockSource = &host;
+    h.netTimeout = 15;
+    std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
+    EncodeSituationHeader(h, bytes.data());
+    bytes[0] = NET_MSG_HEADER;
+    g_headerReceived = 0;
+    Deliver(&host, bytes);
+    EXPECT_EQ(host.violated, c.refused);
+    EXPECT_EQ(g_headerReceived, c.refused ? 0 : 1);
+    g_isClient = 0;
+    g_blockSource = nullptr;
+    g_netTimeout = timeout;
+    red = savedRed;
+  }
 }
 
 TEST_F(Exchange, TheOptionsAreOfferedOnlyWhenTheyCanBeTaken) {

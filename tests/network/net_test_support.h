@@ -289,6 +289,17 @@ inline std::vector<std::uint8_t> JoinBytes(int pin, int force, const char* callS
   return bytes;
 }
 
+// The header a player sends when the host pulls its orders, announcing the lists given.
+inline std::vector<std::uint8_t> PlayerHeader(std::uint16_t sections) {
+  SituationHeader h{};
+  FillSituationHeader(&h);
+  h.sectionFlags = sections;
+  std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
+  EncodeSituationHeader(h, bytes.data());
+  bytes[0] = NET_MSG_HEADER;
+  return bytes;
+}
+
 // Opens a teams host on the loopback address with the recording presenter and scripted host.
 class HostFixture {
  public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/le_bytes.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
@@ -153,17 +154,6 @@ std::vector<std::string> ChatsOf(RawPeer& peer) {
   return texts;
 }
 
-// The header a player sends when the host pulls its orders, announcing the lists given.
-std::vector<std::uint8_t> PlayerHeader(std::uint16_t sections) {
-  SituationHeader h{};
-  FillSituationHeader(&h);
-  h.sectionFlags = sections;
-  std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
-  EncodeSituationHeader(h, bytes.data());
-  bytes[0] = NET_MSG_HEADER;
-  return bytes;
-}
-
 // A block of one record of the kind as the player of PIN 1 and force 1 sends it; its unit is
 // unit 7, facing as given.
 std::vector<std::uint8_t> BlockOfPin1(int kind, int facing = 0) {
@@ -175,6 +165,7 @@ std::vector<std::uint8_t> BlockOfPin1(int kind, int facing = 0) {
     u.pin = u.originPin = 1;
     u.unitId = 7;
     u.facing = std::uint8_t(facing);
+    u.elements = 1;
     raw.resize(UNIT_RECORD_SIZE);
     EncodeUnitRecord(u, raw.data());
   } else if (kind == NET_BLOCK_ARTILLERY) {
@@ -345,18 +336,32 @@ TEST_F(StalledPeer, APullerThatNeverAcknowledgesAloneIsDropped) {
   EXPECT_EQ(g_netPlayers->next, quinn);
 }
 
-// The host takes the acknowledgement it waits for only from the connection it sent to.
-TEST_F(StalledPeer, AnotherPlayersAcknowledgementEndsNoWait) {
+// The host takes the reply it waits for (an acknowledgement, a pong) only from the connection it
+// sent to: Quinn's, sent meanwhile, ends no wait, and Pat, who keeps silent, is not answered for.
+TEST_F(StalledPeer, AnotherPlayersReplyEndsNoWait) {
   NetPlayer* pat = Join(1, 1, "Pat");
   ASSERT_NE(Join(2, 2, "Quinn"), nullptr);
-  bool sent = false;
-  host().onWait = [&] {
-    if (!sent) Peer(1).Send(Short(NET_MSG_ACK));
-    sent = true;
+  const struct Case {
+    const char* what;
+    std::uint8_t reply;
+    std::function<bool()> answered;
+  } cases[] = {
+      {"a header's acknowledgement", NET_MSG_ACK,
+       [&] { return SendSituationHeader(pat->endpoint) != NET_RESULT_TIMEOUT; }},
+      {"the umpire's ping", NET_MSG_PONG, [&] { return PingPlayer(pat->endpoint); }},
   };
-  EXPECT_EQ(SendSituationHeader(pat->endpoint), NET_RESULT_TIMEOUT);
-  host().onWait = nullptr;
-  EXPECT_EQ(fixture_->Players(), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool sent = false;
+    host().onWait = [&] {
+      if (!sent) Peer(1).Send(Short(c.reply));
+      sent = true;
+    };
+    EXPECT_FALSE(c.answered());
+    host().onWait = nullptr;
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(fixture_->Players(), 2);
+  }
 }
 
 // The host collects Pat's orders (its header announces units; its block holds unit 7 facing 5).
@@ -546,6 +551,65 @@ TEST_F(StalledPeer, TheUmpiresCancelEndsTheUpdateWhateverTheHostHandlesMeanwhile
     EXPECT_EQ(presenter_.line1, "Situation update cancelled by host.");
     EXPECT_EQ(g_netCancel, 0);
     EXPECT_EQ(fixture_->Players(), 3);
+  }
+}
+
+// Whatever the host sends a player that gives it no room, it waits one time-out at most: that
+// player loses its connection and the next send waits on nobody. Pat, who takes everything,
+// stays.
+TEST_F(StalledPeer, APlayerThatWithholdsCreditLosesItsConnectionWhateverTheHostSends) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  const struct Case {
+    const char* what;
+    std::function<void(NetPlayer* quinn, RawPeer& peer)> send;
+  } cases[] = {
+      {"the answer to its unit operation",
+       [this](NetPlayer* quinn, RawPeer& peer) {
+         // An unload of the umpire's unit, which is not Quinn's to move: refused.
+         std::vector<std::uint8_t> op(NET_UNIT_OP_SIZE, 0);
+         op[0] = NET_MSG_UNIT_OPERATION;
+         op[1] = UNIT_OP_UNLOAD;
+         op[2] = 2;
+         PutU32(op.data() + 8, 1);
+         peer.Send(DataFrame(op));
+         for (int i = 0; i < 1000 && IsListedPlayer(quinn); ++i) {
+           NetIdleAndHandle();
+           fixture_->IdleFor(1);
+         }
+       }},
+      {"a ping", [](NetPlayer* quinn, RawPeer&) { EXPECT_FALSE(PingPlayer(quinn->endpoint)); }},
+      {"a sound to every player",
+       [](NetPlayer*, RawPeer&) { SendSoundToPlayers(nullptr, "horn.wav"); }},
+      {"the end of the sounds", [](NetPlayer*, RawPeer&) { SendStopSoundToAll(); }},
+      {"the host's header",
+       [](NetPlayer* quinn, RawPeer&) { EXPECT_NE(SendSituationHeader(quinn->endpoint), 0); }},
+      {"the cancel of its update", [](NetPlayer* quinn, RawPeer&) { CancelSituationUpdate(quinn); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "Quinn" + std::to_string(++n);
+    NetPlayer* quinn = Join(2, 2, name.c_str());
+    ASSERT_NE(quinn, nullptr);
+    WithholdCredit(peers_.size() - 1, quinn);
+    presenter_.disconnected.clear();
+    host().onWait = [&] { Peer(0).Serve(); };
+    c.send(quinn, Peer(peers_.size() - 1));
+    host().onWait = nullptr;
+    EXPECT_FALSE(IsListedPlayer(quinn));
+    EXPECT_EQ(presenter_.disconnected.size(), 1u);
+    for (const std::string& line : presenter_.disconnected) {
+      EXPECT_NE(line.find(name), std::string::npos) << line;
+    }
+    EXPECT_TRUE(IsListedPlayer(pat));
+    int waitSteps = 0;
+    host().onWait = [&] { ++waitSteps; };
+    SendSoundToPlayers(nullptr, "horn.wav");
+    host().onWait = nullptr;
+    EXPECT_EQ(waitSteps, 0) << "a later send waited";
+    EXPECT_EQ(fixture_->Players(), 1);
+    if (IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
   }
 }
 

@@ -100,7 +100,8 @@ class WaitingLoops : public ::testing::Test {
     pf::ResetWindowSystem();
     ASSERT_TRUE(host_.opened);
     peer_ = std::make_unique<RawPeer>(host_.port);
-    ASSERT_NE(host_.Admit(*peer_, 4, 1, "Anna"), nullptr);
+    player_ = host_.Admit(*peer_, 4, 1, "Anna");
+    ASSERT_NE(player_, nullptr);
     peer_->Serve();
     peer_->received.clear();
     pf::WindowClass cls;
@@ -152,6 +153,7 @@ class WaitingLoops : public ::testing::Test {
 
   HostFixture host_;
   std::unique_ptr<RawPeer> peer_;
+  NetPlayer* player_ = nullptr;
   pf::Window seat_ = nullptr;
   pf::Window bar_ = nullptr;
 };
@@ -165,9 +167,9 @@ TEST_F(WaitingLoops, AHeldScrollArrowKeepsItsPaceWhileAConnectionBringsData) {
   for (int data = 0; data < 2; ++data) {
     SCOPED_TRACE(data);
     g_lineSteps = 0;
-    g_pongReceived = 0;
+    player_->ordersDone = 0;
     if (data) {
-      ASSERT_TRUE(peer_->Send(Short(NET_MSG_PONG)));
+      ASSERT_TRUE(peer_->Send(Short(NET_MSG_ORDERS_DONE)));
     }
     // The message is on its way through the loopback connection before the press comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -182,7 +184,7 @@ TEST_F(WaitingLoops, AHeldScrollArrowKeepsItsPaceWhileAConnectionBringsData) {
   EXPECT_EQ(steps[0], 1 + 1 + (1000 - 350) / 60);
   EXPECT_EQ(steps[1], steps[0]);
   EXPECT_LE(probe.DataWakes(), 1);
-  EXPECT_EQ(g_pongReceived, 1) << "the message was taken while the arrow was held";
+  EXPECT_EQ(player_->ordersDone, 1) << "the message was taken while the arrow was held";
   EXPECT_EQ(host_.Players(), 1);
 }
 
@@ -230,8 +232,8 @@ TEST_F(WaitingLoops, AMenuOpenWhileAMessageWaitsTakesLittleProcessorTime) {
   for (const bool held : {true, false}) {
     SCOPED_TRACE(held ? "held open" : "left open");
     RealTimeDisplay display;
-    g_pongReceived = 0;
-    ASSERT_TRUE(peer_->Send(Short(NET_MSG_PONG)));
+    player_->ordersDone = 0;
+    ASSERT_TRUE(peer_->Send(Short(NET_MSG_ORDERS_DONE)));
     display.At(0, [title] {
       pf::InjectMouseMove(title);
       pf::InjectMouseButton(pf::MouseButton::kLeft, true);
@@ -253,7 +255,7 @@ TEST_F(WaitingLoops, AMenuOpenWhileAMessageWaitsTakesLittleProcessorTime) {
     const double used = ProcessorSeconds() - before;
     EXPECT_FALSE(MenuOpen());
     EXPECT_LT(used, 0.35) << "a busy wait takes the whole second";
-    EXPECT_EQ(g_pongReceived, 1);
+    EXPECT_EQ(player_->ordersDone, 1);
   }
 }
 
