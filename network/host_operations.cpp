@@ -83,17 +83,6 @@ void HandlePullersOwnMessage(std::uint32_t* carriedMs) {
   *carriedMs %= 1000;
 }
 
-bool RequestForHostData(std::uint8_t type) {
-  switch (type) {
-    case NET_MSG_REQUEST_HEADER: case NET_MSG_REQUEST_UNITS: case NET_MSG_REQUEST_ARTILLERY:
-    case NET_MSG_REQUEST_AIR: case NET_MSG_REQUEST_TRPS: case NET_MSG_REQUEST_MISSILES:
-    case NET_MSG_REQUEST_MAP_OBJECTS:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Waits while the player pulls: every request it sends is served here, and each one served
 // renews the time-out. Nothing another player sends reaches the puller or runs meanwhile: the
 // transport leaves it unread in its own connection's buffer, and a message stored before the
@@ -119,7 +108,7 @@ int WaitForPull(NetPlayer* p) {
       // acknowledgement, a forwarded chat waiting for room) is the operation's, not the serve's
       // or the chat's: it ends their waits and then this one.
       ++g_cancelKeptForOuterWait;
-      if (RequestForHostData(g_pendingMessageType)) {
+      if (RequestsHostData(g_pendingMessageType)) {
         // A serve renews the time of the last one; what was carried belongs to before it.
         HandlePendingMessage();
         carriedMs = 0;

@@ -146,18 +146,6 @@ bool PlayerSends(std::uint8_t type) {
   }
 }
 
-// The requests that have the host serve its own data.
-bool RequestsHostData(std::uint8_t type) {
-  switch (type) {
-    case NET_MSG_REQUEST_HEADER: case NET_MSG_REQUEST_UNITS: case NET_MSG_REQUEST_ARTILLERY:
-    case NET_MSG_REQUEST_AIR: case NET_MSG_REQUEST_TRPS: case NET_MSG_REQUEST_MISSILES:
-    case NET_MSG_REQUEST_MAP_OBJECTS:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A join record's PIN and force must be possible in the mode it names.
 bool JoinRolesPossible(const JoinRecord& r, bool assignment) {
   const int force = r.force;
@@ -545,6 +533,17 @@ int SendOrdersDone() {
   const int result = SendShortMessage(g_netPlayers->endpoint, NET_MSG_ORDERS_DONE);
   if (result != 0) g_combatPresenter->ShowTimedAlert(17015, kSoundRefusal, 3);
   return result;
+}
+
+bool RequestsHostData(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_REQUEST_HEADER: case NET_MSG_REQUEST_UNITS: case NET_MSG_REQUEST_ARTILLERY:
+    case NET_MSG_REQUEST_AIR: case NET_MSG_REQUEST_TRPS: case NET_MSG_REQUEST_MISSILES:
+    case NET_MSG_REQUEST_MAP_OBJECTS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsDeferredMessageType(std::uint8_t type) {

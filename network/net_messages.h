@@ -75,6 +75,8 @@ int SendCombatDone();
 
 // The message handler given to the transport.
 void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length);
+// The requests that have the host serve its own data.
+bool RequestsHostData(std::uint8_t type);
 // Types the receiver stores for the deferred handler.
 bool IsDeferredMessageType(std::uint8_t type);
 // Whether a message may come on this connection and has its type's shape: the sender is the
