@@ -36,6 +36,9 @@ constexpr int kTrackTopInWindow = 100;
 constexpr int kCommandTop = 122;
 constexpr int kCommandPitch = 20;
 constexpr int kFootTop = 168;
+// The foot's rows are stacked as the command buttons beside them.
+constexpr int kFootPitch = kCommandPitch;
+constexpr int kArtilleryRowBaseline = 200;
 
 ShortRect R(int left, int top, int right, int bottom) {
   return ShortRect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom),
@@ -125,29 +128,64 @@ bool French() {
   return g_language == 2;
 }
 
-void AddEngineeringItems(PortRecord* d, UnitRecord* u) {
-  const int x = 8, y = kFootTop;
+// What the foot of the window holds for a unit: Indirect Fire and each engineering role. Most
+// units have one of them at most, on the single foot row; a unit with more (a mortar squad
+// breaches obstacles too, a breaching vehicle may tow a line charge) gets a row for each, in
+// this order, and the window grows to hold them, since no two fit side by side there.
+struct FootRoles {
+  bool indirectFire, lineCharge, mines, bridge, breach, disarm;
+
+  int Rows() const {
+    const int n = indirectFire + lineCharge + mines + bridge + breach + disarm;
+    return n > 1 ? n : 1;
+  }
+  // How much lower than the single foot row the window's last row lies.
+  int Extra() const { return (Rows() - 1) * kFootPitch; }
+};
+
+FootRoles FootRolesOf(UnitRecord* u) {
   int found = 0;
   FindMineClearingCharge(u, nullptr, &found, nullptr, nullptr, nullptr);
-  if (found != 0) {
+  const bool disposal = (u->classFlags2 & CLASS2_DISARMS_BOMBS) != 0;
+  const int item = (u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2;
+  return FootRoles{(u->classFlags & CLASS_INDIRECT_FIRE) != 0,
+                   found != 0,
+                   IsMineDispenserType(u->typeId),
+                   IsBridgeLayerType(u->typeId),
+                   ((u->classFlags & CLASS_INFANTRY) != 0 || (item >= 1 && item <= 6)) && !disposal,
+                   disposal};
+}
+
+int FootRowTop(int row) {
+  return kFootTop + row * kFootPitch;
+}
+
+void AddEngineeringItems(PortRecord* d, UnitRecord* u, const FootRoles& roles) {
+  const int x = 8;
+  int row = roles.indirectFire ? 1 : 0;
+  if (roles.lineCharge) {
+    const int y = FootRowTop(row++);
     Button(d, ORDERS_ITEM_LINE_CHARGE, "Launch Line Charge", x, y, 116, ITEM_PUSH_BUTTON);
     Label(d, ORDERS_ITEM_CHARGE_STATE, LineChargeStateText(u), x, y + 13, 182);
   }
-  if (IsMineDispenserType(u->typeId))
+  if (roles.mines) {
+    const int y = FootRowTop(row++);
     Button(d, ORDERS_ITEM_BUILD_MINEFIELD, "Build Minefield", x, y, 100, ITEM_PUSH_BUTTON);
-  if (IsBridgeLayerType(u->typeId)) {
+  }
+  if (roles.bridge) {
+    const int y = FootRowTop(row++);
     Button(d, ORDERS_ITEM_DEPLOY_BRIDGE, "Deploy Bridge", x, y, 90, ITEM_PUSH_BUTTON);
     Button(d, ORDERS_ITEM_RECOVER_BRIDGE, "Recover Bridge", x, y, 90, ITEM_PUSH_BUTTON);
     Label(d, ORDERS_ITEM_WORK_STATE, WorkStateText(u), x + 96, y + 13, 182);
   }
-  const bool disposal = (u->classFlags2 & CLASS2_DISARMS_BOMBS) != 0;
-  const int item = (u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2;
-  if (((u->classFlags & CLASS_INFANTRY) != 0 || (item >= 1 && item <= 6)) && !disposal) {
+  if (roles.breach) {
+    const int y = FootRowTop(row++);
     const bool working = (u->flags3 & FLAGS3_WORKING) != 0;
     Button(d, ORDERS_ITEM_BREACH, working ? "Stop Breaching" : "Breach Obstacle", x, y, 100,
            ITEM_PUSH_BUTTON);
   }
-  if (disposal) {
+  if (roles.disarm) {
+    const int y = FootRowTop(row++);
     Button(d, ORDERS_ITEM_DISARM,
            HasQueuedOrder(ORDER_DISARM_BOMB, u) ? "Cancel Disarm" : "Disarm Bomb", x, y, 90,
            ITEM_PUSH_BUTTON);
@@ -179,10 +217,10 @@ int RangeScaleLeft() {
 }
 
 PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
-  const bool artillery = (u->classFlags & CLASS_INDIRECT_FIRE) != 0;
+  const FootRoles foot = FootRolesOf(u);
   PackedPoint at = g_prefs.dialogWindowPos;
-  PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, artillery ? kArtilleryHeight : kHeight, "",
-                                &at);
+  const int height = (foot.indirectFire ? kArtilleryHeight : kHeight) + foot.Extra();
+  PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, height, "", &at);
   if (d == nullptr) {
     RequestQuit();
     return nullptr;
@@ -254,7 +292,7 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
   Button(d, ORDERS_ITEM_INDIRECT_FIRE, "Indirect Fire", 8, kFootTop, 90, ITEM_PUSH_BUTTON);
   char row[256] = {};
   if (u->artilleryRecord != nullptr) FormatArtilleryStatusRow(0, u->artilleryRecord, row);
-  Label(d, ORDERS_ITEM_ARTILLERY_ROW, row, 8, 200, 396);
+  Label(d, ORDERS_ITEM_ARTILLERY_ROW, row, 8, kArtilleryRowBaseline + foot.Extra(), 396);
 
   // Commands: the altitude control first, then three columns.
   ShortRect altitude = R(altitudeLeft, 37, 394, 53);
@@ -279,7 +317,7 @@ PortRecord* BuildUnitOrdersWindow(UnitRecord* u) {
   Button(d, ORDERS_ITEM_UNIT_INFO, "Unit Info", c3, row_y(0), 80, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_DEMO, "Demo", c3, row_y(1), 80, ITEM_PUSH_BUTTON);
   Button(d, ORDERS_ITEM_NAME_UNIT, "Name Unit", c3, row_y(2), 80, ITEM_PUSH_BUTTON);
-  AddEngineeringItems(d, u);
+  AddEngineeringItems(d, u, foot);
 
   // Labels and pictures are made disabled; the clickable ones take clicks.
   for (int id : {ORDERS_ITEM_RANGE_TRACK, ORDERS_ITEM_RANGE_ZERO, ORDERS_ITEM_WEAPON_RANGE})

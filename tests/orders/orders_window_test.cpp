@@ -215,8 +215,12 @@ TEST_F(OrdersWindow, TheBuiltWindowShowsTheUnitsStatesAndEngineeringButtons) {
 }
 
 // The window's buttons lie side by side, whatever the unit and the language (French widens
-// some): no two shown buttons or controls overlap, so a click opens what it lands on.
+// some): no two shown buttons or controls overlap, so a click opens what it lands on, and the
+// window holds them all. A unit may have more than one thing for the foot of the window: a
+// mortar squad fires indirectly and breaches, a vehicle with an installed item breaches and may
+// tow a line charge.
 TEST_F(OrdersWindow, NoTwoShownButtonsOverlapForAnyUnitInEitherLanguage) {
+  constexpr int kTrailer = 1153;  // a line-charge trailer
   auto overlap = [](const ShortRect& a, const ShortRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   };
@@ -224,42 +228,68 @@ TEST_F(OrdersWindow, NoTwoShownButtonsOverlapForAnyUnitInEitherLanguage) {
     return i->visible &&
            (i->kind == ITEM_PUSH_BUTTON || i->kind == ITEM_FLAT_BUTTON || i->kind == ITEM_SWATCH);
   };
-  // The foot of the window is one place that Indirect Fire and the engineering buttons share;
-  // the rows above it hold the rest.
-  constexpr int kFootTop = 168;
-  auto atFoot = [](const DialogItem* i) { return i->rect.top == kFootTop && i->rect.left == 8; };
-  int towing = 0;
+  auto where = [](const DialogItem* i) {
+    return "\"" + std::string(i->text) + "\" (" + std::to_string(i->rect.left) + ".." +
+           std::to_string(i->rect.right) + ", " + std::to_string(i->rect.top) + ".." +
+           std::to_string(i->rect.bottom) + ")";
+  };
+  int towing = 0, stacked = 0;
   for (int language : {1, 2}) {
     g_language = language;
-    // Every unit type, one of each set of shown items (the layout depends on nothing else).
+    // Every unit type, with and without an installed item and a towed line charge, one of each
+    // set of shown items (the layout depends on nothing else).
     std::set<std::vector<bool>> laidOut;
     for (int t = 1; t <= g_unitTypeCount; ++t) {
-      const int typeId = 1000 + t;
-      UnitRecord* u = Place(FORCE_BLUE, typeId, 3, 100, 100);
-      ASSERT_NE(u, nullptr) << typeId;
-      std::vector<bool> shown;
-      for (int id = 1; id <= 400; ++id) shown.push_back(OrdersItemShown(u, id, 0) != 0);
-      shown.push_back(u->artilleryRecord != nullptr);
-      if (!laidOut.insert(shown).second) continue;
-      PortRecord* d = BuildUnitOrdersWindow(u);
-      ASSERT_NE(d, nullptr) << typeId;
-      const DialogItem* tow = FindDialogItem(d, ORDERS_ITEM_TOW);
-      if (tow != nullptr && tow->visible) ++towing;
-      for (const DialogItem* a = d->firstItem; a != nullptr; a = a->next) {
-        if (!clickable(a)) continue;
-        for (const DialogItem* b = a->next; b != nullptr; b = b->next) {
-          if (!clickable(b) || !overlap(a->rect, b->rect) || (atFoot(a) && atFoot(b))) continue;
-          ADD_FAILURE() << "language " << language << ", type " << typeId << ": \"" << a->text
-                        << "\" (" << a->rect.left << ".." << a->rect.right << ", " << a->rect.top
-                        << ") over \"" << b->text << "\" (" << b->rect.left << ".."
-                        << b->rect.right << ", " << b->rect.top << ")";
+      for (int variant = 0; variant < 4; ++variant) {
+        const int typeId = 1000 + t;
+        UnitRecord* u = Place(FORCE_BLUE, typeId, 3, 100, 100);
+        ASSERT_NE(u, nullptr) << typeId;
+        const bool item = (variant & 1) != 0, tows = (variant & 2) != 0;
+        if (tows && !OrdersItemShown(u, ORDERS_ITEM_TOW, 0)) continue;
+        if (item) u->flags3 = std::uint16_t(u->flags3 | (1 << 2));
+        if (tows) {
+          UnitRecord* trailer = Place(FORCE_BLUE, kTrailer, 1, 0, 0, UNIT_OFF_MAP);
+          trailer->tower = u;
+          trailer->carryState = CARRY_TOWED;
+          u->carryState = CARRY_TOWING;
         }
+        std::vector<bool> shown;
+        for (int id = 1; id <= 400; ++id) shown.push_back(OrdersItemShown(u, id, 0) != 0);
+        shown.push_back(u->artilleryRecord != nullptr);
+        if (!laidOut.insert(shown).second) continue;
+        const std::string what = "language " + std::to_string(language) + ", type " +
+                                 std::to_string(typeId) + (item ? ", installed item" : "") +
+                                 (tows ? ", towing a line charge" : "") + ": ";
+        PortRecord* d = BuildUnitOrdersWindow(u);
+        ASSERT_NE(d, nullptr) << typeId;
+        const DialogItem* tow = FindDialogItem(d, ORDERS_ITEM_TOW);
+        if (tow != nullptr && tow->visible) ++towing;
+        const DialogItem* row = FindDialogItem(d, ORDERS_ITEM_ARTILLERY_ROW);
+        int foot = 0;
+        for (const DialogItem* a = d->firstItem; a != nullptr; a = a->next) {
+          if (!clickable(a)) continue;
+          EXPECT_LE(a->rect.bottom, d->portRect.bottom) << what << where(a) << " below the window";
+          // The foot's buttons, at the left under Fire Control, lie above the artillery row.
+          if (a->rect.left == 8 && a->rect.top >= 164) {
+            ++foot;
+            EXPECT_LE(a->rect.bottom, row->rect.top)
+                << what << where(a) << " over the artillery row";
+          }
+          for (const DialogItem* b = a->next; b != nullptr; b = b->next) {
+            if (!clickable(b) || !overlap(a->rect, b->rect)) continue;
+            ADD_FAILURE() << what << where(a) << " over " << where(b);
+          }
+        }
+        stacked += foot > 1;
+        if (u->artilleryRecord != nullptr)
+          EXPECT_LE(row->rect.bottom, d->portRect.bottom) << what << "the artillery row";
+        DisposeProgramWindow(d);
       }
-      DisposeProgramWindow(d);
     }
   }
   g_language = 1;
   EXPECT_GT(towing, 0) << "some unit shows Tow";
+  EXPECT_GT(stacked, 0) << "some unit has more than one button at the foot";
 }
 
 TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
@@ -855,6 +885,27 @@ TEST_F(OrdersWindow, Showcase) {
   Close();
   RunUnitOrdersWindow(tank);
   EXPECT_EQ(tank->orderCount, 4);
+}
+
+// A mortar squad: Indirect Fire and Breach Obstacle, one above the other at the foot, with the
+// mortar's status row below them, in either language.
+TEST_F(OrdersWindow, ShowcaseOfAMortarSquad) {
+  UnitRecord* mortar = Unit(1007, 60, 60, 3);
+  ASSERT_NE(mortar->classFlags & CLASS_INDIRECT_FIRE, 0);
+  ASSERT_NE(mortar->classFlags & CLASS_INFANTRY, 0);
+  for (int language : {1, 2}) {
+    g_language = language;
+    script().Call([this, language] {
+      RedrawMapWindow();
+      std::string error;
+      const std::string name = language == 2 ? "/orders-window-mortar-fr.png"
+                                             : "/orders-window-mortar.png";
+      EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + name, &error)) << error;
+      Close();
+    });
+    RunUnitOrdersWindow(mortar);
+  }
+  g_language = 1;
 }
 
 }  // namespace
