@@ -779,6 +779,58 @@ TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
   g_forces[FORCE_BLUE].password[0] = '\0';
 }
 
+// A wrong password asked again over an open Situation Map: the prompt comes back in front, where
+// the player can see it and type, not under the floating map.
+TEST_F(OrdersMenu, APasswordAskedAgainStandsInFrontOfTheSituationMap) {
+  g_gameMode = MODE_HOT_SEAT;
+  g_ownForce = 0;
+  g_fogChosenForces = std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
+  ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
+  ASSERT_EQ(SelectOrderingForce(FORCE_BLUE, NO_FORCE, 0), 1);
+  ASSERT_EQ(SelectOrderingForce(NO_FORCE, FORCE_RED, 0), 1);
+  g_mapLargerThanScreen = 1;
+  ShowSituationMap();
+  ASSERT_NE(g_situationMapWindow, nullptr);
+  const auto clickItem = [this](int id) {
+    auto* front = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    ASSERT_NE(front, nullptr);
+    const DialogItem* item = FindDialogItem(front, id);
+    ASSERT_NE(item, nullptr);
+    const pf::Point at = pf::ClientToScreen(
+        front->window, {(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
+    script().Click(at.x, at.y);
+  };
+  const auto answer = [this, &clickItem](const char* text) {
+    ASSERT_EQ(FrontAlertText(), "This game is protected by a force password.");
+    script().TypeText(text);
+    clickItem(1);
+  };
+  std::string askedAgain;
+  script().Call([&answer] { answer("wrong"); });
+  // The OK button's press ends at the release, a step or two after the click was taken.
+  int polls = 0;
+  std::function<void()> tryAgain = [&] {
+    if (FrontAlertText() != "Wrong password. Try again?") {
+      if (++polls < 20) script().Call(tryAgain);
+      return;
+    }
+    auto* alert = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+    for (const DialogItem* i = alert->firstItem; i != nullptr; i = i->next)
+      if (i->kind == ITEM_PUSH_BUTTON && std::string(i->text) == "Yes") clickItem(i->index);
+    script().Call([&answer, &askedAgain] {
+      askedAgain = FrontAlertText();
+      answer("bluepw");
+    });
+  };
+  script().Call(tryAgain);
+  EXPECT_EQ(SelectOrderingForce(FORCE_RED, FORCE_BLUE, 1), 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(askedAgain, "This game is protected by a force password.")
+      << "the window in front when the password is asked again";
+  CloseSituationMap();
+  g_forces[FORCE_BLUE].password[0] = '\0';
+}
+
 TEST_F(OrdersMenu, TheRangeCircleInvertsAndASecondDrawingTakesItOff) {
   RedrawMapWindow();
   pf::DrawContext& dc = *g_mainWindow->dc;

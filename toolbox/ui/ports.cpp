@@ -241,6 +241,10 @@ void ShowWindowNoActivate(PortRecord* port) {
   if (port && port->window) pf::ShowWindow(port->window, pf::kShowNoActivate);
 }
 
+void BringPortToFront(PortRecord* port) {
+  if (port && port->window) pf::BringWindowToTop(port->window);
+}
+
 void SetPortTitle(PortRecord* port, const char* text) {
   if (port && port->window) pf::SetWindowText(port->window, text ? text : "");
 }

@@ -104,6 +104,8 @@ void SetWindowKind(PortRecord* port, std::int32_t kind);
 void ShowHideWindow(PortRecord* port, int show);
 void ShowPortWindow(PortRecord* port, int show);
 void ShowWindowNoActivate(PortRecord* port);
+// Puts the port's window in front of the other windows without activating it.
+void BringPortToFront(PortRecord* port);
 
 void SetPortTitle(PortRecord* port, const char* text);
 // At most 254 characters and the terminator.
