@@ -737,22 +737,27 @@ int SituationMarks(int force) {
   return shown;
 }
 
-// Two players on one computer with the Situation Map open: when Red's turn ends and Blue is
-// chosen, the Situation Map shows no Red unit while Blue's password is asked, nor after it
-// (Blue has spotted none), as the map does.
-TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
+// Two players on one computer, Blue's password set, Red's turn begun with the Situation Map open.
+void OpenSituationMapInRedsHotSeatTurn() {
   g_gameMode = MODE_HOT_SEAT;
   g_ownForce = 0;
   g_fogChosenForces = std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
-  for (int f : {FORCE_BLUE, FORCE_RED}) {
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) u->spottedByMask = 0;
-  }
   ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
   ASSERT_EQ(SelectOrderingForce(FORCE_BLUE, NO_FORCE, 0), 1);
   ASSERT_EQ(SelectOrderingForce(NO_FORCE, FORCE_RED, 0), 1);
   g_mapLargerThanScreen = 1;
   ShowSituationMap();
   ASSERT_NE(g_situationMapWindow, nullptr);
+}
+
+// Two players on one computer with the Situation Map open: when Red's turn ends and Blue is
+// chosen, the Situation Map shows no Red unit while Blue's password is asked, nor after it
+// (Blue has spotted none), as the map does.
+TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) u->spottedByMask = 0;
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenSituationMapInRedsHotSeatTurn());
   ASSERT_GT(SituationMarks(FORCE_RED), 0) << "Red's own units are shown in its turn";
   int redWhileAsked = -1;
   int blueWhileAsked = -1;
@@ -782,15 +787,7 @@ TEST_F(OrdersMenu, TheSituationMapShowsNoEnemyAcrossASwitchOfSides) {
 // A wrong password asked again over an open Situation Map: the prompt comes back in front, where
 // the player can see it and type, not under the floating map.
 TEST_F(OrdersMenu, APasswordAskedAgainStandsInFrontOfTheSituationMap) {
-  g_gameMode = MODE_HOT_SEAT;
-  g_ownForce = 0;
-  g_fogChosenForces = std::uint16_t(g_forceBits[FORCE_BLUE] | g_forceBits[FORCE_RED]);
-  ASSERT_TRUE(SetForcePassword(g_forces[FORCE_BLUE].password, "bluepw"));
-  ASSERT_EQ(SelectOrderingForce(FORCE_BLUE, NO_FORCE, 0), 1);
-  ASSERT_EQ(SelectOrderingForce(NO_FORCE, FORCE_RED, 0), 1);
-  g_mapLargerThanScreen = 1;
-  ShowSituationMap();
-  ASSERT_NE(g_situationMapWindow, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenSituationMapInRedsHotSeatTurn());
   const auto clickItem = [this](int id) {
     auto* front = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
     ASSERT_NE(front, nullptr);
