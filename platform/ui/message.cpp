@@ -9,7 +9,7 @@
 
 namespace pf {
 
-bool IsInputMessage(unsigned kind) {
+bool IsKeyboardMessage(unsigned kind) {
   switch (kind) {
     case kMsgKeyDown:
     case kMsgKeyUp:
@@ -17,6 +17,15 @@ bool IsInputMessage(unsigned kind) {
     case kMsgSysKeyDown:
     case kMsgSysKeyUp:
     case kMsgSysChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsInputMessage(unsigned kind) {
+  if (IsKeyboardMessage(kind)) return true;
+  switch (kind) {
     case kMsgMouseMove:
     case kMsgLButtonDown:
     case kMsgLButtonUp:
@@ -28,20 +37,6 @@ bool IsInputMessage(unsigned kind) {
     case kMsgNcLButtonUp:
     case kMsgNcRButtonDown:
     case kMsgNcRButtonUp:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsKeyboardMessage(unsigned kind) {
-  switch (kind) {
-    case kMsgKeyDown:
-    case kMsgKeyUp:
-    case kMsgChar:
-    case kMsgSysKeyDown:
-    case kMsgSysKeyUp:
-    case kMsgSysChar:
       return true;
     default:
       return false;
