@@ -50,8 +50,7 @@ int SendToPlayers(int senderPin, std::uint16_t mask, const char* text, Picks pic
     ++sent;
     const int result = SendChat(p->endpoint, senderPin, mask, text);
     if (result == 0) return;
-    ++failed;
-    if (result == NET_RESULT_TIMEOUT) DisconnectPlayer(p, 0);
+    ++failed;  // a player whose credit never came was dropped by the send itself
   });
   for (int i = 0; i < failed; ++i) ShowNotThrough();
   return sent;
