@@ -398,7 +398,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
   }
 }
 
-void StoreDeferred(std::uint8_t type, const std::uint8_t* payload) {
+void StoreDeferred(std::uint8_t type, const std::uint8_t* payload, std::uint32_t length) {
   switch (type) {
     case NET_MSG_PLAY_SOUND: std::memcpy(g_soundRecord, payload, NET_TEXT_SIZE); break;
     case NET_MSG_CHAT: std::memcpy(g_chatRecord, payload, NET_TEXT_SIZE); break;
@@ -409,7 +409,7 @@ void StoreDeferred(std::uint8_t type, const std::uint8_t* payload) {
   }
   g_pendingMessageType = type;
   g_deferredEndpoint = g_currentEndpoint;
-  KeepDeferredMessageBytes(payload, SizeOfType(type) != 0 ? SizeOfType(type) : NET_SHORT_SIZE);
+  KeepDeferredMessageBytes(payload, length);
 }
 
 // Host: a player asks for its orders to be collected. The collection never runs inside another
@@ -638,7 +638,7 @@ void NetReceiveMessage(const std::uint8_t* payload, std::uint32_t length) {
     return;
   }
   if (IsDeferredMessageType(type)) {
-    StoreDeferred(type, payload);
+    StoreDeferred(type, payload, length);
     return;
   }
   ActAtOnce(type, payload, length);

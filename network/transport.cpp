@@ -660,10 +660,6 @@ namespace {
 std::vector<std::uint8_t> g_deferredBytes;  // the stored deferred message as it came
 }  // namespace
 
-const std::vector<std::uint8_t>& DeferredMessageBytes() {
-  return g_deferredBytes;
-}
-
 void KeepDeferredMessageBytes(const std::uint8_t* payload, std::uint32_t length) {
   g_deferredBytes.assign(payload, payload + length);
 }

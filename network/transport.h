@@ -142,6 +142,5 @@ int HandlePendingMessage();
 // Gives the stored deferred message back, unhandled, to the connection it came on, which reads
 // it again first once it may; the slot is free again.
 void GiveBackDeferredMessage();
-// The stored deferred message as it came (its first byte the type); empty when none.
-const std::vector<std::uint8_t>& DeferredMessageBytes();
+// Keeps the stored deferred message as it came (its first byte the type), for its giving back.
 void KeepDeferredMessageBytes(const std::uint8_t* payload, std::uint32_t length);
