@@ -105,9 +105,7 @@ void CheckMenuMarks() {
   SetCombatSpeedMenuText();
   CheckMenuItemFlag(g_fileMenu, 5, g_autoSaveMode == 5);
   CheckMenuItemFlag(g_fileMenu, 6, g_autoSaveMode == 6);
-  CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport);
-  CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps);
-  CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes);
+  CheckPlottingMarks();
   CheckMenuItemFlag(g_mapMenu, 16, g_showScrollBars);
   CheckMenuItemFlag(g_mapMenu, 5, g_frameOwnUnits);
   CheckMenuItemFlag(g_mapMenu, 9, g_mapHideBits & 16);
@@ -117,7 +115,6 @@ void CheckMenuMarks() {
   CheckMenuItemFlag(g_mapMenu, 12, g_viewTerrain);
   if (g_gridOption != 0) CheckMenuItemFlag(g_mapMenu, 17, 1);
   CheckMenuItemFlag(g_mapMenu, 18, g_gridOption == 2);
-  CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives);
   CheckMenuItemFlag(g_plottingMenu, 8, g_plotWrecks);
   CheckMenuItemFlag(g_optionsMenu, 7, g_ordersTimeLimit != 0);
   CheckMenuItemFlag(g_optionsMenu, 20, g_ignoreSetupLimits);
@@ -125,6 +122,13 @@ void CheckMenuMarks() {
   CheckMenuItemFlag(g_optionsMenu, 1, g_umpireTools);
   CheckOrderingForceItem();
   RedrawMenuBar();
+}
+
+void CheckPlottingMarks() {
+  CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
+  CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
+  CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
+  CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
 }
 
 void SetCombatSpeedMenuText() {

@@ -6,6 +6,9 @@
 void LoadMainMenu();
 // Checks the menu items that show a setting as the settings stand (after a load, say).
 void CheckMenuMarks();
+// Checks the Plotting menu's items for what the map plots (a replay or a switch of force may
+// change it).
+void CheckPlottingMarks();
 // Greys the titles of the menu bar and redraws it; modal windows call it before they run.
 void DisableMenuBar();
 // Sets every menu item for the current state of the game; modal windows call it after they close.

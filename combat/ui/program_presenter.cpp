@@ -278,12 +278,7 @@ class ShellPresenter : public CombatPresenter {
     CheckMenuItemFlag(g_combatMenu, 1, done);
     if (done) DisableOrderGivingItems();
   }
-  void SyncPlottingChecks() override {
-    CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
-    CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
-    CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
-    CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
-  }
+  void SyncPlottingChecks() override { CheckPlottingMarks(); }
   void DisableSavedGameSetupItems() override {
     for (int item : {10, 19, 16, 15, 17, 18, 12, 13}) DisableMenuItemAt(g_optionsMenu, item);
   }
