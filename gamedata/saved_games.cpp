@@ -529,20 +529,17 @@ void SettleLoadedGame(int16_t fileVersion) {
     g_gameMode = MODE_HOT_SEAT;
     noSolitaire = true;
   }
-  g_fogForces = g_fogChosenForces;
+  g_fogForces = SeatFogForces();
   if ((g_gameMode & MODE_TEAMS_NETWORK) != 0) {
     if (g_ruleHooks.isUmpireSeat()) {
       g_ownForce = 0;
-      g_fogForces = 0;
       g_ruleHooks.setUmpireTools(1);
     } else if (g_ownPin == OBSERVER_PIN) {
       g_ownForce = 0;
-      g_fogForces = 0;
     }
   } else if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0) {
     if (g_ownPin == 1 || g_ownPin == 2) {
       g_ownForce = g_ownPin;
-      g_fogForces &= static_cast<uint16_t>(~g_forceBits[g_ownPin]);
     } else {
       g_ownForce = 0;
       g_ruleHooks.setOrderingForce(NO_FORCE);
@@ -550,7 +547,6 @@ void SettleLoadedGame(int16_t fileVersion) {
   } else if ((g_gameMode & MODE_SOLITAIRE) != 0) {
     g_ownForce = FORCE_BLUE;
     g_ruleHooks.setOrderingForce(FORCE_BLUE);
-    g_fogForces &= static_cast<uint16_t>(~g_forceBits[FORCE_BLUE]);
   }
   const bool ownForceValid = g_ownForce > 0 && g_ownForce < FORCE_SLOTS;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
@@ -635,6 +631,18 @@ bool LooksLikeFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::uint16_t SeatFogForces() {
+  std::uint16_t fog = g_fogChosenForces;
+  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0) {
+    if (g_ruleHooks.isUmpireSeat() || g_ownPin == OBSERVER_PIN) fog = 0;
+  } else if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0) {
+    if (g_ownPin == 1 || g_ownPin == 2) fog = std::uint16_t(fog & ~g_forceBits[g_ownPin]);
+  } else if ((g_gameMode & MODE_SOLITAIRE) != 0) {
+    fog = std::uint16_t(fog & ~g_forceBits[FORCE_BLUE]);
+  }
+  return fog;
+}
 
 void FreeForceLists(int force) {
   if (force < 0 || force >= FORCE_SLOTS) return;

@@ -64,6 +64,9 @@ int StringsBlockIO(int direction, FileHandle file);
 int WriteTaskGroupSection(int force, FileHandle file);
 int ReadTaskGroupSection(int force, FileHandle file);
 
+// The forces this seat's fog of war hides, as a load sets them: the chosen ones, less the seat's
+// own force; none for an umpire or an observer.
+std::uint16_t SeatFogForces();
 // The scenario module of the game just read, found by its name; null when none loads.
 const pf::PeModule* FindScenarioModule();
 const pf::PeModule* LoadScenarioModule(const FileSpec& spec);

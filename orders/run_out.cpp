@@ -20,7 +20,6 @@
 #include "gamedata/units.h"
 #include "opponent/opfor_tasks.h"
 #include "orders/orders_phase.h"
-#include "setup/seat.h"
 #include "toolbox/random.h"
 #include "toolbox/sound_ids.h"
 
@@ -67,20 +66,6 @@ void CancelAllSupport() {
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
   for (MissileInFlight* m = g_missilesInFlight; m != nullptr; m = m->next) DeactivateMissile(m, 1);
   if (g_missilesInFlight != nullptr) SweepMissilesInFlight();
-}
-
-// The fog of war of this seat as a load of the saved game sets it: the chosen fog, less the
-// seat's own force, none for an umpire or an observer.
-std::uint16_t SeatFogForces() {
-  std::uint16_t fog = g_fogChosenForces;
-  if ((g_gameMode & MODE_TEAMS_NETWORK) != 0) {
-    if (g_umpireSeat != 0 || g_ownPin == PIN_OBSERVER_SEAT) fog = 0;
-  } else if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0) {
-    if (g_ownPin == 1 || g_ownPin == 2) fog = std::uint16_t(fog & ~g_forceBits[g_ownPin]);
-  } else if ((g_gameMode & MODE_SOLITAIRE) != 0) {
-    fog = std::uint16_t(fog & ~g_forceBits[FORCE_BLUE]);
-  }
-  return fog;
 }
 
 void AdvanceDisplayedClock() {
