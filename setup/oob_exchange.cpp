@@ -291,7 +291,6 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
         // mark the unit was made with, with no carrier: clear it, or the unit is taken for a
         // rider and never put off the map.
         unit->carryState = static_cast<uint16_t>(unit->carryState & ~CARRY_CARRIED);
-        unit->carrier = nullptr;
       }
     } else if (row.load == LOAD_TOWED) {
       AttachTowedUnit(transport, unit);
