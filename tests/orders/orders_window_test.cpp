@@ -281,8 +281,9 @@ TEST_F(OrdersWindow, NoTwoShownButtonsOverlapForAnyUnitInEitherLanguage) {
           }
         }
         stacked += foot > 1;
-        if (u->artilleryRecord != nullptr)
+        if (u->artilleryRecord != nullptr) {
           EXPECT_LE(row->rect.bottom, d->portRect.bottom) << what << "the artillery row";
+        }
         DisposeProgramWindow(d);
       }
     }
