@@ -46,5 +46,5 @@ constinit const RuleHooks g_ruleHooks = {
     .isUmpireSeat = IsUmpireSeat,
     .setUmpireTools = SetUmpireTools,
     .setOrderingForce = SetOrderingForce,
-    .forceHasUnitsToSetUp = ForceHasUnitsToSetUp,
+    .sideWithSetUpToDoHere = SideWithSetUpToDoHere,
 };

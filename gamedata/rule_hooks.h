@@ -35,11 +35,11 @@ struct RuleHooks {
   // A saved task group's route plan, appended to its list.
   void (*addTaskRoute)(TaskGroup* group, std::int32_t routePlanId);
   // A loaded game settles this seat: whether it is the umpire's, the umpire's tools, the force
-  // that gives orders, and whether a force still has units to set up.
+  // that gives orders, and the side that still has set-up to do on this computer (0 for none).
   bool (*isUmpireSeat)();
   int (*setUmpireTools)(int on);
   void (*setOrderingForce)(int force);
-  int (*forceHasUnitsToSetUp)(int force);
+  int (*sideWithSetUpToDoHere)();
 };
 
 extern const RuleHooks g_ruleHooks;

@@ -566,16 +566,10 @@ void SettleLoadedGame(int16_t fileVersion) {
     g_pbmOrdersReceived = 0;
   }
   g_compressSaves = 1;
-  if (g_replayState == 0) {
-    auto pending = [](int force) {
-      if (g_ruleHooks.forceHasUnitsToSetUp(force)) return true;
-      for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
-        if (g->taskValue4 != 0 && (g->flags & GROUP_TASK_VALUE4_SET) != 0) return true;
-      }
-      return false;
-    };
-    g_setupPendingForce = pending(FORCE_BLUE) ? 1 : pending(FORCE_RED) ? 2 : 0;
-  }
+  // Only a side this computer sets up can have set-up pending here: what it holds of a side set
+  // up elsewhere (by mail, over the network) never loses its marks, and running the start
+  // sequence for it would ask the seat's own password again and let it be replaced.
+  if (g_replayState == 0) g_setupPendingForce = int16_t(g_ruleHooks.sideWithSetUpToDoHere());
   if (fileVersion < 405) {
     for (int f = 1; f < FORCE_SLOTS; ++f) {
       for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {

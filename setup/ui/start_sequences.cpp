@@ -238,9 +238,7 @@ int StartHotSeatGame() {
 int StartNetworkOrMailGame() {
   // 1.
   g_showStartScreen = 0;
-  const bool teams = (g_gameMode & MODE_TEAMS_NETWORK) != 0;
-  const bool blueHere = teams || g_ownForce == FORCE_BLUE;
-  const bool redHere = teams || g_ownForce == FORCE_RED;
+  const std::uint16_t here = SidesSetUpHere();
   // 2.
   for (int item = 1; item <= 8; ++item) DisableMenuItemAt(g_ordersMenu, item);
   for (int item : {7, 8, 6, 5, 9}) DisableMenuItemAt(g_mapMenu, item);
@@ -256,10 +254,10 @@ int StartNetworkOrMailGame() {
     int other;
     int otherFlag;
   };
-  const Side sides[2] = {{blueHere && !keepsNone, FORCE_BLUE, FORCE_RED, kShowRedToBlue},
-                         {redHere && !keepsNone, FORCE_RED, FORCE_BLUE, kShowBlueToRed}};
-  SetUpToCome(std::uint16_t((sides[0].here ? g_forceBits[FORCE_BLUE] : 0) |
-                            (sides[1].here ? g_forceBits[FORCE_RED] : 0)));
+  const Side sides[2] = {
+      {(here & g_forceBits[FORCE_BLUE]) != 0, FORCE_BLUE, FORCE_RED, kShowRedToBlue},
+      {(here & g_forceBits[FORCE_RED]) != 0, FORCE_RED, FORCE_BLUE, kShowBlueToRed}};
+  SetUpToCome(here);
   // 4, 5.
   for (const Side& s : sides) {
     if (!s.here) continue;

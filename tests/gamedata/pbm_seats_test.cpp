@@ -12,6 +12,7 @@
 #include "combat/combat_phase.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/pbm_exchange.h"
 #include "gamedata/pbm_orders.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/removal_lists.h"
@@ -73,28 +74,9 @@ class PbmSeats : public ScenarioFixture {
     ASSERT_EQ(ReadTerrainGrid(), 0);
   }
   // The own force's orders as File > PBM Send Orders writes them.
-  void Send(const std::string& name) {
-    FileHandle file = pf::OpenGameFile(pf::GamePath((dir_ / name).string()),
-                                       pf::kFileReadWrite, pf::FileCreation::kCreate);
-    ASSERT_NE(file, nullptr);
-    UnitRefsToIds();
-    EXPECT_EQ(WritePbmOrdersRows(file), 0);
-    pf::CloseGameFile(file);
-    UnitIdsToRefs();
-  }
+  void Send(const std::string& name) { pbmtest::SendOrders(pf::GamePath((dir_ / name).string())); }
   void Receive(const std::string& name) {
-    const int opponent = g_ownForce == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
-    FileHandle file = pf::OpenGameFile(pf::GamePath((dir_ / name).string()), pf::kFileRead,
-                                       pf::FileCreation::kExisting);
-    ASSERT_NE(file, nullptr);
-    PbmReceipt receipt;
-    const int read = ReadPbmOrders(file, opponent, [](const std::string&) { return true; },
-                                   &receipt);
-    pf::CloseGameFile(file);
-    ASSERT_EQ(read, 0) << receipt.refusal << receipt.damage;
-    std::string prefsMessage;
-    bool reset = false;
-    TakePbmReceipt(opponent, &receipt, &prefsMessage, &reset);
+    pbmtest::ReceiveOrders(pf::GamePath((dir_ / name).string()));
   }
   // Every unit of the force on the map without orders is sent to the point.
   static void Order(int force, PackedPoint to) {

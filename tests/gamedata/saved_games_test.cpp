@@ -17,11 +17,13 @@
 #include "gamedata/record_io.h"
 #include "gamedata/rule_hooks.h"
 #include "gamedata/scenario_module.h"
+#include "network/net_state.h"
 #include "platform/region.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "saved_game_builder.h"
 #include "scenario_module_builder.h"
+#include "setup/seat.h"
 #include "shell/force_passwords.h"
 #include "toolbox/texts.h"
 
@@ -434,6 +436,89 @@ TEST_F(SavedGames, LoadSettlesSeatsAndOldFlags) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(u->flags4 & 0xF800, (type->typeFlags6 & 0x00F8) << 8);
   }
+}
+
+// A loaded game marks a set-up pending only for a side that sets up on this computer. By mail and
+// in a two-player network game the other side sets up on its own computer: what this one holds
+// of it (its follow-on groups, its units before its orders file came) never shows that side's
+// set-up as done, and must not bring the start sequence back with its password question.
+TEST_F(SavedGames, ASetUpIsPendingOnlyForASideThatSetsUpOnThisComputer) {
+  struct Game {
+    const char* name;
+    bool blueUnitWaits;
+    bool blueGroupWaits;
+    bool redUnitWaits;
+    bool redGroupWaits;
+  };
+  const Game games[] = {{"blue.kvn", true, false, false, false},
+                        {"red.kvn", false, false, false, true},
+                        {"both.kvn", false, true, true, false}};
+  for (const Game& game : games) {
+    ResetGame();
+    BuildSituation();
+    g_forces[FORCE_BLUE].units->state = game.blueUnitWaits ? UNIT_AWAITING_SETUP : UNIT_ON_MAP;
+    g_forces[FORCE_RED].units->state = game.redUnitWaits ? UNIT_AWAITING_SETUP : UNIT_ON_MAP;
+    TaskGroup* blue = g_forces[FORCE_BLUE].groups;
+    blue->taskValue4 = 7;  // enters from the west
+    if (game.blueGroupWaits) blue->flags |= GROUP_TASK_VALUE4_SET;
+    TaskGroup* red = AppendNew(g_forces[FORCE_RED].groups);
+    red->groupKey = 8;
+    red->taskValue4 = 3;  // from the east
+    if (game.redGroupWaits) red->flags |= GROUP_TASK_VALUE4_SET;
+    // Saved during the set-up of the sides whose units wait: they keep waiting in the file.
+    g_setupToComeForces = uint16_t((game.blueUnitWaits ? g_forceBits[FORCE_BLUE] : 0) |
+                                   (game.redUnitWaits ? g_forceBits[FORCE_RED] : 0));
+    ASSERT_EQ(SaveNamed(game.name), 0);
+  }
+  g_setupToComeForces = 0;
+
+  struct Seat {
+    const char* seat;
+    int16_t mode;
+    int16_t ownForce;
+    uint8_t pin;
+    int16_t isClient;
+    int16_t umpireSeat;
+    int pending[3];  // for blue.kvn, red.kvn, both.kvn
+  };
+  const int16_t twoPlayer = MODE_NETWORK | MODE_TWO_PLAYER_NETWORK;
+  const int16_t teams = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  const Seat seats[] = {
+      {"solitaire", MODE_SOLITAIRE, FORCE_BLUE, 0, 0, 0, {1, 2, 1}},
+      {"hot seat", MODE_HOT_SEAT, 0, 0, 0, 0, {1, 2, 1}},
+      {"by mail, Blue", MODE_PBM, FORCE_BLUE, 0, 0, 0, {1, 0, 1}},
+      {"by mail, Red", MODE_PBM, FORCE_RED, 0, 0, 0, {0, 2, 2}},
+      {"network, Blue", twoPlayer, FORCE_BLUE, 1, 0, 0, {1, 0, 1}},
+      {"network, Red", twoPlayer, FORCE_RED, 2, 0, 0, {0, 2, 2}},
+      {"network, observer", twoPlayer, 0, PIN_OBSERVER_SEAT, 1, 0, {0, 0, 0}},
+      {"teams, umpire", teams, 0, 0, 0, 1, {1, 2, 1}},
+      {"teams, observer", teams, 0, PIN_OBSERVER_SEAT, 1, 0, {0, 0, 0}},
+  };
+  for (const Seat& seat : seats) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(seat.seat) + " loads " + games[i].name);
+      ResetGame();
+      g_gameMode = seat.mode;
+      g_ownForce = seat.ownForce;
+      g_ownPin = seat.pin;
+      g_isClient = seat.isClient;
+      g_isHost = seat.isClient != 0 ? 0 : int16_t((seat.mode & MODE_NETWORK) != 0);
+      g_umpireSeat = seat.umpireSeat;
+      g_computerOpponent = int16_t((seat.mode & MODE_SOLITAIRE) != 0);
+      g_computerForce = FORCE_RED;
+      g_setupPendingForce = 99;
+      ASSERT_EQ(Load(games[i].name), 1);
+      EXPECT_EQ(g_setupPendingForce, seat.pending[i]);
+    }
+  }
+  g_ownPin = 0;
+  g_isClient = 0;
+  g_isHost = 0;
+  g_umpireSeat = 0;
+  g_umpireTools = 0;
+  g_ignoreSetupLimits = 0;
+  g_computerOpponent = 0;
+  g_computerForce = 0;
 }
 
 TEST_F(SavedGames, TaskGroupRoutesAreStoredAsIdsAndEndMarker) {

@@ -10,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "combat/combat_phase.h"
 #include "gamedata/passwords.h"
+#include "gamedata/pbm_exchange.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
@@ -356,6 +359,117 @@ TEST_F(SavedSetUpPasswords, ASaveInBluesFirstOrdersLeavesRedsSetUpToCome) {
   EXPECT_EQ(g_showStartScreen, 0);
   EXPECT_EQ(g_orderingForce, NO_FORCE);
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// By mail each computer sets up its own side only: what it holds of the other side (that side's
+// follow-on groups, all game long) never shows that set-up as done. A player who reloads his own
+// game, after his set-up or after any later turn, goes on with it: he is asked nothing, his
+// password stays, and no start sequence runs again.
+class MailSeatReloads : public SavedSetUpPasswords {
+ protected:
+  std::string At(const std::string& name) const {
+    return pf::GamePath((root_ / "_Battles" / name).string());
+  }
+
+  // File > Save Game under the name, as the player saves.
+  void SaveAs(const std::string& name) {
+    pf::HeadlessBackend& s = pf::Headless();
+    for (int i = 0; i < 40; ++i) s.PressKey(pf::kVkBack);
+    s.TypeText(At(name) + "\n");
+    ASSERT_EQ(SaveGame(SAVE_ASK_NAME), 0);
+    ASSERT_TRUE(script().ScriptExhausted());
+    ASSERT_TRUE(fs::exists(root_ / "_Battles" / name)) << name << " was not written";
+  }
+
+  // A new game of the sample by mail on the side's computer: its password chosen, its units
+  // deployed, its Reserve brought in; then the game saved under the name.
+  void SetUpSide(int force, const std::string& password, const std::string& name) {
+    const std::string sample = Sample();
+    const bool blue = force == FORCE_BLUE;
+    setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [=] {
+      setuptest::ScriptClickItem(blue ? CHOICE_BLUE : CHOICE_RED, {}, [=] {
+        pf::HeadlessBackend& s = pf::Headless();
+        s.PressKey(pf::kVkReturn);
+        s.TypeText(sample + "\n");
+        s.TypeText(password + "\n\n");
+        if (blue) {
+          setuptest::ScriptDeployAllAt(250, 500, [] { setuptest::ScriptEntryPoint(20, 400); });
+        } else {
+          setuptest::ScriptEntryPoint(1975, 700);
+        }
+      });
+    });
+    ASSERT_EQ(RunStartScreen(), 0);
+    ASSERT_TRUE(script().ScriptExhausted());
+    ASSERT_EQ(g_showStartScreen, 0);
+    ASSERT_TRUE(PasswordMatches(g_forces[force].password, password.c_str()));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(name));
+    // Each computer is a program run of its own, which knows no password typed on another.
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  }
+
+  // The side's player loads his saved game: the game goes on at once.
+  void ExpectReloadGoesOn(int force, const std::string& password, const std::string& name) {
+    SCOPED_TRACE((force == FORCE_BLUE ? "Blue's computer loads " : "Red's computer loads ") +
+                 name);
+    const std::string path = At(name);
+    const int side = force == FORCE_BLUE ? CHOICE_BLUE : CHOICE_RED;
+    setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [path, side] {
+      setuptest::ScriptClickItem(side, {}, [path] {
+        setuptest::ScriptClickItem(CHOICE_SAVED_GAME, {}, [path] {
+          pf::Headless().PressKey(pf::kVkReturn);
+          pf::Headless().TypeText(path + "\n");
+        });
+      });
+    });
+    try {
+      ASSERT_EQ(RunStartScreen(), 0);
+    } catch (const std::runtime_error&) {
+      FAIL() << "the loaded game waited for an answer to \"" << FrontAlertText() << "\"";
+    }
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(g_showStartScreen, 0);
+    EXPECT_EQ(g_setupPendingForce, 0);
+    EXPECT_EQ(g_deploymentWindow, nullptr);
+    EXPECT_TRUE(PasswordMatches(g_forces[force].password, password.c_str()))
+        << "the side's password changed";
+    // What this computer holds of the other side still waits for its entry point.
+    const int other = force == FORCE_BLUE ? FORCE_RED : FORCE_BLUE;
+    bool otherWaits = false;
+    for (TaskGroup* g = g_forces[other].groups; g != nullptr; g = g->next) {
+      otherWaits = otherWaits || IsPendingFollowOnGroup(g);
+    }
+    EXPECT_TRUE(otherWaits) << "the game holds nothing that looks like set-up to do";
+    std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+  }
+
+  void Send(const std::string& name) { pbmtest::SendOrders(At(name)); }
+  void Receive(const std::string& name) { pbmtest::ReceiveOrders(At(name)); }
+};
+
+TEST_F(MailSeatReloads, ASeatReloadsItsOwnGameAfterSetUpAndAfterATurnWithoutSetUpAgain) {
+  ASSERT_NO_FATAL_FAILURE(SetUpSide(FORCE_BLUE, kBluePassword, "Blue Set Up.kvn"));
+  ASSERT_NO_FATAL_FAILURE(SetUpSide(FORCE_RED, "redpw", "Red Set Up.kvn"));
+
+  // After the set-up: each player reloads his game and sends his first orders. Red's computer
+  // takes Blue's orders and plays the first combat phase; Blue's takes Red's and plays it too.
+  ASSERT_NO_FATAL_FAILURE(ExpectReloadGoesOn(FORCE_BLUE, kBluePassword, "Blue Set Up.kvn"));
+  ASSERT_NO_FATAL_FAILURE(Send("Blue.bmo"));
+  ASSERT_NO_FATAL_FAILURE(ExpectReloadGoesOn(FORCE_RED, "redpw", "Red Set Up.kvn"));
+  ASSERT_NO_FATAL_FAILURE(Receive("Blue.bmo"));
+  ASSERT_NO_FATAL_FAILURE(Send("Red.bmo"));
+  RunCombatPhase();
+  ASSERT_EQ(g_turn, 1);
+  ASSERT_NO_FATAL_FAILURE(SaveAs("Red Turn 1.kvn"));
+  ASSERT_NO_FATAL_FAILURE(ExpectReloadGoesOn(FORCE_BLUE, kBluePassword, "Blue Set Up.kvn"));
+  ASSERT_NO_FATAL_FAILURE(Receive("Red.bmo"));
+  RunCombatPhase();
+  ASSERT_EQ(g_turn, 1);
+  ASSERT_NO_FATAL_FAILURE(SaveAs("Blue Turn 1.kvn"));
+
+  // After the turn: the same.
+  ASSERT_NO_FATAL_FAILURE(ExpectReloadGoesOn(FORCE_BLUE, kBluePassword, "Blue Turn 1.kvn"));
+  ASSERT_NO_FATAL_FAILURE(ExpectReloadGoesOn(FORCE_RED, "redpw", "Red Turn 1.kvn"));
 }
 
 }  // namespace
