@@ -6,8 +6,12 @@
 // connection; the umpire's cancel ends the update whatever the host handles when it is given.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +29,9 @@
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
+#include "network/net_waits.h"
+#include "platform/files.h"
+#include "platform/net_socket.h"
 #include "toolbox/texts.h"
 
 using namespace net_test;
@@ -51,10 +58,25 @@ struct PullingPeer {
   bool pulled = false;  // it sent its pull-done
   std::vector<std::uint8_t> requests;
   std::function<void(std::uint8_t)> onMessage;  // called with each type received
+  // Each answer (an acknowledgement, a request) goes this many of the host's wait steps late.
+  int paceSteps = 0;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
 
-  void Ask(std::uint8_t type) { peer.Send(Short(type)); }
+  void Send(const std::vector<std::uint8_t>& bytes) {
+    if (paceSteps == 0) {
+      peer.Send(bytes);
+    } else {
+      due.emplace_back(paceSteps, bytes);
+    }
+  }
+  void Ask(std::uint8_t type) { Send(Short(type)); }
   // Takes what has come (waiting up to ms for it) and answers.
   void Serve(int ms = 0) {
+    // What is due goes in its order, one answer at a time.
+    if (!due.empty() && due.front().first-- <= 0) {
+      peer.Send(due.front().second);
+      due.erase(due.begin());
+    }
     peer.ForEachMessage(
         [&](const std::vector<std::uint8_t>& payload) {
           const std::uint8_t type = payload[0];
@@ -63,7 +85,7 @@ struct PullingPeer {
           if (type == NET_MSG_FETCH_SITUATION) fetched = true;
           if (!acknowledges) return;
           if (type == NET_MSG_HEADER) {
-            peer.Send(Short(NET_MSG_ACK));
+            Send(Short(NET_MSG_ACK));
             SituationHeader h{};
             DecodeSituationHeader(payload.data(), payload.size(), &h);
             const struct {
@@ -79,7 +101,7 @@ struct PullingPeer {
             requests.push_back(NET_MSG_REQUEST_MAP_OBJECTS);
             AskNext();
           } else if (BlockType(type)) {
-            peer.Send(Short(NET_MSG_ACK));
+            Send(Short(NET_MSG_ACK));
             const bool perForce = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
                                   type == NET_MSG_ARTILLERY_BLOCK;
             if (perForce && payload[3] != 1) return;
@@ -132,8 +154,21 @@ class ChatPresenter : public RecordingPresenter {
   std::vector<std::string> alertTexts;
   void ShowCommsWindow(const char* received) override {
     if (received != nullptr) opened.push_back(received);
+    if (onShow) onShow();
   }
   std::vector<std::string> opened;
+  std::function<void()> onShow;  // the time a chat takes to show
+  // A sound plays for three polls, each taking the time given.
+  bool StartSoundFile(const char*) override {
+    soundPolls = 0;
+    return true;
+  }
+  bool SoundStillPlaying() override {
+    if (onSoundPoll) onSoundPoll();
+    return ++soundPolls <= 3;
+  }
+  int soundPolls = 0;
+  std::function<void()> onSoundPoll;
 };
 
 std::vector<std::uint8_t> ChatFrame(int pin, const char* text) {
@@ -1305,4 +1340,126 @@ TEST_F(StalledPeer, AChatInAWaitInsideAPullReachesThePullerAfterIt) {
   EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
   EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
   EXPECT_EQ(fixture_->Players(), 2);
+}
+
+namespace {
+
+// The network clock of the deadline tests: each of the host's wait steps takes 50 ms of it, and
+// what the host does meanwhile takes what the test says.
+std::uint32_t g_virtualMs = 0;
+std::uint32_t VirtualClock() {
+  return g_virtualMs;
+}
+
+}  // namespace
+
+// The host pulls Pat's orders, or updates Pat, while Pat chats (each chat takes the host 300 ms
+// to show), sends sounds (each plays for 300 ms) instead of answering, or answers each request
+// and acknowledgement just inside the time-out. Only what the host awaits moves its deadline, and
+// the whole transfer holds it a bounded number of time-outs: Pat is dropped, within one time-out
+// of its last answer, and within that bound in all, counted on the network clock.
+TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChats) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("korvan_stalled_sounds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "zSounds");
+  std::ofstream(root / "zSounds" / "Tune.wav") << "RIFF";
+  pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  g_netClock = VirtualClock;
+  g_virtualMs = 100000;
+  // A chat or a sound takes the host this long to show or play.
+  constexpr std::uint32_t kHandledMs = 300;
+  presenter_.onShow = [] { g_virtualMs += kHandledMs; };
+  presenter_.onSoundPoll = [] { g_virtualMs += kHandledMs / 3; };
+  g_allowManualOrders = 1;
+  const std::uint32_t timeoutMs = std::uint32_t(g_netTimeout) * 1000;
+  // The chats and sounds go on for three times the bound; the late answers are each 1.8 s late.
+  const std::uint32_t talkMs = 3 * kTimeOutsPerTransfer * timeoutMs;
+  const int lateSteps = int(timeoutMs * 9 / 10 / 50);
+  const char* const waits[] = {"a collection", "an update"};
+  const char* const ways[] = {"chats", "sends sounds", "answers at the last moment"};
+  for (const char* wait : waits) {
+    for (const char* way : ways) {
+      SCOPED_TRACE(std::string(wait) + ", Pat " + way);
+      NetPlayer* pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      RawPeer& peer = *peers_.back();
+      presenter_.disconnected.clear();
+      const bool talks = way != ways[2];
+      const std::vector<std::uint8_t> talk = way == ways[0] ? ChatFrame(1, "Pat: wait") : [] {
+        std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+        m[0] = NET_MSG_PLAY_SOUND;
+        m[1] = 1;
+        std::memcpy(m.data() + 8, "Tune.wav", 8);
+        return DataFrame(m);
+      }();
+      const std::uint32_t start = g_virtualMs;
+      std::uint32_t lastAnswerMs = start;
+      // A collection: each request answered late, the header announcing every list.
+      std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
+      const auto answer = [&](std::uint8_t type) {
+        const struct {
+          std::uint8_t request;
+          int kind;
+        } lists[] = {{NET_MSG_REQUEST_UNITS, NET_BLOCK_UNITS},
+                     {NET_MSG_REQUEST_ARTILLERY, NET_BLOCK_ARTILLERY},
+                     {NET_MSG_REQUEST_AIR, NET_BLOCK_AIR},
+                     {NET_MSG_REQUEST_TRPS, NET_BLOCK_TRPS},
+                     {NET_MSG_REQUEST_MISSILES, NET_BLOCK_MISSILES}};
+        if (type == NET_MSG_REQUEST_HEADER)
+          due.emplace_back(lateSteps, DataFrame(PlayerHeader(SECTION_UNITS | SECTION_ARTILLERY |
+                                                             SECTION_AIR | SECTION_TRPS |
+                                                             SECTION_MISSILES)));
+        for (const auto& l : lists)
+          if (type == l.request) due.emplace_back(lateSteps, DataFrame(BlockOfPin1(l.kind)));
+      };
+      PullingPeer puller{peer};
+      puller.paceSteps = talks ? 0 : lateSteps;
+      puller.holdSteps = talks ? 1 << 30 : 0;
+      const bool update = wait == waits[1];
+      host().onWait = [&] {
+        g_virtualMs += 50;
+        if (talks && g_virtualMs - start < talkMs) peer.Send(talk);
+        if (update) {
+          const std::size_t before = puller.due.size();
+          puller.Serve();
+          if (puller.due.size() < before) lastAnswerMs = g_virtualMs;
+          return;
+        }
+        peer.ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+          if (!talks) answer(m[0]);
+        });
+        if (!due.empty() && due.front().first-- <= 0) {
+          peer.Send(due.front().second);
+          due.erase(due.begin());
+          lastAnswerMs = g_virtualMs;
+        }
+      };
+      if (update) {
+        SendSituationUpdate(pat);
+      } else {
+        ReceivePlayerOrders(pat);
+      }
+      const std::uint32_t held = g_virtualMs - start;
+      host().onWait = nullptr;
+      EXPECT_FALSE(IsListedPlayer(pat)) << "Pat is dropped";
+      EXPECT_EQ(presenter_.disconnected,
+                (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+      EXPECT_LE(held, (std::uint32_t(kTimeOutsPerTransfer) + 1) * timeoutMs + 1000)
+          << "held " << held << " ms of the network clock";
+      if (talks) {
+        // One time-out, its last whole second, and the chat or sound under way when it passed.
+        EXPECT_LE(held, timeoutMs + 1000 + kHandledMs)
+            << "held " << held << " ms of the network clock";
+      } else {
+        EXPECT_LE(g_virtualMs - lastAnswerMs, timeoutMs + 1000);
+      }
+      fixture_->IdleFor(5);
+      peers_.pop_back();
+      g_pendingMessageType = 0;
+    }
+  }
+  g_allowManualOrders = 0;
+  g_netClock = pf::NetMilliseconds;
+  pf::SetProgramPath("");
+  std::filesystem::remove_all(root);
 }
