@@ -50,7 +50,8 @@ bool g_othersWaitRuns = false;
 class OthersTime {
  public:
   explicit OthersTime(const NetEndpoint* e)
-      : counted_(g_handledFor != nullptr && e != g_handledFor && !g_othersWaitRuns),
+      : counted_(g_handledFor != nullptr && e != nullptr && e != g_handledFor &&
+                 !g_othersWaitRuns),
         start_(counted_ ? g_netClock() : 0) {
     if (counted_) g_othersWaitRuns = true;
   }
