@@ -1353,9 +1353,10 @@ std::uint32_t VirtualClock() {
 
 }  // namespace
 
-// The host pulls Pat's orders, or updates Pat, while Pat chats (each chat takes the host 300 ms
-// to show), sends sounds (each plays for 300 ms) instead of answering, or answers each request
-// and acknowledgement just inside the time-out. Only what the host awaits moves its deadline, and
+// The host pulls Pat's orders, updates Pat, or waits for Pat's answer to an operation it passes
+// on, while Pat chats (each chat takes the host 300 ms to show), sends sounds (each plays for
+// 300 ms) instead of answering, or answers each request and acknowledgement just inside the
+// time-out. Only what the host awaits moves its deadline, and
 // the whole transfer holds it a bounded number of time-outs: Pat is dropped, within one time-out
 // of its last answer, and within that bound in all, counted on the network clock.
 TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChats) {
@@ -1375,10 +1376,12 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
   // The chats and sounds go on for three times the bound; the late answers are each 1.8 s late.
   const std::uint32_t talkMs = 3 * kTimeOutsPerTransfer * timeoutMs;
   const int lateSteps = int(timeoutMs * 9 / 10 / 50);
-  const char* const waits[] = {"a collection", "an update"};
+  const char* const waits[] = {"a collection", "an update", "a forwarded operation's answer"};
   const char* const ways[] = {"chats", "sends sounds", "answers at the last moment"};
   for (const char* wait : waits) {
     for (const char* way : ways) {
+      // One answer just inside the time-out is an answer in time.
+      if (wait == waits[2] && way == ways[2]) continue;
       SCOPED_TRACE(std::string(wait) + ", Pat " + way);
       NetPlayer* pat = Join(1, 1, "Pat");
       ASSERT_NE(pat, nullptr);
@@ -1436,8 +1439,10 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
       };
       if (update) {
         SendSituationUpdate(pat);
-      } else {
+      } else if (wait == waits[0]) {
         ReceivePlayerOrders(pat);
+      } else {
+        MirrorUnitOperation(0, 3, 0, 0, 2, 1);
       }
       const std::uint32_t held = g_virtualMs - start;
       host().onWait = nullptr;
