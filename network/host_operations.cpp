@@ -69,16 +69,16 @@ void DropFailedPlayer(NetPlayer* p) {
   }
 }
 
-// The puller's own chat or unit operation, handled while the host waits for its pull (the player
-// waits for the operation's answer before it goes on with its pull): the time it takes is not the
-// puller's, and is added to the time of the last serve rather than restarting it, so that the
-// puller times out only after g_netTimeout seconds it alone kept the host waiting. The
-// milliseconds short of a whole second are carried to the next such message.
-void HandlePullersOwnMessage(std::uint32_t* carriedMs) {
+// The puller's own message other than a request, handled while the host waits for its pull (a
+// unit operation, which the player waits for the answer to before it goes on with its pull; a
+// chat). The time it waited on other connections meanwhile (the other players' answers, their
+// room) is not the puller's: it is added to the time of the last serve rather than restarting
+// it, so that the puller times out only after g_netTimeout seconds it alone kept the host
+// waiting; the milliseconds short of a whole second are carried to the next one. Showing a chat
+// or playing a sound is the puller's own time and moves nothing.
+void HandlePullersOwnMessage(NetEndpoint* puller, std::uint32_t* carriedMs) {
   const std::uint32_t served = g_lastServed;
-  const std::uint32_t start = g_netClock();
-  HandlePendingMessage();
-  *carriedMs += g_netClock() - start;
+  *carriedMs += HandleAwaitedMessage(puller);
   g_lastServed = served + *carriedMs / 1000;
   *carriedMs %= 1000;
 }
@@ -95,7 +95,7 @@ int WaitForPull(NetPlayer* p) {
   ++g_netWaitsRunning;
   int result = 0;
   while (g_pullDone == 0) {
-    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout)) {
+    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout) || TransferBoundPassed(puller)) {
       result = NET_RESULT_TIMEOUT;
       break;
     }
@@ -113,7 +113,7 @@ int WaitForPull(NetPlayer* p) {
         HandlePendingMessage();
         carriedMs = 0;
       } else {
-        HandlePullersOwnMessage(&carriedMs);
+        HandlePullersOwnMessage(puller, &carriedMs);
       }
       --g_cancelKeptForOuterWait;
       if (TakeCancel()) {
@@ -131,12 +131,15 @@ int WaitForPull(NetPlayer* p) {
 }
 
 // From the message that asks the player to pull until the wait for its pull ends, and only then,
-// the host serves the player's requests and takes its pull's end.
+// the host serves the player's requests and takes its pull's end. The whole pull holds the host
+// a bounded time, however the player paces its requests and acknowledgements.
 int SendAndAwaitPull(NetPlayer* p, int fetch) {
   NetEndpoint* puller = p->endpoint;
   if (puller != nullptr) ++puller->pullsAwaited;
+  BeginBoundedTransfer(puller);
   int result = SendShortMessage(puller, fetch);
   if (result == 0) result = WaitForPull(p);
+  EndBoundedTransfer(puller);
   if (puller != nullptr) --puller->pullsAwaited;
   return result;
 }

@@ -314,7 +314,11 @@ int PullSession(NetPlayer* player, int kind) {
   NoteIncomingCounts(&before);
   g_blockSource = player->endpoint;
   g_blockSourcePlayer = client ? nullptr : player;
+  // The host's pull from a player holds it a bounded time, however the player paces its answers.
+  NetEndpoint* const bounded = client ? nullptr : player->endpoint;
+  BeginBoundedTransfer(bounded);
   const int result = PullBody(player, kind, client);
+  EndBoundedTransfer(bounded);
   g_blockSource = nullptr;
   g_blockSourcePlayer = nullptr;
   if (result != 0 && !client) {

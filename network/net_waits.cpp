@@ -19,10 +19,13 @@ int g_netWaitsRunning = 0;
 // message of a waiting type from any connection the wait does not await unread in that
 // connection's own buffer (it pauses), and reads the awaited connection's replies past its own
 // stored message. The awaited connection's own message of a waiting type is handled in the wait
-// only where it must be for the exchange to go on (a chat, shown and passed on; a unit operation
-// from a connection that pulls or is pulled, which waits for its answer before it goes on);
-// otherwise the host gives it back to its connection when the wait ends, to be read again once
-// no wait runs.
+// only where it must be for the exchange to go on (TakenInWait); when one such comes behind a
+// stored message of that connection that the wait leaves alone, the stored one is given back
+// and read again after it, so that nothing the awaited connection sent first holds the wait (on
+// a player's seat, where the host is the awaited connection, the same holds). Otherwise the host
+// gives the stored message back to its connection when the wait ends, to be read again once no
+// wait runs. Only what a wait awaits moves its deadline, and a transfer with one connection holds
+// the host a bounded time in all (BeginBoundedTransfer).
 
 namespace {
 
@@ -37,19 +40,37 @@ bool PullOfAnotherRuns(const NetEndpoint* awaited) {
   return false;
 }
 
-// Whether the awaited connection's stored message is handled inside the wait on it.
-bool HandledInWait(const NetEndpoint* awaited) {
-  if (g_pendingMessageType == 0 || g_deferredEndpoint != awaited || awaited == nullptr)
-    return false;
-  if (g_isClient != 0) {
-    // The host's unit operation crossing this computer's own: the host waits for its answer
-    // before it answers this one. Never inside a pull, which has freed the units.
-    return g_pendingMessageType == NET_MSG_UNIT_OPERATION && g_blockSource == nullptr;
+// The connection whose own message is being handled inside a wait on it, and the milliseconds
+// spent meanwhile in waits on other connections (the outermost of them: nested ones lie inside).
+const NetEndpoint* g_handledFor = nullptr;
+std::uint32_t g_othersMs = 0;
+bool g_othersWaitRuns = false;
+
+// One wait on a connection, timed when it is another's than the one whose message is handled.
+class OthersTime {
+ public:
+  explicit OthersTime(const NetEndpoint* e)
+      : counted_(g_handledFor != nullptr && e != nullptr && e != g_handledFor &&
+                 !g_othersWaitRuns),
+        start_(counted_ ? g_netClock() : 0) {
+    if (counted_) g_othersWaitRuns = true;
   }
-  // A chat passed on now would reach a player being pulled: it waits for the pull's end.
-  if (g_pendingMessageType == NET_MSG_CHAT) return !PullOfAnotherRuns(awaited);
-  return g_pendingMessageType == NET_MSG_UNIT_OPERATION &&
-         (PullAwaitedFrom(awaited) || g_blockSource == awaited);
+  ~OthersTime() {
+    if (!counted_) return;
+    g_othersMs += g_netClock() - start_;
+    g_othersWaitRuns = false;
+  }
+  OthersTime(const OthersTime&) = delete;
+  OthersTime& operator=(const OthersTime&) = delete;
+
+ private:
+  bool counted_;
+  std::uint32_t start_;
+};
+
+// Whether a transfer with the connection runs and has passed its end.
+bool PastTransferEnd(const NetEndpoint* e, std::uint32_t now) {
+  return e != nullptr && e->transfersBounded != 0 && std::int32_t(now - e->transferEndsBy) > 0;
 }
 
 int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
@@ -57,25 +78,27 @@ int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
   // Waits may nest (a menu command chosen during one): each counts while it runs.
   if (endpoint != nullptr) ++endpoint->repliesAwaited;
   ++g_netWaitsRunning;
-  // The time spent handling the awaited connection's own messages is not its reply's.
-  std::uint32_t handledMs = 0;
+  const OthersTime timed(endpoint);
+  // The time spent waiting for other connections on the awaited connection's behalf is not its
+  // reply's; the rest of its own messages' handling is its own time.
+  std::uint32_t creditedMs = 0;
   int result = 0;
   while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (endpoint != nullptr && !EndpointOpen(endpoint)) {
       result = NET_RESULT_CONNECTION_LOST;
       break;
     }
-    if (std::int32_t(NetSeconds() - handledMs / 1000 - deadline) > 0) {
+    const std::uint32_t now = NetSeconds();
+    if (std::int32_t(now - creditedMs / 1000 - deadline) > 0 || PastTransferEnd(endpoint, now)) {
       result = NET_RESULT_TIMEOUT;
     } else {
       result = NetPollStep();
     }
-    if (result == 0 && HandledInWait(endpoint)) {
-      const std::uint32_t start = g_netClock();
+    if (result == 0 && endpoint != nullptr && g_deferredEndpoint == endpoint &&
+        TakenInWait(endpoint, g_pendingMessageType)) {
       ++g_cancelKeptForOuterWait;
-      HandlePendingMessage();
+      creditedMs += HandleAwaitedMessage(endpoint);
       --g_cancelKeptForOuterWait;
-      handledMs += g_netClock() - start;
     }
   }
   if (result == 0) {
@@ -116,6 +139,48 @@ bool TakeCancel() {
   return true;
 }
 
+bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type) {
+  if (type == 0 || awaited == nullptr) return false;
+  if (g_isClient != 0) {
+    // The host's unit operation crossing this computer's own: the host waits for its answer
+    // before it answers this one. Never inside a pull, which has freed the units.
+    return type == NET_MSG_UNIT_OPERATION && g_blockSource == nullptr;
+  }
+  // A chat passed on now would reach a player being pulled: it waits for the pull's end.
+  if (type == NET_MSG_CHAT) return !PullOfAnotherRuns(awaited);
+  return type == NET_MSG_UNIT_OPERATION && (PullAwaitedFrom(awaited) || g_blockSource == awaited);
+}
+
+std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited) {
+  const NetEndpoint* const outerFor = g_handledFor;
+  const std::uint32_t outerMs = g_othersMs;
+  const bool outerRuns = g_othersWaitRuns;
+  g_handledFor = awaited;
+  g_othersMs = 0;
+  g_othersWaitRuns = false;
+  HandlePendingMessage();
+  const std::uint32_t waited = g_othersMs;
+  g_handledFor = outerFor;
+  g_othersMs = outerMs;
+  g_othersWaitRuns = outerRuns;
+  return waited;
+}
+
+void BeginBoundedTransfer(NetEndpoint* endpoint) {
+  if (endpoint == nullptr) return;
+  // A transfer inside another with the same connection keeps the outer one's end.
+  if (endpoint->transfersBounded++ == 0)
+    endpoint->transferEndsBy = NetSeconds() + std::uint32_t(kTimeOutsPerTransfer * g_netTimeout);
+}
+
+void EndBoundedTransfer(NetEndpoint* endpoint) {
+  if (endpoint != nullptr && endpoint->transfersBounded != 0) --endpoint->transfersBounded;
+}
+
+bool TransferBoundPassed(const NetEndpoint* endpoint) {
+  return PastTransferEnd(endpoint, NetSeconds());
+}
+
 int NetPollStep() {
   if (!g_combatHost->ServeNetworkWaitEvent()) pf::NetWaitForActivity(kIdleWaitMs);
   if (g_netState == NET_STATE_IDLE) return NET_RESULT_CONNECTION_LOST;
@@ -153,11 +218,12 @@ int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length)
   // handled, which no idle pass may read now. It goes once that credit has been read.
   if (endpoint->delivering && EndpointOpen(endpoint)) return HoldReply(endpoint, data, length);
   const CreditWait counted(endpoint);
+  const OthersTime timed(endpoint);
   const std::uint32_t deadline = NetSeconds() + g_netTimeout;
   int result = NET_ERR_NO_ROOM;
   while (result == NET_ERR_NO_ROOM && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (!EndpointOpen(endpoint)) return NET_RESULT_CONNECTION_LOST;
-    if (std::int32_t(NetSeconds() - deadline) > 0) {
+    if (std::int32_t(NetSeconds() - deadline) > 0 || TransferBoundPassed(endpoint)) {
       result = NET_RESULT_TIMEOUT;
       break;
     }

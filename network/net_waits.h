@@ -38,6 +38,28 @@ int WaitForReply(const std::int32_t* flag, int seconds, NetEndpoint* endpoint);
 // and takes a pull's end only from the connection whose pull it awaits.
 bool ReplyAwaitedFrom(const NetEndpoint* endpoint);
 bool PullAwaitedFrom(const NetEndpoint* endpoint);
+// Whether a wait on the awaited connection handles that connection's stored message of this type
+// inside it: only where the exchange cannot go on otherwise (a chat the host shows and passes
+// on; a unit operation from a connection that pulls or is pulled, or on a player's seat the
+// host's operation crossing its own, each waiting for its answer). Everything else waits for the
+// wait's end; behind it the wait still reads what it takes in (TransportIdle).
+bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type);
+// Handles the awaited connection's stored message inside a wait on it; returns the milliseconds
+// spent meanwhile waiting on other connections (a unit operation's answers from the other
+// players, their room for a chat passed on). Only that time is given back to the awaited
+// connection: the rest (a chat shown, a sound played) is its own, and only what a wait awaits
+// moves its deadline.
+std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited);
+
+// A transfer with one connection (the host's pull of its orders, its pull of the host's
+// situation) holds the host this many time-outs at most in all, however the connection paces
+// its answers; every wait on it ends with NET_RESULT_TIMEOUT once that has passed, and the
+// transfer's owner drops the connection. Transfers with the same connection may nest: the
+// outermost one's end holds.
+constexpr int kTimeOutsPerTransfer = 3;
+void BeginBoundedTransfer(NetEndpoint* endpoint);
+void EndBoundedTransfer(NetEndpoint* endpoint);
+bool TransferBoundPassed(const NetEndpoint* endpoint);
 // Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code. A reply from a message
 // handler to the connection it is being handed is held instead (HoldReply): nothing waits there.
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length);

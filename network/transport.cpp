@@ -232,9 +232,17 @@ bool ActOnFrame(NetEndpoint* e, std::uint8_t tag, std::uint32_t value,
   return true;
 }
 
+// Whether the awaited connection's message of this type, behind its own stored message that the
+// wait leaves alone, is one the wait takes in: the stored one then makes way for it.
+bool TakesPlaceOfStored(const NetEndpoint* e, std::uint8_t type) {
+  return g_pendingMessageType != 0 && g_deferredEndpoint == e &&
+         !TakenInWait(e, g_pendingMessageType) && TakenInWait(e, type);
+}
+
 // An awaited connection paused at a message of a waiting type: the credit and the at-once
 // messages behind it (the reply awaited among them) are taken out and handed on in order; the
-// waiting messages stay, in their order.
+// waiting messages stay, in their order, but for one the wait takes in, which the stored message
+// (given back, to be read first once it may be) makes way for.
 void DeliverPastWaiting(NetEndpoint* e) {
   std::size_t scan = 0;
   while (e->socket != nullptr && !e->violated && e->parseUsed - scan >= 5) {
@@ -250,8 +258,11 @@ void DeliverPastWaiting(NetEndpoint* e) {
       if (e->parseUsed - scan - 5 < value) return;
       size += value;
       if (IsDeferredMessageType(head[5])) {
-        scan += size;
-        continue;
+        if (!TakesPlaceOfStored(e, head[5])) {
+          scan += size;
+          continue;
+        }
+        GiveBackDeferredMessage();
       }
     }
     const std::vector<std::uint8_t> frame(head, head + size);

@@ -58,6 +58,9 @@ struct NetEndpoint {
   std::uint8_t pullsAwaited = 0;
   std::uint8_t repliesAwaited = 0;
   std::uint8_t creditAwaited = 0;  // a send to it waits for its credit
+  // A transfer with it runs (BeginBoundedTransfer): every wait on it ends by transferEndsBy.
+  std::uint8_t transfersBounded = 0;
+  std::uint32_t transferEndsBy = 0;  // whole seconds of the network clock
   std::uint32_t peerAddress = 0;  // the other end, for what the host shows of a connection
   std::uint16_t peerPort = 0;
   std::unique_ptr<std::uint8_t[]> sendBuffer;

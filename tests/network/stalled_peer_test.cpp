@@ -6,8 +6,12 @@
 // connection; the umpire's cancel ends the update whatever the host handles when it is given.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +29,9 @@
 #include "network/net_exchange.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
+#include "network/net_waits.h"
+#include "platform/files.h"
+#include "platform/net_socket.h"
 #include "toolbox/texts.h"
 
 using namespace net_test;
@@ -51,10 +58,25 @@ struct PullingPeer {
   bool pulled = false;  // it sent its pull-done
   std::vector<std::uint8_t> requests;
   std::function<void(std::uint8_t)> onMessage;  // called with each type received
+  // Each answer (an acknowledgement, a request) goes this many of the host's wait steps late.
+  int paceSteps = 0;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
 
-  void Ask(std::uint8_t type) { peer.Send(Short(type)); }
+  void Send(const std::vector<std::uint8_t>& bytes) {
+    if (paceSteps == 0) {
+      peer.Send(bytes);
+    } else {
+      due.emplace_back(paceSteps, bytes);
+    }
+  }
+  void Ask(std::uint8_t type) { Send(Short(type)); }
   // Takes what has come (waiting up to ms for it) and answers.
   void Serve(int ms = 0) {
+    // What is due goes in its order, one answer at a time.
+    if (!due.empty() && due.front().first-- <= 0) {
+      peer.Send(due.front().second);
+      due.erase(due.begin());
+    }
     peer.ForEachMessage(
         [&](const std::vector<std::uint8_t>& payload) {
           const std::uint8_t type = payload[0];
@@ -63,7 +85,7 @@ struct PullingPeer {
           if (type == NET_MSG_FETCH_SITUATION) fetched = true;
           if (!acknowledges) return;
           if (type == NET_MSG_HEADER) {
-            peer.Send(Short(NET_MSG_ACK));
+            Send(Short(NET_MSG_ACK));
             SituationHeader h{};
             DecodeSituationHeader(payload.data(), payload.size(), &h);
             const struct {
@@ -79,7 +101,7 @@ struct PullingPeer {
             requests.push_back(NET_MSG_REQUEST_MAP_OBJECTS);
             AskNext();
           } else if (BlockType(type)) {
-            peer.Send(Short(NET_MSG_ACK));
+            Send(Short(NET_MSG_ACK));
             const bool perForce = type == NET_MSG_UNITS_BLOCK || type == NET_MSG_AIR_BLOCK ||
                                   type == NET_MSG_ARTILLERY_BLOCK;
             if (perForce && payload[3] != 1) return;
@@ -132,8 +154,21 @@ class ChatPresenter : public RecordingPresenter {
   std::vector<std::string> alertTexts;
   void ShowCommsWindow(const char* received) override {
     if (received != nullptr) opened.push_back(received);
+    if (onShow) onShow();
   }
   std::vector<std::string> opened;
+  std::function<void()> onShow;  // the time a chat takes to show
+  // A sound plays for three polls, each taking the time given.
+  bool StartSoundFile(const char*) override {
+    soundPolls = 0;
+    return true;
+  }
+  bool SoundStillPlaying() override {
+    if (onSoundPoll) onSoundPoll();
+    return ++soundPolls <= 3;
+  }
+  int soundPolls = 0;
+  std::function<void()> onSoundPoll;
 };
 
 std::vector<std::uint8_t> ChatFrame(int pin, const char* text) {
@@ -797,71 +832,238 @@ TEST_F(StalledPeer, ACollectionTheGameDoesNotAllowIsDropped) {
   EXPECT_EQ(fixture_->Players(), 1);
 }
 
-// On a player's seat: the player tows with its own tower and waits for the host's answer, while
-// the host has passed on another player's tow and waits for this seat's answer first. The seat
-// answers the host's operation inside its own wait, so both complete at once: each is made here,
-// and the host gets one answer.
-TEST(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
-  RecordingPresenter presenter;
-  ScriptedHost scripted;
-  CombatPresenter* const savedPresenter = g_combatPresenter;
-  CombatHost* const savedHost = g_combatHost;
-  g_combatPresenter = &presenter;
-  g_combatHost = &scripted;
-  g_isHost = 0;
-  g_isClient = 1;
-  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-  g_ownPin = 1;
-  g_netTimeout = 2;
-  for (std::uint32_t id : {1u, 2u, 3u, 4u}) {
-    auto* u = new UnitRecord{};
-    u->force = 1;
-    u->unitId = id;
-    u->pin = u->originPin = std::uint8_t(id <= 2 ? 1 : 2);
-    u->state = UNIT_ON_MAP;
-    *ListTail(&g_forces[1].units) = u;
+// A player's seat (PIN 1, force 1, units 1 and 2 of its own, 3 and 4 of PIN 2) joined to a raw
+// host over the loopback.
+class PlayersSeat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedPresenter_ = g_combatPresenter;
+    savedHost_ = g_combatHost;
+    g_combatPresenter = &presenter_;
+    g_combatHost = &scripted_;
+    g_isHost = 0;
+    g_isClient = 1;
+    g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+    g_ownPin = 1;
+    g_netTimeout = 2;
+    for (std::uint32_t id : {1u, 2u, 3u, 4u}) {
+      auto* u = new UnitRecord{};
+      u->force = 1;
+      u->unitId = id;
+      u->pin = u->originPin = std::uint8_t(id <= 2 ? 1 : 2);
+      u->state = UNIT_ON_MAP;
+      *ListTail(&g_forces[1].units) = u;
+    }
+    rawHost_ = std::make_unique<RawHost>();
+    ASSERT_TRUE(OpenNetworkEndpoint(false, Loopback(), rawHost_->Port(), NetReceiveMessage,
+                                    NetConnectionLost));
+    ASSERT_TRUE(rawHost_->Accept());
   }
-  RawHost rawHost;
-  ASSERT_TRUE(OpenNetworkEndpoint(false, Loopback(), rawHost.Port(), NetReceiveMessage,
-                                  NetConnectionLost));
-  ASSERT_TRUE(rawHost.Accept());
+  void TearDown() override {
+    scripted_.onWait = nullptr;
+    CloseAllConnections();
+    ClearSituationLists(0);
+    g_isClient = 0;
+    g_gameMode = 0;
+    g_ownPin = 0;
+    g_netTimeout = NET_TIMEOUT_DEFAULT;
+    g_netState = NET_STATE_IDLE;
+    g_combatPresenter = savedPresenter_;
+    g_combatHost = savedHost_;
+  }
+  // The unit of that id on the seat.
+  static const UnitRecord* Unit(std::uint32_t id) {
+    for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next)
+      if (u->unitId == id) return u;
+    return nullptr;
+  }
+  // Orders-loop passes while the raw host serves as its routine says.
+  void OrdersLoop(int passes) {
+    for (int i = 0; i < passes; ++i) {
+      NetIdleAndHandle();
+      if (scripted_.onWait) scripted_.onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  RecordingPresenter presenter_;
+  ScriptedHost scripted_;
+  std::unique_ptr<RawHost> rawHost_;
+
+ private:
+  CombatPresenter* savedPresenter_ = nullptr;
+  CombatHost* savedHost_ = nullptr;
+};
+
+// The player tows with its own tower and waits for the host's answer, while the host has passed
+// on another player's tow and waits for this seat's answer first. The seat answers the host's
+// operation inside its own wait, so both complete at once: each is made here, and the host gets
+// one answer.
+TEST_F(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
   int operationsSeen = 0;
   int answersSeen = 0;
-  scripted.onWait = [&] {
-    rawHost.Serve([&](const std::vector<std::uint8_t>& m) {
+  scripted_.onWait = [&] {
+    rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
       // The seat's own tow: the host passes on the other player's first, and answers the seat's
       // only once the seat has answered it.
-      if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1) rawHost.Send(TowFrame(2, 3, 4));
+      if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1) rawHost_->Send(TowFrame(2, 3, 4));
       if (m[0] == NET_MSG_UNIT_OPERATION_DONE && ++answersSeen == 1)
-        rawHost.Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+        rawHost_->Send(Short(NET_MSG_UNIT_OPERATION_DONE));
     });
   };
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(MirrorUnitOperation(0, 3, 1, 2, 2, 1), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  for (int i = 0; i < 10; ++i) {
-    NetIdleAndHandle();
-    scripted.onWait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  scripted.onWait = nullptr;
+  OrdersLoop(10);
+  scripted_.onWait = nullptr;
   EXPECT_EQ(operationsSeen, 1);
   EXPECT_EQ(answersSeen, 1) << "the host's operation was answered once";
   EXPECT_EQ(g_pendingMessageType, 0);
-  const UnitRecord* towed = g_forces[1].units->next->next->next;
-  ASSERT_EQ(towed->unitId, 4u);
+  const UnitRecord* towed = Unit(4);
+  ASSERT_NE(towed, nullptr);
   ASSERT_NE(towed->tower, nullptr);
   EXPECT_EQ(towed->tower->unitId, 3u) << "the host's operation was made here";
   EXPECT_NE(g_netState, NET_STATE_IDLE);
-  CloseAllConnections();
-  ClearSituationLists(0);
-  g_isClient = 0;
-  g_gameMode = 0;
-  g_ownPin = 0;
-  g_netTimeout = NET_TIMEOUT_DEFAULT;
-  g_netState = NET_STATE_IDLE;
-  g_combatPresenter = savedPresenter;
-  g_combatHost = savedHost;
+}
+
+// A well-formed message of each type of a waiting kind that a host sends a player.
+std::vector<std::uint8_t> HostsMessage(std::uint8_t type) {
+  switch (type) {
+    case NET_MSG_PLAY_SOUND: {
+      std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+      m[0] = type;
+      std::memcpy(m.data() + 8, "none.wav", 8);
+      return DataFrame(m);
+    }
+    case NET_MSG_CHAT:
+      return ChatFrame(0, "Umpire: hi");
+    case NET_MSG_UNIT_OPERATION:
+      return TowFrame(2, 4, 3);
+    case NET_MSG_PREFS:
+    case NET_MSG_PREFS_CHANGED: {
+      std::vector<std::uint8_t> m(NET_PREFS_SIZE, 0);
+      m[0] = type;
+      EncodePrefsRecord(g_prefs, g_perGamePrefs, m.data() + 2);
+      return DataFrame(m);
+    }
+    default:
+      return Short(type);
+  }
+}
+
+// Each wait of a player's seat, while the host has sent one message of each waiting type first:
+// the seat's wait never waits behind it. The answer to the seat's own operation comes once the
+// seat has answered the host's operation sent behind that message; the seat's pull takes the
+// header sent behind it; the seat's serve of its header for a collection takes the
+// acknowledgement behind it. Each wait completes at once, the seat stays, and the message sent
+// first is handled afterwards by the orders loop.
+TEST_F(PlayersSeat, EveryWaitCompletesWhateverTheHostSendsFirst) {
+  const std::uint8_t hostTypes[] = {12, 17, 24, 30, 31, 33, 34, 35, 36, 41, 47, 49, 50, 70, 73};
+  const char* const waits[] = {"its own operation's answer", "its pull", "its collection"};
+  for (const char* wait : waits) {
+    for (const std::uint8_t type : hostTypes) {
+      SCOPED_TRACE(std::string(wait) + ", the host sends type " + std::to_string(type) + " first");
+      TearDown();
+      SetUp();
+      int hostsDone = 0;
+      int operationsSeen = 0;
+      std::vector<std::uint8_t> got;
+      // Past the wait, the raw host serves what the message sent first makes the seat do: a pull
+      // it asks for is called off at once, a served header or block is acknowledged.
+      const auto afterwards = [&](const std::vector<std::uint8_t>& m) {
+        if (BlockType(m[0])) rawHost_->Send(Short(NET_MSG_ACK));
+        if (m[0] == NET_MSG_REQUEST_HEADER || m[0] == NET_MSG_REQUEST_MAP_OBJECTS)
+          rawHost_->Send(Short(NET_MSG_SITUATION_UPDATE_CANCELLED));
+      };
+      int result = -1;
+      if (wait == waits[0]) {
+        // Behind the first message, the host's own tow of unit 4 by unit 3; the seat's operation
+        // is answered once the host has the seat's answer to that tow.
+        const int answersAwaited = type == NET_MSG_UNIT_OPERATION ? 2 : 1;
+        scripted_.onWait = [&] {
+          rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+            got.push_back(m[0]);
+            if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1) {
+              std::vector<std::uint8_t> both = HostsMessage(type);
+              const auto tow = TowFrame(2, 3, 4);
+              both.insert(both.end(), tow.begin(), tow.end());
+              rawHost_->Send(both);
+            }
+            if (m[0] == NET_MSG_UNIT_OPERATION_DONE && ++hostsDone == answersAwaited)
+              rawHost_->Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+          });
+        };
+        result = MirrorUnitOperation(0, 3, 1, 2, 2, 1);
+        EXPECT_EQ(hostsDone, answersAwaited) << "each of the host's operations answered once";
+        const UnitRecord* towed = Unit(4);
+        ASSERT_NE(towed, nullptr);
+        EXPECT_TRUE(towed->tower != nullptr && towed->tower->unitId == 3u)
+            << "the host's tow was made in the wait";
+      } else if (wait == waits[1]) {
+        // The seat pulls the host's situation: the header comes behind the first message; the
+        // pull is called off when it asks for the map objects.
+        bool sent = false;
+        scripted_.onWait = [&] {
+          rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+            got.push_back(m[0]);
+            if (m[0] == NET_MSG_REQUEST_HEADER && !sent) {
+              sent = true;
+              std::vector<std::uint8_t> both = HostsMessage(type);
+              // The host's header carries its time-out, which the seat takes.
+              std::vector<std::uint8_t> hosts = PlayerHeader(0);
+              hosts[NET_HEADER_TIMEOUT_OFFSET] = NET_TIMEOUT_MIN;
+              const auto header = DataFrame(hosts);
+              both.insert(both.end(), header.begin(), header.end());
+              rawHost_->Send(both);
+            } else if (m[0] == NET_MSG_REQUEST_MAP_OBJECTS) {
+              rawHost_->Send(Short(NET_MSG_SITUATION_UPDATE_CANCELLED));
+            }
+          });
+        };
+        PullSession(g_netPlayers, 1);
+        result = CountOf(got, NET_MSG_REQUEST_MAP_OBJECTS) == 1 ? 0 : 1;
+        EXPECT_EQ(result, 0) << "the pull went on past its header";
+      } else {
+        // The host collects the seat's orders: it asks for the target reference points, and
+        // acknowledges their block behind the first message.
+        bool sent = false;
+        scripted_.onWait = [&] {
+          rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+            got.push_back(m[0]);
+            if (!BlockType(m[0])) return;
+            std::vector<std::uint8_t> both = sent ? std::vector<std::uint8_t>{} : HostsMessage(type);
+            sent = true;
+            const auto ack = Short(NET_MSG_ACK);
+            both.insert(both.end(), ack.begin(), ack.end());
+            rawHost_->Send(both);
+          });
+        };
+        rawHost_->Send(Short(NET_MSG_REQUEST_TRPS));
+        g_lastServed = 0;
+        for (int i = 0; i < 100 && g_lastServed == 0; ++i) OrdersLoop(1);
+        result = g_lastServed != 0 ? 0 : 1;
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(result, 0) << "the block was served and acknowledged";
+      }
+      EXPECT_EQ(result, 0);
+      EXPECT_NE(g_netState, NET_STATE_IDLE);
+      ASSERT_NE(g_netPlayers, nullptr);
+      // The orders loop then handles the message sent first.
+      scripted_.onWait = [&] {
+        rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+          got.push_back(m[0]);
+          afterwards(m);
+        });
+      };
+      for (int i = 0; i < 100 && (g_pendingMessageType != 0 ||
+                                  !g_netPlayers->endpoint->givenBack.empty());
+           ++i)
+        OrdersLoop(1);
+      EXPECT_EQ(g_pendingMessageType, 0);
+      EXPECT_TRUE(g_netPlayers->endpoint->givenBack.empty());
+      EXPECT_NE(g_netState, NET_STATE_IDLE);
+    }
+  }
 }
 
 namespace {
@@ -1138,4 +1340,131 @@ TEST_F(StalledPeer, AChatInAWaitInsideAPullReachesThePullerAfterIt) {
   EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
   EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Ann: hi"}));
   EXPECT_EQ(fixture_->Players(), 2);
+}
+
+namespace {
+
+// The network clock of the deadline tests: each of the host's wait steps takes 50 ms of it, and
+// what the host does meanwhile takes what the test says.
+std::uint32_t g_virtualMs = 0;
+std::uint32_t VirtualClock() {
+  return g_virtualMs;
+}
+
+}  // namespace
+
+// The host pulls Pat's orders, updates Pat, or waits for Pat's answer to an operation it passes
+// on, while Pat chats (each chat takes the host 300 ms to show), sends sounds (each plays for
+// 300 ms) instead of answering, or answers each request and acknowledgement just inside the
+// time-out. Only what the host awaits moves its deadline, and
+// the whole transfer holds it a bounded number of time-outs: Pat is dropped, within one time-out
+// of its last answer, and within that bound in all, counted on the network clock.
+TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChats) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("korvan_stalled_sounds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "zSounds");
+  std::ofstream(root / "zSounds" / "Tune.wav") << "RIFF";
+  pf::SetProgramPath(pf::GamePath((root / "korvan4").string()));
+  g_netClock = VirtualClock;
+  g_virtualMs = 100000;
+  // A chat or a sound takes the host this long to show or play.
+  constexpr std::uint32_t kHandledMs = 300;
+  presenter_.onShow = [] { g_virtualMs += kHandledMs; };
+  presenter_.onSoundPoll = [] { g_virtualMs += kHandledMs / 3; };
+  g_allowManualOrders = 1;
+  const std::uint32_t timeoutMs = std::uint32_t(g_netTimeout) * 1000;
+  // The chats and sounds go on for three times the bound; the late answers are each 1.8 s late.
+  const std::uint32_t talkMs = 3 * kTimeOutsPerTransfer * timeoutMs;
+  const int lateSteps = int(timeoutMs * 9 / 10 / 50);
+  const char* const waits[] = {"a collection", "an update", "a forwarded operation's answer"};
+  const char* const ways[] = {"chats", "sends sounds", "answers at the last moment"};
+  for (const char* wait : waits) {
+    for (const char* way : ways) {
+      // One answer just inside the time-out is an answer in time.
+      if (wait == waits[2] && way == ways[2]) continue;
+      SCOPED_TRACE(std::string(wait) + ", Pat " + way);
+      NetPlayer* pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      RawPeer& peer = *peers_.back();
+      presenter_.disconnected.clear();
+      const bool talks = way != ways[2];
+      const std::vector<std::uint8_t> talk = way == ways[0] ? ChatFrame(1, "Pat: wait") : [] {
+        std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+        m[0] = NET_MSG_PLAY_SOUND;
+        m[1] = 1;
+        std::memcpy(m.data() + 8, "Tune.wav", 8);
+        return DataFrame(m);
+      }();
+      const std::uint32_t start = g_virtualMs;
+      std::uint32_t lastAnswerMs = start;
+      // A collection: each request answered late, the header announcing every list.
+      std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
+      const auto answer = [&](std::uint8_t type) {
+        const struct {
+          std::uint8_t request;
+          int kind;
+        } lists[] = {{NET_MSG_REQUEST_UNITS, NET_BLOCK_UNITS},
+                     {NET_MSG_REQUEST_ARTILLERY, NET_BLOCK_ARTILLERY},
+                     {NET_MSG_REQUEST_AIR, NET_BLOCK_AIR},
+                     {NET_MSG_REQUEST_TRPS, NET_BLOCK_TRPS},
+                     {NET_MSG_REQUEST_MISSILES, NET_BLOCK_MISSILES}};
+        if (type == NET_MSG_REQUEST_HEADER)
+          due.emplace_back(lateSteps, DataFrame(PlayerHeader(SECTION_UNITS | SECTION_ARTILLERY |
+                                                             SECTION_AIR | SECTION_TRPS |
+                                                             SECTION_MISSILES)));
+        for (const auto& l : lists)
+          if (type == l.request) due.emplace_back(lateSteps, DataFrame(BlockOfPin1(l.kind)));
+      };
+      PullingPeer puller{peer};
+      puller.paceSteps = talks ? 0 : lateSteps;
+      puller.holdSteps = talks ? 1 << 30 : 0;
+      const bool update = wait == waits[1];
+      host().onWait = [&] {
+        g_virtualMs += 50;
+        if (talks && g_virtualMs - start < talkMs) peer.Send(talk);
+        if (update) {
+          const std::size_t before = puller.due.size();
+          puller.Serve();
+          if (puller.due.size() < before) lastAnswerMs = g_virtualMs;
+          return;
+        }
+        peer.ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+          if (!talks) answer(m[0]);
+        });
+        if (!due.empty() && due.front().first-- <= 0) {
+          peer.Send(due.front().second);
+          due.erase(due.begin());
+          lastAnswerMs = g_virtualMs;
+        }
+      };
+      if (update) {
+        SendSituationUpdate(pat);
+      } else if (wait == waits[0]) {
+        ReceivePlayerOrders(pat);
+      } else {
+        MirrorUnitOperation(0, 3, 0, 0, 2, 1);
+      }
+      const std::uint32_t held = g_virtualMs - start;
+      host().onWait = nullptr;
+      EXPECT_FALSE(IsListedPlayer(pat)) << "Pat is dropped";
+      EXPECT_EQ(presenter_.disconnected,
+                (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+      EXPECT_LE(held, (std::uint32_t(kTimeOutsPerTransfer) + 1) * timeoutMs + 1000)
+          << "held " << held << " ms of the network clock";
+      if (talks) {
+        // One time-out, its last whole second, and the chat or sound under way when it passed.
+        EXPECT_LE(held, timeoutMs + 1000 + kHandledMs)
+            << "held " << held << " ms of the network clock";
+      } else {
+        EXPECT_LE(g_virtualMs - lastAnswerMs, timeoutMs + 1000);
+      }
+      fixture_->IdleFor(5);
+      peers_.pop_back();
+      g_pendingMessageType = 0;
+    }
+  }
+  g_allowManualOrders = 0;
+  g_netClock = pf::NetMilliseconds;
+  pf::SetProgramPath("");
+  std::filesystem::remove_all(root);
 }
