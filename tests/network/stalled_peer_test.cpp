@@ -1352,3 +1352,63 @@ TEST(PlayersSeat, AnOperationTheHostAnswersTooLateIsMadeOnceHere) {
   g_combatPresenter = savedPresenter;
   g_combatHost = savedHost;
 }
+
+// On Pat's seat, what the host's asking again meets: the host, which held its answer past Pat's
+// time-out, drops Pat's request and sends the fetch again while Pat still waits. Pat's pull fails
+// as ever ("... Error number 601."), the fetch waits stored meanwhile, and the seat's next pass
+// starts the new pull with a new request for the header.
+TEST(PlayersSeat, AFetchThatCrossesAFailingPullStartsTheNextOne) {
+  RecordingPresenter presenter;
+  ScriptedHost scripted;
+  CombatPresenter* const savedPresenter = g_combatPresenter;
+  CombatHost* const savedHost = g_combatHost;
+  g_combatPresenter = &presenter;
+  g_combatHost = &scripted;
+  g_isHost = 0;
+  g_isClient = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_ownPin = 1;
+  g_netTimeout = 2;
+  RawHost rawHost;
+  ASSERT_TRUE(OpenNetworkEndpoint(false, Loopback(), rawHost.Port(), NetReceiveMessage,
+                                  NetConnectionLost));
+  ASSERT_TRUE(rawHost.Accept());
+  ClockAhead clock;
+  int headerRequests = 0;
+  std::string failedWith;
+  scripted.onWait = [&] {
+    rawHost.Serve([&](const std::vector<std::uint8_t>& m) {
+      if (m[0] != NET_MSG_REQUEST_HEADER) return;
+      if (++headerRequests == 1) rawHost.Send(Short(NET_MSG_FETCH_SITUATION));
+      // The host answers neither request in time.
+      clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
+    });
+  };
+  rawHost.Send(Short(NET_MSG_FETCH_SITUATION));
+  for (int i = 0; i < 400 && headerRequests < 1; ++i) {
+    NetIdleAndHandle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(headerRequests, 1);
+  failedWith = presenter.line1;
+  EXPECT_EQ(g_pendingMessageType, NET_MSG_FETCH_SITUATION) << "the fetch waits for the loop";
+  for (int i = 0; i < 400 && headerRequests < 2; ++i) {
+    NetIdleAndHandle();
+    scripted.onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  scripted.onWait = nullptr;
+  EXPECT_EQ(failedWith, "Situation update failed or was cancelled by the host. Error number 601.");
+  EXPECT_EQ(headerRequests, 2) << "the new pull asked for the header";
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
+  CloseAllConnections();
+  ClearSituationLists(0);
+  g_pendingMessageType = 0;
+  g_isClient = 0;
+  g_gameMode = 0;
+  g_ownPin = 0;
+  g_netTimeout = NET_TIMEOUT_DEFAULT;
+  g_netState = NET_STATE_IDLE;
+  g_combatPresenter = savedPresenter;
+  g_combatHost = savedHost;
+}
