@@ -83,11 +83,31 @@ void HandlePullersOwnMessage(NetEndpoint* puller, std::uint32_t* carriedMs) {
   *carriedMs %= 1000;
 }
 
+// Whether the puller's stored request has waited so long (the umpire held the host: a question
+// left open, a window dragged) that the puller's own wait for the answer may have given up. A
+// second of leeway covers the message's way here and the whole seconds that wait counts in.
+bool PullerMayHaveGivenUp() {
+  constexpr std::uint32_t kLeewayMs = 1000;
+  return g_netClock() - g_deferredReadMs + kLeewayMs >= std::uint32_t(g_netTimeout) * 1000;
+}
+
+// A request the puller may no longer wait for is not served: an answer nobody acknowledges would
+// cost the puller its connection for the umpire's delay. The puller is asked to pull again
+// instead (it does once its own wait has ended and shown the failed pull), and its new pull is
+// awaited from now, with the whole of a transfer's time.
+int AskToPullAgain(NetEndpoint* puller, int fetch) {
+  g_pendingMessageType = 0;
+  g_deferredEndpoint = nullptr;
+  g_lastServed = NetSeconds();
+  RestartBoundedTransfer(puller);
+  return SendShortMessage(puller, fetch);
+}
+
 // Waits while the player pulls: every request it sends is served here, and each one served
 // renews the time-out. Nothing another player sends reaches the puller or runs meanwhile: the
 // transport leaves it unread in its own connection's buffer, and a message stored before the
 // pull began is given back there, so that the one deferred slot stays free for the puller.
-int WaitForPull(NetPlayer* p) {
+int WaitForPull(NetPlayer* p, int fetch) {
   NetEndpoint* puller = p->endpoint;
   g_pullDone = 0;
   g_lastServed = NetSeconds();
@@ -103,6 +123,10 @@ int WaitForPull(NetPlayer* p) {
     if (result != 0) break;
     if (g_pendingMessageType != 0 && g_deferredEndpoint != puller) {
       GiveBackDeferredMessage();
+    } else if (RequestsHostData(g_pendingMessageType) && PullerMayHaveGivenUp()) {
+      result = AskToPullAgain(puller, fetch);
+      carriedMs = 0;
+      if (result != 0) break;
     } else if (g_pendingMessageType != 0) {
       // A cancel confirmed while the message is handled (a serve waiting for its
       // acknowledgement, a forwarded chat waiting for room) is the operation's, not the serve's
@@ -138,7 +162,7 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
   if (puller != nullptr) ++puller->pullsAwaited;
   BeginBoundedTransfer(puller);
   int result = SendShortMessage(puller, fetch);
-  if (result == 0) result = WaitForPull(p);
+  if (result == 0) result = WaitForPull(p, fetch);
   EndBoundedTransfer(puller);
   if (puller != nullptr) --puller->pullsAwaited;
   return result;

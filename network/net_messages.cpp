@@ -409,6 +409,7 @@ void StoreDeferred(std::uint8_t type, const std::uint8_t* payload, std::uint32_t
   }
   g_pendingMessageType = type;
   g_deferredEndpoint = g_currentEndpoint;
+  g_deferredReadMs = g_netClock();
   KeepDeferredMessageBytes(payload, length);
 }
 

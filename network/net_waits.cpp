@@ -173,6 +173,11 @@ void BeginBoundedTransfer(NetEndpoint* endpoint) {
     endpoint->transferEndsBy = NetSeconds() + std::uint32_t(kTimeOutsPerTransfer * g_netTimeout);
 }
 
+void RestartBoundedTransfer(NetEndpoint* endpoint) {
+  if (endpoint != nullptr && endpoint->transfersBounded != 0)
+    endpoint->transferEndsBy = NetSeconds() + std::uint32_t(kTimeOutsPerTransfer * g_netTimeout);
+}
+
 void EndBoundedTransfer(NetEndpoint* endpoint) {
   if (endpoint != nullptr && endpoint->transfersBounded != 0) --endpoint->transfersBounded;
 }

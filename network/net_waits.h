@@ -59,6 +59,9 @@ std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited);
 constexpr int kTimeOutsPerTransfer = 3;
 void BeginBoundedTransfer(NetEndpoint* endpoint);
 void EndBoundedTransfer(NetEndpoint* endpoint);
+// A transfer begun again from now (the player asked to pull again after the umpire held the host):
+// the time the host was held is not the connection's.
+void RestartBoundedTransfer(NetEndpoint* endpoint);
 bool TransferBoundPassed(const NetEndpoint* endpoint);
 // Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code. A reply from a message
 // handler to the connection it is being handed is held instead (HoldReply): nothing waits there.

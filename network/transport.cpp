@@ -16,6 +16,7 @@
 NetEndpoint* g_currentEndpoint = nullptr;
 NetEndpoint* g_diedEndpoint = nullptr;
 NetEndpoint* g_deferredEndpoint = nullptr;
+std::uint32_t g_deferredReadMs = 0;
 std::int16_t g_netIdleSuspended = 0;
 std::uint8_t g_pendingMessageType = 0;
 std::uint32_t g_unknownMessageCount = 0;

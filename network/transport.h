@@ -89,6 +89,9 @@ using NetLostHandler = void (*)();
 extern NetEndpoint* g_currentEndpoint;   // the connection of the latest event or frame
 extern NetEndpoint* g_diedEndpoint;      // the connection being reported as lost
 extern NetEndpoint* g_deferredEndpoint;  // the connection the stored deferred message came on
+// When the stored deferred message was read (g_netClock milliseconds): a request served late
+// may have outlived its sender's wait for the answer.
+extern std::uint32_t g_deferredReadMs;
 extern std::int16_t g_netIdleSuspended;  // the file readers show an alert: the transport rests
 // Type of a received message whose handling waits for a poll loop; 0 when none.
 extern std::uint8_t g_pendingMessageType;

@@ -77,6 +77,13 @@ void ShowDialogNow(PortRecord* dialog) {
   DrawMockDialog(dialog, 0);
 }
 
+// An alert shown from a dialog that lets a waiting network message wait (the host's accept
+// dialog telling why a PIN was refused) lets it wait too: the message waits for that dialog all
+// the same, and an alert ended at once would leave the player without its reason.
+void RestAsTheDialogBeneath(PortRecord* alert) {
+  if (SteppingDialogLetsMessageWait()) RestWhileMessageWaits(alert);
+}
+
 // The common body of the one-button alerts; the deadline (ticks, 0 none) ends it as OK.
 void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const char* text,
                        std::uint32_t deadline) {
@@ -84,6 +91,7 @@ void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const 
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (dialog == nullptr) return;
+  RestAsTheDialogBeneath(dialog);
   SetCurrentPort(dialog);
   if (greyMenus) DisableMenuBar();
   dialog->defaultItem = AddOkButton(dialog, width - 60, height - 30, width - 10, height - 10);
@@ -174,6 +182,7 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (dialog == nullptr) return ALERT_TIMED_OUT;
+  RestAsTheDialogBeneath(dialog);
   SetCurrentPort(dialog);
   if (greyMenus) DisableMenuBar();
   SetPortFont(3, 10, 0);

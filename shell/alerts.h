@@ -15,7 +15,8 @@ constexpr int ALERT_TIMED_OUT = 99;
 
 // One-button alert: width 0 means 240, height 0 means 138, sound 0 none; the text is string
 // text base + offset when offset is non-zero, else the given text. In network games it closes
-// itself after 5 seconds.
+// itself after 5 seconds. A waiting network message ends it, unless it was shown from a dialog
+// that lets the message wait: then it rests as that dialog does (every alert here does so).
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
                int textOffset, const char* text);
 // The same closing after `seconds` (0: never) in any game mode; without a sound the click sound

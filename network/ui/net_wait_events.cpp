@@ -26,7 +26,8 @@ void AskCancel(int firstText, int secondText, int yesButton) {
   const std::string second = LoadTextString(secondText);
   // The question does not give way: what the awaited peer sends meanwhile (the puller's next
   // request) stays stored, unread, while the question rests, and the wait serves it after the
-  // answer.
+  // answer; an answer that came too late for the puller's own wait has the puller pull again
+  // instead, so that the umpire's delay costs it neither its connection nor its update.
   const int choice = ShowTwoButtonAlert(0, kSoundRefusal, 1, 0, 300, 150, question.c_str(),
                                         first.c_str(), second.c_str());
   if (choice == yesButton) g_netCancel = 1;

@@ -317,3 +317,124 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
 }
 
 }  // namespace
+
+namespace {
+
+// Each visible dialog's shown texts, the accept dialog (the one with the PIN field) apart: its
+// PIN field's text.
+constexpr std::int32_t kPinField = 235;
+
+struct Shown {
+  std::string pinField;
+  std::string alert;
+  PortRecord* acceptDialog = nullptr;
+  PortRecord* alertDialog = nullptr;
+};
+Shown WhatIsShown() {
+  Shown shown;
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    if (d == nullptr) continue;
+    if (DialogItem* pin = FindDialogItem(d, kPinField)) {
+      shown.pinField = pin->text;
+      shown.acceptDialog = d;
+      continue;
+    }
+    shown.alertDialog = d;
+    for (DialogItem* i = d->firstItem; i != nullptr; i = i->next)
+      if (i->visible && i->id != 1 && i->text[0] != '\0') shown.alert += i->text;
+  }
+  return shown;
+}
+
+// A click on the middle of the dialog's item (from a script step: the click is appended).
+void ClickItemOf(PortRecord* d, std::int32_t id) {
+  DialogItem* item = d != nullptr ? FindDialogItem(d, id) : nullptr;
+  if (item == nullptr) {
+    ADD_FAILURE() << "no item " << id;
+    return;
+  }
+  const pf::Point at = pf::ClientToScreen(
+      d->window, {(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
+  pf::Headless().Click(at.x, at.y);
+}
+
+}  // namespace
+
+// While the accept dialog rests with a player's message waiting, the alert that tells the umpire
+// why the PIN was refused rests too: it shows, with the refused PIN still in its field, until the
+// umpire closes it; only then is the field emptied. The PIN typed next is taken, and the message
+// is still stored for the orders loop.
+TEST_F(NetworkDialogs, APinAlertOfTheRestingAcceptDialogRestsUntilItIsRead) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  JoinRecord own;
+  std::strcpy(own.callSign, "Ump");
+  JoinRecord other = own;
+  std::strcpy(other.callSign, "Anna");
+  other.pin = 0;
+  other.force = 1;
+  // The umpire and a player already given PIN 5.
+  NetPlayer umpire;
+  umpire.pin = 0;
+  NetPlayer taken;
+  taken.pin = 5;
+  umpire.next = &taken;
+  // The records are this test's own: no teardown frees them, however the test ends.
+  struct Listed {
+    ~Listed() { g_netPlayers = nullptr; }
+  } listed;
+  const struct Case {
+    const char* what;
+    const char* typed;
+    std::string told;
+  } cases[] = {
+      {"no PIN", "", "You failed to enter a PIN."},
+      {"a PIN another player has", "5",
+       "Another player has already been given this PIN.  Please choose a different PIN."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_netPlayers = &umpire;
+    NetPlayer record;
+    record.pin = 201;
+    int sendUpdate = 0;
+    pf::testing::RestProbe probe;
+    Shown whileShown;
+    Shown afterwards;
+    script().Call([] { g_pendingMessageType = NET_MSG_UNIT_OPERATION; });
+    script().TypeText(c.typed);
+    script().PressKey(pf::kVkReturn);  // leaves the PIN field
+    script().Call([&probe] { probe.Hold(); });
+    script().PressKey(pf::kVkReturn);  // OK: the PIN is refused
+    // Looked at once the program rests again: an alert that gives way has ended by then.
+    script().Call([&probe] { probe.Hold(); });
+    script().Call([&] {
+      whileShown = WhatIsShown();
+      if (whileShown.alertDialog == nullptr) {
+        // The dialog is ended with No: the case has failed.
+        ClickItemOf(whileShown.acceptDialog, 202);
+        return;
+      }
+      ClickItemOf(whileShown.alertDialog, 1);
+      script().Call([&] {
+        afterwards = WhatIsShown();
+        ClickItemOf(afterwards.acceptDialog, kPinField);
+        script().TypeText("12");
+        script().PressKey(pf::kVkReturn);  // leaves the PIN field
+        script().PressKey(pf::kVkReturn);
+      });
+    });
+    EXPECT_EQ(JoinRequestDialog(0, &record, own, other, &sendUpdate), 1);
+    EXPECT_EQ(whileShown.alert, c.told) << "the alert ended before it was read";
+    EXPECT_EQ(whileShown.pinField, c.typed);
+    EXPECT_EQ(afterwards.alert, "");
+    EXPECT_EQ(afterwards.pinField, "");
+    EXPECT_EQ(record.pin, 12);
+    EXPECT_EQ(g_pendingMessageType, NET_MSG_UNIT_OPERATION) << "the message was dropped";
+    g_pendingMessageType = 0;
+    g_netPlayers = nullptr;
+    script().ClearScript();
+  }
+}

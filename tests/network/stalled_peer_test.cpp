@@ -27,9 +27,10 @@
 #include "network/net_blocks.h"
 #include "network/net_chat.h"
 #include "network/net_exchange.h"
+#include "network/net_waits.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
-#include "network/net_waits.h"
+#include "orders/unit_operations.h"
 #include "platform/files.h"
 #include "platform/net_socket.h"
 #include "toolbox/texts.h"
@@ -54,8 +55,13 @@ struct PullingPeer {
   int holdSteps = 0;
   std::vector<std::uint8_t> types;  // what it received, in order
   bool fetched = false;
+  int fetches = 0;
   bool asked = false;
   bool pulled = false;  // it sent its pull-done
+  // Its wait for what it asked last has ended (its seat shows the failed pull): it takes nothing
+  // more until the host asks it to pull again.
+  bool gaveUp = false;
+  int servedAfterGivingUp = 0;  // headers and blocks that came for a request it gave up
   std::vector<std::uint8_t> requests;
   std::function<void(std::uint8_t)> onMessage;  // called with each type received
   // Each answer (an acknowledgement, a request) goes this many of the host's wait steps late.
@@ -82,8 +88,15 @@ struct PullingPeer {
           const std::uint8_t type = payload[0];
           types.push_back(type);
           if (onMessage) onMessage(type);
-          if (type == NET_MSG_FETCH_SITUATION) fetched = true;
-          if (!acknowledges) return;
+          if (type == NET_MSG_FETCH_SITUATION) {
+            // Each ask starts a pull anew, as a seat's does.
+            fetched = true;
+            ++fetches;
+            asked = pulled = gaveUp = false;
+            requests.clear();
+          }
+          if (gaveUp && (type == NET_MSG_HEADER || BlockType(type))) ++servedAfterGivingUp;
+          if (!acknowledges || gaveUp) return;
           if (type == NET_MSG_HEADER) {
             Send(Short(NET_MSG_ACK));
             SituationHeader h{};
@@ -1467,4 +1480,207 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
   g_netClock = pf::NetMilliseconds;
   pf::SetProgramPath("");
   std::filesystem::remove_all(root);
+}
+
+namespace {
+
+// The network's clock run ahead by what a test adds: a window left open for seconds, without the
+// test waiting them.
+class ClockAhead {
+ public:
+  ClockAhead() {
+    ahead_ = 0;
+    g_netClock = [] { return pf::NetMilliseconds() + ahead_; };
+  }
+  ~ClockAhead() { g_netClock = pf::NetMilliseconds; }
+  ClockAhead(const ClockAhead&) = delete;
+  ClockAhead& operator=(const ClockAhead&) = delete;
+  void Add(std::uint32_t ms) { ahead_ += ms; }
+
+ private:
+  static inline std::uint32_t ahead_ = 0;
+};
+
+}  // namespace
+
+// The umpire leaves the cancel question open for two time-outs while Pat pulls its update, and
+// answers No. Pat's own wait for what it asked meanwhile has given up (its seat shows the failed
+// pull): the host answers nothing of that request, asks Pat to pull again, and Pat's update
+// completes; nobody is dropped or listed. The same whether the question held the host while it
+// waited for Pat's next request or, inside a serve, for Pat's acknowledgement.
+TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  const struct Case {
+    const char* what;
+    bool inServe;
+  } cases[] = {{"while the host waits for Pat's next request", false},
+               {"while a serve waits for Pat's acknowledgement", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClockAhead clock;
+    PullingPeer puller{Peer(0)};
+    bool held = false;
+    host().onWait = [&] {
+      if (held || ReplyAwaitedFrom(pat->endpoint) != c.inServe) {
+        puller.Serve();
+        return;
+      }
+      held = true;
+      // The question's own steps read what Pat asks meanwhile and rest once it is stored; the
+      // umpire answers two time-outs later.
+      for (int i = 0; i < 400 && g_pendingMessageType == 0; ++i) {
+        puller.Serve(5);
+        TransportIdle();
+      }
+      EXPECT_TRUE(RequestsHostData(g_pendingMessageType)) << int(g_pendingMessageType);
+      clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
+      puller.gaveUp = true;
+    };
+    EXPECT_EQ(SendSituationUpdate(pat), 0);
+    host().onWait = nullptr;
+    EXPECT_TRUE(held);
+    EXPECT_EQ(puller.servedAfterGivingUp, 0) << "the request given up was served";
+    EXPECT_EQ(puller.fetches, 2) << "asked to pull again";
+    EXPECT_TRUE(puller.DoneAfterItsPull());
+    EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+    EXPECT_EQ(host().listed, std::vector<std::string>{});
+    EXPECT_EQ(presenter_.disconnected, std::vector<std::string>{});
+    EXPECT_EQ(fixture_->Players(), 1);
+  }
+}
+
+// The accept dialog rests for two time-outs with Pat's tow waiting: Pat's own wait for the answer
+// gives up, and its seat makes the tow itself (as it does whatever the answer). Once the umpire
+// has answered, the host makes the tow once, passes it once to each other player (the newcomer
+// admitted meanwhile included) and never back to Pat, and answers Pat once: nothing is lost or
+// made twice, and everybody stays.
+TEST_F(StalledPeer, AnOperationWaitingThroughTheAcceptDialogIsMadeOnceOnEveryComputer) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  ASSERT_NE(Join(2, 2, "Ann"), nullptr);
+  auto* patsTower = new UnitRecord{};
+  patsTower->force = 1;
+  patsTower->pin = patsTower->originPin = 1;
+  patsTower->unitId = 3;
+  patsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = patsTower;
+  ClockAhead clock;
+  bool rested = false;
+  host().onAsk = [&] {
+    Peer(0).Send(TowFrame(1, 3, 1));
+    // The dialog's steps read it and rest once it is stored; the umpire answers two time-outs
+    // later.
+    for (int i = 0; i < 400 && g_pendingMessageType == 0; ++i) {
+      TransportIdle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    rested = g_pendingMessageType == NET_MSG_UNIT_OPERATION;
+    clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
+  };
+  NetPlayer* wren = Join(3, 3, "Wren");
+  host().onAsk = nullptr;
+  ASSERT_NE(wren, nullptr);
+  EXPECT_TRUE(rested);
+  std::vector<std::uint8_t> got[3];
+  const auto serve = [&] {
+    for (std::size_t i = 0; i < 3; ++i)
+      Peer(i).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        got[i].push_back(m[0]);
+        if (i != 0 && m[0] == NET_MSG_UNIT_OPERATION)
+          Peer(i).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+      });
+  };
+  host().onWait = serve;
+  // The orders loop's passes.
+  for (int i = 0; i < 400 && CountOf(got[0], NET_MSG_UNIT_OPERATION_DONE) == 0; ++i) {
+    NetIdleAndHandle();
+    serve();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 10; ++i) {
+    NetIdleAndHandle();
+    serve();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  host().onWait = nullptr;
+  int towedByPat = 0;
+  for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next)
+    if (u->tower == patsTower) ++towedByPat;
+  EXPECT_EQ(towedByPat, 1) << "the tow is made on the host";
+  EXPECT_EQ(CountOf(got[1], NET_MSG_UNIT_OPERATION), 1u) << "Ann";
+  EXPECT_EQ(CountOf(got[2], NET_MSG_UNIT_OPERATION), 1u) << "Wren";
+  EXPECT_EQ(CountOf(got[0], NET_MSG_UNIT_OPERATION), 0u) << "never back to Pat";
+  EXPECT_EQ(CountOf(got[0], NET_MSG_UNIT_OPERATION_DONE), 1u);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_EQ(fixture_->Players(), 3);
+}
+
+// On Pat's seat: the host answers Pat's tow only two time-outs later (its accept dialog rested
+// meanwhile). Pat's wait gives up and the seat makes the tow itself, once; the late answer changes
+// nothing, and the host, which never sends Pat's own tow back, is sent it once.
+TEST_F(PlayersSeat, AnOperationTheHostAnswersTooLateIsMadeOnceHere) {
+  // A tow of another player's unit.
+  UnitRecord* tower = g_forces[1].units;
+  UnitRecord* towed = tower->next->next;
+  ClockAhead clock;
+  int operationsSeen = 0;
+  scripted_.onWait = [&] {
+    rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+      if (m[0] == NET_MSG_UNIT_OPERATION && ++operationsSeen == 1)
+        clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
+    });
+  };
+  RunUnitOperation(UNIT_OP_TOW, tower, towed, UnitOpFrom::kOwnPlayer);
+  EXPECT_EQ(towed->tower, tower) << "the seat made its tow";
+  rawHost_->Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+  for (int i = 0; i < 20; ++i) {
+    NetIdleAndHandle();
+    scripted_.onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  scripted_.onWait = nullptr;
+  EXPECT_EQ(operationsSeen, 1);
+  EXPECT_EQ(towed->tower, tower);
+  int towedUnits = 0;
+  for (const UnitRecord* u = g_forces[1].units; u != nullptr; u = u->next)
+    if (u->tower == tower) ++towedUnits;
+  EXPECT_EQ(towedUnits, 1);
+  EXPECT_EQ(g_pendingMessageType, 0);
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
+}
+
+// On Pat's seat, what the host's asking again meets: the host, which held its answer past Pat's
+// time-out, drops Pat's request and sends the fetch again while Pat still waits. Pat's pull fails
+// as ever ("... Error number 601."), the fetch waits stored meanwhile, and the seat's next pass
+// starts the new pull with a new request for the header.
+TEST_F(PlayersSeat, AFetchThatCrossesAFailingPullStartsTheNextOne) {
+  ClockAhead clock;
+  int headerRequests = 0;
+  std::string failedWith;
+  scripted_.onWait = [&] {
+    rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+      if (m[0] != NET_MSG_REQUEST_HEADER) return;
+      if (++headerRequests == 1) rawHost_->Send(Short(NET_MSG_FETCH_SITUATION));
+      // The host answers neither request in time.
+      clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
+    });
+  };
+  rawHost_->Send(Short(NET_MSG_FETCH_SITUATION));
+  for (int i = 0; i < 400 && headerRequests < 1; ++i) {
+    NetIdleAndHandle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(headerRequests, 1);
+  failedWith = presenter_.line1;
+  EXPECT_EQ(g_pendingMessageType, NET_MSG_FETCH_SITUATION) << "the fetch waits for the loop";
+  for (int i = 0; i < 400 && headerRequests < 2; ++i) {
+    NetIdleAndHandle();
+    scripted_.onWait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  scripted_.onWait = nullptr;
+  EXPECT_EQ(failedWith, "Situation update failed or was cancelled by the host. Error number 601.");
+  EXPECT_EQ(headerRequests, 2) << "the new pull asked for the header";
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
 }
