@@ -7,6 +7,7 @@
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
 #include "network/transport.h"
+#include "orders/orders_time_limit.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
@@ -110,23 +111,36 @@ void WakeForNetworkClocks() {
   if (NetworkGame()) pf::WakeAt(pf::Milliseconds() + kNetworkLookMs);
 }
 
+void WakeForClocksOnShow() {
+  if (g_ordersTimeLimit != 0) {
+    // Drawn at once: a loop that holds a button leaves the paints of the map window for after it.
+    UpdateOrdersTimeLimitBox(1);
+    if (const std::uint32_t ticks = TicksToCountdownsNextSecond()) {
+      pf::WakeAt(pf::Milliseconds() + MillisecondsForTicks(ticks));
+    }
+  }
+  WakeForNetworkClocks();
+}
+
 void IdleUntilInput(int deadlinePending) {
   if (!deadlinePending) {
     IdleUntilInputOrTicks(0);
-  } else if (!EventAvailable(0, nullptr)) {
-    pf::CurrentBackend().Sleep(15);
+  } else {
+    WakeForClocksOnShow();
+    if (!EventAvailable(0, nullptr)) pf::CurrentBackend().Sleep(15);
   }
 }
 
 void IdleUntilInputOrTicks(std::uint32_t ticks) {
+  // The clocks first, so that they go on while input keeps the loop from resting.
+  WakeForClocksOnShow();
   if (EventAvailable(0, nullptr)) return;
   if (ticks != 0) pf::WakeAt(pf::Milliseconds() + MillisecondsForTicks(ticks));
-  WakeForNetworkClocks();
   pf::WaitMessage();
 }
 
 void IdleWithPaintPending() {
-  WakeForNetworkClocks();
+  WakeForClocksOnShow();
   pf::WaitForInput();
 }
 

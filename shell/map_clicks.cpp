@@ -336,8 +336,7 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
       NetIdle();
       if (g_pendingMessageType != 0) break;
     }
-    // Rest until input or the countdown's next second.
-    if (what == EVENT_NONE) IdleUntilInputOrTicks(TicksToNextCountdownChange());
+    if (what == EVENT_NONE) IdleUntilInput(0);
   }
   if (lines != PickLines::kNone) ClearMessageLines();
   SetCursorShape(CURSOR_ARROW);
