@@ -332,7 +332,7 @@ int IsMenuItemDisabled(int menu, int item) {
   return state < 0 || (state & off) != 0 ? 1 : 0;
 }
 
-void ShowPointReadout(PackedPoint point) {
+void ShowPointReadout(PackedPoint point, const char* line2) {
   g_readoutPoint = point;
   char line[256] = {};
   LoadText(line, 6100, 0);
@@ -347,6 +347,6 @@ void ShowPointReadout(PackedPoint point) {
   AppendNumber(line, MapCellBits(column, row, MAP_CELL_HIGH_GROUND) != 0 ? 1 : 0);
   AppendSpace(line);
   DescribeCellTerrain(point, column, row, line, nullptr);
-  SetMessageLines(1, 0, 0, 0, 0, line, "");
+  SetMessageLines(1, 0, 0, 0, 0, line, line2);
 }
 

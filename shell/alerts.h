@@ -40,8 +40,9 @@ int ShowPopupMenu(int count, const char (*texts)[64], int disabledBits);
 int ScrollListForEvent(ScrollingList* list, int hitCode, int pageRows);
 // 1 when the menu's title or the item is greyed or disabled, or the menu is none of the nine.
 int IsMenuItemDisabled(int menu, int item);
-// Message line 1 shows the UTM reference, high-ground bit and terrain of the map point.
-void ShowPointReadout(PackedPoint point);
+// Message line 1 shows the UTM reference, high-ground bit and terrain of the map point; line 2
+// shows `line2` (empty when none is given).
+void ShowPointReadout(PackedPoint point, const char* line2 = "");
 // The map point of the last read-out.
 extern PackedPoint g_readoutPoint;
 
