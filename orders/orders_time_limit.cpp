@@ -35,19 +35,40 @@ int OrdersDeadlinePassed() {
   return 1;
 }
 
-std::uint32_t TicksToNextCountdownChange() {
-  if (g_ordersTimeLimit == 0 || g_turn == 0 || !g_ordersPhaseRunning) return 0;
+namespace {
+
+// The ticks left on a countdown that runs (its time not standing), in *remaining; false without
+// one.
+bool CountdownRuns(std::int32_t* remaining) {
+  if (g_ordersTimeLimit == 0 || g_turn == 0 || !g_ordersPhaseRunning) return false;
   // While the time does not run, nothing is due: the deadline only moves on.
   if ((g_gameMode & MODE_NETWORK) != 0 && (g_situationUpdateRequested || g_remoteCombatRunning)) {
-    return 0;
+    return false;
   }
   const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
-  const std::int32_t remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
-  // A limit run out and not yet served is looked at again at once.
-  if (remaining < 0) return 1;
-  // The countdown shows whole seconds rounded down: the next one shows once the remaining ticks
-  // drop below the current multiple of a second, and the limit runs out one tick after 0.
+  *remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
+  return true;
+}
+
+// The countdown shows whole seconds rounded down: the next one shows once the remaining ticks
+// drop below the current multiple of a second, and the limit runs out one tick after 0.
+std::uint32_t TicksToNextSecond(std::int32_t remaining) {
   return static_cast<std::uint32_t>(remaining) % kTicksPerSecond + 1;
+}
+
+}  // namespace
+
+std::uint32_t TicksToNextCountdownChange() {
+  std::int32_t remaining = 0;
+  if (!CountdownRuns(&remaining)) return 0;
+  // A limit run out and not yet served is looked at again at once.
+  return remaining < 0 ? 1 : TicksToNextSecond(remaining);
+}
+
+std::uint32_t TicksToCountdownsNextSecond() {
+  std::int32_t remaining = 0;
+  if (!CountdownRuns(&remaining) || remaining < 0) return 0;
+  return TicksToNextSecond(remaining);
 }
 
 void UpdateOrdersTimeLimitBox(int redrawNow) {

@@ -23,6 +23,9 @@ int OrdersDeadlinePassed();
 // when a loop must look at the limit again. 0 while no countdown runs (no limit, turn 0, no
 // orders phase) or its time stands (other computers still in combat, a situation update due).
 std::uint32_t TicksToNextCountdownChange();
+// The same for a loop inside the orders phase, which leaves a limit run out to the phase's own
+// loop: the countdown's next second, and once the limit has run out nothing more (0).
+std::uint32_t TicksToCountdownsNextSecond();
 // Invalidates the countdown box when its seconds changed; with the flag redraws it at once.
 // Nothing outside the orders phase, at turn 0, or while other computers are still in combat.
 void UpdateOrdersTimeLimitBox(int redrawNow);

@@ -7,6 +7,7 @@
 #include "gamedata/terrain_grid.h"
 #include "network/net_state.h"
 #include "network/transport.h"
+#include "orders/orders_time_limit.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/menu.h"
@@ -118,23 +119,36 @@ void WakeForNetworkClocks() {
   if (NetworkGame()) pf::WakeAt(pf::Milliseconds() + kNetworkLookMs);
 }
 
+void WakeForClocksOnShow() {
+  if (g_ordersTimeLimit != 0) {
+    // Drawn at once: a loop that holds a button leaves the paints of the map window for after it.
+    UpdateOrdersTimeLimitBox(1);
+    if (const std::uint32_t ticks = TicksToCountdownsNextSecond()) {
+      pf::WakeAt(pf::Milliseconds() + MillisecondsForTicks(ticks));
+    }
+  }
+  WakeForNetworkClocks();
+}
+
 void IdleUntilInput(int deadlinePending) {
   if (!deadlinePending) {
     IdleUntilInputOrTicks(0);
-  } else if (!EventAvailable(0, nullptr)) {
-    pf::CurrentBackend().Sleep(15);
+  } else {
+    WakeForClocksOnShow();
+    if (!EventAvailable(0, nullptr)) pf::CurrentBackend().Sleep(15);
   }
 }
 
 void IdleUntilInputOrTicks(std::uint32_t ticks) {
+  // The clocks first, so that they go on while input keeps the loop from resting.
+  WakeForClocksOnShow();
   if (EventAvailable(0, nullptr)) return;
   if (ticks != 0) pf::WakeAt(pf::Milliseconds() + MillisecondsForTicks(ticks));
-  WakeForNetworkClocks();
   pf::WaitMessage();
 }
 
 void IdleWithPaintPending() {
-  WakeForNetworkClocks();
+  WakeForClocksOnShow();
   pf::WaitForInput();
 }
 
@@ -327,7 +341,7 @@ int IsMenuItemDisabled(int menu, int item) {
   return state < 0 || (state & off) != 0 ? 1 : 0;
 }
 
-void ShowPointReadout(PackedPoint point) {
+void ShowPointReadout(PackedPoint point, const char* line2) {
   g_readoutPoint = point;
   char line[256] = {};
   LoadText(line, 6100, 0);
@@ -342,6 +356,6 @@ void ShowPointReadout(PackedPoint point) {
   AppendNumber(line, MapCellBits(column, row, MAP_CELL_HIGH_GROUND) != 0 ? 1 : 0);
   AppendSpace(line);
   DescribeCellTerrain(point, column, row, line, nullptr);
-  SetMessageLines(1, 0, 0, 0, 0, line, "");
+  SetMessageLines(1, 0, 0, 0, 0, line, line2);
 }
 

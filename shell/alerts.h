@@ -41,26 +41,30 @@ int ShowPopupMenu(int count, const char (*texts)[64], int disabledBits);
 int ScrollListForEvent(ScrollingList* list, int hitCode, int pageRows);
 // 1 when the menu's title or the item is greyed or disabled, or the menu is none of the nine.
 int IsMenuItemDisabled(int menu, int item);
-// Message line 1 shows the UTM reference, high-ground bit and terrain of the map point.
-void ShowPointReadout(PackedPoint point);
+// Message line 1 shows the UTM reference, high-ground bit and terrain of the map point; line 2
+// shows `line2` (empty when none is given).
+void ShowPointReadout(PackedPoint point, const char* line2 = "");
 // The map point of the last read-out.
 extern PackedPoint g_readoutPoint;
 
 // Lets the program rest until input comes when nothing is waiting; with a deadline pending it
 // never waits longer than a moment, and in network games also data on a connection ends the
 // wait, which never lasts longer than a quarter of a second, so that the transport keeps being
-// served.
+// served. Every rest keeps the clocks on show going (WakeForClocksOnShow).
 void IdleUntilInput(int deadlinePending);
-// The rest of IdleUntilInput(0) for a loop that has something due after `ticks` more ticks of
-// 1/60 second (0: nothing): the wait also ends then, so that a clock on show (the orders
-// countdown) is drawn again when it changes, without the loop waking by the frame meanwhile.
+// The rest of IdleUntilInput(0) for a loop that has something of its own due after `ticks` more
+// ticks of 1/60 second (0: nothing): the wait also ends then.
 void IdleUntilInputOrTicks(std::uint32_t ticks);
 // The same rest for a loop that leaves a paint pending until it ends (it has drawn over a window
 // that is painted afterwards): the frame as drawn is shown and the pending paint ends no wait.
 void IdleWithPaintPending();
-// In network games a wait ends at input or at data on a connection, whichever comes first; this
-// asks the next wait to end in time for the network's own clocks (a newcomer's time to answer),
-// which are looked at a few times a second.
+// What every loop a player waits in does before it rests (the rests above, and through the
+// program's idle work the toolbox's and the platform's loops): the countdown of a timed orders
+// phase is drawn as it stands and the rest asked to end by its next second, so that it goes on
+// whatever loop the player is in; in network games the rest also ends in time for the network's
+// own clocks (a newcomer's time to answer), which are looked at a few times a second.
+void WakeForClocksOnShow();
+// The network's part of it alone.
 void WakeForNetworkClocks();
 
 // The two status lines of a unit.

@@ -5,8 +5,6 @@
 
 #include "gamedata/game_globals.h"
 #include "network/transport.h"
-#include "orders/orders_time_limit.h"
-#include "platform/ui/clock.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
 #include "shell/alerts.h"
@@ -52,21 +50,12 @@ bool IsTypeable(int c) {
 // The game's routes: its floating windows, menus, network and map window.
 class GameDialogRouting final : public DialogRouting {
  public:
-  // The step rests until input comes: the time-limit box and the network must be looked at
-  // again soon all the same.
-  void DialogStepStarting() override {
-    constexpr std::uint32_t kClockCheckMs = 250;
-    if (g_ordersTimeLimit != 0 && g_ordersPhaseRunning) {
-      UpdateOrdersTimeLimitBox(0);
-      pf::WakeAt(pf::Milliseconds() + kClockCheckMs);
-    }
-  }
-
-  // In network games the step rests as the orders loop does: until input or data on a
-  // connection comes, the network's clocks looked at a few times a second.
+  // The idle work of a dialog's step and of every loop of the toolbox and the platform: the
+  // rest that follows keeps the clocks on show going, and in network games it ends as the
+  // orders loop's does, at input or data on a connection.
   int DialogStepIdle() override {
+    WakeForClocksOnShow();
     if (!(g_gameMode & MODE_NETWORK)) return 0;
-    WakeForNetworkClocks();
     TransportIdle();
     if (g_pendingMessageType == NET_MSG_CHAT) {
       HandlePendingMessage();

@@ -253,11 +253,10 @@ void LosToolFromUnit(UnitRecord* unit) {
       NetIdle();
       if (g_pendingMessageType != 0) break;
     }
-    // Nothing new to draw: rest until input, the next edge scroll step or the countdown's next
-    // second.
+    // Nothing new to draw: rest until input or the next edge scroll step.
     if (what == EVENT_NONE && !Moved(MouseMapPoint(), seen)) {
       if (const std::uint32_t* step = edge.Wake()) pf::WakeAt(*step);
-      IdleUntilInputOrTicks(TicksToNextCountdownChange());
+      IdleUntilInput(0);
     }
   }
   EndTool(&line, saved);

@@ -336,8 +336,7 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
       NetIdle();
       if (g_pendingMessageType != 0) break;
     }
-    // Rest until input or the countdown's next second.
-    if (what == EVENT_NONE) IdleUntilInputOrTicks(TicksToNextCountdownChange());
+    if (what == EVENT_NONE) IdleUntilInput(0);
   }
   if (lines != PickLines::kNone) ClearMessageLines();
   SetCursorShape(CURSOR_ARROW);
@@ -365,6 +364,54 @@ UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled) {
   return unit;
 }
 
+namespace {
+
+// The caller's prompt while the cursor read-out takes the first message line: the prompt shows
+// on the second, its two lines as one (what to click, and the way out), rather than being lost
+// under the map coordinates. The pick puts the prompt back as it ends, unless something else has
+// written the lines meanwhile, so that the next pick of a placing loop finds the prompt again and
+// not the read-out.
+class PromptUnderReadout {
+ public:
+  PromptUnderReadout() {
+    Copy(line1_, g_messageLine1);
+    Copy(line2_, g_messageLine2);
+    Copy(joined_, line1_);
+    if (line2_[0] == '\0') return;
+    std::size_t n = std::strlen(joined_);
+    while (n > 0 && joined_[n - 1] == ' ') joined_[--n] = '\0';
+    if (n > 0) std::strncat(joined_, "  ", sizeof joined_ - 1 - n);
+    std::strncat(joined_, line2_, sizeof joined_ - 1 - std::strlen(joined_));
+  }
+  ~PromptUnderReadout() {
+    if (shown_ && std::strcmp(g_messageLine1, readout_) == 0 &&
+        std::strcmp(g_messageLine2, joined_) == 0) {
+      SetMessageLines(0, 0, 0, 0, 0, line1_, line2_);
+    }
+  }
+  PromptUnderReadout(const PromptUnderReadout&) = delete;
+  PromptUnderReadout& operator=(const PromptUnderReadout&) = delete;
+
+  void Show(PackedPoint mouse) {
+    ShowPointReadout(mouse, joined_);
+    Copy(readout_, g_messageLine1);
+    shown_ = true;
+  }
+
+ private:
+  static void Copy(char (&to)[sizeof g_messageLine1], const char* from) {
+    std::strncpy(to, from, sizeof to - 1);
+    to[sizeof to - 1] = '\0';
+  }
+  char line1_[sizeof g_messageLine1] = {};
+  char line2_[sizeof g_messageLine1] = {};
+  char joined_[sizeof g_messageLine1] = {};
+  char readout_[sizeof g_messageLine1] = {};
+  bool shown_ = false;
+};
+
+}  // namespace
+
 int PickMapPoint(PackedPoint* out, int cursor) {
   *out = PackedPoint{};
   if (g_mainWindow == nullptr) return 0;
@@ -372,11 +419,7 @@ int PickMapPoint(PackedPoint* out, int cursor) {
   SetCursorShape(cursor);
   int taken = 0;
   PackedPoint lastMouse = {-32768, -32768};
-  // The caller's prompt: the read-out takes the first line, so the prompt moves to the second
-  // rather than being lost under the map coordinates.
-  char prompt[sizeof g_messageLine1] = {};
-  std::memcpy(prompt, g_messageLine1, sizeof prompt);
-  prompt[sizeof prompt - 1] = '\0';
+  PromptUnderReadout prompt;
   for (;;) {
     const int what = GetNextEvent(-1, &g_event, 0, nullptr);
     bool done = false;
@@ -408,12 +451,7 @@ int PickMapPoint(PackedPoint* out, int cursor) {
       PackedPoint mouse;
       GetMouse(&mouse);
       if ((mouse.h != lastMouse.h || mouse.v != lastMouse.v) && PointInRect(mouse, g_mapRect)) {
-        ShowPointReadout(mouse);
-        if (prompt[0] != '\0') {
-          char readout[sizeof g_messageLine1];
-          std::memcpy(readout, g_messageLine1, sizeof readout);
-          SetMessageLines(1, 0, 0, 0, 0, readout, prompt);
-        }
+        prompt.Show(mouse);
       }
       lastMouse = mouse;
     }

@@ -173,7 +173,7 @@ int WaitForMarkerClick() {
       if (g_pendingMessageType != 0) return 99;
     }
     if (what == EVENT_NONE) {
-      WakeForNetworkClocks();
+      WakeForClocksOnShow();
       pf::WaitLeavingKeys();
     }
   }

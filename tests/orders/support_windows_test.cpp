@@ -157,7 +157,7 @@ TEST_F(SupportWindows, AMarkedTargetIsFiredOnInTheNextCombatPhase) {
 }
 
 // With the cursor read-out on, the map coordinates take the first message line and the
-// target prompt stays on the second.
+// target prompt, with its way out, stays on the second.
 TEST_F(SupportWindows, TheTargetPromptStaysShownBesideTheCursorReadout) {
   ArtilleryRecord* r = OffMapBattery(1002);
   ASSERT_NE(r, nullptr);
@@ -184,7 +184,7 @@ TEST_F(SupportWindows, TheTargetPromptStaysShownBesideTheCursorReadout) {
   g_cursorReadout = 0;
   EXPECT_TRUE(script().ScriptExhausted());
   EXPECT_EQ(line1.rfind("UTM ", 0), 0u) << line1;
-  EXPECT_EQ(line2, " Click to set target point");
+  EXPECT_EQ(line2, " Click to set target point  Touch a key or right click to cancel.");
   EXPECT_EQ(r->target.h, target.h);
 }
 

@@ -19,6 +19,9 @@
 #include "platform/ui/draw.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/window.h"
+#include "setup/ui/engineering_tools.h"
+#include "shell/alerts.h"
+#include "shell/cursors.h"
 #include "shell/los_tool.h"
 #include "shell/map_interaction.h"
 #include "shell/status_bar.h"
@@ -199,24 +202,93 @@ TEST_F(TimedOrdersRest, ANetworkGameLooksAtTheNetworkEveryQuarterSecond) {
   ExpectEachRestShowsItsSecond(counting);
 }
 
-// The pickers a player may stay in during a timed phase (a unit to pick, the line of sight from
-// a unit) show the countdown too: with the mouse still they rest until its next second, and each
-// rest shows the second it stands for.
-TEST_F(TimedOrdersRest, ThePickersRestUntilTheCountdownsNextSecond) {
+// Every loop a player may stay in during a timed phase (a unit or a point to pick, the line
+// of sight, a drag, the hand, a stack, an alert or a menu to answer) shows the countdown too:
+// with the mouse still it rests until the countdown's next second, and each rest shows the
+// second it stands for. A case goes on three seconds in each of its steps: the player's actions
+// come one at each three seconds (a press, a release, a click), the last one ending the loop.
+TEST_F(TimedOrdersRest, EveryLoopAPlayerWaitsInRestsUntilTheCountdownsNextSecond) {
   UnitRecord* unit = g_forces[FORCE_BLUE].units;
   while (unit != nullptr && unit->state != UNIT_ON_MAP) unit = unit->next;
   ASSERT_NE(unit, nullptr);
+  const pf::Point still = pf::ClientToScreen(
+      g_mainWindow->window,
+      pf::ToDevice(*g_mainWindow->dc, pf::Point{unit->position.h + 30, unit->position.v + 20}));
+  using Action = std::function<void()>;
+  const Action click = [still] { pf::Headless().Click(still.x, still.y); };
+  const Action press = [] { pf::Headless().MouseDown(); };
+  const Action release = [] { pf::Headless().MouseUp(); };
+  const Action escape = [] { pf::Headless().PressKey(pf::kVkEscape); };
+  // The press of a drag that the loop begins with, taken in before it starts.
+  const auto pressed = [] {
+    pf::Headless().MouseDown();
+    pf::Message m;
+    while (pf::PeekMessage(&m, true) && m.kind != pf::kMsgLButtonDown) {
+    }
+  };
   const struct Case {
     const char* loop;
     std::function<void()> run;
+    std::vector<Action> actions;
   } cases[] = {
       {"unit picker",
        [] {
          int cancelled = 0;
          PortRecord* window = nullptr;
          PickUnitByClick(nullptr, 0, &cancelled, 0, &window);
-       }},
-      {"line of sight from a unit", [unit] { LosToolFromUnit(unit); }},
+       },
+       {click}},
+      {"line of sight from a unit", [unit] { LosToolFromUnit(unit); }, {click}},
+      {"map point pick",
+       [] {
+         PackedPoint point;
+         PickMapPoint(&point, CURSOR_PICK);
+       },
+       {click}},
+      {"map point pick with the cursor read-out",
+       [] {
+         g_cursorReadout = 1;
+         PackedPoint point;
+         PickMapPoint(&point, CURSOR_PICK);
+         g_cursorReadout = 0;
+       },
+       {click}},
+      {"line of sight from a point: the start, then the drag", [] { LosToolFromPoint(0); },
+       {press, release}},
+      {"hand scroll: the press, then the release", [] { HandScroll(); }, {press, release}},
+      {"rubber band",
+       [pressed, still] {
+         pressed();
+         ShortRect band;
+         PackedPoint start;
+         start.h = std::int16_t(still.x);
+         start.v = std::int16_t(still.y);
+         TrackRubberBand(&band, start, g_mainWindow);
+       },
+       {release}},
+      {"stack picker",
+       [still] {
+         g_event.where.h = std::int16_t(still.x);
+         g_event.where.v = std::int16_t(still.y);
+         PickFromStack();
+       },
+       {click}},
+      {"umpire tool point pick",
+       [] {
+         PackedPoint point;
+         PortRecord* window = nullptr;
+         PickToolPoint(&point, &window);
+       },
+       {click}},
+      {"alert", [] { ShowAlert(1, 0, 0, 0, 0, 0, 0, "Alert"); }, {escape}},
+      {"popup menu",
+       [still] {
+         g_event.where.h = std::int16_t(still.x);
+         g_event.where.v = std::int16_t(still.y);
+         const char texts[2][64] = {"One", "Two"};
+         ShowPopupMenu(2, texts, 0);
+       },
+       {escape}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loop);
@@ -225,17 +297,13 @@ TEST_F(TimedOrdersRest, ThePickersRestUntilTheCountdownsNextSecond) {
     g_ordersTimeLimit = 60;
     g_ordersTimeExpired = 0;
     RestartOrdersDeadline();
-    const pf::Point still = pf::ClientToScreen(
-        g_mainWindow->window,
-        pf::ToDevice(*g_mainWindow->dc, pf::Point{unit->position.h + 30, unit->position.v + 20}));
     pf::Headless().MoveMouse(still.x, still.y);
-    // Three seconds with the mouse still, then a click ends the loop.
+    // Three seconds with the mouse still before each action.
     const std::uint32_t start = TickCount();
-    bool clicked = false;
-    display.whileTimePasses = [start, still, &clicked] {
-      if (clicked || TickCount() - start < 180) return;
-      clicked = true;
-      pf::Headless().Click(still.x, still.y);
+    std::size_t done = 0;
+    display.whileTimePasses = [start, &c, &done] {
+      if (done >= c.actions.size() || TickCount() - start < 180 * (done + 1)) return;
+      c.actions[done++]();
     };
     try {
       c.run();
@@ -243,12 +311,13 @@ TEST_F(TimedOrdersRest, ThePickersRestUntilTheCountdownsNextSecond) {
       ADD_FAILURE() << "the loop waited without a time: " << e.what();
       pf::Headless().ClearScript();
     }
-    pf::Message m;  // the click's release, left for the loop after the picker
+    pf::Message m;  // what the loop left for the loop after it (a release)
     while (pf::PeekMessage(&m, true) && m.kind != pf::kMsgPaint) {
     }
-    EXPECT_TRUE(clicked);
-    EXPECT_GE(display.rests.size(), 3u);
-    EXPECT_LE(display.rests.size(), 6u);
+    EXPECT_EQ(done, c.actions.size()) << "the loop ended before the player's actions";
+    const std::size_t seconds = 3 * c.actions.size();
+    EXPECT_GE(display.rests.size(), seconds);
+    EXPECT_LE(display.rests.size(), seconds + 3);
     // A rest for each second, none longer than its second, and the countdown on show changes
     // from one second to the next.
     for (std::size_t i = 0; i < display.rests.size(); ++i) {

@@ -41,6 +41,8 @@
 #include "shell/map_overlays.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
+#include "shell/status_bar.h"
+#include "shell/alerts.h"
 #include "shell/shell_fixture.h"
 #include "toolbox/ui/scrolling_list.h"
 
@@ -335,6 +337,59 @@ TEST_F(EngineeringWindows, ObstaclesArePlacedUntilARightClickAndRemovedOnePerCli
   EXPECT_EQ(g_obstacles, second);
   EXPECT_EQ(g_messageLine1[0], '\0');
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// The message lines of the status bar as the player sees them.
+pf::Surface MessageLinesOnScreen() {
+  const ShortRect strip = StatusStripRect();
+  const pf::Point from =
+      OnScreen(g_mainWindow, strip.left + STATUS_CLOCK_WIDTH, strip.top);
+  const pf::Point to = OnScreen(g_mainWindow, strip.right, strip.bottom);
+  const pf::Surface& desktop = pf::ComposeDesktop();
+  pf::Surface out(to.x - from.x, to.y - from.y);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      if (desktop.InBounds(from.x + x, from.y + y)) out.At(x, y) = desktop.At(from.x + x, from.y + y);
+    }
+  }
+  return out;
+}
+
+// With the cursor read-out on, every obstacle the loop places is picked under the read-out and
+// the loop's own prompt with its way out, not under the read-out twice from the second on.
+TEST_F(EngineeringWindows, EachObstaclePickShowsTheReadoutAboveThePromptAndItsWayOut) {
+  g_cursorReadout = 1;
+  const int points[3][2] = {{300, 300}, {340, 320}, {380, 300}};
+  std::vector<pf::Surface> seen(3);
+  std::vector<Step> steps = {Item(1)};
+  for (int i = 0; i < 3; ++i) {
+    const int h = points[i][0], v = points[i][1];
+    steps.push_back([h, v, i, &seen] {
+      const pf::Point p = MapPointOnScreen(h, v);
+      pf::Headless().MoveMouse(p.x, p.y);
+      pf::Headless().Wait(50);
+      pf::Headless().Call([i, &seen] { seen[i] = MessageLinesOnScreen(); });
+    });
+    steps.push_back(Map(h, v));
+  }
+  steps.push_back(Map(300, 300, pf::MouseButton::kRight));
+  Steps(steps);
+  ASSERT_EQ(ObstacleTool(FORCE_BLUE, ENGINEERING_BUILD_OBSTACLE), 0);
+  g_cursorReadout = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(Count(g_obstacles), 3);
+  // What each pick should have shown: the read-out of its point over the prompt.
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ShowPointReadout(PackedPoint{std::int16_t(points[i][1]), std::int16_t(points[i][0])});
+    const std::string readout = g_messageLine1;
+    SetMessageLines(1, 0, 0, 0, 0, readout.c_str(),
+                    "Click on map where obstacle is to be placed.  "
+                    "Touch a key or right click to cancel.");
+    EXPECT_TRUE(MessageLinesOnScreen().pixels == seen[i].pixels)
+        << "the pick at (" << points[i][0] << ", " << points[i][1] << ") showed other lines";
+  }
+  ClearMessageLines();
 }
 
 TEST_F(EngineeringWindows, ARemoveToolLeavesTheOpponentsEntrenchmentInAHotSeatGame) {

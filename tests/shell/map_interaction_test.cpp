@@ -607,6 +607,64 @@ TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlock
   EXPECT_EQ(pf::GetCursor().kind, pf::CursorKind::kArrow);
 }
 
+// With the cursor read-out on, the map coordinates take the first message line and the prompt of
+// the loop that picks moves to the second, its two lines as one: at every pick of a placing loop,
+// not only the first, whatever the read-out showed at the pick before; between the picks and
+// after the last the prompt is back as the loop set it.
+TEST_F(MapInteraction, EveryPickOfAPlacingLoopKeepsItsOwnPromptUnderTheReadout) {
+  const std::string cancel = "Touch a key or right click to cancel.";
+  const struct Case {
+    const char* line1;
+    const char* line2;
+    std::string shown;  // line 2 under the read-out
+  } cases[] = {
+      {"Click on map where obstacle is to be placed.", cancel.c_str(),
+       "Click on map where obstacle is to be placed.  " + cancel},
+      {"Click on map where bridge is to be placed.  ", cancel.c_str(),
+       "Click on map where bridge is to be placed.  " + cancel},
+      {" Click to set target point", "", " Click to set target point"},
+      {"", cancel.c_str(), cancel},
+      {"", "", ""},
+  };
+  g_cursorReadout = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line1);
+    auto& script = pf::Headless();
+    script.ClearScript();
+    const int points[3][2] = {{100, 80}, {160, 120}, {220, 90}};
+    std::vector<std::string> line1(3), line2(3), between;
+    for (int i = 0; i < 3; ++i) {
+      const pf::Point at = pf::ClientToScreen(g_mainWindow->window, {points[i][0], points[i][1]});
+      script.MoveMouse(at.x, at.y);
+      script.Wait(50);
+      script.Call([&, i] {
+        line1[i] = g_messageLine1;
+        line2[i] = g_messageLine2;
+      });
+      script.Click(at.x, at.y);
+    }
+    script.PressKey(pf::kVkEscape);
+    SetMessageLines(1, 0, 0, 0, 0, c.line1, c.line2);
+    PackedPoint point;
+    int picks = 0;
+    while (PickMapPoint(&point, CURSOR_PICK) != 0) {
+      ++picks;
+      between.push_back(std::string(g_messageLine1) + "|" + g_messageLine2);
+    }
+    EXPECT_EQ(picks, 3);
+    EXPECT_TRUE(script.ScriptExhausted());
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(line1[i].rfind("UTM ", 0), 0u) << "pick " << i << ": " << line1[i];
+      EXPECT_EQ(line2[i], c.shown) << "pick " << i;
+    }
+    const std::string prompt = std::string(c.line1) + "|" + c.line2;
+    for (const std::string& lines : between) EXPECT_EQ(lines, prompt);
+    EXPECT_EQ(std::string(g_messageLine1) + "|" + g_messageLine2, prompt) << "after the last";
+  }
+  g_cursorReadout = 0;
+  ClearMessageLines();
+}
+
 TEST_F(MapInteraction, HandScrollingFollowsTheHandUntilTheSpaceKey) {
   SetView(200, 150);
   SetCursorShape(11775);  // the program's hand
