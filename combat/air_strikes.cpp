@@ -613,7 +613,7 @@ void ApplyBombEffects(AirSortieRecord* s, int applyLossesNow) {
     int any = 0;
     for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
       if (!BombMayHit(u) || DistanceMeters(u->position, s->aim) > s->bombRadius) continue;
-      if (strike.StruckAlready(u)) continue;
+      if (!strike.Strikes(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0 &&
           RidersTakeEffect(u, tables) != 0)
         any = 1;

@@ -9,14 +9,17 @@
 #include "gamedata/units.h"
 
 // A unit split off while the effect is applied (a damaged element, a rider that no longer fits
-// aboard) is appended to its force's list, inside the area, where the effect's walk would meet
-// it again; a rider set down from its tank may stand later in the list than the tank. The effect
-// struck each already, as part of its unit or aboard: it strikes neither again.
+// aboard, a passenger set down from a damaged carrier) is appended to its force's list, inside
+// the area, where the effect's walk would meet it again; a rider set down from its tank may stand
+// later in the list than the tank. What was split off a unit the effect had struck was struck with
+// it, and is passed over; what was split off a unit the effect had not reached yet (passengers set
+// down from a carrier) is struck when the walk meets it, once.
 class AreaStrike {
  public:
   // Notes each force's last unit as the effect goes off: whatever stands after it was made since.
-  // In a combat step the index's array of a force's units gives the last at once.
-  AreaStrike() {
+  // In a combat step the index's array of a force's units gives the last at once. The newest
+  // effect is the one told of the units combat makes while it lasts.
+  AreaStrike() : outer_(active_) {
     for (int f = 1; f < FORCE_SLOTS; ++f) {
       if (const PlaceEntries* e = StandingPlaceEntriesOf(f); e != nullptr) {
         last_[f] = e->units.empty() ? nullptr : e->units.back();
@@ -24,14 +27,39 @@ class AreaStrike {
       }
       for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) last_[f] = u;
     }
+    active_ = this;
+  }
+  ~AreaStrike() { active_ = outer_; }
+  AreaStrike(const AreaStrike&) = delete;
+  AreaStrike& operator=(const AreaStrike&) = delete;
+
+  // True when the effect strikes the unit now (noted as struck); false when it struck it already.
+  bool Strikes(const UnitRecord* u) {
+    if (StruckAlready(u)) return false;
+    struck_.push_back(u);
+    return true;
   }
 
-  // A rider the effect struck aboard its carrier.
-  void NoteRider(const UnitRecord* u) { riders_.push_back(u); }
-
-  // Split off since the effect went off, or struck already as a rider.
+  // Struck already: in the walk or aboard, or split off a unit that was. A unit made since the
+  // effect went off whose origin the effect was not told of counts as struck.
   bool StruckAlready(const UnitRecord* u) const {
-    if (std::find(riders_.begin(), riders_.end(), u) != riders_.end()) return true;
+    if (Holds(struck_, u)) return true;
+    if (Holds(unreached_, u)) return false;
+    return MadeSince(u);
+  }
+
+  // Combat made `made` out of `from` (an element split off, a passenger set down) while the
+  // effect is applied: it shares whether its origin was struck.
+  static void NoteMade(const UnitRecord* made, const UnitRecord* from) {
+    if (active_ == nullptr || made == nullptr || made == from) return;
+    (active_->StruckAlready(from) ? active_->struck_ : active_->unreached_).push_back(made);
+  }
+
+ private:
+  static bool Holds(const std::vector<const UnitRecord*>& list, const UnitRecord* u) {
+    return std::find(list.begin(), list.end(), u) != list.end();
+  }
+  bool MadeSince(const UnitRecord* u) const {
     if (u->force < 1 || u->force >= FORCE_SLOTS) return false;
     const UnitRecord* p = last_[u->force] != nullptr ? last_[u->force]->next
                                                      : g_forces[u->force].units;
@@ -40,7 +68,9 @@ class AreaStrike {
     return false;
   }
 
- private:
+  static inline AreaStrike* active_ = nullptr;
+  AreaStrike* outer_;
   const UnitRecord* last_[FORCE_SLOTS] = {};
-  std::vector<const UnitRecord*> riders_;
+  std::vector<const UnitRecord*> struck_;     // struck, or split off what was
+  std::vector<const UnitRecord*> unreached_;  // made since out of what the effect had not struck
 };

@@ -159,7 +159,7 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
       if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
-      if (PointInRect(u->position, square) == 0 || strike.StruckAlready(u)) continue;
+      if (PointInRect(u->position, square) == 0 || !strike.Strikes(u)) continue;
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
         any = BlastOnCarrier(item, u) != 0 || any;
       any = BlastEffectOnUnit(item, u) != 0 || any;
@@ -225,10 +225,7 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
-    if (s_blastStrike != nullptr) {
-      if (s_blastStrike->StruckAlready(p)) return;
-      s_blastStrike->NoteRider(p);
-    }
+    if (s_blastStrike != nullptr && !s_blastStrike->Strikes(p)) return;
     if (BlastEffectOnUnit(item, p) == 0) return;
     // Any rider hit counts, so that its force's losses are applied now.
     result = 1;

@@ -290,10 +290,7 @@ int RidersTakeEffect(UnitRecord* carrier, const EffectTables& t) {
   UnloadAllCargo(carrier, 2);
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if ((u->flags3 & FLAGS3_BOARD_AGAIN) == 0) continue;
-    if (t.strike != nullptr) {
-      if (t.strike->StruckAlready(u)) continue;
-      t.strike->NoteRider(u);
-    }
+    if (t.strike != nullptr && !t.strike->Strikes(u)) continue;
     // Riders lose the elements their remaining persons no longer fill.
     if (UnitEffect(u, t) == 0) continue;
     affected = 1;
@@ -467,7 +464,7 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
     };
     ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
                     [&](UnitRecord* u) {
-      if (!SalvoMayHit(u) || strike.StruckAlready(u)) return true;
+      if (!SalvoMayHit(u) || !strike.Strikes(u)) return true;
       // A rider left without persons stays set down until its force's losses take it away.
       if (RidesOnTank(u) && RidersTakeEffect(u, tables) != 0) any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;

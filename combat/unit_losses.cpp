@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/air_defence.h"
+#include "combat/area_strike.h"
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
 #include "combat/engagement_range.h"
@@ -160,10 +161,11 @@ void CargoCasualties(UnitRecord* c, int n, CargoRule rule) {
 
 // A unit made in combat takes the id's high half from the PIN of the unit it came from, not from
 // this computer's: every computer of a game computes the same combat and must name the new unit
-// the same way.
+// the same way. An area effect going off is told where the unit came from.
 UnitRecord* SameOnEverySeat(UnitRecord* made, const UnitRecord* from) {
   if (made != nullptr && made != from)
     made->unitId = (made->unitId & 0xFFFFu) | (static_cast<uint32_t>(from->pin) << 16);
+  AreaStrike::NoteMade(made, from);
   return made;
 }
 

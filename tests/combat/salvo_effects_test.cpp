@@ -392,7 +392,9 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
   // into elements. What is split off goes to the end of its force's list, inside the area, where
   // the effect's pass would meet it again; a rider set down after its tank in the list would be
   // met there too. The effect struck each already, as part of its unit or aboard its tank: every
-  // unit is struck (flashed) at most once, and nothing the effect made is struck at all.
+  // unit is struck (flashed) at most once. Passengers a damaged carrier sets down and splits before
+  // the walk reaches them were not struck aboard: each element of theirs is struck once where it
+  // stands.
   using fire::kSniper;
   struct Effect {
     const char* what;
@@ -413,6 +415,7 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
     const char* what;
     int damageLetters;  // -1: not counted
     std::function<void(PackedPoint)> place;
+    bool setDown = false;  // passengers set down before the walk reaches them
   } targets[] = {
       {"a vehicle of three elements", 3,
        [](PackedPoint at) { Place(FORCE_BLUE, kCarrier, 3, at.h, at.v); }},
@@ -434,12 +437,22 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
          UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, at.h, at.v);
          fire::Board(Place(FORCE_BLUE, kSquad, 2, at.h, at.v), tank);
        }},
+      {"passengers set down from a carrier that loses an element, listed after it", -1,
+       [](PackedPoint at) {
+         // Six seats a vehicle: once one of the three is split off, the squad of 18 no longer
+         // fits and is split into elements of 9, which no single vehicle holds, before the
+         // effect's walk reaches it. (The other rows' carriers carry nobody.)
+         T(kCarrier).troopCapacity = 6;
+         UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 3, at.h, at.v);
+         fire::Board(Place(FORCE_BLUE, kSquad, 2, at.h, at.v), carrier);
+       },
+       true},
   };
   int h = 100;
   for (const Effect& effect : effects) {
     for (const Target& target : targets) {
       SCOPED_TRACE(std::string(effect.what) + " on " + target.what);
-      h += 30;  // well apart, so each case meets only its own units
+      h += 24;  // apart, and each case moves its units off the map for the next
       const PackedPoint at = At(h, 200);
       target.place(at);
       std::set<std::uint32_t> before;
@@ -457,9 +470,23 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
         letters += line.rfind("letter D", 0) == 0;
       }
       EXPECT_FALSE(flashes.empty()) << "the effect struck nothing";
+      std::map<std::uint32_t, const UnitRecord*> standing;
+      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+        if (InPlay(u) && u->state != UNIT_OFF_MAP && PointsEqual(u->position, at))
+          standing[u->unitId] = u;
       for (const auto& [id, n] : flashes) {
         EXPECT_EQ(n, 1) << "unit " << id << " struck more than once";
-        EXPECT_EQ(before.count(id), 1u) << "unit " << id << " split off by the effect was struck";
+        const bool setDownUnstruck = target.setDown && standing.count(id) != 0 &&
+                                     standing[id]->typeId == kSquad;
+        EXPECT_TRUE(before.count(id) == 1 || setDownUnstruck)
+            << "unit " << id << " split off what the effect struck was struck";
+      }
+      if (target.setDown) {
+        for (const auto& [id, u] : standing)
+          if (u->typeId == kSquad)
+            EXPECT_EQ(flashes[id], 1) << "passengers " << id << (before.count(id) ? "" : ", split off,")
+                                      << " set down with " << int(u->elements)
+                                      << " elements, never struck";
       }
       if (target.damageLetters >= 0) {
         EXPECT_EQ(letters, target.damageLetters);
