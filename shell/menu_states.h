@@ -4,10 +4,11 @@
 
 // Loads the menu bar in the chosen language, keeps its handles and restores its check marks.
 void LoadMainMenu();
-// Checks the menu items that show a setting as the settings stand (after a load, say).
+// Checks every menu item that shows a setting as the settings stand: the one place that sets
+// them all (at start-up and after every load).
 void CheckMenuMarks();
 // Checks the Plotting menu's items for what the map plots (a replay or a switch of force may
-// change it).
+// change it); never in a combat phase, which takes the plots off the map and their marks off.
 void CheckPlottingMarks();
 // Greys the titles of the menu bar and redraws it; modal windows call it before they run.
 void DisableMenuBar();
