@@ -201,21 +201,11 @@ void DisableOrderGivingItems() {
 
 namespace {
 
-// How many open windows hold the menu bar greyed.
+// How many holds of the menu bar live now.
 int g_menuHoldingWindows = 0;
 
-}  // namespace
-
-MenusHeldGreyed::MenusHeldGreyed() {
-  ++g_menuHoldingWindows;
-  DisableMenuBar();
-}
-
-MenusHeldGreyed::~MenusHeldGreyed() {
-  --g_menuHoldingWindows;
-  UpdateMenusForState();
-}
-
+// True when every title of the bar is greyed: a hold (or a command around it) has it greyed;
+// every state of the game itself leaves File on.
 bool MenuBarGreyed() {
   if (g_mainWindow == nullptr) return false;
   pf::Menu bar = pf::GetMenu(g_mainWindow->window);
@@ -228,8 +218,16 @@ bool MenuBarGreyed() {
   return true;
 }
 
-void UpdateMenusAfterInnerWindow(bool barWasGreyed) {
-  if (barWasGreyed) {
+}  // namespace
+
+MenusHeldGreyed::MenusHeldGreyed() : foundGreyed_(MenuBarGreyed()) {
+  ++g_menuHoldingWindows;
+  DisableMenuBar();
+}
+
+MenusHeldGreyed::~MenusHeldGreyed() {
+  --g_menuHoldingWindows;
+  if (foundGreyed_) {
     DisableMenuBar();
   } else {
     UpdateMenusForState();
