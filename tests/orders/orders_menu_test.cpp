@@ -208,8 +208,8 @@ TEST_F(LoadedGameMenus, EveryMarkFollowsTheSettingTheLoadLeft) {
     ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
     g_autoSaveMode = autoSave;
     for (const Mark& mark : marks) {
-      if (mark.carried) mark.set(!on);
       CheckMenuItemFlag(*mark.menu, mark.item, !mark.setting());
+      if (mark.carried) mark.set(!on);
     }
     std::string saved;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
