@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gamedata/terrain_grid.h"
@@ -86,7 +87,7 @@ void RestAsTheDialogBeneath(PortRecord* alert) {
 }
 
 // The common body of the one-button alerts; the deadline (ticks, 0 none) ends it as OK.
-void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const char* text,
+void RunOneButtonAlert(int width, int height, int soundId, const char* text,
                        std::uint32_t deadline) {
   SetCursorShape(CURSOR_ARROW);
   PortRecord* saved = g_currentPort;
@@ -94,7 +95,6 @@ void RunOneButtonAlert(int greyMenus, int width, int height, int soundId, const 
   if (dialog == nullptr) return;
   RestAsTheDialogBeneath(dialog);
   SetCurrentPort(dialog);
-  if (greyMenus) DisableMenuBar();
   dialog->defaultItem = AddOkButton(dialog, width - 60, height - 30, width - 10, height - 10);
   AddAlertText(dialog, width, height, text);
   if (soundId != 0) PlayResourceSound(soundId);
@@ -154,20 +154,21 @@ void IdleWithPaintPending() {
 
 void ShowAlert(int greyMenus, int redrawMap, int width, int height, int soundId, int textBase,
                int textOffset, const char* text) {
-  const bool barWasGreyed = MenuBarGreyed();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   const std::uint32_t deadline = NetworkGame() ? DeadlineIn(5) : 0;
   if (width == 0) width = ALERT_DEFAULT_WIDTH;
   if (height == 0) height = ALERT_DEFAULT_HEIGHT;
   char message[256];
   AlertText(message, textBase, textOffset, text);
-  RunOneButtonAlert(greyMenus, width, height, soundId, message, deadline);
+  RunOneButtonAlert(width, height, soundId, message, deadline);
   if (redrawMap) RedrawMapWindow();
-  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
 }
 
 void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, int soundId,
                           int textBase, int textOffset, const char* text, int seconds) {
-  const bool barWasGreyed = MenuBarGreyed();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   if (width == 0) width = ALERT_DEFAULT_WIDTH;
   if (height == 0) height = ALERT_DEFAULT_HEIGHT;
   char message[256];
@@ -177,7 +178,7 @@ void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, i
     PlayClickSound();
   }
   pf::Window front = pf::GetActiveWindow();
-  RunOneButtonAlert(greyMenus, width, height, soundId, message, DeadlineIn(seconds));
+  RunOneButtonAlert(width, height, soundId, message, DeadlineIn(seconds));
   if (front != nullptr && pf::IsWindow(front)) pf::BringWindowToTop(front);
   RedrawMenuBar();
   if (redrawMap) {
@@ -185,20 +186,19 @@ void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, i
   } else if (g_currentPort != nullptr) {
     InvalidatePortRect(g_currentPort, &g_currentPort->portRect);
   }
-  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
 }
 
 int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int giveWay, int width,
                        int height, const char* text, const char* button1, const char* button2) {
   SetCursorShape(CURSOR_ARROW);
-  const bool barWasGreyed = MenuBarGreyed();
   const std::uint32_t deadline = NetworkGame() ? DeadlineIn(netTimeoutSeconds) : 0;
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (dialog == nullptr) return ALERT_TIMED_OUT;
   RestAsTheDialogBeneath(dialog);
   SetCurrentPort(dialog);
-  if (greyMenus) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   SetPortFont(3, 10, 0);
   const int width1 = StringWidth(button1 ? button1 : "") + 10;
   const int width2 = StringWidth(button2 ? button2 : "") + 10;
@@ -234,7 +234,7 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
   }
   DisposeProgramWindow(dialog);
   SetCurrentPort(saved);
-  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
+  holdMenus.reset();
   return result;
 }
 

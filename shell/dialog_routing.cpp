@@ -1,6 +1,7 @@
 #include "shell/dialog_routing.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "gamedata/game_globals.h"
@@ -124,18 +125,10 @@ class GameDialogRouting final : public DialogRouting {
 
   // A file dialog or standard alert may open inside a window that holds the bar greyed: it
   // leaves the bar to that window.
-  void GreyMenusForDialog() override {
-    barWasGreyed_.push_back(MenuBarGreyed());
-    DisableMenuBar();
-  }
+  void GreyMenusForDialog() override { holds_.push_back(std::make_unique<MenusHeldGreyed>()); }
 
   void RestoreMenusAfterDialog() override {
-    bool wasGreyed = false;
-    if (!barWasGreyed_.empty()) {
-      wasGreyed = barWasGreyed_.back();
-      barWasGreyed_.pop_back();
-    }
-    UpdateMenusAfterInnerWindow(wasGreyed);
+    if (!holds_.empty()) holds_.pop_back();
   }
 
   PortRecord* FloatingWindowOfKind(int windowKind) override {
@@ -145,9 +138,8 @@ class GameDialogRouting final : public DialogRouting {
   }
 
  private:
-  // For each file dialog or standard alert open now, innermost last: whether the whole bar was
-  // greyed as it opened.
-  std::vector<bool> barWasGreyed_;
+  // The hold of each file dialog or standard alert open now, innermost last.
+  std::vector<std::unique_ptr<MenusHeldGreyed>> holds_;
 };
 
 GameDialogRouting g_gameDialogRouting;

@@ -137,7 +137,6 @@ int AskForcePassword(int force, int redraw) {
   char accepted[PASSWORD_FIELD_SIZE] = {};
   const int result = RunPrompt(force, accepted);
   if (redraw != 0) RedrawMapWindow();
-  UpdateMenusForState();
   if (result != 0) {
     std::memcpy(g_enteredPasswords[force], accepted, PASSWORD_FIELD_SIZE);
     if (g_replayState != 0) {

@@ -12,16 +12,17 @@
 #include "toolbox/texts.h"
 
 #include <cstring>
+#include <optional>
 
 int ListChoiceWindow(int greyMenus, int width, int height, const char* title,
                      const char (*texts)[64], int count, int* row, const PackedPoint* topLeft) {
   if (count <= 0 || texts == nullptr) return 0;
   if (width <= 0) width = 320;
   if (height <= 0) height = 300;
-  const bool barWasGreyed = MenuBarGreyed();
   PortRecord* d = NewMockDialog(DIALOG_OK_CANCEL, width, height, title, topLeft);
   if (d == nullptr) return 0;
-  if (greyMenus != 0) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus != 0) holdMenus.emplace();
   PortRecord* saved = g_currentPort;
   SetCurrentPort(d);
   ShortRect r;
@@ -72,6 +73,5 @@ int ListChoiceWindow(int greyMenus, int width, int height, const char* title,
   DisposeProgramWindow(d);
   SetCurrentPort(saved == d ? nullptr : saved);
   RedrawMapWindow();
-  if (greyMenus != 0) UpdateMenusAfterInnerWindow(barWasGreyed);
   return chosen;
 }

@@ -160,9 +160,8 @@ void ToggleScrollBars() {
 }
 
 void RunLosCheck(int thermal) {
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   LosToolFromPoint(thermal);
-  UpdateMenusForState();
 }
 
 }  // namespace

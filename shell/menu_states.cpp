@@ -22,6 +22,8 @@
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/map_menu.h"
+#include "shell/map_window.h"
+#include "shell/situation_map.h"
 #include "shell/window_table.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/sounds.h"
@@ -103,8 +105,12 @@ void LoadMainMenu() {
 
 void CheckMenuMarks() {
   SetCombatSpeedMenuText();
+  const bool pbm = PlayByMail();
   CheckMenuItemFlag(g_fileMenu, 5, g_autoSaveMode == 5);
   CheckMenuItemFlag(g_fileMenu, 6, g_autoSaveMode == 6);
+  CheckMenuItemFlag(g_fileMenu, 8, pbm && g_pbmOrdersSent != 0);
+  CheckMenuItemFlag(g_fileMenu, 9, pbm && g_pbmOrdersReceived != 0);
+  CheckMenuItemFlag(g_combatMenu, 1, g_ownOrdersDone);
   CheckPlottingMarks();
   CheckMenuItemFlag(g_mapMenu, 16, g_showScrollBars);
   CheckMenuItemFlag(g_mapMenu, 5, g_frameOwnUnits);
@@ -113,22 +119,29 @@ void CheckMenuMarks() {
   CheckMenuItemFlag(g_mapMenu, 6, g_mapHideBits & 8);
   CheckMenuItemFlag(g_mapMenu, 7, g_mapHideBits & 2);
   CheckMenuItemFlag(g_mapMenu, 12, g_viewTerrain);
-  if (g_gridOption != 0) CheckMenuItemFlag(g_mapMenu, 17, 1);
+  CheckMenuItemFlag(g_mapMenu, 17, g_gridOption != 0);
   CheckMenuItemFlag(g_mapMenu, 18, g_gridOption == 2);
-  CheckMenuItemFlag(g_plottingMenu, 8, g_plotWrecks);
+  CheckMenuItemFlag(g_mapMenu, 19, g_situationMapWindow != nullptr);
+  CheckMenuItemFlag(g_mapMenu, 24, g_overlayShown);
+  CheckMenuItemFlag(g_mapMenu, 26, g_placeNamesShown);
+  CheckMenuItemFlag(g_mapMenu, 27, g_terrainAnalysisView);
   CheckMenuItemFlag(g_optionsMenu, 7, g_ordersTimeLimit != 0);
   CheckMenuItemFlag(g_optionsMenu, 20, g_ignoreSetupLimits);
   CheckMenuItemFlag(g_optionsMenu, 2, g_clickSoundOnly);
   CheckMenuItemFlag(g_optionsMenu, 1, g_umpireTools);
+  CheckMenuItemFlag(g_networkMenu, 6, g_gamePaused);
+  CheckMenuItemFlag(g_networkMenu, 8, g_umpireMustStartCombat);
   CheckOrderingForceItem();
   RedrawMenuBar();
 }
 
 void CheckPlottingMarks() {
+  CheckMenuItemFlag(g_plottingMenu, 1, g_plotUnitNames != 0);
   CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
   CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
   CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
   CheckMenuItemFlag(g_plottingMenu, 5, g_plotMinefieldLanes != 0);
+  CheckMenuItemFlag(g_plottingMenu, 8, g_plotWrecks != 0);
 }
 
 void SetCombatSpeedMenuText() {
@@ -188,21 +201,11 @@ void DisableOrderGivingItems() {
 
 namespace {
 
-// How many open windows hold the menu bar greyed.
+// How many holds of the menu bar live now.
 int g_menuHoldingWindows = 0;
 
-}  // namespace
-
-MenusHeldGreyed::MenusHeldGreyed() {
-  ++g_menuHoldingWindows;
-  DisableMenuBar();
-}
-
-MenusHeldGreyed::~MenusHeldGreyed() {
-  --g_menuHoldingWindows;
-  UpdateMenusForState();
-}
-
+// True when every title of the bar is greyed: a hold (or a command around it) has it greyed;
+// every state of the game itself leaves File on.
 bool MenuBarGreyed() {
   if (g_mainWindow == nullptr) return false;
   pf::Menu bar = pf::GetMenu(g_mainWindow->window);
@@ -215,8 +218,16 @@ bool MenuBarGreyed() {
   return true;
 }
 
-void UpdateMenusAfterInnerWindow(bool barWasGreyed) {
-  if (barWasGreyed) {
+}  // namespace
+
+MenusHeldGreyed::MenusHeldGreyed() : foundGreyed_(MenuBarGreyed()) {
+  ++g_menuHoldingWindows;
+  DisableMenuBar();
+}
+
+MenusHeldGreyed::~MenusHeldGreyed() {
+  --g_menuHoldingWindows;
+  if (foundGreyed_) {
     DisableMenuBar();
   } else {
     UpdateMenusForState();

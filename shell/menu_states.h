@@ -4,38 +4,36 @@
 
 // Loads the menu bar in the chosen language, keeps its handles and restores its check marks.
 void LoadMainMenu();
-// Checks the menu items that show a setting as the settings stand (after a load, say).
+// Checks every menu item that shows a setting as the settings stand: the one place that sets
+// them all (at start-up and after every load).
 void CheckMenuMarks();
 // Checks the Plotting menu's items for what the map plots (a replay or a switch of force may
-// change it).
+// change it); never in a combat phase, which takes the plots off the map and their marks off.
 void CheckPlottingMarks();
-// Greys the titles of the menu bar and redraws it; modal windows call it before they run.
+// Greys the titles of the menu bar and redraws it. A window or command that takes input holds
+// the bar greyed with MenusHeldGreyed below, which also puts it back.
 void DisableMenuBar();
-// Sets every menu item for the current state of the game; modal windows call it after they close.
-// While a window that holds the menus greyed is open, the bar stays greyed.
+// Sets every menu item for the current state of the game (after a change of state). While
+// anything holds the bar greyed, the bar stays greyed.
 void UpdateMenusForState();
 
-// Held by every modal window that greys the whole menu bar for as long as it is open (a dialog,
-// a report, a data base window, a help text): a window opened from it and closed again (a file
-// dialog, an alert, another dialog) or a change of state made in it then leaves the bar greyed
-// instead of setting it for the game, and the main window's close request stays refused.
-// Made, it greys the bar; at its end the menus are set for the state the game is in.
+// Held by every window that takes input (a dialog, an alert, a report, a data base window, a
+// help text, a file dialog) and by every command that greys the bar while the player points at
+// the map: for as long as it lives the whole bar stays greyed, whatever else sets the menus for
+// the state meanwhile, and the main window's close request stays refused. Made, it notes how it
+// found the bar and greys it; at its end it puts the bar back as it found it: greyed when it
+// found it greyed (a window or command around it still holds it), otherwise set for the state
+// the game is in then. So holds nest.
 class MenusHeldGreyed {
  public:
   MenusHeldGreyed();
   ~MenusHeldGreyed();
   MenusHeldGreyed(const MenusHeldGreyed&) = delete;
   MenusHeldGreyed& operator=(const MenusHeldGreyed&) = delete;
-};
 
-// True when every title of the bar is greyed: a window that holds the menus is open (every
-// state of the game itself leaves File on).
-bool MenuBarGreyed();
-// What a window that may open inside another one (an alert, a message, a list to choose from,
-// a file dialog) does with the menus as it closes, told whether the whole bar was greyed as it
-// opened: then the window it opened inside still holds the bar, which stays greyed until that
-// one closes; otherwise the menus are set for the state the game is in.
-void UpdateMenusAfterInnerWindow(bool barWasGreyed);
+ private:
+  bool foundGreyed_;
+};
 
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();

@@ -1,5 +1,7 @@
 #include "shell/message_window.h"
 
+#include <optional>
+
 #include "shell/menu_states.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_event_step.h"
@@ -11,12 +13,12 @@ void ShowMessageWindow(int greyMenus, int width, int height, int sound, const ch
                        const char* line2, const char* line3) {
   if (width == 0) width = 300;
   if (height == 0) height = 100;
-  const bool barWasGreyed = MenuBarGreyed();
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
   if (dialog == nullptr) return;
   SetCurrentPort(dialog);
-  if (greyMenus) DisableMenuBar();
+  std::optional<MenusHeldGreyed> holdMenus;
+  if (greyMenus) holdMenus.emplace();
   const char* lines[3] = {line1, line2, line3};
   const int band = (height - 40) / 3;
   for (int i = 0; i < 3; ++i) {
@@ -38,6 +40,6 @@ void ShowMessageWindow(int greyMenus, int width, int height, int sound, const ch
     if (id == 1 || index == HIT_NETWORK_MESSAGE) break;
   }
   DisposeProgramWindow(dialog);
-  if (greyMenus) UpdateMenusAfterInnerWindow(barWasGreyed);
+  holdMenus.reset();
   SetCurrentPort(saved);
 }

@@ -92,7 +92,6 @@ void Show(PortRecord* d) {
 void Close(PortRecord* d, PortRecord* saved) {
   DisposeProgramWindow(d);
   SetCurrentPort(saved == d ? nullptr : saved);
-  UpdateMenusForState();
 }
 
 bool Cancels(int index, std::int32_t id) {

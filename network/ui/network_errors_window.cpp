@@ -43,6 +43,7 @@ void NetworkErrorsWindow(int seconds, int textId) {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, title.c_str(), &g_prefs.infoWindowPos);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);
   AddCloseBoxesAndTitle(d, kWidth, title.c_str());
@@ -74,5 +75,4 @@ void NetworkErrorsWindow(int seconds, int textId) {
   }
   RunTextLinesWindow(w);
   CloseTextLinesWindow(d, saved, nullptr);
-  UpdateMenusForState();
 }

@@ -63,6 +63,7 @@ void NetworkStatusBrief() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 310, 190, "", nullptr);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   std::string address = LoadTextString(6593);
   for (int i = 0; i < 4; ++i) address += std::to_string(g_prefs.netAddress[i]) + ".";
@@ -88,7 +89,6 @@ void NetworkStatusBrief() {
   SetCurrentPort(saved);
   DisposeProgramWindow(d);
   RedrawMapWindow();
-  UpdateMenusForState();
 }
 
 void SelectedUnitsPinDialog(int greyMenus) {

@@ -117,6 +117,7 @@ void SendSoundWindow(NetPlayer* player) {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, title.c_str(),
                                 &g_prefs.infoWindowPos);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   SetPortFont(3, 10, 0);
   AddCloseBoxesAndTitle(d, kWidth, title.c_str());
@@ -162,5 +163,4 @@ void SendSoundWindow(NetPlayer* player) {
   };
   RunTextLinesWindow(w);
   CloseTextLinesWindow(d, saved, &g_prefs.infoWindowPos);
-  UpdateMenusForState();
 }

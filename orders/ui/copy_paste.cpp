@@ -62,8 +62,8 @@ void PasteInto(UnitRecord* unit, int what) {
   }
 }
 
+// The caller holds the bar greyed while the player points at the unit.
 UnitRecord* PickSource() {
-  DisableMenuBar();
   SetMessageLines(1, kPromptCopyFrom, 0, 0, 0, nullptr, nullptr);
   int cancelled = 0;
   UnitRecord* source = PickMapUnit(nullptr, 0, &cancelled);
@@ -108,8 +108,10 @@ void CopyCommand(int force, int what) {
     if (g_ordersWindow != nullptr && g_pasteAvailable != 0) {
       source = g_ordersWindowUnit;
     } else {
-      source = PickSource();
-      UpdateMenusForState();
+      {
+        MenusHeldGreyed holdMenus;
+        source = PickSource();
+      }
       if (g_ordersWindow != nullptr) source = nullptr;  // the window takes no orders now
     }
     if (source != nullptr && source->force == force) {
@@ -134,7 +136,7 @@ void PasteCommand(int force, int what) {
     PlayResourceSound(kSoundAlert);
     return;
   }
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   if (g_ordersWindow != nullptr) {
     if (g_ordersWindowUnit != nullptr && g_ordersWindowUnit->typeId > LAST_MARKER_KIND) {
       PasteInto(g_ordersWindowUnit, what);
@@ -152,24 +154,24 @@ void PasteCommand(int force, int what) {
     }
   }
   ClearMessageLines();
-  UpdateMenusForState();
 }
 
 void GetOrdersFromClickedUnit(UnitRecord* unit, int append) {
   if (unit == nullptr) return;
+  MenusHeldGreyed holdMenus;
   UnitRecord* source = PickSource();
   if (append) g_event.modifiers = static_cast<std::int16_t>(g_event.modifiers | MODIFIER_OPTION);
   if (source != nullptr && source->force == unit->force) {
     CopyOrdersFromUnit(source);
     PasteOrdersToUnit(unit);
   }
-  UpdateMenusForState();
   ClearMessageLines();
 }
 
 void GetOrdersForOrdersWindowUnit() {
   if (g_pasteAvailable == 0 || g_ordersWindowUnit == nullptr) return;
   UnitRecord* unit = g_ordersWindowUnit;
+  MenusHeldGreyed holdMenus;
   UnitRecord* source = PickSource();
   if (g_appendPaste) {
     g_event.modifiers = static_cast<std::int16_t>(g_event.modifiers | MODIFIER_OPTION);
@@ -178,7 +180,5 @@ void GetOrdersForOrdersWindowUnit() {
     CopyOrdersFromUnit(source);
     PasteOrdersToUnit(unit);
   }
-  SetMenusOrdersWindow();
-  ClearMainWindowTopmost();
   ClearMessageLines();
 }

@@ -1,6 +1,7 @@
 // The engineering buttons of the unit orders window: the player points at the work on the map
 // and the order goes into the window's unit's queue.
 #include <cstdint>
+#include <optional>
 
 #include "combat/ui/minefield_windows.h"
 #include "gamedata/order_queue.h"
@@ -31,19 +32,30 @@ void Alert(const char* text) {
   ShowAlert(1, 1, 0, 0, kSoundRefusal, 0, 0, text);
 }
 
-// The window steps aside while the player points at the map.
-void BeginPick(const char* prompt) {
-  DisableMenuBar();
-  if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 0);
-  RedrawMapWindow();
-  SetMessageLines(1, 0, 0, 0, 0, prompt, kCancelLine);
-}
+// The window steps aside while the player points at the map, the bar greyed the whole time (a
+// dialog asked first included); at the end the window comes back and so do the menus.
+class PickFrame {
+ public:
+  explicit PickFrame(const char* prompt) {
+    holdMenus_.emplace();
+    if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 0);
+    RedrawMapWindow();
+    SetMessageLines(1, 0, 0, 0, 0, prompt, kCancelLine);
+  }
+  ~PickFrame() { End(); }
+  PickFrame(const PickFrame&) = delete;
+  PickFrame& operator=(const PickFrame&) = delete;
 
-void EndPick() {
-  ClearMessageLines();
-  if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 1);
-  UpdateMenusForState();
-}
+  void End() {
+    if (!holdMenus_) return;
+    ClearMessageLines();
+    if (g_ordersWindow != nullptr) ShowHideWindow(g_ordersWindow, 1);
+    holdMenus_.reset();
+  }
+
+ private:
+  std::optional<MenusHeldGreyed> holdMenus_;
+};
 
 void QueueShown(UnitRecord* unit) {
   InvalidateOrderMarkers(unit, 0);
@@ -64,12 +76,12 @@ int PickAndQueueApproachWork(UnitRecord* unit, const char* prompt,
     Alert(kNoRoom);
     return 1;
   }
-  BeginPick(prompt);
+  PickFrame frame(prompt);
   PackedPoint point{};
   int result = ENGINEER_NO_TARGET;
   const int before = unit->orderCount;
   if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = queue(unit, point);
-  EndPick();
+  frame.End();
   if (result == ENGINEER_TOO_FAR) {
     // A line charge may have taken the obstacle beside a minefield that was out of reach.
     if (unit->orderCount != before) QueueShown(unit);
@@ -118,11 +130,11 @@ void DisarmBombOrder() {
     ShowOrderCount(unit);
     return;
   }
-  BeginPick("Click on bomb to disarm.");
+  PickFrame frame("Click on bomb to disarm.");
   int cancelled = 0;
   PortRecord* window = nullptr;
   UnitRecord* bomb = PickUnitUnderPrompt(&cancelled, &window);
-  EndPick();
+  frame.End();
   if (bomb != nullptr && IsExplosiveItemType(bomb->typeId)) {
     if (QueueSiteWork(unit, ORDER_DISARM_BOMB, 0, bomb->position, g_newWaypointMode) ==
         ENGINEER_NO_ROOM) {
@@ -142,7 +154,7 @@ void BuildMinefieldOrder() {
     Alert(kNoRoom);
     return;
   }
-  BeginPick("Click on map where minefield is to be placed.");
+  PickFrame frame("Click on map where minefield is to be placed.");
   int minutes = 0;
   if (MineSelfDestructDialog(&minutes) == 0) {
     SetMessageLines(1, 0, 0, 0, 0, "Click on map where minefield is to be placed.", kCancelLine);
@@ -156,7 +168,6 @@ void BuildMinefieldOrder() {
       }
     }
   }
-  EndPick();
 }
 
 int DeployBridgeOrder() {
@@ -166,10 +177,10 @@ int DeployBridgeOrder() {
     Alert(kNoRoom);
     return 1;
   }
-  BeginPick("Click on map where bridge is to be placed.  ");
+  PickFrame frame("Click on map where bridge is to be placed.  ");
   PackedPoint point{};
   const int picked = PickMapPoint(&point, CURSOR_PLACE);
-  EndPick();
+  frame.End();
   if (picked == 0) return 1;
   PackedPoint site{};
   if (BridgeSite(point, &site) == ENGINEER_CANNOT_SPAN) {

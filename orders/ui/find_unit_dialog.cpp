@@ -109,7 +109,6 @@ void FindUnitDialog() {
     if (message != 0) ShowMessageDialog(1, message, 0, nullptr);
   }
   RedrawMapWindow();
-  UpdateMenusForState();
   g_pendingOrdersUnit = found;
   if (found != nullptr) ScrollMapToPoint(found->position);
 }

@@ -108,11 +108,13 @@ bool HasCapacity(const UnitRecord* u) {
 }  // namespace
 
 UnitRecord* PickUnitForCommand(int, int prompt) {
-  DisableMenuBar();
-  int cancelled = 0;
-  PortRecord* window = nullptr;
-  UnitRecord* unit = PickUnitByClick(nullptr, 0, &cancelled, prompt, &window);
-  UpdateMenusForState();
+  UnitRecord* unit = nullptr;
+  {
+    MenusHeldGreyed holdMenus;
+    int cancelled = 0;
+    PortRecord* window = nullptr;
+    unit = PickUnitByClick(nullptr, 0, &cancelled, prompt, &window);
+  }
   if (unit != nullptr && !Selected(unit)) {
     PlayResourceSound(kPickSound);
     unit->flags1 |= FLAGS1_SELECTED;

@@ -111,7 +111,6 @@ int ScenarioReviewWindow(const pf::PeModule* module) {
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);
   RedrawMapWindow();
-  UpdateMenusForState();
   return answer;
 }
 

@@ -293,9 +293,10 @@ void ChangePasswordCommand() {
 void ChangeEntryTimeDialog(int force) {
   constexpr int kField = 202, kSetIt = 203, kNext = 204, kCancel = 205;
   if (!HasChangeableEntryTimes(force)) {
-    DisableMenuBar();
-    Alert(200, 100, "No off map units with changeable entry times.");
-    UpdateMenusForState();
+    {
+      MenusHeldGreyed holdMenus;
+      Alert(200, 100, "No off map units with changeable entry times.");
+    }
     return;
   }
   if (g_symbolInfoMode != 2) SetSymbolInfoMode(2);
@@ -359,9 +360,10 @@ void ExitGoalDialog(int force) {
   ForceRecord& record = g_forces[force];
   if (record.exitSide < 0) {
     const std::string text = "This scenario does not have an exit goal for " + ColourName(force);
-    DisableMenuBar();
-    Alert(200, 100, text.c_str());
-    UpdateMenusForState();
+    {
+      MenusHeldGreyed holdMenus;
+      Alert(200, 100, text.c_str());
+    }
     return;
   }
   const int field = force == 1 ? 103 : 104;

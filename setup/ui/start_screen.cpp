@@ -211,6 +211,7 @@ void RunGameSetupWindow(int, int* loadKind, ReviewedScenario* reviewed) {
   const int width = g_language == 2 ? 480 : 430;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, kHeight, "", nullptr);
   if (d == nullptr) return;
+  MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
   Build(d, width);
   SetupWindowState state;

@@ -11,6 +11,7 @@
 #include "setup/ui/delete_unit.h"
 #include "setup/unit_type_change.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
@@ -134,6 +135,7 @@ int TypeChangeProblemWindow(PortRecord* window, UnitRecord* u, int newType, int 
     return 2;
   }
   SetCurrentPort(d);
+  MenusHeldGreyed holdMenus;
   const std::string newName = TypeName(newType);
   const ProblemTexts texts = TextsOf(problem, newName);
   AddLabel(d, Rect(10, 10, 440, 26), "There is a problem...");

@@ -71,7 +71,7 @@ void DeleteSelectedUnits(int force) {
 // The step returns false to end the loop.
 template <class Step>
 void PickLoop(int prompt, Step step) {
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   for (;;) {
     int cancelled = 0;
     PortRecord* window = nullptr;
@@ -79,7 +79,6 @@ void PickLoop(int prompt, Step step) {
     if (u == nullptr) break;
     if (!step(u, window)) break;
   }
-  UpdateMenusForState();
 }
 
 }  // namespace

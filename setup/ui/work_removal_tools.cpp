@@ -60,7 +60,7 @@ void ShowWorksChanged() {
 
 // The tool's loop; 1 when anything (a work or a marker unit) was deleted.
 int RunRemoveTool(const RemoveTool& tool) {
-  DisableMenuBar();
+  MenusHeldGreyed holdMenus;
   SetMessageLines(1, 0, 0, 0, 0, tool.line1, tool.line2);
   int deleted = 0;
   PackedPoint point;
@@ -88,7 +88,6 @@ int RunRemoveTool(const RemoveTool& tool) {
   }
   InitCursor();
   ClearMessageLines();
-  UpdateMenusForState();
   return deleted;
 }
 

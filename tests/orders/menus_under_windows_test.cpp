@@ -1,7 +1,9 @@
 // The menu bar under the windows that hold it, in the real orders phase over the sample
 // (solitaire: Blue orders): each window keeps the whole bar greyed until it closes, alerts
 // shown inside it included; meanwhile no menu command runs and the main window's close request
-// is refused.
+// is refused. So do the commands that ask in a window of their own and then let the player
+// point at the map: the bar stays greyed from the window to the end of the pick.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,14 @@
 #include "orders/ui/target_priorities_window.h"
 #include "orders/ui/unit_orders_window.h"
 #include "gamedata/preferences.h"
+#include "network/net_players.h"
+#include "network/net_state.h"
+#include "network/ui/network_dialogs.h"
+#include "network/ui/network_errors_window.h"
+#include "network/ui/send_sound_window.h"
+#include "orders/unit_orders.h"
+#include "setup/ui/engineering_tools.h"
+#include "setup/ui/umpire_tool_windows.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
@@ -33,6 +43,8 @@
 namespace {
 
 constexpr int kMapShowGrid = 17;  // Map > Show Grid, an item that is on in the orders phase
+constexpr int kMineLayer = 1371;
+constexpr int kMinefieldHours = 216;  // the Minefield Definition's self-destruction field
 
 class MenusUnderWindows : public OrdersLoopTest {
  protected:
@@ -108,8 +120,45 @@ class MenusUnderWindows : public OrdersLoopTest {
     std::function<void()> close = nullptr;
   };
 
-  // Opens the window; inside it shows the alerts a window may show (one button, two buttons, a
-  // message), tries the menus and the close button, then closes it.
+  // Inside a window that holds the bar: the alerts a window may show (one button, two buttons,
+  // a message) and a window of its own, each leaving the bar greyed; then the menus and the
+  // close button tried; then `leave`, the player's way out of the window.
+  void CheckInside(const std::function<void()>& leave) {
+    EXPECT_EQ(EnabledTitles(), "") << "with the window open";
+    script().PressKey(pf::kVkReturn);
+    ShowAlert(1, 1, 0, 0, 0, 0, 0, "Out of range.");
+    EXPECT_EQ(EnabledTitles(), "") << "after an alert inside the window";
+    script().PressKey(pf::kVkReturn);
+    ShowTwoButtonAlert(0, 0, 1, 0, 260, 100, "Replace the old file?", "Yes", "No");
+    EXPECT_EQ(EnabledTitles(), "") << "after a two-button alert inside the window";
+    script().PressKey(pf::kVkReturn);
+    ShowMessageDialog(1, 0, 0, "Unit is off map.");
+    EXPECT_EQ(EnabledTitles(), "") << "after a message inside the window";
+    // A window of its own opened inside (as the item windows open Name Unit).
+    script().PressKey(pf::kVkEscape);
+    NameUnitDialog(FirstUnit(FORCE_BLUE, 1001), g_prefs.dialogWindowPos);
+    EXPECT_EQ(EnabledTitles(), "") << "after another window inside the window";
+    TryMenusAndClose([this, leave] {
+      script().Call([leave] {
+        EXPECT_EQ(EnabledTitles(), "") << "after the tries";
+        EXPECT_EQ(g_quitRequested, 0);
+        leave();
+      });
+    });
+  }
+
+  // What is left after a window or command that held the bar: the menus back, nothing of the
+  // tries run, the program still there.
+  void CheckAfter(int gridBefore) {
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    EXPECT_EQ(g_gridOption, gridBefore) << "Show Grid ran under the window";
+    EXPECT_EQ(g_quitRequested, 0);
+    EXPECT_TRUE(pf::IsWindow(g_mainWindow->window));
+    EXPECT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus come back after it";
+    script().ClearScript();
+  }
+
+  // Opens the window, checks inside it, then closes it.
   void CheckHeldUnder(const HeldWindow& window) {
     SCOPED_TRACE(window.name);
     ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
@@ -118,40 +167,76 @@ class MenusUnderWindows : public OrdersLoopTest {
     script().Call([this, &window, &inside] {
       inside = true;
       ASSERT_NE(FrontDialog(), nullptr) << "shown:" << ShownWindows();
-      EXPECT_EQ(EnabledTitles(), "") << "with the window open";
-      script().PressKey(pf::kVkReturn);
-      ShowAlert(1, 1, 0, 0, 0, 0, 0, "Out of range.");
-      EXPECT_EQ(EnabledTitles(), "") << "after an alert inside the window";
-      script().PressKey(pf::kVkReturn);
-      ShowTwoButtonAlert(0, 0, 1, 0, 260, 100, "Replace the old file?", "Yes", "No");
-      EXPECT_EQ(EnabledTitles(), "") << "after a two-button alert inside the window";
-      script().PressKey(pf::kVkReturn);
-      ShowMessageDialog(1, 0, 0, "Unit is off map.");
-      EXPECT_EQ(EnabledTitles(), "") << "after a message inside the window";
-      // A window of its own opened inside (as the item windows open Name Unit).
-      script().PressKey(pf::kVkEscape);
-      NameUnitDialog(FirstUnit(FORCE_BLUE, 1001), g_prefs.dialogWindowPos);
-      EXPECT_EQ(EnabledTitles(), "") << "after another window inside the window";
-      TryMenusAndClose([this, &window] {
-        script().Call([this, &window] {
-          EXPECT_EQ(EnabledTitles(), "") << "after the tries";
-          EXPECT_EQ(g_quitRequested, 0);
-          if (window.close) {
-            window.close();
-          } else {
-            script().PressKey(pf::kVkEscape);
-          }
-        });
+      CheckInside([this, &window] {
+        if (window.close) {
+          window.close();
+        } else {
+          script().PressKey(pf::kVkEscape);
+        }
       });
     });
     window.open();
     EXPECT_TRUE(inside);
-    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
-    EXPECT_EQ(g_gridOption, gridBefore) << "Show Grid ran under the window";
-    EXPECT_EQ(g_quitRequested, 0);
-    EXPECT_TRUE(pf::IsWindow(g_mainWindow->window));
-    EXPECT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus come back after it";
-    script().ClearScript();
+    CheckAfter(gridBefore);
+  }
+
+  // A command that greys the bar, asks in a window of its own and then lets the player point
+  // at the map.
+  struct HeldFrame {
+    const char* name;
+    std::function<void()> run;
+    // The player's way to the command's window, then `then` once it shows.
+    std::function<void(const std::function<void()>& then)> reach;
+    // The player's answer that takes the window and goes on to the pick.
+    std::function<void()> answer;
+    // What the player does once the pick has ended, to leave the command.
+    std::function<void()> leave;
+    // Whether the command has left something behind (an order queued, a work built).
+    std::function<bool()> leftAnything;
+  };
+
+  // Runs the command: inside its window as for a window that holds the bar; then, while the
+  // player points at the map, the bar still greyed, the menus and the close button tried (a
+  // menu item chosen there must not count as a point on the map), and the pick ended by a key.
+  void CheckFrameUnder(const HeldFrame& frame) {
+    SCOPED_TRACE(frame.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    bool inside = false;
+    bool picking = false;
+    script().Call([this, &frame, &inside, &picking] {
+      frame.reach([this, &frame, &inside, &picking] {
+        inside = true;
+        ASSERT_NE(FrontDialog(), nullptr) << "shown:" << ShownWindows();
+        CheckInside([this, &frame, &picking] {
+          frame.answer();
+          WhenPickingThen([this, &frame, &picking] {
+            picking = true;
+            EXPECT_EQ(EnabledTitles(), "") << "while the player points at the map";
+            TryMenusAndClose([this, &frame] {
+              script().PressKey(pf::kVkEscape);
+              if (frame.leave) script().Call(frame.leave);
+            });
+          });
+        });
+      });
+    });
+    frame.run();
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(picking);
+    EXPECT_FALSE(frame.leftAnything()) << "a menu item chosen during the pick counted as a point";
+    CheckAfter(gridBefore);
+  }
+
+  // Once the command's window has gone (the pick is running then), `then`.
+  void WhenPickingThen(const std::function<void()>& then, int tries = 200) {
+    if (FrontDialog() != nullptr) {
+      ASSERT_GT(tries, 0) << "the window stayed; shown:" << ShownWindows();
+      script().Wait(5);
+      script().Call([this, then, tries] { WhenPickingThen(then, tries - 1); });
+      return;
+    }
+    then();
   }
 
   static UnitRecord* AddItem(int typeId) {
@@ -197,8 +282,53 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
       {"SOP", [tank] { SopDialog(tank); }},
       {"Target Priorities", [tank] { TargetPrioritiesDialog(tank, 57); }},
       {"Name Unit", [tank] { NameUnitDialog(tank, g_prefs.dialogWindowPos); }},
+      {"Send A Sound", [] { SendSoundWindow(nullptr); }},
+      {"the network status of this computer", [] { NetworkStatusBrief(); }},
+      {"Network Errors",
+       [] {
+         NetPlayer slow{};
+         slow.pin = 7;
+         std::strcpy(slow.callSign, "PlayerX");
+         AddNetError(&slow);
+         NetworkErrorsWindow(0, 8599);
+         FreeNetErrors();
+       }},
   };
   for (const HeldWindow& w : windows) CheckHeldUnder(w);
+
+  // The commands that ask in a window before the player points at the map.
+  UnitRecord* layer = AddItem(kMineLayer);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_GT(MineLoadCount(layer), 0);
+  const auto minefieldCount = [] {
+    int n = 0;
+    for (const MinefieldRecord* m = g_minefields; m != nullptr; m = m->next) ++n;
+    return n;
+  };
+  const int minefieldsBefore = minefieldCount();
+  const auto shownThen = [](const std::function<void()>& then) { then(); };
+  const std::vector<HeldFrame> frames = {
+      {"Build Minefield",
+       [layer] {
+         g_ordersWindowUnit = layer;
+         BuildMinefieldOrder();
+         g_ordersWindowUnit = nullptr;
+       },
+       shownThen, [this] { ClickDialogItemThen(1, [] {}); }, nullptr,
+       [layer] { return layer->orderCount != 0; }},
+      {"the umpire's Build Minefield", [] { EngineeringWindow(); },
+       [this](const std::function<void()>& then) {
+         ClickDialogItemThen(ENGINEERING_BUILD_MINEFIELD, [this, then] {
+           script().Call([this, then] {
+             WhenShownThen(kMinefieldHours, [then](PortRecord*, DialogItem*) { then(); });
+           });
+         });
+       },
+       [this] { ClickDialogItemThen(1, [] {}); },
+       [this] { PressKeyWhenShownThen(ENGINEERING_BUILD_MINEFIELD, pf::kVkEscape, [] {}); },
+       [&minefieldCount, minefieldsBefore] { return minefieldCount() != minefieldsBefore; }},
+  };
+  for (const HeldFrame& f : frames) CheckFrameUnder(f);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
 #include "combat/unit_transport.h"
 #include "combat/victory.h"
+#include "gamedata/auto_saves.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/passwords.h"
@@ -37,11 +39,13 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "reports/ui/oob_windows.h"
+#include "shell/map_menu.h"
 #include "shell/map_window.h"
 #include "shell/situation_map.h"
 #include "shell/message_lines.h"
 #include "shell/startup.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "toolbox/ui/sounds.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/port_drawing.h"
@@ -113,46 +117,132 @@ class OrdersMenu : public OrdersLoopTest {
   }
 };
 
-// The game as a load leaves it, before anything of its set-up or orders phase has run.
+// The game as a load of a saved file leaves it, before anything of its set-up or orders phase
+// has run.
 using LoadedGameMenus = OrdersLoopTest;
 
 TEST_F(LoadedGameMenus, EveryMarkFollowsTheSettingTheLoadLeft) {
-  // The sample draws mission objectives: its load turns them on, and the item shows it from
-  // then on (also on a seat that logs on later and never sees the end of a set-up).
-  ASSERT_EQ(g_plotObjectives, 1);
-  EXPECT_TRUE(Checked(g_plottingMenu, 4)) << "Plot Mission Objectives drawn but not ticked";
-  // What a load may set, each shown by its item once the loaded game starts.
+  // Every item that shows a setting by its mark. `carried`: the saved game holds the setting,
+  // and its load brings it back; the others stay as the program had them.
   struct Mark {
     const char* what;
     MenuHandle* menu;
     int item;
-    std::function<void(int)> set;
-  } marks[] = {
-      {"Plot Mission Objectives", &g_plottingMenu, 4,
-       [](int on) { g_plotObjectives = std::int16_t(on); }},
-      {"Plot Fire Support", &g_plottingMenu, 2, [](int on) { g_plotFireSupport = on; }},
-      {"Plot TRPs", &g_plottingMenu, 3, [](int on) { g_plotTrps = on; }},
-      {"Plot Minefield Lanes", &g_plottingMenu, 5, [](int on) { g_plotMinefieldLanes = on; }},
-      {"Plot Wrecks", &g_plottingMenu, 8, [](int on) { g_plotWrecks = on; }},
-      {"Orders Time Limit", &g_optionsMenu, 7, [](int on) { g_ordersTimeLimit = on * 5; }},
+    std::function<int()> setting;
+    std::function<void(int)> set;  // null: the test cannot set it here
+    bool carried = false;
   };
-  for (const Mark& mark : marks) {
-    for (int on : {1, 0}) {
-      SCOPED_TRACE(std::string(mark.what) + (on ? " on" : " off"));
-      CheckMenuItemFlag(*mark.menu, mark.item, !on);  // as the last game left the item
-      mark.set(on);
-      ASSERT_EQ(StartGame(1, LOAD_SAVED_GAME), 0);
-      EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0);
-      // The replay's passes and the orders phase show the plotting items again after each load.
-      CheckMenuItemFlag(*mark.menu, mark.item, !on);
-      g_combatPresenter->SyncPlottingChecks();
-      if (mark.menu == &g_plottingMenu && mark.item != 8) {
-        EXPECT_EQ(Checked(*mark.menu, mark.item), on != 0) << "after a replay's load";
+  const std::vector<Mark> marks = {
+      {"Automatic Saves Last Turn", &g_fileMenu, 5, [] { return int(g_autoSaveMode == 5); },
+       [](int on) { g_autoSaveMode = std::int16_t(on ? 5 : 0); }},
+      {"Automatic Saves All Turns", &g_fileMenu, 6, [] { return int(g_autoSaveMode == 6); },
+       nullptr},
+      {"PBM Send Orders", &g_fileMenu, 8, [] { return int(g_pbmOrdersSent); },
+       [](int on) { g_pbmOrdersSent = std::int16_t(on); }},
+      {"PBM Receive Orders", &g_fileMenu, 9, [] { return int(g_pbmOrdersReceived); },
+       [](int on) { g_pbmOrdersReceived = std::int16_t(on); }},
+      {"Begin Combat Phase (this seat done)", &g_combatMenu, 1, [] { return int(g_ownOrdersDone); },
+       [](int on) { g_ownOrdersDone = std::int16_t(on); }},
+      {"Do Blue Unit Orders", &g_ordersMenu, 1, [] { return int(g_orderingForce == FORCE_BLUE); },
+       nullptr},
+      {"Frame Own Units", &g_mapMenu, 5, [] { return int(g_frameOwnUnits); },
+       [](int on) { g_frameOwnUnits = on; }},
+      {"Hide Units of Teammates", &g_mapMenu, 6, [] { return int(g_mapHideBits & 8); },
+       [](int on) { g_mapHideBits = std::int16_t(on ? g_mapHideBits | 8 : g_mapHideBits & ~8); }},
+      {"Hide Units With Orders", &g_mapMenu, 7, [] { return int(g_mapHideBits & 2); },
+       [](int on) { g_mapHideBits = std::int16_t(on ? g_mapHideBits | 2 : g_mapHideBits & ~2); }},
+      {"Hide Units With Checks", &g_mapMenu, 8, [] { return int(g_mapHideBits & 4); },
+       [](int on) { g_mapHideBits = std::int16_t(on ? g_mapHideBits | 4 : g_mapHideBits & ~4); }},
+      {"Hide All Units", &g_mapMenu, 9, [] { return int(g_mapHideBits & 16); },
+       [](int on) { g_mapHideBits = std::int16_t(on ? g_mapHideBits | 16 : g_mapHideBits & ~16); }},
+      {"View Terrain", &g_mapMenu, 12, [] { return int(g_viewTerrain); },
+       [](int on) { g_viewTerrain = on; }},
+      {"Show Scroll Bars", &g_mapMenu, 16, [] { return int(g_showScrollBars); }, nullptr},
+      {"Show 1000m Grid", &g_mapMenu, 17, [] { return int(g_gridOption != 0); },
+       [](int on) { g_gridOption = on ? 2 : 0; }},
+      {"Show Grid Coordinates", &g_mapMenu, 18, [] { return int(g_gridOption == 2); }, nullptr},
+      {"Show Situation Map", &g_mapMenu, 19, [] { return int(g_situationMapWindow != nullptr); },
+       nullptr},
+      {"View Overlay", &g_mapMenu, 24, [] { return int(g_overlayShown); },
+       [](int on) { g_overlayShown = on; }},
+      {"View Place Names", &g_mapMenu, 26, [] { return int(g_placeNamesShown); },
+       [](int on) { g_placeNamesShown = on; }},
+      {"Terrain Analysis", &g_mapMenu, 27, [] { return int(g_terrainAnalysisView); },
+       [](int on) { g_terrainAnalysisView = on; }},
+      {"Plot Unit Names", &g_plottingMenu, 1, [] { return int(g_plotUnitNames); },
+       [](int on) { g_plotUnitNames = on; }, true},
+      {"Plot Fire Support", &g_plottingMenu, 2, [] { return int(g_plotFireSupport); },
+       [](int on) { g_plotFireSupport = on; }, true},
+      {"Plot TRPs", &g_plottingMenu, 3, [] { return int(g_plotTrps); },
+       [](int on) { g_plotTrps = on; }, true},
+      // The sample's load turns its mission objectives on.
+      {"Plot Mission Objectives", &g_plottingMenu, 4, [] { return int(g_plotObjectives); },
+       [](int on) { g_plotObjectives = std::int16_t(on); }},
+      {"Plot Minefield Lanes", &g_plottingMenu, 5, [] { return int(g_plotMinefieldLanes); },
+       [](int on) { g_plotMinefieldLanes = on; }, true},
+      {"Plot Wrecks", &g_plottingMenu, 8, [] { return int(g_plotWrecks); },
+       [](int on) { g_plotWrecks = on; }},
+      {"Umpire Tools", &g_optionsMenu, 1, [] { return int(g_umpireTools); },
+       [](int on) { g_umpireTools = std::int16_t(on); }},
+      {"Click Sound Only", &g_optionsMenu, 2, [] { return int(g_clickSoundOnly); },
+       [](int on) { g_clickSoundOnly = std::int16_t(on); }},
+      {"Orders Time Limit", &g_optionsMenu, 7, [] { return int(g_ordersTimeLimit != 0); },
+       [](int on) { g_ordersTimeLimit = on * 5; }},
+      {"Ignore Set-up Limits", &g_optionsMenu, 20, [] { return int(g_ignoreSetupLimits); },
+       [](int on) { g_ignoreSetupLimits = std::int16_t(on); }},
+      {"Pause Game", &g_networkMenu, 6, [] { return int(g_gamePaused); },
+       [](int on) { g_gamePaused = std::int16_t(on); }},
+      {"Umpire Starts Combat", &g_networkMenu, 8, [] { return int(g_umpireMustStartCombat); },
+       [](int on) { g_umpireMustStartCombat = std::int16_t(on); }},
+  };
+  const auto folder = root_ / "Auto Saves";
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on ? "settings on" : "settings off");
+    // The game saved with its settings; then the items and the settings the file holds left the
+    // other way, as the last game may leave them.
+    for (const Mark& mark : marks) {
+      if (mark.set) mark.set(on);
+    }
+    const std::int16_t autoSave = g_autoSaveMode;
+    g_autoSaveMode = AUTOSAVE_LAST_TURN;
+    ASSERT_EQ(SaveGame(SAVE_AUTOMATIC), 0);
+    g_autoSaveMode = autoSave;
+    for (const Mark& mark : marks) {
+      CheckMenuItemFlag(*mark.menu, mark.item, !mark.setting());
+      if (mark.carried) mark.set(!on);
+    }
+    std::string saved;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      saved = e.path().filename().string();
+    }
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath(folder.string()) + "\\", saved, &g_savedGameSpec), 0);
+    ASSERT_EQ(LoadSavedGame(1, 0), 1);
+    ASSERT_EQ(StartGame(1, LOAD_SAVED_GAME), 0);
+    for (const Mark& mark : marks) {
+      SCOPED_TRACE(mark.what);
+      if (mark.carried) {
+        EXPECT_EQ(mark.setting() != 0, on != 0) << "the load did not bring the setting back";
+      }
+      EXPECT_EQ(Checked(*mark.menu, mark.item), mark.setting() != 0);
+    }
+    // The replay's passes and the orders phase show the plotting items again after each load.
+    for (const Mark& mark : marks) {
+      if (mark.menu == &g_plottingMenu) {
+        CheckMenuItemFlag(g_plottingMenu, mark.item, !mark.setting());
       }
     }
+    g_combatPresenter->SyncPlottingChecks();
+    for (const Mark& mark : marks) {
+      if (mark.menu != &g_plottingMenu) continue;
+      SCOPED_TRACE(mark.what);
+      EXPECT_EQ(Checked(g_plottingMenu, mark.item), mark.setting() != 0) << "after a replay's load";
+    }
   }
-  g_ordersTimeLimit = 0;
+  for (const Mark& mark : marks) {
+    if (mark.set) mark.set(0);
+  }
   g_plotWrecks = 1;
+  g_umpireMustStartCombat = 1;
 }
 
 using PausedNetworkGame = OrdersLoopTest;

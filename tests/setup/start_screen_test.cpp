@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -536,6 +537,43 @@ TEST_F(StartScreen, RunItFromTheReviewLoadsTheReviewedScenarioWithoutAskingAgain
   EXPECT_STREQ(g_scenarioFileSpec.name, "Sample.sce");
   EXPECT_NE(g_scenarioModule, nullptr);
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// The start screen keeps the whole bar greyed: a scenario reviewed from it and cancelled, and
+// the file dialog before it, leave it greyed.
+TEST_F(StartScreen, TheBarStaysGreyedWhenAReviewIsCancelled) {
+  constexpr int kReview = 205, kReviewCancel = 202, kHiddenArea = 235, kQuit = 202;
+  const std::string sample = Sample();
+  std::string live = "-";
+  const auto liveTitles = [] {
+    std::string out;
+    for (MenuHandle m : {g_fileMenu, g_combatMenu, g_ordersMenu, g_mapMenu, g_reportsMenu,
+                         g_networkMenu, g_optionsMenu, g_helpMenu}) {
+      if (!Greyed(m, 0)) out += " " + std::to_string(ItemState(m, 0));
+    }
+    return out;
+  };
+  // The set-up window is back once its hidden area is in front again.
+  std::function<void(int)> whenBack = [&](int tries) {
+    PortRecord* d = setuptest::FrontDialog();
+    if (d == nullptr || FindDialogItem(d, kHiddenArea) == nullptr) {
+      ASSERT_GT(tries, 0) << "the set-up window did not come back";
+      script().Wait(5);
+      script().Call([&whenBack, tries] { whenBack(tries - 1); });
+      return;
+    }
+    live = liveTitles();
+    setuptest::ScriptClickItem(kQuit);
+  };
+  script().Call([&liveTitles] { EXPECT_EQ(liveTitles(), "") << "on the start screen"; });
+  setuptest::ScriptClickItem(kReview, {}, [this, sample, &whenBack] {
+    script().TypeText(sample + "\n");
+    setuptest::ScriptClickItem(
+        kReviewCancel, {}, [this, &whenBack] { script().Call([&whenBack] { whenBack(200); }); });
+  });
+  EXPECT_EQ(RunStartScreen(), 1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(live, "") << "titles live after the review";
 }
 
 TEST_F(StartScreen, QuitEndsTheProgramFromTheSetUpWindow) {
