@@ -183,22 +183,5 @@ void FloatingTextKey(int character) {
   // The chat sent may have lost the connection, and with it the window and its line.
   comms = WindowPort(WindowId::kComms);
   if (comms == nullptr || g_commsTextItem != item || !comms->dc) return;
-  PortRecord* saved = g_currentPort;
-  SetCurrentPort(comms);
-  ShortRect r = {std::int16_t(item->rect.top + 1), std::int16_t(item->rect.left + 2),
-                 item->rect.bottom, std::int16_t(item->rect.right - 1)};
-  FillRectColor(r, g_lightYellow);
-  pf::ColorRef color = item->textColor;
-  FontInfo fi;
-  GetFontInfo(&fi);
-  pf::DrawContext& dc = *comms->dc;
-  pf::ColorRef old = dc.textColor;
-  dc.textColor = color;
-  pf::BackgroundMode mode = dc.backgroundMode;
-  dc.backgroundMode = pf::BackgroundMode::kTransparent;
-  pf::DrawString(dc, r.left, r.top + (r.bottom - r.top + fi.ascent - fi.descent) / 2, item->text);
-  dc.backgroundMode = mode;
-  dc.textColor = old;
-  ValidRect(&r);
-  SetCurrentPort(saved);
+  RedrawDialogItem(comms, item);
 }

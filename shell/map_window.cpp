@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "combat/visibility.h"
 #include "gamedata/ui/map_surface.h"
@@ -59,6 +61,12 @@ namespace {
 constexpr int kObserverPin = 201;
 constexpr int kAlertSound = 13071;
 bool g_pictureFailureReported = false;
+
+// The marks of the open windows, in the order they were taken.
+std::vector<MapMarkHold*>& HeldMarks() {
+  static std::vector<MapMarkHold*> held;
+  return held;
+}
 
 // The largest view side drawn: a larger view leaves the window as it was.
 constexpr int kMaxRedrawSide = 16384;
@@ -220,6 +228,7 @@ void DrawMapView(const pf::Rect& within) {
     pf::FillRect(dc, view, pf::MakeColorRef(0, 0, 0));
   pf::Blit(dc, view, *g_mapSurfaceDC, {view.left, view.top}, pf::RasterOp::kCopy);
   if (g_refState == REFS_POINTERS) DrawUnitLayers(window);
+  DrawHeldMapMarks(window);
 
   const pf::Font* font = dc.font;
   dc = kept;
@@ -419,6 +428,30 @@ void RedrawMapWindow() {
   SetPortFont(font, size, style);
   SetCurrentPort(saved);
   if (WindowPort(WindowId::kComms)) RedrawWindow(WindowId::kComms);
+}
+
+MapMarkHold::MapMarkHold(std::function<void(PortRecord*)> draw) : draw_(std::move(draw)) {
+  HeldMarks().push_back(this);
+  held_ = true;
+  if (g_mainWindow != nullptr && g_mainWindow->dc != nullptr && draw_) draw_(g_mainWindow);
+}
+
+MapMarkHold::~MapMarkHold() {
+  End();
+}
+
+void MapMarkHold::End() {
+  if (!held_) return;
+  held_ = false;
+  std::vector<MapMarkHold*>& held = HeldMarks();
+  held.erase(std::find(held.begin(), held.end(), this));
+}
+
+void DrawHeldMapMarks(PortRecord* map) {
+  if (map == nullptr || map->dc == nullptr) return;
+  for (MapMarkHold* hold : HeldMarks()) {
+    if (hold->draw_) hold->draw_(map);
+  }
 }
 
 void DrawNoMapSign() {

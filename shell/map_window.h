@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/color.h"
 #include "toolbox/files.h"
@@ -53,6 +54,29 @@ void TransparentBlit(DeviceContext dest, int x, int y, int width, int height, De
                      int sx, int sy, int sourceWidth, int sourceHeight, pf::ColorRef key);
 // The composite redraw of the main window.
 void RedrawMapWindow();
+
+// The marks a window draws on the map while it is open (the green frame round an item or an
+// obstacle, the reference point being set). The hold draws its mark at once, and every redraw of
+// the map, whole or in part, draws the held marks again over the units, in the order they were
+// taken, until the hold ends: a dialog or alert opened inside the window redraws the map as it
+// ends and the mark stays. The window ends its hold before its closing redraw, which then wipes
+// the mark; the hold ends with its scope at the latest. `draw` draws into the port it is given,
+// the main window, and reads what it draws from the window's current state at every call.
+class MapMarkHold {
+ public:
+  explicit MapMarkHold(std::function<void(PortRecord*)> draw);
+  ~MapMarkHold();
+  MapMarkHold(const MapMarkHold&) = delete;
+  MapMarkHold& operator=(const MapMarkHold&) = delete;
+  void End();
+
+ private:
+  std::function<void(PortRecord*)> draw_;
+  bool held_ = false;
+  friend void DrawHeldMapMarks(PortRecord* map);
+};
+// Draws every held mark into the map's port (the map redraw calls it).
+void DrawHeldMapMarks(PortRecord* map);
 // The red circle and slash centred in the visible map.
 void DrawNoMapSign();
 // Recomputes which units and works this seat sees, rebuilds the map and redraws everything.

@@ -95,10 +95,5 @@ void SendChatFromWindow() {
   }
   field->text[0] = '\0';
   g_commsWindow->editPosition = 0;
-  if (g_commsWindow->dc == nullptr) return;
-  PortRecord* saved = SetCurrentPort(g_commsWindow);
-  const ShortRect r = {std::int16_t(field->rect.top + 1), std::int16_t(field->rect.left + 2),
-                       field->rect.bottom, std::int16_t(field->rect.right - 1)};
-  FillRectColor(r, g_lightYellow);
-  SetCurrentPort(saved);
+  RedrawDialogItem(g_commsWindow, field);
 }

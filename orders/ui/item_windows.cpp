@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
@@ -83,21 +84,22 @@ void TitleItems(PortRecord* d, int width, const char* title) {
   AddDialogItem(d, 1, &band, title, 0, 0, 1, 0, ITEM_TITLE_BAR, 3, 0, 10);
 }
 
-void FrameItem(UnitRecord* item) {
-  FrameHighlightRect(g_mainWindow, 3, item->frameRect);
+// The item's green frame on the map, for as long as its window is open.
+std::function<void(PortRecord*)> ItemFrame(UnitRecord* item) {
+  return [item](PortRecord* map) { FrameHighlightRect(map, 3, item->frameRect); };
 }
 
-// Shows the window and frames the item on the map.
-void Open(PortRecord* d, UnitRecord* item) {
+void Open(PortRecord* d) {
   SetCurrentPort(d);
   DialogShowHook(0);
   ShowWindowNoActivate(d);
   DialogShowHook(-1);
   DrawMockDialog(d, 0);
-  FrameItem(item);
 }
 
-void Close(PortRecord* d, PortRecord* saved, UnitRecord* item) {
+// The frame ends first, so that the closing redraw wipes it.
+void Close(PortRecord* d, PortRecord* saved, UnitRecord* item, MapMarkHold& frame) {
+  frame.End();
   if (item != nullptr) InvalidateMapRect(&item->frameRect);
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);
@@ -106,14 +108,7 @@ void Close(PortRecord* d, PortRecord* saved, UnitRecord* item) {
 }
 
 // The hits every item window shares; true when handled.
-bool CommonHit(PortRecord* d, UnitRecord* item, int index) {
-  if (index == HIT_UPDATE_MAIN_WINDOW) {
-    FrameItem(item);
-    PortRecord* saved = SetCurrentPort(g_mainWindow);
-    ValidRect(&item->frameRect);
-    SetCurrentPort(saved);
-    return true;
-  }
+bool CommonHit(PortRecord* d, int index) {
   if (index == HIT_TITLE_DRAG) {
     HandleWindowDrag(d);
     DrawMockDialog(d, 0);
@@ -186,7 +181,8 @@ void InstallItemWindow(UnitRecord* item) {
   const int right = English() ? 70 : 94;
   Button(d, kInstallName, "Name Unit", R(10, 54, right, 75));
   Label(d, kInstallLabel, item->itemName, right + 10, 68);
-  Open(d, item);
+  Open(d);
+  MapMarkHold frame(ItemFrame(item));
   bool deleteItem = false;
   PortRecord* pickWindow = nullptr;
   for (;;) {
@@ -194,7 +190,7 @@ void InstallItemWindow(UnitRecord* item) {
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (CommonHit(d, item, index)) continue;
+    if (CommonHit(d, index)) continue;
     const int hit = Hit(index, int(id));
     if (hit == 1) break;
     if (hit == kInstallName) {
@@ -218,10 +214,9 @@ void InstallItemWindow(UnitRecord* item) {
       SetItemValue(d, kInstallBox, 0, 0);
       ShowHideWindow(d, 1);
       DrawMockDialog(d, 0);
-      FrameItem(item);
     }
   }
-  Close(d, saved, deleteItem ? nullptr : item);
+  Close(d, saved, deleteItem ? nullptr : item, frame);
   if (deleteItem) DeleteUnit(item, pickWindow != nullptr ? pickWindow : g_mainWindow);
 }
 
@@ -258,13 +253,14 @@ void LogisticsPackageWindow(UnitRecord* item, int editable) {
   } else {
     Label(d, kNameLabel, item->itemName, 10, 66);
   }
-  Open(d, item);
+  Open(d);
+  MapMarkHold frame(ItemFrame(item));
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (CommonHit(d, item, index)) continue;
+    if (CommonHit(d, index)) continue;
     if (index == HIT_TAB_IN_EDIT) {
       CycleEditFocus(d);
       continue;
@@ -279,7 +275,7 @@ void LogisticsPackageWindow(UnitRecord* item, int editable) {
     if (points > MAX_PACKAGE_SUPPLY_POINTS) points = MAX_PACKAGE_SUPPLY_POINTS;
     item->itemValue = std::int16_t(points < 0 ? 0 : points);
   }
-  Close(d, saved, item);
+  Close(d, saved, item, frame);
 }
 
 void ExplosiveItemWindow(UnitRecord* item, int editable) {
@@ -313,13 +309,14 @@ void ExplosiveItemWindow(UnitRecord* item, int editable) {
   Button(d, kNameButton, "Name Unit", R(10, 93, right, 114));
   Label(d, kNameLabel, item->itemName, right + 10, 107);
   FocusDialogItem(d, kHourBox, 0);
-  Open(d, item);
+  Open(d);
+  MapMarkHold frame(ItemFrame(item));
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (CommonHit(d, item, index)) continue;
+    if (CommonHit(d, index)) continue;
     if (index == HIT_TAB_IN_EDIT) {
       CycleEditFocus(d);
       continue;
@@ -342,7 +339,7 @@ void ExplosiveItemWindow(UnitRecord* item, int editable) {
     if (radius > kRadiusMax) radius = kRadiusMax;
     item->itemValue = std::int16_t(radius);
   }
-  Close(d, saved, item);
+  Close(d, saved, item, frame);
 }
 
 void ExplosiveItemInfoWindow(UnitRecord* item) {
@@ -373,15 +370,16 @@ void ExplosiveItemInfoWindow(UnitRecord* item) {
   }
   RadiusLine(line, item->itemValue);
   Label(d, 0, line, 10, details ? 99 : 62);
-  Open(d, item);
+  Open(d);
+  MapMarkHold frame(ItemFrame(item));
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (CommonHit(d, item, index)) continue;
+    if (CommonHit(d, index)) continue;
     const int hit = Hit(index, int(id));
     if (hit == 1 || hit == 2) break;
   }
-  Close(d, saved, item);
+  Close(d, saved, item, frame);
 }

@@ -54,22 +54,21 @@ void RunInfoWindow(int width, int height, const std::string& title,
   ShowWindowNoActivate(d);
   DialogShowHook(-1);
   DrawMockDialog(d, 0);
-  FrameHighlightRect(g_mainWindow, 3, frame);
+  // The work's green frame on the map, for as long as the window is open.
+  MapMarkHold mark([frame](PortRecord* map) { FrameHighlightRect(map, 3, frame); });
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == 1 || index == 2 || index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
-    if (index == HIT_UPDATE_MAIN_WINDOW) {
-      FrameHighlightRect(g_mainWindow, 3, frame);
-    } else if (index == HIT_TITLE_DRAG) {
+    if (index == HIT_TITLE_DRAG) {
       HandleWindowDrag(d);
       DrawMockDialog(d, 0);
       RedrawMapWindow();
-      FrameHighlightRect(g_mainWindow, 3, frame);
       GetWindowTopLeft(d, &g_prefs.infoWindowPos);
     }
   }
+  mark.End();
   InvalidateMapRect(&frame);
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);

@@ -211,7 +211,9 @@ void Build(Resupply& r, int width) {
   Text(d, kMessage, "", R(10, 100, width - 10, 120));
   const int columns[4] = {10, 159, french ? 239 : 229, french ? 309 : 299};
   static constexpr const char* kHeads[4] = {"Weapons", "Max Load", "On Hand", "Rounds To Add"};
-  for (int c = 0; c < 4; ++c) Text(d, 0, kHeads[c], R(columns[c], 125, columns[c] + 150, 142));
+  // Each head runs to its column's end, as the rows below it: the last to the window's inside.
+  for (int c = 0; c < 4; ++c)
+    Text(d, 0, kHeads[c], R(columns[c], 125, c < 3 ? columns[c + 1] - 4 : width - 10, 142));
   for (int i = 0; i < WEAPON_SLOTS; ++i) {
     const int top = kFirstRow + i * kRowStep;
     Text(d, kNameCell + 400 + i, "", R(columns[0], top, columns[1] - 4, top + kRowStep));

@@ -313,9 +313,6 @@ bool HandleHit(Window& w, int index, int id) {
       Frame(w);
       DrawKnob(w);
       return true;
-    case HIT_UPDATE_MAIN_WINDOW:
-      DrawTrp(w);
-      return true;
     case HIT_CLICK_MAIN_WINDOW:
       if (HandleGrowBoxClick() == 0) MapClick(w);
       return true;
@@ -323,7 +320,6 @@ bool HandleHit(Window& w, int index, int id) {
       HandleWindowDrag(w.d);
       Redraw(w);
       RedrawMapWindow();
-      DrawTrp(w);
       return true;
     case HIT_MOUSE_LEFT_REGION:
       if (w.c.section != PRIORITY_SECTION_TYPE) UpdatePickCursor(w);
@@ -475,7 +471,8 @@ void TargetPrioritiesDialog(UnitRecord* unit, int item) {
   ShowWindowNoActivate(w.d);
   DialogShowHook(-1);
   Redraw(w);
-  if (unit->dfTrpRadius != 0) DrawTrp(w);
+  // The reference point being set stays on the map for as long as the window is open.
+  MapMarkHold trp([&w](PortRecord*) { DrawTrp(w); });
   ShowPriorityUnit(unit->priorityTarget);
   for (;;) {
     int index = 0;
@@ -483,6 +480,7 @@ void TargetPrioritiesDialog(UnitRecord* unit, int item) {
     DialogEventStep(1, w.d, &index, &id, w.region, 0);
     if (!HandleHit(w, index, int(id))) break;
   }
+  trp.End();
   if (w.c.radiusM != 0 && PointSet(w.c.point)) EraseTrp(w);
   StoreTargetPriorities(unit, w.c);
   DisposeRegion(w.region);

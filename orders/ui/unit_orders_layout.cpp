@@ -16,6 +16,7 @@
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_orders_window.h"
 #include "orders/unit_orders.h"
+#include "platform/ui/window.h"
 #include "shell/alerts.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/dialog_items.h"
@@ -141,7 +142,20 @@ struct FootRoles {
   }
   // How much lower than the single foot row the window's last row lies.
   int Extra() const { return (Rows() - 1) * kFootPitch; }
+  bool operator==(const FootRoles&) const = default;
 };
+
+// The foot's items, which AddEngineeringItems makes after every other item of the window.
+constexpr int kFootItems[] = {ORDERS_ITEM_LINE_CHARGE,   ORDERS_ITEM_CHARGE_STATE,
+                              ORDERS_ITEM_BUILD_MINEFIELD, ORDERS_ITEM_DEPLOY_BRIDGE,
+                              ORDERS_ITEM_RECOVER_BRIDGE, ORDERS_ITEM_WORK_STATE,
+                              ORDERS_ITEM_BREACH,         ORDERS_ITEM_DISARM};
+
+bool IsFootItem(std::int32_t id) {
+  for (int foot : kFootItems)
+    if (id == foot) return true;
+  return false;
+}
 
 FootRoles FootRolesOf(UnitRecord* u) {
   int found = 0;
@@ -361,12 +375,49 @@ void ShowFireControlStates(PortRecord* d, UnitRecord* u) {
                   StateLeft(u->priorityTargetType != 0, (u->flags2 & FLAGS2_PRIORITY_TYPE) != 0));
 }
 
+// The roles the foot of the dialog is laid out for, read from the items it holds.
+FootRoles LaidOutRoles(PortRecord* d, UnitRecord* u) {
+  return FootRoles{(u->classFlags & CLASS_INDIRECT_FIRE) != 0,
+                   FindDialogItem(d, ORDERS_ITEM_LINE_CHARGE) != nullptr,
+                   FindDialogItem(d, ORDERS_ITEM_BUILD_MINEFIELD) != nullptr,
+                   FindDialogItem(d, ORDERS_ITEM_DEPLOY_BRIDGE) != nullptr,
+                   FindDialogItem(d, ORDERS_ITEM_BREACH) != nullptr,
+                   FindDialogItem(d, ORDERS_ITEM_DISARM) != nullptr};
+}
+
+// Lays the foot out again for the roles the unit has now (a towed line charge comes with Tow and
+// goes with Release): its items are made again in their rows, and the window's height and the
+// artillery row below them follow, as a window opened now would have them.
+void LayOutFootAgain(PortRecord* d, UnitRecord* u, const FootRoles& was, const FootRoles& now) {
+  for (DialogItem* item = d->firstItem; item != nullptr;) {
+    DialogItem* next = item->next;
+    if (IsFootItem(item->id)) RemoveDialogItem(d, item);
+    item = next;
+  }
+  AddEngineeringItems(d, u, now);
+  const int dy = now.Extra() - was.Extra();
+  if (dy != 0 && d->window != nullptr) {
+    const pf::Rect frame = pf::GetWindowRect(d->window);
+    pf::SetWindowPos(d->window, nullptr, 0, 0, frame.Width(), frame.Height() + dy,
+                     pf::kPosNoMove | pf::kPosNoZOrder | pf::kPosNoActivate);
+    d->portRect.bottom = std::int16_t(d->portRect.bottom + dy);
+    PortRecord* saved = SetCurrentPort(d);
+    ClipRect(d->portRect);
+    SetCurrentPort(saved);
+    if (DialogItem* row = FindDialogItem(d, ORDERS_ITEM_ARTILLERY_ROW)) {
+      MoveRect(&row->rect, 0, dy);
+      row->textPos.v = std::int16_t(row->textPos.v + dy);
+    }
+  }
+  InvalidatePortRect(d, nullptr);
+}
+
 void ShowEngineeringButtons(PortRecord* d, UnitRecord* u) {
   if (d == nullptr || u == nullptr) return;
+  const FootRoles was = LaidOutRoles(d, u), now = FootRolesOf(u);
+  if (!(was == now)) LayOutFootAgain(d, u, was, now);
   if (g_breachOrdered != 0 && !HasQueuedOrder(ORDER_BREACH_OBSTACLE, u)) g_breachOrdered = 0;
-  for (int id : {ORDERS_ITEM_LINE_CHARGE, ORDERS_ITEM_CHARGE_STATE, ORDERS_ITEM_BUILD_MINEFIELD,
-                 ORDERS_ITEM_DEPLOY_BRIDGE, ORDERS_ITEM_RECOVER_BRIDGE, ORDERS_ITEM_WORK_STATE,
-                 ORDERS_ITEM_BREACH, ORDERS_ITEM_DISARM}) {
+  for (int id : kFootItems) {
     if (FindDialogItem(d, id) == nullptr) continue;
     Show(d, id, OrdersItemShown(u, id, g_breachOrdered) != 0);
   }

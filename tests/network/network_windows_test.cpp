@@ -646,6 +646,54 @@ TEST_F(NetToolWindows, CommunicationsBoxesAndLine) {
   EXPECT_EQ(g_commsWindow, nullptr) << "no connection, no window";
 }
 
+// The message line, typed into, rubbed out and sent, looks as the window draws it whole: the
+// text in the line's own font (black, Arial 10) whatever font the window was left with, and the
+// line's frame kept.
+TEST_F(NetToolWindows, TheMessageLineLooksAsTheWindowDrawsItWhole) {
+  g_netState = NET_STATE_CONNECTED;
+  Player(0, 0, "Ump");
+  Player(7, 1, "Hawk");  // no connection: the line is kept here only
+  OpenCommsWindow(nullptr);
+  ASSERT_NE(g_commsWindow, nullptr);
+  PortRecord* d = g_commsWindow;
+  ASSERT_NE(g_commsTextItem, nullptr);
+  ShortRect line = g_commsTextItem->rect;
+  GrowRect(&line, 2, 2);
+  auto shown = [&] {
+    std::vector<pf::ColorRef> out;
+    for (int y = line.top; y < line.bottom; ++y)
+      for (int x = line.left; x < line.right; ++x) out.push_back(pf::GetPixelAt(*d->dc, x, y));
+    return out;
+  };
+  auto black = [](const std::vector<pf::ColorRef>& pixels) {
+    int n = 0;
+    for (pf::ColorRef p : pixels) n += (p & 0xFFFFFF) == 0;
+    return n;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool text;
+  } steps[] = {
+      {"typed", [] { for (char c : std::string("Hold the bridge")) FloatingTextKey(c); }, true},
+      {"rubbed out", [] { FloatingTextKey(8); }, true},
+      {"sent", [] { FloatingTextKey(13); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    ASSERT_EQ(g_commsWindow, d);
+    const std::vector<pf::ColorRef> typed = shown();
+    DrawMockDialog(d, 0);
+    const std::vector<pf::ColorRef> whole = shown();
+    EXPECT_EQ(black(whole) > 0, step.text) << "the text shows";
+    EXPECT_TRUE(typed == whole) << black(typed) << " black pixels as typed, " << black(whole)
+                                << " as the window draws the line";
+  }
+  EXPECT_EQ(Row(d, 226, 0), "Ump: Hold the bridg");
+  CloseCommsWindow();
+}
+
 TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
   const std::filesystem::path sounds = root_ / "zSounds";
   std::filesystem::create_directories(sounds);

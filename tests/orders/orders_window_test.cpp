@@ -293,6 +293,89 @@ TEST_F(OrdersWindow, NoTwoShownButtonsOverlapForAnyUnitInEitherLanguage) {
   EXPECT_GT(stacked, 0) << "some unit has more than one button at the foot";
 }
 
+// Tow hooks a line-charge trailer with the window open: Launch Line Charge shows at once, drawn,
+// in a row of its own when the unit has another button for the foot (a truck with an installed
+// item breaches too), and the window grows to hold it; Release takes it away and the window
+// shrinks back. Each time the foot is as a window opened then would lay it out.
+TEST_F(OrdersWindow, TowAndReleaseOfALineChargeTrailerShowAndHideLaunchLineCharge) {
+  constexpr int kTruck = 1011, kTrailer = 1153;
+  constexpr int kFootTop = 168, kRowPitch = 20;
+  // The shown foot buttons, top to bottom, with how much taller the window is than the height it
+  // opened with, and whether the face of each shows where the window is drawn.
+  int openedHeight = 0;
+  auto foot = [&openedHeight] {
+    PortRecord* d = g_ordersWindow;
+    pf::UpdateWindow(d->window);
+    const int height = d->portRect.bottom - d->portRect.top;
+    if (openedHeight == 0) openedHeight = height;
+    std::string out = "+" + std::to_string(height - openedHeight) + ":";
+    for (int id : {ORDERS_ITEM_LINE_CHARGE, ORDERS_ITEM_BREACH}) {
+      const DialogItem* b = FindDialogItem(d, id);
+      if (b == nullptr || !b->visible) continue;
+      int grey = 0;
+      for (int y = b->rect.top + 3; y < b->rect.bottom - 4; ++y)
+        grey += (pf::GetPixelAt(*d->dc, b->rect.left + 4, y) & 0xFFFFFF) == (g_grayC0 & 0xFFFFFF);
+      out += std::string(" \"") + b->text + "\" at " + std::to_string(b->rect.top) +
+             (grey > 0 ? "" : " (not drawn)") +
+             (b->rect.bottom <= d->portRect.bottom ? "" : " (below the window)");
+    }
+    return out;
+  };
+  auto clickItem = [this](int id) {
+    const DialogItem* b = FindDialogItem(g_ordersWindow, id);
+    ASSERT_NE(b, nullptr);
+    ClickWindow((b->rect.left + b->rect.right) / 2, (b->rect.top + b->rect.bottom) / 2);
+  };
+  const std::string launch = "\"Launch Line Charge\" at ", breach = "\"Breach Obstacle\" at ";
+  const std::string row0 = std::to_string(kFootTop), row1 = std::to_string(kFootTop + kRowPitch);
+  struct Case {
+    const char* what;
+    bool breaches;
+    std::string opened, towing, released;
+  } cases[] = {
+      {"a truck", false, "+0:", "+0: " + launch + row0, "+0:"},
+      {"a truck that breaches too", true, "+0: " + breach + row0,
+       "+" + std::to_string(kRowPitch) + ": " + launch + row0 + " " + breach + row1,
+       "+0: " + breach + row0},
+  };
+  int h = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* truck = Unit(kTruck, h, 100);
+    if (c.breaches) truck->flags3 = std::uint16_t(truck->flags3 | (1 << 2));  // an installed item
+    UnitRecord* trailer = Unit(kTrailer, h + 12, 100);
+    h += 100;
+    std::string opened, towing, released;
+    openedHeight = 0;
+    script().Call([&] {
+      opened = foot();
+      clickItem(ORDERS_ITEM_TOW);
+      ClickMap(trailer->position.h, trailer->position.v);
+      ClickMap(truck->position.h, truck->position.v + 60);  // empty map: no more to tow
+      script().Call([&] {
+        towing = foot();
+        if (c.breaches) {
+          std::string error;
+          EXPECT_TRUE(script().Screenshot(
+              std::string(KORVAN_ARTIFACTS_DIR) + "/orders-window-towing-line-charge.png", &error))
+              << error;
+        }
+        clickItem(ORDERS_ITEM_RELEASE);
+        script().Call([&] {
+          released = foot();
+          Close();
+        });
+      });
+    });
+    RunUnitOrdersWindow(truck);
+    script().ClearScript();
+    EXPECT_EQ(trailer->tower, nullptr) << "released";
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(towing, c.towing) << "after Tow";
+    EXPECT_EQ(released, c.released) << "after Release";
+  }
+}
+
 TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
   UnitRecord* tank = Unit(1001, 100, 100);
   tank->maxEngagementRange = tank->weaponEngagementRange = MetersToSquaredUnits(4000);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gamedata/preferences.h"
+#include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/scrolling_list.h"
@@ -180,6 +181,24 @@ void DisposeDialogItems(PortRecord* dialog) {
   dialog->focusedEditItem = nullptr;
   dialog->defaultItem = nullptr;
   dialog->firstItem = nullptr;
+}
+
+void RemoveDialogItem(PortRecord* dialog, DialogItem* item) {
+  if (!dialog || !item) return;
+  DialogItem** link = &dialog->firstItem;
+  while (*link && *link != item) link = &(*link)->next;
+  if (!*link) return;
+  *link = item->next;
+  std::int16_t index = 0;
+  for (DialogItem* i = dialog->firstItem; i; i = i->next) i->index = ++index;
+  dialog->itemCount = index;
+  if (dialog->focusedEditItem == item) {
+    dialog->focusedEditItem = nullptr;
+    dialog->editPosition = 0;
+  }
+  if (dialog->defaultItem == item) dialog->defaultItem = nullptr;
+  if (g_lastHitItem == item) g_lastHitItem = nullptr;
+  DisposeDialogItem(item);
 }
 
 DialogItem* FindDialogItem(PortRecord* dialog, std::int32_t id) {

@@ -95,6 +95,9 @@ DialogItem* AddDialogItem(PortRecord* dialog, int count, const ShortRect* rects,
 void DisposeDialogItem(DialogItem* item);
 // Frees every item of the dialog and clears its item fields.
 void DisposeDialogItems(PortRecord* dialog);
+// Takes the item out of the dialog and frees it: the items after it move up an index, and the
+// dialog's focus, default item and last hit no longer name it.
+void RemoveDialogItem(PortRecord* dialog, DialogItem* item);
 
 // Access by id or index: a non-zero id means the first item with that id, else the index.
 // A missing item makes each call do nothing (0, null or an empty text).

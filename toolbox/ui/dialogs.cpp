@@ -473,6 +473,21 @@ void DrawDialogItem(PortRecord* dialog, DialogItem* item) {
   }
 }
 
+void RedrawDialogItem(PortRecord* dialog, DialogItem* item) {
+  if (!dialog || !dialog->dc || !item) return;
+  PortRecord* saved = g_currentPort;
+  SetCurrentPort(dialog);
+  const int fontId = dialog->fontId, fontSize = dialog->fontSize, fontStyle = dialog->fontStyle;
+  const pf::ColorRef fore = dialog->foreColor, text = dialog->dc->textColor;
+  const pf::ColorRef back = dialog->backColor;
+  DrawDialogItem(dialog, item);
+  SetPortFont(fontId, fontSize, fontStyle);
+  dialog->foreColor = fore;
+  dialog->dc->textColor = text;
+  SetBackColor(back);
+  SetCurrentPort(saved);
+}
+
 void DrawMockDialog(PortRecord* dialog, int inPaint) {
   if (!dialog || !dialog->dc) return;
   PortRecord* saved = g_currentPort;

@@ -38,6 +38,10 @@ void AddCloseBoxesAndTitle(PortRecord* dialog, int width, const char* title);
 void DrawMockDialog(PortRecord* dialog, int inPaint);
 // Draws one item as it is now (nothing for a hidden item).
 void DrawDialogItem(PortRecord* dialog, DialogItem* item);
+// The same outside a whole draw of the dialog (an edit line typed into by its own routine): the
+// item as the dialog draws it, in its own font and colours, and the current port and the
+// dialog's font and colours as they were.
+void RedrawDialogItem(PortRecord* dialog, DialogItem* item);
 // The list of an ITEM_LIST item: its rectangle inset by 3, less the scroll bar, rows of 14.
 ScrollingList* NewItemList(DialogItem* item, PortRecord* dialog);
 // Draws text centred in the rectangle on one line (vertically centred too).
