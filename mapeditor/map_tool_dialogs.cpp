@@ -333,6 +333,7 @@ PortRecord* MapToolNewDialog(int kind, int width, int height, const char* title,
   spec.frame = pf::FrameFromClient({at.h, at.v, at.h + width, at.v + height}, spec.style, false);
   pf::Window w = pf::CreateWindow(spec);
   if (!w) return nullptr;
+  KeepWindowOnScreen(w);
   auto* dialog = new (std::nothrow) PortRecord;
   if (!dialog) {
     pf::DestroyWindow(w);

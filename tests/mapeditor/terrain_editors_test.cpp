@@ -3,6 +3,7 @@
 // game reading what was painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "mapeditor/global_edits.h"
 #include "mapeditor/move_cost.h"
 #include "mapeditor/terrain_features.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/draw.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/ui/dialog_items.h"
@@ -376,6 +378,40 @@ TEST_F(TerrainEditorTest, TheToolWindowOpensWhereItWasDragged) {
   });
   Escape();
   Drain();
+}
+
+// A tool window kept where it lay near an edge opens wholly on the screen, moved no further than
+// it must; a kept place inside the screen is kept as it is.
+TEST_F(TerrainEditorTest, AToolWindowAtAKeptPlaceLiesWhollyOnTheScreen) {
+  SmallMap();
+  const pf::Rect screen = pf::GetDesktopRect();
+  struct Case {
+    const char* place;
+    PackedPoint kept;  // v, h
+  } cases[] = {{"inside", {300, 200}},          {"at the bottom edge", {760, 200}},
+               {"at the right edge", {300, 1010}}, {"off the left edge", {300, -200}},
+               {"above the top edge", {-50, 200}}, {"past the bottom-right corner", {900, 1200}}};
+  for (const Case& c : cases) {
+    for (int editor : {201, 202}) {
+      SCOPED_TRACE(std::string(c.place) + (editor == 201 ? ", terrain features" : ", move costs"));
+      maptool::g_toolWindowTopLeft = c.kept;
+      Command(editor);
+      pf::Rect frame, client;
+      script().Call([&] {
+        frame = pf::GetWindowRect(Front()->window);
+        client = pf::GetClientScreenRect(Front()->window);
+      });
+      Escape();
+      Drain();
+      EXPECT_EQ(pf::Intersect(frame, screen), frame)
+          << frame.left << ", " << frame.top << ", " << frame.right << ", " << frame.bottom;
+      const auto within = [](int kept, int low, int high) { return std::clamp(kept, low, high); };
+      EXPECT_EQ(client.left, within(c.kept.h, client.left - frame.left,
+                                    screen.right - frame.Width() + (client.left - frame.left)));
+      EXPECT_EQ(client.top, within(c.kept.v, client.top - frame.top,
+                                   screen.bottom - frame.Height() + (client.top - frame.top)));
+    }
+  }
 }
 
 TEST_F(TerrainEditorTest, ATrueToolChangeRendersTheAnalysisPictureAgain) {
