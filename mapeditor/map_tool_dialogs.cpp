@@ -333,6 +333,7 @@ PortRecord* MapToolNewDialog(int kind, int width, int height, const char* title,
   spec.frame = pf::FrameFromClient({at.h, at.v, at.h + width, at.v + height}, spec.style, false);
   pf::Window w = pf::CreateWindow(spec);
   if (!w) return nullptr;
+  KeepWindowOnScreen(w);
   auto* dialog = new (std::nothrow) PortRecord;
   if (!dialog) {
     pf::DestroyWindow(w);
@@ -496,11 +497,13 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
             pf::DispatchMessage(g_event.windowMessage);
           }
           break;
+        // A title bar or close box answers only the dialog it belongs to: a press on the tool
+        // window's close box while a question is up must not answer the question.
         case PART_DRAG:
-          Report(index, id, HIT_TITLE_DRAG, HIT_TITLE_DRAG);
+          if (port == dialog) Report(index, id, HIT_TITLE_DRAG, HIT_TITLE_DRAG);
           break;
         case PART_CLOSE_BOX:
-          Report(index, id, 1, 1);
+          if (port == dialog) Report(index, id, 1, 1);
           break;
         default:
           break;

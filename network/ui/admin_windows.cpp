@@ -59,17 +59,6 @@ KindInfo Info(AdminKind kind) {
   }
 }
 
-// Frees every row (one at a time: a delete takes one row) and resets the row count, selection
-// and scroll position.
-void ClearRows(ScrollingList* list) {
-  while (list->firstRow != nullptr) DeleteListRow(1, 0, list);
-  list->dataBounds.bottom = 0;
-  list->selected = 0;
-  list->firstVisible = 0;
-  list->lastClickRow = -99;
-  SetListScrollRange(list, 0);
-}
-
 int Fill(AdminKind kind, int force, ScrollingList* list) {
   ReportLines lines;
   int result = 0;
@@ -81,7 +70,7 @@ int Fill(AdminKind kind, int force, ScrollingList* list) {
     BuildAirAdminRows(force, &lines);
   }
   if (list == nullptr) return result;
-  ClearRows(list);
+  EmptyScrollingList(list);
   int row = 0;
   for (const ReportLine& l : lines) SetListRow(l.text.c_str(), row++, list, l.record, l.kind, l.color);
   SetListScrollRange(list, row);

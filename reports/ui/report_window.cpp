@@ -273,15 +273,7 @@ LinesHit LineHit(int kind, int force, int code, PortRecord* d, ScrollingList* li
 }  // namespace
 
 void ClearReportLines(ScrollingList* list) {
-  if (list == nullptr) return;
-  // The list deletes one row a call and lowers its count by what it is told: a row at a time
-  // leaves neither rows behind the count nor a count below the rows.
-  for (int rows = ListRowCount(list); rows > 0; --rows) DeleteListRow(1, 0, list);
-  list->selected = 0;
-  list->firstVisible = 0;
-  list->lastClickRow = -99;
-  list->lastClickColumn = -99;
-  SetListScrollRange(list, 0);
+  EmptyScrollingList(list);
 }
 
 void ReportTitle(int kind, int force, char* out) {

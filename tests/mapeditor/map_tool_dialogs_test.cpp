@@ -77,6 +77,33 @@ TEST_F(MapToolDialogsTest, EscapeClosesOnlyAToolWindow) {
   EXPECT_EQ(alert->focusedEditItem, nullptr);  // Tab moves no focus
 }
 
+// A close box or a title bar answers only the dialog it belongs to: the press on another
+// window's reports nothing to the dialog being stepped.
+TEST_F(MapToolDialogsTest, CloseBoxesAndTitleBarsAnswerOnlyTheirOwnDialog) {
+  PortRecord* question = Make(DIALOG_BORDERED, false);
+  PackedPoint at = {400, 500};
+  PortRecord* tool = MapToolNewDialog(DIALOG_TITLED, 200, 100, "", &at);
+  ASSERT_NE(tool, nullptr);
+  dialogs_.push_back(tool);
+  MapToolAddDialogItem(tool, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 0);
+  MapToolAddDialogItem(tool, 0, nullptr, "", 0, 0, 1, 0, ITEM_CLOSE_BOX_RIGHT, 0, 0, 0);
+  MapToolAddDialogItem(tool, 0, nullptr, "Terrain", 0, 0, 1, 0, ITEM_TITLE_BAR, 0, 0, 12);
+  MapToolShowDialog(tool, 1);
+  const struct {
+    const char* press;
+    int x, y;
+  } presses[] = {{"left close box", 10, 8}, {"right close box", 190, 8}, {"title bar", 100, 9}};
+  for (const auto& p : presses) {
+    ClickAt(tool, p.x, p.y);
+    EXPECT_TRUE(Hits(question).empty()) << p.press << " of another window";
+  }
+  const std::vector<Hit> own = {{1, 1}, {1, 1}, {HIT_TITLE_DRAG, HIT_TITLE_DRAG}};
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    ClickAt(tool, presses[i].x, presses[i].y);
+    EXPECT_EQ(Hits(tool), std::vector<Hit>{own[i]}) << presses[i].press << " of its own";
+  }
+}
+
 TEST_F(MapToolDialogsTest, EditFieldsTakeKeysAsTheEditorTypes) {
   PortRecord* d = Make(DIALOG_BORDERED, false);
   const Hit field = {field_->index, 105};

@@ -3,6 +3,8 @@
 // game reading what was painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -12,9 +14,11 @@
 #include "mapeditor/global_edits.h"
 #include "mapeditor/move_cost.h"
 #include "mapeditor/terrain_features.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/draw.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 
 namespace {
 
@@ -376,6 +380,40 @@ TEST_F(TerrainEditorTest, TheToolWindowOpensWhereItWasDragged) {
   Drain();
 }
 
+// A tool window kept where it lay near an edge opens wholly on the screen, moved no further than
+// it must; a kept place inside the screen is kept as it is.
+TEST_F(TerrainEditorTest, AToolWindowAtAKeptPlaceLiesWhollyOnTheScreen) {
+  SmallMap();
+  const pf::Rect screen = pf::GetDesktopRect();
+  struct Case {
+    const char* place;
+    PackedPoint kept;  // v, h
+  } cases[] = {{"inside", {300, 200}},          {"at the bottom edge", {760, 200}},
+               {"at the right edge", {300, 1010}}, {"off the left edge", {300, -200}},
+               {"above the top edge", {-50, 200}}, {"past the bottom-right corner", {900, 1200}}};
+  for (const Case& c : cases) {
+    for (int editor : {201, 202}) {
+      SCOPED_TRACE(std::string(c.place) + (editor == 201 ? ", terrain features" : ", move costs"));
+      maptool::g_toolWindowTopLeft = c.kept;
+      Command(editor);
+      pf::Rect frame, client;
+      script().Call([&] {
+        frame = pf::GetWindowRect(Front()->window);
+        client = pf::GetClientScreenRect(Front()->window);
+      });
+      Escape();
+      Drain();
+      EXPECT_EQ(pf::Intersect(frame, screen), frame)
+          << frame.left << ", " << frame.top << ", " << frame.right << ", " << frame.bottom;
+      const auto within = [](int kept, int low, int high) { return std::clamp(kept, low, high); };
+      EXPECT_EQ(client.left, within(c.kept.h, client.left - frame.left,
+                                    screen.right - frame.Width() + (client.left - frame.left)));
+      EXPECT_EQ(client.top, within(c.kept.v, client.top - frame.top,
+                                   screen.bottom - frame.Height() + (client.top - frame.top)));
+    }
+  }
+}
+
 TEST_F(TerrainEditorTest, ATrueToolChangeRendersTheAnalysisPictureAgain) {
   SmallMap();
   script().PressKey(pf::kVkF1 + 7);  // F8: Terrain Analysis
@@ -548,6 +586,84 @@ TEST_F(TerrainEditorTest, WholeMapEdits) {
     EXPECT_EQ(maptool::g_mapChanged, 1) << c.name;
     if (c.edit == &SetWoodsTownsRough2) {
       EXPECT_EQ(audio_->Beeps(), beeps + 2);
+    }
+  }
+}
+
+// A press on the tool window's close box while one of the editor's questions is up belongs to
+// the tool window: it answers no question. The question stays on screen until it is answered,
+// and its No (Cancel) then changes nothing, on the map or on disk.
+TEST_F(TerrainEditorTest, TheToolWindowsCloseBoxAnswersNoQuestion) {
+  SmallMap();
+  Command(104);  // the map's file, so that a save is asked as a replacement
+  Return();
+  Drain();
+  ASSERT_EQ(maptool::g_mapChanged, 0);
+  const auto files = [this] {
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out[e.path().filename()] = ReadBytes(e.path());
+    return out;
+  };
+  const auto before = files();
+  ASSERT_EQ(before.count("Map101c.dat"), 1u);
+  struct Case {
+    const char* question;  // part of the text the question shows
+    int editor;            // the menu command of the tool window
+    int button;            // the tool window's button that asks, or 0 for the key
+    int key;               // with Ctrl
+  } cases[] = {
+      {"remove all terrain features", 201, FEATURE_REMOVE_ALL, 0},
+      {"zero all move costs", 202, MOVE_COST_ZERO_ALL, 0},
+      {"movecost of Rough2", 202, MOVE_COST_WOODS_TOWNS_R2, 0},
+      {"permanently change the map data file", 201, 0, 'S'},
+      {"Save map work before quitting?", 201, 0, 'Q'},
+  };
+  for (const Case& c : cases) {
+    for (int box : {ITEM_CLOSE_BOX, ITEM_CLOSE_BOX_RIGHT}) {
+      SCOPED_TRACE(std::string(c.question) + (box == ITEM_CLOSE_BOX ? ", left" : ", right") +
+                   " close box");
+      for (int r = 0; r < g_mapHeader.rows; ++r)
+        for (int col = 0; col < g_mapHeader.columns; ++col)
+          *MapToolCell(col, r) = TerrainCell(CELL_WOODS | (1 << CELL_MOVE_COST_SHIFT));
+      const std::set<Cell> woods = CellsWith(CELL_WOODS), rough1 = CellsWith(1 << CELL_MOVE_COST_SHIFT);
+      Command(c.editor);
+      if (c.button != 0) {
+        ClickDialogItem(c.button);
+      } else {
+        script().PressKey(c.key, {pf::kVkControl});
+      }
+      script().Call([box] {
+        // The tool window lies behind the question.
+        PortRecord* tool = nullptr;
+        for (pf::Window w : pf::TopLevelWindows()) {
+          auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+          if (port && port->dialogKind == DIALOG_TITLED) tool = port;
+        }
+        ASSERT_NE(tool, nullptr);
+        DialogItem* item = tool->firstItem;
+        while (item && item->kind != box) item = item->next;
+        ASSERT_NE(item, nullptr);
+        pf::InjectMouseMove(
+            pf::ClientToScreen(tool->window, {item->rect.left + 2, item->rect.top + 2}));
+        pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+        pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+      });
+      std::string shown;
+      script().Call([&shown] {
+        for (DialogItem* item = Front()->firstItem; item; item = item->next)
+          if (item->kind == ITEM_STATIC_TEXT) shown += item->text;
+      });
+      ClickDialogItem(2);  // No, or Cancel
+      Escape();            // leaves the tool window
+      Drain();
+      EXPECT_NE(shown.find(c.question), std::string::npos) << "the front window showed: " << shown;
+      EXPECT_EQ(maptool::g_featuresModeActive + maptool::g_moveCostModeActive, 0);
+      EXPECT_EQ(CellsWith(CELL_WOODS), woods);
+      EXPECT_EQ(CellsWith(1 << CELL_MOVE_COST_SHIFT), rough1);
+      EXPECT_EQ(CellsWith(2 << CELL_MOVE_COST_SHIFT), std::set<Cell>{});
+      EXPECT_EQ(g_quitRequested, 0);
+      EXPECT_TRUE(files() == before) << "the map's files changed on disk";
+      g_quitRequested = 0;
     }
   }
 }

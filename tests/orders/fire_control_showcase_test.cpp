@@ -4,12 +4,14 @@
 
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/preferences.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_types.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/target_priorities.h"
 #include "orders/ui/orders_window_commands.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/window.h"
 #include "setup/seat.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
@@ -77,6 +79,24 @@ TEST_F(FireControlShowcase, Priorities) {
   ShotThenEscape("priorities.png");
   TargetPrioritiesDialog(u, 57);
   EXPECT_EQ(u->dfTrpRadius, MetersToSquaredUnits(600));
+}
+
+// Kept by the bottom edge, where a shorter window was dragged, the 280-pixel window opens lifted
+// just enough to show all of itself, its Target Type section included.
+TEST_F(FireControlShowcase, PrioritiesFromAKeptPlaceByTheBottomEdge) {
+  UnitRecord* u = Armed(FORCE_BLUE);
+  ASSERT_NE(u, nullptr);
+  const PackedPoint kept = g_prefs.dialogWindowPos;
+  g_prefs.dialogWindowPos = PackedPoint{768 - 206, 300};
+  pf::Rect frame;
+  script().Wait(200);
+  script().Call([&frame] { frame = pf::GetWindowRect(pf::TopLevelWindows().front()); });
+  ShotThenEscape("priorities_kept_by_the_bottom.png");
+  TargetPrioritiesDialog(u, 57);
+  g_prefs.dialogWindowPos = kept;
+  EXPECT_EQ(frame.bottom, 768) << "lifted just enough";
+  EXPECT_EQ(frame.left, 300) << "not moved sideways";
+  EXPECT_GT(frame.Height(), 280);
 }
 
 TEST_F(FireControlShowcase, Resupply) {

@@ -123,7 +123,7 @@ class ReportWindows : public WindowStepsTest {
 };
 
 // A report rebuilt with fewer lines than before shows only the new ones: clearing takes every
-// old row, not just the first.
+// old row, not just the first, and the new lines show from the top with the thumb there too.
 TEST_F(ReportWindows, ClearingAListTakesEveryRow) {
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, 300, 300, "", nullptr);
   ASSERT_NE(dialog, nullptr);
@@ -131,11 +131,17 @@ TEST_F(ReportWindows, ClearingAListTakesEveryRow) {
   ShortRect bounds{0, 0, 0, 1};
   ScrollingList* list = NewScrollingList(rect, &bounds, 0, 0, dialog, 0, 0, 0, 1);
   ASSERT_NE(list, nullptr);
-  for (int row = 0; row < 5; ++row) SetListRow("old line", row, list, nullptr, 0, 0);
-  ASSERT_EQ(ListRowCount(list), 5);
+  for (int row = 0; row < 50; ++row) SetListRow("old line", row, list, nullptr, 0, 0);
+  SetListScrollRange(list, 50);
+  ASSERT_EQ(ListRowCount(list), 50);
+  ScrollList(1, 30, list);
+  ASSERT_EQ(list->scrollBar->position, 30);
   ClearReportLines(list);
   EXPECT_EQ(ListRowCount(list), 0);
   EXPECT_EQ(list->firstRow, nullptr);
+  EXPECT_EQ(list->firstVisible, 0);
+  EXPECT_EQ(list->lastVisible, ListRowsPerPage(list));
+  EXPECT_EQ(list->scrollBar->position, 0);
   SetListRow("new line", 0, list, nullptr, 0, 0);
   EXPECT_EQ(ListRowCount(list), 1);
   ASSERT_NE(list->firstRow, nullptr);

@@ -132,6 +132,36 @@ TEST_F(DialogTest, NewDialogIsCentredWithoutAPosition) {
   EXPECT_FALSE(pf::IsWindowVisible(d->window)) << "not shown";
 }
 
+// A kept place (from an earlier window or run) never hides part of a window: the window is moved
+// just enough to lie wholly on the 1024 x 768 screen, and one larger than the screen keeps its
+// title bar on it. Its frame is one pixel round its 236 x 204 client area.
+TEST_F(DialogTest, AWindowAtAKeptPlaceLiesWhollyOnTheScreen) {
+  struct Case {
+    const char* place;
+    int h, v, width, height;
+    pf::Rect frame;
+  } cases[] = {
+      {"inside: kept as it is", 300, 200, 236, 204, {300, 200, 538, 406}},
+      {"at the bottom edge", 300, 700, 236, 204, {300, 562, 538, 768}},
+      {"at the right edge", 950, 200, 236, 204, {786, 200, 1024, 406}},
+      {"off the left edge", -120, 200, 236, 204, {0, 200, 238, 406}},
+      {"above the top edge", 300, -40, 236, 204, {300, 0, 538, 206}},
+      {"past the bottom-right corner", 2000, 2000, 236, 204, {786, 562, 1024, 768}},
+      {"taller than the screen", 300, 100, 236, 900, {300, 0, 538, 902}},
+      {"wider and taller, from the bottom-right", 900, 700, 1100, 900, {0, 0, 1102, 902}},
+  };
+  for (const Case& c : cases) {
+    PackedPoint at = {std::int16_t(c.v), std::int16_t(c.h)};
+    PortRecord* d = NewMockDialog(DIALOG_TITLED, c.width, c.height, "Orders", &at);
+    ASSERT_NE(d, nullptr) << c.place;
+    made_.push_back(d);
+    const pf::Rect frame = pf::GetWindowRect(d->window);
+    EXPECT_EQ(frame, c.frame) << c.place << ": " << frame.left << ", " << frame.top << ", "
+                              << frame.right << ", " << frame.bottom;
+    EXPECT_EQ(pf::GetClientRect(d->window).Height(), c.height) << c.place << ": not resized";
+  }
+}
+
 TEST_F(DialogTest, ItemAccess) {
   PortRecord* d = Make(DIALOG_TITLED, 300, 200);
   Add(d, ITEM_PUSH_BUTTON, R(10, 30, 60, 50), "One", 7);

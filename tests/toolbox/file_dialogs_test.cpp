@@ -153,6 +153,52 @@ TEST_F(FileDialogTest, FolderNavigationAndTheCurrentFolderRule) {
   }
 }
 
+// A new listing starts at the top with its scroll bar: after a long folder scrolled to its end,
+// Up shows the parent's entries from the first, with the thumb at the top as on a fresh open.
+TEST_F(FileDialogTest, ANewFolderListsFromTheTopWithItsThumb) {
+  fs::create_directories(root_ / "Long");
+  for (int i = 0; i < 40; ++i) std::ofstream(root_ / "Long" / ("game" + std::to_string(i) + ".kvn")) << "x";
+  using Pixels = std::vector<pf::ColorRef>;
+  // The list's scroll bar as the dialog shows it: x 412..427, y 49..223 of its client area.
+  const auto captureBar = [this](Pixels* out, const std::string& shot = "") {
+    script().Call([out, shot, this] {
+      out->clear();
+      for (int y = 49; y < 223; ++y)
+        for (int x = 412; x < 427; ++x) out->push_back(pf::GetPixelAt(*Front()->dc, x, y) & 0xFFFFFF);
+      if (!shot.empty()) {
+        std::string error;
+        EXPECT_TRUE(script().Screenshot(std::string(KORVAN_ARTIFACTS_DIR) + "/" + shot, &error))
+            << error;
+      }
+    });
+  };
+  Pixels fresh, scrolled, afterUp;
+  std::vector<std::string> rootRows, rowsAfterUp;
+  int firstAfterUp = -1;
+  CaptureRows(&rootRows);
+  captureBar(&fresh);
+  OpenRow(1);  // Long/
+  for (int i = 0; i < 4; ++i) {
+    script().Wait(400);
+    script().Click(kLeft + 419, kTop + 200);  // the track below the thumb: a page down
+  }
+  captureBar(&scrolled, "file_dialog_scrolled.png");
+  script().Click(kLeft + 400, kTop + 33);  // Up
+  captureBar(&afterUp, "file_dialog_after_up.png");
+  CaptureRows(&rowsAfterUp);
+  script().Call([&] { firstAfterUp = FindDialogItem(Front(), 20)->list->firstVisible; });
+  ClickCancel();
+  FileChoice choice;
+  ChooseFileToOpen(OPEN_SAVED_GAME, nullptr, &choice);
+  EXPECT_EQ(choice.chosen, 0);
+  EXPECT_EQ(rootRows, (std::vector<std::string>{"../", "Long/", "Maps/", "one.kvn", "two.BMS"}));
+  EXPECT_EQ(rowsAfterUp, rootRows);
+  EXPECT_EQ(firstAfterUp, 0);
+  ASSERT_EQ(fresh.size(), afterUp.size());
+  EXPECT_NE(scrolled, fresh) << "the long folder was not scrolled";
+  EXPECT_TRUE(afterUp == fresh) << "the thumb did not come back to the top";
+}
+
 // The folder is shown as a Linux user writes it; a name typed with either slash is taken. The
 // name field is white and shows a caret after the typed text.
 TEST_F(FileDialogTest, FoldersShowWithSlashesAndTheNameFieldIsADesktopField) {

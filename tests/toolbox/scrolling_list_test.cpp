@@ -1,6 +1,7 @@
 #include "toolbox/ui/scrolling_list.h"
 
 #include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "shell/dialog_utilities.h"
@@ -113,6 +114,40 @@ TEST_F(ListTest, ScrollListClamps) {
   EXPECT_EQ(list_->firstVisible, 20);
   EXPECT_EQ(list_->lastVisible, 30);
   EXPECT_EQ(list_->scrollBar->position, 20);
+}
+
+// New contents start at the top: the rows, the thumb and the selection all begin again, and the
+// bar looks as it does on a list that was never scrolled.
+TEST_F(ListTest, AnEmptiedListStartsAgainAtTheTopWithItsThumb) {
+  const auto bar = [this] {
+    std::vector<pf::ColorRef> pixels;
+    DrawMockDialog(d_, 0);
+    for (int y = 33; y < 173; ++y)
+      for (int x = 192; x < 207; ++x) pixels.push_back(Pixel(d_, x, y));
+    return pixels;
+  };
+  Fill(3);
+  const std::vector<pf::ColorRef> fresh = bar();
+  EmptyScrollingList(list_);
+  Fill(30);
+  ScrollList(1, 20, list_);
+  ClickRow(25);
+  Next(d_);
+  ASSERT_EQ(list_->firstVisible, 20);
+  ASSERT_NE(bar(), fresh);  // the thumb stands at the bottom
+  EmptyScrollingList(list_);
+  EXPECT_EQ(ListRowCount(list_), 0);
+  EXPECT_EQ(list_->firstRow, nullptr);
+  Fill(3);
+  EXPECT_EQ(list_->firstVisible, 0);
+  EXPECT_EQ(list_->lastVisible, 10);
+  EXPECT_EQ(list_->scrollBar->position, 0);
+  EXPECT_EQ(list_->scrollBar->maximum, 3);
+  EXPECT_EQ(list_->selected, 0);
+  EXPECT_EQ(list_->lastClickRow, -99);
+  EXPECT_EQ(list_->lastClickColumn, -99);
+  EXPECT_EQ(bar(), fresh);
+  EXPECT_EQ(Pixel(d_, 60, 33 + 7), g_lightYellow & 0xFFFFFF);  // row 0 drawn, not selected
 }
 
 TEST_F(ListTest, ArrowKeysMoveTheSelection) {

@@ -342,6 +342,7 @@ PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
   PortRecord* dialog = NewProgramWindow(kMockDialogClass, nullptr, client, "", 0, 0,
                                         pf::kInsertNotTopmost, owner);
   if (!dialog) return nullptr;
+  KeepWindowOnScreen(dialog->window);
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);
   PenNormal();

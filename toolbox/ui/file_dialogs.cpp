@@ -146,11 +146,7 @@ class FileDialog {
   void Refill() {
     ScrollingList* list = List();
     if (list == nullptr) return;
-    while (ListRowCount(list) > 0) DeleteListRow(1, 0, list);
-    list->selected = 0;
-    list->firstVisible = 0;
-    // A click in the new listing never pairs with one in the old into a double click.
-    list->lastClickRow = -99;
+    EmptyScrollingList(list);
     rows_.clear();
     if (ParentFolder(folder_) != folder_) rows_.push_back({"..", true});
     for (pf::FolderEntry& e : pf::ListFolder(folder_)) {

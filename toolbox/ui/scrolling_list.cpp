@@ -440,6 +440,19 @@ void DeleteListRow(int count, int row, ScrollingList* list) {
   InvalListAndBar(list);
 }
 
+void EmptyScrollingList(ScrollingList* list) {
+  if (!list) return;
+  // A row at a time: a delete takes one row and lowers the count by what it is told.
+  while (list->firstRow) DeleteListRow(1, 0, list);
+  list->dataBounds.bottom = 0;
+  list->selected = 0;
+  list->lastClickRow = -99;
+  list->lastClickColumn = -99;
+  SetListScrollRange(list, 0);
+  // Back to the top through the one routine that moves the view, so the thumb goes with it.
+  ScrollList(1, -list->firstVisible, list);
+}
+
 std::int32_t GetListLastClick(const ScrollingList* list) {
   if (!list) return 0;
   return std::int32_t(std::uint32_t(std::uint16_t(list->lastClickColumn)) << 16 |

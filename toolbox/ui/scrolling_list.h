@@ -82,6 +82,9 @@ int GetListSelection(int next, int* row, ScrollingList* list);
 void ListArrowKey(int key, ScrollingList* list);
 ListRow* GetListRowText(char* out, int* length, int row, ScrollingList* list);
 void DeleteListRow(int count, int row, ScrollingList* list);
+// Takes every row away for new contents: nothing selected, the view and its scroll bar back at
+// the top, and no earlier click left to pair with the next into a double click.
+void EmptyScrollingList(ScrollingList* list);
 // Row in the low half, column in the high half; 0 for null.
 std::int32_t GetListLastClick(const ScrollingList* list);
 // Rows shown at once.
