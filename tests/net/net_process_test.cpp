@@ -97,8 +97,7 @@ TEST(NetProcesses, ATwoPlayerJoinerMayGiveOrdersOnceAccepted) {
                         "seconds=10"});
   ASSERT_TRUE(host.WaitFor("joined Red"));
   EXPECT_TRUE(red.WaitFor("orders-open")) << red.Output();
-  red.Kill();
-  host.Kill();
+  net_test::KillTogether({&host, &red});
   EXPECT_TRUE(red.Has("status: Combat phase is over for all players.")) << red.Output();
 }
 
@@ -110,8 +109,7 @@ TEST(NetProcesses, AJoinerWithAnotherScenarioIsRefused) {
   Peer fox("fox", {"role=join", "mode=teams", PortArg(port), "call=Fox", "force=1",
                    "scenario=Other", "seconds=10"});
   ASSERT_TRUE(fox.WaitFor("lost"));
-  host.Kill();
-  fox.Finish();
+  net_test::KillTogether({&host, &fox});
   EXPECT_TRUE(host.Has("status: Fox tried to join with a different scenario - Fox: Other - "
                        "Host: Sample"))
       << host.Output();
@@ -188,8 +186,7 @@ TEST(NetProcesses, SilentConnectionsDoNotKeepARealJoinerOut) {
   EXPECT_EQ(openAtJoin, 4) << "the joiner did not wait for the silent connections";
   for (auto& c : silent) EXPECT_FALSE(c->Open(40000)) << "closed when its time ran out";
   ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 10)) << host.Output();
-  host.Kill();
-  anna.Kill();
+  net_test::KillTogether({&host, &anna});
   EXPECT_TRUE(host.Has(") was disconnected.")) << host.Output();
   EXPECT_FALSE(host.Has("status:  has left the network.")) << host.Output();
   EXPECT_FALSE(anna.Has("lost")) << anna.Output();
@@ -208,8 +205,7 @@ TEST(NetProcesses, AFloodOfSilentConnectionsDoesNotKeepARealJoinerOut) {
   Peer anna("flood_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
                            "seconds=60"});
   EXPECT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
-  host.Kill();
-  anna.Kill();
+  net_test::KillTogether({&host, &anna});
   EXPECT_FALSE(anna.Has("lost")) << anna.Output();
 }
 
@@ -380,8 +376,7 @@ TEST(NetSaves, TwoPlayersSavesAfterAnExchangeHoldTheSameGame) {
   ASSERT_TRUE(red.WaitFor(LastDump(host) + "\nsim " + LastSim(host) + "\nsaved", 20))
       << red.Output();
   ASSERT_TRUE(host.Has("saved")) << host.Output();
-  red.Kill();
-  host.Kill();
+  net_test::KillTogether({&host, &red});
   const std::string blueLoaded = CombatRunHash(folder.File("blue.kvn"), 0);
   EXPECT_EQ(blueLoaded, LastSim(host)) << "the save holds what the computer held";
   EXPECT_EQ(CombatRunHash(folder.File("red.kvn"), 0), blueLoaded);

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,6 +88,7 @@ class PeerProcess {
     }
     Kill();
   }
+  // Kills the process alone: the others go on and may see it go.
   void Kill() {
     if (pid_ <= 0) return;
     kill(pid_, SIGKILL);
@@ -95,8 +98,35 @@ class PeerProcess {
   pid_t Pid() const { return pid_; }
 
  private:
+  friend void KillTogether(std::initializer_list<PeerProcess*> peers);
+
+  // Holds the process where it is, and returns once the system says it stands: from then on it
+  // runs nothing, so its output says only what it saw until now.
+  void Stop() {
+    if (pid_ <= 0) return;
+    if (kill(pid_, SIGSTOP) != 0) return;
+    for (;;) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, WUNTRACED);
+      if (r < 0 && errno == EINTR) continue;
+      if (r == pid_ && !WIFSTOPPED(status)) pid_ = -1;  // it had ended by itself
+      return;
+    }
+  }
+
   pid_t pid_ = -1;
   std::string out_;
 };
+
+// Ends several computers as of one moment. Killed one after another, a computer still running
+// could see an earlier one's connection close and print what follows (a lost host, a player
+// gone) before its own end: what a test then reads of it would depend on how the machine
+// scheduled the kills. Each is first held still, and only once all stand are they killed; what
+// each printed is what it showed while all the others were still there. A test that ends more
+// than one computer and then reads what one of them showed ends them here.
+inline void KillTogether(std::initializer_list<PeerProcess*> peers) {
+  for (PeerProcess* p : peers) p->Stop();
+  for (PeerProcess* p : peers) p->Kill();
+}
 
 }  // namespace net_test
