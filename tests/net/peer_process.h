@@ -33,9 +33,18 @@ inline int FreePort() {
   return ntohs(in.sin_port);
 }
 
+// How long a test's computers may take: each peer's own bound on its run, and the bound of any
+// wait of the test. On a loaded machine every step takes many times its usual time, so no step
+// has a bound of its own that a slow machine could overrun while the computers are still well:
+// a peer that ended at its own bound would show the others a lost connection. CTest gives each
+// test longer, so a wait that is never met still fails with what the computer printed.
+constexpr int kRunSeconds = 100;
+
 class PeerProcess {
  public:
+  // The peer's run is bounded by kRunSeconds (the last of its arguments, over any before).
   PeerProcess(const std::string& program, const std::string& name, std::vector<std::string> args) {
+    args.push_back("seconds=" + std::to_string(kRunSeconds));
     out_ = (std::filesystem::temp_directory_path() /
             (std::filesystem::path(program).filename().string() + "_" +
              std::to_string(getpid()) + "_" + name + ".txt"))
@@ -65,9 +74,9 @@ class PeerProcess {
     s << in.rdbuf();
     return s.str();
   }
-  // Waits until the output holds the text (or the seconds passed).
-  bool WaitFor(const std::string& text, int seconds = 15) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // Waits until the output holds the text (or the run's bound passed).
+  bool WaitFor(const std::string& text) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
     while (std::chrono::steady_clock::now() < end) {
       if (Has(text)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -76,8 +85,8 @@ class PeerProcess {
   }
   bool Has(const std::string& text) const { return Output().find(text) != std::string::npos; }
   // Waits for the process to end by itself (bounded), then kills it.
-  void Finish(int seconds = 25) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  void Finish() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
     while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
