@@ -37,7 +37,7 @@ TEST(NetChatProcesses, MessagesGoWhereTheyAreAddressedAndTheHostsSoundPlaysUntil
   Peer red("red", {"role=join", portArg, "call=Boris", "pin=7", "force=2", "say=to blue", "to=1"});
   ASSERT_TRUE(host.WaitFor("joined Boris 7")) << host.Output();
   Peer owl("owl", {"role=join", portArg, "call=Owl", "pin=201", "say=hello all", "to=all"});
-  ASSERT_TRUE(host.WaitFor("stop-sent", 30)) << host.Output();
+  ASSERT_TRUE(host.WaitFor("stop-sent")) << host.Output();
   host.Finish();
   for (Peer* p : {&blue, &red, &owl}) p->Finish();
 
@@ -81,8 +81,8 @@ TEST(NetChatProcesses, NetworkStatusAfterAnUpdateAndDisconnectingAPlayer) {
   Peer red("status_red", {"role=join", portArg, "call=Boris", "pin=7", "force=2"});
   ASSERT_TRUE(host.WaitFor("joined Boris 7")) << host.Output();
   Peer owl("status_owl", {"role=join", portArg, "call=Owl", "pin=201"});
-  ASSERT_TRUE(host.WaitFor("disconnected Boris", 40)) << host.Output();
-  EXPECT_TRUE(red.WaitFor("lost", 10)) << red.Output();
+  ASSERT_TRUE(host.WaitFor("disconnected Boris")) << host.Output();
+  EXPECT_TRUE(red.WaitFor("lost")) << red.Output();
   host.Finish();
   for (Peer* p : {&blue, &red, &owl}) p->Finish();
   const std::string out = host.Output();

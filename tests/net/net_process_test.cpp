@@ -47,7 +47,7 @@ TEST(NetProcesses, ATeamsHostAdmitsTwoPlayersAndAnObserverPingsAndPauses) {
   ASSERT_TRUE(host.WaitFor("joined Boris 4"));
   Peer owl("owl", {"role=join", "mode=teams", PortArg(port), "call=Owl", "pin=201",
                    "script=pause"});
-  ASSERT_TRUE(host.WaitFor("resumed 0", 25)) << host.Output();
+  ASSERT_TRUE(host.WaitFor("resumed 0")) << host.Output();
   for (Peer* p : {&blue, &red, &owl}) p->Finish();
   host.Finish();
   EXPECT_TRUE(host.Has("pong Boris 1")) << host.Output();
@@ -73,7 +73,7 @@ TEST(NetProcesses, ATwoPlayerCombatPhaseEndsOnEveryComputer) {
   ASSERT_TRUE(host.WaitFor("joined Red"));
   Peer owl("two_owl", {"role=join", "mode=two", PortArg(port), "call=Owl", "pin=201",
                        "script=combat"});
-  ASSERT_TRUE(host.WaitFor("all-combat-done", 25)) << host.Output();
+  ASSERT_TRUE(host.WaitFor("all-combat-done")) << host.Output();
   red.Finish();
   owl.Finish();
   host.Finish();
@@ -91,27 +91,24 @@ TEST(NetProcesses, ATwoPlayerCombatPhaseEndsOnEveryComputer) {
 TEST(NetProcesses, ATwoPlayerJoinerMayGiveOrdersOnceAccepted) {
   const int port = FreePort();
   Peer host("open_host", {"role=host", "mode=two", PortArg(port), "call=Blue", "pin=1", "force=1",
-                          "expect=1", "script=wait", "seconds=10"});
+                          "expect=1", "script=wait"});
   ASSERT_TRUE(host.WaitFor("listening"));
-  Peer red("open_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2",
-                        "seconds=10"});
+  Peer red("open_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2"});
   ASSERT_TRUE(host.WaitFor("joined Red"));
   EXPECT_TRUE(red.WaitFor("orders-open")) << red.Output();
-  red.Kill();
-  host.Kill();
+  net_test::KillTogether({&host, &red});
   EXPECT_TRUE(red.Has("status: Combat phase is over for all players.")) << red.Output();
 }
 
 TEST(NetProcesses, AJoinerWithAnotherScenarioIsRefused) {
   const int port = FreePort();
   Peer host("refuse_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=1",
-                            "script=wait", "seconds=10"});
+                            "script=wait"});
   ASSERT_TRUE(host.WaitFor("listening"));
   Peer fox("fox", {"role=join", "mode=teams", PortArg(port), "call=Fox", "force=1",
-                   "scenario=Other", "seconds=10"});
+                   "scenario=Other"});
   ASSERT_TRUE(fox.WaitFor("lost"));
-  host.Kill();
-  fox.Finish();
+  net_test::KillTogether({&host, &fox});
   EXPECT_TRUE(host.Has("status: Fox tried to join with a different scenario - Fox: Other - "
                        "Host: Sample"))
       << host.Output();
@@ -125,7 +122,7 @@ TEST(NetProcesses, AJoinerWithAnotherScenarioIsRefused) {
 TEST(NetProcesses, AKilledPlayerAndAKilledHostAreReported) {
   const int port = FreePort();
   Peer host("kill_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
-                          "script=wait", "seconds=20"});
+                          "script=wait"});
   ASSERT_TRUE(host.WaitFor("listening"));
   {
     Peer doomed("doomed", {"role=join", "mode=teams", PortArg(port), "call=Gone", "force=3"});
@@ -176,20 +173,18 @@ class SilentConnection {
 TEST(NetProcesses, SilentConnectionsDoNotKeepARealJoinerOut) {
   const int port = FreePort();
   Peer host("silent_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
-                            "script=wait", "seconds=60"});
+                            "script=wait"});
   ASSERT_TRUE(host.WaitFor("listening"));
   std::vector<std::unique_ptr<SilentConnection>> silent;
   for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<SilentConnection>(port));
-  Peer anna("silent_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
-                            "seconds=60"});
-  ASSERT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
+  Peer anna("silent_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1"});
+  ASSERT_TRUE(host.WaitFor("joined Anna")) << host.Output();
   int openAtJoin = 0;
   for (auto& c : silent) openAtJoin += c->Open() ? 1 : 0;
   EXPECT_EQ(openAtJoin, 4) << "the joiner did not wait for the silent connections";
   for (auto& c : silent) EXPECT_FALSE(c->Open(40000)) << "closed when its time ran out";
-  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 10)) << host.Output();
-  host.Kill();
-  anna.Kill();
+  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:")) << host.Output();
+  net_test::KillTogether({&host, &anna});
   EXPECT_TRUE(host.Has(") was disconnected.")) << host.Output();
   EXPECT_FALSE(host.Has("status:  has left the network.")) << host.Output();
   EXPECT_FALSE(anna.Has("lost")) << anna.Output();
@@ -200,16 +195,14 @@ TEST(NetProcesses, SilentConnectionsDoNotKeepARealJoinerOut) {
 TEST(NetProcesses, AFloodOfSilentConnectionsDoesNotKeepARealJoinerOut) {
   const int port = FreePort();
   Peer host("flood_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",
-                           "script=wait", "seconds=60"});
+                           "script=wait"});
   ASSERT_TRUE(host.WaitFor("listening"));
   std::vector<std::unique_ptr<SilentConnection>> flood;
   for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<SilentConnection>(port, false));
-  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:", 30)) << host.Output();
-  Peer anna("flood_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1",
-                           "seconds=60"});
-  EXPECT_TRUE(host.WaitFor("joined Anna", 30)) << host.Output();
-  host.Kill();
-  anna.Kill();
+  ASSERT_TRUE(host.WaitFor("status: Unknown Player (127.0.0.1:")) << host.Output();
+  Peer anna("flood_anna", {"role=join", "mode=teams", PortArg(port), "call=Anna", "force=1"});
+  EXPECT_TRUE(host.WaitFor("joined Anna")) << host.Output();
+  net_test::KillTogether({&host, &anna});
   EXPECT_FALSE(anna.Has("lost")) << anna.Output();
 }
 
@@ -233,27 +226,23 @@ std::string Before(const Peer& p) {
 // and an observer, each with its script.
 struct SampleGame {
   SampleGame(const std::string& name, const std::string& hostScript, const std::string& anna,
-             const std::string& cara, int seconds = 30, const std::string& hostSave = "save=")
+             const std::string& cara, const std::string& hostSave = "save=")
       : port(FreePort()),
         host(name + "_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=3",
-                              "game=sample", "script=" + hostScript,
-                              "seconds=" + std::to_string(seconds), hostSave}) {
-    ok = host.WaitFor("listening", 20);
+                              "game=sample", "script=" + hostScript, hostSave}) {
+    ok = host.WaitFor("listening");
     if (!ok) return;
     players.emplace_back(new Peer(name + "_anna", {"role=join", "mode=teams", PortArg(port),
                                                    "call=Anna", "pin=11", "force=1", "game=sample",
-                                                   "script=" + anna,
-                                                   "seconds=" + std::to_string(seconds)}));
-    ok = host.WaitFor("joined Anna", 20);
+                                                   "script=" + anna}));
+    ok = host.WaitFor("joined Anna");
     players.emplace_back(new Peer(name + "_cara", {"role=join", "mode=teams", PortArg(port),
                                                    "call=Cara", "pin=13", "force=1", "game=sample",
-                                                   "script=" + cara,
-                                                   "seconds=" + std::to_string(seconds)}));
-    ok = ok && host.WaitFor("joined Cara", 20);
+                                                   "script=" + cara}));
+    ok = ok && host.WaitFor("joined Cara");
     players.emplace_back(new Peer(name + "_owl", {"role=join", "mode=teams", PortArg(port),
-                                                  "call=Owl", "pin=201", "game=sample",
-                                                  "seconds=" + std::to_string(seconds)}));
-    ok = ok && host.WaitFor("joined Owl", 20);
+                                                  "call=Owl", "pin=201", "game=sample"}));
+    ok = ok && host.WaitFor("joined Owl");
   }
   int port;
   Peer host;
@@ -266,11 +255,11 @@ struct SampleGame {
 TEST(NetDataFlows, AnUpdateLeavesEveryComputerWithTheHostsState) {
   SampleGame game("update", "update", "wait", "wait");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7")) << game.host.Output();
   EXPECT_TRUE(game.host.Has("update 0"));
   EXPECT_TRUE(game.host.Has("units 400"));
   for (auto& p : game.players) {
-    ASSERT_TRUE(p->WaitFor("dump ", 10)) << p->Output();
+    ASSERT_TRUE(p->WaitFor("dump ")) << p->Output();
     EXPECT_EQ(LastDump(*p), LastDump(game.host)) << p->Output();
   }
 }
@@ -278,50 +267,50 @@ TEST(NetDataFlows, AnUpdateLeavesEveryComputerWithTheHostsState) {
 TEST(NetDataFlows, AnOrdersExchangeMergesEveryPlayersOwnOrders) {
   SampleGame game("exchange", "exchange", "exchange", "exchange");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0")) << game.host.Output();
   const std::string out = game.host.Output();
   const std::size_t first = out.find("dump ");
   const std::string updated = out.substr(first, out.find('\n', first) - first);
   for (auto& p : game.players) {
-    ASSERT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+    ASSERT_TRUE(p->WaitFor(LastDump(game.host))) << p->Output();
   }
   // The players' changes are in: the state is not the one the update gave.
   EXPECT_EQ(updated.find(LastDump(game.host)), std::string::npos);
-  EXPECT_TRUE(game.host.Has("serials Anna=7 Cara=7 Owl=7"));
+  EXPECT_TRUE(game.host.Has("serials Anna=7 Cara=7 Owl=7")) << game.host.Output();
   // The players now run the combat phase: their reports of its end are awaited.
-  EXPECT_TRUE(game.host.Has("combat-done 0 0 0"));
+  EXPECT_TRUE(game.host.Has("combat-done 0 0 0")) << game.host.Output();
 }
 
 TEST(NetDataFlows, StartMode2HandsOutTheHostsStateWithoutCollecting) {
   SampleGame game("mode2", "mode2", "exchange", "exchange");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0")) << game.host.Output();
   // The host's state is the one it had before: the players' changes were not taken.
   EXPECT_EQ(Before(game.host), LastDump(game.host));
   EXPECT_FALSE(game.host.Has("...Asking for Orders..."));
-  for (auto& p : game.players) ASSERT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+  for (auto& p : game.players) ASSERT_TRUE(p->WaitFor(LastDump(game.host))) << p->Output();
 }
 
 TEST(NetDataFlows, ACancelledExchangeRestoresTheHostFromItsBackup) {
   SampleGame game("cancel", "cancel", "exchange", "exchange");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("exchange 604", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 604")) << game.host.Output();
   EXPECT_TRUE(game.host.Has("serials Anna=0 Cara=0 Owl=0")) << game.host.Output();
   EXPECT_EQ(Before(game.host), LastDump(game.host));
   EXPECT_TRUE(game.host.Has("status: Orders exchange cancelled by host."));
   for (auto& p : game.players)
-    EXPECT_TRUE(p->WaitFor("status: Orders exchange failed or was cancelled by the host.", 10))
+    EXPECT_TRUE(p->WaitFor("status: Orders exchange failed or was cancelled by the host."))
         << p->Output();
 }
 
 TEST(NetDataFlows, APlayerKilledMidPullIsListedAndTheOthersFinish) {
   SampleGame game("die", "exchange", "die", "exchange");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("exchange 0", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("exchange 0")) << game.host.Output();
   EXPECT_TRUE(game.host.Has("errors: Anna")) << game.host.Output();
   EXPECT_TRUE(game.players[0]->Has("dying"));
   for (std::size_t i = 1; i < game.players.size(); ++i)
-    ASSERT_TRUE(game.players[i]->WaitFor(LastDump(game.host), 10)) << game.players[i]->Output();
+    ASSERT_TRUE(game.players[i]->WaitFor(LastDump(game.host))) << game.players[i]->Output();
   EXPECT_TRUE(game.host.Has("serials Cara=7 Owl=7"));
 }
 
@@ -370,18 +359,17 @@ TEST(NetSaves, TwoPlayersSavesAfterAnExchangeHoldTheSameGame) {
   const int port = FreePort();
   Peer host("saves_blue", {"role=host", "mode=two", PortArg(port), "call=Blue", "pin=1",
                            "force=1", "expect=1", "game=sample", "script=exchange",
-                           "seconds=40", "save=" + folder.File("blue.kvn")});
-  ASSERT_TRUE(host.WaitFor("listening", 20)) << host.Output();
+                           "save=" + folder.File("blue.kvn")});
+  ASSERT_TRUE(host.WaitFor("listening")) << host.Output();
   Peer red("saves_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2",
-                         "game=sample", "script=exchange", "seconds=40",
+                         "game=sample", "script=exchange",
                          "save=" + folder.File("red.kvn")});
-  ASSERT_TRUE(host.WaitFor("exchange 0", 60)) << host.Output();
-  ASSERT_TRUE(red.WaitFor(LastDump(host), 20)) << red.Output();
-  ASSERT_TRUE(red.WaitFor(LastDump(host) + "\nsim " + LastSim(host) + "\nsaved", 20))
+  ASSERT_TRUE(host.WaitFor("exchange 0")) << host.Output();
+  ASSERT_TRUE(red.WaitFor(LastDump(host))) << red.Output();
+  ASSERT_TRUE(red.WaitFor(LastDump(host) + "\nsim " + LastSim(host) + "\nsaved"))
       << red.Output();
   ASSERT_TRUE(host.Has("saved")) << host.Output();
-  red.Kill();
-  host.Kill();
+  net_test::KillTogether({&host, &red});
   const std::string blueLoaded = CombatRunHash(folder.File("blue.kvn"), 0);
   EXPECT_EQ(blueLoaded, LastSim(host)) << "the save holds what the computer held";
   EXPECT_EQ(CombatRunHash(folder.File("red.kvn"), 0), blueLoaded);
@@ -395,16 +383,15 @@ TEST(NetSaves, TwoPlayersSavesAfterAnExchangeHoldTheSameGame) {
 // the situation of the umpire's save.
 TEST(NetSaves, EveryTeamsPlayerHoldsTheUmpiresSavedSituation) {
   SaveFolder folder;
-  SampleGame game("saves_teams", "update", "wait", "wait", 40,
-                  "save=" + folder.File("umpire.kvn"));
+  SampleGame game("saves_teams", "update", "wait", "wait", "save=" + folder.File("umpire.kvn"));
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 60)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7")) << game.host.Output();
   ASSERT_TRUE(game.host.Has("saved")) << game.host.Output();
   const std::string umpire = CombatRunHash(folder.File("umpire.kvn"), 0);
   EXPECT_EQ(umpire, LastSim(game.host));
   for (auto& p : game.players) {
-    ASSERT_TRUE(p->WaitFor(LastDump(game.host), 20)) << p->Output();
-    ASSERT_TRUE(p->WaitFor("sim " + umpire, 10)) << p->Output();
+    ASSERT_TRUE(p->WaitFor(LastDump(game.host))) << p->Output();
+    ASSERT_TRUE(p->WaitFor("sim " + umpire)) << p->Output();
   }
 }
 
@@ -412,16 +399,16 @@ TEST(NetDataFlows, ABoardingAndATowBetweenTwoPlayersReachEveryComputer) {
   {
     SampleGame game("board", "board", "board", "wait");
     ASSERT_TRUE(game.ok) << game.host.Output();
-    ASSERT_TRUE(game.players[0]->WaitFor("board 0", 40)) << game.players[0]->Output();
+    ASSERT_TRUE(game.players[0]->WaitFor("board 0")) << game.players[0]->Output();
     for (Peer* p : {&game.host, game.players[1].get(), game.players[2].get()})
-      EXPECT_TRUE(p->WaitFor(" BOARD-T tower", 10)) << p->Output();
+      EXPECT_TRUE(p->WaitFor(" BOARD-T tower")) << p->Output();
   }
   {
     SampleGame game("tow", "tow", "tow", "wait");
     ASSERT_TRUE(game.ok) << game.host.Output();
-    ASSERT_TRUE(game.players[0]->WaitFor("tow 0", 40)) << game.players[0]->Output();
+    ASSERT_TRUE(game.players[0]->WaitFor("tow 0")) << game.players[0]->Output();
     for (Peer* p : {&game.host, game.players[1].get(), game.players[2].get()})
-      EXPECT_TRUE(p->WaitFor(" TOW-W", 10)) << p->Output();
+      EXPECT_TRUE(p->WaitFor(" TOW-W")) << p->Output();
   }
 }
 
@@ -443,21 +430,21 @@ std::size_t Count(const std::string& text, const std::string& what) {
 TEST(NetDataFlows, AChatAndATowDuringAnotherPlayersUpdateReachEverySeatOnce) {
   SampleGame game("crossing", "update2", "wait", "chat-tow");
   ASSERT_TRUE(game.ok) << game.host.Output();
-  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7", 40)) << game.host.Output();
+  ASSERT_TRUE(game.host.WaitFor("serials Anna=7 Cara=7 Owl=7")) << game.host.Output();
   Peer& anna = *game.players[0];
   Peer& cara = *game.players[1];
   Peer& owl = *game.players[2];
-  EXPECT_TRUE(cara.WaitFor("tow 0", 10)) << cara.Output();
+  EXPECT_TRUE(cara.WaitFor("tow 0")) << cara.Output();
   for (Peer* p : {&game.host, &anna, &cara, &owl})
-    EXPECT_TRUE(p->WaitFor(" TOW-W", 10)) << p->Output();
+    EXPECT_TRUE(p->WaitFor(" TOW-W")) << p->Output();
   for (Peer* p : {&game.host, &anna, &owl}) {
-    ASSERT_TRUE(p->WaitFor("chat: Cara: hello", 10)) << p->Output();
+    ASSERT_TRUE(p->WaitFor("chat: Cara: hello")) << p->Output();
     EXPECT_EQ(Count(p->Output(), "chat: "), 1u) << p->Output();
   }
   EXPECT_EQ(Count(cara.Output(), "chat: "), 0u) << "never back to its sender";
   const std::string annaSaw = anna.Output();
   EXPECT_LT(annaSaw.rfind("\ndump "), annaSaw.find("chat: Cara: hello")) << annaSaw;
-  for (Peer* p : {&cara, &owl}) EXPECT_TRUE(p->WaitFor(LastDump(game.host), 10)) << p->Output();
+  for (Peer* p : {&cara, &owl}) EXPECT_TRUE(p->WaitFor(LastDump(game.host))) << p->Output();
   for (Peer* p : {&anna, &cara, &owl})
     EXPECT_FALSE(p->Has("Situation update failed")) << p->Output();
   EXPECT_FALSE(game.host.Has("was disconnected")) << game.host.Output();
