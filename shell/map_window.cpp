@@ -13,6 +13,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/units.h"
 #include "orders/ui/highlight_rect.h"
 #include "orders/ordering_force.h"
@@ -59,6 +60,8 @@ namespace {
 constexpr int kObserverPin = 201;
 constexpr int kAlertSound = 13071;
 bool g_pictureFailureReported = false;
+// Each game says once that its map picture can no longer be read.
+const PerGameState g_pictureReportForgotten(PerGameSide::kDisplay, ResetMapPictureReport);
 
 // The largest view side drawn: a larger view leaves the window as it was.
 constexpr int kMaxRedrawSide = 16384;
