@@ -20,6 +20,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/marker_rects.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -207,6 +208,9 @@ struct KeptStop {
   int reason;
 };
 std::vector<KeptStop> s_keptStops;
+// The next game's units carry the same ids: the stops of a game given up or replaced are told
+// to no one.
+const PerGameState s_keptStopsForgotten(PerGameSide::kEngine, [] { s_keptStops.clear(); });
 
 void KeepOrdersStop(std::uint32_t unitId, int reason) {
   for (KeptStop& k : s_keptStops) {

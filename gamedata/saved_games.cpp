@@ -17,6 +17,7 @@
 #include "gamedata/le_bytes.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/passwords.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/rule_hooks.h"
@@ -911,6 +912,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
   if (s_candidateModule) s_loadedModule = std::move(s_candidateModule);
   g_refState = REFS_IDENTIFIERS;
   UnitIdsToRefs();
+  ForgetPerGameState(PerGameSide::kEngine);  // the replaced game's, now its records are freed
   g_combatPresenter->UseUnitSymbolSet(g_symbolSizeMode);
   SettleLoadedGame(header.programVersion);
   // Items only set-up allows.

@@ -7,6 +7,7 @@
 #include "combat/movement.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/terrain_grid.h"
 #include "combat/direct_fire.h"
 #include "gamedata/unit_life.h"
@@ -23,6 +24,8 @@ namespace {
 
 // The arrival facing TravelTime works out for a unit, kept until the formation reads it.
 std::map<const UnitRecord*, uint8_t> g_arrivalFacing;
+// Kept by the unit's address, which a unit of the next game may take.
+const PerGameState g_arrivalFacingForgotten(PerGameSide::kEngine, [] { g_arrivalFacing.clear(); });
 
 // Drops the copy's first order without the display steps of a unit in play.
 void DropCopyOrder(UnitRecord* copy) {

@@ -2,6 +2,7 @@
 
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/situation_header.h"
 #include "network/net_state.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr std::uint32_t kTicksPerSecond = 60;
 // The seconds value of the countdown drawn last (-1: none yet).
 int s_lastSecondsDrawn = -1;
+// The next game's first countdown is drawn whatever its value.
+const PerGameState s_lastSecondsForgotten(PerGameSide::kEngine, [] { s_lastSecondsDrawn = -1; });
 
 }  // namespace
 

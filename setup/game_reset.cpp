@@ -6,6 +6,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/list_appenders.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/preferences.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/reference_fixups.h"
@@ -102,6 +103,8 @@ int ResetGame() {
   // 5. The loaders never leave half-built lists, so they are always freed.
   FreeGameLists();
   DisposeTerrainGrid();
+  // What the rules kept between calls of the freed game: stops to tell, memos by address.
+  ForgetPerGameState(PerGameSide::kEngine);
   // 6.
   ResetSop(&g_copiedSop);
   ClearCopiedOrders();

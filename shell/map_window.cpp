@@ -15,6 +15,7 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/units.h"
 #include "orders/ui/highlight_rect.h"
 #include "orders/ordering_force.h"
@@ -61,6 +62,8 @@ namespace {
 constexpr int kObserverPin = 201;
 constexpr int kAlertSound = 13071;
 bool g_pictureFailureReported = false;
+// Each game says once that its map picture can no longer be read.
+const PerGameState g_pictureReportForgotten(PerGameSide::kDisplay, ResetMapPictureReport);
 
 // The marks of the open windows, in the order they were taken.
 std::vector<MapMarkHold*>& HeldMarks() {

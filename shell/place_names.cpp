@@ -11,6 +11,7 @@
 #include "shell/alerts.h"
 #include "shell/main_window.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/per_game_state.h"
 #include "toolbox/ui/port_font.h"
 #include "toolbox/colors.h"
 #include "toolbox/files.h"
@@ -92,6 +93,9 @@ struct PlaceNamesOfMap {
   std::vector<PlaceName> names;
 };
 PlaceNamesOfMap g_placeNamesRead;
+// The next game reads its map's names afresh, though its map be the same file.
+const PerGameState g_placeNamesForgotten(PerGameSide::kDisplay,
+                                         [] { g_placeNamesRead = PlaceNamesOfMap{}; });
 
 // Reads the whole file in blocks and takes its names; 0, or the error after its alert.
 int ReadPlaceNamesFile(const std::string& path, const std::string& name) {

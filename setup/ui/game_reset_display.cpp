@@ -1,5 +1,6 @@
 #include "setup/ui/game_reset_display.h"
 
+#include "gamedata/per_game_state.h"
 #include "gamedata/preferences.h"
 #include "gamedata/ui/map_surface.h"
 #include "orders/ui/deployment_window.h"
@@ -47,6 +48,7 @@ void ForgetGameWindows() {
   g_rangeCircleRadius = 0;
   DisposeMapSurface();
   g_mapLoaded = 0;
+  ForgetPerGameState(PerGameSide::kDisplay);
 }
 
 void ResetGameMenus() {
