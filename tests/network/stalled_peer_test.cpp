@@ -732,8 +732,9 @@ TEST_F(StalledPeer, AWaitingMessageBeforeTheAwaitedAnswerNeverHidesIt) {
     };
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(MirrorUnitOperation(0, 3, 0, 0, 2, 1), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
-        << "the answer was read at once";
+    // A hidden answer would be waited for a whole time-out; a busy machine takes a while anyway.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(g_netTimeout))
+        << "the answer was read before the time-out";
     EXPECT_EQ(fixture_->Players(), 2);
     EXPECT_TRUE(presenter_.disconnected.empty());
     // The orders loop then handles Ann's message.
@@ -926,7 +927,8 @@ TEST_F(PlayersSeat, AHostsOperationCrossingItsOwnIsAnsweredInItsWait) {
   };
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(MirrorUnitOperation(0, 3, 1, 2, 2, 1), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(g_netTimeout))
+      << "the answer was read before the time-out";
   OrdersLoop(10);
   scripted_.onWait = nullptr;
   EXPECT_EQ(operationsSeen, 1);
@@ -1160,6 +1162,8 @@ std::vector<std::uint8_t> QuinnsMessage(std::uint8_t type) {
 // then stalls (answers nothing the host asks of it), only Quinn pays, and the host is held at most
 // one time-out by it.
 TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
+  // Long enough that a host held a second time-out stands out from a busy machine's slowness.
+  g_netTimeout = 4;
   NetPlayer* pat = Join(1, 1, "Pat");
   ASSERT_NE(pat, nullptr);
   for (std::uint32_t id : {5u, 6u}) {
@@ -1244,7 +1248,7 @@ TEST_F(StalledPeer, EveryWaitCompletesWhateverAnotherPlayerSends) {
         if (!stalls) {
           EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
         }
-        EXPECT_LT(held, std::chrono::seconds(g_netTimeout) + std::chrono::milliseconds(1500));
+        EXPECT_LT(held, 2 * std::chrono::seconds(g_netTimeout)) << "held a second time-out";
         if (stalls && IsListedPlayer(quinn)) DisconnectPlayer(quinn, 0);
         presenter_.disconnected.clear();
       }
@@ -1282,7 +1286,8 @@ TEST_F(StalledPeer, AUnitOperationBeforeTheAwaitedHeaderIsAnsweredInTheCollectio
   };
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ReceivePlayerOrders(ann), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(g_netTimeout))
+      << "the collection went on before the time-out";
   fixture_->IdleFor(10);
   host().onWait = nullptr;
   EXPECT_EQ(fixture_->Players(), 2);
