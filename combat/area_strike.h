@@ -48,6 +48,9 @@ class AreaStrike {
     return MadeSince(u);
   }
 
+  // The effect going off now, the newest of any in hand; null when none is.
+  static AreaStrike* Active() { return active_; }
+
   // Combat made `made` out of `from` (an element split off, a passenger set down) while the
   // effect is applied: it shares whether its origin was struck.
   static void NoteMade(const UnitRecord* made, const UnitRecord* from) {

@@ -69,9 +69,6 @@ float BlastEffect(int k, float d, float r) {
   return -1.0f;
 }
 
-// What the blast in hand has struck already (none outside ApplyBlast).
-AreaStrike* s_blastStrike = nullptr;
-
 int Pin(UnitRecord* u) {
   if (Visible(u) && !AtLetterPoint(u)) {
     Presenter().FlashLetter('S', u, 15);
@@ -153,7 +150,6 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   const ShortRect square = SquareRound(item->position, std::max(2, BlastDiameter(item)));
   if (g_bridges != nullptr) BlastDestroysBridges(item);
   AreaStrike strike;
-  s_blastStrike = &strike;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     bool any = false;
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
@@ -167,7 +163,6 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
     ServeCombatEvents();
     if (any) ApplyStepLosses(f, 0);
   }
-  s_blastStrike = nullptr;
 }
 
 int BlastEffectOnUnit(UnitRecord* item, UnitRecord* u) {
@@ -225,7 +220,9 @@ int BlastOnCarrier(UnitRecord* item, UnitRecord* c) {
   int result = 0;
   ForEachUnit([&](UnitRecord* p) {
     if (p == item || (p->flags3 & FLAGS3_BOARD_AGAIN) == 0) return;
-    if (s_blastStrike != nullptr && !s_blastStrike->Strikes(p)) return;
+    // The blast in hand (none outside ApplyBlast) strikes each rider once.
+    AreaStrike* strike = AreaStrike::Active();
+    if (strike != nullptr && !strike->Strikes(p)) return;
     if (BlastEffectOnUnit(item, p) == 0) return;
     // Any rider hit counts, so that its force's losses are applied now.
     result = 1;

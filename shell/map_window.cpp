@@ -8,6 +8,7 @@
 
 #include "combat/visibility.h"
 #include "gamedata/ui/map_surface.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/reference_fixups.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
@@ -15,7 +16,6 @@
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
-#include "gamedata/per_game_state.h"
 #include "gamedata/units.h"
 #include "orders/ui/highlight_rect.h"
 #include "orders/ordering_force.h"
