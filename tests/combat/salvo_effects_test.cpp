@@ -393,8 +393,9 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
   // the effect's pass would meet it again; a rider set down after its tank in the list would be
   // met there too. The effect struck each already, as part of its unit or aboard its tank: every
   // unit is struck (flashed) at most once. Passengers a damaged carrier sets down and splits were
-  // not struck aboard: each element of theirs is struck once where it stands, whatever the list
-  // order (listed before the carrier, the walk passed them aboard).
+  // not struck aboard, nor is a gun its immobilised tower releases: each element of theirs is
+  // struck once where it stands, whatever the list order (listed before the carrier, the walk
+  // passed them aboard).
   using fire::kSniper;
   struct Effect {
     const char* what;
@@ -411,7 +412,7 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
       {"HE salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at), 0, 0); }},
       {"ICM salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at, ARTY_ICM), 0, 0); }},
   };
-  // Places passengers and their carrier, the passengers listed before or after it.
+  // Places a load (passengers or a towed gun) and its carrier, the load listed before or after it.
   const auto listed = [](bool passengersFirst, int passengersType, int passengerElements,
                          int carrierType, int carrierElements, PackedPoint at) {
     UnitRecord* p = nullptr;
@@ -425,7 +426,7 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
     const char* what;
     int damageLetters;  // -1: not counted
     std::function<void(PackedPoint, bool passengersFirst)> place;
-    bool setDown = false;  // passengers set down before the walk reaches them
+    int setDown = 0;  // the type of what its carrier sets down while the effect walks, if any
   } targets[] = {
       {"a vehicle of three elements", 3,
        [](PackedPoint at, bool) { Place(FORCE_BLUE, kCarrier, 3, at.h, at.v); }},
@@ -451,14 +452,20 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
          const auto [squad, carrier] = listed(first, kSquad, 2, kCarrier, 3, at);
          fire::Board(squad, carrier);
        },
-       true},
+       kSquad},
+      {"a gun released by its tower, immobilised", -1,
+       [&](PackedPoint at, bool first) {
+         const auto [gun, truck] = listed(first, fire::kTowedGun, 1, fire::kTruck, 1, at);
+         fire::Hitch(gun, truck);
+       },
+       fire::kTowedGun},
   };
   int h = 100;
   for (const Effect& effect : effects) {
     for (const Target& target : targets) {
       for (const bool passengersFirst : {false, true}) {
         SCOPED_TRACE(std::string(effect.what) + " on " + target.what +
-                     (passengersFirst ? ", passengers listed first" : ", carrier listed first"));
+                     (passengersFirst ? ", load listed first" : ", carrier listed first"));
         // Apart (each list order on a row of its own), and each case moves its units off the map
         // for the next.
         if (!passengersFirst) h += 24;
@@ -485,16 +492,16 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
             standing[u->unitId] = u;
         for (const auto& [id, n] : flashes) {
           EXPECT_EQ(n, 1) << "unit " << id << " struck more than once";
-          const bool setDownUnstruck =
-              target.setDown && standing.count(id) != 0 && standing[id]->typeId == kSquad;
+          const bool setDownUnstruck = target.setDown != 0 && standing.count(id) != 0 &&
+                                       standing[id]->typeId == target.setDown;
           EXPECT_TRUE(before.count(id) == 1 || setDownUnstruck)
               << "unit " << id << " split off what the effect struck was struck";
         }
-        if (target.setDown) {
+        if (target.setDown != 0) {
           for (const auto& [id, u] : standing) {
-            if (u->typeId != kSquad) continue;
+            if (u->typeId != target.setDown) continue;
             EXPECT_EQ(flashes[id], 1)
-                << "passengers " << id << (before.count(id) ? "" : ", split off,")
+                << "set down " << id << (before.count(id) ? "" : ", split off,")
                 << " set down with " << int(u->elements) << " elements, never struck";
           }
         }
