@@ -1,5 +1,6 @@
 #include "combat/air_defence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -151,6 +152,24 @@ UnitRecord* NextCarriedSamTeam(UnitRecord* c, int needReady, UnitRecord* after, 
   return nullptr;
 }
 
+void SpendShotRounds(UnitRecord* f, const WeaponRecord* w, int s) {
+  if (f == nullptr || w == nullptr || s < 0 || s >= WEAPON_SLOTS) return;
+  const bool pair = w->id == kLauncherAirDefence || w->id == kLauncherAntiTank;
+  const int spent = pair ? 0 : s;
+  f->ammunition[spent] = std::max<int32_t>(0, f->ammunition[spent] - w->roundsPerShot);
+  if (pair) f->ammunition[1] = f->ammunition[0];
+  // The last round, however the team's slots count it: the carrier's range is the team's no
+  // longer once no team aboard can fire.
+  if (f->ammunition[spent] == 0 && (w->weaponFlags & WEAPON_AIR_DEFENCE) != 0 &&
+      (f->carryState & CARRY_CARRIED) != 0 && f->carrier != nullptr)
+    ResetRangeWhenNoTeamLeft(f->carrier);
+}
+
+void ResetRangeWhenNoTeamLeft(UnitRecord* carrier) {
+  int slot = 0;
+  if (FindCarriedSamTeam(carrier, 0, &slot) == nullptr) SetEngagementRange(carrier, 0, 0);
+}
+
 void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
   if (c == nullptr || t == nullptr || !ForceIndexValid(c->force)) return;
   const double d = t->sortDistance;
@@ -211,15 +230,7 @@ void CarriedTeamAirDefenceFire(UnitRecord* c, UnitRecord* t) {
       ApplyHit(c, t, w, hit, kill, 0);
       ServeCombatEvents();
 
-      const bool pair = w->id == kLauncherAirDefence || w->id == kLauncherAntiTank;
-      const int spendSlot = pair ? 0 : b;
-      p->ammunition[spendSlot] -= w->roundsPerShot;
-      if (p->ammunition[spendSlot] <= (pair ? -1 : 0)) {
-        p->ammunition[spendSlot] = 0;
-        int ignored = 0;
-        if (FindCarriedSamTeam(c, 0, &ignored) == nullptr) SetEngagementRange(c, 0, 0);
-      }
-      if (pair) p->ammunition[1] = p->ammunition[0];
+      SpendShotRounds(p, w, b);
     }
   }
 }

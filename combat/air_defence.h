@@ -23,6 +23,13 @@ int FindAirDefenceSlot(const UnitRecord* unit, int* slot);
 UnitRecord* FindCarriedSamTeam(UnitRecord* carrier, int needReady, int* slot);
 // The next such team after `after` in list order (null: from the first).
 UnitRecord* NextCarriedSamTeam(UnitRecord* carrier, int needReady, UnitRecord* after, int* slot);
+// Takes a shot's rounds from the firer's slot, never below 0; the launcher pair's two slots hold
+// one count and are spent together. A team riding in a carrier that fires its last air-defence
+// round gives the carrier back its own weapons' range once no team aboard holds a round.
+void SpendShotRounds(UnitRecord* firer, const WeaponRecord* weapon, int slot);
+// The carrier's range returns to its own weapons' when no team aboard that fires from it has a
+// round left.
+void ResetRangeWhenNoTeamLeft(UnitRecord* carrier);
 // The teams riding in the carrier whose missiles fire from it take the carrier's shots at the
 // aircraft; a team of guns aboard takes none.
 void CarriedTeamAirDefenceFire(UnitRecord* carrier, UnitRecord* target);

@@ -611,14 +611,18 @@ void ApplyBombEffects(AirSortieRecord* s, int applyLossesNow) {
   tables.strike = &strike;
   for (int force = 1; force <= 8; ++force) {
     int any = 0;
-    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-      if (!BombMayHit(u) || DistanceMeters(u->position, s->aim) > s->bombRadius) continue;
-      if (!strike.Strikes(u)) continue;
+    const auto reaches = [&](const UnitRecord* u) {
+      return BombMayHit(u) && DistanceMeters(u->position, s->aim) <= s->bombRadius;
+    };
+    const auto effect = [&](UnitRecord* u) {
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0 &&
           RidersTakeEffect(u, tables) != 0)
         any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;
-    }
+    };
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+      if (reaches(u) && strike.Strikes(u)) effect(u);
+    strike.StrikeWhatCameUnder(force, reaches, effect);
     ServeCombatEvents();
     if (applyLossesNow == 1 && any != 0) ApplyStepLosses(force, 0);
   }

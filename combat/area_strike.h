@@ -13,7 +13,9 @@
 // the area, where the effect's walk would meet it again; a rider set down from its tank may stand
 // later in the list than the tank. What was split off a unit the effect had struck was struck with
 // it, and is passed over; what was split off a unit the effect had not reached yet (passengers set
-// down from a carrier) is struck when the walk meets it, once.
+// down from a carrier) is struck when the walk meets it, once. Passengers or a load set down by
+// a carrier struck later in the list than they stand were passed by the walk while aboard: the
+// walk strikes them after its pass (`StrikeWhatCameUnder`), so the list order decides nothing.
 class AreaStrike {
  public:
   // Notes each force's last unit as the effect goes off: whatever stands after it was made since.
@@ -37,7 +39,22 @@ class AreaStrike {
   bool Strikes(const UnitRecord* u) {
     if (StruckAlready(u)) return false;
     struck_.push_back(u);
+    if ((u->carryState & (CARRY_CARRYING | CARRY_TOWING)) != 0) carrierStruck_ = true;
     return true;
+  }
+
+  // Ends the walk of `force`'s units: when it struck a carrier or a tower, whose damage may have
+  // set down what it carried or towed, every unit of the force the effect reaches (`reaches`,
+  // the walk's own test) and has not struck is struck now (`act`), again until no carrier is
+  // struck. A unit set down before the walk met it was struck in the walk; one set down after
+  // the walk passed it aboard is struck here, once.
+  template <class Reaches, class Act>
+  void StrikeWhatCameUnder(int force, Reaches reaches, Act act) {
+    while (carrierStruck_) {
+      carrierStruck_ = false;
+      for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+        if (reaches(u) && Strikes(u)) act(u);
+    }
   }
 
   // Struck already: in the walk or aboard, or split off a unit that was. A unit made since the
@@ -74,6 +91,7 @@ class AreaStrike {
   static inline AreaStrike* active_ = nullptr;
   AreaStrike* outer_;
   const UnitRecord* last_[FORCE_SLOTS] = {};
+  bool carrierStruck_ = false;                // since the last StrikeWhatCameUnder
   std::vector<const UnitRecord*> struck_;     // struck, or split off what was
   std::vector<const UnitRecord*> unreached_;  // made since out of what the effect had not struck
 };

@@ -152,14 +152,19 @@ void ApplyBlast(UnitRecord* item, UnitRecord* carrier) {
   AreaStrike strike;
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     bool any = false;
-    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
-      if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) continue;
-      if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) continue;
-      if (PointInRect(u->position, square) == 0 || !strike.Strikes(u)) continue;
+    const auto reaches = [&](const UnitRecord* u) {
+      if (u == item || u->state == UNIT_OFF_MAP || (u->classFlags & CLASS_UAV) != 0) return false;
+      if (IsHelicopter(u) && u->altitude != ALTITUDE_LANDED && u != carrier) return false;
+      return PointInRect(u->position, square) != 0;
+    };
+    const auto effect = [&](UnitRecord* u) {
       if ((u->classFlags & CLASS_TANK) != 0 && (u->carryState & CARRY_CARRYING) != 0)
         any = BlastOnCarrier(item, u) != 0 || any;
       any = BlastEffectOnUnit(item, u) != 0 || any;
-    }
+    };
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (reaches(u) && strike.Strikes(u)) effect(u);
+    strike.StrikeWhatCameUnder(f, reaches, effect);
     ServeCombatEvents();
     if (any) ApplyStepLosses(f, 0);
   }

@@ -33,8 +33,6 @@
 namespace {
 
 constexpr int kGuidingNotNeeded = 1158;
-constexpr int kLauncherAirDefence = 1079;
-constexpr int kLauncherAntiTank = 1080;
 constexpr int kTaskAlternatePositions = 12;
 constexpr int kTaskEngageVisible = 15;
 constexpr uint16_t kGroupFired = GROUP2_FIRED;                        // turn flags
@@ -109,15 +107,6 @@ void OpponentMarks(UnitRecord* f, UnitRecord* t) {
     AddUnitOrder(t, ORDER_FACE_DIRECTION, 100 + DirectionSector(ORDER_MOVE, t->position, f->position),
                  0, 0);
     Presenter().RefreshUnitSymbol(t);
-  }
-}
-
-void SpendRounds(UnitRecord* f, const WeaponRecord* w, int s) {
-  if (w->id == kLauncherAirDefence || w->id == kLauncherAntiTank) {
-    f->ammunition[0] = std::max<int32_t>(0, f->ammunition[0] - w->roundsPerShot);
-    f->ammunition[1] = f->ammunition[0];
-  } else {
-    f->ammunition[s] = std::max<int32_t>(0, f->ammunition[s] - w->roundsPerShot);
   }
 }
 
@@ -337,7 +326,7 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
             static_cast<int16_t>(f->firingSignatureTimer + m->secondsToImpact);
       ServeCombatEvents();
       OpponentMarks(f, t);
-      SpendRounds(f, w, s);
+      SpendShotRounds(f, w, s);
       CombatDelay();
       ServeCombatEvents();
       return;
@@ -389,7 +378,7 @@ void FireWeapon(int adFlag, const WeaponRecord* w, UnitRecord* f, UnitRecord* t,
   }
   ServeCombatEvents();
   OpponentMarks(f, t);
-  SpendRounds(f, w, s);
+  SpendShotRounds(f, w, s);
   CombatDelay();
   ServeCombatEvents();
 }

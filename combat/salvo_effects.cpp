@@ -462,14 +462,20 @@ void ApplySalvoEffects(ArtilleryRecord* r, int halved, int applyNow) {
     const auto inRect = [&](int h, int v) {
       return PointInRect(PackedPoint{int16_t(v), int16_t(h)}, rect) != 0;
     };
-    ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
-                    [&](UnitRecord* u) {
-      if (!SalvoMayHit(u) || !strike.Strikes(u)) return true;
+    const auto effect = [&](UnitRecord* u) {
       // A rider left without persons stays set down until its force's losses take it away.
       if (RidesOnTank(u) && RidersTakeEffect(u, tables) != 0) any = 1;
       if (UnitEffect(u, tables) != 0) any = 1;
-      return true;
-    });
+    };
+    ForEachUnitNear(force, WithinRect{rect.left, rect.top, rect.right, rect.bottom}, inRect,
+                    [&](UnitRecord* u) {
+                      if (SalvoMayHit(u) && strike.Strikes(u)) effect(u);
+                      return true;
+                    });
+    strike.StrikeWhatCameUnder(
+        force,
+        [&](const UnitRecord* u) { return SalvoMayHit(u) && inRect(u->position.h, u->position.v); },
+        effect);
     ServeCombatEvents();
     if (applyNow == 1 && any != 0) ApplyStepLosses(force, 0);
   }

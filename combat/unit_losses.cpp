@@ -6,7 +6,6 @@
 #include "combat/area_strike.h"
 #include "combat/artillery_missions.h"
 #include "combat/cargo.h"
-#include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
@@ -61,11 +60,6 @@ void TakeOutWholly(UnitRecord* u) {
   u->carrier = nullptr;
   u->tower = nullptr;
   RemoveUnitFromPlay(u, 0);
-}
-
-void ResetRangeWhenNoTeamLeft(UnitRecord* carrier) {
-  int slot = 0;
-  if (FindCarriedSamTeam(carrier, 0, &slot) == nullptr) SetEngagementRange(carrier, 0, 0);
 }
 
 void LoseInWater(UnitRecord* u) {

@@ -2,6 +2,8 @@
 // from the carrier they ride in.
 #include "combat/air_defence.h"
 
+#include "combat/engagement_range.h"
+
 #include "fire_fixture.h"
 
 using namespace fire;
@@ -169,6 +171,49 @@ TEST_F(AirDefenceTest, EachTeamShotNeedsARoundOfItsOwn) {
   EXPECT_GT(second->reloadReadyAt[0][0], g_gameClock);
   EXPECT_EQ(second->ammunition[0], 8 - 1);
   EXPECT_EQ(heli->inboundMissiles, 2);
+}
+
+TEST_F(AirDefenceTest, TheCarriersRangeReturnsWhenTheLastTeamAboardRunsOut) {
+  // A one-element team fires its last missile from its carrier. The launcher pair (1079 with
+  // 1080) keeps one count in both its slots; a plain SAM in its own slot. Once no team aboard
+  // holds a missile, the carrier's range is that of its own weapons again; while another team
+  // still holds one, the carrier keeps the teams' range.
+  struct Case {
+    const char* what;
+    int weaponId;
+    bool anotherTeamHolds;
+  } cases[] = {
+      {"the SAM 1007, the last team aboard", 1000 + kSam, false},
+      {"the launcher pair 1079/1080, the last team aboard", 1079, false},
+      {"the SAM 1007, another team aboard holds missiles", 1000 + kSam, true},
+      {"the launcher pair 1079/1080, another team aboard holds missiles", 1079, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W(kSam).id = int16_t(c.weaponId);
+    const auto [carrier, first, second] = TwoTeamsFiringFromACarrier();
+    carrier->elements = 1;  // one shot
+    carrier->weaponEngagementRange = Sq(1000);
+    SetEngagementRange(carrier, Sq(5000), 1);  // as loading the teams sets it
+    first->elements = 1;
+    first->ammunition[0] = first->ammunition[1] = 1;
+    if (!c.anotherTeamHolds) second->ammunition[0] = second->ammunition[1] = 0;
+    heli->sortDistance = Sq(2000);
+    FixRandom(0);  // every shot goes off
+    CarriedTeamAirDefenceFire(carrier, heli);
+    EXPECT_GT(first->reloadReadyAt[0][0], g_gameClock) << "the team fired";
+    EXPECT_EQ(first->ammunition[0], 0);
+    EXPECT_EQ(first->ammunition[1], c.weaponId == 1079 ? 0 : 1);
+    if (c.anotherTeamHolds) {
+      EXPECT_NE(carrier->flags1 & FLAGS1_RANGE_REDUCED, 0);
+      EXPECT_EQ(carrier->maxEngagementRange, Sq(5000));
+    } else {
+      EXPECT_EQ(carrier->flags1 & FLAGS1_RANGE_REDUCED, 0);
+      EXPECT_EQ(carrier->maxEngagementRange, Sq(1000));
+    }
+    for (UnitRecord* u : {carrier, first, second}) u->state = UNIT_OFF_MAP;
+    first->carrier = second->carrier = nullptr;  // out of the next case's way
+  }
 }
 
 }  // namespace

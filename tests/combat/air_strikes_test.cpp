@@ -7,6 +7,7 @@
 
 #include "artillery_fixture.h"
 #include "combat/bridges.h"
+#include "combat/engagement_range.h"
 #include "combat/fire_resolution.h"
 #include "gamedata/missiles.h"
 #include "gamedata/support_records.h"
@@ -275,6 +276,30 @@ TEST_F(AirStrikeTest, MissilesAimedAtTheAircraftDieWithIt) {
     EXPECT_EQ(m->secondsToImpact, 0);
   }
   EXPECT_EQ(team->target, nullptr);
+}
+
+TEST_F(AirStrikeTest, ACarriersRangeReturnsWhenItsLastTeamFiresItsLastMissileAtTheAircraft) {
+  // The one team aboard fires its last missile at the strike aircraft from its carrier: the
+  // carrier's range is that of its own weapons again, for the plain SAM and the launcher pair.
+  for (const int weaponId : {1000 + fire::kSam, 1079}) {
+    SCOPED_TRACE(weaponId);
+    W(fire::kSam).id = int16_t(weaponId);
+    const int h = weaponId == 1079 ? 470 : 370;
+    UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 1, h, 300);
+    UnitRecord* team = Place(FORCE_BLUE, kSamTeam, 1, h, 300);
+    fire::Board(team, carrier);
+    team->flags2 |= kHasAirDefenceWeapons;  // fires from its carrier
+    team->ammunition[0] = team->ammunition[1] = 1;
+    carrier->weaponEngagementRange = fire::Sq(1000);
+    SetEngagementRange(carrier, fire::Sq(5000), 1);  // as loading the team sets it
+    carrier->engagementRange = fire::Sq(5000);
+    Place(FORCE_BLUE, kTank, 1, h - 70, 200);  // the aircraft's target
+    FixRandom(0);
+    RunAirStrike(FORCE_RED, RedSortie(At(h - 70, 200)));
+    EXPECT_EQ(team->ammunition[0], 0) << "the team fired its missile";
+    EXPECT_EQ(carrier->flags1 & FLAGS1_RANGE_REDUCED, 0);
+    EXPECT_EQ(carrier->maxEngagementRange, fire::Sq(1000));
+  }
 }
 
 TEST_F(AirStrikeTest, ExposureOfTheFirer) {

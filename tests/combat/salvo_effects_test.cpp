@@ -392,9 +392,10 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
   // into elements. What is split off goes to the end of its force's list, inside the area, where
   // the effect's pass would meet it again; a rider set down after its tank in the list would be
   // met there too. The effect struck each already, as part of its unit or aboard its tank: every
-  // unit is struck (flashed) at most once. Passengers a damaged carrier sets down and splits before
-  // the walk reaches them were not struck aboard: each element of theirs is struck once where it
-  // stands.
+  // unit is struck (flashed) at most once. Passengers a damaged carrier sets down and splits were
+  // not struck aboard, nor is a gun its immobilised tower releases: each element of theirs is
+  // struck once where it stands, whatever the list order (listed before the carrier, the walk
+  // passed them aboard).
   using fire::kSniper;
   struct Effect {
     const char* what;
@@ -411,88 +412,105 @@ TEST_F(SalvoTest, NoAreaEffectStrikesAgainWhatItSplitOffOrSetDown) {
       {"HE salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at), 0, 0); }},
       {"ICM salvo", [](PackedPoint at) { ApplySalvoEffects(Aimed(at, ARTY_ICM), 0, 0); }},
   };
+  // Places a load (passengers or a towed gun) and its carrier, the load listed before or after it.
+  const auto listed = [](bool passengersFirst, int passengersType, int passengerElements,
+                         int carrierType, int carrierElements, PackedPoint at) {
+    UnitRecord* p = nullptr;
+    UnitRecord* c = nullptr;
+    if (passengersFirst) p = Place(FORCE_BLUE, passengersType, passengerElements, at.h, at.v);
+    c = Place(FORCE_BLUE, carrierType, carrierElements, at.h, at.v);
+    if (!passengersFirst) p = Place(FORCE_BLUE, passengersType, passengerElements, at.h, at.v);
+    return std::make_pair(p, c);
+  };
   struct Target {
     const char* what;
     int damageLetters;  // -1: not counted
-    std::function<void(PackedPoint)> place;
-    bool setDown = false;  // passengers set down before the walk reaches them
+    std::function<void(PackedPoint, bool passengersFirst)> place;
+    int setDown = 0;  // the type of what its carrier sets down while the effect walks, if any
   } targets[] = {
       {"a vehicle of three elements", 3,
-       [](PackedPoint at) { Place(FORCE_BLUE, kCarrier, 3, at.h, at.v); }},
-      {"riders listed before their tank", -1,
-       [](PackedPoint at) {
-         UnitRecord* squad = Place(FORCE_BLUE, kSquad, 2, at.h, at.v);
-         fire::Board(squad, Place(FORCE_BLUE, kTank, 1, at.h, at.v));
+       [](PackedPoint at, bool) { Place(FORCE_BLUE, kCarrier, 3, at.h, at.v); }},
+      {"riders on a tank", -1,
+       [&](PackedPoint at, bool first) {
+         const auto [squad, tank] = listed(first, kSquad, 2, kTank, 1, at);
+         fire::Board(squad, tank);
        }},
       {"riders split into elements that no longer fit aboard", -1,
-       [](PackedPoint at) {
+       [&](PackedPoint at, bool first) {
          // Four elements: what the strike leaves of them still fills more than one.
-         UnitRecord* squad = Place(FORCE_BLUE, kSquad, 4, at.h, at.v);
-         UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, at.h, at.v);
+         const auto [squad, tank] = listed(first, kSquad, 4, kTank, 1, at);
          tank->capacity = 5;  // room for 6: no element of 9 boards again
          fire::Board(squad, tank);
        }},
-      {"riders listed after their tank", -1,
-       [](PackedPoint at) {
-         UnitRecord* tank = Place(FORCE_BLUE, kTank, 1, at.h, at.v);
-         fire::Board(Place(FORCE_BLUE, kSquad, 2, at.h, at.v), tank);
-       }},
-      {"passengers set down from a carrier that loses an element, listed after it", -1,
-       [](PackedPoint at) {
+      {"passengers set down from a carrier that loses an element", -1,
+       [&](PackedPoint at, bool first) {
          // Six seats a vehicle: once one of the three is split off, the squad of 18 no longer
-         // fits and is split into elements of 9, which no single vehicle holds, before the
-         // effect's walk reaches it. (The other rows' carriers carry nobody.)
+         // fits and is split into elements of 9, which no single vehicle holds, while the
+         // effect's walk goes on: before it reaches the squad, or after it passed the squad
+         // aboard. (The other rows' carriers carry nobody.)
          T(kCarrier).troopCapacity = 6;
-         UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 3, at.h, at.v);
-         fire::Board(Place(FORCE_BLUE, kSquad, 2, at.h, at.v), carrier);
+         const auto [squad, carrier] = listed(first, kSquad, 2, kCarrier, 3, at);
+         fire::Board(squad, carrier);
        },
-       true},
+       kSquad},
+      {"a gun released by its tower, immobilised", -1,
+       [&](PackedPoint at, bool first) {
+         const auto [gun, truck] = listed(first, fire::kTowedGun, 1, fire::kTruck, 1, at);
+         fire::Hitch(gun, truck);
+       },
+       fire::kTowedGun},
   };
   int h = 100;
   for (const Effect& effect : effects) {
     for (const Target& target : targets) {
-      SCOPED_TRACE(std::string(effect.what) + " on " + target.what);
-      h += 24;  // apart, and each case moves its units off the map for the next
-      const PackedPoint at = At(h, 200);
-      target.place(at);
-      std::set<std::uint32_t> before;
-      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
-        before.insert(u->unitId);
-      salvo.log.clear();
-      FixRandom(0);
-      effect.strike(at);
-      std::map<std::uint32_t, int> flashes;
-      int letters = 0;
-      for (const std::string& line : salvo.log) {
-        unsigned id = 0;
-        int ticks = 0;
-        if (std::sscanf(line.c_str(), "flash %u %d", &id, &ticks) == 2) ++flashes[id];
-        letters += line.rfind("letter D", 0) == 0;
+      for (const bool passengersFirst : {false, true}) {
+        SCOPED_TRACE(std::string(effect.what) + " on " + target.what +
+                     (passengersFirst ? ", load listed first" : ", carrier listed first"));
+        // Apart (each list order on a row of its own), and each case moves its units off the map
+        // for the next.
+        if (!passengersFirst) h += 24;
+        const PackedPoint at = At(h, passengersFirst ? 300 : 200);
+        target.place(at, passengersFirst);
+        std::set<std::uint32_t> before;
+        for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+          before.insert(u->unitId);
+        salvo.log.clear();
+        FixRandom(0);
+        effect.strike(at);
+        std::map<std::uint32_t, int> flashes;
+        int letters = 0;
+        for (const std::string& line : salvo.log) {
+          unsigned id = 0;
+          int ticks = 0;
+          if (std::sscanf(line.c_str(), "flash %u %d", &id, &ticks) == 2) ++flashes[id];
+          letters += line.rfind("letter D", 0) == 0;
+        }
+        EXPECT_FALSE(flashes.empty()) << "the effect struck nothing";
+        std::map<std::uint32_t, const UnitRecord*> standing;
+        for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+          if (InPlay(u) && u->state != UNIT_OFF_MAP && PointsEqual(u->position, at))
+            standing[u->unitId] = u;
+        for (const auto& [id, n] : flashes) {
+          EXPECT_EQ(n, 1) << "unit " << id << " struck more than once";
+          const bool setDownUnstruck = target.setDown != 0 && standing.count(id) != 0 &&
+                                       standing[id]->typeId == target.setDown;
+          EXPECT_TRUE(before.count(id) == 1 || setDownUnstruck)
+              << "unit " << id << " split off what the effect struck was struck";
+        }
+        if (target.setDown != 0) {
+          for (const auto& [id, u] : standing) {
+            if (u->typeId != target.setDown) continue;
+            EXPECT_EQ(flashes[id], 1)
+                << "set down " << id << (before.count(id) ? "" : ", split off,")
+                << " set down with " << int(u->elements) << " elements, never struck";
+          }
+        }
+        if (target.damageLetters >= 0) {
+          EXPECT_EQ(letters, target.damageLetters);
+        }
+        for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
+          u->state = UNIT_OFF_MAP;  // out of the next case's way
       }
-      EXPECT_FALSE(flashes.empty()) << "the effect struck nothing";
-      std::map<std::uint32_t, const UnitRecord*> standing;
-      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
-        if (InPlay(u) && u->state != UNIT_OFF_MAP && PointsEqual(u->position, at))
-          standing[u->unitId] = u;
-      for (const auto& [id, n] : flashes) {
-        EXPECT_EQ(n, 1) << "unit " << id << " struck more than once";
-        const bool setDownUnstruck = target.setDown && standing.count(id) != 0 &&
-                                     standing[id]->typeId == kSquad;
-        EXPECT_TRUE(before.count(id) == 1 || setDownUnstruck)
-            << "unit " << id << " split off what the effect struck was struck";
-      }
-      if (target.setDown) {
-        for (const auto& [id, u] : standing)
-          if (u->typeId == kSquad)
-            EXPECT_EQ(flashes[id], 1) << "passengers " << id << (before.count(id) ? "" : ", split off,")
-                                      << " set down with " << int(u->elements)
-                                      << " elements, never struck";
-      }
-      if (target.damageLetters >= 0) {
-        EXPECT_EQ(letters, target.damageLetters);
-      }
-      for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next)
-        u->state = UNIT_OFF_MAP;  // out of the next case's way
     }
   }
 }
