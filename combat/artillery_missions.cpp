@@ -10,6 +10,7 @@
 #include "combat/line_of_sight.h"
 #include "combat/salvo_words.h"
 #include "combat/visibility.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/carry_links.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
@@ -302,11 +303,13 @@ void ExpendSalvo(int force, ArtilleryRecord* r) {
     r->salvosLeft = static_cast<int8_t>(r->salvosLeft - 1);
   if (r->unit != nullptr) {
     if (ComputerPlaysForce(force)) return;
-    UnitRecord* u = r->unit;
-    const int spent = adjusting ? 1 : RoundsPerTube(*r) * u->elements;
-    u->ammunition[0] -= spent;
-    if (u->ammunition[0] <= 0) {
-      u->ammunition[0] = 0;
+    // A tube that counts no rounds of its own spends none of another weapon's.
+    int32_t* rounds = BatteryRounds(*r);
+    if (rounds == nullptr) return;
+    const int spent = adjusting ? 1 : RoundsPerTube(*r) * r->unit->elements;
+    *rounds -= spent;
+    if (*rounds <= 0) {
+      *rounds = 0;
       EndArtilleryMission(r);
     }
     return;

@@ -185,6 +185,15 @@ bool BuildAawp(const uint8_t* data, size_t size, AawpRecord* out) {
   return true;
 }
 
+int32_t MinimumRangeSq(int meters) {
+  return MinRangeSq(meters);
+}
+
+double MaximumRangeSq(uint16_t word) {
+  const double units = MaxRangeUnits(RangeMeters(word));
+  return std::trunc(units * units);
+}
+
 bool BuildWeapon(const uint8_t* data, size_t size, int index, WeaponRecord* out) {
   if (data == nullptr || size < WPNN_RESOURCE_WORDS * 2) return false;
   Words w{data};

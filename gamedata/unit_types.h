@@ -159,6 +159,12 @@ bool BuildUnitType(const uint8_t* data, size_t size, int index, UnitTypeRecord* 
 bool BuildWeapon(const uint8_t* data, size_t size, int index, WeaponRecord* out);
 bool BuildAawp(const uint8_t* data, size_t size, AawpRecord* out);
 
+// The weapon table's range conversions at the current map scale, for other tables that give
+// ranges the same way: a minimum in metres, and a maximum range word (metres, or kilometres
+// below 100), each to squared map units.
+int32_t MinimumRangeSq(int meters);
+double MaximumRangeSq(uint16_t word);
+
 // True for an id that may index the unit-type table: a marker kind 0..26 or a loaded type.
 // Type ids from files, scenarios and the network are checked with it before use.
 bool IsValidUnitTypeId(int typeId);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "combat/salvo_words.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
@@ -68,11 +68,14 @@ void FormatArtilleryStatusRow(int indent, const ArtilleryRecord* r, char* text) 
   }
   AppendText(text, ". ");
   if (unit != nullptr) {
-    // No elements or no rounds per tube: no salvos, rather than a division by zero.
-    const int elements = unit->elements;
-    const int perTube = RoundsPerTube(*r);
+    // A tube that counts no rounds of its own shows the window's mark for unlimited salvos.
+    const int salvos = BatterySalvosLeft(*r);
     AppendText(text, "Salvos x ");
-    AppendNumber(text, elements > 0 && perTube > 0 ? unit->ammunition[0] / elements / perTube : 0);
+    if (salvos < 0) {
+      AppendText(text, "?");
+    } else {
+      AppendNumber(text, salvos);
+    }
   } else {
     AppendRounds(text, "ICM", r->icmRounds);
     AppendText(text, ", ");

@@ -1,9 +1,9 @@
 #include "orders/target_plotting.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "combat/artillery_missions.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kTrpMarkerType = 3;
 constexpr int kScenarioTrpAccuracy = 5;
+
+int AboveTubeMinimum(const BatteryTube& tube, const UnitRecord* unit, PackedPoint point) {
+  const auto squared = static_cast<std::int64_t>(SquaredDistance(unit->position, point));
+  return squared >= tube.minRangeSq ? 1 : 0;
+}
 
 bool IsSet(PackedPoint p) {
   return p.h != 0 || p.v != 0;
@@ -75,24 +80,22 @@ UnitRecord* TrpMarkerUnitAt(PackedPoint p, int force) {
 }
 
 int AboveMinimumRange(const UnitRecord* unit, PackedPoint point) {
-  if (unit == nullptr || g_weapons == nullptr) return 1;
-  const int index = std::abs(int(unit->weaponSlots[0]));
-  if (index > g_weaponCount + 1) return 1;
-  const auto squared = static_cast<std::int64_t>(SquaredDistance(unit->position, point));
-  return squared >= g_weapons[index].minRangeSq ? 1 : 0;
+  if (unit == nullptr) return 1;
+  return AboveTubeMinimum(TubeOfUnit(*unit), unit, point);
 }
 
 int StartPlayerFireMission(int code, PackedPoint target, ArtilleryRecord* record,
                            int firstSalvoKind) {
   if (record == nullptr) return 0;
   if (const UnitRecord* unit = record->unit) {
-    if (AboveMinimumRange(unit, target) == 0) {
+    const BatteryTube tube = TubeOfBattery(*record);
+    if (AboveTubeMinimum(tube, unit, target) == 0) {
       EndArtilleryMission(record);
       Refuse("Range to target is below minimum.");
       return 0;
     }
-    // A new target is limited by the weapons' reach (a shift by the engagement range).
-    if (SquaredDistance(unit->position, target) > unit->weaponEngagementRange) {
+    // A new target is limited by the tube's reach (a shift may be held shorter).
+    if (SquaredDistance(unit->position, target) > tube.reachSq) {
       EndArtilleryMission(record);
       Refuse("Out of range.");
       return 0;
@@ -137,8 +140,9 @@ int CheckSupportShift(const ArtilleryRecord* record, PackedPoint centre,
   int failure = 0;
   if (record != nullptr && record->unit != nullptr) {
     const UnitRecord* unit = record->unit;
-    if (SquaredDistance(unit->position, point) > unit->engagementRange) failure = SHIFT_OUT_OF_RANGE;
-    if (AboveMinimumRange(unit, point) == 0) failure = SHIFT_BELOW_MINIMUM;
+    const BatteryTube tube = TubeOfBattery(*record);
+    if (SquaredDistance(unit->position, point) > tube.shiftReachSq) failure = SHIFT_OUT_OF_RANGE;
+    if (AboveTubeMinimum(tube, unit, point) == 0) failure = SHIFT_BELOW_MINIMUM;
   }
   if (failure == 0 && SquaredDistance(centre, point) > squaredRadius) failure = SHIFT_TOO_FAR;
   return failure;

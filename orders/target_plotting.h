@@ -23,7 +23,8 @@ ShortRect TrpMarkerArea(const TrpRecord& trp);
 // The force's first scenario TRP marker unit (placed) whose symbol holds the point, or null.
 UnitRecord* TrpMarkerUnitAt(PackedPoint point, int force);
 
-// 1 when the point lies at or beyond the minimum range of the unit's first weapon.
+// 1 when the point lies at or beyond the minimum range of the tube the unit's battery fires
+// with (gamedata/battery_tube.h).
 int AboveMinimumRange(const UnitRecord* unit, PackedPoint point);
 // Starts the player's mission of the code on the target after the range and restricted-area
 // checks: 1 started; 0 refused, the battery's mission ended and the reason shown. The salvo kind

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "gamedata/battery_tube.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
@@ -284,8 +285,15 @@ void SupportOnMap(int force, ReportLines* lines) {
       target.Id(6150) << int(r->adjustLevel);
       AddLine(lines, target, REPORT_LINE_UNIT, u, colour);
     }
+    // The battery's rounds are its tube's; a tube that counts none shows the mark for unlimited.
+    const int slot = TubeOfUnit(*u).slot;
     Text ammo;
-    ammo.Id(6151) << int(u->ammunition[0]);
+    ammo.Id(6151);
+    if (slot >= 0) {
+      ammo << int(u->ammunition[slot]);
+    } else {
+      ammo << "?";
+    }
     ammo.Id(6152);
     AddLine(lines, ammo, REPORT_LINE_UNIT, u, colour);
     AddEmpty(lines);

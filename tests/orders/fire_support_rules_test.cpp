@@ -3,12 +3,18 @@
 // cells' cycles and pop-up greying, TRPs, range checks, shifts and overlapping markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "combat/artillery_missions.h"
+#include "combat/salvo_words.h"
 #include "gamedata/artillery_weapon_data.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/saved_games.h"
@@ -24,6 +30,7 @@
 #include "orders/support_marker_hits.h"
 #include "orders/support_rules.h"
 #include "orders/target_plotting.h"
+#include "reports/report_builders.h"
 #include "setup/seat.h"
 #include "setup/umpire_ai.h"
 #include "toolbox/texts.h"
@@ -192,6 +199,7 @@ TEST_F(FireSupportRules, TheFirstForbiddingAreaSpeaksInEitherWording) {
 TEST_F(FireSupportRules, ArtilleryRows) {
   UnitRecord* gun = Place(FORCE_BLUE, 1001, 4, 500, 500);
   ASSERT_NE(gun, nullptr);
+  gun->weaponSlots[0] = 1159 - 1000;  // rockets first: the salvos come out of its rounds
   struct Case {
     const char* what;
     std::function<void(ArtilleryRecord*, UnitRecord*)> set;
@@ -525,11 +533,136 @@ TEST_F(FireSupportRules, TrpsRegisteredAndFound) {
   EXPECT_EQ(TrpAtPoint(At(300, 200), FORCE_BLUE), g_trps);
 }
 
+// Every indirect-fire type of the catalogue fires its missions with its tube: a new target is
+// accepted within the tube's reach and at or beyond its minimum range, refused beyond and below;
+// a shift reaches as far; the salvos shown and spent are the tube's. A unit with rockets first
+// fires by them; every other battery (machine gun, rifles or nothing first) by the tube its
+// artillery weapon data name, whose rounds are not counted ("?"), so its salvos spend none of the
+// direct-fire weapon's rounds.
+TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
+  struct Named {
+    int type;
+    int minMetres;
+    int reachMetres;
+    const char* salvos;
+  } named[] = {
+      {1008, 200, 7200, "?"},     // M1064 Mortar 120mm: a machine gun first
+      {1009, 2000, 22000, "?"},   // M109A6 Howitzer 155mm: a machine gun first
+      {1007, 80, 5600, "?"},      // Mortar 81mm Team: rifles first
+      {1048, 2000, 18500, "?"},   // 2S3 Howitzer 152mm
+      {1010, 2000, 24000, "?"},   // M777 Howitzer 155mm: no weapon at all
+      {1895, 10000, 32000, "?"},  // MARS II: rockets only in its artillery data
+      {1024, 15000, 70000, "1"},  // M142: its rockets first, 6 a launcher, 6 a salvo
+      {1049, 3000, 20000, "1"},   // BM-21: its rockets first, 40 a launcher, 40 a salvo
+  };
+  const auto unitsOf = [](int metres) { return metres / g_metersPerUnit; };
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.type);
+    UnitRecord* u = Place(FORCE_BLUE, n.type, 2, 100, 500);
+    ASSERT_NE(u, nullptr);
+    ArtilleryRecord* r = u->artilleryRecord;
+    ASSERT_NE(r, nullptr);
+    const BatteryTube tube = TubeOfBattery(*r);
+    EXPECT_EQ(tube.minRangeSq, unitsOf(n.minMetres) * unitsOf(n.minMetres));
+    EXPECT_EQ(tube.reachSq, double(unitsOf(n.reachMetres)) * unitsOf(n.reachMetres));
+    char row[256] = {};
+    FormatArtilleryStatusRow(0, r, row);
+    EXPECT_EQ(std::string(row), std::string("Idle. Salvos x ") + n.salvos);
+    // The support report gives the rounds the salvos come out of.
+    ReportLines lines;
+    ASSERT_EQ(BuildSupportReport(FORCE_BLUE, &lines), 0);
+    std::string ammo;
+    for (const ReportLine& line : lines)
+      if (line.record == u && line.text.rfind("   Ammo: ", 0) == 0) ammo = line.text;
+    EXPECT_EQ(ammo, n.salvos[0] == '?' ? std::string("   Ammo: ? rounds")
+                                       : "   Ammo: " + std::to_string(u->ammunition[0]) +
+                                             " rounds");
+    // A fire-for-effect salvo spends the tube's rounds, or none when it counts none.
+    std::int32_t before[WEAPON_SLOTS];
+    std::copy(u->ammunition, u->ammunition + WEAPON_SLOTS, before);
+    ASSERT_EQ(StartPlayerFireMission(ARTY_HE, At(100 + unitsOf(n.reachMetres), 500), r), 1);
+    ExpendSalvo(FORCE_BLUE, r);
+    if (n.salvos[0] == '?') {
+      EXPECT_TRUE(std::equal(before, before + WEAPON_SLOTS, u->ammunition));
+      EXPECT_EQ(r->active, 1) << "no other weapon's rounds end the mission";
+    } else {
+      EXPECT_EQ(u->ammunition[0], before[0] - RoundsPerTube(*r) * u->elements);
+    }
+    EndArtilleryMission(r);
+  }
+
+  int types = 0;
+  for (int type = 1001; type <= 1000 + g_unitTypeCount; ++type) {
+    if ((g_unitTypes[type - 1000].classFlags & CLASS_INDIRECT_FIRE) == 0) continue;
+    SCOPED_TRACE(type);
+    ++types;
+    UnitRecord* u = Place(FORCE_BLUE, type, 2, 100, 500);
+    ASSERT_NE(u, nullptr);
+    ArtilleryRecord* r = u->artilleryRecord;
+    ASSERT_NE(r, nullptr);
+    // The tube the catalogue gives it: rockets in the first slot, else its artillery weapon's.
+    int minSq = 0;
+    double reachSq = 0;
+    const WeaponRecord& first = g_weapons[std::abs(u->weaponSlots[0])];
+    const bool rocketsFirst = u->weaponSlots[0] != 0 && (first.weaponFlags & WEAPON_ARTILLERY_AREA);
+    if (rocketsFirst) {
+      minSq = first.minRangeSq;
+      reachSq = first.maxRangeSq;
+    } else {
+      int minMetres = 0;
+      std::uint16_t reachWord = 0;
+      ASSERT_TRUE(LoadTubeRange(r->weaponKey, &minMetres, &reachWord)) << r->weaponKey;
+      minSq = unitsOf(minMetres) * unitsOf(minMetres);
+      const int reachMetres = reachWord < 100 ? reachWord * 1000 : reachWord;
+      reachSq = double(unitsOf(reachMetres)) * unitsOf(reachMetres);
+    }
+    ASSERT_GT(minSq, 0) << "every tube has a minimum range";
+    const int reach = int(std::sqrt(reachSq));
+    const int minimum = int(std::ceil(std::sqrt(double(minSq))));
+    ASSERT_LT(minimum, reach);
+    u->engagementRange = u->weaponEngagementRange;  // as far as the player may set it
+    struct Case {
+      int d;
+      const char* alert;
+    } cases[] = {{reach, nullptr},
+                 {minimum, nullptr},
+                 {(minimum + reach) / 2, nullptr},
+                 {reach + 1, "Out of range."},
+                 {minimum - 1, "Range to target is below minimum."},
+                 {0, "Range to target is below minimum."}};
+    for (const Case& c : cases) {
+      presenter_.alerts.clear();
+      const int started = StartPlayerFireMission(ARTY_HE, At(100 + c.d, 500), r);
+      EXPECT_EQ(started, c.alert == nullptr ? 1 : 0) << c.d;
+      if (c.alert != nullptr) {
+        ASSERT_EQ(presenter_.alerts.size(), 1u) << c.d;
+        EXPECT_EQ(presenter_.alerts[0], c.alert) << c.d;
+      }
+      EndArtilleryMission(r);
+    }
+    // A shift within its circle reaches the tube's reach, and no further.
+    const PackedPoint centre = At(100 + reach - 50, 500);
+    EXPECT_EQ(CheckSupportShift(r, centre, g_sqRange1000, At(100 + reach, 500)), 0);
+    EXPECT_EQ(CheckSupportShift(r, centre, g_sqRange1000, At(100 + reach + 1, 500)),
+              SHIFT_OUT_OF_RANGE);
+    EXPECT_EQ(CheckSupportShift(r, At(100 + minimum + 50, 500), g_sqRange1000,
+                                At(100 + minimum - 1, 500)),
+              SHIFT_BELOW_MINIMUM);
+    char row[256] = {};
+    FormatArtilleryStatusRow(0, r, row);
+    const std::string salvos =
+        rocketsFirst ? std::to_string(u->ammunition[0] / u->elements / RoundsPerTube(*r)) : "?";
+    EXPECT_EQ(std::string(row), "Idle. Salvos x " + salvos);
+  }
+  EXPECT_GT(types, 0) << "the catalogue's indirect-fire types were walked";
+}
+
 TEST_F(FireSupportRules, NewTargetsByReachAndMinimumRangeShiftsByEngagementRange) {
   UnitRecord* gun = Place(FORCE_BLUE, 1001, 4, 500, 500);
   ASSERT_NE(gun, nullptr);
   gun->weaponSlots[0] = -1;  // the sign is ignored
   g_weapons[1].minRangeSq = 50 * 50;
+  g_weapons[1].weaponFlags |= WEAPON_ARTILLERY_AREA;  // its first weapon is its tube
   gun->weaponEngagementRange = 300.0 * 300.0;
   gun->engagementRange = 200.0 * 200.0;
   EXPECT_EQ(AboveMinimumRange(gun, At(550, 500)), 1) << "exactly at the minimum";

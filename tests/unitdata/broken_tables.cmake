@@ -16,6 +16,8 @@ set(cases
   "unit_types.txt|value=11 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|value=10 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|but for the name"
   "weapons.txt|rows=100/60/2,300/40/1,550/15/0|rows=300/60/2,100/40/1,550/15/0|range rows must rise"
   "weapons.txt|aawp=28 inf=99|aawp=4 inf=99|guided goes with a guided profile"
+  "awpn.txt|0,2119 tube=200/7200|0,2119|tube holds the minimum range and reach"
+  "awpn.txt|tube=200/7200|tube=7200/200|the tube's minimum lies below its reach"
   "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
 )
 foreach(case IN LISTS cases)

@@ -3,7 +3,8 @@
 // Reads the tables of resources/data/ (display_order.txt, unit_types.txt, weapons.txt,
 // aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
 // type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
-// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, and the string table
+// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, an 'ATUB' (2 words:
+// the tube's minimum range and reach) per artillery weapon 1002..1027, and the string table
 // of their names. Every id of the four ranges must have its row, and every rule the game relies
 // on is checked here; a missing row or a violation stops the build with a message naming it.
 //
@@ -603,8 +604,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Artillery weapons: words 2..33 as given, the two names as texts.
+  // Artillery weapons: words 2..33 as given, the two names as texts; the tube's range, which
+  // an on-map battery's new targets must lie within, goes to its own resource.
   std::map<int, std::vector<int>> awpn;
+  std::map<int, std::vector<int>> atub;
   for (Row& r : ReadRows(dir + "/awpn.txt", 2)) {
     if (r.id < kAwpnFirst || r.id > kAwpnLast || awpn.count(r.id))
       Fail(r.where, "bad or repeated id");
@@ -614,6 +617,18 @@ int main(int argc, char** argv) {
     std::vector<int> words = r.Ints("words", ',');
     if (words.size() != kAwpnWords - 2) Fail(r.where, "words holds words 2..33");
     for (int i = 0; i < kAwpnWords - 2; ++i) w[2 + i] = words[i];
+    std::vector<int> tube = r.Ints("tube", '/');
+    if (r.id == kAwpnFirst) {
+      if (!tube.empty()) Fail(r.where, "the rocket pod fires no missions of its own: no tube");
+    } else {
+      if (tube.size() != 2) Fail(r.where, "tube holds the minimum range and reach in metres");
+      const int minimum = tube[0], reach = tube[1];
+      if (minimum < 0 || minimum >= reach) Fail(r.where, "the tube's minimum lies below its reach");
+      if (reach > 32767 && reach % 1000 != 0) Fail(r.where, "a reach above 32767 m is whole km");
+      // A range word below 100 counts kilometres, as the weapons' maximum ranges do.
+      if (reach < 100) Fail(r.where, "the tube's reach is at least 100 m");
+      atub[r.id] = {minimum, reach > 32767 ? reach / 1000 : reach};
+    }
     r.CheckAllUsed();
     awpn[r.id] = w;
   }
@@ -774,6 +789,7 @@ int main(int argc, char** argv) {
   for (auto& [id, x] : weapons) WriteResource(out, id, "WPNN", x.w);
   for (auto& [id, w] : aawp) WriteResource(out, id, "AAWP", w);
   for (auto& [id, w] : awpn) WriteResource(out, id, "AWPN", w);
+  for (auto& [id, w] : atub) WriteResource(out, id, "ATUB", w);
   if (!out) Fail(argv[2], "write failed");
   if (argc == 4) WriteDisplayOrder(argv[3], order);
   return 0;
