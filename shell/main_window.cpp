@@ -18,6 +18,7 @@
 #include "shell/alerts.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/port_drawing.h"
@@ -203,8 +204,13 @@ pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, 
       return 0;
     case pf::kMsgClose:
       // The window system's close button asks for File > Quit, so the save question is asked;
-      // while Quit cannot be chosen (a modal window is open) the close is refused.
-      if (QuitAvailable()) pf::PostMessage(window, pf::kMsgCommand, kQuitCommand, 0);
+      // while Quit cannot be chosen (a modal window is open) the close is refused, except
+      // during a pick on the map, which keeps it for after the pick.
+      if (QuitAvailable()) {
+        pf::PostMessage(window, pf::kMsgCommand, kQuitCommand, 0);
+      } else {
+        KeepCloseRequestForMapPick();
+      }
       return 0;
     case pf::kMsgEraseBackground:
       return 1;

@@ -234,6 +234,33 @@ MenusHeldGreyed::~MenusHeldGreyed() {
   }
 }
 
+namespace {
+
+int g_mapPicks = 0;
+bool g_closeKeptForPick = false;
+
+}  // namespace
+
+MapPickHold::MapPickHold() {
+  ++g_mapPicks;
+}
+
+MapPickHold::~MapPickHold() {
+  if (--g_mapPicks > 0 || !g_closeKeptForPick) return;
+  g_closeKeptForPick = false;
+  // Posted, so that it comes after the bar is put back (holdMenus_ ends after this body) and is
+  // answered by whatever loop the player is in then, as any close request.
+  if (g_mainWindow != nullptr && pf::IsWindow(g_mainWindow->window)) {
+    pf::PostMessage(g_mainWindow->window, pf::kMsgClose, 0, 0);
+  }
+}
+
+bool KeepCloseRequestForMapPick() {
+  if (g_mapPicks == 0) return false;
+  g_closeKeptForPick = true;
+  return true;
+}
+
 void UpdateMenusForState() {
   if (g_mainWindow == nullptr) return;
   if (g_menuHoldingWindows > 0) {
