@@ -165,8 +165,9 @@ void TellGuideNotShown() {
   constexpr int kAlertSound = 13071;
   const std::string text =
       "No program could show the guide. It is the file " + pf::HostPath(g_guideOpened) + ".";
-  // The menus are left as they are: the alert may come while another window is open.
-  ShowAlert(0, 0, 400, 150, kAlertSound, 0, 0, text.c_str());
+  // The bar is held greyed like under any alert; the hold puts back what it found, so that it
+  // stays greyed when the alert comes while another window is open.
+  ShowAlert(1, 0, 400, 150, kAlertSound, 0, 0, text.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // every pick and map tool of the orders window and the map (Load, Tow, Join, the lines of sight,
 // the rubber band) by itself: a menu item cannot be chosen and taken for a click on the unit
 // under it, and a close request made meanwhile is asked once the pick is over.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -366,6 +367,15 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
       {"Name Unit", [tank] { NameUnitDialog(tank, g_prefs.dialogWindowPos); }},
       {"Send A Sound", [] { SendSoundWindow(nullptr); }},
       {"the network status of this computer", [] { NetworkStatusBrief(); }},
+      {"the alert that no program could show the guide",
+       [] {
+         // No viewer can be started from an empty search path.
+         const char* path = std::getenv("PATH");
+         const std::string saved = path != nullptr ? path : "";
+         setenv("PATH", "/nonexistent", 1);
+         OpenGuide("C:\\Korvan\\Guide.pdf");
+         setenv("PATH", saved.c_str(), 1);
+       }},
       {"Network Errors",
        [] {
          NetPlayer slow{};
