@@ -53,6 +53,11 @@ void Enable(MenuHandle menu, std::initializer_list<int> items) {
 void GreyRange(MenuHandle menu, int first, int last) {
   for (int item = first; item <= last; ++item) DisableMenuItemAt(menu, item);
 }
+// The item (1-based) is greyed or disabled in its menu.
+bool ItemGreyed(MenuHandle menu, int item) {
+  const int state = pf::GetMenuState(menu, item - 1, pf::MenuBy::kPosition);
+  return state < 0 || (state & (pf::kMenuGrayed | pf::kMenuDisabled)) != 0;
+}
 
 bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;
@@ -511,6 +516,12 @@ void SetMenusOrdersPhase() {
   if (OrdersLocked(0)) DisableOrderGivingItems();
   if (Subsystems().oobWindowsOpen()) {
     for (MenuHandle* title : kTitles) DisableMenuItemAt(*title, 0);
+  }
+  // A Combat menu with nothing to choose (a hot-seat side giving orders before anyone may run
+  // the game out) is greyed at its title, as the hot-seat start and the orders window's end
+  // leave it, so that every way into a side's orders shows the same bar.
+  if (ItemGreyed(g_combatMenu, 1) && ItemGreyed(g_combatMenu, 2) && ItemGreyed(g_combatMenu, 4)) {
+    Grey(g_combatMenu, {0});
   }
   // 20.
   RedrawMenuBar();
