@@ -261,6 +261,8 @@ class MenusUnderWindows : public OrdersLoopTest {
     UnitRecord* actor;
     // Whether the pick has left something behind (an order, a load, a tow, a join).
     std::function<bool()> leftAnything;
+    // The player's key that ends the pick.
+    int endKey = pf::kVkEscape;
   };
 
   // The map point under a screen point of the main window.
@@ -300,7 +302,7 @@ class MenusUnderWindows : public OrdersLoopTest {
       picking = true;
       ASSERT_EQ(FrontDialog(), nullptr) << "no pick; shown:" << ShownWindows();
       EXPECT_EQ(EnabledTitles(), "") << "while the player points at the map";
-      TryMenusAndClose([this] { script().PressKey(pf::kVkEscape); },
+      TryMenusAndClose([this, &pick] { script().PressKey(pick.endKey); },
                        [&pick](pf::Point item) {
                          if (pick.candidate == nullptr) return;
                          const PackedPoint at = MapPointAt(item);
@@ -437,6 +439,12 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
     }
     return false;
   };
+  for (UnitRecord* u : {AddItem(1004, 700, 400), AddItem(1005, 700, 400)}) {
+    ASSERT_NE(u, nullptr);
+    g_combatPresenter->PlaceUnitSymbol(u, u->position);
+    u->flags2 |= FLAGS2_VISIBLE;
+  }
+  UnitRecord* stackPicked = nullptr;
   const std::vector<HeldPick> picks = {
       {"Load", [ifv] { LoadInfantryByClick(ifv); }, javelin, ifv,
        [=] { return (ifv->carryState & CARRY_CARRYING) != 0 || anyOrder(); }},
@@ -447,6 +455,20 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
       {"the orders window's line of sight", [tank] { LosToolFromUnit(tank); }, nullptr, nullptr,
        anyOrder},
       {"Map > Line of Sight", [] { LosToolFromPoint(0); }, nullptr, nullptr, anyOrder},
+      {"the stack spread out to pick from",
+       [&stackPicked] {
+         // A press on a stack of two.
+         const pf::Point at = pf::ClientToScreen(g_mainWindow->window, {700, 400});
+         g_event.where = {std::int16_t(at.y), std::int16_t(at.x)};
+         stackPicked = PickFromStack();
+       },
+       nullptr, nullptr, [&stackPicked, anyOrder] { return stackPicked != nullptr || anyOrder(); }},
+      {"the hand that drags the map", [] { HandScroll(); }, nullptr, nullptr,
+       [viewBefore = g_viewRect, anyOrder] {
+         return viewBefore.left != g_viewRect.left || viewBefore.top != g_viewRect.top ||
+                anyOrder();
+       },
+       pf::kVkSpace},
   };
   for (const HeldPick& p : picks) CheckPickUnder(p);
 
