@@ -24,6 +24,7 @@
 #include "gamedata/map_scale.h"
 #include "shell/map_scrolling.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/unit_selection.h"
 #include "toolbox/ui/events.h"
@@ -211,6 +212,7 @@ int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRec
 
 void LosToolFromUnit(UnitRecord* unit) {
   if (unit == nullptr || g_mainWindow == nullptr) return;
+  MapPickHold hold;
   Sight sight;
   sight.start = unit->position;
   sight.elevation = unit->sightElevation;
@@ -264,6 +266,7 @@ void LosToolFromUnit(UnitRecord* unit) {
 
 void LosToolFromPoint(int thermal) {
   if (g_mainWindow == nullptr) return;
+  MapPickHold hold;
   if (AnyUnitSelected() && g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
     UnitRecord* first = nullptr;
     for (UnitRecord* u = g_forces[g_orderingForce].units; u && !first; u = u->next) {

@@ -18,6 +18,7 @@
 #include "shell/alerts.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "toolbox/colors.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/port_drawing.h"
@@ -164,8 +165,9 @@ void TellGuideNotShown() {
   constexpr int kAlertSound = 13071;
   const std::string text =
       "No program could show the guide. It is the file " + pf::HostPath(g_guideOpened) + ".";
-  // The menus are left as they are: the alert may come while another window is open.
-  ShowAlert(0, 0, 400, 150, kAlertSound, 0, 0, text.c_str());
+  // The bar is held greyed like under any alert; the hold puts back what it found, so that it
+  // stays greyed when the alert comes while another window is open.
+  ShowAlert(1, 0, 400, 150, kAlertSound, 0, 0, text.c_str());
 }
 
 }  // namespace
@@ -203,8 +205,13 @@ pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, 
       return 0;
     case pf::kMsgClose:
       // The window system's close button asks for File > Quit, so the save question is asked;
-      // while Quit cannot be chosen (a modal window is open) the close is refused.
-      if (QuitAvailable()) pf::PostMessage(window, pf::kMsgCommand, kQuitCommand, 0);
+      // while Quit cannot be chosen (a modal window is open) the close is refused, except
+      // during a pick on the map, which keeps it for after the pick.
+      if (QuitAvailable()) {
+        pf::PostMessage(window, pf::kMsgCommand, kQuitCommand, 0);
+      } else {
+        KeepCloseRequestForMapPick();
+      }
       return 0;
     case pf::kMsgEraseBackground:
       return 1;

@@ -3,6 +3,7 @@
 // map point.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
@@ -26,6 +27,7 @@
 #include "shell/map_interaction.h"
 #include "shell/map_readouts.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_selection.h"
@@ -206,6 +208,9 @@ DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until) {
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   *out = ShortRect{};
   if (port == nullptr || port->window == nullptr) return 0;
+  // Held only for a band that is drawn: a press already released makes no band.
+  std::optional<MapPickHold> hold;
+  if (pf::LeftButtonIsDown()) hold.emplace();
   SetMessageLines(1, 10013, 0, 0, 0, nullptr, nullptr);
   PortRecord* saved = SetCurrentPort(port);
   PackedPoint anchor = start;
@@ -288,6 +293,7 @@ enum class PickLines { kPrompt, kCallers, kNone };
 // per pass until a click (the unit under it, or none) or a key the map does not use (cancelled).
 UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promptOffset,
                          PortRecord** outWindow, bool mainMapOnly, PickLines lines) {
+  MapPickHold hold;
   *cancelled = 0;
   *outWindow = nullptr;
   SetCursorShape(CURSOR_LOS_CLEAR);
@@ -415,6 +421,7 @@ class PromptUnderReadout {
 int PickMapPoint(PackedPoint* out, int cursor) {
   *out = PackedPoint{};
   if (g_mainWindow == nullptr) return 0;
+  MapPickHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   SetCursorShape(cursor);
   int taken = 0;

@@ -12,6 +12,7 @@
 #include "shell/map_interaction.h"
 #include "shell/map_scrolling.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "shell/window_table.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/ports.h"
@@ -112,6 +113,7 @@ int HandlePlainKey(int character) {
 
 void HandScroll() {
   if (g_mainWindow == nullptr) return;
+  MapPickHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   // The program's hand picture: the map follows the hand.
   SetCursorShape(CURSOR_HAND);

@@ -160,8 +160,7 @@ void ToggleScrollBars() {
 }
 
 void RunLosCheck(int thermal) {
-  MenusHeldGreyed holdMenus;
-  LosToolFromPoint(thermal);
+  LosToolFromPoint(thermal);  // the tool holds the bar greyed itself
 }
 
 }  // namespace

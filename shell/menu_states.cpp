@@ -53,6 +53,11 @@ void Enable(MenuHandle menu, std::initializer_list<int> items) {
 void GreyRange(MenuHandle menu, int first, int last) {
   for (int item = first; item <= last; ++item) DisableMenuItemAt(menu, item);
 }
+// The item (1-based) is greyed or disabled in its menu.
+bool ItemGreyed(MenuHandle menu, int item) {
+  const int state = pf::GetMenuState(menu, item - 1, pf::MenuBy::kPosition);
+  return state < 0 || (state & (pf::kMenuGrayed | pf::kMenuDisabled)) != 0;
+}
 
 bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;
@@ -232,6 +237,33 @@ MenusHeldGreyed::~MenusHeldGreyed() {
   } else {
     UpdateMenusForState();
   }
+}
+
+namespace {
+
+int g_mapPicks = 0;
+bool g_closeKeptForPick = false;
+
+}  // namespace
+
+MapPickHold::MapPickHold() {
+  ++g_mapPicks;
+}
+
+MapPickHold::~MapPickHold() {
+  if (--g_mapPicks > 0 || !g_closeKeptForPick) return;
+  g_closeKeptForPick = false;
+  // Posted, so that it comes after the bar is put back (holdMenus_ ends after this body) and is
+  // answered by whatever loop the player is in then, as any close request.
+  if (g_mainWindow != nullptr && pf::IsWindow(g_mainWindow->window)) {
+    pf::PostMessage(g_mainWindow->window, pf::kMsgClose, 0, 0);
+  }
+}
+
+bool KeepCloseRequestForMapPick() {
+  if (g_mapPicks == 0) return false;
+  g_closeKeptForPick = true;
+  return true;
 }
 
 void UpdateMenusForState() {
@@ -484,6 +516,12 @@ void SetMenusOrdersPhase() {
   if (OrdersLocked(0)) DisableOrderGivingItems();
   if (Subsystems().oobWindowsOpen()) {
     for (MenuHandle* title : kTitles) DisableMenuItemAt(*title, 0);
+  }
+  // A Combat menu with nothing to choose (a hot-seat side giving orders before anyone may run
+  // the game out) is greyed at its title, as the hot-seat start and the orders window's end
+  // leave it, so that every way into a side's orders shows the same bar.
+  if (ItemGreyed(g_combatMenu, 1) && ItemGreyed(g_combatMenu, 2) && ItemGreyed(g_combatMenu, 4)) {
+    Grey(g_combatMenu, {0});
   }
   // 20.
   RedrawMenuBar();

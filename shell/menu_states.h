@@ -35,6 +35,25 @@ class MenusHeldGreyed {
   bool foundGreyed_;
 };
 
+// Held by every map pick and map tool for its whole run (a unit or a point picked on the map,
+// the lines of sight, the rubber band): the bar greyed as by MenusHeldGreyed, so that no menu
+// item can be chosen during it and taken for a click on the map, whatever command runs the pick.
+// A close request of the main window that comes meanwhile is kept and made again once the last
+// pick has ended, so that the player is asked then instead of losing it. Holds nest.
+class MapPickHold {
+ public:
+  MapPickHold();
+  ~MapPickHold();
+  MapPickHold(const MapPickHold&) = delete;
+  MapPickHold& operator=(const MapPickHold&) = delete;
+
+ private:
+  MenusHeldGreyed holdMenus_;
+};
+// The main window's close request while a map pick runs: kept for after it (true), or false
+// when no pick runs.
+bool KeepCloseRequestForMapPick();
+
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();
 void SetMenusOrdersWindow();

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/map_interaction.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
@@ -148,6 +149,7 @@ UnitRecord* UnitUnderCursor(int* stacked) {
 
 UnitRecord* PickFromStack() {
   if (g_mainWindow == nullptr) return nullptr;
+  MapPickHold hold;
   const PackedPoint p = EventMapPoint();
   g_stackExpanded = 1;
   int count = 0;

@@ -14,7 +14,6 @@
 #include "shell/alerts.h"
 #include "shell/map_interaction.h"
 #include "shell/map_window.h"
-#include "shell/menu_states.h"
 #include "shell/unit_selection.h"
 #include "toolbox/sound_ids.h"
 #include "toolbox/ui/ports.h"
@@ -108,13 +107,9 @@ bool HasCapacity(const UnitRecord* u) {
 }  // namespace
 
 UnitRecord* PickUnitForCommand(int, int prompt) {
-  UnitRecord* unit = nullptr;
-  {
-    MenusHeldGreyed holdMenus;
-    int cancelled = 0;
-    PortRecord* window = nullptr;
-    unit = PickUnitByClick(nullptr, 0, &cancelled, prompt, &window);
-  }
+  int cancelled = 0;
+  PortRecord* window = nullptr;
+  UnitRecord* unit = PickUnitByClick(nullptr, 0, &cancelled, prompt, &window);
   if (unit != nullptr && !Selected(unit)) {
     PlayResourceSound(kPickSound);
     unit->flags1 |= FLAGS1_SELECTED;

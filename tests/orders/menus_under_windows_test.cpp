@@ -2,7 +2,11 @@
 // (solitaire: Blue orders): each window keeps the whole bar greyed until it closes, alerts
 // shown inside it included; meanwhile no menu command runs and the main window's close request
 // is refused. So do the commands that ask in a window of their own and then let the player
-// point at the map: the bar stays greyed from the window to the end of the pick.
+// point at the map: the bar stays greyed from the window to the end of the pick. And so does
+// every pick and map tool of the orders window and the map (Load, Tow, Join, the lines of sight,
+// the rubber band) by itself: a menu item cannot be chosen and taken for a click on the unit
+// under it, and a close request made meanwhile is asked once the pick is over.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,6 +23,7 @@
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/support_markers.h"
 #include "orders/ui/unit_action_menu.h"
+#include "orders/ui/unit_organisation.h"
 #include "orders/ui/support_windows.h"
 #include "orders/ui/target_priorities_window.h"
 #include "orders/ui/unit_orders_window.h"
@@ -35,15 +40,20 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "shell/alerts.h"
+#include "shell/los_tool.h"
 #include "shell/main_window.h"
+#include "shell/map_interaction.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
+#include "shell/unit_symbol_sets.h"
+#include "toolbox/ui/events.h"
 #include "toolbox/ui/standard_dialogs.h"
 
 namespace {
 
 constexpr int kMapShowGrid = 17;  // Map > Show Grid, an item that is on in the orders phase
 constexpr int kMineLayer = 1371;
+constexpr int kQuitCommandId = 114;  // File > Quit
 constexpr int kMinefieldHours = 216;  // the Minefield Definition's self-destruction field
 
 class MenusUnderWindows : public OrdersLoopTest {
@@ -88,7 +98,8 @@ class MenusUnderWindows : public OrdersLoopTest {
 
   // A player's try at the Map menu's Show Grid: the title clicked, and the item too when its
   // menu opened. Then the close button of the main window. Then `rest`.
-  void TryMenusAndClose(const std::function<void()>& rest) {
+  void TryMenusAndClose(const std::function<void()>& rest,
+                        const std::function<void(pf::Point)>& overItem = nullptr) {
     const pf::Window w = g_mainWindow->window;
     const pf::Menu bar = pf::GetMenu(w);
     int map = -1;
@@ -99,11 +110,12 @@ class MenusUnderWindows : public OrdersLoopTest {
     const pf::Point title = TitlePoint(map);
     ASSERT_GE(title.x, 0);
     script().Click(title.x, title.y);
-    script().Call([this, w, title, rest] {
+    script().Call([this, w, title, rest, overItem] {
       for (int v = title.y + 10; v < title.y + 600; ++v) {
         const pf::MenuHit h = pf::MenuHitTest(w, {title.x + 10, v});
         if (!h.title && h.menu == g_mapMenu && h.position == kMapShowGrid - 1) {
           ADD_FAILURE() << "the Map menu opened under the window";
+          if (overItem) overItem({title.x + 10, v});
           script().Click(title.x + 10, v);
           break;
         }
@@ -239,13 +251,86 @@ class MenusUnderWindows : public OrdersLoopTest {
     then();
   }
 
-  static UnitRecord* AddItem(int typeId) {
+  // A pick or map tool run from the orders window or the map.
+  struct HeldPick {
+    const char* name;
+    std::function<void()> run;
+    // The unit a click would take (put under a menu item chosen during the pick, as a player
+    // chooses it over the map), and the one that would take it (put beside it): may be null.
+    UnitRecord* candidate;
+    UnitRecord* actor;
+    // Whether the pick has left something behind (an order, a load, a tow, a join).
+    std::function<bool()> leftAnything;
+    // The player's key that ends the pick.
+    int endKey = pf::kVkEscape;
+  };
+
+  // The map point under a screen point of the main window.
+  static PackedPoint MapPointAt(pf::Point screen) {
+    const pf::Point local = pf::ScreenToClient(g_mainWindow->window, screen);
+    return {std::int16_t(local.y + g_viewRect.top), std::int16_t(local.x + g_viewRect.left)};
+  }
+
+  // The messages left for the program's loop once the pick is over, taken; the main window's
+  // close request among them is served as the program's loop serves it, and what it asks for
+  // comes back: File > Quit, which asks the save question, once the bar is back.
+  static bool QuitAskedAfter() {
+    bool closed = false, quit = false;
+    pf::Message m;
+    for (int n = 0; n < 100 && pf::PeekMessage(&m, true); ++n) {
+      if (m.kind == pf::kMsgPaint) {
+        pf::DispatchMessage(m);
+      } else if (m.kind == pf::kMsgClose && m.window == g_mainWindow->window && !closed) {
+        closed = true;
+        pf::DispatchMessage(m);
+      } else if (m.kind == pf::kMsgCommand && m.wParam == pf::WParam(kQuitCommandId)) {
+        quit = true;
+      }
+    }
+    return closed && quit;
+  }
+
+  // Runs the pick: meanwhile the bar is greyed, the menus and the close button are tried (a
+  // menu item chosen must not count as a click on the unit under it) and a key ends the pick;
+  // after it the close request is asked, nothing is left behind and the menus are back.
+  void CheckPickUnder(const HeldPick& pick) {
+    SCOPED_TRACE(pick.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    bool picking = false;
+    script().Call([this, &pick, &picking] {
+      picking = true;
+      ASSERT_EQ(FrontDialog(), nullptr) << "no pick; shown:" << ShownWindows();
+      EXPECT_EQ(EnabledTitles(), "") << "while the player points at the map";
+      TryMenusAndClose([this, &pick] { script().PressKey(pick.endKey); },
+                       [&pick](pf::Point item) {
+                         if (pick.candidate == nullptr) return;
+                         const PackedPoint at = MapPointAt(item);
+                         g_combatPresenter->PlaceUnitSymbol(pick.candidate, at);
+                         pick.candidate->flags2 |= FLAGS2_VISIBLE;
+                         if (pick.actor != nullptr) {
+                           const PackedPoint beside = {std::int16_t(at.v + 2 * g_symbolHeight),
+                                                       at.h};
+                           g_combatPresenter->PlaceUnitSymbol(pick.actor, beside);
+                         }
+                       });
+    });
+    pick.run();
+    EXPECT_TRUE(picking);
+    EXPECT_FALSE(pick.leftAnything()) << "a menu item chosen during the pick counted as a click";
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
+    CheckAfter(gridBefore);
+  }
+
+  static UnitRecord* AddItem(int typeId, int dh = 200, int dv = 200) {
     UnitPlacement p{};
     p.force = FORCE_BLUE;
     p.typeId = typeId;
     p.setupState = UNIT_ON_MAP;
-    p.h = std::int16_t(g_viewRect.left + 200);
-    p.v = std::int16_t(g_viewRect.top + 200);
+    p.h = std::int16_t(g_viewRect.left + dh);
+    p.v = std::int16_t(g_viewRect.top + dv);
     p.elements = 1;
     return CreateUnit(p);
   }
@@ -284,6 +369,15 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
       {"Name Unit", [tank] { NameUnitDialog(tank, g_prefs.dialogWindowPos); }},
       {"Send A Sound", [] { SendSoundWindow(nullptr); }},
       {"the network status of this computer", [] { NetworkStatusBrief(); }},
+      {"the alert that no program could show the guide",
+       [] {
+         // No viewer can be started from an empty search path.
+         const char* path = std::getenv("PATH");
+         const std::string saved = path != nullptr ? path : "";
+         setenv("PATH", "/nonexistent", 1);
+         OpenGuide("C:\\Korvan\\Guide.pdf");
+         setenv("PATH", saved.c_str(), 1);
+       }},
       {"Network Errors",
        [] {
          NetPlayer slow{};
@@ -329,6 +423,76 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
        [&minefieldCount, minefieldsBefore] { return minefieldCount() != minefieldsBefore; }},
   };
   for (const HeldFrame& f : frames) CheckFrameUnder(f);
+
+  // The picks and map tools of the orders window and of the map, each holding the bar itself.
+  UnitRecord* ifv = AddItem(1002, 420, 120);
+  UnitRecord* javelin = AddItem(1005, 460, 120);
+  UnitRecord* truck = AddItem(1011, 420, 180);
+  UnitRecord* gun = AddItem(1010, 460, 180);
+  UnitRecord* squad = AddItem(1004, 420, 240);
+  UnitRecord* otherSquad = AddItem(1004, 460, 240);
+  for (UnitRecord* u : {ifv, javelin, truck, gun, squad, otherSquad}) ASSERT_NE(u, nullptr);
+  for (UnitRecord* u : {squad, otherSquad}) u->flags2 |= FLAGS2_SIZE_CLASS & (1u << 5);  // may join
+  const auto anyOrder = [=] {
+    for (const UnitRecord* u : {ifv, javelin, truck, gun, squad, otherSquad, tank}) {
+      if (u->orderCount != 0) return true;
+    }
+    return false;
+  };
+  for (UnitRecord* u : {AddItem(1004, 700, 400), AddItem(1005, 700, 400)}) {
+    ASSERT_NE(u, nullptr);
+    g_combatPresenter->PlaceUnitSymbol(u, u->position);
+    u->flags2 |= FLAGS2_VISIBLE;
+  }
+  UnitRecord* stackPicked = nullptr;
+  const std::vector<HeldPick> picks = {
+      {"Load", [ifv] { LoadInfantryByClick(ifv); }, javelin, ifv,
+       [=] { return (ifv->carryState & CARRY_CARRYING) != 0 || anyOrder(); }},
+      {"Tow", [truck] { TowCommand(truck); }, gun, truck,
+       [=] { return (truck->carryState & CARRY_TOWING) != 0 || anyOrder(); }},
+      {"Join", [squad] { JoinFromOrdersWindow(squad); }, otherSquad, squad,
+       [=] { return squad->elements != 1 || anyOrder(); }},
+      {"the orders window's line of sight", [tank] { LosToolFromUnit(tank); }, nullptr, nullptr,
+       anyOrder},
+      {"Map > Line of Sight", [] { LosToolFromPoint(0); }, nullptr, nullptr, anyOrder},
+      {"the stack spread out to pick from",
+       [&stackPicked] {
+         // A press on a stack of two.
+         const pf::Point at = pf::ClientToScreen(g_mainWindow->window, {700, 400});
+         g_event.where = {std::int16_t(at.y), std::int16_t(at.x)};
+         stackPicked = PickFromStack();
+       },
+       nullptr, nullptr, [&stackPicked, anyOrder] { return stackPicked != nullptr || anyOrder(); }},
+      {"the hand that drags the map", [] { HandScroll(); }, nullptr, nullptr,
+       [viewBefore = g_viewRect, anyOrder] {
+         return viewBefore.left != g_viewRect.left || viewBefore.top != g_viewRect.top ||
+                anyOrder();
+       },
+       pf::kVkSpace},
+  };
+  for (const HeldPick& p : picks) CheckPickUnder(p);
+
+  // The rubber band holds the bar while the button is held.
+  const auto screen = [](int dh, int dv) {
+    return pf::ClientToScreen(g_mainWindow->window, {dh, dv});
+  };
+  const pf::Point from = screen(600, 300), to = screen(640, 340);
+  bool banding = false;
+  script().MoveMouse(from.x, from.y);
+  script().MouseDown();
+  script().Call([&banding] {
+    banding = true;
+    EXPECT_EQ(EnabledTitles(), "") << "while the band follows the mouse";
+  });
+  script().MoveMouse(to.x, to.y);
+  script().MouseUp();
+  while (GetNextEvent(-1, &g_event, 0, nullptr) != EVENT_MOUSE_DOWN) {
+    ASSERT_FALSE(script().ScriptExhausted()) << "no press";
+  }
+  RubberBandSelect();
+  EXPECT_TRUE(banding);
+  EXPECT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus come back after it";
+  script().ClearScript();
 }
 
 }  // namespace

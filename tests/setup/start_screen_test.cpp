@@ -733,7 +733,8 @@ TEST_F(StartScreen, HotSeatTakesEachSidesPasswordSetUpAndFirstOrdersInPrivate) {
         // Blue's private orders: Begin Combat stays greyed; choosing Blue's item ends them.
         s.Call([] {
           EXPECT_EQ(g_orderingForce, FORCE_BLUE);
-          EXPECT_TRUE(Greyed(g_combatMenu, 0) || Greyed(g_combatMenu, 1));
+          EXPECT_TRUE(Greyed(g_combatMenu, 1));
+          EXPECT_TRUE(Greyed(g_combatMenu, 0)) << "a Combat menu with nothing to choose";
           ExpectShownAtTheScreen(FORCE_BLUE, "Blue's first orders");
           g_requestedOrderingForce = NO_FORCE;
         });

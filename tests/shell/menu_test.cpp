@@ -89,27 +89,43 @@ TEST_F(Menus, WhoMayGiveOrdersByMode) {
     int16_t umpireTools;
     bool ordersEnabled[8];
     bool beginCombat;
+    // The Combat title: greyed when none of its items can be chosen.
+    bool combatTitle;
+    int16_t turn = 1;
   } cases[] = {
-      {"solitaire", MODE_SOLITAIRE, 1, 0, {}, true},
-      {"hot seat, Red giving orders", MODE_HOT_SEAT, 2, 0, {false, true}, false},
+      {"solitaire", MODE_SOLITAIRE, 1, 0, {}, true, true},
+      {"hot seat, Red giving orders", MODE_HOT_SEAT, 2, 0, {false, true}, false, false},
       {"hot seat with umpire tools",
        MODE_HOT_SEAT,
        2,
        1,
        {true, true, true, true, true, true, true, true},
-       false},
+       false,
+       true},  // Do Game Run Out
+      {"hot seat, Blue's first orders", MODE_HOT_SEAT, 1, 0, {true}, false, false, 0},
+      {"hot seat with umpire tools, first orders",
+       MODE_HOT_SEAT,
+       1,
+       1,
+       {true, true, true, true, true, true, true, true},
+       false,
+       false,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_gameMode = c.mode;
     g_orderingForce = c.orderingForce;
     g_umpireTools = c.umpireTools;
+    g_turn = c.turn;
     UpdateMenusForState();
     for (int item = 1; item <= 8; ++item) {
       EXPECT_EQ(!Greyed(g_ordersMenu, item), c.ordersEnabled[item - 1]) << item;
     }
     EXPECT_EQ(!Greyed(g_combatMenu, 1), c.beginCombat);
+    EXPECT_EQ(!Greyed(g_combatMenu, 0), c.combatTitle);
   }
+  g_turn = 1;
 }
 
 TEST_F(Menus, TheSetsOfThePhasesAndWindows) {
