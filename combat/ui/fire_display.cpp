@@ -20,6 +20,7 @@
 #include "shell/message_lines.h"
 #include "shell/situation_map.h"
 #include "shell/stack_expansion.h"
+#include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_drawing.h"
@@ -37,16 +38,13 @@ void SheetToWindow(int cellLeft, int cellTop, int left, int top, int width, int 
            pf::Point{cellLeft, cellTop}, op);
 }
 
-// Half a unit symbol: the muzzle flash sits at the edge of the firer's symbol.
-constexpr int kHalfSymbolWidth = 8;
-constexpr int kHalfSymbolHeight = 6;
-
-// The cell drawn half a unit symbol from the point, in the direction the tables give for the
-// sector.
+// The cell drawn half a unit symbol of the present size from the point, in the direction the
+// tables give for the sector: the flash and the rocket sit at the edge of the firer's symbol,
+// whatever size the player chose.
 void SheetCellOffSymbol(int sector, PackedPoint p, const int (&dh)[8], const int (&dv)[8],
                         int maskLeft, int left, int rowStep, int size) {
-  const int h = p.h + dh[sector & 7] * kHalfSymbolWidth - size / 2;
-  const int v = p.v + dv[sector & 7] * kHalfSymbolHeight - size / 2;
+  const int h = p.h + dh[sector & 7] * (g_symbolWidth / 2) - size / 2;
+  const int v = p.v + dv[sector & 7] * (g_symbolHeight / 2) - size / 2;
   const int top = rowStep * (sector & 7);
   SheetToWindow(maskLeft, top, h, v, size, size, pf::RasterOp::kAnd);
   SheetToWindow(left, top, h, v, size, size, pf::RasterOp::kOr);

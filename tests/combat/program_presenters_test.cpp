@@ -337,4 +337,60 @@ TEST_F(ProgramPresenters, ARevealedEntrenchmentIsShownOnlyWhereTheSeatMaySeeIt) 
   }
 }
 
+// The muzzle flash and the line-charge rocket stand half a symbol from the firer's point, for
+// each symbol size the player may choose: against the medium size (15 px) the picture moves by
+// the difference of the half symbols, toward or away from the target.
+TEST_F(ProgramPresenters, TheMuzzleFlashFollowsTheSymbolSize) {
+  struct Box {
+    int left = 10000, top = 10000, right = -1, bottom = -1;
+  };
+  // The box of the pixels the picture changed, for the size, the sector and flash or rocket.
+  auto drawn = [&](int mode, int sector, bool rocket) {
+    SetUnitSymbolSet(mode, 0, 1);
+    ShowGround();
+    const pf::Surface before = Window();
+    const PackedPoint point{150, 200};
+    if (rocket)
+      fire_->LineChargeRocket(sector, point);
+    else
+      fire_->MuzzleFlash(sector, point);
+    const pf::Surface after = Window();
+    Box b;
+    for (int y = 0; y < after.height; ++y)
+      for (int x = 0; x < after.width; ++x)
+        if ((after.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF)) {
+          b.left = std::min(b.left, x);
+          b.right = std::max(b.right, x);
+          b.top = std::min(b.top, y);
+          b.bottom = std::max(b.bottom, y);
+        }
+    return b;
+  };
+  struct Size {
+    int mode;
+    int pixels;
+  };
+  const Size sizes[] = {{1, 7}, {3, 21}};
+  // Sector 1 (north-east): the flash half a width left and half a height down, the rocket the
+  // other way.
+  for (bool rocket : {false, true}) {
+    const Box medium = drawn(2, 1, rocket);
+    ASSERT_EQ(g_symbolWidth, 15);
+    ASSERT_GE(medium.right, 0) << (rocket ? "no rocket" : "no flash");
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(testing::Message() << (rocket ? "rocket " : "flash ") << size.pixels << " px");
+      const Box b = drawn(size.mode, 1, rocket);
+      ASSERT_EQ(g_symbolWidth, size.pixels);
+      ASSERT_EQ(g_symbolHeight, size.pixels);
+      const int shift = size.pixels / 2 - 15 / 2;
+      const int dh = rocket ? shift : -shift;
+      const int dv = rocket ? -shift : shift;
+      EXPECT_EQ(b.left - medium.left, dh);
+      EXPECT_EQ(b.right - medium.right, dh);
+      EXPECT_EQ(b.top - medium.top, dv);
+      EXPECT_EQ(b.bottom - medium.bottom, dv);
+    }
+  }
+}
+
 }  // namespace
