@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/fire_helpers.h"
 #include "combat/fire_presenter.h"
+#include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/minefields.h"
 #include "combat/unit_losses.h"
@@ -391,6 +393,47 @@ TEST_F(ProgramPresenters, TheMuzzleFlashFollowsTheSymbolSize) {
       EXPECT_EQ(b.bottom - medium.bottom, dv);
     }
   }
+}
+
+// The clock of the headless display that keeps the main window as it stood when the display
+// first waited: the picture a player sees while a letter is up.
+class FirstWaitShot : public pf::HeadlessBackend {
+ public:
+  pf::Surface shot{1, 1, 0};
+  bool taken = false;
+  void Sleep(int ms) override {
+    if (!taken && g_mainWindowDC != nullptr) {
+      shot = *g_mainWindowDC->surface;
+      taken = true;
+    }
+    HeadlessBackend::Sleep(ms);
+  }
+};
+
+// A showcase picture: a shot reported on the message line and the hit's letter over the target,
+// as a player sees them while the letter is up (program_presenters.png).
+TEST_F(ProgramPresenters, ShowcaseAReportLineAndALetterOnTheMap) {
+  UnitRecord* firer = AddUnit(FORCE_BLUE, kTank, 110, 170);
+  UnitRecord* target = AddUnit(FORCE_RED, kTank, 290, 110);
+  ShowGround();
+  const UnitTypeRecord* type = UnitTypeOf(kTank);
+  ASSERT_NE(type, nullptr);
+  char line[256] = {};
+  BuildFireReport(line, WeaponAt(type->slots[0].weaponIndex), firer, target, 850, 1);
+  ASSERT_NE(line[0], 0);
+  fire_->ReportLine(line);
+  EXPECT_STREQ(g_messageLine1, line);
+  fire_->FireLine(firer->position, target->position);
+  FirstWaitShot backend;
+  pf::SetBackend(&backend);
+  fire_->FlashLetter('H', target, 25);
+  pf::SetBackend(nullptr);
+  ASSERT_TRUE(backend.taken);
+  // The letter's box is up over the target: framed, its inside erased round the letter.
+  const pf::Surface& shot = backend.shot;
+  pf::Surface ground = Window();
+  EXPECT_GT(Changed(ground, shot), 0);
+  SavePng(shot, "program_presenters.png");
 }
 
 }  // namespace
