@@ -339,7 +339,7 @@ void UpdateTeammateVisibility() {
 
 void RevealEntrenchmentAt(int force, PackedPoint point) {
   if (force < 1 || force > COMBAT_FORCES) return;
-  g_combatPresenter->ShowShotAt(point);
+  g_combatPresenter->ShowShotAt(force, point);
   const bool shownHere = force == g_ownForce || (g_gameMode & MODE_HOT_SEAT) != 0;
   for (EntrenchmentRecord* e = g_entrenchments; e != nullptr; e = e->next) {
     if (e->owner == force || !PointInRect(point, e->rect)) continue;

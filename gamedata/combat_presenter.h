@@ -61,8 +61,8 @@ class CombatPresenter {
   // A unit's symbol moves with it.
   virtual void MoveUnitSymbol(UnitRecord* /*unit*/, PackedPoint /*from*/) {}
   virtual void ShowReplayTimeAndTurn() {}
-  // A shot revealed an entrenchment to this seat's force: scroll there and click.
-  virtual void ShowShotAt(PackedPoint /*point*/) {}
+  // A shot of the force revealed an entrenchment at the point: scroll there and click.
+  virtual void ShowShotAt(int /*force*/, PackedPoint /*point*/) {}
   virtual void DrawEntrenchmentMarker(const EntrenchmentRecord& /*entrenchment*/) {}
   // A string-table text in an alert that closes by itself after the seconds given.
   virtual void ShowTimedAlert(int /*textId*/, int /*soundId*/, int /*seconds*/) {}

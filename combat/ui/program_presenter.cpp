@@ -4,6 +4,8 @@
 #include "gamedata/combat_presenter.h"
 
 #include "combat/ui/end_game_dialog.h"
+#include "combat/ui/fire_display.h"
+#include "combat/ui/sound_waits.h"
 #include "combat/ui/wreck_markers.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
@@ -67,14 +69,40 @@ namespace {
 
 constexpr int kEntrenchmentMarkerKind = 1;
 
-class ShellPresenter : public CombatPresenter {
+// What this seat's map shows. The rules decide alike on every seat and then ask for letters,
+// flashes and scrolls over units of any force; the display shows only what the map of this seat
+// draws, so that no box, scroll or click gives away a unit the player is not shown.
+bool UnitShownOnSeat(const UnitRecord* unit) {
+  return unit != nullptr && (unit->flags2 & FLAGS2_VISIBLE) != 0;
+}
+
+// A point is kept from this seat when a unit stands there that the seat is not shown and none
+// that it is shown.
+bool PointShownOnSeat(PackedPoint point) {
+  bool hidden = false;
+  for (int f = 0; f < FORCE_SLOTS; ++f) {
+    for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      if (u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) continue;
+      if (!PointsEqual(u->position, point)) continue;
+      if (UnitShownOnSeat(u)) return true;
+      hidden = true;
+    }
+  }
+  return !hidden;
+}
+
+// The program's phase presenter. It is a fire presenter too, so that the program's fire
+// presenter below inherits every member the combat may call on it from here: none falls back
+// to the silent base, and inside both classes a member named as a shell routine does what
+// that routine does.
+class ShellPresenter : public FirePresenter {
  public:
   void PlaySound(int waveId) override { PlayResourceSound(waveId); }
 
   void BeginCombatDisplay(int replaying) override {
     SuspendPlottingOptions(replaying);
     if (AnyUnitSelected()) DeselectAllUnits();
-    CollapseStack();
+    CollapseExpandedStack();
   }
 
   void EndCombatDisplay(int replaying) override {
@@ -105,7 +133,9 @@ class ShellPresenter : public CombatPresenter {
     ComputeUnitSymbolRect(unit, point);
   }
   void DrawUnit(UnitRecord* unit) override { DrawUnitOnMap(unit); }
+  // Every letter the combat shows goes through here, from both presenters.
   void FlashUnitLetter(char letter, UnitRecord* unit, int ticks) override {
+    if (!UnitShownOnSeat(unit)) return;
     ::FlashUnitLetter(letter, unit, ticks);
   }
   void PlayClickSound() override { ::PlayClickSound(); }
@@ -130,9 +160,13 @@ class ShellPresenter : public CombatPresenter {
   }
   void DrawSituationMap() override { ::DrawSituationMap(); }
   void ShowReplayTimeAndTurn() override { ::ShowReplayTimeAndTurn(); }
-  void ShowShotAt(PackedPoint point) override {
+  // Shown to the seat of the force that learns the entrenchment there (every seat in hot
+  // seat, where its marker is drawn), and to a seat that is shown a unit at the point.
+  void ShowShotAt(int force, PackedPoint point) override {
+    const bool learner = force == g_ownForce || (g_gameMode & MODE_HOT_SEAT) != 0;
+    if (!learner && !PointShownOnSeat(point)) return;
     if (g_autoScroll) ScrollMapToPoint(point);
-    PlayClickSound();
+    ::PlayClickSound();
   }
   // The entrenchment's marker (map marker kind 1), at once into the window and the map picture.
   void DrawEntrenchmentMarker(const EntrenchmentRecord& entrenchment) override {
@@ -200,7 +234,7 @@ class ShellPresenter : public CombatPresenter {
       CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
     }
   }
-  void CollapseStack() {
+  void CollapseExpandedStack() {
     if (g_stackExpanded) CollapseStackExpansion(1);
   }
   void RestorePlottingOptions(int replaying) {
@@ -342,6 +376,61 @@ class ShellPresenter : public CombatPresenter {
   PortRecord* madeMapSurface_ = nullptr;
 };
 
+// The program's fire presenter: the phase presenter's members (its status and report lines,
+// letters, wrecks and invalidations) with the shots drawn over the map. A second object: the
+// phase's own state (kept plotting options, a map surface made aside) is never asked of it.
+class ShellFireDisplay final : public ShellPresenter {
+ public:
+  // The fire sounds follow the player's sound preferences.
+  void PlaySound(int id) override { PlaySoundWithPrefs(id); }
+  void ScrollTo(PackedPoint p) override {
+    if (g_autoScroll && PointShownOnSeat(p)) ScrollMapToPoint(p);
+  }
+  // The map moves by as much as the box reaches past the visible map.
+  void ScrollToRect(const ShortRect& box) override {
+    if (g_autoScroll) ScrollMapToShowRect(box);
+  }
+  void FlashUnit(UnitRecord* u, int ticks) override {
+    if (!UnitShownOnSeat(u)) return;
+    DrawUnitOnMap(u);
+    FlashMarkerRect(u->symbolRect, ticks);
+  }
+  void FlashLetter(char c, UnitRecord* u, int ticks) override { FlashUnitLetter(c, u, ticks); }
+  void ReportLine(const char* line) override { SetMessageLines(1, 0, 0, 0, 0, line, nullptr); }
+  void DrawWreck(int kind, PackedPoint p) override { DrawWreckMarker(kind, p); }
+  void FireLine(PackedPoint a, PackedPoint b) override { DrawFireLine(a, b); }
+  void MuzzleFlash(int s, PackedPoint p) override { DrawMuzzleFlash(s, p); }
+  void LineChargeRocket(int s, PackedPoint p) override { DrawLineChargeRocket(s, p); }
+  void BurstFrame(int large, int frame, PackedPoint p, int dh, int dv) override {
+    DrawBurstFrame(large, frame, p, dh, dv);
+  }
+  void SalvoBurstFrame(int smoke, int frame, PackedPoint p) override {
+    DrawSalvoBurstFrame(smoke, frame, p);
+  }
+  void CollapseStack() override { CollapseStackExpansion(1); }
+  void RedrawAround(PackedPoint p, int half) override {
+    const ShortRect r{int16_t(p.v - half), int16_t(p.h - half), int16_t(p.v + half),
+                      int16_t(p.h + half)};
+    InvalidateMapRect(&r);
+    RedrawMapWindow();
+  }
+  void HitMarker(UnitRecord* u) override { DrawHitMarker(u); }
+  void InvalidateFrame(UnitRecord* u) override { InvalidateMapRect(&u->frameRect); }
+  void DrawSmokeCloud(const SmokeCloud& cloud) override { DrawSmokeCloudPicture(cloud); }
+  void BlastFlash(PackedPoint centre, int diameter, const ShortRect& rect, int corner, int flashes,
+                  int ticks) override {
+    DrawBlastFlash(centre, diameter, rect, corner, flashes, ticks);
+  }
+  void DrawSituationMap() override {
+    if (g_situationMapWindow != nullptr) ::DrawSituationMap();
+  }
+  void SoundAsync(int id) override {
+    if (PlaySoundAsync(id) == 0) g_asyncSoundPlaying = 1;
+  }
+  void WaitSound() override { WaitForSoundEnd(); }
+  void Delay(int ticks) override { ::Delay(ticks, nullptr); }
+};
+
 class ProgramHost : public CombatHost {
  public:
   // The shell's dispatchers read the event from g_event: it is fetched there and handed on.
@@ -425,6 +514,11 @@ class ProgramHost : public CombatHost {
 CombatPresenter* ShellCombatPresenter() {
   static ShellPresenter presenter;
   return &presenter;
+}
+
+FirePresenter& ShellFirePresenter() {
+  static ShellFireDisplay display;
+  return display;
 }
 
 CombatHost* ProgramCombatHost() {
