@@ -348,8 +348,7 @@ void AdvanceUnit(UnitRecord* unit) {
   const uint16_t cls = unit->classFlags;
   const bool air = Has(cls, CLASS_AIRCRAFT);
   if (unit->state == UNIT_OFF_MAP) {
-    unit->state = UNIT_ON_MAP;
-    unit->position = unit->nextStepPoint;
+    BringUnitOntoMap(unit);
     // On every seat, seen or not: the step may end here (an obstacle, a weak bridge), and the
     // symbol must not stay where the unit was parked off the map.
     PlaceUnitSymbol(unit, unit->position);

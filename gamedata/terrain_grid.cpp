@@ -35,6 +35,19 @@ const TerrainCell* CellAtPoint(PackedPoint p) {
   return &g_terrainGrid[column + row * g_mapColumns];
 }
 
+bool InsideMapFrame(PackedPoint p) {
+  const ShortRect& r = g_mapInnerRect;
+  return p.h >= r.left + 1 && p.h < r.right - 1 && p.v >= r.top + 1 && p.v < r.bottom - 1;
+}
+
+PackedPoint NearestPointInsideFrame(PackedPoint p) {
+  const ShortRect& r = g_mapInnerRect;
+  // A map too small to hold a point off its frame keeps the point as it is.
+  if (r.right - r.left < 3 || r.bottom - r.top < 3) return p;
+  return PackedPoint{static_cast<int16_t>(std::clamp<int>(p.v, r.top + 1, r.bottom - 2)),
+                     static_cast<int16_t>(std::clamp<int>(p.h, r.left + 1, r.right - 2))};
+}
+
 int NewTerrainGrid() {
   std::vector<TerrainCell> grid;
   try {

@@ -61,6 +61,14 @@ extern TerrainCell* g_terrainGrid;  // (rows + 1) x (columns + 1) cells, row by 
 // The cell under a map point, or null when the point is off the grid.
 const TerrainCell* CellAtPoint(PackedPoint p);
 
+// Whether a unit may come onto the map at the point: inside the playable rectangle (right and
+// bottom edges excluded) and off its outermost map unit, the map's frame. A unit placed outside
+// would have left the map before it took a step.
+bool InsideMapFrame(PackedPoint p);
+// The nearest point where a unit may come onto the map: the point itself when it lies inside
+// the frame, else the point moved square to each edge it lies on or beyond.
+PackedPoint NearestPointInsideFrame(PackedPoint p);
+
 // The index in the grid of the cell of a map point as the sight lines find it, or -1 off the
 // grid. Unlike CellAtPoint, a place less than a cell left of or above the grid falls in its
 // first column or row, as the division rounds towards zero.

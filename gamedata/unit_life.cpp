@@ -10,6 +10,7 @@
 #include "gamedata/marker_rects.h"
 #include "gamedata/missiles.h"
 #include "gamedata/opfor_prefs.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/place_index.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/rule_hooks.h"
@@ -490,6 +491,20 @@ void ClearUnitReferences(UnitRecord* unit) {
   unit->priorityTarget = nullptr;
   unit->flags2 &= static_cast<uint16_t>(~FLAGS2_PRIORITY_TARGET);
   unit->inboundMissiles = 0;
+}
+
+void BringUnitOntoMap(UnitRecord* unit) {
+  if (unit == nullptr) return;
+  const PackedPoint due = unit->nextStepPoint;
+  const PackedPoint at = NearestPointInsideFrame(due);
+  if (unit->orderCount > 0 && IsMoveOrderKind(unit->orders[1].kind) && unit->orders[1].h == due.h &&
+      unit->orders[1].v == due.v) {
+    unit->orders[1].h = at.h;
+    unit->orders[1].v = at.v;
+  }
+  unit->state = UNIT_ON_MAP;
+  unit->nextStepPoint = at;
+  unit->position = at;
 }
 
 void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {

@@ -51,6 +51,11 @@ int FreeTrpRecord(TrpRecord* record);
 void PurgeRemovedUnits(int force);
 
 void RemoveUnitFromPlay(UnitRecord* unit, int showEffect);
+// An off-map unit comes onto the map at its arrival point (its next step point), always inside
+// the map's frame: an arrival point on the frame or outside becomes the nearest point inside,
+// and a first move to that point goes to where the unit came on. The unit keeps its orders.
+// Its symbol is the caller's to place and show.
+void BringUnitOntoMap(UnitRecord* unit);
 void ClearUnitReferences(UnitRecord* unit);
 void SetAltitudeState(UnitRecord* unit, int altitude);
 int CannotLandHere(UnitRecord* unit, PackedPoint point, int showMessage);

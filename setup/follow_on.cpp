@@ -52,11 +52,9 @@ void FormatEntryTime(double seconds, char* text) {
 }
 
 int FollowOnPointRefusal(const TaskGroup* group, PackedPoint p) {
-  // The outermost map unit is the map's frame.
+  // The outermost map unit is the map's frame; units come onto the map only inside it.
+  if (!InsideMapFrame(p)) return kEntryOnMapFrame;
   const ShortRect& b = g_mapInnerRect;
-  if (p.h < b.left + 1 || p.h >= b.right - 1 || p.v < b.top + 1 || p.v >= b.bottom - 1) {
-    return kEntryOnMapFrame;
-  }
   bool nearEdge = true;
   switch (group != nullptr ? group->taskValue4 : 0) {
     case EDGE_NORTH: nearEdge = p.v <= b.top + kFollowOnEdgeReach; break;

@@ -7,6 +7,7 @@
 #include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "platform/pe_module.h"
 #include "setup/follow_on.h"
@@ -137,8 +138,7 @@ int BringArrivedUnitsOn(int force, const TaskGroup* group) {
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if (u->group != group || u->orderCount < 1 || RidesWithAnother(u)) continue;
     if (u->state != UNIT_OFF_MAP || u->nextActionTime > g_gameClock) continue;
-    u->state = UNIT_ON_MAP;
-    u->position = u->nextStepPoint;
+    BringUnitOntoMap(u);
     show.PlaceUnitSymbol(u, u->position);
     if ((u->flags2 & FLAGS2_VISIBLE) != 0) show.ShowUnitArriving(u);
     DropFirstOrder(u);

@@ -10,12 +10,14 @@
 #include "combat/ui/program_presenter.h"
 #include "combat_fixture.h"
 #include "gamedata/combat_counts.h"
-#include "gamedata/order_queue.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/place_index.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 #include "orders/ordering_force.h"
+#include "orders/orders_phase.h"
+#include "setup/optional_groups.h"
 #include "setup/seat.h"
 #include "shell/unit_symbols.h"
 
@@ -419,6 +421,74 @@ TEST_F(Movement, AnOffMapUnitEntersAtItsStepPoint) {
   AdvanceUnit(fogged);
   EXPECT_EQ(fogged->state, UNIT_ON_MAP);
   EXPECT_EQ(fogged->flags2 & FLAGS2_VISIBLE, 0);
+}
+
+// Wherever its arrival point lies, an off-map unit comes onto the map inside the frame, at the
+// nearest point to it, keeps the rest of its orders, does not leave the map and moves on, both
+// when the combat's step brings it on and when an added group's arrival does. The first move
+// is to the arrival point itself, as the Follow-on Forces window gives it, or to the point the
+// move order was clamped to, as a computer's route plan gives it.
+TEST_F(Movement, AnOffMapUnitComesOnInsideTheFrameAndKeepsItsOrders) {
+  DrawTerrain(std::vector<std::string>(20, std::string(40, '.')));
+  g_mapInnerRect = ShortRect{10, 10, 190, 390};  // frame: h 10 and 389, v 10 and 189
+  const PackedPoint goal{100, 200};
+  const struct {
+    const char* where;
+    PackedPoint arrival;
+    PackedPoint firstMove;  // (0, 0): the arrival point
+    PackedPoint comesOn;
+  } cases[] = {
+      {"inside", {100, 300}, {}, {100, 300}},
+      {"inside, next to the east frame", {100, 388}, {}, {100, 388}},
+      {"on the west frame", {100, 10}, {}, {100, 11}},
+      {"west, outside", {120, 3}, {}, {120, 11}},
+      {"on the east frame", {100, 389}, {}, {100, 388}},
+      {"on the east edge, a route plan's start", {150, 390}, {150, 388}, {150, 388}},
+      {"east, outside", {150, 395}, {}, {150, 388}},
+      {"on the north frame", {10, 200}, {}, {11, 200}},
+      {"north, outside", {0, 250}, {}, {11, 250}},
+      {"on the south frame", {189, 200}, {}, {188, 200}},
+      {"on the south edge", {190, 150}, {}, {188, 150}},
+      {"south, outside", {205, 150}, {}, {188, 150}},
+      {"north, beyond the map's top", {-5, 150}, {}, {11, 150}},
+      {"north-east, outside", {2, 420}, {}, {11, 388}},
+      {"south-west, on the frame", {189, 10}, {}, {188, 11}},
+  };
+  TaskGroup group{};
+  for (const bool combatStep : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what =
+          std::string(c.where) + (combatStep ? ", combat step" : ", added group");
+      UnitRecord* u = Unit(FORCE_RED, TANK, PackedPoint{50, 3000});
+      u->state = UNIT_OFF_MAP;
+      u->group = &group;
+      u->nextStepPoint = c.arrival;
+      const bool ownPoint = c.firstMove.h == 0 && c.firstMove.v == 0;
+      Order(u, ORDER_MOVE, ownPoint ? c.arrival : c.firstMove);
+      Order(u, ORDER_MOVE, goal);
+      if (combatStep)
+        AdvanceUnit(u);
+      else
+        EXPECT_EQ(BringArrivedUnitsOn(FORCE_RED, &group), 1) << what;
+      EXPECT_EQ(u->state, UNIT_ON_MAP) << what;
+      EXPECT_TRUE(PointsEqual(u->position, c.comesOn))
+          << what << ": came on at " << u->position.h << "," << u->position.v;
+      EXPECT_TRUE(InsideMapFrame(u->position)) << what;
+      EXPECT_EQ(u->orderCount, 1) << what
+                                  << ": the move to the arrival point is done, the rest kept";
+      EXPECT_TRUE(PointsEqual(PackedPoint{u->orders[1].v, u->orders[1].h}, goal)) << what;
+      EXPECT_EQ(RemoveForceUnitsLeavingMap(FORCE_RED), 0) << what;
+      EXPECT_EQ(u->state, UNIT_ON_MAP) << what;
+      const PackedPoint cameOn = u->position;
+      for (int step = 0; step < 3 && u->orderCount > 0; ++step) {
+        StepUnitOrder(u);
+        AdvanceUnit(u);
+      }
+      EXPECT_FALSE(PointsEqual(u->position, cameOn)) << what << ": it did not move on";
+      EXPECT_TRUE(InsideMapFrame(u->position)) << what;
+      u->group = nullptr;
+    }
+  }
 }
 
 // A unit this seat does not see enters all the same: its symbol stands where it entered, also

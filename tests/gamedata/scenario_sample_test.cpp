@@ -1,6 +1,7 @@
 // The sample scenario made by the build loads cleanly with the sample map, and its resources
 // for the other parts of the game (objectives, route plans, target lists, mission notes) have
 // the layouts those parts read.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -8,8 +9,10 @@
 #include "combat/minefields.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "scenario_fixture.h"
+#include "toolbox/resources.h"
 #include "toolbox/texts.h"
 
 namespace {
@@ -116,6 +119,74 @@ TEST_F(ScenarioSampleTest, EverySortieOfEveryScenarioNamesAnAircraft) {
   }
   EXPECT_GE(scenarios, 1);
   EXPECT_GE(sorties, 2);
+}
+
+// Every built scenario brings its units on inside the map's frame: each waypoint of each route
+// plan (the first is where the computer's units enter), and each unit row that waits off the
+// map (its follow-on units and the optional groups' units that come with a place of their own).
+TEST_F(ScenarioSampleTest, EveryScenarioBringsItsUnitsOnInsideTheMapFrame) {
+  int scenarios = 0, waypoints = 0, rows = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scntest::Samples() / "_Battles")) {
+    if (entry.path().extension() != ".sce") continue;
+    ++scenarios;
+    const std::string file = entry.path().filename().string();
+    std::string why;
+    auto module = pf::PeModule::FromFile(entry.path().string(), &why);
+    ASSERT_NE(module, nullptr) << why;
+    ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
+                                     {0, 0, 1024, 768}, &error_, &notes_),
+              0)
+        << file << ": " << error_;
+    const pf::PeModule* loaded = g_scenarioModule;
+    ASSERT_NE(loaded, nullptr);
+    const int plans = CountResources(loaded, "RTPT");
+    for (int i = 1; i <= plans; ++i) {
+      int id = 0;
+      ResourceData plan = GetIndResource(loaded, "RTPT", i, &id);
+      if (plan.size < 4) continue;
+      const size_t n =
+          std::min<size_t>(size_t(std::max(0, int(GetI16(plan.data + 2)))), (plan.size - 4) / 4);
+      for (size_t k = 0; k < n; ++k) {
+        const int32_t e = GetI32(plan.data + 4 + 4 * k);
+        const PackedPoint p{int16_t(e & 0xFFFF), int16_t(e >> 16)};
+        if (p.v == 0) break;
+        if (p.v < 0) {
+          ++k;  // a special order's point is no waypoint
+          continue;
+        }
+        ++waypoints;
+        EXPECT_TRUE(InsideMapFrame(p))
+            << file << " 'RTPT' " << id << " entry " << k << " at h " << p.h << ", v " << p.v;
+      }
+    }
+    // Red's orders of battle as either kind of game reads them.
+    for (const int computer : {0, 1}) {
+      g_computerOpponent = int16_t(computer);
+      g_computerForce = FORCE_RED;
+      ScenarioContents c;
+      ASSERT_TRUE(ReadScenarioContents(*loaded, &c, &why)) << file << ": " << why;
+      std::vector<std::pair<const ScenarioOrderOfBattle*, bool>> oobs{{&c.blue, false}};
+      for (const ScenarioOrderOfBattle& r : c.redCandidates) oobs.push_back({&r, false});
+      for (const ScenarioOptionalGroup& o : c.optionalGroups) oobs.push_back({&o.records, true});
+      for (const auto& [oob, optional] : oobs) {
+        for (size_t u = 0; u < oob->units.size(); ++u) {
+          const int16_t* w = oob->units[u].words;
+          if (w[1] != UNIT_OFF_MAP || w[3] == OOB_CARRIED) continue;
+          // An optional group's unit without a place of its own joins where its group is.
+          if (optional && w[7] == 0 && w[8] == 0) continue;
+          ++rows;
+          EXPECT_TRUE(InsideMapFrame(PackedPoint{w[8], w[7]}))
+              << file << " " << oob->resource << " unit " << u + 1 << " at h " << w[7] << ", v "
+              << w[8];
+        }
+      }
+    }
+    g_computerOpponent = 0;
+    ReleaseScenarioModule();
+  }
+  EXPECT_GE(scenarios, 1);
+  EXPECT_GE(waypoints, 1);
+  EXPECT_GE(rows, 1);
 }
 
 TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {

@@ -5,16 +5,22 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "combat/combat_phase.h"
 #include "combat/golden_file.h"
+#include "combat/unit_tallies.h"
 #include "combat/victory.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/scenario_fixture.h"
+#include "gamedata/support_records.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
+#include "orders/orders_phase.h"
 #include "setup/scenario_markers.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
@@ -222,6 +228,52 @@ TEST_F(OpponentSample, SolitaireGamePlaysToItsEnd) {
       EXPECT_EQ(PlayToTheEnd(), dump) << "seat " << seat << " size " << size;
     }
   }
+}
+
+// The computer's reserve comes on from the east at 06:30 where its route plan starts, on the
+// map's eastern edge; played as the main loop plays a solitaire game, with the units leaving
+// the map taken out after each combat phase, it comes on inside the map, keeps its route and
+// drives on, and no element of Red is counted as having left the map.
+TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
+  ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+  RecountForceStrength(1);  // the tallies the Game Status window shows
+  std::vector<uint32_t> reserve;
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+    if (u->group != nullptr && u->group->groupKey == 3 && u->state == UNIT_OFF_MAP)
+      reserve.push_back(u->unitId);
+  ASSERT_EQ(reserve.size(), 2u);
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  std::map<uint32_t, PackedPoint> cameOn;
+  while (g_gameOver == 0 && g_elapsedMinutes < 36) {
+    GiveBlueOrders(g_elapsedMinutes);
+    RunOpforOrders();
+    RunCombatPhase();
+    RemoveUnitsLeavingMap();
+    CheckVictoryConditions();
+    for (const uint32_t id : reserve) {
+      const UnitRecord* u = FindUnitById(id);
+      if (u != nullptr && u->state != UNIT_OFF_MAP && cameOn.count(id) == 0)
+        cameOn[id] = u->position;
+    }
+  }
+  ASSERT_GE(g_elapsedMinutes, 36);
+  for (const uint32_t id : reserve) {
+    const UnitRecord* u = FindUnitById(id);
+    ASSERT_NE(u, nullptr) << "unit " << id << " has left play";
+    ASSERT_EQ(cameOn.count(id), 1u) << "unit " << id << " never came on";
+    EXPECT_TRUE(InsideMapFrame(cameOn[id]))
+        << "unit " << id << " came on at " << cameOn[id].h << "," << cameOn[id].v;
+    EXPECT_EQ(u->state, UNIT_ON_MAP) << "unit " << id;
+    EXPECT_GT(u->elements, 0) << "unit " << id;
+    EXPECT_TRUE(InsideMapFrame(u->position)) << "unit " << id;
+    EXPECT_LT(u->position.h, cameOn[id].h - 20)
+        << "unit " << id << " at " << u->position.h << "," << u->position.v << " did not drive on";
+  }
+  for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next)
+    if (t->force == FORCE_RED)
+      EXPECT_EQ(t->elementsExited, 0) << "type " << t->typeId << " counted as exited";
 }
 
 // What the computer's force does over the first combat phases of the sample, said as
