@@ -11,13 +11,16 @@ namespace maptool {
 
 namespace {
 
-// Every cell of the grid, row by row, changed by `change`.
+// Every cell of the grid, row by row, changed by `change`. The analysis picture, when it is
+// shown, is drawn from the cells: it is rendered again here, so that no edit of every cell can
+// leave it showing the cells as they were.
 template <typename Change>
 void EachCell(Change change) {
   for (int r = 0; r < g_mapHeader.rows; ++r)
     for (int c = 0; c < g_mapHeader.columns; ++c)
       if (TerrainCell* cell = MapToolCell(c, r)) *cell = change(*cell);
   g_mapChanged = 1;  // the edit is unsaved work even after a save made inside the mode
+  if (g_terrainAnalysisView) RenderTerrainAnalysis();  // draws the grid too when it is shown
 }
 
 }  // namespace

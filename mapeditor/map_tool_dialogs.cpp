@@ -22,6 +22,7 @@
 #include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/window_drags.h"
+#include "toolbox/key_codes.h"
 
 namespace maptool {
 
@@ -573,6 +574,8 @@ void MapToolEditFieldKey(PortRecord* dialog, int character, int* index, std::int
     dialog->focusedEditItem = nullptr;
     return;
   }
+  // Arrows and function keys reach the field too; they type nothing.
+  if (TypedCharacter(c, g_event.modifiers) == 0) return;
   if (item->numericOnly && (c < '0' || c > '9')) return;
   if (dialog->editPosition == 0 && length > 0) {
     item->text[0] = '\0';

@@ -233,11 +233,10 @@ void RunMoveCostMode() {
       g_brushStyle = hit - MOVE_COST_BRUSH_FIRST;
       MapToolInvalidateMap();
     } else if (hit == MOVE_COST_ZERO_ALL) {
-      ZeroAllMoveCosts();
-      if (g_terrainAnalysisView) RenderTerrainAnalysis();
+      ZeroAllMoveCosts();  // renders the analysis picture again itself
       MapToolInvalidateMap();
     } else if (hit == MOVE_COST_WOODS_TOWNS_R2) {
-      SetWoodsTownsRough2();
+      SetWoodsTownsRough2();  // renders the analysis picture again itself
       MapToolInvalidateMap();
     } else if (hit == HIT_CLICK_MAIN_WINDOW) {
       if (g_moveCostTool != -1)

@@ -553,8 +553,7 @@ void RunTerrainFeaturesMode() {
       }
       rerender = invalidate = true;
     } else if (hit == FEATURE_REMOVE_ALL) {
-      RemoveAllFeatures();
-      rerender = true;
+      RemoveAllFeatures();  // renders the analysis picture again itself
     } else if (hit == FEATURE_SHOW_ALL_NO_GO) {
       g_showAllNoGo = g_showAllNoGo ? 0 : 1;
       SetItemValue(window, hit, 0, g_showAllNoGo);

@@ -21,6 +21,7 @@
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/key_codes.h"
 
 DialogItem* g_commsTextItem = nullptr;
 
@@ -40,12 +41,6 @@ PortRecord* CommsWindowInFront() {
   PortRecord* comms = WindowPort(WindowId::kComms);
   if (comms && comms->window && pf::GetForegroundWindow() == comms->window) return comms;
   return nullptr;
-}
-
-// A character that may be typed into a text: no control codes, no NUL (function keys arrive
-// with a low byte of 0, arrows as 28..31).
-bool IsTypeable(int c) {
-  return c >= 32 && c != 127;
 }
 
 // The game's routes: its floating windows, menus, network and map window.
@@ -171,7 +166,8 @@ void FloatingTextKey(int character) {
     }
   } else if (c >= KEY_LEFT_ARROW && c <= KEY_DOWN_ARROW) {
     return;
-  } else if (IsTypeable(c)) {
+  } else if (TypedCharacter(c, g_event.modifiers) != 0) {
+    // Neither a key without a character nor a Control chord types into the line.
     if (comms->editPosition < item->maxLength && length < 255) {
       item->text[length] = char(c);
       item->text[length + 1] = '\0';

@@ -35,13 +35,14 @@
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/window_drags.h"
+#include "toolbox/key_codes.h"
 
 namespace {
 
 constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
-constexpr int kKeyPeriod = 190;
+constexpr int kKeyPeriod = 190;  // the key code of the period key (with Ctrl)
 
 bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;
@@ -182,7 +183,10 @@ void DispatchKeyDown() {
     return;
   }
   const std::intptr_t message = g_event.message;
-  if (message > 255) {
+  // A key without a character (Ctrl+period among them) comes by its key code, not as a
+  // character and not as a function key.
+  const int keyCode = KeyCodeOf(message);
+  if (message > 255 && keyCode == 0) {
     HandleFunctionKey(message);
     return;
   }
@@ -195,9 +199,9 @@ void DispatchKeyDown() {
     if (!MapTitleOrPlotNamesOff()) HandlePlottingMenu(1);
     return;
   }
-  if (g_runOutActive && message == kKeyPeriod) StopGameRunOut(1);
+  if (g_runOutActive && keyCode == kKeyPeriod) StopGameRunOut(1);
   if (AnyUnitSelected() &&
-      (message == kKeyPeriod || message == kKeyReturn || message == kKeyEscape)) {
+      (keyCode == kKeyPeriod || message == kKeyReturn || message == kKeyEscape)) {
     DeselectAllUnits();
   }
   if ((g_event.modifiers & MODIFIER_CONTROL) == 0) {
@@ -209,10 +213,10 @@ void DispatchKeyDown() {
     return;
   }
   int character = int(message);
-  if ((g_event.modifiers & MODIFIER_OPTION) != 0 && character == 195) character = 'v';
+  if ((g_event.modifiers & MODIFIER_OPTION) != 0 && keyCode == 195) character = 'v';
   if ((g_event.modifiers & MODIFIER_SHIFT) != 0) {
-    if (character == 187) character = 107;
-    if (character == 182) character = 'd';
+    if (keyCode == 187) character = 107;
+    if (keyCode == 182) character = 'd';
   }
   DispatchMenuCommand(MenuKeyEquivalent(character));
 }

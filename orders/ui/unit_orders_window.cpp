@@ -53,6 +53,7 @@
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/window_drags.h"
+#include "toolbox/key_codes.h"
 
 std::uint8_t g_ordersWindowRunning = 0;
 int g_newWaypointDirection = ORDER_MOVE;
@@ -365,7 +366,8 @@ void ServeKey(UnitRecord* u) {
   const int c = int(g_event.message & 0xFF);
   // A key with Control is a menu shortcut here as everywhere else: Ctrl+S saves, never splits.
   if ((g_event.modifiers & MODIFIER_CONTROL) != 0) {
-    if (const std::int32_t command = MenuKeyEquivalent(c == 195 ? 'v' : c)) {
+    if (const std::int32_t command =
+            MenuKeyEquivalent(KeyCodeOf(g_event.message) == 195 ? 'v' : c)) {
       DispatchMenuCommand(command);
     }
     return;

@@ -213,7 +213,7 @@ void Window::DeleteSelected() {
     SetListSelection(1, row < int(rows.size()) ? row : row - 1, w.list);
     w.FollowSelection();
   } else {
-    SetListSelection(0, 0, w.list);
+    ClearListSelection(w.list);
     ShowSortieAlertFields(w.d, nullptr);
   }
   ScrollList(1, -1, w.list);

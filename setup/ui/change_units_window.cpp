@@ -120,7 +120,7 @@ struct ChangeWindow {
     ScrollingList* list = List(listId);
     if (list == nullptr) return;
     while (list->firstRow != nullptr) DeleteListRow(1, 0, list);
-    SetListSelection(0, 0, list);
+    ClearListSelection(list);
     for (size_t i = 0; i < rows.texts.size(); ++i)
       SetListRow(rows.texts[i].c_str(), int(i), list, nullptr, 0, 0);
     SetListScrollRange(list, int(rows.texts.size()));
@@ -239,7 +239,7 @@ struct ChangeWindow {
     }
     InitCursor();
     ScrollingList* list = List(kToList);
-    if (list != nullptr) SetListSelection(0, 0, list);
+    ClearListSelection(list);
     HideDialogItem(d, kDoChange, 0);
     InvalidateWindowRect(d, nullptr, 1);
   }
@@ -374,7 +374,7 @@ void ChangeUnitsWindow(int force, int mode) {
       if (g_deploymentWindow != nullptr) DrawDeploymentWindow();
     } else if (!w.weapons && HandleFilterItemHit(d, hit)) {
       ScrollingList* list = w.List(kToList);
-      if (list != nullptr) SetListSelection(0, 0, list);
+      ClearListSelection(list);
       HideDialogItem(d, kDoChange, 0);
       w.FillChangeToList();
     } else if (hit == kDoChange) {

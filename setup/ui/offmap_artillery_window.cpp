@@ -192,7 +192,7 @@ void Window::DeleteSelected() {
     SetListSelection(1, row < int(rows.size()) ? row : row - 1, w.list);
     ShowSelectedDetails(w);
   } else {
-    SetListSelection(0, 0, w.list);
+    ClearListSelection(w.list);
   }
   ScrollList(1, -1, w.list);
   RedrawList(w);

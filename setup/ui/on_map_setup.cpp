@@ -36,6 +36,7 @@
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/window_drags.h"
+#include "toolbox/key_codes.h"
 
 namespace {
 
@@ -145,12 +146,14 @@ void DeploymentClick(int force) {
 
 void DeploymentKey() {
   const std::intptr_t key = g_event.message;
-  if (key > 255) {
+  // Delete gives no character: it comes by its key code.
+  const bool del = KeyCodeOf(key) == pf::kVkDelete;
+  if (key > 255 && !del) {
     HandleFunctionKey(key);
     return;
   }
   const bool selection = g_selectionCount != 0 || AnyUnitSelected();
-  if (selection && (key == pf::kVkDelete || key == pf::kVkBack || key == pf::kVkEscape)) {
+  if (selection && (del || key == pf::kVkBack || key == pf::kVkEscape)) {
     DeselectAllUnits();
     RedrawDeployment();
     return;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "map_tool_fixture.h"
+#include "tests/toolbox/field_keys.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/port_drawing.h"
@@ -135,6 +136,28 @@ TEST_F(MapToolDialogsTest, EditFieldsTakeKeysAsTheEditorTypes) {
   Hits(d);
   EXPECT_EQ(std::strlen(field_->text), 62u);
   EXPECT_TRUE(Sounds().empty() || Sounds().back() != "WAVE 13071");
+}
+
+// The editor's field takes from a key only the character it gives: an arrow or a function key,
+// which reach the field here, once typed a control code into the text.
+TEST_F(MapToolDialogsTest, EditFieldsTypeOnlyWhatAKeyGives) {
+  Make(DIALOG_BORDERED, false);
+  PortRecord* d = dialogs_.back();
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    std::snprintf(field_->text, sizeof field_->text, "317");
+    ClickAt(d, 15, 35);
+    fieldkeys::TypeXThen(script(), row);
+    Hits(d);
+    EXPECT_STREQ(field_->text, row.after);
+    EXPECT_EQ(d->focusedEditItem, field_);
+    // Typing after the key goes on from what the field shows.
+    script().TypeText("7");
+    Hits(d);
+    EXPECT_EQ(std::string(field_->text), std::string(row.after) + "7");
+    script().PressKey(pf::kVkReturn);  // ends the editing: the next press starts it afresh
+    Hits(d);
+  }
 }
 
 TEST_F(MapToolDialogsTest, PressesOutsideEnabledItemsReportSo) {

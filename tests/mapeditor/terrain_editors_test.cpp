@@ -434,6 +434,55 @@ TEST_F(TerrainEditorTest, ATrueToolChangeRendersTheAnalysisPictureAgain) {
   EXPECT_EQ(middle(), P(pf::MakeColorRef(102, 204, 102)));
 }
 
+// Every edit of the whole map renders the analysis picture again while it is shown: the cell
+// shows its new class and features at once, not after the view is turned off and on.
+TEST_F(TerrainEditorTest, EveryWholeMapEditRendersTheAnalysisPictureAgain) {
+  SmallMap();
+  const pf::ColorRef woods = P(pf::MakeColorRef(102, 204, 102));
+  const pf::ColorRef clear = P(pf::MakeColorRef(221, 221, 221));
+  const pf::ColorRef rough1 = P(pf::MakeColorRef(153, 153, 153));
+  const pf::ColorRef rough2 = P(pf::MakeColorRef(102, 102, 102));
+  const struct Case {
+    const char* name;
+    int mode;    // the Edit menu's command of the editing mode
+    int button;  // the tool window's button
+    TerrainCell before;
+    pf::ColorRef ring, middle;  // the cell's edge and middle in the picture after the edit
+  } cases[] = {
+      {"Remove All Features", 201, 214, TerrainCell(CELL_WOODS | (1 << CELL_MOVE_COST_SHIFT)),
+       rough1, rough1},
+      {"Zero All Move Costs", 202, 216, TerrainCell(CELL_WOODS | (2 << CELL_MOVE_COST_SHIFT)),
+       clear, woods},
+      {"Set Woods & Towns to R2", 202, 217,
+       TerrainCell(CELL_WOODS | (1 << CELL_MOVE_COST_SHIFT)), rough2, woods},
+  };
+  auto pixel = [](int x, int y) { return pf::GetPixelAt(*g_mapPicture->dc, x, y) & 0xFFFFFF; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *MapToolCell(5, 5) = c.before;
+    script().PressKey(pf::kVkF1 + 7);  // F8: Terrain Analysis on
+    Drain();
+    ASSERT_EQ(maptool::g_terrainAnalysisView, 1);
+    pf::ColorRef ring = 0, middle = 0, shownRing = 0;
+    Command(c.mode);
+    ClickDialogItem(c.button);
+    Return();  // Yes
+    script().Call([&] {
+      ring = pixel(51, 51);
+      middle = pixel(55, 55);
+    });
+    Escape();
+    Drain();
+    shownRing = WindowPixel(51, 51);
+    script().PressKey(pf::kVkF1 + 7);  // F8: off again
+    Drain();
+    EXPECT_NE(*MapToolCell(5, 5), c.before) << "the edit changed nothing";
+    EXPECT_EQ(ring, c.ring);
+    EXPECT_EQ(middle, c.middle);
+    EXPECT_EQ(shownRing, c.ring) << "as the window shows it";
+  }
+}
+
 TEST_F(TerrainEditorTest, FeaturesViewMarksTheToolsCells) {
   SmallMap();
   *MapToolCell(1, 1) = CELL_WOODS;

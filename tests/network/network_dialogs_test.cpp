@@ -25,6 +25,7 @@
 #include "toolbox/ui/screen_rect.h"
 #include "toolbox/ui/sprite_sheet.h"
 #include "toolbox/ui/standard_dialogs.h"
+#include "tests/toolbox/field_keys.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -113,6 +114,25 @@ TEST_F(NetworkDialogs, AHostLogsOnAndListens) {
   EXPECT_EQ(g_netIconKind, 1);
   EXPECT_EQ(g_prefs.netAddress[0], 127);
   EXPECT_EQ(g_prefs.pinPreference, 0);
+}
+
+// The call sign takes from a key only the character it gives: Delete once added '.' to it.
+TEST_F(NetworkDialogs, TheCallSignTypesOnlyWhatAKeyGives) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    std::string callSign;
+    // The port field has the focus first; Tab takes it to the call sign.
+    script().PressKey(pf::kVkTab);
+    fieldkeys::TypeXThen(script(), row);
+    script().Call([&] { callSign = fieldkeys::FocusedFieldText(); });
+    script().PressKey(pf::kVkEscape);
+    EXPECT_EQ(LogOntoNetworkDialog(), 4);
+    EXPECT_EQ(callSign, row.after);
+    EXPECT_STREQ(g_prefs.callSign, "Ump") << "Cancel keeps the call sign";
+    script().ClearScript();
+  }
 }
 
 // The host's address is chosen by clicking it: each click shows the next of this computer's.

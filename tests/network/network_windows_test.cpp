@@ -50,6 +50,7 @@
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "tests/toolbox/field_keys.h"
 
 namespace {
 
@@ -691,6 +692,28 @@ TEST_F(NetToolWindows, TheMessageLineLooksAsTheWindowDrawsItWhole) {
                                 << " as the window draws the line";
   }
   EXPECT_EQ(Row(d, 226, 0), "Ump: Hold the bridg");
+  CloseCommsWindow();
+}
+
+// In front of the map, the message line takes from a key only the character it gives: End,
+// Delete or Ctrl+A type nothing into it.
+TEST_F(NetToolWindows, TheMessageLineTypesOnlyWhatAKeyGives) {
+  g_netState = NET_STATE_CONNECTED;
+  Player(0, 0, "Ump");
+  OpenCommsWindow(nullptr);
+  ASSERT_NE(g_commsWindow, nullptr);
+  PortRecord* d = g_commsWindow;
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    g_commsTextItem->text[0] = '\0';
+    d->editPosition = 0;
+    pf::SetForegroundWindow(d->window);
+    fieldkeys::TypeXThen(script(), row);
+    for (int i = 0; i < 40 && !(script().ScriptExhausted() && !EventAvailable(0, nullptr)); ++i)
+      if (GetNextEvent(-1, &g_event, 0, nullptr) == EVENT_KEY_DOWN) DispatchKeyDown();
+    ASSERT_EQ(g_commsWindow, d);
+    EXPECT_STREQ(g_commsTextItem->text, row.after);
+  }
   CloseCommsWindow();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/map_interaction.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
+#include "shell/unit_selection.h"
 #include "tests/platform/rest_probe.h"
 #include "tests/setup/sample_start.h"
 #include "toolbox/ui/events.h"
@@ -156,6 +157,46 @@ TEST_F(CursorReadoutLoops, EachLoopRestsShowingThePointUnderTheMouse) {
     c.run();
     EXPECT_TRUE(rested);
     EXPECT_EQ(shown, textB) << "the loop rests showing the point before the move";
+    s.ClearScript();
+  }
+}
+
+// In the deployment window Delete, Backspace and Escape drop the selection; Delete gives no
+// character, and no key that gives one (the period, once taken for Delete's code) drops it.
+TEST_F(CursorReadoutLoops, DeleteBackspaceAndEscapeDropTheDeploymentSelection) {
+  g_gameMode = MODE_HOT_SEAT;
+  g_orderingForce = FORCE_BLUE;
+  g_requestedOrderingForce = FORCE_BLUE;
+  UnitRecord* unit = g_forces[FORCE_BLUE].units;
+  ASSERT_NE(unit, nullptr);
+  const struct Case {
+    const char* key;
+    int vk;
+    bool drops;
+  } cases[] = {
+      {"Delete", pf::kVkDelete, true},       {"Backspace", pf::kVkBack, true},
+      {"Escape", pf::kVkEscape, true},       {"the period", pf::kVkOemPeriod, false},
+      {"End", pf::kVkEnd, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    pf::HeadlessBackend& s = script();
+    bool selectedAfter = false;
+    s.Call([unit] {
+      unit->flags1 |= FLAGS1_SELECTED;
+      g_selectionCount = 1;
+    });
+    s.PressKey(c.vk);
+    s.Call([&] {
+      selectedAfter = AnyUnitSelected();
+      g_quitRequested = 1;
+    });
+    s.MoveMouse(300, 300);  // wakes the loop, which rests before it looks at the request
+    RunOnMapSetup(FORCE_BLUE);
+    g_quitRequested = 0;
+    EXPECT_EQ(selectedAfter, !c.drops);
+    unit->flags1 &= static_cast<std::uint16_t>(~FLAGS1_SELECTED);
+    g_selectionCount = 0;
     s.ClearScript();
   }
 }

@@ -3,7 +3,10 @@
 // between forces, and the Add Unit rules and window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -575,6 +578,94 @@ TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
   EXPECT_EQ(red->typeId, kTank) << "another force's unit";
   EXPECT_EQ(g_settingsSerial, 4);
   g_listFilterPrefs = filters;
+}
+
+// The "Change To" selection goes wherever the window lets it go: a refill of the list, Do
+// Change in either mode and any filter change leave no row selected and Do Change hidden, so
+// that Do Change never offers a type or a weapon the umpire did not choose.
+TEST_F(UmpireUnits, TheChangeToSelectionGoesOnEveryRefillDoChangeAndFilter) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  const ListFilterPrefs filters = g_listFilterPrefs;
+  std::array<std::uint8_t, sizeof g_kindFilters> kinds;
+  std::copy(std::begin(g_kindFilters), std::end(g_kindFilters), kinds.begin());
+  g_listFilterPrefs.nationFilter = 0x9fff;  // every nation
+  UnitRecord* laaw = Place(FORCE_BLUE, kTank, 1, 100, 100);   // the US AT4 (1013), first
+  UnitRecord* rifle = Place(FORCE_BLUE, kTank, 1, 140, 100);  // the US rifle (1001), second
+  for (UnitRecord* u : {laaw, rifle}) {
+    for (int k = 0; k < WEAPON_SLOTS; ++k) u->weaponSlots[k] = 0;
+  }
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  // Where the rows and the filter boxes stand, as the window opens.
+  int rowHeight = 0;
+  ShortRect listOnly{}, nation{};
+  script().Call([&] {
+    PortRecord* d = FrontDialog();
+    ASSERT_NE(d, nullptr);
+    rowHeight = FindDialogItem(d, 420)->list->rowHeight;
+    listOnly = FindDialogItem(d, 301)->rect;
+    nation = FindDialogItem(d, 208)->rect;
+  });
+  script().PressKey(pf::kVkEscape);
+  ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+  ASSERT_GT(rowHeight, 0);
+  auto row = [&](int x, int k) { ClickAt(o, x, 88 + rowHeight * k + rowHeight / 2); };
+  auto box = [&](const ShortRect& r) { ClickAt(o, (r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+  constexpr int kFrom = 100, kTo = 400;
+  const struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"Wpns: another \"Change From\" weapon",
+       [&] {
+         ClickAt(o, 99, 35);  // "Wpns"
+         row(kTo, 3);
+         row(kFrom, 1);  // the rifle: "Change To" refilled with rifles
+       }},
+      {"Wpns: Do Change",
+       [&] {
+         ClickAt(o, 99, 35);
+         row(kTo, 3);
+         ClickAt(o, 690, 449);  // "Do Change"
+       }},
+      {"Wpns, back to Units", [&] { ClickAt(o, 99, 35); row(kTo, 3); ClickAt(o, 19, 35); }},
+      {"Units: a \"List Only\" box", [&] { row(kTo, 3); box(listOnly); }},
+      {"Units: a nation box", [&] { row(kTo, 3); box(nation); }},
+      {"Units: Do Change, then a \"Change From\" click",
+       [&] {
+         row(kTo, 1);
+         ClickAt(o, 690, 449);  // "Do Change"
+         row(kFrom, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    laaw->weaponSlots[0] = 13;
+    rifle->weaponSlots[0] = 1;
+    g_listFilterPrefs = filters;
+    g_listFilterPrefs.nationFilter = 0x9fff;
+    std::copy(kinds.begin(), kinds.end(), std::begin(g_kindFilters));
+    c.act();
+    int selected = -1;
+    bool doChangeShown = true;
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      ASSERT_NE(d, nullptr);
+      selected = FindDialogItem(d, 420)->list->selected;
+      doChangeShown = FindDialogItem(d, 202)->visible != 0;
+    });
+    ClickAt(o, 690, 449);  // "Do Change", had it stayed: it must change nothing now
+    script().PressKey(pf::kVkEscape);
+    const int rifleBefore = rifle->weaponSlots[0];
+    ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+    EXPECT_TRUE(script().ScriptExhausted());
+    script().ClearScript();
+    EXPECT_EQ(selected, 0) << "row " << selected - 1 << " of \"Change To\" stayed selected";
+    EXPECT_FALSE(doChangeShown);
+    if (c.what[0] == 'W' && std::string(c.what).find("Do Change") == std::string::npos)
+      EXPECT_EQ(rifle->weaponSlots[0], rifleBefore) << "the rifle became another weapon";
+  }
+  g_listFilterPrefs = filters;
+  std::copy(kinds.begin(), kinds.end(), std::begin(g_kindFilters));
 }
 
 TEST_F(UmpireUnits, EasySmallArmsChangeToOpfor) {

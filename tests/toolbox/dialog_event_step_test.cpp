@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "field_keys.h"
 #include "network/ui/comms_window.h"
 #include "network/transport.h"
 #include "orders/ui/deployment_window.h"
@@ -277,6 +278,25 @@ TEST_F(EventStepTest, KeysGoToTheCommunicationsLineWhileItIsInFront) {
   g_commsTextItem = nullptr;
 }
 
+// The message line takes from a key what a field takes: End, Delete or Ctrl+A type nothing.
+TEST_F(EventStepTest, TheCommunicationsLineTypesOnlyWhatAKeyGives) {
+  PortRecord* d = MakeItems();
+  PortRecord* comms = Make(DIALOG_TITLED, 200, 60, "Comms");
+  g_commsTextItem = Add(comms, ITEM_SUNKEN_FIELD, R(10, 30, 190, 46), "", 0);
+  g_commsWindow = comms;
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    g_commsTextItem->text[0] = '\0';
+    comms->editPosition = 0;
+    pf::SetForegroundWindow(comms->window);
+    fieldkeys::TypeXThen(script(), row);
+    EXPECT_TRUE(Drain(d).empty());
+    EXPECT_STREQ(g_commsTextItem->text, row.after);
+  }
+  g_commsWindow = nullptr;
+  g_commsTextItem = nullptr;
+}
+
 // A program that installs no routing (the map editor installs only menus and its map): the
 // game's windows and network never reach the step.
 TEST_F(EventStepTest, WithoutTheGamesRoutingOtherWindowsAndTheNetworkAreLeftAlone) {
@@ -377,6 +397,30 @@ TEST_F(EditTest, ArrowsAndFunctionKeysTypeNothing) {
   EXPECT_EQ(d_->focusedEditItem, FindDialogItem(d_, 21));
 }
 
+// A key types into a field the character it gives and nothing else: no key without a character
+// (End once typed '#') and no Control chord but the field's own (Ctrl+A once typed 'a').
+TEST_F(EditTest, EveryKeyTypesOnlyTheCharacterItGives) {
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    SetItemText(d_, 21, 0, "old");
+    Focus(21);
+    fieldkeys::TypeXThen(script(), row);
+    Drain(d_);
+    EXPECT_EQ(Text(21), row.after);
+    EXPECT_EQ(d_->focusedEditItem, FindDialogItem(d_, 21)) << "the field keeps the focus";
+  }
+  // A proposed text stays whole under a chord: nothing was typed to replace it.
+  SetItemText(d_, 21, 0, "old");
+  Focus(21);
+  script().PressKey('A', {pf::kVkControl});
+  script().PressKey(pf::kVkEnd);
+  Drain(d_);
+  EXPECT_EQ(Text(21), "old");
+  script().TypeText("n");
+  Drain(d_);
+  EXPECT_EQ(Text(21), "n") << "the first character typed still replaces the text";
+}
+
 TEST_F(EditTest, CopyAndPasteBetweenFields) {
   SetItemText(d_, 21, 0, "abc");
   Focus(21);
@@ -394,7 +438,7 @@ TEST_F(EditTest, CopyAndPasteBetweenFields) {
   Focus(21);
   script().PressKey('Q', {pf::kVkControl});
   Drain(d_);
-  EXPECT_EQ(Text(21), "q") << "another Ctrl+letter is typed as the letter";
+  EXPECT_EQ(Text(21), "abc") << "another Ctrl+letter types nothing";
 }
 
 TEST_F(EditTest, MaskedFieldIsNeverCopied) {

@@ -14,6 +14,7 @@
 #include "platform/ui/window.h"
 #include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/ports.h"
+#include "toolbox/key_codes.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(EventsTest, TranslationTableAndKeyRules) {
       {"ctrl+9 takes the last rule",
        [](auto& s) { s.PressKey('9', {kCtrl}); },
        -1,
-       {{EVENT_KEY_DOWN, '9', MODIFIER_CONTROL}}},
+       {{EVENT_KEY_DOWN, KeyWithoutCharacter('9'), MODIFIER_CONTROL}}},
       {"ctrl+keypad plus",
        [](auto& s) { s.PressKey(pf::kVkAdd, {kCtrl}); },
        -1,
@@ -146,14 +147,30 @@ TEST_F(EventsTest, TranslationTableAndKeyRules) {
       {"plain a", [](auto& s) { s.PressKey('A'); }, -1, {{EVENT_KEY_DOWN, 'a', 0}}},
       {"shift+a", [](auto& s) { s.PressKey('A', {kShift}); }, -1, {{EVENT_KEY_DOWN, 'A', 0}}},
       {"escape", [](auto& s) { s.PressKey(pf::kVkEscape); }, -1, {{EVENT_KEY_DOWN, 27, 0}}},
-      {"home gives no character",
-       [](auto& s) { s.PressKey(pf::kVkHome); },
+      // A key without a character comes by its key code above the character byte: End (35) is
+      // never '#', Delete (46) never '.', Ctrl+keypad 0 (96) never F5.
+      {"keys that give no character",
+       [](auto& s) {
+         s.PressKey(pf::kVkHome);
+         s.PressKey(pf::kVkEnd);
+         s.PressKey(pf::kVkPageUp);
+         s.PressKey(pf::kVkPageDown, {kShift});
+         s.PressKey(pf::kVkDelete);
+         s.PressKey(pf::kVkInsert);
+         s.PressKey(pf::kVkNumpad0, {kCtrl});
+       },
        -1,
-       {{EVENT_KEY_DOWN, pf::kVkHome, 0}}},
+       {{EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkHome), 0},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkEnd), 0},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkPageUp), 0},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkPageDown), MODIFIER_SHIFT},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkDelete), 0},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkInsert), 0},
+        {EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkNumpad0), MODIFIER_CONTROL}}},
       {"ctrl+period",
        [](auto& s) { s.PressKey(pf::kVkOemPeriod, {kCtrl}); },
        -1,
-       {{EVENT_KEY_DOWN, pf::kVkOemPeriod, MODIFIER_CONTROL}}},
+       {{EVENT_KEY_DOWN, KeyWithoutCharacter(pf::kVkOemPeriod), MODIFIER_CONTROL}}},
       {"arrows",
        [](auto& s) {
          s.PressKey(pf::kVkLeft);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "dialog_fixture.h"
+#include "field_keys.h"
 #include "gamedata/preferences.h"
 #include "gamedata/ui/save_file_dialog.h"
 #include "gamedata/saved_games.h"
@@ -312,6 +313,31 @@ TEST_F(FileDialogTest, GameSaveProposesTheLastNameOrADatedOne) {
   ASSERT_EQ(proposed.size(), std::string("Saved Game YYMMDD_HHMM.kvn").size()) << proposed;
   EXPECT_EQ(proposed.substr(0, 11), "Saved Game ");
   EXPECT_EQ(std::string(g_lastSaveName), proposed);
+}
+
+// The name field takes from a key only the character it gives: Ctrl+A once replaced the proposed
+// name with "a", End typed '#', and neither may change the name a game is saved under.
+TEST_F(FileDialogTest, TheNameFieldTypesOnlyWhatAKeyGives) {
+  for (const fieldkeys::FieldKey& row : fieldkeys::Table()) {
+    SCOPED_TRACE(row.name);
+    std::string shown;
+    fieldkeys::TypeXThen(script(), row);
+    script().Call([&] { shown = fieldkeys::FocusedFieldText(); });
+    script().PressKey(pf::kVkEscape);
+    FileSpec spec;
+    EXPECT_EQ(ChooseFileToSave(SAVE_GAME, 0, &spec, nullptr), 1);
+    EXPECT_EQ(shown, row.after);
+    script().ClearScript();
+  }
+  // A chord and End on the proposed name leave it whole, and Return saves under it.
+  std::string proposed;
+  script().Call([&] { proposed = fieldkeys::FocusedFieldText(); });
+  script().PressKey('A', {pf::kVkControl});
+  script().PressKey(pf::kVkEnd);
+  script().PressKey(pf::kVkReturn);
+  FileSpec spec;
+  ASSERT_EQ(ChooseFileToSave(SAVE_GAME, 0, &spec, nullptr), 0);
+  EXPECT_EQ(std::string(spec.name), proposed);
 }
 
 // A game saved into another folder makes that folder current, as the open dialogs do: the next

@@ -1,5 +1,6 @@
 #include "toolbox/ui/scrolling_list.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,45 @@ TEST_F(ListTest, RowsAreReplacedAppendedAndDeleted) {
   EXPECT_STREQ(text, "Row 2");
   EXPECT_EQ(GetListRowText(text, &length, 9, list_), nullptr);
   EXPECT_EQ(length, 0);
+}
+
+// A selection stays on its row, or goes: a deleted row takes it along, a row deleted above it
+// moves it up with its row, and ClearListSelection lets it go whichever row it was on (deselecting
+// row 0 lets only row 0 go).
+TEST_F(ListTest, TheSelectionStaysWithItsRowOrGoes) {
+  struct Case {
+    const char* what;
+    int selected;  // row selected before, -1 for none
+    std::function<void()> act;
+    std::string after;  // the text of the row selected after, "" for none
+  } cases[] = {
+      {"the selected row deleted", 3, [this] { DeleteListRow(1, 3, list_); }, ""},
+      {"a row above deleted", 3, [this] { DeleteListRow(1, 1, list_); }, "Row 3"},
+      {"a row below deleted", 3, [this] { DeleteListRow(1, 4, list_); }, "Row 3"},
+      {"every row deleted from the top", 3,
+       [this] {
+         while (list_->firstRow != nullptr) DeleteListRow(1, 0, list_);
+       },
+       ""},
+      {"cleared", 4, [this] { ClearListSelection(list_); }, ""},
+      {"cleared with nothing selected", -1, [this] { ClearListSelection(list_); }, ""},
+      {"row 0 deselected", 4, [this] { SetListSelection(0, 0, list_); }, "Row 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyScrollingList(list_);
+    Fill(6);
+    if (c.selected >= 0) SetListSelection(1, c.selected, list_);
+    c.act();
+    std::string after;
+    int row = 0;
+    if (GetListSelection(1, &row, list_) != 0) {
+      char text[256] = {};
+      ASSERT_NE(GetListRowText(text, nullptr, row, list_), nullptr) << "row " << row << " selected";
+      after = text;
+    }
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 }  // namespace

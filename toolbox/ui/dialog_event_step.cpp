@@ -18,6 +18,7 @@
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/sprite_sheet.h"
+#include "toolbox/key_codes.h"
 
 DialogItem* g_lastHitItem = nullptr;
 char g_editClipText[256] = {};
@@ -59,10 +60,9 @@ bool IsDigit(int c) {
   return c >= '0' && c <= '9';
 }
 
-// A character that may be typed into a text: no control codes, no NUL (function keys arrive
-// with a low byte of 0, arrows as 28..31).
+// A character that may be pasted into a text: what a key may type (no control codes, no NUL).
 bool IsTypeable(int c) {
-  return c >= 32 && c != 127;
+  return TypedCharacter(c, 0) != 0;
 }
 
 void PasteInto(PortRecord* dialog, DialogItem* item) {
@@ -421,7 +421,8 @@ void EditFieldKey(PortRecord* dialog, int character, int* index, std::int32_t* i
       --dialog->editPosition;
       if (dialog->editPosition < length) item->text[dialog->editPosition] = '\0';
     }
-  } else if (IsTypeable(c) && (!item->numericOnly || IsDigit(c))) {
+  } else if (TypedCharacter(c, g_event.modifiers) != 0 && (!item->numericOnly || IsDigit(c))) {
+    // A key without a character and a chord other than the field's own type nothing.
     if (dialog->editPosition == 0 && length != 0) {
       item->text[0] = '\0';
       length = 0;

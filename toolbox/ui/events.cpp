@@ -7,6 +7,7 @@
 #include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
+#include "toolbox/key_codes.h"
 
 EventRecord g_event;
 volatile std::int32_t g_delayAbort = 0;
@@ -71,7 +72,7 @@ int TranslateKeyDown(int mask, EventRecord* event, const pf::Message& m) {
     return Report(event, EVENT_KEY_DOWN, std::intptr_t(FUNCTION_KEY_CODES[vk - pf::kVkF1]) << 8, 0);
   }
   // Any other key: the character comes with a later call. A key that gives no character is
-  // reported by its virtual-key code.
+  // reported by its virtual-key code, above the character byte (KeyWithoutCharacter).
   bool shift = pf::ShiftIsDown();
   bool gives = pf::CharacterOfKey(vk, shift, ctrl, pf::AltIsDown()) >= 0;
   if (gives || !(mask & EVENT_MASK_KEY_DOWN) || vk == pf::kVkControl || vk == pf::kVkShift) {
@@ -79,7 +80,7 @@ int TranslateKeyDown(int mask, EventRecord* event, const pf::Message& m) {
     return Dispatched(m);
   }
   std::int16_t mods = std::int16_t((ctrl ? MODIFIER_CONTROL : 0) | (shift ? MODIFIER_SHIFT : 0));
-  return Report(event, EVENT_KEY_DOWN, vk, mods);
+  return Report(event, EVENT_KEY_DOWN, KeyWithoutCharacter(vk), mods);
 }
 
 bool IsMapScrollBar(pf::Window w) {

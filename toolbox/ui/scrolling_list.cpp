@@ -370,6 +370,12 @@ void SetListSelection(int select, int row, ScrollingList* list) {
   }
 }
 
+void ClearListSelection(ScrollingList* list) {
+  if (!list || list->selected == 0) return;
+  InvalBand(list, list->selected - 1);
+  list->selected = 0;
+}
+
 int GetListSelection(int next, int* row, ScrollingList* list) {
   if (!list || list->selected == 0) return 0;
   int selected = list->selected - 1;
@@ -435,6 +441,13 @@ void DeleteListRow(int count, int row, ScrollingList* list) {
   }
   if (r->next) r->next->previous = r->previous;
   delete r;
+  // The selection stays with its row: a deleted row takes it along, and a row deleted above it
+  // moves it up with the row, so that no other row comes up selected in its place.
+  if (list->selected == row + 1) {
+    list->selected = 0;
+  } else if (list->selected > row + 1) {
+    --list->selected;
+  }
   list->dataBounds.bottom = std::int16_t(list->dataBounds.bottom - count);
   if (list->scrollBar) list->scrollBar->maximum = std::int16_t(list->scrollBar->maximum - count);
   InvalListAndBar(list);

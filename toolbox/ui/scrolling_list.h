@@ -77,10 +77,15 @@ ListScrollBar* ScrollList(int force, int rows, ScrollingList* list);
 // 1 for a double click on a row, else 0.
 int ClickScrollingList(PackedPoint local, int modifiers, ScrollingList* list, int* inScrollBar,
                        DialogItem** cell);
+// Selects or deselects the given row; deselecting another row than the selected one leaves the
+// selection as it is.
 void SetListSelection(int select, int row, ScrollingList* list);
+// Leaves no row selected, whichever row was: the one way to let a selection go.
+void ClearListSelection(ScrollingList* list);
 int GetListSelection(int next, int* row, ScrollingList* list);
 void ListArrowKey(int key, ScrollingList* list);
 ListRow* GetListRowText(char* out, int* length, int row, ScrollingList* list);
+// Deletes the row; the selection stays on its row (none when the row deleted was selected).
 void DeleteListRow(int count, int row, ScrollingList* list);
 // Takes every row away for new contents: nothing selected, the view and its scroll bar back at
 // the top, and no earlier click left to pair with the next into a double click.
