@@ -242,6 +242,38 @@ TEST_F(SavedSetUpPasswords, TheRightAnswerGoesOnWithBluesTurnThenRedsSetUp) {
   EXPECT_TRUE(script().ScriptExhausted());
 }
 
+// The umpire's switch that lets the computer play, set for one game (which then skips the set-up
+// still to come, as the switch means), is gone in the next: the same save, loaded for two players
+// at one screen, runs its start sequence again, Blue's password first.
+TEST_F(SavedSetUpPasswords, TheLastGamesComputerSwitchDropsNoSetUpOfTheNext) {
+  ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
+  const std::vector<char> file = Bytes(saved_);
+  setuptest::ScriptClickItem(235, {pf::kVkShift, pf::kVkAlt}, [this] {
+    pf::Headless().Call([] { EXPECT_EQ(FrontAlertText(), "g_umpireUsingAI is TRUE"); });
+    pf::Headless().PressKey(pf::kVkReturn);
+    ScriptLoadSaved(CHOICE_HOT_SEAT, [] {});
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  ASSERT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_setupPendingForce, 0) << "the switched game runs no start sequence";
+  // File > New Game.
+  g_showStartScreen = 1;
+  static bool asked = false;
+  asked = false;
+  ScriptLoadSaved(CHOICE_HOT_SEAT, [] {
+    pf::Headless().Call([] {
+      asked = true;
+      EXPECT_EQ(g_setupPendingForce, FORCE_RED);
+    });
+    ScriptRefusedAnswer("");
+  });
+  EXPECT_EQ(RunStartScreen(), 0);
+  EXPECT_TRUE(asked) << "the load ran no start sequence";
+  if (!script().ScriptExhausted()) script().ClearScript();
+  EXPECT_EQ(g_umpireUsingAI, 0);
+  if (asked) ExpectRefused(file);
+}
+
 // By mail the seat's own side is asked the same way before its set-up window opens.
 TEST_F(SavedSetUpPasswords, APlayByMailSeatIsAskedItsSidesPasswordBeforeItsSetUp) {
   ASSERT_NO_FATAL_FAILURE(SaveMailGameInBluesSetUp());
