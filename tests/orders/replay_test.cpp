@@ -15,6 +15,8 @@
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 #include "shell/force_passwords.h"
 #include "toolbox/ui/dialogs.h"
 
@@ -168,6 +170,123 @@ TEST_F(Replay, BackRewindPlayAndPause) {
   RunReplayPhase();
   g_showStartScreen = 0;
   EXPECT_EQ(g_replayState, REPLAY_PAUSED);
+}
+
+// The Reports menu's items by position (from 0, separators counted).
+constexpr int kReportsUnitDataBase = 3;
+constexpr int kReportsSituation = 7;
+constexpr int kPickBlue = 201;
+
+// A click on the menu's title in the bar, then one on its item (positions from 0, separators
+// counted), as a player chooses a command; then the rest of the script.
+void ChooseMenuItem(const std::string& title, int item, const std::function<void()>& rest) {
+  const pf::Window w = g_mainWindow->window;
+  const pf::Menu bar = pf::GetMenu(w);
+  int position = -1;
+  for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
+    if (pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition) == title) position = i;
+  }
+  ASSERT_GE(position, 0) << title;
+  const int y = pf::GetClientScreenRect(w).top - 10;
+  pf::Point at{-1, y};
+  for (int x = pf::GetWindowRect(w).left; x < pf::GetWindowRect(w).right && at.x < 0; ++x) {
+    const pf::MenuHit h = pf::MenuHitTest(w, {x, y});
+    if (h.title && h.position == position) at.x = x + 8;
+  }
+  ASSERT_GE(at.x, 0) << title;
+  pf::Headless().Click(at.x, at.y);
+  pf::Headless().Call([w, bar, position, item, at, rest] {
+    for (int v = at.y + 10; v < at.y + 600; ++v) {
+      const pf::MenuHit h = pf::MenuHitTest(w, {at.x + 10, v});
+      if (!h.title && h.menu == pf::GetSubMenu(bar, position) && h.position == item) {
+        pf::Headless().Click(at.x + 10, v);
+        rest();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no item " << item << " at " << at.x << "," << at.y;
+  });
+}
+
+// The window in front that is not the replay window, or null.
+PortRecord* FrontWindowOtherThanTheReplay() {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+    if (d != nullptr && d != g_replayWindow && d->firstItem != nullptr) return d;
+  }
+  return nullptr;
+}
+
+bool ReplayWindowShown() {
+  return g_replayWindow != nullptr && pf::IsWindowVisible(g_replayWindow->window);
+}
+
+struct OpenedDuringReplay {
+  const char* name;
+  int reportsItem;
+  bool forcePicked;  // the replay asks whose report it is first
+};
+
+// A window that takes all input, opened from the menus while a replay is paused, lies where the
+// replay window floats (both keep their place at the same corner of the screen): the replay window
+// is hidden while it is open, so that none of it lies under the replay window and a click on its
+// close box reaches it; the replay window comes back once it is closed.
+TEST_F(Replay, AWindowOpenedDuringTheReplayIsWhollyUsableAndTheReplayWindowComesBack) {
+  for (int turn : {0, 1}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  const OpenedDuringReplay cases[] = {
+      {"the Unit Data Base", kReportsUnitDataBase, false},
+      {"the Situation Report", kReportsSituation, true},
+  };
+  for (const OpenedDuringReplay& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ReplayWindowShown());
+    static bool closed = false;
+    closed = false;
+    const auto inWindow = [this] {
+      script().Call([this] {
+        PortRecord* d = FrontWindowOtherThanTheReplay();
+        ASSERT_NE(d, nullptr) << "no window came up; shown:" << ShownWindows();
+        EXPECT_FALSE(ReplayWindowShown()) << "the replay window stays over the window";
+        // Every corner of the window and its close box are the window's own.
+        const pf::Rect frame = pf::GetWindowRect(d->window);
+        for (const pf::Point p : {pf::Point{frame.left + 2, frame.top + 2},
+                                  pf::Point{frame.right - 3, frame.top + 2},
+                                  pf::Point{frame.left + 2, frame.bottom - 3},
+                                  pf::Point{frame.right - 3, frame.bottom - 3}}) {
+          const pf::Window under = pf::WindowFromPoint(p);
+          EXPECT_TRUE(under == d->window || pf::GetParent(under) == d->window)
+              << "at " << p.x << "," << p.y << " lies another window";
+        }
+        DialogItem* box = d->firstItem;
+        const pf::Point at = pf::ClientToScreen(
+            d->window, {(box->rect.left + box->rect.right) / 2, (box->rect.top + box->rect.bottom) / 2});
+        script().Click(at.x, at.y);
+        script().Call([] {
+          closed = FrontWindowOtherThanTheReplay() == nullptr;
+          EXPECT_TRUE(closed) << "the click on its close box did not reach the window";
+          EXPECT_TRUE(ReplayWindowShown()) << "the replay window did not come back";
+          g_showStartScreen = 1;  // ends the pass
+        });
+        script().MoveMouse(at.x, at.y + 40);  // wakes the paused replay to see it
+      });
+    };
+    script().Call([this, c, inWindow] {
+      ChooseMenuItem("&Reports", c.reportsItem, [this, c, inWindow] {
+        if (c.forcePicked) {
+          script().Call([this, inWindow] { ClickDialogItemThen(kPickBlue, inWindow); });
+        } else {
+          inWindow();
+        }
+      });
+    });
+    RunReplayPhase();
+    g_showStartScreen = 0;
+    EXPECT_TRUE(closed);
+    if (!script().ScriptExhausted()) script().ClearScript();
+  }
+  EXPECT_TRUE(ReplayWindowShown());
 }
 
 TEST_F(Replay, ADamagedSaveLeavesTheGameAsItWas) {
