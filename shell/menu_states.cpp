@@ -137,7 +137,7 @@ void CheckMenuMarks() {
 }
 
 void CheckPlottingMarks() {
-  CheckMenuItemFlag(g_plottingMenu, 1, g_plotUnitNames != 0);
+  CheckMenuItemFlag(g_plottingMenu, 1, PlotUnitNamesTicked());
   CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
   CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
   CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
