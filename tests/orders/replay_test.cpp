@@ -17,6 +17,8 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
+#include "shell/alerts.h"
+#include "shell/error_number_message.h"
 #include "shell/force_passwords.h"
 #include "toolbox/ui/dialogs.h"
 
@@ -208,12 +210,12 @@ void ChooseMenuItem(const std::string& title, int item, const std::function<void
   });
 }
 
-// The window in front that is not the replay window, or null.
-PortRecord* FrontWindowOtherThanTheReplay() {
+// The window in front other than the main window and the replay window, or null.
+pf::Window FrontWindowOtherThanTheReplay() {
   for (pf::Window w : pf::TopLevelWindows()) {
-    if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
-    auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-    if (d != nullptr && d != g_replayWindow && d->firstItem != nullptr) return d;
+    if (!pf::IsWindowVisible(w) || w == g_mainWindow->window) continue;
+    if (g_replayWindow != nullptr && w == g_replayWindow->window) continue;
+    return w;
   }
   return nullptr;
 }
@@ -224,20 +226,26 @@ bool ReplayWindowShown() {
 
 struct OpenedDuringReplay {
   const char* name;
-  int reportsItem;
+  int reportsItem;   // the Reports item that opens it, or 0: the program shows it
   bool forcePicked;  // the replay asks whose report it is first
+  void (*shown)();   // what the program shows, for 0
 };
 
 // A window that takes all input, opened from the menus while a replay is paused, lies where the
-// replay window floats (both keep their place at the same corner of the screen): the replay window
-// is hidden while it is open, so that none of it lies under the replay window and a click on its
-// close box reaches it; the replay window comes back once it is closed.
+// replay window floats (both keep their place at the same corner of the screen); so may an alert
+// or the file error box. The replay window is hidden while it is open, so that none of it lies
+// under the replay window and a click on its close box reaches it; the replay window comes back
+// once it is closed.
 TEST_F(Replay, AWindowOpenedDuringTheReplayIsWhollyUsableAndTheReplayWindowComesBack) {
   for (int turn : {0, 1}) WriteSave(turn);
   ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
   const OpenedDuringReplay cases[] = {
-      {"the Unit Data Base", kReportsUnitDataBase, false},
-      {"the Situation Report", kReportsSituation, true},
+      {"the Unit Data Base", kReportsUnitDataBase, false, nullptr},
+      {"the Situation Report", kReportsSituation, true, nullptr},
+      {"an alert that leaves the menu bar as it is", 0, false,
+       [] { ShowAlert(0, 0, 0, 0, 0, 0, 0, "The replay goes on when this is read."); }},
+      {"the file error box", 0, false,
+       [] { ErrorNumberMessage(91, "Error while writing the saved game file.", "File IO error."); }},
   };
   for (const OpenedDuringReplay& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,26 +254,35 @@ TEST_F(Replay, AWindowOpenedDuringTheReplayIsWhollyUsableAndTheReplayWindowComes
     closed = false;
     const auto inWindow = [this] {
       script().Call([this] {
-        PortRecord* d = FrontWindowOtherThanTheReplay();
-        ASSERT_NE(d, nullptr) << "no window came up; shown:" << ShownWindows();
+        const pf::Window w = FrontWindowOtherThanTheReplay();
+        ASSERT_NE(w, nullptr) << "no window came up; shown:" << ShownWindows();
         EXPECT_FALSE(ReplayWindowShown()) << "the replay window stays over the window";
-        // Every corner of the window and its close box are the window's own.
-        const pf::Rect frame = pf::GetWindowRect(d->window);
+        // Every corner of the window is the window's own.
+        const pf::Rect frame = pf::GetWindowRect(w);
         for (const pf::Point p : {pf::Point{frame.left + 2, frame.top + 2},
                                   pf::Point{frame.right - 3, frame.top + 2},
                                   pf::Point{frame.left + 2, frame.bottom - 3},
                                   pf::Point{frame.right - 3, frame.bottom - 3}}) {
           const pf::Window under = pf::WindowFromPoint(p);
-          EXPECT_TRUE(under == d->window || pf::GetParent(under) == d->window)
+          EXPECT_TRUE(under == w || pf::GetParent(under) == w)
               << "at " << p.x << "," << p.y << " lies another window";
         }
-        DialogItem* box = d->firstItem;
-        const pf::Point at = pf::ClientToScreen(
-            d->window, {(box->rect.left + box->rect.right) / 2, (box->rect.top + box->rect.bottom) / 2});
-        script().Click(at.x, at.y);
+        // A program window closes by a click on its first item (its close box or OK); the
+        // system's box by its default button.
+        auto* d = pf::GetWindowClassName(w) == kMockDialogClass
+                      ? reinterpret_cast<PortRecord*>(pf::GetWindowWord(w))
+                      : nullptr;
+        pf::Point at{frame.left + 2, frame.bottom + 40};
+        if (d != nullptr && d->firstItem != nullptr) {
+          const ShortRect& r = d->firstItem->rect;
+          at = pf::ClientToScreen(w, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+          script().Click(at.x, at.y);
+        } else {
+          script().PressKey(pf::kVkReturn);
+        }
         script().Call([] {
           closed = FrontWindowOtherThanTheReplay() == nullptr;
-          EXPECT_TRUE(closed) << "the click on its close box did not reach the window";
+          EXPECT_TRUE(closed) << "the window did not take its close";
           EXPECT_TRUE(ReplayWindowShown()) << "the replay window did not come back";
           g_showStartScreen = 1;  // ends the pass
         });
@@ -273,6 +290,11 @@ TEST_F(Replay, AWindowOpenedDuringTheReplayIsWhollyUsableAndTheReplayWindowComes
       });
     };
     script().Call([this, c, inWindow] {
+      if (c.reportsItem == 0) {
+        inWindow();
+        c.shown();
+        return;
+      }
       ChooseMenuItem("&Reports", c.reportsItem, [this, c, inWindow] {
         if (c.forcePicked) {
           script().Call([this, inWindow] { ClickDialogItemThen(kPickBlue, inWindow); });
