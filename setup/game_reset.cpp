@@ -26,6 +26,7 @@
 #include "reports/report_builders.h"
 #include "setup/scenario_markers.h"
 #include "setup/seat.h"
+#include "setup/umpire_ai.h"
 #include "toolbox/random.h"
 
 void FreeGameLists() {
@@ -60,8 +61,11 @@ void FreeGameLists() {
 }
 
 int ResetGame() {
-  // 1. Roles and options.
+  // 1. Roles and options. The umpire's switch that lets the computer play goes with the
+  // computer opponent it sets: it belongs to the game it was set for (a switch set for the next
+  // game is set after this reset, in the start screen's set-up window).
   g_computerOpponent = 0;
+  g_umpireUsingAI = 0;
   g_minutesPerPhase = 1;
   g_scenarioDisplayFlags = 0;
   g_fogForces = 0;

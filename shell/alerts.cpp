@@ -89,6 +89,7 @@ void RestAsTheDialogBeneath(PortRecord* alert) {
 // The common body of the one-button alerts; the deadline (ticks, 0 none) ends it as OK.
 void RunOneButtonAlert(int width, int height, int soundId, const char* text,
                        std::uint32_t deadline) {
+  const ReplayWindowHidden replayHidden;
   SetCursorShape(CURSOR_ARROW);
   PortRecord* saved = g_currentPort;
   PortRecord* dialog = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
@@ -190,6 +191,7 @@ void ShowAlertWithTimeout(int greyMenus, int redrawMap, int width, int height, i
 
 int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int giveWay, int width,
                        int height, const char* text, const char* button1, const char* button2) {
+  const ReplayWindowHidden replayHidden;
   SetCursorShape(CURSOR_ARROW);
   const std::uint32_t deadline = NetworkGame() ? DeadlineIn(netTimeoutSeconds) : 0;
   PortRecord* saved = g_currentPort;

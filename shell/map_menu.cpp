@@ -68,7 +68,7 @@ void ToggleHideOption(int option, int item) {
   FlipHideOption(option);
   SetHideBit(g_orderingForce, option, HideOn(option) ? 1 : 0);
   CheckMenuItemFlag(g_mapMenu, item, HideOn(option) ? 1 : 0);
-  if (g_unitLabelMode != 0) RepaintMapArea();
+  if (UnitLabelMode() != 0) RepaintMapArea();
 }
 
 void SetHideAll(int on) {
@@ -94,7 +94,7 @@ void ToggleHideAll() {
       CheckMenuItemFlag(g_mapMenu, a.item, 1);
     }
   }
-  if (g_unitLabelMode != 0) RepaintMapArea();
+  if (UnitLabelMode() != 0) RepaintMapArea();
 }
 
 void ToggleViewTerrain() {
@@ -277,7 +277,7 @@ void HandleMapMenu(int item) {
     case 8:
       if (pf::AltIsDown()) {
         UncheckOwnUnits();
-        if (g_unitLabelMode != 0) RepaintMapArea();
+        if (UnitLabelMode() != 0) RepaintMapArea();
       } else {
         ToggleHideOption(HIDE_WITH_CHECKS, 8);
       }

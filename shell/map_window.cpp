@@ -53,7 +53,7 @@ FileSpec g_overlayPictureSpec;
 int g_placeNamesShown = 0;
 int g_gridOption = 0;
 int g_plotWrecks = 1;
-int g_unitLabelMode = 0;
+UnitLabelsHidden g_unitLabelsHidden = UnitLabelsHidden::kNo;
 int g_frameOwnUnits = 0;
 UnitRecord* g_highlightUnit = nullptr;
 
@@ -108,10 +108,11 @@ bool MaySeeOwnDetails(const UnitRecord* u, int layer) {
 }
 
 void DrawLabel(const UnitRecord* u, int layer) {
-  if (g_unitLabelMode == 0) return;
+  const int mode = UnitLabelMode();
+  if (mode == 0) return;
   if (IsMarker(u) && layer != 1) return;
   char text[256] = {};
-  if (g_unitLabelMode == 2) {
+  if (mode == 2) {
     bool allowed =
         layer == 1 ? MaySeeOwnDetails(u, 1) : (u->force == g_orderingForce || g_umpireSeat);
     if (!allowed) return;
@@ -272,6 +273,14 @@ void RefreshDrawn(Record* list, std::uint8_t Record::*owner, std::uint16_t Recor
 }
 
 }  // namespace
+
+int UnitLabelMode() {
+  return g_unitLabelsHidden == UnitLabelsHidden::kNo ? g_plotUnitNames : 0;
+}
+
+bool PlotUnitNamesTicked() {
+  return g_plotUnitNames != 0 && g_unitLabelsHidden != UnitLabelsHidden::kByCombat;
+}
 
 void ResetMapPictureReport() {
   g_pictureFailureReported = false;

@@ -32,7 +32,16 @@ extern FileSpec g_overlayPictureSpec;  // empty name: no overlay picture chosen
 extern int g_placeNamesShown;
 extern int g_gridOption;  // 0 off, 1 lines, 2 lines with coordinates
 extern int g_plotWrecks;
-extern int g_unitLabelMode;  // 0 none, 1 names, 2 PINs
+// Plot Unit Names has one setting, g_plotUnitNames (0 none, 1 names, 2 PINs; kept in saved
+// games), which the map's labels and the Plotting menu's tick both show. The combat phase alone
+// takes the labels off the map while it runs, and its tick with them outside a replay (a
+// replay's combat leaves the tick as it is); the setting itself stays as the player chose it.
+enum class UnitLabelsHidden { kNo, kByCombat, kByReplayedCombat };
+extern UnitLabelsHidden g_unitLabelsHidden;
+// The labels the map draws now: the setting, or 0 while the combat phase hides them.
+int UnitLabelMode();
+// Whether the Plotting menu ticks Plot Unit Names now.
+bool PlotUnitNamesTicked();
 extern int g_frameOwnUnits;
 // A unit every redraw frames afterwards in the highlight style, or null.
 extern UnitRecord* g_highlightUnit;

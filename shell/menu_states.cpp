@@ -26,6 +26,7 @@
 #include "shell/situation_map.h"
 #include "shell/window_table.h"
 #include "toolbox/ui/menus.h"
+#include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/texts.h"
 
@@ -141,7 +142,7 @@ void CheckMenuMarks() {
 }
 
 void CheckPlottingMarks() {
-  CheckMenuItemFlag(g_plottingMenu, 1, g_plotUnitNames != 0);
+  CheckMenuItemFlag(g_plottingMenu, 1, PlotUnitNamesTicked());
   CheckMenuItemFlag(g_plottingMenu, 2, g_plotFireSupport != 0);
   CheckMenuItemFlag(g_plottingMenu, 3, g_plotTrps != 0);
   CheckMenuItemFlag(g_plottingMenu, 4, g_plotObjectives != 0);
@@ -224,6 +225,20 @@ bool MenuBarGreyed() {
 }
 
 }  // namespace
+
+ReplayWindowHidden::ReplayWindowHidden() {
+  PortRecord* replay = WindowPort(WindowId::kReplay);
+  if (replay == nullptr || replay->window == nullptr || !pf::IsWindowVisible(replay->window))
+    return;
+  ShowPortWindow(replay, 0);
+  hidden_ = replay;
+}
+
+ReplayWindowHidden::~ReplayWindowHidden() {
+  // Closed meanwhile (a new game chosen inside the window), it stays closed.
+  if (hidden_ == nullptr || WindowPort(WindowId::kReplay) != hidden_) return;
+  ShowWindowNoActivate(hidden_);
+}
 
 MenusHeldGreyed::MenusHeldGreyed() : foundGreyed_(MenuBarGreyed()) {
   ++g_menuHoldingWindows;

@@ -17,13 +17,31 @@ void DisableMenuBar();
 // anything holds the bar greyed, the bar stays greyed.
 void UpdateMenusForState();
 
+struct PortRecord;
+
+// Held by every window that takes all input while it is open (inside every MenusHeldGreyed below,
+// and by every alert, whether or not it greys the bar, and the file error box): the Game Replay window, which floats over
+// every other window, is hidden for as long as it lives, so that it covers no part of the window
+// and takes none of its clicks; at its end the replay window is shown again when it found it
+// shown. So holds nest.
+class ReplayWindowHidden {
+ public:
+  ReplayWindowHidden();
+  ~ReplayWindowHidden();
+  ReplayWindowHidden(const ReplayWindowHidden&) = delete;
+  ReplayWindowHidden& operator=(const ReplayWindowHidden&) = delete;
+
+ private:
+  PortRecord* hidden_ = nullptr;
+};
+
 // Held by every window that takes input (a dialog, an alert, a report, a data base window, a
 // help text, a file dialog) and by every command that greys the bar while the player points at
 // the map: for as long as it lives the whole bar stays greyed, whatever else sets the menus for
 // the state meanwhile, and the main window's close request stays refused. Made, it notes how it
 // found the bar and greys it; at its end it puts the bar back as it found it: greyed when it
 // found it greyed (a window or command around it still holds it), otherwise set for the state
-// the game is in then. So holds nest.
+// the game is in then. So holds nest. It hides the replay window as well (ReplayWindowHidden).
 class MenusHeldGreyed {
  public:
   MenusHeldGreyed();
@@ -32,6 +50,7 @@ class MenusHeldGreyed {
   MenusHeldGreyed& operator=(const MenusHeldGreyed&) = delete;
 
  private:
+  ReplayWindowHidden replayHidden_;
   bool foundGreyed_;
 };
 

@@ -15,8 +15,7 @@ namespace {
 
 void SetLabelMode(int mode) {
   g_plotUnitNames = mode;
-  g_unitLabelMode = mode;
-  CheckMenuItemFlag(g_plottingMenu, 1, mode);
+  CheckMenuItemFlag(g_plottingMenu, 1, PlotUnitNamesTicked());
 }
 
 int NamesOrPins() {

@@ -221,17 +221,19 @@ class ShellPresenter : public FirePresenter {
   // the phase runs; the three plots come back when it ends.
   void SuspendPlottingOptions(int replaying) {
     g_cursorReadout = 0;
-    if (g_unitLabelMode || g_plotFireSupport || g_plotTrps || g_plotMinefieldLanes) {
+    if (UnitLabelMode() || g_plotFireSupport || g_plotTrps || g_plotMinefieldLanes) {
       InvalidateMapRect(nullptr);
     }
     keptFireSupport_ = g_plotFireSupport;
     keptTrps_ = g_plotTrps;
     keptMinefieldLanes_ = g_plotMinefieldLanes;
-    g_unitLabelMode = 0;
+    // The labels are hidden, not switched off: Plot Unit Names keeps the player's setting.
+    g_unitLabelsHidden =
+        replaying ? UnitLabelsHidden::kByReplayedCombat : UnitLabelsHidden::kByCombat;
     g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
     if (!replaying) {
       for (int item : {2, 3, 5}) CheckMenuItemFlag(g_plottingMenu, item, 0);
-      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+      CheckMenuItemFlag(g_plottingMenu, 1, PlotUnitNamesTicked());
     }
   }
   void CollapseExpandedStack() {
@@ -242,8 +244,8 @@ class ShellPresenter : public FirePresenter {
     g_plotTrps = keptTrps_;
     g_plotMinefieldLanes = keptMinefieldLanes_;
     if (!replaying) {
-      g_unitLabelMode = g_plotUnitNames;
-      CheckMenuItemFlag(g_plottingMenu, 1, g_unitLabelMode);
+      g_unitLabelsHidden = UnitLabelsHidden::kNo;
+      CheckMenuItemFlag(g_plottingMenu, 1, PlotUnitNamesTicked());
     }
   }
 

@@ -119,7 +119,7 @@ void NameUnitDialog(UnitRecord* unit, PackedPoint position) {
     GetItemText(d, kNameField, 0, text);
     TerminateString(text, kNameLength);
     StoreName(unit, text);
-    if (g_unitLabelMode != 0) {
+    if (UnitLabelMode() != 0) {
       const ShortRect& s = unit->symbolRect;
       ShortRect label{std::int16_t(s.bottom - kLabelHeight), s.right, s.bottom,
                       std::int16_t(s.right + kLabelReach)};

@@ -79,8 +79,8 @@ void ScrollByWheel(int dv) {
 }
 
 void RecheckPlottingItems() {
+  g_unitLabelsHidden = UnitLabelsHidden::kNo;
   g_combatPresenter->SyncPlottingChecks();
-  g_unitLabelMode = g_plotUnitNames;
   if (g_plotFireSupport != 0 || g_plotTrps != 0 || g_plotMinefieldLanes != 0 ||
       g_plotUnitNames != 0) {
     RepaintMapArea();

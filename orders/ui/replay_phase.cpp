@@ -113,9 +113,10 @@ void StartReplayPass() {
 void WaitWhilePaused() {
   while (g_ordersPhaseRunning && !g_showStartScreen && !g_quitRequested &&
          g_replayState == REPLAY_PAUSED && g_replayStep == 0) {
-    if (g_unitLabelMode != g_plotUnitNames) {
-      g_unitLabelMode = g_plotUnitNames;
-      RepaintMapArea();
+    // Paused, the map shows the labels the replayed combat hid.
+    if (g_unitLabelsHidden != UnitLabelsHidden::kNo) {
+      g_unitLabelsHidden = UnitLabelsHidden::kNo;
+      if (g_plotUnitNames != 0) RepaintMapArea();
     }
     const int what = ServeOrdersLoopEvent(0);
     ShowOrdersLoopReadout();

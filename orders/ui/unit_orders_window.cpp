@@ -511,7 +511,7 @@ void RunUnitOrdersWindow(UnitRecord* unit) {
   if (unit->dfTrpRadius != 0) DrawDirectFireTrpMarker(g_mainWindow, unit->dfTrpPoint);
   UpdateMenusForState();
   InvalidateOrderMarkers(unit, 0);
-  if (g_unitLabelMode != 0) {
+  if (UnitLabelMode() != 0) {
     ShortRect label = LabelArea(unit, unit->symbolRect.bottom - unit->symbolRect.top > 20);
     InvalidateMapRect(&label);
   }

@@ -19,7 +19,7 @@ constexpr int kNameHeight = 20;
 void InvalidateSymbol(UnitRecord* u) {
   if (u->state == UNIT_OFF_MAP) return;
   ShortRect r = u->frameRect;
-  if (g_unitLabelMode != 0) {
+  if (UnitLabelMode() != 0) {
     r.right = std::int16_t(r.right + kNameReach);
     if (r.bottom - r.top < kNameHeight) r.top = std::int16_t(r.bottom - kNameHeight);
   }

@@ -31,6 +31,8 @@ void ForgetGameWindows() {
   // The overlay picture and the terrain analysis belong to the last game's map.
   g_overlayShown = 0;
   g_terrainAnalysisView = 0;
+  // A combat phase the last game left running hides no labels of the next.
+  g_unitLabelsHidden = UnitLabelsHidden::kNo;
   CheckMenuItemFlag(g_mapMenu, 24, 0);
   CheckMenuItemFlag(g_mapMenu, 27, 0);
   // Nothing may point at the last game's units, which are freed next; no unit is selected.

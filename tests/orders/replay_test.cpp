@@ -15,6 +15,10 @@
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "shell/alerts.h"
+#include "shell/error_number_message.h"
 #include "shell/force_passwords.h"
 #include "toolbox/ui/dialogs.h"
 
@@ -168,6 +172,143 @@ TEST_F(Replay, BackRewindPlayAndPause) {
   RunReplayPhase();
   g_showStartScreen = 0;
   EXPECT_EQ(g_replayState, REPLAY_PAUSED);
+}
+
+// The Reports menu's items by position (from 0, separators counted).
+constexpr int kReportsUnitDataBase = 3;
+constexpr int kReportsSituation = 7;
+constexpr int kPickBlue = 201;
+
+// A click on the menu's title in the bar, then one on its item (positions from 0, separators
+// counted), as a player chooses a command; then the rest of the script.
+void ChooseMenuItem(const std::string& title, int item, const std::function<void()>& rest) {
+  const pf::Window w = g_mainWindow->window;
+  const pf::Menu bar = pf::GetMenu(w);
+  int position = -1;
+  for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
+    if (pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition) == title) position = i;
+  }
+  ASSERT_GE(position, 0) << title;
+  const int y = pf::GetClientScreenRect(w).top - 10;
+  pf::Point at{-1, y};
+  for (int x = pf::GetWindowRect(w).left; x < pf::GetWindowRect(w).right && at.x < 0; ++x) {
+    const pf::MenuHit h = pf::MenuHitTest(w, {x, y});
+    if (h.title && h.position == position) at.x = x + 8;
+  }
+  ASSERT_GE(at.x, 0) << title;
+  pf::Headless().Click(at.x, at.y);
+  pf::Headless().Call([w, bar, position, item, at, rest] {
+    for (int v = at.y + 10; v < at.y + 600; ++v) {
+      const pf::MenuHit h = pf::MenuHitTest(w, {at.x + 10, v});
+      if (!h.title && h.menu == pf::GetSubMenu(bar, position) && h.position == item) {
+        pf::Headless().Click(at.x + 10, v);
+        rest();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no item " << item << " at " << at.x << "," << at.y;
+  });
+}
+
+// The window in front other than the main window and the replay window, or null.
+pf::Window FrontWindowOtherThanTheReplay() {
+  for (pf::Window w : pf::TopLevelWindows()) {
+    if (!pf::IsWindowVisible(w) || w == g_mainWindow->window) continue;
+    if (g_replayWindow != nullptr && w == g_replayWindow->window) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+bool ReplayWindowShown() {
+  return g_replayWindow != nullptr && pf::IsWindowVisible(g_replayWindow->window);
+}
+
+struct OpenedDuringReplay {
+  const char* name;
+  int reportsItem;   // the Reports item that opens it, or 0: the program shows it
+  bool forcePicked;  // the replay asks whose report it is first
+  void (*shown)();   // what the program shows, for 0
+};
+
+// A window that takes all input, opened from the menus while a replay is paused, lies where the
+// replay window floats (both keep their place at the same corner of the screen); so may an alert
+// or the file error box. The replay window is hidden while it is open, so that none of it lies
+// under the replay window and a click on its close box reaches it; the replay window comes back
+// once it is closed.
+TEST_F(Replay, AWindowOpenedDuringTheReplayIsWhollyUsableAndTheReplayWindowComesBack) {
+  for (int turn : {0, 1}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  const OpenedDuringReplay cases[] = {
+      {"the Unit Data Base", kReportsUnitDataBase, false, nullptr},
+      {"the Situation Report", kReportsSituation, true, nullptr},
+      {"an alert that leaves the menu bar as it is", 0, false,
+       [] { ShowAlert(0, 0, 0, 0, 0, 0, 0, "The replay goes on when this is read."); }},
+      {"the file error box", 0, false,
+       [] { ErrorNumberMessage(91, "Error while writing the saved game file.", "File IO error."); }},
+  };
+  for (const OpenedDuringReplay& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ReplayWindowShown());
+    static bool closed = false;
+    closed = false;
+    const auto inWindow = [this] {
+      script().Call([this] {
+        const pf::Window w = FrontWindowOtherThanTheReplay();
+        ASSERT_NE(w, nullptr) << "no window came up; shown:" << ShownWindows();
+        EXPECT_FALSE(ReplayWindowShown()) << "the replay window stays over the window";
+        // Every corner of the window is the window's own.
+        const pf::Rect frame = pf::GetWindowRect(w);
+        for (const pf::Point p : {pf::Point{frame.left + 2, frame.top + 2},
+                                  pf::Point{frame.right - 3, frame.top + 2},
+                                  pf::Point{frame.left + 2, frame.bottom - 3},
+                                  pf::Point{frame.right - 3, frame.bottom - 3}}) {
+          const pf::Window under = pf::WindowFromPoint(p);
+          EXPECT_TRUE(under == w || pf::GetParent(under) == w)
+              << "at " << p.x << "," << p.y << " lies another window";
+        }
+        // A program window closes by a click on its first item (its close box or OK); the
+        // system's box by its default button.
+        auto* d = pf::GetWindowClassName(w) == kMockDialogClass
+                      ? reinterpret_cast<PortRecord*>(pf::GetWindowWord(w))
+                      : nullptr;
+        pf::Point at{frame.left + 2, frame.bottom + 40};
+        if (d != nullptr && d->firstItem != nullptr) {
+          const ShortRect& r = d->firstItem->rect;
+          at = pf::ClientToScreen(w, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+          script().Click(at.x, at.y);
+        } else {
+          script().PressKey(pf::kVkReturn);
+        }
+        script().Call([] {
+          closed = FrontWindowOtherThanTheReplay() == nullptr;
+          EXPECT_TRUE(closed) << "the window did not take its close";
+          EXPECT_TRUE(ReplayWindowShown()) << "the replay window did not come back";
+          g_showStartScreen = 1;  // ends the pass
+        });
+        script().MoveMouse(at.x, at.y + 40);  // wakes the paused replay to see it
+      });
+    };
+    script().Call([this, c, inWindow] {
+      if (c.reportsItem == 0) {
+        inWindow();
+        c.shown();
+        return;
+      }
+      ChooseMenuItem("&Reports", c.reportsItem, [this, c, inWindow] {
+        if (c.forcePicked) {
+          script().Call([this, inWindow] { ClickDialogItemThen(kPickBlue, inWindow); });
+        } else {
+          inWindow();
+        }
+      });
+    });
+    RunReplayPhase();
+    g_showStartScreen = 0;
+    EXPECT_TRUE(closed);
+    if (!script().ScriptExhausted()) script().ClearScript();
+  }
+  EXPECT_TRUE(ReplayWindowShown());
 }
 
 TEST_F(Replay, ADamagedSaveLeavesTheGameAsItWas) {

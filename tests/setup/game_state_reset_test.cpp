@@ -24,6 +24,7 @@
 #include "setup/game_reset.h"
 #include "setup/sample_start.h"
 #include "setup/ui/start_screen.h"
+#include "setup/umpire_ai.h"
 #include "shell/game_loading.h"
 #include "shell/map_window.h"
 #include "shell/message_lines.h"
@@ -191,6 +192,19 @@ std::vector<Row> Rows() {
          g_ordersTimeLimit = 0;
          g_ordersPhaseRunning = 0;
          return spy.draws == 0 ? "the next game's first countdown is not drawn" : "";
+       }},
+      // Set for the game being started (the start screen sets it after the reset), so a load
+      // keeps it.
+      {"the umpire's switch that lets the computer play", false,
+       [](GameStateReset&) {
+         // As the start screen's hidden area sets it.
+         g_umpireUsingAI = 1;
+         g_computerOpponent = 1;
+       },
+       [](GameStateReset&) -> std::string {
+         if (g_umpireUsingAI == 0) return "";
+         g_umpireUsingAI = 0;
+         return "the next game's set-up still left to the computer";
        }},
       {"the alert that the map picture can no longer be read, given once", false,
        [](GameStateReset& t) { EXPECT_NE(t.PictureAlert(), ""); },

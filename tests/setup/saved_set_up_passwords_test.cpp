@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/units.h"
+#include "gamedata/ui/map_surface.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/menu.h"
 #include "orders/ordering_force.h"
 #include "orders/ui/deployment_window.h"
 #include "setup/follow_on.h"
@@ -28,7 +32,11 @@
 #include "setup/umpire_ai.h"
 #include "setup/sample_start.h"
 #include "setup/ui/start_screen.h"
+#include "shell/main_window.h"
+#include "shell/map_window.h"
 #include "shell/message_lines.h"
+#include "shell/map_menu.h"
+#include "toolbox/ui/menus.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
 #include "tests/platform/front_alert.h"
@@ -117,14 +125,17 @@ class SavedSetUpPasswords : public ShellTest {
 
   // Play by mail as Blue: Blue sets its password and saves while its units wait in the
   // deployment window.
-  void SaveMailGameInBluesSetUp() {
+  void SaveMailGameInBluesSetUp() { SaveGameInBluesSetUp(CHOICE_PLAY_BY_MAIL); }
+
+  // The same in the mode (by mail, or solitaire, where no password is asked).
+  void SaveGameInBluesSetUp(int mode) {
     const std::string sample = Sample();
     const std::string saved = Saved();
-    setuptest::ScriptClickItem(CHOICE_PLAY_BY_MAIL, {}, [sample, saved] {
+    setuptest::ScriptClickItem(mode, {}, [mode, sample, saved] {
       pf::HeadlessBackend& s = pf::Headless();
       s.PressKey(pf::kVkReturn);
       s.TypeText(sample + "\n");
-      s.TypeText(std::string(kBluePassword) + "\n\n");
+      if (mode != CHOICE_SOLITAIRE) s.TypeText(std::string(kBluePassword) + "\n\n");
       s.Call([saved] {
         ASSERT_NE(g_deploymentWindow, nullptr);
         SaveAndLeave(saved);
@@ -181,6 +192,62 @@ class SavedSetUpPasswords : public ShellTest {
 
   fs::path saved_;
 };
+
+// Plot Unit Names as the player sees it: whether the Plotting menu ticks it, and whether the map,
+// drawn now, shows a label beside the units it shows (ink right of a symbol where the map's own
+// picture has none); nullopt when the map shows no unit to label.
+struct NamesShown {
+  bool ticked;
+  std::optional<bool> drawn;
+};
+
+NamesShown NamesAsShown() {
+  NamesShown shown{(pf::GetMenuState(g_plottingMenu, 0, pf::MenuBy::kPosition) & pf::kMenuChecked) != 0,
+                   std::nullopt};
+  if (!g_mapLoaded || g_mapBlanked || g_mapSurfaceDC == nullptr) return shown;
+  RedrawMapWindow();
+  auto inSymbol = [](int x, int y) {
+    for (int f = 1; f < FORCE_SLOTS; ++f) {
+      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        const ShortRect& r = u->frameRect;
+        if (x >= r.left - 2 && x < r.right + 2 && y >= r.top - 2 && y < r.bottom + 2) return true;
+      }
+    }
+    return false;
+  };
+  int units = 0, ink = 0;
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      if ((u->state != UNIT_ON_MAP && u->state != UNIT_FIXED_POSITION) ||
+          (u->flags2 & FLAGS2_VISIBLE) == 0)
+        continue;
+      const ShortRect& s = u->symbolRect;
+      if (s.right + 40 > g_viewRect.right || s.left < g_viewRect.left ||
+          s.bottom - 12 < g_viewRect.top || s.bottom > g_viewRect.bottom)
+        continue;
+      ++units;
+      for (int y = s.bottom - 12; y < s.bottom - 1; ++y) {
+        for (int x = s.right + 3; x < s.right + 40; ++x) {
+          if (inSymbol(x, y)) continue;
+          ink += (pf::GetPixelAt(*g_mainWindowDC, x, y) & 0xFFFFFF) !=
+                 (pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF);
+        }
+      }
+    }
+  }
+  if (units > 0) shown.drawn = ink > 0;
+  return shown;
+}
+
+// At a step of the start sequence: the tick and the labels agree, and show the file's setting.
+void ExpectNamesAsSaved(int inFile, const char* when) {
+  SCOPED_TRACE(when);
+  const NamesShown shown = NamesAsShown();
+  EXPECT_EQ(shown.ticked, inFile != 0) << "the tick";
+  if (shown.drawn.has_value()) {
+    EXPECT_EQ(*shown.drawn, shown.ticked) << "the map's names";
+  }
+}
 
 TEST_F(SavedSetUpPasswords, AWrongOrEmptyAnswerShowsNothingOfBlueAndChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
@@ -240,6 +307,105 @@ TEST_F(SavedSetUpPasswords, TheRightAnswerGoesOnWithBluesTurnThenRedsSetUp) {
     EXPECT_FALSE(IsPendingFollowOnGroup(g));
   }
   EXPECT_TRUE(script().ScriptExhausted());
+}
+
+// Unit names on or off in the saved game and the other way in the program that loads it: at one
+// screen, by mail and in solitaire, every step of the start sequence the player sees (each
+// password, the set-up window, the follow-on entry, each side's first orders) shows the names on
+// the map exactly when the Plotting menu ticks them, and both show the file's setting.
+TEST_F(SavedSetUpPasswords, TheMapsNamesAndTheirTickShowTheLoadedSettingThroughTheStart) {
+  static int inFile = 0;
+  for (const int mode : {CHOICE_HOT_SEAT, CHOICE_PLAY_BY_MAIL, CHOICE_SOLITAIRE}) {
+    for (const int names : {1, 0}) {
+      SCOPED_TRACE(std::string(mode == CHOICE_HOT_SEAT       ? "two players at one screen"
+                               : mode == CHOICE_PLAY_BY_MAIL ? "play by mail"
+                                                             : "solitaire") +
+                   (names ? ", names on in the file" : ", names off in the file"));
+      inFile = names;
+      g_plotUnitNames = names;
+      std::memset(g_enteredPasswords, 0, sizeof g_enteredPasswords);
+      if (mode == CHOICE_HOT_SEAT) {
+        ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
+      } else {
+        ASSERT_NO_FATAL_FAILURE(SaveGameInBluesSetUp(mode));
+      }
+      // The player turns the names the other way before loading (Tab: the Plotting menu's item).
+      if ((g_plotUnitNames != 0) == (names != 0)) HandlePlottingMenu(1);
+      ASSERT_EQ(g_plotUnitNames != 0, names == 0);
+      const auto check = [](const char* when) {
+        pf::Headless().Call([when] { ExpectNamesAsSaved(inFile, when); });
+      };
+      ScriptLoadSaved(mode, [mode, check] {
+        pf::HeadlessBackend& s = pf::Headless();
+        if (mode != CHOICE_SOLITAIRE) {
+          check("Blue's password asked");
+          s.TypeText(std::string(kBluePassword) + "\n\n");
+          check("Blue's password chosen");
+          s.TypeText("\n\n");
+        }
+        if (mode == CHOICE_HOT_SEAT) {
+          s.Call([] {
+            ExpectNamesAsSaved(inFile, "Blue's first orders");
+            g_requestedOrderingForce = NO_FORCE;
+          });
+          check("Red's password chosen");
+          s.TypeText("\n\n");
+          check("Red's follow-on entry");
+          setuptest::ScriptEntryPoint(1975, 700, [] {
+            pf::Headless().Call([] {
+              ExpectNamesAsSaved(inFile, "Red's first orders");
+              g_requestedOrderingForce = NO_FORCE;
+            });
+          });
+          return;
+        }
+        check("Blue's set-up");
+        setuptest::ScriptDeployAllAt(250, 500, [check] {
+          check("Blue's follow-on entry");
+          setuptest::ScriptEntryPoint(20, 400);
+        });
+      });
+      ASSERT_EQ(RunStartScreen(), 0);
+      EXPECT_TRUE(script().ScriptExhausted());
+      ExpectNamesAsSaved(inFile, "the game ready for its orders phase");
+      if (!script().ScriptExhausted()) script().ClearScript();
+      g_showStartScreen = 1;
+      fs::remove(saved_);
+    }
+  }
+  g_plotUnitNames = 0;
+}
+
+// The umpire's switch that lets the computer play, set for one game (which then skips the set-up
+// still to come, as the switch means), is gone in the next: the same save, loaded for two players
+// at one screen, runs its start sequence again, Blue's password first.
+TEST_F(SavedSetUpPasswords, TheLastGamesComputerSwitchDropsNoSetUpOfTheNext) {
+  ASSERT_NO_FATAL_FAILURE(SaveHotSeatGameInBluesFirstOrders());
+  const std::vector<char> file = Bytes(saved_);
+  setuptest::ScriptClickItem(235, {pf::kVkShift, pf::kVkAlt}, [this] {
+    pf::Headless().Call([] { EXPECT_EQ(FrontAlertText(), "g_umpireUsingAI is TRUE"); });
+    pf::Headless().PressKey(pf::kVkReturn);
+    ScriptLoadSaved(CHOICE_HOT_SEAT, [] {});
+  });
+  ASSERT_EQ(RunStartScreen(), 0);
+  ASSERT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_setupPendingForce, 0) << "the switched game runs no start sequence";
+  // File > New Game.
+  g_showStartScreen = 1;
+  static bool asked = false;
+  asked = false;
+  ScriptLoadSaved(CHOICE_HOT_SEAT, [] {
+    pf::Headless().Call([] {
+      asked = true;
+      EXPECT_EQ(g_setupPendingForce, FORCE_RED);
+    });
+    ScriptRefusedAnswer("");
+  });
+  EXPECT_EQ(RunStartScreen(), 0);
+  EXPECT_TRUE(asked) << "the load ran no start sequence";
+  if (!script().ScriptExhausted()) script().ClearScript();
+  EXPECT_EQ(g_umpireUsingAI, 0);
+  if (asked) ExpectRefused(file);
 }
 
 // By mail the seat's own side is asked the same way before its set-up window opens.

@@ -9,6 +9,7 @@
 
 #include "gamedata/ui/map_surface.h"
 #include "gamedata/reference_fixups.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/scenario_fixture.h"
 #include "orders/ordering_force.h"
 #include "platform/ui/draw.h"
@@ -53,7 +54,7 @@ class MapFixture : public ScenarioFixture {
     g_refState = REFS_POINTERS;
     g_orderingForce = FORCE_BLUE;
     g_umpireSeat = 0;
-    g_unitLabelMode = 0;
+    g_plotUnitNames = 0;
     g_frameOwnUnits = 0;
     g_highlightUnit = nullptr;
     g_symbolInfoMode = 2;

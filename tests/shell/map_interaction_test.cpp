@@ -561,16 +561,16 @@ TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
   g_plotUnitNames = g_plotFireSupport = g_plotTrps = g_plotMinefieldLanes = 0;
   g_plotObjectives = 0;
   HandlePlottingMenu(6);
-  EXPECT_EQ(g_unitLabelMode, 1);
+  EXPECT_EQ(UnitLabelMode(), 1);
   EXPECT_EQ(g_plotUnitNames, 1);
   EXPECT_TRUE(g_plotFireSupport && g_plotTrps && g_plotObjectives && g_plotMinefieldLanes);
   HandlePlottingMenu(7);
-  EXPECT_EQ(g_unitLabelMode, 0);
+  EXPECT_EQ(UnitLabelMode(), 0);
   EXPECT_FALSE(g_plotFireSupport || g_plotTrps || g_plotObjectives || g_plotMinefieldLanes);
   HandlePlottingMenu(1);
-  EXPECT_EQ(g_unitLabelMode, 1) << "Plot Unit Names on: names";
+  EXPECT_EQ(UnitLabelMode(), 1) << "Plot Unit Names on: names";
   HandlePlottingMenu(1);
-  EXPECT_EQ(g_unitLabelMode, 0);
+  EXPECT_EQ(UnitLabelMode(), 0);
 }
 
 TEST_F(MapInteraction, LineOfSightCheckStartsFromTheSelectedUnitAndShowsTheBlockedCursor) {

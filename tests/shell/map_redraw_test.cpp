@@ -65,7 +65,7 @@ class MapRedraw : public MapFixture {
     g_ordersPhaseRunning = 0;
     g_ordersWindowUnit = nullptr;
     g_plotTrps = g_plotFireSupport = g_plotMinefieldLanes = 0;
-    g_unitLabelMode = 0;
+    g_plotUnitNames = 0;
     g_umpireSeat = 0;
     g_frameOwnUnits = 0;
     g_ownPin = 0;
@@ -185,7 +185,7 @@ const Scene kScenes[] = {
                             std::int16_t(g_viewRect.left + 420)};
        InvalidatePortRect(g_mainWindow, &a);
        InvalidatePortRect(g_mainWindow, &b);
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
        g_inPaintMessage = 1;
      },
      0x7a8e9c1cc6055e28ull},
@@ -194,20 +194,20 @@ const Scene kScenes[] = {
        std::vector<UnitRecord*> blue = MapRedraw::InView(FORCE_BLUE);
        for (std::size_t i = 0; i < blue.size(); i += 3) blue[i]->flags1 |= FLAGS1_SELECTED;
        for (UnitRecord* u : MapRedraw::InView(FORCE_RED)) u->flags1 |= FLAGS1_SELECTED;
-       g_unitLabelMode = 2;
+       g_plotUnitNames = 2;
      },
      0x54d825e7b0defff2ull},
     {"OrdersWindowUnitWithItsPlot",
      [](MapRedraw&) {
        PlotOrders(g_viewRect.left + 150, g_viewRect.top + 220);
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
      },
      0xfa54b290cddf405dull},
-    {"LabelsNames", [](MapRedraw&) { g_unitLabelMode = 1; }, 0xd903889c42230efdull},
-    {"LabelsPins", [](MapRedraw&) { g_unitLabelMode = 2; }, 0xec9ac7766466c22aull},
+    {"LabelsNames", [](MapRedraw&) { g_plotUnitNames = 1; }, 0xd903889c42230efdull},
+    {"LabelsPins", [](MapRedraw&) { g_plotUnitNames = 2; }, 0xec9ac7766466c22aull},
     {"LabelsPinsForTheUmpire",
      [](MapRedraw&) {
-       g_unitLabelMode = 2;
+       g_plotUnitNames = 2;
        g_umpireSeat = 1;
      },
      0xb1c33f7d5b2b6e00ull},
@@ -216,7 +216,7 @@ const Scene kScenes[] = {
        AddUnitsAcrossTheEdges();
        for (UnitRecord* u = g_forces[FORCE_BLUE].units; u; u = u->next)
          u->flags1 |= FLAGS1_SELECTED;
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
      },
      0xdc63624c410678cull},
     {"OrdersPlotAcrossTheViewEdge",
@@ -224,7 +224,7 @@ const Scene kScenes[] = {
        MapRedraw::View(kLeft, kTop, kWidth - 150, kHeight - 110);
        PlotOrders(g_viewRect.right - 200, g_viewRect.bottom - 100);
        AddUnitsAcrossTheEdges();
-       g_unitLabelMode = 2;
+       g_plotUnitNames = 2;
      },
      0x9ad83b173f1080afull},
     {"LargeSymbolsWithSizeMarks",
@@ -248,7 +248,7 @@ const Scene kScenes[] = {
        m->flags1 |= FLAGS1_SELECTED;
        MapRedraw::AddUnit(FORCE_RED, 12, g_viewRect.left + 340, g_viewRect.top + 60);
        MapRedraw::AddUnit(FORCE_BLUE, 7, g_viewRect.right - 2, g_viewRect.top + 100);
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
      },
      0x705405c48635deb1ull},
     {"OwnUnitFramedAndHighlighted",
@@ -272,7 +272,7 @@ const Scene kScenes[] = {
      [](MapRedraw&) {
        MapRedraw::View(kLeft, kTop, kWidth - 150, kHeight - 110, 60, 40);
        AddUnitsAcrossTheEdges();
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
      },
      0xea35c04009298325ull},
     {"WindowClipNarrowerThanTheView",
@@ -282,7 +282,7 @@ const Scene kScenes[] = {
        ClipRect(ShortRect{std::int16_t(kTop + 100), std::int16_t(kLeft + 50),
                           std::int16_t(kTop + 300), std::int16_t(kLeft + 420)});
        SetCurrentPort(saved);
-       g_unitLabelMode = 1;
+       g_plotUnitNames = 1;
      },
      0x98ad3d347aa5f468ull},
     {"WindowClipARegion",
@@ -291,7 +291,7 @@ const Scene kScenes[] = {
        const pf::Region l = pf::Region::FromRect({40, 60, 300, 200});
        const pf::Region r = pf::Region::FromRect({250, 150, 600, 420});
        pf::SetClipRegion(*g_mainWindowDC, pf::Union(l, r));
-       g_unitLabelMode = 2;
+       g_plotUnitNames = 2;
      },
      0x745f935ba49f6b18ull},
     {"SymbolCellsBeyondTheirSheets",
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MapRedrawScene, testing::ValuesIn(kScenes),
 // A busy picture for the rules below: labels, a selection, an orders plot and units across
 // every edge of the view.
 void ArrangeABusyView() {
-  g_unitLabelMode = 1;
+  g_plotUnitNames = 1;
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u; u = u->next) u->flags1 |= FLAGS1_SELECTED;
   PlotOrders(g_viewRect.right - 200, g_viewRect.bottom - 100);
   AddUnitsAcrossTheEdges();

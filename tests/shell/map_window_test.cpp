@@ -169,14 +169,14 @@ TEST_F(MapWindowTest, LabelsFollowModeLayerAndSeat) {
       {"names: every unit shows its type name", 1, 10, 0, true, true},
   };
   for (const Case& c : cases) {
-    g_unitLabelMode = c.mode;
+    g_plotUnitNames = c.mode;
     g_ownPin = c.ownPin;
     g_umpireSeat = c.umpire;
     RedrawMapWindow();
     EXPECT_EQ(LabelInk(own) > 0, c.ownLabel) << c.what;
     EXPECT_EQ(LabelInk(enemy) > 0, c.enemyLabel) << c.what;
   }
-  g_unitLabelMode = 0;
+  g_plotUnitNames = 0;
   g_ownPin = 0;
   g_umpireSeat = 0;
 }
@@ -347,7 +347,6 @@ TEST_F(MapWindowTest, ADestroyedUnitTakesItsPlottedNameWithIt) {
   CombatPresenter* saved = g_combatPresenter;
   g_combatPresenter = ShellCombatPresenter();
   g_plotUnitNames = 1;
-  g_unitLabelMode = 1;
   RedrawMapWindow();
   ASSERT_GT(CountNot(name, kGround), 0) << "the name is plotted";
   ValidatePortRect(g_mainWindow, nullptr);
@@ -358,7 +357,6 @@ TEST_F(MapWindowTest, ADestroyedUnitTakesItsPlottedNameWithIt) {
   EXPECT_EQ(CountNot(frame, kGround), 0);
   EXPECT_EQ(CountNot(name, kGround), 0) << "the name went with the unit";
   g_plotUnitNames = 0;
-  g_unitLabelMode = 0;
 
   struct Drawn : CombatPresenter {
     int deploymentFrames = 0, mapAreas = 0;
@@ -384,10 +382,9 @@ TEST_F(MapWindowTest, CombatDisplaySuspendsAndRestoresThePlots) {
   g_plotTrps = 1;
   g_plotMinefieldLanes = 0;
   g_plotUnitNames = 2;
-  g_unitLabelMode = 2;
   g_cursorReadout = 1;
   show->BeginCombatDisplay(0);
-  EXPECT_EQ(g_unitLabelMode, 0);
+  EXPECT_EQ(UnitLabelMode(), 0);
   EXPECT_EQ(g_plotFireSupport, 0);
   EXPECT_EQ(g_plotTrps, 0);
   EXPECT_EQ(g_cursorReadout, 0);
@@ -395,9 +392,8 @@ TEST_F(MapWindowTest, CombatDisplaySuspendsAndRestoresThePlots) {
   EXPECT_EQ(g_plotFireSupport, 1);
   EXPECT_EQ(g_plotTrps, 1);
   EXPECT_EQ(g_plotMinefieldLanes, 0);
-  EXPECT_EQ(g_unitLabelMode, 2);
+  EXPECT_EQ(UnitLabelMode(), 2);
   g_plotFireSupport = g_plotTrps = g_plotUnitNames = 0;
-  g_unitLabelMode = 0;
 }
 
 // A shot that reveals an entrenchment draws its marker into the window and the map picture.
