@@ -152,7 +152,11 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
   int result = SendShortMessage(puller, fetch);
   if (result == 0) result = WaitForPull(p, fetch);
   EndBoundedTransfer(puller);
-  if (puller != nullptr) --puller->pullsAwaited;
+  if (puller != nullptr) {
+    --puller->pullsAwaited;
+    // Its requests are judged anew in its next pull.
+    puller->requestRead = false;
+  }
   return result;
 }
 

@@ -68,7 +68,8 @@ struct PullingPeer {
   // Each answer (an acknowledgement, a request) goes this many of the host's wait steps late.
   int paceSteps = 0;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
-  // It asks for the header twice at once (a hostile player's way to have a request wait).
+  // It asks for the header twice at once, at once, and goes no further than the header (a
+  // hostile player's way to have a request of its own wait).
   bool asksTwice = false;
 
   void Send(const std::vector<std::uint8_t>& bytes) {
@@ -102,6 +103,7 @@ struct PullingPeer {
           if (!acknowledges || gaveUp) return;
           if (type == NET_MSG_HEADER) {
             Send(Short(NET_MSG_ACK));
+            if (asksTwice) return;  // it holds the host by its asking alone
             SituationHeader h{};
             DecodeSituationHeader(payload.data(), payload.size(), &h);
             const struct {
@@ -132,9 +134,13 @@ struct PullingPeer {
         ms);
     if (fetched && !asked && holdSteps-- <= 0) {
       asked = true;
-      std::vector<std::uint8_t> ask = Short(NET_MSG_REQUEST_HEADER);
-      if (asksTwice) ask.insert(ask.end(), ask.begin(), ask.end());
-      Send(ask);
+      if (asksTwice) {
+        std::vector<std::uint8_t> ask = Short(NET_MSG_REQUEST_HEADER);
+        ask.insert(ask.end(), ask.begin(), ask.end());
+        peer.Send(ask);
+      } else {
+        Ask(NET_MSG_REQUEST_HEADER);
+      }
     }
   }
   void AskNext() {
@@ -1380,7 +1386,8 @@ std::uint32_t VirtualClock() {
 // on, while Pat chats (each chat takes the host 300 ms to show), sends sounds (each plays for
 // 300 ms) instead of answering, or answers each request and acknowledgement just inside the
 // time-out; or, updated, asks for its header twice at once each time it is asked to pull and
-// answers at the last moment, with or without the umpire holding the host first for a time-out.
+// acknowledges it at the last moment, with or without the umpire holding the host first past the
+// time-out a new player waits with.
 // Only what the host awaits moves its deadline, nothing Pat sends gives it new time, and the
 // whole transfer holds the host a bounded number of Pat's own time-outs: Pat is dropped, within
 // one time-out of its last answer, and within that bound and the umpire's hold in all, counted
@@ -1412,7 +1419,7 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
       if (wait == waits[2] && way == ways[2]) continue;
       const bool twice = way == ways[3] || way == ways[4];
       if (twice && wait != waits[1]) continue;
-      const std::uint32_t holdMs = way == ways[4] ? timeoutMs : 0;
+      const std::uint32_t holdMs = way == ways[4] ? (NET_TIMEOUT_DEFAULT + 1) * 1000u : 0;
       SCOPED_TRACE(std::string(wait) + ", Pat " + way);
       NetPlayer* pat = Join(1, 1, "Pat");
       ASSERT_NE(pat, nullptr);
@@ -1537,17 +1544,17 @@ class ClockAhead {
 // fetch is answered, while the host waits for Pat's next request, inside the header's
 // acknowledgement, inside the first block's acknowledgement of a units list of two blocks, while
 // a collection waits for Pat's header, while Pat's own unit operation is passed on to the
-// others), the hold's length (under a time-out, two, four: past the transfer's three) and the
+// others), the hold's length (under a time-out; past a lower time-out Pat was told but under the
+// host's; two; four: past the transfer's three) and the
 // time-out Pat itself uses (the host's, which a first update told it, or a lower one it was told
 // before the umpire raised the host's). Neither the umpire's hold nor the others' time is Pat's:
 // Pat is never dropped or listed and its transfer completes with its data. Where Pat's own wait
 // gave up meanwhile (its seat shows the failed pull), the host serves nothing more of what Pat
 // asked, asks Pat to pull again, and the update completes.
 TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
-  NetPlayer* pat = Join(1, 1, "Pat");
-  ASSERT_NE(pat, nullptr);
   // The others a unit operation of Pat's is passed on to.
   for (int pin = 2; pin <= 5; ++pin) ASSERT_NE(Join(pin, pin, "Other"), nullptr);
+  NetPlayer* pat = nullptr;
   // A unit of a second force: the units list goes in two blocks.
   auto* red = new UnitRecord{};
   red->force = 2;
@@ -1562,6 +1569,7 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
   patsTower->state = UNIT_ON_MAP;
   *ListTail(&g_forces[1].units) = patsTower;
   g_allowManualOrders = 1;
+  ClockAhead clock;
   enum class At {
     kFetch,
     kNextRequest,
@@ -1584,37 +1592,58 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
   const struct Hold {
     const char* what;
     std::uint32_t tenths;  // of the host's time-out
-  } holds[] = {{"under a time-out", 4}, {"two time-outs", 20}, {"four time-outs", 40}};
+  } holds[] = {{"under a time-out", 4},
+               {"past a lower time-out of Pat's, under the host's", 6},
+               {"two time-outs", 20},
+               {"four time-outs", 40}};
   for (const Point& point : points) {
     for (const bool lower : {false, true}) {
       for (const Hold& hold : holds) {
         if (point.at == At::kOthersStall && hold.tenths != holds[0].tenths) continue;
         SCOPED_TRACE(std::string(point.what) + ", held " + hold.what +
                      (lower ? ", Pat told a lower time-out" : ", Pat told the host's"));
-        ClockAhead clock;
+        // Pat (again, when a row before dropped it).
+        if (pat == nullptr || !IsListedPlayer(pat)) {
+          pat = Join(1, 1, "Pat");
+          ASSERT_NE(pat, nullptr);
+        }
+        RawPeer& patsPeer = *peers_.back();
+        // Every player gives the host the whole of its buffer again: the rows send much.
+        const auto giveRoom = [&] {
+          for (auto& peer : peers_) peer->Send(Frame(FRAME_CREDIT, NET_BUFFER_SIZE));
+          ASSERT_TRUE(fixture_->IdleUntil(
+              [pat] { return pat->endpoint->sendCredit == NET_BUFFER_SIZE; }));
+        };
+        giveRoom();
         g_netTimeout = 2;
         const bool operation = point.at == At::kOwnOperation || point.at == At::kOthersStall;
         // A first update tells Pat the host's time-out.
         {
-          PullingPeer first{Peer(0)};
+          PullingPeer first{patsPeer};
           host().onWait = [&] { first.Serve(); };
           ASSERT_EQ(SendSituationUpdate(pat), 0);
+          host().onWait = nullptr;
           ASSERT_TRUE(first.DoneAfterItsPull());
         }
-        const std::uint32_t patsMs = std::uint32_t(g_netTimeout) * 1000;
+        giveRoom();
+        const std::uint32_t toldMs = std::uint32_t(g_netTimeout) * 1000;
         if (lower) g_netTimeout = 4;
         const std::uint32_t holdMs = std::uint32_t(g_netTimeout) * 100 * hold.tenths;
         presenter_.disconnected.clear();
         host().listed.clear();
-        PullingPeer puller{Peer(0)};
+        PullingPeer puller{patsPeer};
         bool held = false;
         bool patGaveUp = false;
         // The umpire's question: it rests holdMs of the network clock, and Pat's own wait gives
-        // up meanwhile when that passes the time-out Pat uses.
+        // up meanwhile when that passes the time-out Pat uses: the one it was told, until this
+        // update's header tells it the host's.
         const auto question = [&] {
           held = true;
           clock.Add(holdMs);
           host().umpireEvent = true;
+          const std::uint32_t patsMs = CountOf(puller.types, NET_MSG_HEADER) != 0
+                                           ? std::uint32_t(g_netTimeout) * 1000
+                                           : toldMs;
           if (holdMs < patsMs) return;
           if (operation) {
             // Pat's wait for its operation's answer gave up: its seat made the operation itself
@@ -1652,7 +1681,7 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
         // The others answer an operation passed on to them: at the first, the umpire's question
         // opens; or each answers just inside the time-out.
         const auto others = [&] {
-          for (std::size_t i = 1; i < 5; ++i)
+          for (std::size_t i = 0; i < 4; ++i)
             Peer(i).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
               if (m[0] != NET_MSG_UNIT_OPERATION) return;
               if (point.at == At::kOthersStall) {
@@ -1666,17 +1695,17 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
         if (point.at == At::kCollectionHeader) {
           bool answered = false;
           host().onWait = [&] {
-            Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+            patsPeer.ForEachMessage([&](const std::vector<std::uint8_t>& m) {
               if (m[0] == NET_MSG_REQUEST_HEADER) {
                 // Pat answers during the question.
-                Peer(0).Send(DataFrame(PlayerHeader(SECTION_UNITS)));
+                patsPeer.Send(DataFrame(PlayerHeader(SECTION_UNITS)));
                 for (int i = 0; i < 400 && g_headerReceived == 0; ++i) {
                   TransportIdle();
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
                 question();
               } else if (m[0] == NET_MSG_REQUEST_UNITS) {
-                Peer(0).Send(DataFrame(BlockOfPin1(NET_BLOCK_UNITS, 3)));
+                patsPeer.Send(DataFrame(BlockOfPin1(NET_BLOCK_UNITS, 3)));
                 answered = true;
               }
             });
@@ -1691,7 +1720,7 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
           host().onWait = [&] {
             if (operation && puller.fetched && !towed) {
               towed = true;
-              Peer(0).Send(TowFrame(1, 3, 1));
+              patsPeer.Send(TowFrame(1, 3, 1));
             }
             others();
             const bool awaitsReply = ReplyAwaitedFrom(pat->endpoint);
@@ -1723,7 +1752,7 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
         for (auto& peer : peers_) peer->Serve();
         fixture_->IdleFor(5);
         g_pendingMessageType = 0;
-        if (::testing::Test::HasFatalFailure() || !IsListedPlayer(pat)) break;
+        if (::testing::Test::HasFatalFailure()) break;
       }
     }
   }
