@@ -115,6 +115,7 @@ int WaitForPull(NetPlayer* p, int fetch) {
       ++g_cancelKeptForOuterWait;
       if (RequestsHostData(g_pendingMessageType)) {
         const std::uint32_t served = g_pullServes;
+        puller->gaveUp = false;
         HandlePendingMessage();
         if (TakeGivenUp(puller)) {
           // The serve stopped where the puller gave up: its pull is asked for again.
@@ -122,6 +123,8 @@ int WaitForPull(NetPlayer* p, int fetch) {
           awaitedFrom = OwnClockMs(puller);
         } else if (g_pullServes != served) {
           awaitedFrom = OwnClockMs(puller);
+          // Answered: no wait of the puller's is open unless it asked again meanwhile.
+          if (!RequestsHostData(g_pendingMessageType)) puller->requestRead = false;
         }
       } else {
         HandleAwaitedMessage(puller);
@@ -156,6 +159,7 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
     --puller->pullsAwaited;
     // Its requests are judged anew in its next pull.
     puller->requestRead = false;
+    puller->gaveUp = false;
   }
   return result;
 }
