@@ -18,6 +18,7 @@
 #include "toolbox/texts.h"
 
 std::uint32_t g_lastServed = 0;
+std::uint32_t g_pullServes = 0;
 
 namespace {
 
@@ -27,7 +28,9 @@ constexpr std::uint16_t kChatToAll = 0x200;
 constexpr std::uint16_t kChatToHost = 0x100;
 
 void Served(int result) {
-  if (result == 0) g_lastServed = NetSeconds();
+  if (result != 0) return;
+  g_lastServed = NetSeconds();
+  ++g_pullServes;
 }
 
 void AnswerPrefs() {

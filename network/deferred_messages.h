@@ -4,6 +4,8 @@
 
 // System time in whole seconds when this computer last served a pull request.
 extern std::uint32_t g_lastServed;
+// How many pull requests this computer has served successfully.
+extern std::uint32_t g_pullServes;
 
 // The transport's connection-lost handler: reports g_diedEndpoint and closes it.
 void NetConnectionLost();

@@ -69,53 +69,34 @@ void DropFailedPlayer(NetPlayer* p) {
   }
 }
 
-// The puller's own message other than a request, handled while the host waits for its pull (a
-// unit operation, which the player waits for the answer to before it goes on with its pull; a
-// chat). The time it waited on other connections meanwhile (the other players' answers, their
-// room) is not the puller's: it is added to the time of the last serve rather than restarting
-// it, so that the puller times out only after g_netTimeout seconds it alone kept the host
-// waiting; the milliseconds short of a whole second are carried to the next one. Showing a chat
-// or playing a sound is the puller's own time and moves nothing.
-void HandlePullersOwnMessage(NetEndpoint* puller, std::uint32_t* carriedMs) {
-  const std::uint32_t served = g_lastServed;
-  *carriedMs += HandleAwaitedMessage(puller);
-  g_lastServed = served + *carriedMs / 1000;
-  *carriedMs %= 1000;
-}
-
-// Whether the puller's stored request has waited so long (the umpire held the host: a question
-// left open, a window dragged) that the puller's own wait for the answer may have given up. A
-// second of leeway covers the message's way here and the whole seconds that wait counts in.
-bool PullerMayHaveGivenUp() {
-  constexpr std::uint32_t kLeewayMs = 1000;
-  return g_netClock() - g_deferredReadMs + kLeewayMs >= std::uint32_t(g_netTimeout) * 1000;
-}
-
-// A request the puller may no longer wait for is not served: an answer nobody acknowledges would
-// cost the puller its connection for the umpire's delay. The puller is asked to pull again
-// instead (it does once its own wait has ended and shown the failed pull), and its new pull is
-// awaited from now, with the whole of a transfer's time.
+// A request the puller may no longer wait for (the umpire held the host past the time-out the
+// puller uses) is not served, and a serve for one stops: going on with what nobody acknowledges
+// would cost the puller its connection for the umpire's delay. The puller is asked to pull again
+// from its start instead (it does once its own wait has ended and shown the failed pull). The
+// asking gives the puller no new time: its transfer's account goes on counting its own.
 int AskToPullAgain(NetEndpoint* puller, int fetch) {
   g_pendingMessageType = 0;
   g_deferredEndpoint = nullptr;
-  g_lastServed = NetSeconds();
-  RestartBoundedTransfer(puller);
+  puller->requestRead = false;
   return SendShortMessage(puller, fetch);
 }
 
 // Waits while the player pulls: every request it sends is served here, and each one served
-// renews the time-out. Nothing another player sends reaches the puller or runs meanwhile: the
-// transport leaves it unread in its own connection's buffer, and a message stored before the
-// pull began is given back there, so that the one deferred slot stays free for the puller.
+// renews the time-out, which counts the player's own time only (its account: not the umpire's
+// holds, not the waits on other players while its own message is handled). Nothing another
+// player sends reaches the puller or runs meanwhile: the transport leaves it unread in its own
+// connection's buffer, and a message stored before the pull began is given back there, so that
+// the one deferred slot stays free for the puller.
 int WaitForPull(NetPlayer* p, int fetch) {
   NetEndpoint* puller = p->endpoint;
   g_pullDone = 0;
   g_lastServed = NetSeconds();
-  std::uint32_t carriedMs = 0;
+  std::uint32_t awaitedFrom = OwnClockMs(puller);
   ++g_netWaitsRunning;
   int result = 0;
   while (g_pullDone == 0) {
-    if (NetSeconds() - g_lastServed > std::uint32_t(g_netTimeout) || TransferBoundPassed(puller)) {
+    if (std::int32_t(OwnClockMs(puller) / 1000 - awaitedFrom / 1000) > g_netTimeout ||
+        TransferBoundPassed(puller)) {
       result = NET_RESULT_TIMEOUT;
       break;
     }
@@ -123,9 +104,9 @@ int WaitForPull(NetPlayer* p, int fetch) {
     if (result != 0) break;
     if (g_pendingMessageType != 0 && g_deferredEndpoint != puller) {
       GiveBackDeferredMessage();
-    } else if (RequestsHostData(g_pendingMessageType) && PullerMayHaveGivenUp()) {
+    } else if (RequestsHostData(g_pendingMessageType) && PullerMayHaveGivenUp(puller)) {
       result = AskToPullAgain(puller, fetch);
-      carriedMs = 0;
+      awaitedFrom = OwnClockMs(puller);
       if (result != 0) break;
     } else if (g_pendingMessageType != 0) {
       // A cancel confirmed while the message is handled (a serve waiting for its
@@ -133,17 +114,27 @@ int WaitForPull(NetPlayer* p, int fetch) {
       // or the chat's: it ends their waits and then this one.
       ++g_cancelKeptForOuterWait;
       if (RequestsHostData(g_pendingMessageType)) {
-        // A serve renews the time of the last one; what was carried belongs to before it.
+        const std::uint32_t served = g_pullServes;
+        puller->gaveUp = false;
         HandlePendingMessage();
-        carriedMs = 0;
+        if (TakeGivenUp(puller)) {
+          // The serve stopped where the puller gave up: its pull is asked for again.
+          result = AskToPullAgain(puller, fetch);
+          awaitedFrom = OwnClockMs(puller);
+        } else if (g_pullServes != served) {
+          awaitedFrom = OwnClockMs(puller);
+          // Answered: no wait of the puller's is open unless it asked again meanwhile.
+          if (!RequestsHostData(g_pendingMessageType)) puller->requestRead = false;
+        }
       } else {
-        HandlePullersOwnMessage(puller, &carriedMs);
+        HandleAwaitedMessage(puller);
       }
       --g_cancelKeptForOuterWait;
       if (TakeCancel()) {
         result = NET_RESULT_CANCELLED;
         break;
       }
+      if (result != 0) break;
     }
     if (g_pullDone == 0 && !EndpointOpen(puller)) {
       result = NET_RESULT_CONNECTION_LOST;
@@ -164,7 +155,12 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
   int result = SendShortMessage(puller, fetch);
   if (result == 0) result = WaitForPull(p, fetch);
   EndBoundedTransfer(puller);
-  if (puller != nullptr) --puller->pullsAwaited;
+  if (puller != nullptr) {
+    --puller->pullsAwaited;
+    // Its requests are judged anew in its next pull.
+    puller->requestRead = false;
+    puller->gaveUp = false;
+  }
   return result;
 }
 

@@ -112,6 +112,8 @@ bool MapObjectsFit(const std::uint8_t* data, std::size_t size) {
 }
 
 int SendBlockAndWait(NetEndpoint* endpoint, const std::vector<std::uint8_t>& message) {
+  // Nothing more of a run goes for a request its puller may have given up.
+  if (ServeGivenUp(endpoint)) return NET_RESULT_GIVEN_UP;
   int result = SendMessageWithRetry(endpoint, message.data(), std::uint32_t(message.size()));
   if (result != 0) return result;
   g_ackReceived = 0;

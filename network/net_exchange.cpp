@@ -291,8 +291,12 @@ int SendSituationHeader(NetEndpoint* endpoint) {
   std::uint8_t bytes[NET_HEADER_SIZE];
   EncodeSituationHeader(h, bytes);
   bytes[0] = NET_MSG_HEADER;
+  // Nothing goes for a request its puller may have given up.
+  if (ServeGivenUp(endpoint)) return NET_RESULT_GIVEN_UP;
   int result = SendMessageWithRetry(endpoint, bytes, NET_HEADER_SIZE);
   if (result != 0) return result;
+  // The player waits with the time-out this header names from now on.
+  if (g_isClient == 0) NoteTimeOutTold(endpoint, bytes[NET_HEADER_TIMEOUT_OFFSET]);
   g_ackReceived = 0;
   result = WaitForReply(&g_ackReceived, g_netTimeout, endpoint);
   g_ackReceived = 0;

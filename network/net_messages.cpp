@@ -410,6 +410,8 @@ void StoreDeferred(std::uint8_t type, const std::uint8_t* payload, std::uint32_t
   g_pendingMessageType = type;
   g_deferredEndpoint = g_currentEndpoint;
   g_deferredReadMs = g_netClock();
+  // The puller's wait for the answer runs from here: its account judges whether it gave up.
+  if (g_isClient == 0 && RequestsHostData(type)) NoteRequestRead(g_currentEndpoint);
   KeepDeferredMessageBytes(payload, length);
 }
 

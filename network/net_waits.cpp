@@ -13,6 +13,7 @@
 
 int g_cancelKeptForOuterWait = 0;
 int g_netWaitsRunning = 0;
+std::uint32_t g_umpireHeldMs = 0;
 
 // Every wait of both sides keeps one rule: a wait on one connection never lets another
 // connection's message reach or hold the awaited one. While a wait runs, the transport leaves a
@@ -25,7 +26,7 @@ int g_netWaitsRunning = 0;
 // a player's seat, where the host is the awaited connection, the same holds). Otherwise the host
 // gives the stored message back to its connection when the wait ends, to be read again once no
 // wait runs. Only what a wait awaits moves its deadline, and a transfer with one connection holds
-// the host a bounded time in all (BeginBoundedTransfer).
+// the host a bounded time of that connection's own in all (BeginBoundedTransfer).
 
 namespace {
 
@@ -47,17 +48,19 @@ std::uint32_t g_othersMs = 0;
 bool g_othersWaitRuns = false;
 
 // One wait on a connection, timed when it is another's than the one whose message is handled.
+// The umpire's holds meanwhile are excused once, as his.
 class OthersTime {
  public:
   explicit OthersTime(const NetEndpoint* e)
       : counted_(g_handledFor != nullptr && e != nullptr && e != g_handledFor &&
                  !g_othersWaitRuns),
-        start_(counted_ ? g_netClock() : 0) {
+        start_(counted_ ? g_netClock() : 0),
+        held_(g_umpireHeldMs) {
     if (counted_) g_othersWaitRuns = true;
   }
   ~OthersTime() {
     if (!counted_) return;
-    g_othersMs += g_netClock() - start_;
+    g_othersMs += (g_netClock() - start_) - (g_umpireHeldMs - held_);
     g_othersWaitRuns = false;
   }
   OthersTime(const OthersTime&) = delete;
@@ -66,38 +69,44 @@ class OthersTime {
  private:
   bool counted_;
   std::uint32_t start_;
+  std::uint32_t held_;
 };
 
-// Whether a transfer with the connection runs and has passed its end.
-bool PastTransferEnd(const NetEndpoint* e, std::uint32_t now) {
-  return e != nullptr && e->transfersBounded != 0 && std::int32_t(now - e->transferEndsBy) > 0;
+// Whether a wait begun at the connection's own time `began` has passed its seconds: only when
+// the current whole second is later than the deadline's, so that a wait lasts between its
+// seconds and one second more.
+bool OwnSecondsPassed(const NetEndpoint* e, std::uint32_t began, int seconds) {
+  return std::int32_t(OwnClockMs(e) / 1000 - began / 1000) > seconds;
 }
 
+// The umpire's holds in the wait step under way on this thread: the steps of a wait nested in an
+// event he is served (a menu command that waits) are network time, not his.
+std::uint32_t* g_nestedStepsMs = nullptr;
+
 int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
-  const std::uint32_t deadline = NetSeconds() + std::uint32_t(seconds);
+  const std::uint32_t began = OwnClockMs(endpoint);
   // Waits may nest (a menu command chosen during one): each counts while it runs.
   if (endpoint != nullptr) ++endpoint->repliesAwaited;
   ++g_netWaitsRunning;
   const OthersTime timed(endpoint);
-  // The time spent waiting for other connections on the awaited connection's behalf is not its
-  // reply's; the rest of its own messages' handling is its own time.
-  std::uint32_t creditedMs = 0;
+  // The deadline and the transfer's bound count the connection's own time only (its account).
   int result = 0;
   while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (endpoint != nullptr && !EndpointOpen(endpoint)) {
       result = NET_RESULT_CONNECTION_LOST;
       break;
     }
-    const std::uint32_t now = NetSeconds();
-    if (std::int32_t(now - creditedMs / 1000 - deadline) > 0 || PastTransferEnd(endpoint, now)) {
+    if (OwnSecondsPassed(endpoint, began, seconds) || TransferBoundPassed(endpoint)) {
       result = NET_RESULT_TIMEOUT;
+    } else if (ServeGivenUp(endpoint)) {
+      result = NET_RESULT_GIVEN_UP;
     } else {
       result = NetPollStep();
     }
     if (result == 0 && endpoint != nullptr && g_deferredEndpoint == endpoint &&
         TakenInWait(endpoint, g_pendingMessageType)) {
       ++g_cancelKeptForOuterWait;
-      creditedMs += HandleAwaitedMessage(endpoint);
+      HandleAwaitedMessage(endpoint);
       --g_cancelKeptForOuterWait;
     }
   }
@@ -151,7 +160,7 @@ bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type) {
   return type == NET_MSG_UNIT_OPERATION && (PullAwaitedFrom(awaited) || g_blockSource == awaited);
 }
 
-std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited) {
+void HandleAwaitedMessage(NetEndpoint* awaited) {
   const NetEndpoint* const outerFor = g_handledFor;
   const std::uint32_t outerMs = g_othersMs;
   const bool outerRuns = g_othersWaitRuns;
@@ -159,23 +168,21 @@ std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited) {
   g_othersMs = 0;
   g_othersWaitRuns = false;
   HandlePendingMessage();
-  const std::uint32_t waited = g_othersMs;
+  // Waiting on the others was not the awaited connection's time.
+  if (awaited != nullptr) awaited->othersMs += g_othersMs;
   g_handledFor = outerFor;
   g_othersMs = outerMs;
   g_othersWaitRuns = outerRuns;
-  return waited;
+}
+
+std::uint32_t OwnClockMs(const NetEndpoint* endpoint) {
+  return g_netClock() - g_umpireHeldMs - (endpoint != nullptr ? endpoint->othersMs : 0);
 }
 
 void BeginBoundedTransfer(NetEndpoint* endpoint) {
   if (endpoint == nullptr) return;
-  // A transfer inside another with the same connection keeps the outer one's end.
-  if (endpoint->transfersBounded++ == 0)
-    endpoint->transferEndsBy = NetSeconds() + std::uint32_t(kTimeOutsPerTransfer * g_netTimeout);
-}
-
-void RestartBoundedTransfer(NetEndpoint* endpoint) {
-  if (endpoint != nullptr && endpoint->transfersBounded != 0)
-    endpoint->transferEndsBy = NetSeconds() + std::uint32_t(kTimeOutsPerTransfer * g_netTimeout);
+  // A transfer inside another with the same connection keeps the outer one's start.
+  if (endpoint->transfersBounded++ == 0) endpoint->transferBeganOwnMs = OwnClockMs(endpoint);
 }
 
 void EndBoundedTransfer(NetEndpoint* endpoint) {
@@ -183,16 +190,71 @@ void EndBoundedTransfer(NetEndpoint* endpoint) {
 }
 
 bool TransferBoundPassed(const NetEndpoint* endpoint) {
-  return PastTransferEnd(endpoint, NetSeconds());
+  if (endpoint == nullptr || endpoint->transfersBounded == 0) return false;
+  const std::int32_t used = std::int32_t(OwnClockMs(endpoint) - endpoint->transferBeganOwnMs);
+  return used > kTimeOutsPerTransfer * std::int32_t(g_netTimeout) * 1000;
 }
 
-int NetPollStep() {
-  if (!g_combatHost->ServeNetworkWaitEvent()) pf::NetWaitForActivity(kIdleWaitMs);
+void NoteRequestRead(NetEndpoint* endpoint) {
+  if (endpoint == nullptr) return;
+  endpoint->requestRead = true;
+  endpoint->requestReadMs = g_netClock();
+  endpoint->heldAtRequestMs = g_umpireHeldMs;
+}
+
+void NoteTimeOutTold(NetEndpoint* endpoint, int seconds) {
+  if (endpoint != nullptr && seconds > 0) endpoint->toldTimeout = std::uint8_t(seconds);
+}
+
+bool PullerMayHaveGivenUp(const NetEndpoint* endpoint) {
+  // A second of leeway covers the request's way here and the whole seconds the puller's wait
+  // counts in. Only a wait the umpire held can have outlasted an honest puller's time-out; one
+  // the puller drew out itself is its own time and gives it nothing.
+  constexpr std::uint32_t kLeewayMs = 1000;
+  return endpoint != nullptr && endpoint->requestRead &&
+         g_umpireHeldMs != endpoint->heldAtRequestMs &&
+         g_netClock() - endpoint->requestReadMs + kLeewayMs >=
+             std::uint32_t(endpoint->toldTimeout) * 1000;
+}
+
+bool ServeGivenUp(NetEndpoint* endpoint) {
+  if (g_isClient != 0 || !PullAwaitedFrom(endpoint) || !PullerMayHaveGivenUp(endpoint))
+    return false;
+  endpoint->gaveUp = true;
+  return true;
+}
+
+bool TakeGivenUp(NetEndpoint* endpoint) {
+  if (endpoint == nullptr || !endpoint->gaveUp) return false;
+  endpoint->gaveUp = false;
+  return true;
+}
+
+namespace {
+int PollStepAfterEvent() {
   if (g_netState == NET_STATE_IDLE) return NET_RESULT_CONNECTION_LOST;
   if (TakeCancel()) return NET_RESULT_CANCELLED;
   if (g_quitRequested != 0) return NET_RESULT_QUITTING;
   TransportIdle();
   return 0;
+}
+}  // namespace
+
+int NetPollStep() {
+  const std::uint32_t start = g_netClock();
+  std::uint32_t nested = 0;
+  std::uint32_t* const outer = g_nestedStepsMs;
+  g_nestedStepsMs = &nested;
+  const bool served = g_combatHost->ServeNetworkWaitEvent();
+  g_nestedStepsMs = outer;
+  // The event served (a question, a drag, a window) held the host for the umpire, less the
+  // network's steps nested in it. On a player's seat nobody's transfer is held.
+  if (served && g_isClient == 0) g_umpireHeldMs += (g_netClock() - start) - nested;
+  if (!served) pf::NetWaitForActivity(kIdleWaitMs);
+  const int result = PollStepAfterEvent();
+  // The whole of this step is the network's time in an outer step's event.
+  if (outer != nullptr) *outer += g_netClock() - start;
+  return result;
 }
 
 int WaitForFlag(const std::int32_t* flag, int seconds) {
@@ -224,14 +286,15 @@ int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length)
   if (endpoint->delivering && EndpointOpen(endpoint)) return HoldReply(endpoint, data, length);
   const CreditWait counted(endpoint);
   const OthersTime timed(endpoint);
-  const std::uint32_t deadline = NetSeconds() + g_netTimeout;
+  const std::uint32_t began = OwnClockMs(endpoint);
   int result = NET_ERR_NO_ROOM;
   while (result == NET_ERR_NO_ROOM && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (!EndpointOpen(endpoint)) return NET_RESULT_CONNECTION_LOST;
-    if (std::int32_t(NetSeconds() - deadline) > 0 || TransferBoundPassed(endpoint)) {
+    if (OwnSecondsPassed(endpoint, began, g_netTimeout) || TransferBoundPassed(endpoint)) {
       result = NET_RESULT_TIMEOUT;
       break;
     }
+    if (ServeGivenUp(endpoint)) return NET_RESULT_GIVEN_UP;
     const int poll = NetPollStep();
     if (poll != 0) {
       result = poll;

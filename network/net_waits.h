@@ -9,6 +9,8 @@ constexpr int NET_RESULT_TIMEOUT = 601;
 constexpr int NET_RESULT_CANCELLED = 604;
 constexpr int NET_RESULT_CONNECTION_LOST = 605;
 constexpr int NET_RESULT_QUITTING = 606;
+// Host only, never shown nor sent: a serve stopped because its puller may have given up.
+constexpr int NET_RESULT_GIVEN_UP = 607;
 constexpr int NET_TIMEOUT_DEFAULT = 15;
 constexpr int NET_TIMEOUT_MIN = 10;
 constexpr int NET_TIMEOUT_MAX = 90;
@@ -44,25 +46,44 @@ bool PullAwaitedFrom(const NetEndpoint* endpoint);
 // host's operation crossing its own, each waiting for its answer). Everything else waits for the
 // wait's end; behind it the wait still reads what it takes in (TransportIdle).
 bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type);
-// Handles the awaited connection's stored message inside a wait on it; returns the milliseconds
-// spent meanwhile waiting on other connections (a unit operation's answers from the other
-// players, their room for a chat passed on). Only that time is given back to the awaited
-// connection: the rest (a chat shown, a sound played) is its own, and only what a wait awaits
-// moves its deadline.
-std::uint32_t HandleAwaitedMessage(const NetEndpoint* awaited);
+// Handles the awaited connection's stored message inside a wait on it. The time spent meanwhile
+// waiting on other connections (a unit operation's answers from the other players, their room
+// for a chat passed on) is given back to the awaited connection's account; the rest (a chat
+// shown, a sound played) is its own, and only what a wait awaits moves its deadline.
+void HandleAwaitedMessage(NetEndpoint* awaited);
 
-// A transfer with one connection (the host's pull of its orders, its pull of the host's
-// situation) holds the host this many time-outs at most in all, however the connection paces
+// The account of a connection's time. A transfer with one connection (the host's pull of its
+// orders, its pull of the host's situation, its answer to an operation passed on) holds the host
+// this many time-outs of the connection's own time at most in all, however the connection paces
 // its answers; every wait on it ends with NET_RESULT_TIMEOUT once that has passed, and the
 // transfer's owner drops the connection. Transfers with the same connection may nest: the
-// outermost one's end holds.
+// outermost one's start holds. The connection's own time is the network clock less the time
+// the umpire held the host (a question, a drag, any window served in a wait step) and less the
+// time spent waiting on other connections on its behalf: neither is charged to the bound nor to
+// any wait's time-out, and nothing the connection sends restarts or extends the bound.
 constexpr int kTimeOutsPerTransfer = 3;
 void BeginBoundedTransfer(NetEndpoint* endpoint);
 void EndBoundedTransfer(NetEndpoint* endpoint);
-// A transfer begun again from now (the player asked to pull again after the umpire held the host):
-// the time the host was held is not the connection's.
-void RestartBoundedTransfer(NetEndpoint* endpoint);
 bool TransferBoundPassed(const NetEndpoint* endpoint);
+// The connection's own clock in milliseconds (the network clock alone without a connection, less
+// the umpire's holds on the host).
+std::uint32_t OwnClockMs(const NetEndpoint* endpoint);
+// Milliseconds the umpire has held the host in all (wait steps that served an event of his).
+extern std::uint32_t g_umpireHeldMs;
+// Host: a request of the connection for this computer's data was read now: the connection's own
+// wait for the answer runs from here.
+void NoteRequestRead(NetEndpoint* endpoint);
+// Host: the connection was sent a situation header naming the time-out it waits with from now.
+void NoteTimeOutTold(NetEndpoint* endpoint, int seconds);
+// Host: whether the connection's wait for what it asked last may have given up while the umpire
+// held the host (judged by the time-out the connection was last told, the default before any
+// header). A serve for it then stops (NET_RESULT_GIVEN_UP) and its pull is asked for again from
+// its start; the connection's own time goes on being counted.
+bool PullerMayHaveGivenUp(const NetEndpoint* endpoint);
+// Whether a serve for the connection stopped because it may have given up; clears the mark.
+bool TakeGivenUp(NetEndpoint* endpoint);
+// A serve's send or wait for a puller that may have given up: marks it and tells so.
+bool ServeGivenUp(NetEndpoint* endpoint);
 // Sends once room is granted: 0, a NET_RESULT code or a NET_ERR code. A reply from a message
 // handler to the connection it is being handed is held instead (HoldReply): nothing waits there.
 int SendWithRetry(NetEndpoint* endpoint, const void* data, std::uint32_t length);

@@ -58,9 +58,19 @@ struct NetEndpoint {
   std::uint8_t pullsAwaited = 0;
   std::uint8_t repliesAwaited = 0;
   std::uint8_t creditAwaited = 0;  // a send to it waits for its credit
-  // A transfer with it runs (BeginBoundedTransfer): every wait on it ends by transferEndsBy.
+  // The account of its time (net_waits.cpp): the transfers with it that run
+  // (BeginBoundedTransfer) and its own clock when the outermost began; the time spent waiting on
+  // other connections on its behalf; when its last request for this computer's data was read and
+  // the umpire's holds then; the time-out it was last told in a situation header (the default
+  // before any); whether a serve for it stopped because it may have given up.
   std::uint8_t transfersBounded = 0;
-  std::uint32_t transferEndsBy = 0;  // whole seconds of the network clock
+  std::uint32_t transferBeganOwnMs = 0;
+  std::uint32_t othersMs = 0;
+  bool requestRead = false;
+  std::uint32_t requestReadMs = 0;
+  std::uint32_t heldAtRequestMs = 0;
+  std::uint8_t toldTimeout = 15;
+  bool gaveUp = false;
   std::uint32_t peerAddress = 0;  // the other end, for what the host shows of a connection
   std::uint16_t peerPort = 0;
   std::unique_ptr<std::uint8_t[]> sendBuffer;

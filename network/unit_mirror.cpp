@@ -49,7 +49,10 @@ int SendAndAwaitDone(NetEndpoint* endpoint, const std::uint8_t message[NET_UNIT_
   if (result != 0) return result;
   g_ackReceived = 0;
   g_unitOpReply = NET_MSG_UNIT_OPERATION_FAILED;
+  // The answer is a transfer with that player: its account counts the player's own time only.
+  BeginBoundedTransfer(endpoint);
   result = WaitForReply(&g_ackReceived, g_netTimeout, endpoint);
+  EndBoundedTransfer(endpoint);
   g_ackReceived = 0;
   if (result == 0 && g_unitOpReply != NET_MSG_UNIT_OPERATION_DONE) result = 1;
   return result;

@@ -248,10 +248,14 @@ class RecordingPresenter : public CombatPresenter {
 // A host whose wait steps serve the raw peers, and whose accept dialog answers as told.
 class ScriptedHost : public NullCombatHost {
  public:
+  // A step whose onWait sets umpireEvent served an event of the umpire's (a question he left
+  // open): its time is his, not a player's.
   bool ServeNetworkWaitEvent() override {
+    umpireEvent = false;
     if (onWait) onWait();
-    return false;
+    return umpireEvent;
   }
+  bool umpireEvent = false;
   int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord&, const JoinRecord&,
                         int* sendUpdate) override {
     asked.push_back(mask);

@@ -22,6 +22,7 @@
 #include "gamedata/reference_fixups.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "net_test_support.h"
 #include "network/net_blocks.h"
@@ -67,6 +68,9 @@ struct PullingPeer {
   // Each answer (an acknowledgement, a request) goes this many of the host's wait steps late.
   int paceSteps = 0;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> due;
+  // It asks for the header twice at once, at once, and goes no further than the header (a
+  // hostile player's way to have a request of its own wait).
+  bool asksTwice = false;
 
   void Send(const std::vector<std::uint8_t>& bytes) {
     if (paceSteps == 0) {
@@ -99,6 +103,7 @@ struct PullingPeer {
           if (!acknowledges || gaveUp) return;
           if (type == NET_MSG_HEADER) {
             Send(Short(NET_MSG_ACK));
+            if (asksTwice) return;  // it holds the host by its asking alone
             SituationHeader h{};
             DecodeSituationHeader(payload.data(), payload.size(), &h);
             const struct {
@@ -129,7 +134,13 @@ struct PullingPeer {
         ms);
     if (fetched && !asked && holdSteps-- <= 0) {
       asked = true;
-      Ask(NET_MSG_REQUEST_HEADER);
+      if (asksTwice) {
+        std::vector<std::uint8_t> ask = Short(NET_MSG_REQUEST_HEADER);
+        ask.insert(ask.end(), ask.begin(), ask.end());
+        peer.Send(ask);
+      } else {
+        Ask(NET_MSG_REQUEST_HEADER);
+      }
     }
   }
   void AskNext() {
@@ -1374,9 +1385,13 @@ std::uint32_t VirtualClock() {
 // The host pulls Pat's orders, updates Pat, or waits for Pat's answer to an operation it passes
 // on, while Pat chats (each chat takes the host 300 ms to show), sends sounds (each plays for
 // 300 ms) instead of answering, or answers each request and acknowledgement just inside the
-// time-out. Only what the host awaits moves its deadline, and
-// the whole transfer holds it a bounded number of time-outs: Pat is dropped, within one time-out
-// of its last answer, and within that bound in all, counted on the network clock.
+// time-out; or, updated, asks for its header twice at once each time it is asked to pull and
+// acknowledges it at the last moment, with or without the umpire holding the host first past the
+// time-out a new player waits with.
+// Only what the host awaits moves its deadline, nothing Pat sends gives it new time, and the
+// whole transfer holds the host a bounded number of Pat's own time-outs: Pat is dropped, within
+// one time-out of its last answer, and within that bound and the umpire's hold in all, counted
+// on the network clock.
 TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChats) {
   const auto root = std::filesystem::temp_directory_path() /
                     ("korvan_stalled_sounds_" + std::to_string(::getpid()));
@@ -1395,17 +1410,22 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
   const std::uint32_t talkMs = 3 * kTimeOutsPerTransfer * timeoutMs;
   const int lateSteps = int(timeoutMs * 9 / 10 / 50);
   const char* const waits[] = {"a collection", "an update", "a forwarded operation's answer"};
-  const char* const ways[] = {"chats", "sends sounds", "answers at the last moment"};
+  const char* const ways[] = {"chats", "sends sounds", "answers at the last moment",
+                              "asks twice and answers at the last moment",
+                              "asks twice and answers at the last moment after a question"};
   for (const char* wait : waits) {
     for (const char* way : ways) {
       // One answer just inside the time-out is an answer in time.
       if (wait == waits[2] && way == ways[2]) continue;
+      const bool twice = way == ways[3] || way == ways[4];
+      if (twice && wait != waits[1]) continue;
+      const std::uint32_t holdMs = way == ways[4] ? (NET_TIMEOUT_DEFAULT + 1) * 1000u : 0;
       SCOPED_TRACE(std::string(wait) + ", Pat " + way);
       NetPlayer* pat = Join(1, 1, "Pat");
       ASSERT_NE(pat, nullptr);
       RawPeer& peer = *peers_.back();
       presenter_.disconnected.clear();
-      const bool talks = way != ways[2];
+      const bool talks = way == ways[0] || way == ways[1];
       const std::vector<std::uint8_t> talk = way == ways[0] ? ChatFrame(1, "Pat: wait") : [] {
         std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
         m[0] = NET_MSG_PLAY_SOUND;
@@ -1436,10 +1456,20 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
       PullingPeer puller{peer};
       puller.paceSteps = talks ? 0 : lateSteps;
       puller.holdSteps = talks ? 1 << 30 : 0;
+      puller.asksTwice = twice;
       const bool update = wait == waits[1];
+      bool questioned = false;
       host().onWait = [&] {
+        if (holdMs != 0 && !questioned && puller.fetched) {
+          // The umpire's question rests a time-out.
+          questioned = true;
+          g_virtualMs += holdMs;
+          host().umpireEvent = true;
+        }
         g_virtualMs += 50;
         if (talks && g_virtualMs - start < talkMs) peer.Send(talk);
+        // However the host answers, Pat stops at last, so that a host without a bound ends.
+        if (g_virtualMs - start > 10 * talkMs) return;
         if (update) {
           const std::size_t before = puller.due.size();
           puller.Serve();
@@ -1467,7 +1497,7 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
       EXPECT_FALSE(IsListedPlayer(pat)) << "Pat is dropped";
       EXPECT_EQ(presenter_.disconnected,
                 (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
-      EXPECT_LE(held, (std::uint32_t(kTimeOutsPerTransfer) + 1) * timeoutMs + 1000)
+      EXPECT_LE(held, (std::uint32_t(kTimeOutsPerTransfer) + 1) * timeoutMs + 1000 + holdMs)
           << "held " << held << " ms of the network clock";
       if (talks) {
         // One time-out, its last whole second, and the chat or sound under way when it passed.
@@ -1508,51 +1538,225 @@ class ClockAhead {
 
 }  // namespace
 
-// The umpire leaves the cancel question open for two time-outs while Pat pulls its update, and
-// answers No. Pat's own wait for what it asked meanwhile has given up (its seat shows the failed
-// pull): the host answers nothing of that request, asks Pat to pull again, and Pat's update
-// completes; nobody is dropped or listed. The same whether the question held the host while it
-// waited for Pat's next request or, inside a serve, for Pat's acknowledgement.
+// The umpire leaves the cancel question open while Pat's transfer runs, and answers No; or, in
+// the last rows, the other players each answer a unit operation of Pat's passed on to them just
+// inside the time-out. The table runs over the points where the question opens (before Pat's
+// fetch is answered, while the host waits for Pat's next request, inside the header's
+// acknowledgement, inside the first block's acknowledgement of a units list of two blocks, while
+// a collection waits for Pat's header, while Pat's own unit operation is passed on to the
+// others), the hold's length (under a time-out; past a lower time-out Pat was told but under the
+// host's; two; four: past the transfer's three) and the
+// time-out Pat itself uses (the host's, which a first update told it, or a lower one it was told
+// before the umpire raised the host's). Neither the umpire's hold nor the others' time is Pat's:
+// Pat is never dropped or listed and its transfer completes with its data. Where Pat's own wait
+// gave up meanwhile (its seat shows the failed pull), the host serves nothing more of what Pat
+// asked, asks Pat to pull again, and the update completes.
 TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
-  NetPlayer* pat = Join(1, 1, "Pat");
-  ASSERT_NE(pat, nullptr);
-  const struct Case {
+  // The others a unit operation of Pat's is passed on to.
+  for (int pin = 2; pin <= 5; ++pin) ASSERT_NE(Join(pin, pin, "Other"), nullptr);
+  NetPlayer* pat = nullptr;
+  // A unit of a second force: the units list goes in two blocks.
+  auto* red = new UnitRecord{};
+  red->force = 2;
+  red->unitId = 9;
+  red->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[2].units) = red;
+  // Pat's tower, for its unit operation.
+  auto* patsTower = new UnitRecord{};
+  patsTower->force = 1;
+  patsTower->pin = patsTower->originPin = 1;
+  patsTower->unitId = 3;
+  patsTower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = patsTower;
+  g_allowManualOrders = 1;
+  ClockAhead clock;
+  enum class At {
+    kFetch,
+    kNextRequest,
+    kHeaderAck,
+    kFirstBlockAck,
+    kCollectionHeader,
+    kOwnOperation,
+    kOthersStall
+  };
+  const struct Point {
     const char* what;
-    bool inServe;
-  } cases[] = {{"while the host waits for Pat's next request", false},
-               {"while a serve waits for Pat's acknowledgement", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClockAhead clock;
-    PullingPeer puller{Peer(0)};
-    bool held = false;
-    host().onWait = [&] {
-      if (held || ReplyAwaitedFrom(pat->endpoint) != c.inServe) {
-        puller.Serve();
-        return;
+    At at;
+  } points[] = {{"before Pat's fetch is answered", At::kFetch},
+                {"while the host waits for Pat's next request", At::kNextRequest},
+                {"inside the header's acknowledgement", At::kHeaderAck},
+                {"inside the first block's acknowledgement of two", At::kFirstBlockAck},
+                {"while a collection waits for Pat's header", At::kCollectionHeader},
+                {"while Pat's unit operation is passed on", At::kOwnOperation},
+                {"the others each answer Pat's operation just in time", At::kOthersStall}};
+  const struct Hold {
+    const char* what;
+    std::uint32_t tenths;  // of the host's time-out
+  } holds[] = {{"under a time-out", 4},
+               {"past a lower time-out of Pat's, under the host's", 6},
+               {"two time-outs", 20},
+               {"four time-outs", 40}};
+  for (const Point& point : points) {
+    for (const bool lower : {false, true}) {
+      for (const Hold& hold : holds) {
+        if (point.at == At::kOthersStall && hold.tenths != holds[0].tenths) continue;
+        SCOPED_TRACE(std::string(point.what) + ", held " + hold.what +
+                     (lower ? ", Pat told a lower time-out" : ", Pat told the host's"));
+        // Pat (again, when a row before dropped it).
+        if (pat == nullptr || !IsListedPlayer(pat)) {
+          pat = Join(1, 1, "Pat");
+          ASSERT_NE(pat, nullptr);
+        }
+        RawPeer& patsPeer = *peers_.back();
+        // Every player gives the host the whole of its buffer again: the rows send much.
+        const auto giveRoom = [&] {
+          for (auto& peer : peers_) peer->Send(Frame(FRAME_CREDIT, NET_BUFFER_SIZE));
+          ASSERT_TRUE(fixture_->IdleUntil(
+              [pat] { return pat->endpoint->sendCredit == NET_BUFFER_SIZE; }));
+        };
+        giveRoom();
+        g_netTimeout = 2;
+        const bool operation = point.at == At::kOwnOperation || point.at == At::kOthersStall;
+        // A first update tells Pat the host's time-out.
+        {
+          PullingPeer first{patsPeer};
+          host().onWait = [&] { first.Serve(); };
+          ASSERT_EQ(SendSituationUpdate(pat), 0);
+          host().onWait = nullptr;
+          ASSERT_TRUE(first.DoneAfterItsPull());
+        }
+        giveRoom();
+        const std::uint32_t toldMs = std::uint32_t(g_netTimeout) * 1000;
+        if (lower) g_netTimeout = 4;
+        const std::uint32_t holdMs = std::uint32_t(g_netTimeout) * 100 * hold.tenths;
+        presenter_.disconnected.clear();
+        host().listed.clear();
+        PullingPeer puller{patsPeer};
+        bool held = false;
+        bool patGaveUp = false;
+        // The umpire's question: it rests holdMs of the network clock, and Pat's own wait gives
+        // up meanwhile when that passes the time-out Pat uses: the one it was told, until this
+        // update's header tells it the host's.
+        const auto question = [&] {
+          held = true;
+          clock.Add(holdMs);
+          host().umpireEvent = true;
+          const std::uint32_t patsMs = CountOf(puller.types, NET_MSG_HEADER) != 0
+                                           ? std::uint32_t(g_netTimeout) * 1000
+                                           : toldMs;
+          if (holdMs < patsMs) return;
+          if (operation) {
+            // Pat's wait for its operation's answer gave up: its seat made the operation itself
+            // and goes on with its pull.
+            puller.holdSteps = 0;
+          } else {
+            patGaveUp = puller.gaveUp = true;
+          }
+        };
+        // Its steps read what Pat sends meanwhile and rest once a request is stored.
+        const auto readWhilePatAsks = [&] {
+          for (int i = 0; i < 400 && g_pendingMessageType == 0; ++i) {
+            puller.Serve(5);
+            TransportIdle();
+          }
+          EXPECT_TRUE(RequestsHostData(g_pendingMessageType)) << int(g_pendingMessageType);
+        };
+        bool towed = false;
+        if (operation) {
+          // Pat asks for its header only once its operation is answered (or its wait for the
+          // answer has given up).
+          puller.holdSteps = 1 << 30;
+          puller.onMessage = [&](std::uint8_t type) {
+            if (type == NET_MSG_UNIT_OPERATION_DONE || type == NET_MSG_UNIT_OPERATION_FAILED)
+              puller.holdSteps = 0;
+          };
+        }
+        if (point.at == At::kFirstBlockAck) {
+          // The question opens as the first units block reaches Pat, before its acknowledgement
+          // reaches the host.
+          puller.onMessage = [&](std::uint8_t type) {
+            if (type == NET_MSG_UNITS_BLOCK && !held) question();
+          };
+        }
+        // The others answer an operation passed on to them: at the first, the umpire's question
+        // opens; or each answers just inside the time-out.
+        const auto others = [&] {
+          for (std::size_t i = 0; i < 4; ++i)
+            Peer(i).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+              if (m[0] != NET_MSG_UNIT_OPERATION) return;
+              if (point.at == At::kOthersStall) {
+                clock.Add(std::uint32_t(g_netTimeout) * 900);
+              } else if (!held) {
+                question();
+              }
+              Peer(i).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+            });
+        };
+        if (point.at == At::kCollectionHeader) {
+          bool answered = false;
+          host().onWait = [&] {
+            patsPeer.ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+              if (m[0] == NET_MSG_REQUEST_HEADER) {
+                // Pat answers during the question.
+                patsPeer.Send(DataFrame(PlayerHeader(SECTION_UNITS)));
+                for (int i = 0; i < 400 && g_headerReceived == 0; ++i) {
+                  TransportIdle();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                question();
+              } else if (m[0] == NET_MSG_REQUEST_UNITS) {
+                patsPeer.Send(DataFrame(BlockOfPin1(NET_BLOCK_UNITS, 3)));
+                answered = true;
+              }
+            });
+          };
+          EXPECT_EQ(ReceivePlayerOrders(pat), 0);
+          host().onWait = nullptr;
+          EXPECT_TRUE(answered);
+          const UnitRecord* seven = FindUnitById(7);
+          ASSERT_NE(seven, nullptr) << "Pat's unit arrived";
+          EXPECT_EQ(seven->facing, 3);
+        } else {
+          host().onWait = [&] {
+            if (operation && puller.fetched && !towed) {
+              towed = true;
+              patsPeer.Send(TowFrame(1, 3, 1));
+            }
+            others();
+            const bool awaitsReply = ReplyAwaitedFrom(pat->endpoint);
+            const bool now = !held && ((point.at == At::kFetch && !awaitsReply) ||
+                                       (point.at == At::kNextRequest && !awaitsReply &&
+                                        CountOf(puller.types, NET_MSG_HEADER) != 0) ||
+                                       (point.at == At::kHeaderAck && awaitsReply));
+            if (!now) {
+              puller.Serve();
+              return;
+            }
+            readWhilePatAsks();
+            question();
+          };
+          EXPECT_EQ(SendSituationUpdate(pat), 0);
+          host().onWait = nullptr;
+          EXPECT_TRUE(puller.DoneAfterItsPull()) << "the update completed";
+          EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+          // Only the block that reached Pat as the question opened came before it gave up.
+          const int servedBefore = point.at == At::kFirstBlockAck && patGaveUp ? 1 : 0;
+          EXPECT_EQ(puller.servedAfterGivingUp, servedBefore) << "the request given up was served";
+          if (patGaveUp) EXPECT_GE(puller.fetches, 2) << "asked to pull again";
+        }
+        if (point.at != At::kOthersStall) EXPECT_TRUE(held);
+        EXPECT_EQ(host().listed, std::vector<std::string>{});
+        EXPECT_EQ(presenter_.disconnected, std::vector<std::string>{});
+        EXPECT_TRUE(IsListedPlayer(pat));
+        EXPECT_EQ(fixture_->Players(), 5);
+        for (auto& peer : peers_) peer->Serve();
+        fixture_->IdleFor(5);
+        g_pendingMessageType = 0;
+        if (::testing::Test::HasFatalFailure()) break;
       }
-      held = true;
-      // The question's own steps read what Pat asks meanwhile and rest once it is stored; the
-      // umpire answers two time-outs later.
-      for (int i = 0; i < 400 && g_pendingMessageType == 0; ++i) {
-        puller.Serve(5);
-        TransportIdle();
-      }
-      EXPECT_TRUE(RequestsHostData(g_pendingMessageType)) << int(g_pendingMessageType);
-      clock.Add(2 * std::uint32_t(g_netTimeout) * 1000);
-      puller.gaveUp = true;
-    };
-    EXPECT_EQ(SendSituationUpdate(pat), 0);
-    host().onWait = nullptr;
-    EXPECT_TRUE(held);
-    EXPECT_EQ(puller.servedAfterGivingUp, 0) << "the request given up was served";
-    EXPECT_EQ(puller.fetches, 2) << "asked to pull again";
-    EXPECT_TRUE(puller.DoneAfterItsPull());
-    EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
-    EXPECT_EQ(host().listed, std::vector<std::string>{});
-    EXPECT_EQ(presenter_.disconnected, std::vector<std::string>{});
-    EXPECT_EQ(fixture_->Players(), 1);
+    }
   }
+  g_allowManualOrders = 0;
 }
 
 // The accept dialog rests for two time-outs with Pat's tow waiting: Pat's own wait for the answer
