@@ -78,37 +78,6 @@ class OrdersMenu : public OrdersLoopTest {
     return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
   }
 
-  // A click on the menu's title in the bar, then one on its item (positions from 0, separators
-  // counted), as a player chooses a command; then the rest of the script.
-  void ChooseMenuItem(const std::string& title, int item, const std::function<void()>& rest) {
-    const pf::Window w = g_mainWindow->window;
-    const pf::Menu bar = pf::GetMenu(w);
-    int position = -1;
-    for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
-      if (pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition) == title) position = i;
-    }
-    ASSERT_GE(position, 0) << title;
-    const int y = pf::GetClientScreenRect(w).top - 10;
-    pf::Point at{-1, y};
-    for (int x = pf::GetWindowRect(w).left; x < pf::GetWindowRect(w).right && at.x < 0; ++x) {
-      const pf::MenuHit h = pf::MenuHitTest(w, {x, y});
-      if (h.title && h.position == position) at.x = x + 8;
-    }
-    ASSERT_GE(at.x, 0) << title;
-    script().Click(at.x, at.y);
-    script().Call([this, w, bar, position, item, at, rest] {
-      for (int v = at.y + 10; v < at.y + 600; ++v) {
-        const pf::MenuHit h = pf::MenuHitTest(w, {at.x + 10, v});
-        if (!h.title && h.menu == pf::GetSubMenu(bar, position) && h.position == item) {
-          script().Click(at.x + 10, v);
-          rest();
-          return;
-        }
-      }
-      ADD_FAILURE() << "no item " << item << " at " << at.x << "," << at.y;
-    });
-  }
-
   bool Played(const std::string& id) const {
     for (const auto& e : audio_->Played()) {
       if (e.name.find(id) != std::string::npos) return true;
