@@ -19,11 +19,11 @@ void UpdateMenusForState();
 
 struct PortRecord;
 
-// Held by every window that takes all input while it is open (inside every MenusHeldGreyed below,
-// and by every alert, whether or not it greys the bar, and the file error box): the Game Replay window, which floats over
-// every other window, is hidden for as long as it lives, so that it covers no part of the window
-// and takes none of its clicks; at its end the replay window is shown again when it found it
-// shown. So holds nest.
+// Held by every window that takes all input while it is open (inside every MenusHeldGreyed
+// below, by every alert, whether or not it greys the bar, and by the file error box): the Game
+// Replay window, which floats over every other window, is hidden for as long as it lives, so
+// that it covers no part of the window and takes none of its clicks; at its end the replay
+// window is shown again when it found it shown. So holds nest.
 class ReplayWindowHidden {
  public:
   ReplayWindowHidden();
