@@ -231,6 +231,44 @@ TEST_F(FileDialogTest, FoldersShowWithSlashesAndTheNameFieldIsADesktopField) {
   EXPECT_STREQ(choice.spec.name, "Map101c.dat");
 }
 
+// A folder reached by a typed path with "." and ".." steps is shown tidied, and a name typed
+// next is looked for in the folder shown: after "Maps/../Auto Saves" a player reads
+// ".../Auto Saves/", and "../Maps/Map101c.dat" typed there opens the map.
+TEST_F(FileDialogTest, ATypedPathWithDotStepsShowsItsFolderTidied) {
+  fs::create_directories(root_ / "Auto Saves");
+  const std::string root = root_.string() + "/";
+  const std::string parent = root_.parent_path().string() + "/";
+  struct Case {
+    const char* typed;     // a folder typed first
+    std::string shown;     // the folder field then
+    const char* opened;    // a name typed next; empty: Cancel
+    const char* inFolder;  // the chosen file's folder, after the root
+  } cases[] = {
+      {"Maps/../Auto Saves", root + "Auto Saves/", "../Maps/Map101c.dat", "Maps\\"},
+      {"Maps/./../Maps/", root + "Maps/", "Map101c.dat", "Maps\\"},
+      {"./Maps/..", root, "one.kvn", ""},
+      {"Maps/../../", parent, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(pf::SetCurrentFolder(Root()));
+    char folder[256] = {};
+    script().TypeText(std::string(c.typed) + "\n");
+    script().Call([&] { GetItemText(Front(), 10, 0, folder); });
+    if (*c.opened == '\0') {
+      ClickCancel();
+    } else {
+      script().TypeText(std::string(c.opened) + "\n");
+    }
+    FileChoice choice;
+    ChooseFileToOpen(OPEN_TERRAIN_MAP, nullptr, &choice);
+    EXPECT_EQ(std::string(folder), c.shown);
+    if (*c.opened == '\0') continue;
+    ASSERT_EQ(choice.chosen, 1);
+    EXPECT_EQ(std::string(choice.spec.folder), Root() + c.inFolder);
+  }
+}
+
 TEST_F(FileDialogTest, FilterBoxCyclesAndEscapeCancels) {
   std::vector<std::string> first;
   std::vector<std::string> second;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/folders.h"
 #include "toolbox/colors.h"
@@ -63,6 +65,33 @@ std::string WithSlashes(std::string path) {
   return path;
 }
 
+// A path with its "." and ".." steps taken out, as the player expects to read it: the folder
+// shown and the folder a typed name is looked in are the same. Steps are taken by name, the way
+// the player typed them; ".." at the root stays at the root.
+std::string TidyPath(const std::string& path) {
+  std::vector<std::string> steps;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t cut = path.find('\\', pos);
+    if (cut == std::string::npos) cut = path.size();
+    std::string step = path.substr(pos, cut - pos);
+    if (step == "..") {
+      if (!steps.empty() && steps.back() != "..") {
+        steps.pop_back();
+      } else if (path.empty() || path[0] != '\\') {
+        steps.push_back(step);  // a relative path keeps what it cannot resolve
+      }
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    pos = cut + 1;
+  }
+  std::string tidy = !path.empty() && path[0] == '\\' ? "\\" : "";
+  for (std::size_t i = 0; i < steps.size(); ++i) tidy += (i ? "\\" : "") + steps[i];
+  if (!path.empty() && path.back() == '\\' && !steps.empty()) tidy += '\\';
+  return tidy;
+}
+
 std::string ParentFolder(const std::string& folder) {
   if (folder.size() <= 1) return folder;
   std::size_t cut = folder.find_last_of('\\', folder.size() - 2);
@@ -81,6 +110,7 @@ class FileDialog {
     folder_ =
         spec.initialFolder.empty() ? pf::CurrentFolder() : WithBackslashes(spec.initialFolder);
     if (folder_.empty() || folder_.back() != '\\') folder_ += '\\';
+    folder_ = TidyPath(folder_);
     if (!pf::FolderExists(folder_)) folder_ = pf::CurrentFolder();
     filter_ = spec.filterIndex;
     if (filter_ < 1 || filter_ > int(spec.filters.size())) filter_ = 1;
@@ -180,6 +210,7 @@ class FileDialog {
   void Enter(const std::string& folder) {
     folder_ = folder;
     if (folder_.back() != '\\') folder_ += '\\';
+    folder_ = TidyPath(folder_);
     Refill();
     // Typing goes on into the name field of the new folder.
     FocusDialogItem(dialog_, kIdName, 0);
@@ -218,7 +249,7 @@ class FileDialog {
       Refill();
       return 0;
     }
-    std::string path = typed[0] == '\\' ? typed : folder_ + typed;
+    std::string path = TidyPath(typed[0] == '\\' ? typed : folder_ + typed);
     if (typed == "..") {
       Enter(ParentFolder(folder_));
       return 0;
