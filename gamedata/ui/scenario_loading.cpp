@@ -20,7 +20,17 @@ namespace {
 
 constexpr int kNotCompatibleSound = 13071;
 
-// The module reader's reason, which speaks of PE modules and resources, in a player's words.
+// The refusal of a scenario file the game cannot play: the file, and what in it is wrong (empty
+// for a scenario not made for this version).
+void ShowScenarioRefusal(const char* path, const std::string& why) {
+  SetCursorShape(CURSOR_ARROW);
+  const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
+                           pf::HostPath(path) + (why.empty() ? "." : ": " + why + ".");
+  ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
+}
+
+}  // namespace
+
 std::string ScenarioRefusalReason(const std::string& why) {
   const auto has = [&why](const char* part) { return why.find(part) != std::string::npos; };
   if (has("not a regular file")) return "it is not a regular file";
@@ -34,17 +44,6 @@ std::string ScenarioRefusalReason(const std::string& why) {
   if (why.rfind("cannot read", 0) == 0) return "it cannot be read";
   return "the file is not a scenario or it is damaged";
 }
-
-// The refusal of a scenario file the game cannot play: the file, and what in it is wrong (empty
-// for a scenario not made for this version).
-void ShowScenarioRefusal(const char* path, const std::string& why) {
-  SetCursorShape(CURSOR_ARROW);
-  const std::string text = std::string(SCENARIO_NOT_COMPATIBLE_TEXT) + ". " +
-                           pf::HostPath(path) + (why.empty() ? "." : ": " + why + ".");
-  ShowAlert(0, 0, 0, 0, kNotCompatibleSound, 0, 0, text.c_str());
-}
-
-}  // namespace
 
 void LoadScenario(int useLast) {
   if (useLast == 0) {

@@ -7,6 +7,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
+#include "gamedata/ui/scenario_loading.h"
 #include "platform/files.h"
 #include "platform/pe_module.h"
 #include "reports/ui/text_lines_export.h"
@@ -36,10 +37,12 @@ void AddButton(PortRecord* d, int id, int textId, int left, int right) {
   AddDialogItem(d, 1, &r, LoadTextString(textId).c_str(), 0, 0, 1, 0, ITEM_PUSH_BUTTON, id, 0, 10);
 }
 
-// Says which scenario file cannot be reviewed and why.
+// Says which scenario file cannot be reviewed and why, in the words the game's refusal to load
+// the same file uses.
 void ScenarioAlert(const FileSpec& spec, const std::string& why) {
   const std::string name(spec.name, strnlen(spec.name, sizeof spec.name));
-  const std::string text = name + ".  The scenario cannot be reviewed: " + why;
+  const std::string text =
+      name + ".  The scenario cannot be reviewed: " + ScenarioRefusalReason(why) + ".";
   ShowAlert(0, 1, 0, 0, 13071, 0, 0, text.c_str());
 }
 

@@ -261,14 +261,23 @@ TEST(TextLines, EveryRowEndsWithCrLfEvenNear255Characters) {
   EXPECT_EQ(ListRowsAsText(nullptr), "");
 }
 
-// A scenario that cannot be reviewed is named with the reason; the review ends with nothing
-// chosen and the screen it came from.
+// A scenario that cannot be reviewed is named with the reason, in the words the game's other
+// file refusals use (never the module reader's own); the review ends with nothing chosen and
+// the screen it came from.
 TEST_F(InformationScreens, ADamagedScenarioIsNamedWithTheReason) {
   std::ofstream(root_ / "_Battles" / "Broken.sce", std::ios::binary) << "MZ but nothing more";
+  fs::copy_file(KORVAN_PROGRAM_MODULE, root_ / "_Battles" / "Cut.sce");
+  fs::resize_file(root_ / "_Battles" / "Cut.sce", 700);
+  std::ofstream(root_ / "_Battles" / "Huge.sce", std::ios::binary) << "MZ";
+  fs::resize_file(root_ / "_Battles" / "Huge.sce", 65u << 20);  // sparse: nothing is written
   struct Case {
     const char* name;
     const char* reason;
-  } cases[] = {{"Broken.sce", "not a PE module"}};
+  } cases[] = {
+      {"Broken.sce", "the file is not a scenario or it is damaged."},
+      {"Cut.sce", "the file is not a scenario or it is damaged."},
+      {"Huge.sce", "it is larger than 64 MB, more than any scenario holds."},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string shown;
@@ -282,10 +291,9 @@ TEST_F(InformationScreens, ADamagedScenarioIsNamedWithTheReason) {
     ReviewedScenario reviewed;
     ReviewScenarios(nullptr, &reviewed);
     EXPECT_EQ(reviewed.chosen, 0);
-    EXPECT_NE(shown.find(std::string(c.name) + ".  The scenario cannot be reviewed: "),
-              std::string::npos)
-        << shown;
-    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_EQ(shown, std::string(c.name) + ".  The scenario cannot be reviewed: " + c.reason);
+    for (const char* inner : {"PE", "module", "header", "resource"})
+      EXPECT_EQ(shown.find(inner), std::string::npos) << shown;
     EXPECT_TRUE(script().ScriptExhausted());
   }
 }
