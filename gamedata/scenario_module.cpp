@@ -592,6 +592,8 @@ void ApplyOptions(bool hasOptions, const ScenarioOptions& o) {
     g_perGamePrefs.improvedOpforWarheads = w[7];
     g_perGamePrefs.firingUnitsAlwaysSpotted = w[8];
     g_perGamePrefs.noEnemyOobReports = w[9];
+    // Reserved: nothing reads it, but the preference file carries it from game to game.
+    g_prefs.reserved34 = 0;
   } else {
     g_perGamePrefs.maxNormalVisibility = 4000;
     g_perGamePrefs.maxThermalVisibility = 4000;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gamedata/le_bytes.h"
+#include "gamedata/preferences.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
 #include "scenario_fixture.h"
@@ -83,6 +84,20 @@ TEST_F(ScenarioFixture, SettingsAndSidesComeFromTheScenario) {
   EXPECT_EQ(ifv->position.v, 220);
   EXPECT_DOUBLE_EQ(ifv->nextActionTime, 3750.0);  // 1:02:30
   EXPECT_EQ(UnitAt(FORCE_RED, 0)->state, UNIT_FIXED_POSITION);
+}
+
+// The preference word at 34 is reserved: a scenario's options clear it, as they set the other
+// per-game words, and a scenario without options leaves it as it was.
+TEST_F(ScenarioFixture, OptionsClearTheReservedPreferenceWord) {
+  for (bool withOptions : {true, false}) {
+    SCOPED_TRACE(withOptions);
+    ModuleBuilder m = scntest::SmallScenario(scntest::kSampleMap);
+    if (withOptions) m.Add("SCN2", 1000, Words({0, 3000, 2000, 1, 0, 1, 0, 1, 0, 1}));
+    g_prefs.reserved34 = 7;
+    ASSERT_EQ(Load(m), 0) << error_;
+    EXPECT_EQ(g_prefs.reserved34, withOptions ? 0 : 7);
+  }
+  g_prefs.reserved34 = 0;
 }
 
 TEST_F(ScenarioFixture, OptionsAndRestrictedAreas) {
