@@ -11,6 +11,7 @@
 // Usage: korvan_unitdata <data folder> <output .rc> [<display order .cpp>]
 // With the third argument it also writes the reference lists' two display-order tables as a
 // source file of the engine.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -383,13 +384,33 @@ struct Weapon {
   std::vector<int> w;
 };
 
+// The maximum range word: below 100 it counts kilometres. A row writes a long reach as whole
+// kilometres ("24km"), any other as metres of at least 100, so that a short weapon's range can
+// never be read as kilometres.
+int MaxRangeWord(Row& r) {
+  const std::string* v = r.Get("max");
+  if (v == nullptr) Fail(r.where, "a weapon has a maximum range");
+  if (v->size() > 2 && v->compare(v->size() - 2, 2, "km") == 0) {
+    const int km = ToInt(r.where + " max", v->substr(0, v->size() - 2));
+    if (km < 1 || km > 99) Fail(r.where, "a maximum range in kilometres is 1km .. 99km");
+    return km;
+  }
+  const int metres = ToInt(r.where + " max", *v);
+  if (metres < 100) {
+    Fail(r.where,
+         "a maximum range below 100 m would be read as kilometres: give at least 100 "
+         "(metres), or write it as km for a long-range weapon");
+  }
+  return metres;
+}
+
 Weapon BuildWeapon(Row& r, NameTable& names) {
   Weapon x{r.id, true, std::vector<int>(kWeaponWords, 0)};
   std::vector<int>& w = x.w;
   w[0] = r.Int("prov");
   w[1] = names.IndexOf(r.name);
   w[2] = r.Int("min");
-  w[3] = r.Int("max");
+  w[3] = MaxRangeWord(r);
   if (const std::string* rows = r.Get("rows")) {
     std::vector<std::string> list = Split(*rows, ',');
     if (list.size() > 6) Fail(r.where, "at most six range rows");
@@ -483,9 +504,11 @@ void CheckListLine(const std::string& where, const std::string& nation, const st
 }
 
 // A weapon's range rows rise, stay within one signed word (-1 reaches 32500 m) and give hit
-// percentages a roll can meet.
-void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
-  int last = 0;
+// percentages a roll can meet. The hit chance is read between rows and is 0 beyond the last, so
+// rows reach the maximum range (or 32500 m, the farthest a row holds), and a weapon that has
+// rows has two at least: one alone gives a chance only at that very range.
+void CheckRangeRows(const std::string& where, const std::vector<int>& w, int maxMetres) {
+  int last = 0, count = 0;
   for (int row = 0; row < 6; ++row) {
     const int range = w[4 + 3 * row], hit = w[5 + 3 * row], pen = w[6 + 3 * row];
     if (range == 0 && hit == 0 && pen == 0) continue;
@@ -493,6 +516,11 @@ void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
     if (range < -1 || range > 32767 || metres <= last) Fail(where, "range rows must rise");
     if (hit < 0 || hit > 100 || pen < 0 || pen > 32767) Fail(where, "hit % or penetration");
     last = metres;
+    ++count;
+  }
+  if (count == 1) Fail(where, "a single range row gives a chance only at that very range");
+  if (count > 0 && last < std::min(maxMetres, 32500)) {
+    Fail(where, "the range rows stop short of the maximum range");
   }
 }
 
@@ -552,8 +580,8 @@ int main(int argc, char** argv) {
     }
     Weapon x = BuildWeapon(r, weaponNames);
     CheckListLine(r.where, r.nation, r.name, -1, x.w[63], false);
-    CheckRangeRows(r.where, x.w);
     const int maxMetres = x.w[3] < 100 ? x.w[3] * 1000 : x.w[3];
+    CheckRangeRows(r.where, x.w, maxMetres);
     if (x.w[3] <= 0 || x.w[2] < 0 || x.w[2] >= maxMetres) Fail(r.where, "min and max range");
     // Single-shot fire is the sniper's aimed shot: only sniper rifles have it, and all of them.
     const bool sniperRifle = r.name.rfind("Sniper Rifle", 0) == 0;
