@@ -99,4 +99,97 @@ TEST_F(WeaponShots, EveryArmedTypeStartsWithAnEngagementRangeItsWeaponHitsAt) {
   EXPECT_EQ(failures, "");
 }
 
+// A direct shot plays its weapon's sound, and what a player hears tells the kind of weapon:
+// weapons of one kind sound alike, of two kinds apart. A guided missile keeps its launch.
+TEST_F(WeaponShots, ADirectShotIsHeardAsItsKindOfWeapon) {
+  struct Shot {
+    int weapon;
+    const char* kind;
+  };
+  const Shot shots[] = {
+      {1001, "rifle"},
+      {1015, "rifle"},
+      {1270, "pistol"},
+      {1065, "shotgun"},
+      {1177, "submachine gun"},
+      {1010, "sniper rifle"},
+      {1005, "machine gun"},
+      {1019, "machine gun"},
+      {1006, "heavy machine gun"},
+      {1003, "autocannon"},
+      {1008, "autocannon"},
+      {1025, "anti-aircraft gun"},
+      {1007, "grenade launcher"},
+      {1201, "flamethrower"},
+      {1013, "rocket launcher"},
+      {1109, "rocket launcher"},
+      {1002, "tank gun"},
+      {1026, "tank gun"},
+      {1269, "naval gun"},
+      {1029, "mortar tube"},
+      {1031, "howitzer tube"},
+      {1032, "rocket salvo"},
+      {1011, "aircraft cannon"},
+      {1217, "jammer"},
+      {1004, "guided missile"},
+  };
+  std::map<std::string, int> soundOfKind;
+  std::map<int, std::string> kindOfSound;
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(testing::Message() << shot.weapon << " " << shot.kind);
+    const WeaponRecord* w = WeaponAt(shot.weapon - 1000);
+    ASSERT_NE(w, nullptr);
+    UnitRecord* firer = AddUnit(FORCE_BLUE, 1001, 100, 100);
+    UnitRecord* target = AddUnit(FORCE_RED, 1040, 100, 140);  // 400 m to the south
+    target->sortDistance = SquaredDistance(firer->position, target->position);
+    for (int16_t& v : g_gameRandomTable) v = 99;  // every shot misses
+    audio_->Clear();
+    FireWeapon((w->weaponFlags & WEAPON_AIR_DEFENCE) != 0 ? 1 : 0, w, firer, target, 0, 0);
+
+    ASSERT_FALSE(audio_->Played().empty()) << "the shot is silent";
+    const pf::RecordingAudioDevice::Entry& heard = audio_->Played().front();
+    EXPECT_EQ(heard.name, "WAVE " + std::to_string(w->soundId));
+    EXPECT_LT(heard.lengthMs, 1000u);
+    auto [kindIt, newKind] = soundOfKind.emplace(shot.kind, w->soundId);
+    EXPECT_EQ(kindIt->second, w->soundId) << "another " << shot.kind << " sounds otherwise";
+    auto [soundIt, newSound] = kindOfSound.emplace(w->soundId, shot.kind);
+    EXPECT_EQ(soundIt->second, shot.kind) << "sounds like a " << soundIt->second;
+  }
+  EXPECT_EQ(soundOfKind.at("guided missile"), MISSILE_SOUND_ID);
+}
+
+// The shots, listened to by their numbers: each short (half a second at most: a shot this seat
+// is shown plays to its end before the battle goes on), starting at once (heard as the fire line
+// is drawn), loud enough, never clipped, and all of them modest in size.
+TEST_F(WeaponShots, EveryShotIsShortPromptLoudAndUnclipped) {
+  std::set<int> sounds;
+  for (int i = 1; i <= g_weaponCount; ++i)
+    if (g_weapons[i].soundId != MISSILE_SOUND_ID) sounds.insert(g_weapons[i].soundId);
+  ASSERT_GE(sounds.size(), 20u) << "a sound for each kind of weapon";
+  std::size_t bytes = 0;
+  for (int id : sounds) {
+    SCOPED_TRACE(testing::Message() << "WAVE " << id);
+    const pf::ResourceData data = g_programModule->Find("WAVE", id);
+    ASSERT_TRUE(data);
+    pf::SoundClip clip;
+    std::string error;
+    ASSERT_TRUE(pf::ParseWave(data.data, data.size, &clip, &error)) << error;
+    ASSERT_EQ(clip.bitsPerSample, 16);
+    bytes += data.size;
+    int peak = 0, atLimit = 0;
+    std::size_t onset = clip.FrameCount();
+    for (std::size_t i = 0; i + 1 < clip.samples.size(); i += 2) {
+      const int v = std::abs(int(int16_t(clip.samples[i] | (clip.samples[i + 1] << 8))));
+      peak = std::max(peak, v);
+      atLimit += v >= 32000;  // the generator's full scale: a clipped wave sits there
+      if (v > 3276 && onset == clip.FrameCount()) onset = i / clip.FrameBytes();
+    }
+    EXPECT_LE(clip.DurationMs(), 500u);
+    EXPECT_LT(onset * 1000 / clip.sampleRate, 20u) << "starts late";
+    EXPECT_GT(peak, 16000) << "too quiet";
+    EXPECT_EQ(atLimit, 0) << "clipped";
+  }
+  EXPECT_LT(bytes, 320u * 1024) << "the shots' sounds take " << bytes << " bytes";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,15 @@ void AddEngineerRows(std::vector<TypeRow>&) {}
 
 // Weapons' ranges and the sounds of their shots.
 
+// Weapon ids some unit type carries in a slot.
+std::set<int> CarriedWeaponIds() {
+  std::set<int> ids;
+  for (int i = 1; i <= g_unitTypeCount; ++i)
+    for (const auto& slot : g_unitTypes[i].slots)
+      if (slot.weaponIndex > 0) ids.insert(1000 + slot.weaponIndex);
+  return ids;
+}
+
 int RowCount(const WeaponRecord& w) {
   int n = 0;
   for (const RangeRow& row : w.rangeTable)
@@ -80,6 +90,10 @@ int LastRowMeters(const WeaponRecord& w) {
   return n == 0 ? 0 : w.rangeTable[n - 1].range;
 }
 
+bool IsGuided(const WeaponRecord& w) {
+  return (w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0;
+}
+
 // The engineer stores: line charges and mine dispensers, spent by their own orders.
 bool IsEngineerStore(const WeaponRecord& w) {
   for (int id : {1135, 1138, 1175, 1176, 1162, 1163})
@@ -88,6 +102,18 @@ bool IsEngineerStore(const WeaponRecord& w) {
 }
 
 void AddRangeAndSoundRows(std::vector<WeaponRow>& rows) {
+  const std::set<int> carried = CarriedWeaponIds();
+  rows.push_back({"soundId",
+                  "every weapon a type carries: its shot is heard, a WAVE sound of the program",
+                  [carried](const WeaponRecord& w) { return carried.count(w.id) != 0; },
+                  [](const WeaponRecord& w) {
+                    return w.soundId > 0 && bool(g_programModule->Find("WAVE", w.soundId));
+                  }});
+  rows.push_back({"soundId", "guided missiles: 19005, the launch the fire rule flies as a missile",
+                  IsGuided, [](const WeaponRecord& w) { return w.soundId == 19005; }});
+  rows.push_back({"soundId", "every other weapon: never 19005, or its shot would fly as a missile",
+                  [](const WeaponRecord& w) { return !IsGuided(w); },
+                  [](const WeaponRecord& w) { return w.soundId != 19005; }});
   // A maximum range word below 100 counts kilometres: a reach of a kilometre or more belongs to
   // a weapon that really reaches that far.
   rows.push_back({"maxRange",

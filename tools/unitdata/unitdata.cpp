@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "soundgen/shot_sounds.h"
+
 namespace {
 
 constexpr int kUnitFirst = 1001, kUnitLast = 2028;
@@ -404,6 +406,77 @@ int MaxRangeWord(Row& r) {
   return metres;
 }
 
+bool StartsWith(const std::string& name, const char* prefix) {
+  return name.rfind(prefix, 0) == 0;
+}
+
+// The calibre in millimetres named in a weapon's name ("Gun 25mm Naval"), 0 when none.
+int CalibreMm(const std::string& name) {
+  for (size_t at = name.find("mm"); at != std::string::npos; at = name.find("mm", at + 1)) {
+    size_t from = at;
+    while (from > 0 && name[from - 1] >= '0' && name[from - 1] <= '9') --from;
+    if (from < at) return std::atoi(name.substr(from, at - from).c_str());
+  }
+  return 0;
+}
+
+// The sound of a weapon's shot, by its kind: a guided missile's launch (the fire rule knows a
+// missile by it), rockets, a tube laying area fire directly, else the kind its name begins with.
+// 0 when the kind is not known.
+int ShotSoundOfKind(const std::string& name, const std::vector<int>& w) {
+  if (w[37] != 0) return SHOT_GUIDED_MISSILE;
+  if (StartsWith(name, "Rocket") || StartsWith(name, "MRL") || StartsWith(name, "Line Charge"))
+    return SHOT_ROCKET_SALVO;
+  if (StartsWith(name, "Mine Dispenser")) return SHOT_GRENADE_LAUNCHER;  // canisters thrown out
+  if (StartsWith(name, "Aircraft Bombs")) return SHOT_BOMB;
+  if (w[33] != 0) {
+    return name.find("Mortar") != std::string::npos ? SHOT_MORTAR_TUBE : SHOT_HOWITZER_TUBE;
+  }
+  static const struct {
+    const char* prefix;
+    int sound;
+  } kKinds[] = {
+      {"Sniper Rifle", SHOT_SNIPER_RIFLE},
+      {"Pistol", SHOT_PISTOL},
+      {"Shotgun", SHOT_SHOTGUN},
+      {"SMG", SHOT_SUBMACHINE_GUN},
+      {"Rifle", SHOT_RIFLE},
+      {"Carbine", SHOT_RIFLE},
+      {"HMG", SHOT_HEAVY_MACHINE_GUN},
+      {"MG", SHOT_MACHINE_GUN},
+      {"AA Fire Small Arms", SHOT_MACHINE_GUN},
+      {"GL", SHOT_GRENADE_LAUNCHER},
+      {"Flamethrower", SHOT_FLAMETHROWER},
+      {"LAAW", SHOT_RECOILLESS},
+      {"Bazooka", SHOT_RECOILLESS},
+      {"RCL", SHOT_RECOILLESS},
+      {"Thermobaric", SHOT_RECOILLESS},
+      {"UAS Jammer", SHOT_JAMMER},
+      {"Aircraft Cannon", SHOT_AIRCRAFT_CANNON},
+      {"Helicopter Cannon", SHOT_AIRCRAFT_CANNON},
+      {"AA Gun", SHOT_AA_GUN},
+      {"Naval Gun", SHOT_NAVAL_GUN},
+      {"Autocannon", SHOT_AUTOCANNON},
+      {"Chain Gun", SHOT_AUTOCANNON},
+      {"Cannon", SHOT_AUTOCANNON},
+  };
+  for (const auto& k : kKinds) {
+    if (StartsWith(name, k.prefix)) return k.sound;
+  }
+  if (StartsWith(name, "Gun")) {
+    if (name.find(" RCL") != std::string::npos) return SHOT_RECOILLESS;
+    const int calibre = CalibreMm(name);
+    if (calibre > 0 && calibre < 40) return SHOT_AUTOCANNON;
+    return SHOT_TANK_GUN;
+  }
+  return 0;
+}
+
+// Every sound a weapon may name: the shot of a kind.
+bool IsShotSound(int id) {
+  return id == SHOT_GUIDED_MISSILE || (id >= SHOT_PISTOL && id <= SHOT_AIRCRAFT_CANNON);
+}
+
 Weapon BuildWeapon(Row& r, NameTable& names) {
   Weapon x{r.id, true, std::vector<int>(kWeaponWords, 0)};
   std::vector<int>& w = x.w;
@@ -447,7 +520,8 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   w[50] = r.Int("photo", 3000 + (r.id - 1000));
   w[51] = r.Int("inf");
   w[52] = r.Int("rps", 1);
-  w[53] = r.Int("sound");
+  // A row may name its sound; else its kind gives it, so that a new weapon is heard too.
+  w[53] = r.Int("sound", 0);
   std::vector<int> cas = r.Ints("cas", ',');
   if (cas.size() > 9) Fail(r.where, "at most nine casualty thresholds");
   for (size_t i = 0; i < cas.size(); ++i) w[54 + i] = cas[i];
@@ -455,6 +529,21 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   w[64] = r.Int("price");  // resupply price per 100 rounds
   r.CheckAllUsed();
   return x;
+}
+
+// Every weapon is heard: a row without a sound takes its kind's. The fire rule flies a shot with
+// the missile's sound as a guided missile, so that sound goes with guided missiles and only them.
+void GiveShotSound(const Row& r, std::vector<int>& w) {
+  if (w[53] == 0) w[53] = ShotSoundOfKind(r.name, w);
+  if (w[53] == 0) {
+    Fail(r.where,
+         "no shot sound for this kind of weapon: begin its name with its kind (see "
+         "ShotSoundOfKind) or give sound=");
+  }
+  if (!IsShotSound(w[53])) Fail(r.where, "sound names no shot sound of the program");
+  if ((w[37] != 0) != (w[53] == SHOT_GUIDED_MISSILE)) {
+    Fail(r.where, "the missile sound 19005 goes exactly with guided missiles");
+  }
 }
 
 // ---- Output --------------------------------------------------------------------------------
@@ -586,7 +675,7 @@ int main(int argc, char** argv) {
     // Single-shot fire is the sniper's aimed shot: only sniper rifles have it, and all of them.
     const bool sniperRifle = r.name.rfind("Sniper Rifle", 0) == 0;
     if ((x.w[38] != 0) != sniperRifle) Fail(r.where, "'single' goes exactly with sniper rifles");
-    if (x.w[37] && x.w[53] != 19005) Fail(r.where, "guided missiles use the missile sound 19005");
+    GiveShotSound(r, x.w);
     weapons.emplace(r.id, x);
   }
   // The game lists and loads every id of the range: a missing row is an error, never a blank.
