@@ -7,11 +7,14 @@
 // row lists the ids (and names) that break it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
+#include "gamedata/map_scale.h"
 
 namespace {
 
@@ -60,7 +63,91 @@ void AddTowAndLiftRows(std::vector<TypeRow>&) {}
 void AddEngineerRows(std::vector<TypeRow>&) {}
 
 // Weapons' ranges and the sounds of their shots.
-void AddRangeAndSoundRows(std::vector<WeaponRow>&) {}
+
+// Weapon ids some unit type carries in a slot.
+std::set<int> CarriedWeaponIds() {
+  std::set<int> ids;
+  for (int i = 1; i <= g_unitTypeCount; ++i)
+    for (const auto& slot : g_unitTypes[i].slots)
+      if (slot.weaponIndex > 0) ids.insert(1000 + slot.weaponIndex);
+  return ids;
+}
+
+int RowCount(const WeaponRecord& w) {
+  int n = 0;
+  for (const RangeRow& row : w.rangeTable)
+    n += row.range != 0 || row.hitPercent != 0 || row.penetration != 0;
+  return n;
+}
+
+double MaxRangeMeters(const WeaponRecord& w) {
+  return SquaredToMeters(w.maxRangeSq);
+}
+
+// The farthest range row (a row of range -1 reaches 32500 m).
+int LastRowMeters(const WeaponRecord& w) {
+  const int n = RowCount(w);
+  return n == 0 ? 0 : w.rangeTable[n - 1].range;
+}
+
+bool IsGuided(const WeaponRecord& w) {
+  return (w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0;
+}
+
+// The engineer stores: line charges and mine dispensers, spent by their own orders.
+bool IsEngineerStore(const WeaponRecord& w) {
+  for (int id : {1135, 1138, 1175, 1176, 1162, 1163})
+    if (w.id == id) return true;
+  return false;
+}
+
+void AddRangeAndSoundRows(std::vector<WeaponRow>& rows) {
+  const std::set<int> carried = CarriedWeaponIds();
+  rows.push_back({"soundId",
+                  "every weapon a type carries: its shot is heard, a WAVE sound of the program",
+                  [carried](const WeaponRecord& w) { return carried.count(w.id) != 0; },
+                  [](const WeaponRecord& w) {
+                    return w.soundId > 0 && bool(g_programModule->Find("WAVE", w.soundId));
+                  }});
+  rows.push_back({"soundId", "guided missiles: 19005, the launch the fire rule flies as a missile",
+                  IsGuided, [](const WeaponRecord& w) { return w.soundId == 19005; }});
+  rows.push_back({"soundId", "every other weapon: never 19005, or its shot would fly as a missile",
+                  [](const WeaponRecord& w) { return !IsGuided(w); },
+                  [](const WeaponRecord& w) { return w.soundId != 19005; }});
+  // A maximum range word below 100 counts kilometres: a reach of a kilometre or more belongs to
+  // a weapon that really reaches that far.
+  rows.push_back({"maxRange",
+                  "a reach of 1 km or more: the range rows, or else the air-defence "
+                  "profile, reach past 1 km too",
+                  [](const WeaponRecord& w) { return MaxRangeMeters(w) >= 1000; },
+                  [](const WeaponRecord& w) {
+                    if (RowCount(w) == 0)
+                      return w.aawp != nullptr && SquaredToMeters(w.aawp->maxRangeSq) >= 1000;
+                    return LastRowMeters(w) >= 1000;
+                  }});
+  // The hit chance is read between rows and is 0 beyond the last; one row alone gives a chance
+  // at that very range only.
+  rows.push_back({"rangeTable",
+                  "every weapon with range rows: two or more, the last reaching "
+                  "the maximum range (or 32,500 m, the farthest a row holds)",
+                  [](const WeaponRecord& w) { return RowCount(w) > 0; },
+                  [](const WeaponRecord& w) {
+                    return RowCount(w) >= 2 &&
+                           LastRowMeters(w) >= std::min(MaxRangeMeters(w), 32500.0);
+                  }});
+  rows.push_back({"rangeTable",
+                  "a weapon without range rows never fires at ground units: an "
+                  "air-defence weapon with its profile, or an engineer store",
+                  [](const WeaponRecord& w) { return RowCount(w) == 0; },
+                  [](const WeaponRecord& w) {
+                    return ((w.weaponFlags & WEAPON_AIR_DEFENCE) != 0 && w.aawp != nullptr) ||
+                           IsEngineerStore(w);
+                  }});
+  rows.push_back({"rangeTable",
+                  "line charges and mine dispensers: no range rows, so direct fire "
+                  "never spends them on a unit",
+                  IsEngineerStore, [](const WeaponRecord& w) { return RowCount(w) == 0; }});
+}
 
 // Every other word a rule reads.
 void AddOtherTypeRows(std::vector<TypeRow>&) {}

@@ -18,6 +18,14 @@ set(cases
   "weapons.txt|aawp=28 inf=99|aawp=4 inf=99|guided goes with a guided profile"
   "awpn.txt|0,2119 tube=200/7200|0,2119|tube holds the minimum range and reach"
   "awpn.txt|tube=200/7200|tube=7200/200|the tube's minimum lies below its reach"
+  "weapons.txt|1270 XX \"Pistol 9mm\" max=100|1270 XX \"Pistol 9mm\" max=40|would be read as kilometres"
+  "weapons.txt|1156 OP \"SAM SA6 Kub\" max=24km|1156 OP \"SAM SA6 Kub\" max=240km|1km .. 99km"
+  "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" max=1500|stop short of the maximum range"
+  "weapons.txt|1135 US \"Line Charge M58\" max=100|1135 US \"Line Charge M58\" max=100 rows=100/100/0|single range row"
+  "weapons.txt|1005 US \"MG 7.62mm\"|1005 US \"Gatling 7.62mm\"|no shot sound for this kind of weapon"
+  "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" sound=12345 max=1100|names no shot sound"
+  "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" sound=19005 max=1100|19005 goes exactly with guided missiles"
+  "weapons.txt|flags=guided,nomove ce=1 sound=19005 note=2|flags=guided,nomove ce=1 sound=31371 note=2|19005 goes exactly with guided missiles"
   "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
 )
 foreach(case IN LISTS cases)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "artillery_sounds.h"
+#include "shot_sounds.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   AddTone(gunReport, 0.0, 0.3, 55, {1.0, 0.5}, 0.3, 0.002, 0.2);
   sounds.push_back({31363, gunReport});
   for (auto& [id, samples] : ArtillerySounds(kRate)) sounds.push_back({id, samples});
+  for (auto& [id, samples] : ShotSounds(kRate)) sounds.push_back({id, samples});
 
   for (auto& [id, samples] : EffectSounds()) sounds.push_back({id, samples});
   for (auto& [id, samples] : NetworkSounds()) sounds.push_back({id, samples});

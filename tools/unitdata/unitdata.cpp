@@ -11,6 +11,7 @@
 // Usage: korvan_unitdata <data folder> <output .rc> [<display order .cpp>]
 // With the third argument it also writes the reference lists' two display-order tables as a
 // source file of the engine.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "soundgen/shot_sounds.h"
 
 namespace {
 
@@ -383,13 +386,104 @@ struct Weapon {
   std::vector<int> w;
 };
 
+// The maximum range word: below 100 it counts kilometres. A row writes a long reach as whole
+// kilometres ("24km"), any other as metres of at least 100, so that a short weapon's range can
+// never be read as kilometres.
+int MaxRangeWord(Row& r) {
+  const std::string* v = r.Get("max");
+  if (v == nullptr) Fail(r.where, "a weapon has a maximum range");
+  if (v->size() > 2 && v->compare(v->size() - 2, 2, "km") == 0) {
+    const int km = ToInt(r.where + " max", v->substr(0, v->size() - 2));
+    if (km < 1 || km > 99) Fail(r.where, "a maximum range in kilometres is 1km .. 99km");
+    return km;
+  }
+  const int metres = ToInt(r.where + " max", *v);
+  if (metres < 100) {
+    Fail(r.where,
+         "a maximum range below 100 m would be read as kilometres: give at least 100 "
+         "(metres), or write it as km for a long-range weapon");
+  }
+  return metres;
+}
+
+bool StartsWith(const std::string& name, const char* prefix) {
+  return name.rfind(prefix, 0) == 0;
+}
+
+// The calibre in millimetres named in a weapon's name ("Gun 25mm Naval"), 0 when none.
+int CalibreMm(const std::string& name) {
+  for (size_t at = name.find("mm"); at != std::string::npos; at = name.find("mm", at + 1)) {
+    size_t from = at;
+    while (from > 0 && name[from - 1] >= '0' && name[from - 1] <= '9') --from;
+    if (from < at) return std::atoi(name.substr(from, at - from).c_str());
+  }
+  return 0;
+}
+
+// The sound of a weapon's shot, by its kind: a guided missile's launch (the fire rule knows a
+// missile by it), rockets, a tube laying area fire directly, else the kind its name begins with.
+// 0 when the kind is not known.
+int ShotSoundOfKind(const std::string& name, const std::vector<int>& w) {
+  if (w[37] != 0) return SHOT_GUIDED_MISSILE;
+  if (StartsWith(name, "Rocket") || StartsWith(name, "MRL") || StartsWith(name, "Line Charge"))
+    return SHOT_ROCKET_SALVO;
+  if (StartsWith(name, "Mine Dispenser")) return SHOT_GRENADE_LAUNCHER;  // canisters thrown out
+  if (StartsWith(name, "Aircraft Bombs")) return SHOT_BOMB;
+  if (w[33] != 0) {
+    return name.find("Mortar") != std::string::npos ? SHOT_MORTAR_TUBE : SHOT_HOWITZER_TUBE;
+  }
+  static const struct {
+    const char* prefix;
+    int sound;
+  } kKinds[] = {
+      {"Sniper Rifle", SHOT_SNIPER_RIFLE},
+      {"Pistol", SHOT_PISTOL},
+      {"Shotgun", SHOT_SHOTGUN},
+      {"SMG", SHOT_SUBMACHINE_GUN},
+      {"Rifle", SHOT_RIFLE},
+      {"Carbine", SHOT_RIFLE},
+      {"HMG", SHOT_HEAVY_MACHINE_GUN},
+      {"MG", SHOT_MACHINE_GUN},
+      {"AA Fire Small Arms", SHOT_MACHINE_GUN},
+      {"GL", SHOT_GRENADE_LAUNCHER},
+      {"Flamethrower", SHOT_FLAMETHROWER},
+      {"LAAW", SHOT_RECOILLESS},
+      {"Bazooka", SHOT_RECOILLESS},
+      {"RCL", SHOT_RECOILLESS},
+      {"Thermobaric", SHOT_RECOILLESS},
+      {"UAS Jammer", SHOT_JAMMER},
+      {"Aircraft Cannon", SHOT_AIRCRAFT_CANNON},
+      {"Helicopter Cannon", SHOT_AIRCRAFT_CANNON},
+      {"AA Gun", SHOT_AA_GUN},
+      {"Naval Gun", SHOT_NAVAL_GUN},
+      {"Autocannon", SHOT_AUTOCANNON},
+      {"Chain Gun", SHOT_AUTOCANNON},
+      {"Cannon", SHOT_AUTOCANNON},
+  };
+  for (const auto& k : kKinds) {
+    if (StartsWith(name, k.prefix)) return k.sound;
+  }
+  if (StartsWith(name, "Gun")) {
+    if (name.find(" RCL") != std::string::npos) return SHOT_RECOILLESS;
+    const int calibre = CalibreMm(name);
+    if (calibre > 0 && calibre < 40) return SHOT_AUTOCANNON;
+    return SHOT_TANK_GUN;
+  }
+  return 0;
+}
+
+// Every sound a weapon may name: the shot of a kind.
+bool IsShotSound(int id) {
+  return id == SHOT_GUIDED_MISSILE || (id >= SHOT_PISTOL && id <= SHOT_AIRCRAFT_CANNON);
+}
+
 Weapon BuildWeapon(Row& r, NameTable& names) {
   Weapon x{r.id, true, std::vector<int>(kWeaponWords, 0)};
   std::vector<int>& w = x.w;
   w[0] = r.Int("prov");
   w[1] = names.IndexOf(r.name);
   w[2] = r.Int("min");
-  w[3] = r.Int("max");
+  w[3] = MaxRangeWord(r);
   if (const std::string* rows = r.Get("rows")) {
     std::vector<std::string> list = Split(*rows, ',');
     if (list.size() > 6) Fail(r.where, "at most six range rows");
@@ -426,7 +520,8 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   w[50] = r.Int("photo", 3000 + (r.id - 1000));
   w[51] = r.Int("inf");
   w[52] = r.Int("rps", 1);
-  w[53] = r.Int("sound");
+  // A row may name its sound; else its kind gives it, so that a new weapon is heard too.
+  w[53] = r.Int("sound", 0);
   std::vector<int> cas = r.Ints("cas", ',');
   if (cas.size() > 9) Fail(r.where, "at most nine casualty thresholds");
   for (size_t i = 0; i < cas.size(); ++i) w[54 + i] = cas[i];
@@ -434,6 +529,21 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   w[64] = r.Int("price");  // resupply price per 100 rounds
   r.CheckAllUsed();
   return x;
+}
+
+// Every weapon is heard: a row without a sound takes its kind's. The fire rule flies a shot with
+// the missile's sound as a guided missile, so that sound goes with guided missiles and only them.
+void GiveShotSound(const Row& r, std::vector<int>& w) {
+  if (w[53] == 0) w[53] = ShotSoundOfKind(r.name, w);
+  if (w[53] == 0) {
+    Fail(r.where,
+         "no shot sound for this kind of weapon: begin its name with its kind (see "
+         "ShotSoundOfKind) or give sound=");
+  }
+  if (!IsShotSound(w[53])) Fail(r.where, "sound names no shot sound of the program");
+  if ((w[37] != 0) != (w[53] == SHOT_GUIDED_MISSILE)) {
+    Fail(r.where, "the missile sound 19005 goes exactly with guided missiles");
+  }
 }
 
 // ---- Output --------------------------------------------------------------------------------
@@ -483,9 +593,11 @@ void CheckListLine(const std::string& where, const std::string& nation, const st
 }
 
 // A weapon's range rows rise, stay within one signed word (-1 reaches 32500 m) and give hit
-// percentages a roll can meet.
-void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
-  int last = 0;
+// percentages a roll can meet. The hit chance is read between rows and is 0 beyond the last, so
+// rows reach the maximum range (or 32500 m, the farthest a row holds), and a weapon that has
+// rows has two at least: one alone gives a chance only at that very range.
+void CheckRangeRows(const std::string& where, const std::vector<int>& w, int maxMetres) {
+  int last = 0, count = 0;
   for (int row = 0; row < 6; ++row) {
     const int range = w[4 + 3 * row], hit = w[5 + 3 * row], pen = w[6 + 3 * row];
     if (range == 0 && hit == 0 && pen == 0) continue;
@@ -493,6 +605,11 @@ void CheckRangeRows(const std::string& where, const std::vector<int>& w) {
     if (range < -1 || range > 32767 || metres <= last) Fail(where, "range rows must rise");
     if (hit < 0 || hit > 100 || pen < 0 || pen > 32767) Fail(where, "hit % or penetration");
     last = metres;
+    ++count;
+  }
+  if (count == 1) Fail(where, "a single range row gives a chance only at that very range");
+  if (count > 0 && last < std::min(maxMetres, 32500)) {
+    Fail(where, "the range rows stop short of the maximum range");
   }
 }
 
@@ -552,13 +669,13 @@ int main(int argc, char** argv) {
     }
     Weapon x = BuildWeapon(r, weaponNames);
     CheckListLine(r.where, r.nation, r.name, -1, x.w[63], false);
-    CheckRangeRows(r.where, x.w);
     const int maxMetres = x.w[3] < 100 ? x.w[3] * 1000 : x.w[3];
+    CheckRangeRows(r.where, x.w, maxMetres);
     if (x.w[3] <= 0 || x.w[2] < 0 || x.w[2] >= maxMetres) Fail(r.where, "min and max range");
     // Single-shot fire is the sniper's aimed shot: only sniper rifles have it, and all of them.
     const bool sniperRifle = r.name.rfind("Sniper Rifle", 0) == 0;
     if ((x.w[38] != 0) != sniperRifle) Fail(r.where, "'single' goes exactly with sniper rifles");
-    if (x.w[37] && x.w[53] != 19005) Fail(r.where, "guided missiles use the missile sound 19005");
+    GiveShotSound(r, x.w);
     weapons.emplace(r.id, x);
   }
   // The game lists and loads every id of the range: a missing row is an error, never a blank.

@@ -17,6 +17,11 @@ def _rows(points):
     return ",".join(f"{r}/{h}/{p}" for r, h, p in kept)
 
 
+def km(n):
+    """A maximum range of n whole kilometres (the range word reads below 100 as kilometres)."""
+    return f"{n}km"
+
+
 def rifle(maxr=500, hit=60, year=0, price=2):
     return [("max", maxr), ("rows", _rows([(100, hit, 2), (300, hit - 20, 1), (maxr, 15, 0)])),
             ("cover", -20), ("town", -15), ("fmove", -30), ("tmove", -10),
@@ -29,9 +34,19 @@ def smg(maxr=200, year=0):
             ("cas", "1,1,1,1,1,2,2,2"), ("year", year), ("price", 2)]
 
 
-def pistol(maxr=50):
-    return [("max", maxr), ("rows", _rows([(25, 40, 1), (maxr, 20, 0)])), ("cover", -20),
-            ("fmove", -20), ("tmove", -15), ("cas", "1,1,1,1,1,1,1,2"), ("price", 1)]
+# Short-range weapons: no maximum range below 100 m can be stored (the word would read as
+# kilometres), so they reach 100 m with a last row of little chance beyond their effective range.
+
+def shotgun():
+    return [("max", 100), ("rows", _rows([(25, 70, 2), (50, 45, 1), (100, 15, 0)])),
+            ("cover", -20), ("town", -5), ("fmove", -20), ("tmove", -10),
+            ("cas", "1,1,1,1,1,2,2,2"), ("price", 2)]
+
+
+def pistol(reach=50):
+    return [("max", 100), ("rows", _rows([(25, 40, 1), (reach, 20, 0), (100, 5, 0)])),
+            ("cover", -20), ("fmove", -20), ("tmove", -15), ("cas", "1,1,1,1,1,1,1,2"),
+            ("price", 1)]
 
 
 def lmg(maxr=800, rps=4, year=0):
@@ -125,7 +140,7 @@ def rocket_pod(maxr, pen=80, rps=7, year=0):
 
 def area_rocket(max_km, min_m, pen=60, rps=1, year=0, price=4000):
     """A rocket an artillery unit fires as a fire mission (direct lay is not possible)."""
-    return [("max", max_km), ("min", min_m),
+    return [("max", km(max_km)), ("min", min_m),
             ("rows", _rows([(max(min_m, min(max_km * 300, 32000)), 35, pen), (min(max_km * 600, 32400), 30, pen),
                             (max_km * 1000 if max_km * 1000 <= 32500 else -1, 22, pen)])),
             ("flags", "area,nomove"), ("ce", 1), ("rps", rps), ("cas", "2,3,3,4,4,5,5,6"),
@@ -144,9 +159,10 @@ def aircraft_cannon(pen, maxr=2000, rps=10, year=0):
             ("price", 80)]
 
 
-def flamethrower(maxr=60, year=0):
-    return [("max", maxr), ("rows", _rows([(30, 70, 20), (maxr, 50, 10)])), ("ce", 1),
-            ("inf", 20), ("town", 10), ("cas", "2,2,3,3,4,4,5,5"), ("year", year), ("price", 50)]
+def flamethrower(reach=60, year=0):
+    return [("max", 100), ("rows", _rows([(30, 70, 20), (reach, 50, 10), (100, 5, 5)])),
+            ("ce", 1), ("inf", 20), ("town", 10), ("cas", "2,2,3,3,4,4,5,5"), ("year", year),
+            ("price", 50)]
 
 
 def thermobaric(maxr=600, year=0):
