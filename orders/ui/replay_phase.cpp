@@ -80,13 +80,10 @@ void ShiftDisplayedMinute(int by) {
   }
 }
 
+// The overlays draw no set-up areas while a replay runs, at turn 0 too.
 void RenderMapAsInPlay() {
-  // At turn 0 the map is drawn as in play, without the set-up areas.
-  const std::int16_t turn = g_turn;
-  if (g_turn == 0) g_turn = 1;
   RenderMapOffscreen();
   DrawMapOverlays();
-  g_turn = turn;
 }
 
 void StartReplayPass() {

@@ -251,6 +251,55 @@ TEST_F(Replay, RewindGoesBackToTheSaveTheReplayBeganWith) {
   }
 }
 
+// The map surface's pixels, as the window copies them.
+std::vector<pf::Pixel> MapSurfacePixels() {
+  return g_mapSurfaceDC != nullptr ? g_mapSurfaceDC->surface->pixels : std::vector<pf::Pixel>{};
+}
+
+// How many pixels of the map surface in the rectangle (map units) are of the colour.
+int PixelsOfColour(const pf::Rect& r, pf::ColorRef colour) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      n += (pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+  }
+  return n;
+}
+
+// A replay shows turn 0 as played, without the set-up areas: on its first pass from the game's
+// first save as after a rewind to it.
+TEST_F(Replay, TurnZeroShowsNoSetUpAreasWhenFreshOrRewound) {
+  for (int turn : {0, 1}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  // Blue's area (50, 300)-(450, 1200) is framed 4 units wide inside its edge when drawn.
+  const pf::Rect blueTop{60, 300, 440, 304};
+  std::vector<pf::Pixel> fresh;
+  std::vector<pf::Pixel> rewound;
+  int freshFrame = -1;
+  int rewoundFrame = -1;
+  // What the paused replay shows, before the viewer's click ends the pause.
+  const auto seenThenClick = [this](std::vector<pf::Pixel>* map, int* frame, const pf::Rect& edge,
+                                    std::int32_t item) {
+    script().Call([this, map, frame, edge, item] {
+      *map = MapSurfacePixels();
+      *frame = PixelsOfColour(edge, g_gray80);
+      ClickDialogItemThen(item, [] {});
+    });
+    RunReplayPhase();
+  };
+  seenThenClick(&fresh, &freshFrame, blueTop, kForward);
+  ASSERT_EQ(TankTurn(), 1);
+  PassWithClick(kRewind);
+  ASSERT_EQ(TankTurn(), 0);
+  seenThenClick(&rewound, &rewoundFrame, blueTop, kForward);
+  // Drawn, the frame would fill the band (four rows); the map itself has hardly any of its grey.
+  const int row = blueTop.right - blueTop.left;
+  EXPECT_LT(freshFrame, row) << "the set-up areas are drawn on a fresh replay";
+  EXPECT_LT(rewoundFrame, row) << "the set-up areas are drawn after a rewind";
+  EXPECT_TRUE(fresh == rewound) << "turn 0 looks different fresh and after a rewind";
+}
+
 // The Reports menu's items by position (from 0, separators counted).
 constexpr int kReportsUnitDataBase = 3;
 constexpr int kReportsSituation = 7;
