@@ -267,6 +267,33 @@ int PixelsOfColour(const pf::Rect& r, pf::ColorRef colour) {
   return n;
 }
 
+// With a mission of type 3 the objectives are the forces' rectangles: every save a replay loads
+// keeps them so, and the map draws them at every turn.
+TEST_F(Replay, ObjectiveRectanglesStayAtEveryTurnOfAMissionOfType3) {
+  g_forces[FORCE_BLUE].missionType = 3;
+  g_forces[FORCE_BLUE].setupRect = ShortRect{600, 850, 900, 1150};
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  // The rectangle's top edge, drawn two units wide, lies in this band.
+  const pf::Rect topEdge{860, 597, 1140, 604};
+  std::vector<pf::Pixel> first;
+  for (int turn = 0; turn <= 3; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn + 1));
+    if (turn > 0) PassWithClick(kForward);
+    ASSERT_EQ(TankTurn(), turn);
+    EXPECT_EQ(g_scenarioDisplayFlags & 0x80, 0x80);
+    EXPECT_EQ(g_plotObjectives, 1);
+    EXPECT_GE(PixelsOfColour(topEdge, g_black), (topEdge.right - topEdge.left) * 2 * 9 / 10)
+        << "the objective rectangle is not drawn";
+    if (turn == 0) {
+      first = MapSurfacePixels();
+    } else {
+      EXPECT_TRUE(MapSurfacePixels() == first) << "the map differs from turn 1";
+    }
+  }
+  Shot("replay-objective-rectangles.png");
+}
+
 // A replay shows turn 0 as played, without the set-up areas: on its first pass from the game's
 // first save as after a rewind to it.
 TEST_F(Replay, TurnZeroShowsNoSetUpAreasWhenFreshOrRewound) {
