@@ -36,7 +36,7 @@ bool AutoSaveNameAt(int mode, int turn, const pf::LocalDateTime& when, char* out
     char stamp[12];
     FormatDateStamp(when, stamp);
     n = std::snprintf(out, static_cast<size_t>(size), "%s\\%s%04d %s.kvn", folder, base,
-                      (turn + 1) % 10000, stamp);
+                      AutoSaveNumber(turn) % 10000, stamp);
   }
   return n > 0 && n < size;
 }

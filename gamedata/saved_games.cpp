@@ -496,8 +496,10 @@ LoadFailure ReadSavedGameData(FileHandle file, SituationHeader* header) {
   s_rangeProblem = SituationHeaderRangeProblem(*header);
   if (!s_rangeProblem.empty()) return LOAD_OUT_OF_RANGE;
   ApplySituationHeader(APPLY_FULL_LOAD, *header);
+  // The objectives are the forces' rectangles. The bit is set, never added: a replay loads save
+  // after save into one game, and an added 128 would carry into the next bit at every other load.
   if (g_forces[FORCE_BLUE].missionType == 3 || g_forces[FORCE_RED].missionType == 3) {
-    g_scenarioDisplayFlags = static_cast<int16_t>(g_scenarioDisplayFlags + 128);
+    g_scenarioDisplayFlags = static_cast<int16_t>(g_scenarioDisplayFlags | 0x80);
     g_plotObjectives = 1;
   }
   if (g_mapFormat != MAP_FORMAT_DAT && g_mapFormat != MAP_FORMAT_T3) g_mapFormat = MAP_FORMAT_DAT;

@@ -5,6 +5,7 @@
 #include "combat/movement.h"
 #include "combat/victory.h"
 #include "combat/visibility.h"
+#include "gamedata/auto_saves.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
@@ -50,7 +51,9 @@ bool LoadChosenGame(int kind) {
       SetCursorShape(CURSOR_WAIT);
       if (LoadSavedGame(0, 1) != 1) return false;
       g_gameSource = 2;
-      if (g_replayState != 0) g_replayFirstTurn = g_turn;
+      // A rewind comes back to the save the replay begins with: the replay counts its saves by
+      // number, and the save that ends this turn carries the turn's number plus one.
+      if (g_replayState != 0) g_replayFirstTurn = int16_t(AutoSaveNumber(g_turn));
       return true;
     default:
       return false;

@@ -7,7 +7,8 @@ constexpr int LOAD_STANDARD_SCENARIO = 1;
 constexpr int LOAD_SAVED_GAME = 2;
 constexpr int LOAD_REVIEWED_SCENARIO = 3;
 
-// The turn at which a saved game loaded for replay starts.
+// The number (AutoSaveNumber) of the automatic save a replay begins with, which its rewind
+// loads again; 0 until a replay has one.
 extern int16_t g_replayFirstTurn;
 
 // 0 loaded; 1 a scenario could not be loaded (also for an unknown kind); 2 a saved game

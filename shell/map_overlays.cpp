@@ -87,7 +87,9 @@ void DrawMapOverlays() {
       DrawPolyObjectives();
     }
   }
-  if (g_turn == 0) Subsystems().frameDeploymentAreas();
+  // The set-up areas belong to the set-up turn; a replay shows its turn 0 as played, whichever
+  // way it came there (its first save, a rewind, a step back).
+  if (g_turn == 0 && g_replayState == 0) Subsystems().frameDeploymentAreas();
   if (g_gridOption && g_placeNamesShown) DrawPlaceNames(1);
 }
 

@@ -2,7 +2,8 @@
 // and the overlays (UTM grid, objectives, set-up areas, place names).
 #pragma once
 
-// The overlay layer; follows every RenderMapOffscreen.
+// The overlay layer; follows every RenderMapOffscreen. The set-up areas are framed at turn 0
+// unless a replay runs.
 void DrawMapOverlays();
 // The 1000 m grid every 100 map units over the playable area, with labels at option 2.
 void DrawUtmGrid();

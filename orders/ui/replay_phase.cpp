@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/combat_phase.h"
+#include "gamedata/auto_saves.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/missile_sweep.h"
@@ -79,13 +80,10 @@ void ShiftDisplayedMinute(int by) {
   }
 }
 
+// The overlays draw no set-up areas while a replay runs, at turn 0 too.
 void RenderMapAsInPlay() {
-  // At turn 0 the map is drawn as in play, without the set-up areas.
-  const std::int16_t turn = g_turn;
-  if (g_turn == 0) g_turn = 1;
   RenderMapOffscreen();
   DrawMapOverlays();
-  g_turn = turn;
 }
 
 void StartReplayPass() {
@@ -189,13 +187,16 @@ int FindAutosaveFile(FileSpec* spec) {
 
 int LoadNextAutosave() {
   FileSpec spec = g_savedGameSpec;
+  // A rewind searches again from the save the replay began with (g_replayFirstTurn is that
+  // save's number, the turn before it is the one the save ends).
   if (g_replayRewind) {
     g_turn = static_cast<std::int16_t>(g_replayFirstTurn - 1);
     g_replayRewind = 0;
   }
   std::string base = LoadTextString(kTextAutoSaveBase);
   if (base.empty()) base = "AutoSave";
-  for (int n = g_turn + 1; n <= g_turn + kTurnsSearched; ++n) {
+  const int next = AutoSaveNumber(g_turn);
+  for (int n = next; n < next + kTurnsSearched; ++n) {
     char pattern[64];
     std::snprintf(pattern, sizeof pattern, "%s%04d*.kvn", base.c_str(), n % 10000);
     std::memset(spec.name, 0, sizeof spec.name);

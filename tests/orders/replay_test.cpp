@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,21 @@
 #include "gamedata/auto_saves.h"
 #include "gamedata/passwords.h"
 #include "gamedata/saved_games.h"
+#include "gamedata/ui/map_surface.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/ui/orders_phase.h"
 #include "orders/ui/replay_window.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
+#include "setup/sample_start.h"
+#include "setup/ui/start_screen.h"
 #include "shell/alerts.h"
 #include "shell/error_number_message.h"
 #include "shell/force_passwords.h"
+#include "shell/startup.h"
+#include "toolbox/colors.h"
 #include "toolbox/ui/dialogs.h"
 
 namespace {
@@ -31,6 +38,8 @@ constexpr int kRewind = 201;
 constexpr int kBack = 202;
 constexpr int kPlay = 203;
 constexpr int kForward = 204;
+constexpr int kPauseEachMinute = 208;
+constexpr int kStartScreenReplay = 218;  // the start screen's "Game Replay"
 
 class Replay : public OrdersLoopTest {
  protected:
@@ -68,20 +77,36 @@ class Replay : public OrdersLoopTest {
 
   fs::path SaveFolder() const { return root_ / "Auto Saves"; }
 
-  // What the start screen does for a replay of the first save.
-  void StartReplayFromFirstSave() {
+  // The automatic save of the turn (the one made as it ends), by its name in the folder.
+  std::string SaveOfTurn(int turn) const {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "AutoSave%04d", turn + 1);
+    for (const auto& e : fs::directory_iterator(SaveFolder())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) return name;
+    }
+    return prefix;
+  }
+
+  // What a player does to watch a game again: the start screen's "Game Replay", then the save
+  // typed into its open dialog. `then` scripts what follows the choice of the file.
+  void StartReplayAt(const std::string& save, const std::function<void()>& then = {}) {
+    const std::string path = pf::GamePath((SaveFolder() / save).string());
+    setuptest::ScriptClickItem(kStartScreenReplay, {}, [path, then] {
+      pf::Headless().TypeText(path + "\n");
+      if (then) then();
+    });
+    ASSERT_EQ(RunStartScreen(), 0);
+    ASSERT_NE(g_replayWindow, nullptr) << "no replay began; shown:" << ShownWindows();
+  }
+
+  void StartReplayFromFirstSave(const std::function<void()>& then = {}) {
     std::string first;
     for (const auto& e : fs::directory_iterator(SaveFolder())) {
       const std::string name = e.path().filename().string();
       if (first.empty() || name < first) first = name;
     }
-    ASSERT_EQ(MakeFileSpec(0, pf::GamePath(SaveFolder().string()) + "\\", first, &g_savedGameSpec),
-              0);
-    g_replayState = REPLAY_PAUSED;
-    ASSERT_EQ(LoadSavedGame(1, 0), 1);
-    g_replayFirstTurn = g_turn;
-    StartGameReplay();
-    ASSERT_NE(g_replayWindow, nullptr);
+    StartReplayAt(first, then);
   }
 
   // One replay pass with a click on the window's item.
@@ -156,14 +181,14 @@ TEST_F(Replay, BackRewindPlayAndPause) {
   PassWithClick(kBack);
   EXPECT_EQ(g_turn, 2);
   EXPECT_EQ(TankTurn(), 2);
-  // Rewind: the first save the replay found is loaded again.
+  // Rewind: the save the replay began with is loaded again.
   PassWithClick(kRewind);
-  EXPECT_EQ(TankTurn(), 1);
+  EXPECT_EQ(TankTurn(), 0);
   EXPECT_EQ(g_replayRewind, 0);
-  // Play: the next minute's save is loaded and its combat phase is due.
+  // Play: the minute's save is loaded and its combat phase is due.
   PassWithClick(kPlay);
   EXPECT_EQ(g_replayState, REPLAY_PLAYING);
-  EXPECT_EQ(TankTurn(), 1);
+  EXPECT_EQ(TankTurn(), 0);
   EXPECT_EQ(g_combatRunning, 1);
   g_combatRunning = 0;
   // With "Pause at end of each minute." the next pass pauses first.
@@ -172,6 +197,134 @@ TEST_F(Replay, BackRewindPlayAndPause) {
   RunReplayPhase();
   g_showStartScreen = 0;
   EXPECT_EQ(g_replayState, REPLAY_PAUSED);
+}
+
+// The replay window's time and turn as it draws them.
+std::string ReplayTimeAndTurn() {
+  const DialogItem* time = FindDialogItem(g_replayWindow, 206);
+  const DialogItem* turn = FindDialogItem(g_replayWindow, 207);
+  if (time == nullptr || turn == nullptr) return "no replay window";
+  return std::string(time->text) + " " + turn->text;
+}
+
+// Rewind goes back to the save the replay began with, from the first save of the game or a later
+// one, whether the viewer stepped forward or played a minute first; Play then replays that save's
+// minute.
+TEST_F(Replay, RewindGoesBackToTheSaveTheReplayBeganWith) {
+  for (int turn : {0, 1, 2, 3, 4}) WriteSave(turn);
+  const struct {
+    const char* what;
+    int startTurn;
+    bool playFirst;
+  } rows[] = {{"from the first save, forward first", 0, false},
+              {"from the first save, a minute played first", 0, true},
+              {"from a later save, forward first", 2, false},
+              {"from a later save, a minute played first", 2, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_NO_FATAL_FAILURE(StartReplayAt(SaveOfTurn(row.startTurn)));
+    ASSERT_EQ(TankTurn(), row.startTurn);
+    const std::string began = ReplayTimeAndTurn();
+    if (row.playFirst) {
+      // The main loop plays the minute; the replay pauses at its end.
+      script().Call([this] {
+        ClickDialogItemThen(kPauseEachMinute, [this] {
+          script().Call([this] { ClickDialogItemThen(kPlay, [] {}); });
+        });
+      });
+      RunMainLoopPass();
+      ASSERT_EQ(g_turn, row.startTurn + 1) << "the minute was not played";
+    } else {
+      PassWithClick(kForward);
+      PassWithClick(kForward);
+      ASSERT_EQ(TankTurn(), row.startTurn + 2);
+    }
+    PassWithClick(kRewind);
+    EXPECT_EQ(g_turn, row.startTurn);
+    EXPECT_EQ(TankTurn(), row.startTurn);
+    EXPECT_EQ(ReplayTimeAndTurn(), began);
+    PassWithClick(kPlay);
+    EXPECT_EQ(g_turn, row.startTurn);
+    EXPECT_EQ(TankTurn(), row.startTurn);
+    EXPECT_EQ(g_combatRunning, 1);
+    if (!script().ScriptExhausted()) script().ClearScript();
+  }
+}
+
+// The map surface's pixels, as the window copies them.
+std::vector<pf::Pixel> MapSurfacePixels() {
+  return g_mapSurfaceDC != nullptr ? g_mapSurfaceDC->surface->pixels : std::vector<pf::Pixel>{};
+}
+
+// How many pixels of the map surface in the rectangle (map units) are of the colour.
+int PixelsOfColour(const pf::Rect& r, pf::ColorRef colour) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      n += (pf::GetPixelAt(*g_mapSurfaceDC, x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    }
+  }
+  return n;
+}
+
+// With a mission of type 3 the objectives are the forces' rectangles: every save a replay loads
+// keeps them so, and the map draws them at every turn.
+TEST_F(Replay, ObjectiveRectanglesStayAtEveryTurnOfAMissionOfType3) {
+  g_forces[FORCE_BLUE].missionType = 3;
+  g_forces[FORCE_BLUE].setupRect = ShortRect{600, 850, 900, 1150};
+  for (int turn : {0, 1, 2, 3}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  // The rectangle's top edge, drawn two units wide, lies in this band.
+  const pf::Rect topEdge{860, 597, 1140, 604};
+  std::vector<pf::Pixel> first;
+  for (int turn = 0; turn <= 3; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn + 1));
+    if (turn > 0) PassWithClick(kForward);
+    ASSERT_EQ(TankTurn(), turn);
+    EXPECT_EQ(g_scenarioDisplayFlags & 0x80, 0x80);
+    EXPECT_EQ(g_plotObjectives, 1);
+    EXPECT_GE(PixelsOfColour(topEdge, g_black), (topEdge.right - topEdge.left) * 2 * 9 / 10)
+        << "the objective rectangle is not drawn";
+    if (turn == 0) {
+      first = MapSurfacePixels();
+    } else {
+      EXPECT_TRUE(MapSurfacePixels() == first) << "the map differs from turn 1";
+    }
+  }
+  Shot("replay-objective-rectangles.png");
+}
+
+// A replay shows turn 0 as played, without the set-up areas: on its first pass from the game's
+// first save as after a rewind to it.
+TEST_F(Replay, TurnZeroShowsNoSetUpAreasWhenFreshOrRewound) {
+  for (int turn : {0, 1}) WriteSave(turn);
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  // Blue's area (50, 300)-(450, 1200) is framed 4 units wide inside its edge when drawn.
+  const pf::Rect blueTop{60, 300, 440, 304};
+  std::vector<pf::Pixel> fresh;
+  std::vector<pf::Pixel> rewound;
+  int freshFrame = -1;
+  int rewoundFrame = -1;
+  // What the paused replay shows, before the viewer's click ends the pause.
+  const auto seenThenClick = [this](std::vector<pf::Pixel>* map, int* frame, const pf::Rect& edge,
+                                    std::int32_t item) {
+    script().Call([this, map, frame, edge, item] {
+      *map = MapSurfacePixels();
+      *frame = PixelsOfColour(edge, g_gray80);
+      ClickDialogItemThen(item, [] {});
+    });
+    RunReplayPhase();
+  };
+  seenThenClick(&fresh, &freshFrame, blueTop, kForward);
+  ASSERT_EQ(TankTurn(), 1);
+  PassWithClick(kRewind);
+  ASSERT_EQ(TankTurn(), 0);
+  seenThenClick(&rewound, &rewoundFrame, blueTop, kForward);
+  // Drawn, the frame would fill the band (four rows); the map itself has hardly any of its grey.
+  const int row = blueTop.right - blueTop.left;
+  EXPECT_LT(freshFrame, row) << "the set-up areas are drawn on a fresh replay";
+  EXPECT_LT(rewoundFrame, row) << "the set-up areas are drawn after a rewind";
+  EXPECT_TRUE(fresh == rewound) << "turn 0 looks different fresh and after a rewind";
 }
 
 // The Reports menu's items by position (from 0, separators counted).
@@ -393,8 +546,7 @@ TEST_F(ReplayPasswords, AreAskedOnceWhenTheReplayBegins) {
   const std::vector<std::string> both = {"Enter the password for Blue:",
                                          "Enter the password for Red:"};
   prompts_.clear();
-  script().Call([this] { AnswerPrompts(); });
-  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave());
+  ASSERT_NO_FATAL_FAILURE(StartReplayFromFirstSave([this] { AnswerPrompts(); }));
   script().ClearScript();
   EXPECT_EQ(prompts_, both) << "when the replay begins";
   const struct {
@@ -408,14 +560,6 @@ TEST_F(ReplayPasswords, AreAskedOnceWhenTheReplayBegins) {
     g_combatRunning = 0;
   }
   EXPECT_FALSE(Refused());
-}
-
-// The replay window's time and turn as it draws them.
-std::string ReplayTimeAndTurn() {
-  const DialogItem* time = FindDialogItem(g_replayWindow, 206);
-  const DialogItem* turn = FindDialogItem(g_replayWindow, 207);
-  if (time == nullptr || turn == nullptr) return "no replay window";
-  return std::string(time->text) + " " + turn->text;
 }
 
 // A step back or a rewind to a save that cannot be loaded leaves the replay where it was: the
