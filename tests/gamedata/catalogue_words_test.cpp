@@ -54,7 +54,56 @@ void AddTubeRows(std::vector<TypeRow>&) {}
 void AddTubeWeaponRows(std::vector<WeaponRow>&) {}
 
 // Towing, carrying and lifting: towable, tow and lift capacity, holds and the carrier bits.
-void AddTowAndLiftRows(std::vector<TypeRow>&) {}
+
+// The kind a type's symbol codes show (the catalogue gives each kind its own pair).
+bool SymbolIs(const UnitTypeRecord& t, int a, int b) {
+  return t.symbolCodes[0] == a && t.symbolCodes[1] == b;
+}
+bool IsLandVehicle(const UnitTypeRecord& t) {
+  return (t.classFlags & (CLASS_TRACKED | CLASS_WHEELED)) != 0;
+}
+bool SameNation(const UnitTypeRecord& a, const UnitTypeRecord& b) {
+  return a.nation[0] == b.nation[0] && a.nation[1] == b.nation[1];
+}
+
+void AddTowAndLiftRows(std::vector<TypeRow>& rows) {
+  rows.push_back({"towable", "every tracked or wheeled type may be towed (an immobilised one too)",
+                  IsLandVehicle, [](const UnitTypeRecord& t) { return t.towable == 1; }});
+  rows.push_back({"needs-tower flag",
+                  "a land vehicle that cannot move by itself goes behind a tower",
+                  [](const UnitTypeRecord& t) { return IsLandVehicle(t) && t.speed == 0.0f; },
+                  [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; }});
+  rows.push_back({"towable", "a type that needs a tower may be towed",
+                  [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; },
+                  [](const UnitTypeRecord& t) { return t.towable == 1; }});
+  rows.push_back({"tow capacity", "a type offered the towing orders can tow something",
+                  [](const UnitTypeRecord& t) { return t.canTow != 0; },
+                  [](const UnitTypeRecord& t) { return t.towCapacityKg > 0; }});
+  rows.push_back(
+      {"tow capacity", "a type that needs a tower has a tower of its nation able to tow it",
+       [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; },
+       [](const UnitTypeRecord& t) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& tower = g_unitTypes[i];
+           if (tower.canTow != 0 && SameNation(tower, t) && tower.towCapacityKg >= t.weightKg)
+             return true;
+         }
+         return false;
+       }});
+  rows.push_back({"tow capacity", "a recovery vehicle tows the heaviest land vehicle of its nation",
+                  [](const UnitTypeRecord& t) { return SymbolIs(t, 7, 2005); },
+                  [](const UnitTypeRecord& t) {
+                    if (t.canTow == 0) return false;
+                    for (int i = 1; i <= g_unitTypeCount; ++i) {
+                      const UnitTypeRecord& load = g_unitTypes[i];
+                      if (IsLandVehicle(load) && load.towable != 0 && SameNation(load, t) &&
+                          load.weightKg > t.towCapacityKg) {
+                        return false;
+                      }
+                    }
+                    return true;
+                  }});
+}
 
 // Engineers: who clears mines and works obstacles.
 void AddEngineerRows(std::vector<TypeRow>&) {}

@@ -127,7 +127,7 @@ def us_vehicles(k, W):
         ("M151 MUTT", F.truck(k, 1100, 1, 3, 105, 1960, tow=700, length=337, width=163, kind="light vehicle")),
         ("M1097 HMMWV Cargo", F.truck(k, 2300, 2, 8, 105, 1985, tow=3500, length=485, width=218, kind="light vehicle")),
         ("M997 HMMWV Ambulance", F.truck(k, 3500, 2, 4, 100, 1985, tow=0, length=500, width=218, kind="medical")),
-        ("M88A2 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 48, 4, 63500, 860, 366, 1997, (300, 80, 40, 350, 100, 50), cantow=1, tow=63000)),
+        ("M88A2 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 48, 4, 63500, 860, 366, 1997, (300, 80, 40, 350, 100, 50), cantow=1, tow=75000)),
         ("M9 ACE", F.plain_vehicle(k, "engineer vehicle", "tracked,ground,amphib", 14, 1, 48, 3, 16300, 620, 320, 1986, (40, 20, 15, 50, 25, 20), blade=1, wspeed=5)),
         ("M728 Combat Engineer Vehicle", F.vehicle(k, "engineer vehicle", "tracked,ground", 25, 4, 48, 5, 53200, 930, 370, 1965, [_slot(w("Gun 105mm Howitzer (direct)"), 30, 20)], (280, 75, 40, 320, 90, 45), blade=1)),
         ("AH-64E Attack Helicopter", F.helicopter(k, "attack helicopter", 90, 290, 8000, weapons=[_slot(w("ATGM Hellfire Longbow"), 16, 8, "t"), _slot(1008, 1200, 3, "t"), _slot(1032, 38, 30)], year=2012, adexp=38, length=1750, width=1460, extra=",laser")),
@@ -219,7 +219,7 @@ def op_vehicles(k, W):
         ("KamAZ-4310 Truck", F.truck(k, 8700, 3, 24, 85, 1981, tow=10000, length=790, width=250)),
         ("ZiL-131 Truck", F.truck(k, 6700, 2, 20, 80, 1966, tow=6500, length=704, width=250)),
         ("Fuel Tanker Truck", F.truck(k, 12000, 2, 0, 80, 1975, tow=6000, length=740, width=250, kind="logistics")),
-        ("BREM-1 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 60, 5, 41000, 753, 358, 1985, (400, 140, 60, 500, 200, 70), cantow=1, tow=40000)),
+        ("BREM-1 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 60, 5, 41000, 753, 358, 1985, (400, 140, 60, 500, 200, 70), cantow=1, tow=50000)),
         ("IMR-2 Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 18, 2, 50, 5, 44500, 955, 435, 1982, (400, 140, 60, 500, 200, 70), blade=1)),
         ("PMP Pontoon Truck", F.plain_vehicle(k, "bridge layer", "wheeled,ground,support", 6, 2, 60, 1, 19500, 1020, 320, 1962)),
         ("Ka-52 Attack Helicopter", F.helicopter(k, "attack helicopter", 85, 300, 10800, weapons=[_slot(w("ATGM AT16 Vikhr"), 12, 8, "t"), _slot(w("Helicopter Cannon 30mm"), 460, 3), _slot(1126, 40, 30)], year=2011, adexp=40, length=1600, width=1450)),
@@ -276,7 +276,7 @@ def nation_vehicles(n, K, W):
             ("Mortar 120mm Tampella", F.towed_gun(k, 1004, 6, 6, 600, 1970, 270, 180, kind="mortar team")),
             ("Unimog Truck", F.truck(k, 7500, 2, 12, 90, 1975, tow=5000, length=640, width=230)),
             ("Wolf Light Vehicle", F.truck(k, 2900, 1, 4, 120, 1993, tow=3500, length=470, width=180, kind="light vehicle")),
-            ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=55000)),
+            ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=70000)),
             ("Kodiak Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 22, 3, 65, 5, 62000, 930, 375, 2011, (700, 220, 80, 1100, 400, 110), blade=1)),
             ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,mineclear", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
             ("Skorpion Minelayer", F.vehicle(k, "minelayer", "tracked,ground,support", 14, 3, 60, 3, 12500, 490, 270, 1986, [_slot(w("MG 7.62mm MG3"), 1000, 2)], (28, 20, 15, 38, 28, 20))),
@@ -318,7 +318,7 @@ def nation_vehicles(n, K, W):
             ("Light Utility Vehicle", F.truck(k, 2700, 1, 4, 110, 1990, tow=2500, length=450, width=180, kind="light vehicle")),
             ("Heavy Truck 6x6", F.truck(k, 13000, 3, 16, 90, 2000, tow=10000, length=800, width=250)),
             ("Medium Truck 4x4", F.truck(k, 9000, 2, 12, 90, 1985, tow=5000, length=700, width=245)),
-            ("Armoured Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 10, 3, 60, 5, 40000, 760, 330, 1978, (250, 75, 35, 300, 90, 45), cantow=1, tow=40000)),
+            ("Armoured Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 10, 3, 60, 5, 40000, 760, 330, 1978, (250, 75, 35, 300, 90, 45), cantow=1, tow=70000)),
             ("Armoured Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 16, 3, 60, 5, 45000, 870, 340, 1978, (250, 75, 35, 300, 90, 45), blade=1)),
             ("ScanEagle UAV", F.uav(k, 10, 110, 20, 2005, 155, 310)),
             ("CH-47 Chinook", F.helicopter(k, "transport helicopter", 55, 290, 10500, 3, 33, [_slot(1005, 1500, 2)], 1975, 70, 3000, 1830, lift=10000)),
@@ -419,7 +419,7 @@ def nation_vehicles(n, K, W):
             ("Generic APC Tracked", F.apc(k, 10, 60, (25, 18, 13, 35, 25, 18), 12000, 10)),
             ("Generic APC Wheeled", F.apc(k, 10, 90, (15, 12, 10, 20, 15, 12), 12000, 10, tracked=False)),
             ("Generic Armoured Car", F.recon(k, W[("XX", "HMG 12.7mm")], 10, 90, (12, 10, 8, 15, 12, 10), 8000, 0, 3, thermal=False)),
-            ("Generic Truck", F.truck(k, 8000, 3, 16, 85)),
+            ("Generic Truck", F.truck(k, 8000, 3, 16, 85, tow=14000)),
             ("Generic Light Vehicle", F.truck(k, 2000, 1, 4, 100, tow=1500, length=420, width=180, kind="light vehicle")),
             ("Generic Half-Track WW2", F.apc(k, 6, 52, (12, 8, 6, 12, 8, 6), 8500, 10, 1941, amphib=False, weapon=W[("XX", "MG 7.62mm")])),
             ("Generic AA Gun 40mm", F.row("air-defence gun", "wheeled,ground,fires,ad,adsystem,needstower", value=8, crew=6, speed=0, vclass=1, s0=_slot(W[("XX", "AA Gun 40mm")], 300, 2), towable=1, len=600, wid=220, kg=5000)),
@@ -443,9 +443,13 @@ def civil():
     person = lambda name, crew, value=0: (name, F.row(
         "civilian person", "infantry,team,ground,nothostile", value=value, crew=crew, speed=4,
         vclass=0, len=100, wid=100, kg=crew * 80))
-    car = lambda name, carry, kg, length, width, speed=100, kind="civilian vehicle": (name, F.row(
-        kind, "wheeled,ground,nothostile", value=0, crew=1, carry=carry, speed=speed, wreck=1,
-        vclass=1, len=length, wid=width, kg=kg))
+    # Civil boats keep to the water as the army's do.
+    def car(name, carry, kg, length, width, speed=100, kind="civilian vehicle"):
+        water = kind == "boat"
+        cls = "water,ground,amphib,nearwater" if water else "wheeled,ground"
+        return (name, F.row(
+            kind, cls + ",nothostile", value=0, crew=1, carry=carry, speed=speed,
+            wspeed=speed if water else None, wreck=1, vclass=1, len=length, wid=width, kg=kg))
     thing = lambda name, kg, length, width: (name, F.row(
         "civil building", "ground,nothostile", value=0, crew=1, speed=0, vclass=99, len=length,
         wid=width, kg=kg))
@@ -464,8 +468,8 @@ def civil():
         ("Motorcycle", 1, 200, 210, 80, 120), ("Bicycle", 0, 15, 180, 60, 20),
         ("Lorry", 2, 12000, 900, 250, 85), ("Dump Truck", 1, 15000, 800, 250, 75),
         ("Bulldozer", 0, 20000, 600, 350, 10), ("Horse Cart", 2, 600, 400, 160, 10),
-        ("Motor Boat", 6, 1500, 700, 250, 0, "boat"), ("Fishing Boat", 5, 20000, 1500, 450, 0, "boat"),
-        ("Ferry", 200, 900000, 6000, 1400, 0, "boat")]]
+        ("Motor Boat", 6, 1500, 700, 250, 50, "boat"), ("Fishing Boat", 5, 20000, 1500, 450, 20, "boat"),
+        ("Ferry", 200, 900000, 6000, 1400, 20, "boat")]]
     out += [thing(*a) for a in [
         ("Checkpoint Barrier", 200, 600, 100), ("Concrete Barrier", 2000, 300, 60),
         ("Market Stalls", 1000, 1000, 600), ("Field Hospital Tent", 3000, 2000, 1000),

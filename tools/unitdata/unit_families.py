@@ -53,6 +53,9 @@ def mortar_team(k, awpn, crew=5, value=8, year=0):
 def vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0, weapons=(),
             armour=None, carry=0, wspeed=0, thermal=False, smoke=False, extra="", **more):
     cls = base + (",smoke" if smoke else "") + (",thermal" if thermal else "") + extra
+    # A land vehicle that cannot move by itself (a towed launcher) goes behind a tower.
+    if not speed and "water" not in base:
+        cls += ",needstower"
     if weapons:
         cls += ",fires"
     fields = {f"s{i}": v for i, v in enumerate(weapons)}
@@ -143,7 +146,8 @@ def manpads(k, weapon, value=14, crew=2, year=0):
 def truck(k, name_kg, value, carry, speed=90, year=0, crew=2, tow=10000, length=800, width=250,
           kind="truck", armour=None):
     return vehicle(k, kind, "wheeled,ground,support", value, crew, speed, 1, name_kg, length,
-                   width, year, (), armour, carry=carry, cantow=1, tow=tow)
+                   width, year, (), armour, carry=carry, cantow=1 if tow else None,
+                   tow=tow or None)
 
 
 def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, adexp=50,

@@ -354,7 +354,8 @@ UnitType BuildUnit(Row& r, NameTable& names) {
     if (word < 80 || word > 99) Fail(r.where, "lock names words 80..99");
     w[word] = 1;
   }
-  w[100] = r.Int("towable");
+  // Any land vehicle may be towed (an immobilised one behind a recovery vehicle).
+  w[100] = r.Int("towable", w[6] || w[7] ? 1 : 0);
   w[102] = r.Int("cantow");
   w[104] = r.Int("len", 9999);
   w[105] = r.Int("wid", 9999);
