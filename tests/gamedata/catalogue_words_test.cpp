@@ -65,6 +65,29 @@ bool IsLandVehicle(const UnitTypeRecord& t) {
 bool SameNation(const UnitTypeRecord& a, const UnitTypeRecord& b) {
   return a.nation[0] == b.nation[0] && a.nation[1] == b.nation[1];
 }
+bool CarriesVehicles(const UnitTypeRecord& t) {
+  return (t.typeFlags6 & TYPE6_TRANSPORT_HELICOPTER) != 0;
+}
+bool IsTank(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_TANK) != 0;
+}
+// A ship that carries a landing force: a hundred persons or more.
+bool IsLandingCraft(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_WATERCRAFT) != 0 &&
+         (SymbolIs(t, 18005, 10004) || (SymbolIs(t, 16005, 9004) && t.troopCapacity >= 100));
+}
+// Whether every type of the carrier's nation that `load` picks rides in its hold.
+bool HoldTakesAll(const UnitTypeRecord& carrier, bool (*load)(const UnitTypeRecord&)) {
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (!SameNation(t, carrier) || !load(t)) continue;
+    if (t.weightKg > carrier.towCapacityKg || t.lengthCm > carrier.lengthCm ||
+        t.widthCm > carrier.widthCm) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void AddTowAndLiftRows(std::vector<TypeRow>& rows) {
   rows.push_back({"towable", "every tracked or wheeled type may be towed (an immobilised one too)",
@@ -103,6 +126,27 @@ void AddTowAndLiftRows(std::vector<TypeRow>& rows) {
                     }
                     return true;
                   }});
+  rows.push_back({"vehicle-carrier flag", "a type that carries vehicles has a lift",
+                  CarriesVehicles, [](const UnitTypeRecord& t) { return t.towCapacityKg > 0; }});
+  rows.push_back(
+      {"vehicle-carrier flag", "an aircraft or watercraft with a lift carries what it lifts",
+       [](const UnitTypeRecord& t) {
+         return (t.classFlags & (CLASS_AIRCRAFT | CLASS_WATERCRAFT)) != 0 && t.towCapacityKg > 0;
+       },
+       CarriesVehicles});
+  rows.push_back({"lift and hold",
+                  "a landing craft or ship takes every tank of its nation with nothing fitted",
+                  IsLandingCraft, [](const UnitTypeRecord& t) {
+                    return CarriesVehicles(t) && HoldTakesAll(t, [](const UnitTypeRecord& load) {
+                             return IsTank(load) && (load.typeFlags6 & TYPE6_ATTACHMENT_CLASS) == 0;
+                           });
+                  }});
+  rows.push_back(
+      {"lift and hold",
+       "a heavy transporter takes every tank of its nation, a plough, blade or "
+       "roller fitted too",
+       [](const UnitTypeRecord& t) { return SymbolIs(t, 18006, 5); },
+       [](const UnitTypeRecord& t) { return CarriesVehicles(t) && HoldTakesAll(t, IsTank); }});
 }
 
 // Engineers: who clears mines and works obstacles.

@@ -8,19 +8,23 @@ from catalogue_units import orgs
 def fixed(K, W):
     us, op, gm, zz = K["US"], K["OP"], K["GM"], K["XX"]
     # Boats and ships float ("amphib") and keep to the water ("nearwater"); their speed is the
-    # one they make under their own power, which orders need.
-    ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False: (name, F.row(
-        "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else ""), value=value,
-        crew=crew, carry=carry, speed=40, wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4),
-        len=length, wid=width, kg=kg, year=year))
+    # one they make under their own power, which orders need. Landing ships and craft carry
+    # vehicles ("transport") up to their lift in kilograms.
+    ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False, lift=0: (
+        name, F.row(
+            "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else "") +
+            (",transport" if lift else ""), value=value, crew=crew, carry=carry, speed=40,
+            wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4), len=length, wid=width,
+            kg=kg, tow=lift or None, year=year))
     wreck = lambda name, length, width, kg: (name, F.row(
         "aircraft wreck", "ground,nothostile", value=0, crew=1, speed=0, wreck=99, vclass=99,
         len=length, wid=width, kg=kg))
-    # Heavy transporters carry vehicles ("transport"): their bed takes every main battle tank
-    # that has no attachment fitted, and their cab the tank's crew.
+    # Heavy transporters carry vehicles ("transport"): their bed takes every tank of their
+    # army, a plough, blade or roller fitted too (the load may overhang the bed), and their cab
+    # the tank's crew.
     het = lambda k, name, value, kg, tow, year, opfor=False: (name, F.row(
         "heavy transporter", "wheeled,ground,support,transport" + (",opfor" if opfor else ""),
-        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=380,
+        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=460,
         kg=kg, tow=tow,
         year=year))
     pistol = W[("XX", "Pistol 9mm")]
@@ -30,18 +34,18 @@ def fixed(K, W):
     return {
         1539: ship("Arleigh Burke Destroyer", 400, 300, 0, 8300000, 15500, 2000, 0, W[("XX", "Naval Gun 76mm")], True),
         1540: ship("Coastal Patrol Ship", 60, 30, 8, 330000, 5100, 760, 1993, W[("US", "Gun 25mm Naval")]),
-        1541: ship("Dock Landing Ship", 250, 400, 400, 16000000, 18500, 2600, 1985, W[("US", "Gun 25mm Naval")]),
-        1542: ship("Amphibious Assault Ship", 350, 1200, 1600, 40000000, 25700, 3200, 1989, W[("XX", "Naval Gun 76mm")], True),
-        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006),
-        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006),
-        1545: ship("Transport Dock Ship", 300, 360, 700, 25000000, 20800, 3190, 2006, W[("US", "Gun 25mm Naval")]),
+        1541: ship("Dock Landing Ship", 250, 400, 400, 16000000, 18500, 2600, 1985, W[("US", "Gun 25mm Naval")], lift=1000000),
+        1542: ship("Amphibious Assault Ship", 350, 1200, 1600, 40000000, 25700, 3200, 1989, W[("XX", "Naval Gun 76mm")], True, lift=1500000),
+        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006, lift=170000),
+        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006, lift=68000),
+        1545: ship("Transport Dock Ship", 300, 360, 700, 25000000, 20800, 3190, 2006, W[("US", "Gun 25mm Naval")], lift=1500000),
         1549: wreck("Aircraft Wreck Attack Jet", 1650, 1750, 11000),
         1550: wreck("Aircraft Wreck Fighter", 1500, 1000, 9000),
         1551: wreck("Aircraft Wreck Helicopter", 1500, 1400, 5000),
         1552: wreck("Aircraft Wreck Transport", 3000, 4000, 35000),
         1553: wreck("Aircraft Wreck Small", 800, 1100, 1500),
-        1289: het(us, "M1070 Heavy Transporter", 8, 37000, 70000, 1992),
-        1523: het(us, "M1000 Heavy Trailer Rig", 7, 41000, 72000, 1993),
+        1289: het(us, "M1070 Heavy Transporter", 8, 37000, 75000, 1992),
+        1523: het(us, "M1000 Heavy Trailer Rig", 7, 41000, 76000, 1993),
         1359: het(op, "MAZ-537 Heavy Transporter", 6, 22000, 50000, 1963, True),
         1100: ("AN/PPS-5 Ground Radar Team", F.row(
             "radar", "infantry,team,ground,fires,recon,thermal", value=8, crew=3, speed=3,
@@ -236,7 +240,7 @@ def op_vehicles(k, W):
         ("Lancet Loitering Munition", F.uav(k, 6, 110, 12, 2019, 165, 100)),
         ("Pchela-1T UAV", F.uav(k, 10, 180, 140, 1990, 280, 325)),
         ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 14, 3, 65, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
-        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90)),
+        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90, extra=",transport", tow=50000)),
     ]
 
 
@@ -443,13 +447,14 @@ def civil():
     person = lambda name, crew, value=0: (name, F.row(
         "civilian person", "infantry,team,ground,nothostile", value=value, crew=crew, speed=4,
         vclass=0, len=100, wid=100, kg=crew * 80))
-    # Civil boats keep to the water as the army's do.
-    def car(name, carry, kg, length, width, speed=100, kind="civilian vehicle"):
+    # Civil boats keep to the water as the army's do; a ferry carries vehicles up to its lift.
+    def car(name, carry, kg, length, width, speed=100, kind="civilian vehicle", lift=0):
         water = kind == "boat"
         cls = "water,ground,amphib,nearwater" if water else "wheeled,ground"
         return (name, F.row(
-            kind, cls + ",nothostile", value=0, crew=1, carry=carry, speed=speed,
-            wspeed=speed if water else None, wreck=1, vclass=1, len=length, wid=width, kg=kg))
+            kind, cls + ",nothostile" + (",transport" if lift else ""), value=0, crew=1,
+            carry=carry, speed=speed, wspeed=speed if water else None, wreck=1, vclass=1,
+            len=length, wid=width, kg=kg, tow=lift or None))
     thing = lambda name, kg, length, width: (name, F.row(
         "civil building", "ground,nothostile", value=0, crew=1, speed=0, vclass=99, len=length,
         wid=width, kg=kg))
@@ -469,7 +474,7 @@ def civil():
         ("Lorry", 2, 12000, 900, 250, 85), ("Dump Truck", 1, 15000, 800, 250, 75),
         ("Bulldozer", 0, 20000, 600, 350, 10), ("Horse Cart", 2, 600, 400, 160, 10),
         ("Motor Boat", 6, 1500, 700, 250, 50, "boat"), ("Fishing Boat", 5, 20000, 1500, 450, 20, "boat"),
-        ("Ferry", 200, 900000, 6000, 1400, 20, "boat")]]
+        ("Ferry", 200, 900000, 6000, 1400, 20, "boat", 200000)]]
     out += [thing(*a) for a in [
         ("Checkpoint Barrier", 200, 600, 100), ("Concrete Barrier", 2000, 300, 60),
         ("Market Stalls", 1000, 1000, 600), ("Field Hospital Tent", 3000, 2000, 1000),

@@ -152,7 +152,8 @@ def truck(k, name_kg, value, carry, speed=90, year=0, crew=2, tow=10000, length=
 
 def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, adexp=50,
                length=1500, width=1400, lift=0, thermal=True, extra=""):
-    cls = "air,heli" + (",transport" if kind == "transport helicopter" else "") + extra
+    # A helicopter that lifts a load carries it as a vehicle carrier does.
+    cls = "air,heli" + (",transport" if kind == "transport helicopter" or lift else "") + extra
     if thermal:
         cls += ",thermal"
     if weapons:
