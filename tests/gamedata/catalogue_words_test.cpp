@@ -150,7 +150,24 @@ void AddTowAndLiftRows(std::vector<TypeRow>& rows) {
 }
 
 // Engineers: who clears mines and works obstacles.
-void AddEngineerRows(std::vector<TypeRow>&) {}
+
+// Dismounted engineers: the engineer-team symbol, bomb-disposal teams aside.
+bool IsEngineerSquad(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_INFANTRY) != 0 && SymbolIs(t, 4005, 3004) &&
+         (t.classFlags2 & CLASS2_DISARMS_BOMBS) == 0;
+}
+
+void AddEngineerRows(std::vector<TypeRow>& rows) {
+  auto clearsMines = [](const UnitTypeRecord& t) {
+    return (t.classFlags2 & CLASS2_CLEARS_MINES) != 0;
+  };
+  rows.push_back({"engineer flag", "an engineer squad clears mines and works as an engineer",
+                  IsEngineerSquad, clearsMines});
+  rows.push_back(
+      {"engineer flag", "a mine-clearing vehicle works as an engineer",
+       [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_MINE_CLEARING_VEHICLE) != 0; },
+       clearsMines});
+}
 
 // Weapons' ranges and the sounds of their shots.
 void AddRangeAndSoundRows(std::vector<WeaponRow>&) {}

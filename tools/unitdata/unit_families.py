@@ -177,9 +177,9 @@ def uav(k, value, speed, kg, year=0, length=300, width=400, heli=False, laser=Fa
 
 
 def engineer(k, crew=8, value=10, year=0, charges=2):
-    return row("engineer team", _foot(k, ",fires"), value=value, crew=crew, speed=4, vclass=0,
-               s0=_slot(k["rifle"], crew * 25, 2), s1=_slot(k["laaw"], charges, 20), split=1,
-               len=100, wid=100, kg=crew * 105, year=year)
+    return row("engineer team", _foot(k, ",fires,engineer"), value=value, crew=crew, speed=4,
+               vclass=0, s0=_slot(k["rifle"], crew * 25, 2), s1=_slot(k["laaw"], charges, 20),
+               split=1, len=100, wid=100, kg=crew * 105, year=year)
 
 
 def plain_vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0,
