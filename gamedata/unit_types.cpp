@@ -149,8 +149,10 @@ bool BuildUnitType(const uint8_t* data, size_t size, int index, UnitTypeRecord* 
     if (slot.weaponIndex != 0) slot.weaponIndex = static_cast<int16_t>(slot.weaponIndex - 1000);
   }
   if (IdIn(typeId, {1455, 1456, 1548})) t.classFlags |= CLASS_ITEM;
+  // Engineers: a built-in attachment, the five ids the rules name, and every type our catalogue
+  // marks in word 23 (its engineer squads are far more than five ids could hold).
   if ((t.typeFlags6 & TYPE6_ATTACHMENT_CLASS) != 0 ||
-      IdIn(typeId, {1153, 1154, 1233, 1529, 1533})) {
+      IdIn(typeId, {1153, 1154, 1233, 1529, 1533}) || w.Set(23)) {
     t.classFlags2 |= CLASS2_CLEARS_MINES;
   }
   if (IdIn(typeId, {1507, 1508})) t.classFlags2 |= CLASS2_DISARMS_BOMBS;

@@ -126,15 +126,21 @@ TEST_F(TransportTest, TakenOffTheMapFromAFixedPlaceRedrawsItsFrame) {
   }
 }
 
-// Heavy transporters carry the main battle tanks their bed takes: the tank boards, rides off the
-// map and is set down again.
+// Heavy transporters carry the tanks of their army, a plough, blade or roller fitted too: the
+// tank boards, rides off the map and is set down again.
 TEST_F(TransportTest, HeavyTransportersCarryTanks) {
   struct Case {
     int transporter, tank;
   } cases[] = {
       {1359, 1038},  // MAZ-537, T-72B
+      {1359, 1397},  // MAZ-537, T-72 with mine plow
       {1289, 1001},  // M1070, M1A2
       {1523, 1001},  // M1000, M1A2
+      {1289, 1333},  // M1070, M1 with mine plow
+      {1289, 1335},  // M1070, M1 with dozer blade
+      {1289, 1365},  // M1070, M1 with mine roller
+      {1523, 1365},  // M1000, M1 with mine roller
+      {1289, 1538},  // M1070, M2 with mine roller
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.transporter) + " with " + std::to_string(c.tank));
@@ -150,10 +156,6 @@ TEST_F(TransportTest, HeavyTransportersCarryTanks) {
     EXPECT_EQ(tank->state, UNIT_ON_MAP);
     EXPECT_EQ(tank->carryState & CARRY_CARRIED, 0);
   }
-  // A tank wearing a mine roller is too wide for the bed.
-  UnitRecord* het = Place(FORCE_BLUE, 1289, 1);
-  UnitRecord* rollers = Place(FORCE_BLUE, 1365, 1);
-  EXPECT_EQ(CanBoardTransport(het, rollers), 70);
 }
 
 TEST_F(TransportTest, EngagementRangeSetAndReset) {

@@ -1,11 +1,13 @@
 // The catalogue's watercraft on the water: each stays in play over a combat phase's start, sails
-// a route, and one that keeps to the water does not drive inland. On the sample map's river a
+// a route, and one that keeps to the water does not drive inland; landing craft and ships take
+// the tanks, fighting vehicles and carriers of their army aboard. On the sample map's river a
 // boat sails, an amphibian swims across, other ground units stop at the water unless a bridge
 // carries them.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "combat/cargo.h"
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
 #include "gamedata/combat_presenter.h"
@@ -81,6 +83,32 @@ TEST_F(Watercraft, EveryBoatOfTheCatalogueSailsAndKeepsToTheWater) {
     EXPECT_EQ(boat->orderCount, 0);
   }
   EXPECT_GE(boats, 13);
+}
+
+// A load order at the water's edge takes a tank, a fighting vehicle and a carrier aboard each
+// landing craft and landing ship (each alone: the smaller craft lift one tank).
+TEST_F(Watercraft, LandingCraftTakeTheVehiclesOfTheirArmyAboard) {
+  constexpr int kUs[] = {1001, 1002, 1003, 1538};     // M1A2, M2A3, M113A3, M2 with mine roller
+  constexpr int kOpfor[] = {1037, 1038, 1039, 1040};  // T-80U, T-72B, BMP-2, BTR-80
+  struct Case {
+    int craft;
+    const int* loads;
+  } cases[] = {{1222, kUs}, {1541, kUs},    {1542, kUs},    {1543, kUs}, {1544, kUs},
+               {1545, kUs}, {1226, kOpfor}, {1127, kOpfor}, {1415, kUs}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) {
+      const int load = c.loads[i];
+      SCOPED_TRACE(std::to_string(load) + " into " + std::to_string(c.craft));
+      UnitRecord* craft = Place(FORCE_BLUE, c.craft, 1, 115, 50);
+      UnitRecord* vehicle = Place(FORCE_BLUE, load, 1, 120, 50);
+      ASSERT_NE(craft, nullptr);
+      ASSERT_NE(vehicle, nullptr);
+      EXPECT_EQ(CanBoardTransport(craft, vehicle), 0);
+      LoadNearbyUnits(craft);
+      EXPECT_EQ(vehicle->carrier, craft);
+      EXPECT_EQ(vehicle->state, UNIT_OFF_MAP);
+    }
+  }
 }
 
 // The sample map as the build makes it, with the program's unit types.

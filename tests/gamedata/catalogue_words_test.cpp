@@ -57,10 +57,120 @@ void AddTubeRows(std::vector<TypeRow>&) {}
 void AddTubeWeaponRows(std::vector<WeaponRow>&) {}
 
 // Towing, carrying and lifting: towable, tow and lift capacity, holds and the carrier bits.
-void AddTowAndLiftRows(std::vector<TypeRow>&) {}
+
+// The kind a type's symbol codes show (the catalogue gives each kind its own pair).
+bool SymbolIs(const UnitTypeRecord& t, int a, int b) {
+  return t.symbolCodes[0] == a && t.symbolCodes[1] == b;
+}
+bool IsLandVehicle(const UnitTypeRecord& t) {
+  return (t.classFlags & (CLASS_TRACKED | CLASS_WHEELED)) != 0;
+}
+bool SameNation(const UnitTypeRecord& a, const UnitTypeRecord& b) {
+  return a.nation[0] == b.nation[0] && a.nation[1] == b.nation[1];
+}
+bool CarriesVehicles(const UnitTypeRecord& t) {
+  return (t.typeFlags6 & TYPE6_TRANSPORT_HELICOPTER) != 0;
+}
+bool IsTank(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_TANK) != 0;
+}
+// A ship that carries a landing force: a hundred persons or more.
+bool IsLandingCraft(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_WATERCRAFT) != 0 &&
+         (SymbolIs(t, 18005, 10004) || (SymbolIs(t, 16005, 9004) && t.troopCapacity >= 100));
+}
+// Whether every type of the carrier's nation that `load` picks rides in its hold.
+bool HoldTakesAll(const UnitTypeRecord& carrier, bool (*load)(const UnitTypeRecord&)) {
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (!SameNation(t, carrier) || !load(t)) continue;
+    if (t.weightKg > carrier.towCapacityKg || t.lengthCm > carrier.lengthCm ||
+        t.widthCm > carrier.widthCm) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void AddTowAndLiftRows(std::vector<TypeRow>& rows) {
+  rows.push_back({"towable", "every tracked or wheeled type may be towed (an immobilised one too)",
+                  IsLandVehicle, [](const UnitTypeRecord& t) { return t.towable == 1; }});
+  rows.push_back({"needs-tower flag",
+                  "a land vehicle that cannot move by itself goes behind a tower",
+                  [](const UnitTypeRecord& t) { return IsLandVehicle(t) && t.speed == 0.0f; },
+                  [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; }});
+  rows.push_back({"towable", "a type that needs a tower may be towed",
+                  [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; },
+                  [](const UnitTypeRecord& t) { return t.towable == 1; }});
+  rows.push_back({"tow capacity", "a type offered the towing orders can tow something",
+                  [](const UnitTypeRecord& t) { return t.canTow != 0; },
+                  [](const UnitTypeRecord& t) { return t.towCapacityKg > 0; }});
+  rows.push_back(
+      {"tow capacity", "a type that needs a tower has a tower of its nation able to tow it",
+       [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_NEEDS_TOWER) != 0; },
+       [](const UnitTypeRecord& t) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& tower = g_unitTypes[i];
+           if (tower.canTow != 0 && SameNation(tower, t) && tower.towCapacityKg >= t.weightKg)
+             return true;
+         }
+         return false;
+       }});
+  rows.push_back({"tow capacity", "a recovery vehicle tows the heaviest land vehicle of its nation",
+                  [](const UnitTypeRecord& t) { return SymbolIs(t, 7, 2005); },
+                  [](const UnitTypeRecord& t) {
+                    if (t.canTow == 0) return false;
+                    for (int i = 1; i <= g_unitTypeCount; ++i) {
+                      const UnitTypeRecord& load = g_unitTypes[i];
+                      if (IsLandVehicle(load) && load.towable != 0 && SameNation(load, t) &&
+                          load.weightKg > t.towCapacityKg) {
+                        return false;
+                      }
+                    }
+                    return true;
+                  }});
+  rows.push_back({"vehicle-carrier flag", "a type that carries vehicles has a lift",
+                  CarriesVehicles, [](const UnitTypeRecord& t) { return t.towCapacityKg > 0; }});
+  rows.push_back(
+      {"vehicle-carrier flag", "an aircraft or watercraft with a lift carries what it lifts",
+       [](const UnitTypeRecord& t) {
+         return (t.classFlags & (CLASS_AIRCRAFT | CLASS_WATERCRAFT)) != 0 && t.towCapacityKg > 0;
+       },
+       CarriesVehicles});
+  rows.push_back({"lift and hold",
+                  "a landing craft or ship takes every tank of its nation with nothing fitted",
+                  IsLandingCraft, [](const UnitTypeRecord& t) {
+                    return CarriesVehicles(t) && HoldTakesAll(t, [](const UnitTypeRecord& load) {
+                             return IsTank(load) && (load.typeFlags6 & TYPE6_ATTACHMENT_CLASS) == 0;
+                           });
+                  }});
+  rows.push_back(
+      {"lift and hold",
+       "a heavy transporter takes every tank of its nation, a plough, blade or "
+       "roller fitted too",
+       [](const UnitTypeRecord& t) { return SymbolIs(t, 18006, 5); },
+       [](const UnitTypeRecord& t) { return CarriesVehicles(t) && HoldTakesAll(t, IsTank); }});
+}
 
 // Engineers: who clears mines and works obstacles.
-void AddEngineerRows(std::vector<TypeRow>&) {}
+
+// Dismounted engineers: the engineer-team symbol, bomb-disposal teams aside.
+bool IsEngineerSquad(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_INFANTRY) != 0 && SymbolIs(t, 4005, 3004) &&
+         (t.classFlags2 & CLASS2_DISARMS_BOMBS) == 0;
+}
+
+void AddEngineerRows(std::vector<TypeRow>& rows) {
+  auto clearsMines = [](const UnitTypeRecord& t) {
+    return (t.classFlags2 & CLASS2_CLEARS_MINES) != 0;
+  };
+  rows.push_back({"engineer flag", "an engineer squad clears mines and works as an engineer",
+                  IsEngineerSquad, clearsMines});
+  rows.push_back(
+      {"engineer flag", "a mine-clearing vehicle works as an engineer",
+       [](const UnitTypeRecord& t) { return (t.typeFlags6 & TYPE6_MINE_CLEARING_VEHICLE) != 0; },
+       clearsMines});
+}
 
 // Weapons' ranges and the sounds of their shots.
 

@@ -90,6 +90,36 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
   EXPECT_FLOAT_EQ(UnitTypeOf(1001)->speed, 67 * 0.278f);
 }
 
+// Word 23 marks an engineer beside the ids the rules name: foot engineers then also breach a
+// minefield at the engineers' speed; a vehicle so marked only works as an engineer.
+TEST_F(UnitTables, TheEngineerWordMakesAnEngineer) {
+  struct Case {
+    int index;
+    bool infantry, engineerWord;
+    bool clearsMines;
+    float minefieldSpeed;
+  } cases[] = {{4, true, true, true, 0.11f},
+               {4, true, false, false, 0.055f},
+               {529, true, false, true, 0.11f},
+               {676, false, true, true, 0.055f},
+               {676, false, false, false, 0.055f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << 1000 + c.index << " word 23 " << c.engineerWord);
+    uint8_t data[UNIT_RESOURCE_WORDS * 2] = {};
+    PutI16(data + 2 * (c.infantry ? 8 : 6), 1);  // foot soldiers or a tracked vehicle
+    PutI16(data + 2 * 23, c.engineerWord ? 1 : 0);
+    UnitTypeRecord t{};
+    ASSERT_TRUE(BuildUnitType(data, sizeof data, c.index, &t));
+    EXPECT_EQ((t.classFlags2 & CLASS2_CLEARS_MINES) != 0, c.clearsMines);
+    EXPECT_FLOAT_EQ(t.minefieldSpeed, c.minefieldSpeed);
+  }
+  // The catalogue's engineer squads and mine-clearing vehicles carry the word.
+  for (int id : {1015, 1058, 1506, 1613, 1287, 1676}) {
+    EXPECT_TRUE(UnitTypeOf(id)->classFlags2 & CLASS2_CLEARS_MINES) << id;
+  }
+  EXPECT_FALSE(UnitTypeOf(1004)->classFlags2 & CLASS2_CLEARS_MINES) << "a rifle squad";
+}
+
 TEST_F(UnitTables, IdsWithFixedRolesCarryThem) {
   // Rockets an artillery unit fires as a fire mission: area weapons in slot 0 of its types.
   for (int id : {1042, 1161, 1159, 1160}) {

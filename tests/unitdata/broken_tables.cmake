@@ -13,7 +13,7 @@ set(cases
   "unit_types.txt|sym=3/3|sym=2/3|outside the symbol sheet"
   "unit_types.txt|s1=1038/4/30/p|s1=1047/4/30/p|slot 0 of OPFOR ATGM types"
   "unit_types.txt|s0=1042/40/480|s1=1042/40/480|fire-mission rockets"
-  "unit_types.txt|value=11 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|value=10 crew=8 class=infantry,team,ground,fires speed=4 vclass=0|but for the name"
+  "unit_types.txt|value=11 crew=8 class=infantry,team,ground,fires,engineer speed=4|value=10 crew=8 class=infantry,team,ground,fires,engineer speed=4|but for the name"
   "weapons.txt|rows=100/60/2,300/40/1,550/15/0|rows=300/60/2,100/40/1,550/15/0|range rows must rise"
   "weapons.txt|aawp=28 inf=99|aawp=4 inf=99|guided goes with a guided profile"
   "awpn.txt|0,2119 tube=200/7200|0,2119|tube holds the minimum range and reach"

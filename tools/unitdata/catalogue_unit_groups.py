@@ -8,19 +8,23 @@ from catalogue_units import orgs
 def fixed(K, W):
     us, op, gm, zz = K["US"], K["OP"], K["GM"], K["XX"]
     # Boats and ships float ("amphib") and keep to the water ("nearwater"); their speed is the
-    # one they make under their own power, which orders need.
-    ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False: (name, F.row(
-        "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else ""), value=value,
-        crew=crew, carry=carry, speed=40, wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4),
-        len=length, wid=width, kg=kg, year=year))
+    # one they make under their own power, which orders need. Landing ships and craft carry
+    # vehicles ("transport") up to their lift in kilograms.
+    ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False, lift=0: (
+        name, F.row(
+            "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else "") +
+            (",transport" if lift else ""), value=value, crew=crew, carry=carry, speed=40,
+            wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4), len=length, wid=width,
+            kg=kg, tow=lift or None, year=year))
     wreck = lambda name, length, width, kg: (name, F.row(
         "aircraft wreck", "ground,nothostile", value=0, crew=1, speed=0, wreck=99, vclass=99,
         len=length, wid=width, kg=kg))
-    # Heavy transporters carry vehicles ("transport"): their bed takes every main battle tank
-    # that has no attachment fitted, and their cab the tank's crew.
+    # Heavy transporters carry vehicles ("transport"): their bed takes every tank of their
+    # army, a plough, blade or roller fitted too (the load may overhang the bed), and their cab
+    # the tank's crew.
     het = lambda k, name, value, kg, tow, year, opfor=False: (name, F.row(
         "heavy transporter", "wheeled,ground,support,transport" + (",opfor" if opfor else ""),
-        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=380,
+        value=value, crew=2, carry=4, speed=70, wreck=1, vclass=1, cantow=1, len=2000, wid=460,
         kg=kg, tow=tow,
         year=year))
     pistol = W[("XX", "Pistol 9mm")]
@@ -30,18 +34,18 @@ def fixed(K, W):
     return {
         1539: ship("Arleigh Burke Destroyer", 400, 300, 0, 8300000, 15500, 2000, 0, W[("XX", "Naval Gun 76mm")], True),
         1540: ship("Coastal Patrol Ship", 60, 30, 8, 330000, 5100, 760, 1993, W[("US", "Gun 25mm Naval")]),
-        1541: ship("Dock Landing Ship", 250, 400, 400, 16000000, 18500, 2600, 1985, W[("US", "Gun 25mm Naval")]),
-        1542: ship("Amphibious Assault Ship", 350, 1200, 1600, 40000000, 25700, 3200, 1989, W[("XX", "Naval Gun 76mm")], True),
-        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006),
-        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006),
-        1545: ship("Transport Dock Ship", 300, 360, 700, 25000000, 20800, 3190, 2006, W[("US", "Gun 25mm Naval")]),
+        1541: ship("Dock Landing Ship", 250, 400, 400, 16000000, 18500, 2600, 1985, W[("US", "Gun 25mm Naval")], lift=1000000),
+        1542: ship("Amphibious Assault Ship", 350, 1200, 1600, 40000000, 25700, 3200, 1989, W[("XX", "Naval Gun 76mm")], True, lift=1500000),
+        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006, lift=170000),
+        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006, lift=68000),
+        1545: ship("Transport Dock Ship", 300, 360, 700, 25000000, 20800, 3190, 2006, W[("US", "Gun 25mm Naval")], lift=1500000),
         1549: wreck("Aircraft Wreck Attack Jet", 1650, 1750, 11000),
         1550: wreck("Aircraft Wreck Fighter", 1500, 1000, 9000),
         1551: wreck("Aircraft Wreck Helicopter", 1500, 1400, 5000),
         1552: wreck("Aircraft Wreck Transport", 3000, 4000, 35000),
         1553: wreck("Aircraft Wreck Small", 800, 1100, 1500),
-        1289: het(us, "M1070 Heavy Transporter", 8, 37000, 70000, 1992),
-        1523: het(us, "M1000 Heavy Trailer Rig", 7, 41000, 72000, 1993),
+        1289: het(us, "M1070 Heavy Transporter", 8, 37000, 75000, 1992),
+        1523: het(us, "M1000 Heavy Trailer Rig", 7, 41000, 76000, 1993),
         1359: het(op, "MAZ-537 Heavy Transporter", 6, 22000, 50000, 1963, True),
         1100: ("AN/PPS-5 Ground Radar Team", F.row(
             "radar", "infantry,team,ground,fires,recon,thermal", value=8, crew=3, speed=3,
@@ -127,7 +131,7 @@ def us_vehicles(k, W):
         ("M151 MUTT", F.truck(k, 1100, 1, 3, 105, 1960, tow=700, length=337, width=163, kind="light vehicle")),
         ("M1097 HMMWV Cargo", F.truck(k, 2300, 2, 8, 105, 1985, tow=3500, length=485, width=218, kind="light vehicle")),
         ("M997 HMMWV Ambulance", F.truck(k, 3500, 2, 4, 100, 1985, tow=0, length=500, width=218, kind="medical")),
-        ("M88A2 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 48, 4, 63500, 860, 366, 1997, (300, 80, 40, 350, 100, 50), cantow=1, tow=63000)),
+        ("M88A2 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 48, 4, 63500, 860, 366, 1997, (300, 80, 40, 350, 100, 50), cantow=1, tow=75000)),
         ("M9 ACE", F.plain_vehicle(k, "engineer vehicle", "tracked,ground,amphib", 14, 1, 48, 3, 16300, 620, 320, 1986, (40, 20, 15, 50, 25, 20), blade=1, wspeed=5)),
         ("M728 Combat Engineer Vehicle", F.vehicle(k, "engineer vehicle", "tracked,ground", 25, 4, 48, 5, 53200, 930, 370, 1965, [_slot(w("Gun 105mm Howitzer (direct)"), 30, 20)], (280, 75, 40, 320, 90, 45), blade=1)),
         ("AH-64E Attack Helicopter", F.helicopter(k, "attack helicopter", 90, 290, 8000, weapons=[_slot(w("ATGM Hellfire Longbow"), 16, 8, "t"), _slot(1008, 1200, 3, "t"), _slot(1032, 38, 30)], year=2012, adexp=38, length=1750, width=1460, extra=",laser")),
@@ -219,7 +223,7 @@ def op_vehicles(k, W):
         ("KamAZ-4310 Truck", F.truck(k, 8700, 3, 24, 85, 1981, tow=10000, length=790, width=250)),
         ("ZiL-131 Truck", F.truck(k, 6700, 2, 20, 80, 1966, tow=6500, length=704, width=250)),
         ("Fuel Tanker Truck", F.truck(k, 12000, 2, 0, 80, 1975, tow=6000, length=740, width=250, kind="logistics")),
-        ("BREM-1 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 60, 5, 41000, 753, 358, 1985, (400, 140, 60, 500, 200, 70), cantow=1, tow=40000)),
+        ("BREM-1 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 60, 5, 41000, 753, 358, 1985, (400, 140, 60, 500, 200, 70), cantow=1, tow=50000)),
         ("IMR-2 Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 18, 2, 50, 5, 44500, 955, 435, 1982, (400, 140, 60, 500, 200, 70), blade=1)),
         ("PMP Pontoon Truck", F.plain_vehicle(k, "bridge layer", "wheeled,ground,support", 6, 2, 60, 1, 19500, 1020, 320, 1962)),
         ("Ka-52 Attack Helicopter", F.helicopter(k, "attack helicopter", 85, 300, 10800, weapons=[_slot(w("ATGM AT16 Vikhr"), 12, 8, "t"), _slot(w("Helicopter Cannon 30mm"), 460, 3), _slot(1126, 40, 30)], year=2011, adexp=40, length=1600, width=1450)),
@@ -236,7 +240,7 @@ def op_vehicles(k, W):
         ("Lancet Loitering Munition", F.uav(k, 6, 110, 12, 2019, 165, 100)),
         ("Pchela-1T UAV", F.uav(k, 10, 180, 140, 1990, 280, 325)),
         ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 14, 3, 65, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
-        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90)),
+        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90, extra=",transport", tow=50000)),
     ]
 
 
@@ -276,9 +280,9 @@ def nation_vehicles(n, K, W):
             ("Mortar 120mm Tampella", F.towed_gun(k, 1004, 6, 6, 600, 1970, 270, 180, kind="mortar team")),
             ("Unimog Truck", F.truck(k, 7500, 2, 12, 90, 1975, tow=5000, length=640, width=230)),
             ("Wolf Light Vehicle", F.truck(k, 2900, 1, 4, 120, 1993, tow=3500, length=470, width=180, kind="light vehicle")),
-            ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=55000)),
+            ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=70000)),
             ("Kodiak Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 22, 3, 65, 5, 62000, 930, 375, 2011, (700, 220, 80, 1100, 400, 110), blade=1)),
-            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,mineclear", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
+            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,mineclear,engineer", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
             ("Skorpion Minelayer", F.vehicle(k, "minelayer", "tracked,ground,support", 14, 3, 60, 3, 12500, 490, 270, 1986, [_slot(w("MG 7.62mm MG3"), 1000, 2)], (28, 20, 15, 38, 28, 20))),
             ("Bo 105 PAH-1", F.helicopter(k, "attack helicopter", 45, 240, 2500, 2, 0, [_slot(w("ATGM HOT"), 6, 15, "t")], 1980, 55, 1180, 980)),
             ("CH-53G Transport Helicopter", F.helicopter(k, "transport helicopter", 55, 280, 19000, 4, 38, [_slot(1168, 800, 2)], 1973, 70, 2700, 2200, lift=9000)),
@@ -318,7 +322,7 @@ def nation_vehicles(n, K, W):
             ("Light Utility Vehicle", F.truck(k, 2700, 1, 4, 110, 1990, tow=2500, length=450, width=180, kind="light vehicle")),
             ("Heavy Truck 6x6", F.truck(k, 13000, 3, 16, 90, 2000, tow=10000, length=800, width=250)),
             ("Medium Truck 4x4", F.truck(k, 9000, 2, 12, 90, 1985, tow=5000, length=700, width=245)),
-            ("Armoured Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 10, 3, 60, 5, 40000, 760, 330, 1978, (250, 75, 35, 300, 90, 45), cantow=1, tow=40000)),
+            ("Armoured Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 10, 3, 60, 5, 40000, 760, 330, 1978, (250, 75, 35, 300, 90, 45), cantow=1, tow=70000)),
             ("Armoured Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 16, 3, 60, 5, 45000, 870, 340, 1978, (250, 75, 35, 300, 90, 45), blade=1)),
             ("ScanEagle UAV", F.uav(k, 10, 110, 20, 2005, 155, 310)),
             ("CH-47 Chinook", F.helicopter(k, "transport helicopter", 55, 290, 10500, 3, 33, [_slot(1005, 1500, 2)], 1975, 70, 3000, 1830, lift=10000)),
@@ -419,7 +423,7 @@ def nation_vehicles(n, K, W):
             ("Generic APC Tracked", F.apc(k, 10, 60, (25, 18, 13, 35, 25, 18), 12000, 10)),
             ("Generic APC Wheeled", F.apc(k, 10, 90, (15, 12, 10, 20, 15, 12), 12000, 10, tracked=False)),
             ("Generic Armoured Car", F.recon(k, W[("XX", "HMG 12.7mm")], 10, 90, (12, 10, 8, 15, 12, 10), 8000, 0, 3, thermal=False)),
-            ("Generic Truck", F.truck(k, 8000, 3, 16, 85)),
+            ("Generic Truck", F.truck(k, 8000, 3, 16, 85, tow=14000)),
             ("Generic Light Vehicle", F.truck(k, 2000, 1, 4, 100, tow=1500, length=420, width=180, kind="light vehicle")),
             ("Generic Half-Track WW2", F.apc(k, 6, 52, (12, 8, 6, 12, 8, 6), 8500, 10, 1941, amphib=False, weapon=W[("XX", "MG 7.62mm")])),
             ("Generic AA Gun 40mm", F.row("air-defence gun", "wheeled,ground,fires,ad,adsystem,needstower", value=8, crew=6, speed=0, vclass=1, s0=_slot(W[("XX", "AA Gun 40mm")], 300, 2), towable=1, len=600, wid=220, kg=5000)),
@@ -443,9 +447,14 @@ def civil():
     person = lambda name, crew, value=0: (name, F.row(
         "civilian person", "infantry,team,ground,nothostile", value=value, crew=crew, speed=4,
         vclass=0, len=100, wid=100, kg=crew * 80))
-    car = lambda name, carry, kg, length, width, speed=100, kind="civilian vehicle": (name, F.row(
-        kind, "wheeled,ground,nothostile", value=0, crew=1, carry=carry, speed=speed, wreck=1,
-        vclass=1, len=length, wid=width, kg=kg))
+    # Civil boats keep to the water as the army's do; a ferry carries vehicles up to its lift.
+    def car(name, carry, kg, length, width, speed=100, kind="civilian vehicle", lift=0):
+        water = kind == "boat"
+        cls = "water,ground,amphib,nearwater" if water else "wheeled,ground"
+        return (name, F.row(
+            kind, cls + ",nothostile" + (",transport" if lift else ""), value=0, crew=1,
+            carry=carry, speed=speed, wspeed=speed if water else None, wreck=1, vclass=1,
+            len=length, wid=width, kg=kg, tow=lift or None))
     thing = lambda name, kg, length, width: (name, F.row(
         "civil building", "ground,nothostile", value=0, crew=1, speed=0, vclass=99, len=length,
         wid=width, kg=kg))
@@ -464,8 +473,8 @@ def civil():
         ("Motorcycle", 1, 200, 210, 80, 120), ("Bicycle", 0, 15, 180, 60, 20),
         ("Lorry", 2, 12000, 900, 250, 85), ("Dump Truck", 1, 15000, 800, 250, 75),
         ("Bulldozer", 0, 20000, 600, 350, 10), ("Horse Cart", 2, 600, 400, 160, 10),
-        ("Motor Boat", 6, 1500, 700, 250, 0, "boat"), ("Fishing Boat", 5, 20000, 1500, 450, 0, "boat"),
-        ("Ferry", 200, 900000, 6000, 1400, 0, "boat")]]
+        ("Motor Boat", 6, 1500, 700, 250, 50, "boat"), ("Fishing Boat", 5, 20000, 1500, 450, 20, "boat"),
+        ("Ferry", 200, 900000, 6000, 1400, 20, "boat", 200000)]]
     out += [thing(*a) for a in [
         ("Checkpoint Barrier", 200, 600, 100), ("Concrete Barrier", 2000, 300, 60),
         ("Market Stalls", 1000, 1000, 600), ("Field Hospital Tent", 3000, 2000, 1000),

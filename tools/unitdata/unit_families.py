@@ -53,6 +53,9 @@ def mortar_team(k, awpn, crew=5, value=8, year=0):
 def vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0, weapons=(),
             armour=None, carry=0, wspeed=0, thermal=False, smoke=False, extra="", **more):
     cls = base + (",smoke" if smoke else "") + (",thermal" if thermal else "") + extra
+    # A land vehicle that cannot move by itself (a towed launcher) goes behind a tower.
+    if not speed and "water" not in base:
+        cls += ",needstower"
     if weapons:
         cls += ",fires"
     fields = {f"s{i}": v for i, v in enumerate(weapons)}
@@ -143,12 +146,14 @@ def manpads(k, weapon, value=14, crew=2, year=0):
 def truck(k, name_kg, value, carry, speed=90, year=0, crew=2, tow=10000, length=800, width=250,
           kind="truck", armour=None):
     return vehicle(k, kind, "wheeled,ground,support", value, crew, speed, 1, name_kg, length,
-                   width, year, (), armour, carry=carry, cantow=1, tow=tow)
+                   width, year, (), armour, carry=carry, cantow=1 if tow else None,
+                   tow=tow or None)
 
 
 def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, adexp=50,
                length=1500, width=1400, lift=0, thermal=True, extra=""):
-    cls = "air,heli" + (",transport" if kind == "transport helicopter" else "") + extra
+    # A helicopter that lifts a load carries it as a vehicle carrier does.
+    cls = "air,heli" + (",transport" if kind == "transport helicopter" or lift else "") + extra
     if thermal:
         cls += ",thermal"
     if weapons:
@@ -172,9 +177,9 @@ def uav(k, value, speed, kg, year=0, length=300, width=400, heli=False, laser=Fa
 
 
 def engineer(k, crew=8, value=10, year=0, charges=2):
-    return row("engineer team", _foot(k, ",fires"), value=value, crew=crew, speed=4, vclass=0,
-               s0=_slot(k["rifle"], crew * 25, 2), s1=_slot(k["laaw"], charges, 20), split=1,
-               len=100, wid=100, kg=crew * 105, year=year)
+    return row("engineer team", _foot(k, ",fires,engineer"), value=value, crew=crew, speed=4,
+               vclass=0, s0=_slot(k["rifle"], crew * 25, 2), s1=_slot(k["laaw"], charges, 20),
+               split=1, len=100, wid=100, kg=crew * 105, year=year)
 
 
 def plain_vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0,

@@ -271,14 +271,14 @@ struct ClassWord {
   int word;
 };
 constexpr ClassWord kClassWords[] = {
-    {"tracked", 6},     {"wheeled", 7},     {"infantry", 8},    {"indirect", 9},
-    {"tank", 10},       {"smoke", 11},      {"heli", 12},       {"uav", 13},
-    {"ground", 14},     {"air", 15},        {"armourpref", 16}, {"fires", 17},
-    {"atgm", 18},       {"carrier", 19},    {"support", 20},    {"recon", 21},
-    {"team", 22},       {"artydir", 24},    {"laser", 25},      {"opfor", 26},
-    {"ad", 27},         {"amphib", 28},     {"water", 29},      {"nearwater", 30},
-    {"thermal", 40},    {"thermalair", 41}, {"adsystem", 79},   {"needstower", 101},
-    {"transport", 103}, {"mineclear", 111}, {"nothostile", 112}};
+    {"tracked", 6},      {"wheeled", 7},     {"infantry", 8},    {"indirect", 9},
+    {"tank", 10},        {"smoke", 11},      {"heli", 12},       {"uav", 13},
+    {"ground", 14},      {"air", 15},        {"armourpref", 16}, {"fires", 17},
+    {"atgm", 18},        {"carrier", 19},    {"support", 20},    {"recon", 21},
+    {"team", 22},        {"engineer", 23},   {"artydir", 24},    {"laser", 25},
+    {"opfor", 26},       {"ad", 27},         {"amphib", 28},     {"water", 29},
+    {"nearwater", 30},   {"thermal", 40},    {"thermalair", 41}, {"adsystem", 79},
+    {"needstower", 101}, {"transport", 103}, {"mineclear", 111}, {"nothostile", 112}};
 
 struct UnitType {
   int id;
@@ -357,7 +357,8 @@ UnitType BuildUnit(Row& r, NameTable& names) {
     if (word < 80 || word > 99) Fail(r.where, "lock names words 80..99");
     w[word] = 1;
   }
-  w[100] = r.Int("towable");
+  // Any land vehicle may be towed (an immobilised one behind a recovery vehicle).
+  w[100] = r.Int("towable", w[6] || w[7] ? 1 : 0);
   w[102] = r.Int("cantow");
   w[104] = r.Int("len", 9999);
   w[105] = r.Int("wid", 9999);
