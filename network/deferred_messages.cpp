@@ -64,6 +64,8 @@ void ServeChat() {
 int HandlePendingMessage() {
   const std::uint8_t type = g_pendingMessageType;
   if (type == 0) return 0;
+  // Whose time the handling is, for the waits it makes on other connections.
+  const HandledMessageTime time(g_deferredEndpoint, type);
   // Replies and served data go to the connection the message came on.
   g_currentEndpoint = g_deferredEndpoint;
   switch (type) {

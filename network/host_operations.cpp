@@ -83,10 +83,11 @@ int AskToPullAgain(NetEndpoint* puller, int fetch) {
 
 // Waits while the player pulls: every request it sends is served here, and each one served
 // renews the time-out, which counts the player's own time only (its account: not the umpire's
-// holds, not the waits on other players while its own message is handled). Nothing another
-// player sends reaches the puller or runs meanwhile: the transport leaves it unread in its own
-// connection's buffer, and a message stored before the pull began is given back there, so that
-// the one deferred slot stays free for the puller.
+// holds, nor, within their bound, the waits on other players for its own unit operation; a chat
+// or a sound of its own is its time, whoever it is passed on to). Nothing another player sends
+// reaches the puller or runs meanwhile: the transport leaves it unread in its own connection's
+// buffer, and a message stored before the pull began is given back there, so that the one
+// deferred slot stays free for the puller.
 int WaitForPull(NetPlayer* p, int fetch) {
   NetEndpoint* puller = p->endpoint;
   g_pullDone = 0;

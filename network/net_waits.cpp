@@ -42,34 +42,38 @@ bool PullOfAnotherRuns(const NetEndpoint* awaited) {
 }
 
 // The connection whose own message is being handled inside a wait on it, and the milliseconds
-// spent meanwhile in waits on other connections (the outermost of them: nested ones lie inside).
+// of wait steps taken meanwhile in waits on other connections on its behalf. The steps count
+// while such a wait runs (the outermost of them: nested ones lie inside) and the message is one
+// passed on at the others' pace; a chat or a sound of that connection handled meanwhile, however
+// deep, suspends them (HandledMessageTime).
 const NetEndpoint* g_handledFor = nullptr;
 std::uint32_t g_othersMs = 0;
 bool g_othersWaitRuns = false;
 
-// One wait on a connection, timed when it is another's than the one whose message is handled.
-// The umpire's holds meanwhile are excused once, as his.
+// Whether the awaited connection's message of this type is passed on at the others' pace: only
+// its unit operation, which waits for the others' room and answers. A chat or a sound costs its
+// sender its own time, whomever it is passed on to.
+bool PassedOnAtOthersPace(std::uint8_t type) {
+  return type == NET_MSG_UNIT_OPERATION;
+}
+
+// One wait on a connection: its steps are counted on the others' account when it is another's
+// than the one whose message is handled (NetPollStep counts them, less the umpire's holds).
 class OthersTime {
  public:
   explicit OthersTime(const NetEndpoint* e)
       : counted_(g_handledFor != nullptr && e != nullptr && e != g_handledFor &&
-                 !g_othersWaitRuns),
-        start_(counted_ ? g_netClock() : 0),
-        held_(g_umpireHeldMs) {
+                 !g_othersWaitRuns) {
     if (counted_) g_othersWaitRuns = true;
   }
   ~OthersTime() {
-    if (!counted_) return;
-    g_othersMs += (g_netClock() - start_) - (g_umpireHeldMs - held_);
-    g_othersWaitRuns = false;
+    if (counted_) g_othersWaitRuns = false;
   }
   OthersTime(const OthersTime&) = delete;
   OthersTime& operator=(const OthersTime&) = delete;
 
  private:
   bool counted_;
-  std::uint32_t start_;
-  std::uint32_t held_;
 };
 
 // Whether a wait begun at the connection's own time `began` has passed its seconds: only when
@@ -160,16 +164,32 @@ bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type) {
   return type == NET_MSG_UNIT_OPERATION && (PullAwaitedFrom(awaited) || g_blockSource == awaited);
 }
 
+HandledMessageTime::HandledMessageTime(const NetEndpoint* sender, std::uint8_t type)
+    : suspended_(sender != nullptr && sender == g_handledFor && !PassedOnAtOthersPace(type)),
+      handledFor_(g_handledFor),
+      othersRuns_(g_othersWaitRuns) {
+  if (!suspended_) return;
+  g_handledFor = nullptr;
+  g_othersWaitRuns = false;
+}
+
+HandledMessageTime::~HandledMessageTime() {
+  if (!suspended_) return;
+  g_handledFor = handledFor_;
+  g_othersWaitRuns = othersRuns_;
+}
+
 void HandleAwaitedMessage(NetEndpoint* awaited) {
   const NetEndpoint* const outerFor = g_handledFor;
   const std::uint32_t outerMs = g_othersMs;
   const bool outerRuns = g_othersWaitRuns;
+  // What the message costs in waits on the others is judged as it is handled
+  // (HandledMessageTime), and excused within the transfer's bound.
   g_handledFor = awaited;
   g_othersMs = 0;
   g_othersWaitRuns = false;
   HandlePendingMessage();
-  // Waiting on the others was not the awaited connection's time.
-  if (awaited != nullptr) awaited->othersMs += g_othersMs;
+  ExcuseOthersTime(awaited, g_othersMs);
   g_handledFor = outerFor;
   g_othersMs = outerMs;
   g_othersWaitRuns = outerRuns;
@@ -181,8 +201,21 @@ std::uint32_t OwnClockMs(const NetEndpoint* endpoint) {
 
 void BeginBoundedTransfer(NetEndpoint* endpoint) {
   if (endpoint == nullptr) return;
-  // A transfer inside another with the same connection keeps the outer one's start.
-  if (endpoint->transfersBounded++ == 0) endpoint->transferBeganOwnMs = OwnClockMs(endpoint);
+  // A transfer inside another with the same connection keeps the outer one's start and what the
+  // outer one has excused.
+  if (endpoint->transfersBounded++ != 0) return;
+  endpoint->transferBeganOwnMs = OwnClockMs(endpoint);
+  endpoint->excusedInTransferMs = 0;
+}
+
+void ExcuseOthersTime(NetEndpoint* endpoint, std::uint32_t ms) {
+  if (endpoint == nullptr || endpoint->transfersBounded == 0) return;
+  const std::uint32_t bound = std::uint32_t(kOthersTimeOutsPerTransfer) * g_netTimeout * 1000;
+  const std::uint32_t room =
+      endpoint->excusedInTransferMs < bound ? bound - endpoint->excusedInTransferMs : 0;
+  const std::uint32_t excused = ms < room ? ms : room;
+  endpoint->excusedInTransferMs += excused;
+  endpoint->othersMs += excused;
 }
 
 void EndBoundedTransfer(NetEndpoint* endpoint) {
@@ -249,11 +282,16 @@ int NetPollStep() {
   g_nestedStepsMs = outer;
   // The event served (a question, a drag, a window) held the host for the umpire, less the
   // network's steps nested in it. On a player's seat nobody's transfer is held.
-  if (served && g_isClient == 0) g_umpireHeldMs += (g_netClock() - start) - nested;
+  const std::uint32_t umpire = served && g_isClient == 0 ? (g_netClock() - start) - nested : 0;
+  g_umpireHeldMs += umpire;
   if (!served) pf::NetWaitForActivity(kIdleWaitMs);
   const int result = PollStepAfterEvent();
+  const std::uint32_t whole = g_netClock() - start;
+  // A step of a wait on the others for the handled connection is theirs, but for the umpire's
+  // part and the nested steps, which count themselves.
+  if (g_othersWaitRuns) g_othersMs += whole - nested - umpire;
   // The whole of this step is the network's time in an outer step's event.
-  if (outer != nullptr) *outer += g_netClock() - start;
+  if (outer != nullptr) *outer += whole;
   return result;
 }
 

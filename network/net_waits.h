@@ -46,10 +46,28 @@ bool PullAwaitedFrom(const NetEndpoint* endpoint);
 // host's operation crossing its own, each waiting for its answer). Everything else waits for the
 // wait's end; behind it the wait still reads what it takes in (TransportIdle).
 bool TakenInWait(const NetEndpoint* awaited, std::uint8_t type);
+// Held while a stored message is handled (HandlePendingMessage). While the sender's unit operation
+// is passed on inside a wait on the sender, the steps of the waits on the others are excused on
+// the sender's account; any other message of the sender (a chat, a sound) handled meanwhile,
+// however deep (a window's loop that reads a chat during those waits), suspends that: its time,
+// and the waits on whomever it is passed on to, are the sender's own.
+class HandledMessageTime {
+ public:
+  HandledMessageTime(const NetEndpoint* sender, std::uint8_t type);
+  ~HandledMessageTime();
+  HandledMessageTime(const HandledMessageTime&) = delete;
+  HandledMessageTime& operator=(const HandledMessageTime&) = delete;
+
+ private:
+  bool suspended_;
+  const NetEndpoint* handledFor_;
+  bool othersRuns_;
+};
 // Handles the awaited connection's stored message inside a wait on it. The time spent meanwhile
-// waiting on other connections (a unit operation's answers from the other players, their room
-// for a chat passed on) is given back to the awaited connection's account; the rest (a chat
-// shown, a sound played) is its own, and only what a wait awaits moves its deadline.
+// waiting on other connections for its own unit operation (their room for it, their answers) is
+// excused on its account (ExcuseOthersTime); everything else is its own: a chat shown and passed
+// on, whoever is slow to give it room, or a sound played. Only what a wait awaits moves its
+// deadline.
 void HandleAwaitedMessage(NetEndpoint* awaited);
 
 // The account of a connection's time. A transfer with one connection (the host's pull of its
@@ -59,12 +77,25 @@ void HandleAwaitedMessage(NetEndpoint* awaited);
 // transfer's owner drops the connection. Transfers with the same connection may nest: the
 // outermost one's start holds. The connection's own time is the network clock less the time
 // the umpire held the host (a question, a drag, any window served in a wait step) and less the
-// time spent waiting on other connections on its behalf: neither is charged to the bound nor to
-// any wait's time-out, and nothing the connection sends restarts or extends the bound.
+// time excused on other connections' account: neither is charged to the bound nor to any wait's
+// time-out, and nothing the connection sends restarts or extends the bound.
 constexpr int kTimeOutsPerTransfer = 3;
 void BeginBoundedTransfer(NetEndpoint* endpoint);
 void EndBoundedTransfer(NetEndpoint* endpoint);
 bool TransferBoundPassed(const NetEndpoint* endpoint);
+// The time one transfer excuses on other connections' account (waits on them for its own unit
+// operations passed on) has a bound of its own: this many time-outs, beyond which that time too
+// is the connection's own, so that one transfer holds the host at most its own bound and this
+// one. An honest seat waits one time-out for its operation's answer and then goes on; once the
+// host has spent some two time-outs on the others before it reads what the seat asks next, the
+// seat's own wait for that has failed as well (each wait lasts its time-out and up to a second
+// more, and no time-out is below ten seconds). Three time-outs thus cover whatever an honest
+// seat can outlive, however many others answer slowly, and nothing more.
+constexpr int kOthersTimeOutsPerTransfer = 3;
+// The one way time goes to a connection's account on others' behalf: the milliseconds are
+// excused as far as the transfer that runs with it has room left under that bound; without a
+// transfer nothing is.
+void ExcuseOthersTime(NetEndpoint* endpoint, std::uint32_t ms);
 // The connection's own clock in milliseconds (the network clock alone without a connection, less
 // the umpire's holds on the host).
 std::uint32_t OwnClockMs(const NetEndpoint* endpoint);

@@ -59,13 +59,15 @@ struct NetEndpoint {
   std::uint8_t repliesAwaited = 0;
   std::uint8_t creditAwaited = 0;  // a send to it waits for its credit
   // The account of its time (net_waits.cpp): the transfers with it that run
-  // (BeginBoundedTransfer) and its own clock when the outermost began; the time spent waiting on
-  // other connections on its behalf; when its last request for this computer's data was read and
-  // the umpire's holds then; the time-out it was last told in a situation header (the default
-  // before any); whether a serve for it stopped because it may have given up.
+  // (BeginBoundedTransfer) and its own clock when the outermost began; the time excused on other
+  // connections' account in all, and in the outermost transfer that runs (ExcuseOthersTime); when
+  // its last request for this computer's data was read and the umpire's holds then; the time-out
+  // it was last told in a situation header (the default before any); whether a serve for it
+  // stopped because it may have given up.
   std::uint8_t transfersBounded = 0;
   std::uint32_t transferBeganOwnMs = 0;
   std::uint32_t othersMs = 0;
+  std::uint32_t excusedInTransferMs = 0;
   bool requestRead = false;
   std::uint32_t requestReadMs = 0;
   std::uint32_t heldAtRequestMs = 0;

@@ -537,9 +537,11 @@ TEST_F(StalledPeer, AChatThatComesWhileTheHostForwardsAnotherIsKept) {
   EXPECT_EQ(fixture_->Players(), 2);
 }
 
-// Cid chats to all while it pulls, and the host forwards the chat to Ann and to Bob, who gives it
-// no room: the time spent on Bob does not count against Cid, whose update completes.
-TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
+// Cid chats to all while it pulls, and the host passes the chat on to Ann and to Bob, who gives it
+// no room. A chat costs its sender its own time, whomever it is passed on to: the host waits one
+// time-out on Bob and drops him, and that time-out was Cid's, whose pull it ended. Ann, who took
+// the chat, stays.
+TEST_F(StalledPeer, ForwardingTheAwaitedPlayersChatToAStalledPlayerIsItsOwnTime) {
   ASSERT_NE(Join(1, 1, "Ann"), nullptr);
   NetPlayer* bob = Join(2, 2, "Bob");
   NetPlayer* cid = Join(3, 3, "Cid");
@@ -555,14 +557,16 @@ TEST_F(StalledPeer, ForwardingToAStalledPlayerDoesNotAgeAPull) {
     }
     puller.Serve();
   };
-  EXPECT_EQ(SendSituationUpdate(cid), 0);
+  SendSituationUpdate(cid);
   host().onWait = nullptr;
   EXPECT_TRUE(chatted);
   EXPECT_EQ(presenter_.opened, (std::vector<std::string>{"Cid: wait"}));
   EXPECT_EQ(ChatsOf(Peer(0)), (std::vector<std::string>{"Cid: wait"}));
-  EXPECT_TRUE(puller.DoneAfterItsPull());
-  EXPECT_EQ(presenter_.disconnected, (std::vector<std::string>{"Bob Red PIN 2 was disconnected."}));
-  EXPECT_EQ(fixture_->Players(), 2);
+  EXPECT_FALSE(puller.pulled) << "Cid's pull never went on after the chat";
+  EXPECT_EQ(presenter_.disconnected,
+            (std::vector<std::string>{"Bob Red PIN 2 was disconnected.",
+                                      "Cid Green PIN 3 was disconnected."}));
+  EXPECT_EQ(fixture_->Players(), 1);
 }
 
 // The umpire answers "Yes" to the cancel question while Pat pulls its update: while the host
@@ -1380,6 +1384,66 @@ std::uint32_t VirtualClock() {
   return g_virtualMs;
 }
 
+// A joined seat slow to give room and to answer (a slow link, or a colluder): it gives the host
+// room for one message of the size given slowMs of the network clock after each credit request,
+// and answers each unit operation passed on to it as late.
+struct SlowSeat {
+  SlowSeat(RawPeer& p, std::uint32_t size, std::uint32_t ms)
+      : peer(p), messageSize(size), slowMs(ms) {}
+  RawPeer& peer;
+  std::uint32_t messageSize;
+  std::uint32_t slowMs;
+  int operations = 0;  // passed on to it
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> due;
+
+  // Takes what has come and sends what is due by now.
+  void Serve() {
+    peer.Pump();
+    std::uint8_t tag = 0;
+    std::uint32_t value = 0;
+    std::vector<std::uint8_t> m;
+    while (peer.NextFrame(&tag, &value, &m)) {
+      // The room for one message beside the five bytes a control frame keeps.
+      if (tag == FRAME_CREDIT_REQUEST)
+        due.emplace_back(g_virtualMs + slowMs, Frame(FRAME_CREDIT, messageSize + 10));
+      if (tag != FRAME_DATA || m.empty()) continue;
+      if (m[0] == NET_MSG_PING) peer.Send(Short(NET_MSG_PONG));
+      if (m[0] != NET_MSG_UNIT_OPERATION) continue;
+      ++operations;
+      due.emplace_back(g_virtualMs + slowMs, Short(NET_MSG_UNIT_OPERATION_DONE));
+    }
+    for (auto next = due.begin(); next != due.end();) {
+      if (std::int32_t(g_virtualMs - next->first) < 0) {
+        ++next;
+        continue;
+      }
+      peer.Send(next->second);
+      next = due.erase(next);
+    }
+  }
+};
+
+// Pat's unit operation with its tower (unit 3): the tow of unit 1, or, for odd n, the release of
+// what it tows.
+std::vector<std::uint8_t> PatsOperation(int n) {
+  std::vector<std::uint8_t> m(NET_UNIT_OP_SIZE, 0);
+  m[0] = NET_MSG_UNIT_OPERATION;
+  m[1] = n % 2 == 0 ? 3 : 4;
+  m[2] = 1;
+  m[8] = 3;
+  if (n % 2 == 0) m[12] = 1;
+  return DataFrame(m);
+}
+
+void AddPatsTower() {
+  auto* tower = new UnitRecord{};
+  tower->force = 1;
+  tower->pin = tower->originPin = 1;
+  tower->unitId = 3;
+  tower->state = UNIT_ON_MAP;
+  *ListTail(&g_forces[1].units) = tower;
+}
+
 }  // namespace
 
 // The host pulls Pat's orders, updates Pat, or waits for Pat's answer to an operation it passes
@@ -1387,11 +1451,12 @@ std::uint32_t VirtualClock() {
 // 300 ms) instead of answering, or answers each request and acknowledgement just inside the
 // time-out; or, updated, asks for its header twice at once each time it is asked to pull and
 // acknowledges it at the last moment, with or without the umpire holding the host first past the
-// time-out a new player waits with.
+// time-out a new player waits with; or, with a second seat slow to give room and to answer,
+// chats, sends sounds or makes unit operations of its own (the rows below the first table).
 // Only what the host awaits moves its deadline, nothing Pat sends gives it new time, and the
-// whole transfer holds the host a bounded number of Pat's own time-outs: Pat is dropped, within
-// one time-out of its last answer, and within that bound and the umpire's hold in all, counted
-// on the network clock.
+// whole transfer holds the host a bounded number of Pat's own time-outs, and of time excused on
+// the others' account: Pat is dropped, within one time-out of its last answer, and within those
+// bounds and the umpire's hold in all, counted on the network clock.
 TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChats) {
   const auto root = std::filesystem::temp_directory_path() /
                     ("korvan_stalled_sounds_" + std::to_string(::getpid()));
@@ -1511,10 +1576,219 @@ TEST_F(StalledPeer, TheAwaitedPlayerHoldsTheHostABoundedTimeHoweverItPacesOrChat
       g_pendingMessageType = 0;
     }
   }
+
+  // The rows with a slow other. Quinn, a second joined seat, gives the host room for one message
+  // of the row's kind 0.8 time-out after each credit request, and answers each unit operation
+  // passed on to it as late (a slow link, or a colluder). Pat, asked to pull or to give its
+  // orders, chats instead, each chat once the last was shown; or sends a sound with a chat behind
+  // it; or makes unit operations of its own, each once the last was answered. Whatever is passed
+  // on of a chat is Pat's own time, so Pat is dropped within one time-out and what was under way;
+  // its operations' time on Quinn is excused only up to its own bound, beyond which it is Pat's.
+  // Pat making one operation, then going on with the transfer, is kept and the transfer
+  // completes.
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_NE(quinn, nullptr);
+  RawPeer& quinnsPeer = *peers_.back();
+  const std::size_t quinnsIndex = peers_.size() - 1;
+  AddPatsTower();
+  const std::uint32_t slowMs = timeoutMs * 8 / 10;
+  constexpr std::uint32_t kStepMs = 50;
+  const std::vector<std::uint8_t> sound = [] {
+    std::vector<std::uint8_t> m(NET_TEXT_SIZE, 0);
+    m[0] = NET_MSG_PLAY_SOUND;
+    m[1] = 1;
+    std::memcpy(m.data() + 8, "Tune.wav", 8);
+    return DataFrame(m);
+  }();
+  enum class Slow { kChats, kSoundAndChat, kOperations, kOneOperation };
+  const struct SlowWay {
+    const char* what;
+    Slow way;
+  } slowWays[] = {{"chats", Slow::kChats},
+                  {"sends a sound with a chat behind it", Slow::kSoundAndChat},
+                  {"makes unit operations of its own", Slow::kOperations},
+                  {"makes one unit operation of its own and goes on", Slow::kOneOperation}};
+  for (const bool update : {false, true}) {
+    for (const SlowWay& slow : slowWays) {
+      SCOPED_TRACE(std::string(update ? "an update" : "a collection") + ", Quinn slow, Pat " +
+                   slow.what);
+      const bool operations = slow.way == Slow::kOperations || slow.way == Slow::kOneOperation;
+      SlowSeat slowQuinn{quinnsPeer, operations ? NET_UNIT_OP_SIZE : NET_TEXT_SIZE, slowMs};
+      host().onWait = nullptr;
+      WithholdCredit(quinnsIndex, quinn);
+      NetPlayer* pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      RawPeer& peer = *peers_.back();
+      presenter_.disconnected.clear();
+      presenter_.opened.clear();
+      const std::uint32_t start = g_virtualMs;
+      int sent = 0;
+      int answered = 0;
+      bool collected = false;
+      PullingPeer puller{peer};
+      puller.holdSteps = 1 << 30;
+      puller.onMessage = [&](std::uint8_t type) {
+        if (type == NET_MSG_UNIT_OPERATION_DONE || type == NET_MSG_UNIT_OPERATION_FAILED) {
+          ++answered;
+          if (slow.way == Slow::kOneOperation) puller.holdSteps = 0;
+        }
+      };
+      host().onWait = [&] {
+        g_virtualMs += kStepMs;
+        slowQuinn.Serve();
+        // However the host answers, Pat stops at last, so that a host without a bound ends.
+        if (g_virtualMs - start > 10 * talkMs) return;
+        const bool talks = g_virtualMs - start < talkMs;
+        if (update && slow.way == Slow::kOneOperation) {
+          if (puller.fetched && sent == 0) peer.Send(PatsOperation(sent++));
+          puller.Serve();
+          return;
+        }
+        peer.ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+          if (puller.onMessage) puller.onMessage(m[0]);
+          if (slow.way != Slow::kOneOperation) return;
+          // Pat gives its orders once its operation is answered.
+          if (m[0] == NET_MSG_REQUEST_HEADER) peer.Send(PatsOperation(sent++));
+          if (m[0] == NET_MSG_REQUEST_UNITS) {
+            peer.Send(DataFrame(BlockOfPin1(NET_BLOCK_UNITS)));
+            collected = true;
+          }
+        });
+        if (slow.way == Slow::kOneOperation) {
+          if (answered == 1 && !collected && sent == 1) {
+            peer.Send(DataFrame(PlayerHeader(SECTION_UNITS)));
+            ++sent;
+          }
+          return;
+        }
+        if (!talks) return;
+        if (operations) {
+          if (answered == sent) peer.Send(PatsOperation(sent++));
+        } else if (int(presenter_.opened.size()) == sent) {
+          if (slow.way == Slow::kSoundAndChat) {
+            std::vector<std::uint8_t> both = sound;
+            const std::vector<std::uint8_t> chat = ChatFrame(1, "Pat: wait");
+            both.insert(both.end(), chat.begin(), chat.end());
+            peer.Send(both);
+          } else {
+            peer.Send(ChatFrame(1, "Pat: wait"));
+          }
+          ++sent;
+        }
+      };
+      const int result = update ? SendSituationUpdate(pat) : ReceivePlayerOrders(pat);
+      const std::uint32_t held = g_virtualMs - start;
+      if (slow.way == Slow::kOneOperation) {
+        EXPECT_EQ(result, 0);
+        if (update) {
+          EXPECT_TRUE(puller.DoneAfterItsPull()) << "the update completed";
+        } else {
+          EXPECT_TRUE(collected);
+          EXPECT_NE(FindUnitById(7), nullptr) << "Pat's orders arrived";
+        }
+        host().onWait = nullptr;
+        EXPECT_EQ(slowQuinn.operations, 1);
+        EXPECT_TRUE(IsListedPlayer(pat)) << "Pat is kept";
+        EXPECT_EQ(presenter_.disconnected, std::vector<std::string>{});
+      } else {
+        host().onWait = nullptr;
+        EXPECT_FALSE(IsListedPlayer(pat)) << "Pat is dropped";
+        EXPECT_EQ(presenter_.disconnected,
+                  (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+        // What Quinn's slowness costs one message passed on: its room, and an operation's answer.
+        const std::uint32_t passingOnMs = (operations ? 2 : 1) * (slowMs + 2 * kStepMs);
+        if (operations) {
+          // Pat's own time-out and its last whole second, beyond the time excused on Quinn's
+          // account, which has its own bound, and the operation under way when they passed.
+          EXPECT_LE(held, std::uint32_t(kOthersTimeOutsPerTransfer) * timeoutMs + timeoutMs + 1000 +
+                              passingOnMs)
+              << "held " << held << " ms of the network clock";
+        } else {
+          // One time-out, its last whole second, and the sound (its last poll past its time) and
+          // the chat under way when it passed, passed on to Quinn.
+          EXPECT_LE(held, timeoutMs + 1000 + 2 * kHandledMs + kHandledMs / 3 + passingOnMs)
+              << "held " << held << " ms of the network clock";
+        }
+      }
+      EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn gave room and answers in time";
+      fixture_->IdleFor(5);
+      peers_.pop_back();
+      g_pendingMessageType = 0;
+      if (::testing::Test::HasFatalFailure()) break;
+    }
+  }
   g_allowManualOrders = 0;
   g_netClock = pf::NetMilliseconds;
   pf::SetProgramPath("");
   std::filesystem::remove_all(root);
+}
+
+// Pat, updated, makes a unit operation of its own instead of pulling, and Quinn, slow to give room
+// and to answer, has it passed on. Meanwhile a window of the umpire's is open, whose loop reads
+// and passes on each chat Pat sends, each once the last was shown, two in all (their passing on
+// at Quinn's pace would fit in what a transfer may excuse). The chats are Pat's own time, though
+// they are handled while its operation waits on Quinn: once the window closes and the operation
+// is answered, Pat, who has used its time-out, is dropped at once.
+TEST_F(StalledPeer, AChatReadByAWindowWhileItsSendersOperationIsPassedOnIsTheSendersTime) {
+  g_netClock = VirtualClock;
+  g_virtualMs = 100000;
+  presenter_.onShow = [] { g_virtualMs += 300; };
+  const std::uint32_t timeoutMs = std::uint32_t(g_netTimeout) * 1000;
+  constexpr std::uint32_t kStepMs = 50;
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_NE(quinn, nullptr);
+  SlowSeat slowQuinn{Peer(0), NET_TEXT_SIZE, timeoutMs * 8 / 10};
+  WithholdCredit(0, quinn);
+  NetPlayer* pat = Join(1, 1, "Pat");
+  ASSERT_NE(pat, nullptr);
+  AddPatsTower();
+  constexpr std::size_t kChats = 2;
+  std::size_t chats = 0;
+  bool operated = false;
+  bool inWindow = false;
+  bool windowDone = false;
+  std::uint32_t closedMs = 0;
+  // A step of the network's: Quinn and Pat take what came and answer.
+  const auto step = [&] {
+    g_virtualMs += kStepMs;
+    slowQuinn.Serve();
+    Peer(1).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+      if (m[0] == NET_MSG_FETCH_SITUATION && !operated) {
+        operated = true;
+        Peer(1).Send(PatsOperation(0));
+      }
+    });
+    if (inWindow && chats < kChats && chats == presenter_.opened.size()) {
+      Peer(1).Send(ChatFrame(1, "Pat: wait"));
+      ++chats;
+    }
+  };
+  host().onWait = [&] {
+    step();
+    if (inWindow || windowDone || slowQuinn.operations == 0) return;
+    // The umpire's window opens as Pat's operation reaches Quinn; its loop keeps the network
+    // moving as the program's windows do, and it closes after Pat's last chat.
+    inWindow = true;
+    for (int i = 0; i < 4000 && presenter_.opened.size() < kChats; ++i) {
+      step();
+      NetIdle();
+    }
+    inWindow = false;
+    windowDone = true;
+    closedMs = g_virtualMs;
+    host().umpireEvent = true;
+  };
+  SendSituationUpdate(pat);
+  host().onWait = nullptr;
+  g_netClock = pf::NetMilliseconds;
+  EXPECT_TRUE(windowDone);
+  EXPECT_EQ(presenter_.opened.size(), kChats);
+  EXPECT_EQ(slowQuinn.operations, 1);
+  EXPECT_FALSE(IsListedPlayer(pat)) << "Pat is dropped";
+  EXPECT_EQ(presenter_.disconnected,
+            (std::vector<std::string>{"Pat Blue PIN 1 was disconnected."}));
+  EXPECT_LE(g_virtualMs - closedMs, 2 * kStepMs) << "held after the window closed";
+  EXPECT_TRUE(IsListedPlayer(quinn));
 }
 
 namespace {
