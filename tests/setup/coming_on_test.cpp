@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "combat/movement.h"
 #include "combat/victory.h"
+#include "combat/visibility.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
+#include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
@@ -22,12 +26,15 @@
 #include "gamedata/units.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
+#include "setup/follow_on.h"
 #include "setup/optional_groups.h"
+#include "setup/sample_start.h"
 #include "setup/start_choices.h"
 #include "setup/ui/optional_units.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
 #include "toolbox/random.h"
+#include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {
@@ -136,5 +143,142 @@ TEST_F(ComingOn, TheComputersOptionalGroupComesOnAtItsEdgeAtItsTime) {
         << "unit " << id << " at " << u->position.h << "," << u->position.v;
   }
 }
+
+// What a load would make of the unit where it stands.
+struct Worked {
+  std::int32_t visible, thermal;
+  std::int16_t sight;
+  std::uint8_t altitude;
+};
+Worked WorkedOut(const UnitRecord* u) {
+  UnitRecord copy = *u;
+  UpdateUnitElevation(&copy);
+  UpdateUnitVisibility(&copy);
+  return {copy.visibleRange, copy.thermalVisibleRange, copy.sightElevation, copy.altitude};
+}
+
+// Every way a unit comes onto the map: each brings units on and gives those that came on.
+struct Way {
+  const char* name;
+  std::vector<UnitRecord*> (*bring)(ComingOn*);
+};
+
+// The combat's step brings the Blue reserve on at the point the Follow-on Forces window gave it.
+std::vector<UnitRecord*> ReserveThroughTheWindow(ComingOn*) {
+  TaskGroup* reserve = nullptr;
+  for (TaskGroup* g = g_forces[FORCE_BLUE].groups; g != nullptr && reserve == nullptr; g = g->next)
+    if (IsPendingFollowOnGroup(g)) reserve = g;
+  if (reserve == nullptr) return {};
+  SetFollowOnEntryPoint(FORCE_BLUE, reserve, PackedPoint{400, 20}, 0);
+  const auto units = Units(FORCE_BLUE, [reserve](const UnitRecord* u) {
+    return u->group == reserve && !Rides(u) && u->state == UNIT_OFF_MAP;
+  });
+  return units;
+}
+
+// The combat's step brings the computer's reserve on where its route plan starts.
+std::vector<UnitRecord*> ComputersReserve(ComingOn*) {
+  return Units(FORCE_RED, [](const UnitRecord* u) {
+    return u->group != nullptr && u->group->groupKey == 3 && !Rides(u) && u->state == UNIT_OFF_MAP;
+  });
+}
+
+// The player adds a group of its own once its entry time has passed: it comes on at once at the
+// point clicked in the Follow-on Forces window.
+std::vector<UnitRecord*> PlayersGroupAtOnce(ComingOn*) {
+  g_gameClock = 1300;  // 06:21:40, past the engineers' 06:20
+  setuptest::ScriptEntryPoint(20, 300);
+  AddOptionalGroup(FORCE_BLUE, kEngineers);
+  TaskGroup* engineers = FindTaskGroup(FORCE_BLUE, 4);
+  return Units(FORCE_BLUE, [engineers](const UnitRecord* u) {
+    return engineers != nullptr && u->group == engineers && !Rides(u);
+  });
+}
+
+// The computer's variant added once its entry time has passed: it comes on at once, at its edge.
+std::vector<UnitRecord*> ComputersGroupAtOnce(ComingOn*) {
+  g_gameClock = 1900;  // 06:31:40, past the company's 06:30
+  std::vector<UnitRecord*> before = Units(FORCE_RED, [](const UnitRecord*) { return true; });
+  AddOptionalGroup(FORCE_RED, kRedTankCoy);
+  return Units(FORCE_RED, [&before](const UnitRecord* u) {
+    return std::find(before.begin(), before.end(), u) == before.end() && !Rides(u);
+  });
+}
+
+// A unit that leaves play off the map sets its cargo down on the map, at its side's edge.
+std::vector<UnitRecord*> CargoOfACarrierLeavingPlayOffTheMap(ComingOn*) {
+  const ResourceData res = GetScenarioResource("OPDR", kRifleCompany);
+  OptionalGroup group;
+  if (!res || !ParseOptionalGroup(res.data, res.size, &group, nullptr)) return {};
+  bool existed = false;
+  const std::vector<UnitRecord*> made = CreateOptionalGroupUnits(FORCE_RED, group, &existed);
+  UnitRecord* carrier = nullptr;
+  for (UnitRecord* u : made)
+    if ((u->carryState & CARRY_CARRYING) != 0) carrier = u;
+  if (carrier == nullptr || carrier->state != UNIT_OFF_MAP) return {};
+  std::vector<UnitRecord*> cargo;
+  for (UnitRecord* u : made)
+    if (u->carrier == carrier) cargo.push_back(u);
+  RemoveUnitFromPlay(carrier, 0);
+  PurgeRemovedUnits(FORCE_RED);
+  return cargo;
+}
+
+const Way kWays[] = {
+    {"the combat's step: the reserve through the Follow-on Forces window", ReserveThroughTheWindow},
+    {"the combat's step: the computer's reserve on its route plan", ComputersReserve},
+    {"the player's optional group, at once", PlayersGroupAtOnce},
+    {"the computer's optional group, at once", ComputersGroupAtOnce},
+    {"the cargo of a carrier leaving play off the map", CargoOfACarrierLeavingPlayOffTheMap},
+};
+
+class EveryWay : public ComingOn, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(EveryWay, TheUnitStandsAsALoadWouldHaveItAndASaveLoadedAtOncePlaysOnAlike) {
+  const Way& way = GetParam();
+  const std::vector<UnitRecord*> units = way.bring(this);
+  ASSERT_FALSE(units.empty()) << way.name << ": nothing to bring on";
+  EXPECT_TRUE(script().ScriptExhausted());
+  // The ways of the combat's step bring their units on at their entry time as the game plays.
+  const auto waiting = [&units] {
+    return std::any_of(units.begin(), units.end(),
+                       [](const UnitRecord* u) { return u->state == UNIT_OFF_MAP; });
+  };
+  for (int minute = 0; minute < 40 && waiting() && g_gameOver == 0; ++minute) PlayMinute();
+  for (const UnitRecord* u : units) {
+    SCOPED_TRACE("unit " + std::to_string(u->unitId) + " type " + std::to_string(u->typeId));
+    ASSERT_EQ(u->state, UNIT_ON_MAP);
+    EXPECT_TRUE(InsideMapFrame(u->position)) << u->position.h << "," << u->position.v;
+    const Worked w = WorkedOut(u);
+    EXPECT_GT(u->visibleRange, 0);
+    EXPECT_EQ(u->visibleRange, w.visible);
+    EXPECT_EQ(u->thermalVisibleRange, w.thermal);
+    EXPECT_EQ(u->sightElevation, w.sight);
+    EXPECT_EQ(u->altitude, w.altitude);
+  }
+  // Saved and loaded at once, the game holds what it held, and the combat phase that follows
+  // plays alike from either. A save keeps the random table but not how far the orders phase
+  // has drawn from it (the computer's pick of its variant draws once), so both are held to the
+  // combat phase, which plays from the table's start.
+  g_pendingRandomSeed = kPendingSeed;
+  g_gameRandomIndex = 0;
+  const std::string held = combat_dump::DumpSavedState();
+  ASSERT_NO_FATAL_FAILURE(Save());
+  PlayPhase();
+  const std::string wentOn = combat_dump::DumpCombatState();
+  ASSERT_NO_FATAL_FAILURE(Load());
+  g_pendingRandomSeed = kPendingSeed;
+  EXPECT_EQ(combat_dump::DumpSavedState(), held);
+  PlayPhase();
+  EXPECT_EQ(combat_dump::DumpCombatState(), wentOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(ComingOn, EveryWay, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 }  // namespace
