@@ -16,6 +16,7 @@
 #include "combat/visibility.h"
 #include "gamedata/auto_saves.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/situation_header.h"
@@ -30,8 +31,11 @@
 #include "setup/optional_groups.h"
 #include "setup/sample_start.h"
 #include "setup/start_choices.h"
+#include "setup/ui/follow_on_dialog.h"
 #include "setup/ui/optional_units.h"
 #include "shell/game_loading.h"
+#include "shell/map_scrolling.h"
+#include "shell/map_window.h"
 #include "shell/shell_fixture.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
@@ -280,5 +284,77 @@ INSTANTIATE_TEST_SUITE_P(ComingOn, EveryWay, ::testing::ValuesIn(kWays),
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+// The Follow-on Forces window opens over the map's top-left corner with the map scrolled fully
+// up and left, hiding the start of the western and northern edges. A drag of its title moves it
+// aside, and every point of its edge can then be picked, also one it covered.
+TEST_F(ComingOn, TheFollowOnWindowIsDraggedAsideAndEveryEdgePointCanBePicked) {
+  TaskGroup* reserve = nullptr;
+  for (TaskGroup* g = g_forces[FORCE_BLUE].groups; g != nullptr && reserve == nullptr; g = g->next)
+    if (IsPendingFollowOnGroup(g)) reserve = g;
+  ASSERT_NE(reserve, nullptr);
+  const ShortRect& b = g_mapInnerRect;
+  const struct {
+    const char* what;
+    int edge;
+    PackedPoint point;
+  } cases[] = {
+      {"the western edge at the map's top corner",
+       EDGE_WEST,
+       {std::int16_t(b.top + 1), std::int16_t(b.left + 1)}},
+      {"the western edge under the window",
+       EDGE_WEST,
+       {std::int16_t(b.top + 100), std::int16_t(b.left + 20)}},
+      {"the northern edge under the window",
+       EDGE_NORTH,
+       {std::int16_t(b.top + 20), std::int16_t(b.left + 300)}},
+      {"the northern edge at the map's top corner",
+       EDGE_NORTH,
+       {std::int16_t(b.top + 1), std::int16_t(b.left + 1)}},
+  };
+  pf::HeadlessBackend& s = script();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reserve->taskValue4 = std::int16_t(c.edge);
+    reserve->flags = std::uint16_t(reserve->flags | GROUP_TASK_VALUE4_SET);
+    ScrollMapView(1, -10000, -10000);
+    const pf::Point corner = pf::ClientToScreen(g_mainWindow->window, {0, 0});
+    g_prefs.supportWindowPos = PackedPoint{std::int16_t(corner.y), std::int16_t(corner.x)};
+    const pf::Point target = pf::ClientToScreen(
+        g_mainWindow->window, {c.point.h - g_viewRect.left, c.point.v - g_viewRect.top});
+    pf::Rect opened{}, dragged{};
+    s.Call([&] {
+      PortRecord* d = setuptest::FrontDialog();
+      ASSERT_NE(d, nullptr) << "no Follow-on Forces window";
+      opened = pf::GetWindowRect(d->window);
+      s.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/follow-on-opened.png");
+      const pf::Point title = pf::ClientToScreen(d->window, {220, 8});
+      s.MoveMouse(title.x, title.y);
+      s.MouseDown();
+      s.MoveMouse(title.x + 200, title.y + 175);
+      s.MoveMouse(title.x + 400, title.y + 350);
+      s.MouseUp();
+      s.Call([&, d] {
+        dragged = pf::GetWindowRect(d->window);
+        s.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/follow-on-dragged.png");
+        s.Click(target.x, target.y);
+      });
+    });
+    FollowOnEntryDialog(FORCE_BLUE, reserve, nullptr);
+    EXPECT_TRUE(s.ScriptExhausted()) << "the point was not taken";
+    s.ClearScript();
+    EXPECT_TRUE(opened.Contains(target)) << "the window did not cover the point when it opened";
+    EXPECT_EQ(dragged.left - opened.left, 400);
+    EXPECT_EQ(dragged.top - opened.top, 350);
+    EXPECT_FALSE(IsPendingFollowOnGroup(reserve));
+    for (const UnitRecord* u : Units(FORCE_BLUE, [reserve](const UnitRecord* u) {
+           return u->group == reserve && !Rides(u);
+         })) {
+      ASSERT_EQ(u->orderCount, 1);
+      EXPECT_EQ(u->orders[1].h, c.point.h);
+      EXPECT_EQ(u->orders[1].v, c.point.v);
+    }
+  }
+}
 
 }  // namespace
