@@ -505,6 +505,11 @@ void BringUnitOntoMap(UnitRecord* unit) {
   unit->state = UNIT_ON_MAP;
   unit->nextStepPoint = at;
   unit->position = at;
+  NoteUnitChanged(unit);
+  // How far it is seen and how high it sees from where it stands, as a load works them out
+  // again: elevation first, since a helicopter that may not stay landed there lifts off.
+  g_ruleHooks.updateUnitElevation(unit);
+  g_ruleHooks.updateUnitVisibility(unit);
 }
 
 void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
@@ -524,11 +529,12 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
     if (towed) p->carryState &= static_cast<uint16_t>(~CARRY_TOWED);
     CopyBits(&p->flags2, unit->flags2, FLAGS2_VISIBLE);
     if (unit->state == UNIT_OFF_MAP) {
-      p->state = UNIT_ON_MAP;
+      // The cargo of a unit that leaves play off the map comes on at its side's edge.
       int16_t v = static_cast<int16_t>(g_mapInnerRect.top + 40);
       int16_t h = unit->force == FORCE_BLUE ? static_cast<int16_t>(g_mapInnerRect.left + 40)
                                             : static_cast<int16_t>(g_mapInnerRect.right - 40);
-      p->position = PackedPoint{v, h};
+      p->nextStepPoint = PackedPoint{v, h};
+      BringUnitOntoMap(p);
     } else {
       p->state = unit->state;
       p->position = unit->position;

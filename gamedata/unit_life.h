@@ -53,8 +53,10 @@ void PurgeRemovedUnits(int force);
 void RemoveUnitFromPlay(UnitRecord* unit, int showEffect);
 // An off-map unit comes onto the map at its arrival point (its next step point), always inside
 // the map's frame: an arrival point on the frame or outside becomes the nearest point inside,
-// and a first move to that point goes to where the unit came on. The unit keeps its orders.
-// Its symbol is the caller's to place and show.
+// and a first move to that point goes to where the unit came on. The unit keeps its orders. It
+// takes the elevation and the sight ranges of where it stands, whichever way it comes on, so
+// that it is seen as any unit standing there is (and a save loaded at once plays on alike).
+// Draws no random number. Its symbol is the caller's to place and show.
 void BringUnitOntoMap(UnitRecord* unit);
 void ClearUnitReferences(UnitRecord* unit);
 void SetAltitudeState(UnitRecord* unit, int altitude);

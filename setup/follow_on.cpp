@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -64,6 +65,12 @@ int FollowOnPointRefusal(const TaskGroup* group, PackedPoint p) {
     default: break;
   }
   return nearEdge ? 0 : kEntryTooFarFromEdge;
+}
+
+int FollowOnPinPreset(int force) {
+  return (g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0 && (force == FORCE_BLUE || force == FORCE_RED)
+             ? force
+             : 0;
 }
 
 void SetFollowOnEntryPoint(int force, TaskGroup* group, PackedPoint point, int pin) {

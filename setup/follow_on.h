@@ -23,6 +23,9 @@ void FormatEntryTime(double seconds, char* text);
 // 0 when the point may be the group's entry point, else the refusal: kEntryOnMapFrame or
 // kEntryTooFarFromEdge. An edge code that names no edge asks for no distance.
 int FollowOnPointRefusal(const TaskGroup* group, PackedPoint point);
+// The PIN the group's units take with their entry point unless the umpire sets another: the
+// force's number for Blue and Red in a two-player network game, else 0.
+int FollowOnPinPreset(int force);
 // The entry point is chosen: the group no longer waits, its units take the PIN (their artillery
 // records too) and those neither carried nor towed one move order to the point, where they
 // will enter.

@@ -131,6 +131,12 @@ void ScheduleJoinMoves(const std::vector<UnitRecord*>& made, PackedPoint point) 
   }
 }
 
+void SetComputerGroupEntryPoint(int force, TaskGroup* group) {
+  if (group == nullptr) return;
+  SetFollowOnEntryPoint(force, group, OptionalJoinPoint(force, group, group->taskValue4),
+                        FollowOnPinPreset(force));
+}
+
 int BringArrivedUnitsOn(int force, const TaskGroup* group) {
   if (force < 0 || force >= FORCE_SLOTS) return 0;
   int entered = 0;

@@ -42,6 +42,9 @@ PackedPoint OptionalJoinPoint(int force, const TaskGroup* group, int edge);
 // The units made by the addition that ride in nothing and have no arrival point yet get the
 // point as arrival point and one move order to it.
 void ScheduleJoinMoves(const std::vector<UnitRecord*>& made, PackedPoint point);
+// The computer's group has no entry window: it enters where a group joining from its edge goes
+// (OptionalJoinPoint), as the player's group would with that point chosen in the window.
+void SetComputerGroupEntryPoint(int force, TaskGroup* group);
 // The group's units whose entry time has come enter at their arrival point at once, their move
 // to it dropped. The number that entered.
 int BringArrivedUnitsOn(int force, const TaskGroup* group);

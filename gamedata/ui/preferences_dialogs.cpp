@@ -26,6 +26,7 @@
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/sounds.h"
 #include "toolbox/ui/standard_dialogs.h"
+#include "toolbox/ui/window_drags.h"
 #include "toolbox/texts.h"
 
 namespace {
@@ -241,6 +242,7 @@ int PreferencesDialog() {
       break;
     }
     if (index == HIT_NETWORK_MESSAGE || id == 2) break;
+    if (ServeDialogTitleDrag(d, index)) continue;
     if (id == 1) {
       if (limitsEditable && !LimitsAccepted(d)) continue;
       TakeValues(d, limitsEditable, kept);
@@ -400,7 +402,7 @@ void UnitSymbolColorsDialog() {
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (index == HIT_NETWORK_MESSAGE || id == 2) break;
-    if (index == HIT_UPDATE_DIALOG) {
+    if (index == HIT_UPDATE_DIALOG || ServeDialogTitleDrag(d, index)) {
       for (int f = 1; f < PREFS_FORCE_SLOTS; ++f) DrawSample(d, f, working[f]);
       continue;
     }

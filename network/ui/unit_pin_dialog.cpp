@@ -29,6 +29,7 @@
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/ui/window_drags.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ int UnitPinDialog(UnitRecord* unit, const PackedPoint* position) {
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (id == 2 || index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE) break;
+    if (ServeDialogTitleDrag(d, index)) continue;
     if (index == HIT_TAB_IN_EDIT) {
       CycleEditFocus(d);
       continue;

@@ -126,8 +126,7 @@ void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* grou
 void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
   if (group == nullptr || force < 1 || force >= FORCE_SLOTS) return;
   // 1.
-  int pin = 0;
-  if ((g_gameMode & MODE_TWO_PLAYER_NETWORK) != 0 && (force == 1 || force == 2)) pin = force;
+  int pin = FollowOnPinPreset(force);
   // 2, 3.
   const int rows = (GroupUnitCount(force, group) + kPerRow - 1) / kPerRow;
   const int height = std::max(rows * (g_symbolHeight + 10) + 75, 110) + 20;

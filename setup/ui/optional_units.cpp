@@ -167,7 +167,12 @@ void OptionalGroupArrival(int force, TaskGroup* group, const char* name) {
   }
   if (group == nullptr || !IsPendingFollowOnGroup(group)) return;
   const bool computer = g_computerOpponent != 0 && g_computerForce == force;
-  if (!computer) FollowOnEntryDialog(force, group, name);
+  // The computer's routes move only units on the map: without an entry point of its own, its
+  // group would wait off the map for the rest of the game.
+  if (computer)
+    SetComputerGroupEntryPoint(force, group);
+  else
+    FollowOnEntryDialog(force, group, name);
   BringArrivedUnitsOn(force, group);
 }
 

@@ -62,9 +62,14 @@ TEST_F(EventStepTest, ClicksReportItemsOrPseudoHits) {
        170,
        MouseButton::kRight,
        {HIT_CONTROL_CLICK, HIT_CONTROL_CLICK}},
-      {"title band of a titled dialog is ground",
+      {"the title the frame draws drags the dialog",
        150,
        8,
+       MouseButton::kLeft,
+       {HIT_TITLE_DRAG, HIT_TITLE_DRAG}},
+      {"just below the title band is ground",
+       150,
+       kDialogTitleBand,
        MouseButton::kLeft,
        {HIT_CLICK_OUTSIDE_ITEMS, HIT_CLICK_OUTSIDE_ITEMS}},
   };
@@ -108,6 +113,40 @@ TEST_F(EventStepTest, CloseBoxesAndTitleBar) {
   EXPECT_EQ(Next(d), (Hit{1, 1}));
   Click(d, 150, 8);
   EXPECT_EQ(Next(d), (Hit{HIT_TITLE_DRAG, HIT_TITLE_DRAG}));
+}
+
+// Whatever shows a title drags the dialog: a title-bar item, or the title the frame draws in
+// its band. A dialog that shows none, or an item standing in the band, keeps the press.
+TEST_F(EventStepTest, APressOnTheTitleItShowsDragsTheDialog) {
+  struct Case {
+    const char* what;
+    int kind;
+    const char* title;
+    bool buttonInBand;
+    Hit expected;
+  } cases[] = {
+      {"a titled dialog's title", DIALOG_TITLED, "Follow-on Forces", false,
+       {HIT_TITLE_DRAG, HIT_TITLE_DRAG}},
+      {"a title-bar item", DIALOG_TITLE_ITEM, "Name Unit", false, {HIT_TITLE_DRAG, HIT_TITLE_DRAG}},
+      {"a titled dialog without a title", DIALOG_TITLED, "", false,
+       {HIT_CLICK_OUTSIDE_ITEMS, HIT_CLICK_OUTSIDE_ITEMS}},
+      {"a bordered dialog, whose frame shows no title", DIALOG_BORDERED, "Hidden", false,
+       {HIT_CLICK_OUTSIDE_ITEMS, HIT_CLICK_OUTSIDE_ITEMS}},
+      {"a button in a titled dialog's band", DIALOG_TITLED, "Titled", true, {1, 21}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PortRecord* d = Make(c.kind, 300, 200, c.title);
+    if (c.buttonInBand) {
+      ShortRect r[3] = {R(130, 2, 170, 16)};
+      AddDialogItem(d, 3, r, "B", 0, 0, 1, 0, ITEM_PUSH_BUTTON, 21, 0, 10);
+    }
+    DrawMockDialog(d, 0);
+    Click(d, 150, 8);
+    EXPECT_EQ(Next(d), c.expected);
+    DisposeProgramWindow(d);
+    Forget(d);
+  }
 }
 
 TEST_F(EventStepTest, KeysWithoutEditFocus) {

@@ -383,11 +383,16 @@ int FindWindowPart(int, PortRecord** out) {
     p = pf::ScreenToClient(port->window, pf::ClientToScreen(m.window, p));
   if (port->dc) p = pf::ToLogical(*port->dc, p);
   PackedPoint local = {std::int16_t(p.y), std::int16_t(p.x)};
+  bool onItem = false;
   for (DialogItem* item = port->firstItem; item; item = item->next) {
     if (!item->enabled || !PointInRect(local, item->rect)) continue;
     if (item->kind == ITEM_CLOSE_BOX || item->kind == ITEM_CLOSE_BOX_RIGHT) return PART_CLOSE_BOX;
     if (item->kind == ITEM_TITLE_BAR) return PART_DRAG;
+    onItem = true;
   }
+  // A title the frame draws is held like a title-bar item: the window is dragged by it.
+  if (!onItem && local.v >= 0 && local.v < kDialogTitleBand && DialogFrameShowsTitle(port))
+    return PART_DRAG;
   return PART_CONTENT;
 }
 

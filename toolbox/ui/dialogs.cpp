@@ -378,6 +378,16 @@ PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
   return dialog;
 }
 
+bool DialogFrameShowsTitle(PortRecord* dialog) {
+  if (dialog == nullptr || dialog->window == nullptr || dialog->dialogKind == DIALOG_BORDERED ||
+      pf::GetWindowClassName(dialog->window) != kMockDialogClass) {
+    return false;
+  }
+  char title[256];
+  GetPortTitle(dialog, title);
+  return title[0] != '\0';
+}
+
 void AddCloseBoxesAndTitle(PortRecord* dialog, int width, const char* title) {
   const ShortRect left = {1, 1, 16, 16};
   dialog->defaultItem = AddDialogItem(dialog, 1, &left, "", 0, 0, 1, 0, ITEM_CLOSE_BOX, 0, 0, 10);

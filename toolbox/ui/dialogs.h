@@ -31,6 +31,10 @@ void RegisterMockDialogClass();
 // the screen). Not shown. Null when the window cannot be made.
 PortRecord* NewMockDialog(int kind, int width, int height, const char* title,
                           const PackedPoint* topLeft);
+// Whether the dialog's frame draws its title in the title band (a titled kind whose title is
+// kept as the window's title rather than on a title-bar item). A press on that band where no
+// item lies drags the window, as a press on a title-bar item does.
+bool DialogFrameShowsTitle(PortRecord* dialog);
 // The frame items of a titled window `width` wide: a close box at each top corner (the left one
 // the default item) and the title bar across the top with the title.
 void AddCloseBoxesAndTitle(PortRecord* dialog, int width, const char* title);

@@ -15,6 +15,7 @@
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/standard_dialogs.h"
+#include "toolbox/ui/window_drags.h"
 #include "toolbox/texts.h"
 
 namespace {
@@ -307,6 +308,7 @@ class FileDialog {
       std::int32_t id = 0;
       DialogEventStep(1, dialog_, &index, &id, nullptr, 0);
       if (index == HIT_NETWORK_MESSAGE || index == HIT_ESCAPE || id == 2) return 0;
+      if (ServeDialogTitleDrag(dialog_, index)) continue;
       char typed[256] = {};
       const int key = int(g_event.message & 0xFF);
       const bool returnInName = id == kIdName && g_event.what == EVENT_KEY_DOWN &&

@@ -7,7 +7,9 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
+#include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/dialog_routing.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/main_window_state.h"
@@ -60,6 +62,13 @@ void DragMoveWindow(PortRecord* port, PackedPoint start, int) {
     GetWindowTopLeft(floating, &topLeft);
     KeepFloatingWindowPos(topLeft);
   }
+}
+
+bool ServeDialogTitleDrag(PortRecord* dialog, int hit) {
+  if (hit != HIT_TITLE_DRAG || dialog == nullptr) return false;
+  DragMoveWindow(dialog, g_event.where, 0);
+  DrawMockDialog(dialog, 0);
+  return true;
 }
 
 std::int32_t DragResizeWindow(PortRecord* port, PackedPoint start, const ShortRect& limits) {

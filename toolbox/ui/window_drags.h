@@ -11,6 +11,9 @@ void XorFrameRect(DeviceContext dc, const ShortRect& r);
 void XorFrameRect(DeviceContext dc, const pf::Rect& r);
 // Drags the window's outline until the left button is released, then moves the window there.
 void DragMoveWindow(PortRecord* port, PackedPoint start, int ignored);
+// A dialog's step reported a title drag (HIT_TITLE_DRAG): the window is dragged to where the
+// player lets go and drawn again there; true. False, doing nothing, for any other hit.
+bool ServeDialogTitleDrag(PortRecord* dialog, int hit);
 // Drags the window's bottom edge; returns (height << 16) + width of the outline, each clamped
 // to limits (top minimum height, left minimum width, bottom maximum height, right maximum
 // width), or 0 when the size did not change. The caller applies the size.
