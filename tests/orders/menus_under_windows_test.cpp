@@ -5,7 +5,8 @@
 // point at the map: the bar stays greyed from the window to the end of the pick. And so does
 // every pick and map tool of the orders window and the map (Load, Tow, Join, the lines of sight,
 // the rubber band) by itself: a menu item cannot be chosen and taken for a click on the unit
-// under it, and a close request made meanwhile is asked once the pick is over.
+// under it, and a close request made meanwhile is asked once the pick is over, however many
+// refusals come between the picks of one command.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -48,6 +49,7 @@
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/standard_dialogs.h"
+#include "tests/platform/enabled_titles.h"
 
 namespace {
 
@@ -73,17 +75,8 @@ class MenusUnderWindows : public OrdersLoopTest {
     OrdersLoopTest::TearDown();
   }
 
-  // What the platform shows of the bar: the titles it draws greyed (and so opens none of).
-  static std::string EnabledTitles() {
-    const pf::Menu bar = pf::GetMenu(g_mainWindow->window);
-    std::string out;
-    for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
-      const int state = pf::GetMenuState(bar, i, pf::MenuBy::kPosition);
-      if (state >= 0 && (state & (pf::kMenuGrayed | pf::kMenuDisabled)) == 0)
-        out += " " + pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition);
-    }
-    return out;
-  }
+  // What the platform shows of the bar: the titles it does not draw greyed.
+  static std::string EnabledTitles() { return EnabledMenuTitles(g_mainWindow->window); }
 
   // The screen point of the title of the bar at the position.
   static pf::Point TitlePoint(int position) {
@@ -237,6 +230,9 @@ class MenusUnderWindows : public OrdersLoopTest {
     EXPECT_TRUE(inside);
     EXPECT_TRUE(picking);
     EXPECT_FALSE(frame.leftAnything()) << "a menu item chosen during the pick counted as a point";
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
     CheckAfter(gridBefore);
   }
 
@@ -322,6 +318,68 @@ class MenusUnderWindows : public OrdersLoopTest {
     script().ClearScript();
     EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
     CheckAfter(gridBefore);
+  }
+
+  // A pick of a command that refuses a click with an alert and then lets the player pick again.
+  struct RefusedPick {
+    const char* name;
+    std::function<void()> run;
+    // The unit the player clicks, and the refusal as its alert shows it.
+    UnitRecord* refused;
+    const char* alert;
+    // What the status line asks while the pick runs.
+    const char* prompt;
+    // Whether the command has left something behind (a load, a tow, a join).
+    std::function<bool()> leftAnything;
+  };
+
+  // During the pick the close button, then a click the command refuses: its alert (the bar still
+  // greyed), OK, the pick again, and Escape. The close request is asked once the command is
+  // over, the alert in between notwithstanding.
+  void CheckRefusedClickThenEscape(const RefusedPick& pick) {
+    SCOPED_TRACE(pick.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    const pf::Point at = ShownAt(pick.refused);
+    std::string alert = "no alert came up";
+    std::string promptFirst, promptAgain;
+    script().Call([this, at, &alert, &promptFirst, &promptAgain] {
+      promptFirst = g_messageLine1;
+      EXPECT_EQ(EnabledTitles(), "") << "while the player points at the map";
+      script().RequestClose();
+      script().Click(at.x, at.y);
+      script().Call([this, &alert, &promptAgain] {
+        WhenShownThen(1, [this, &alert, &promptAgain](PortRecord*, DialogItem*) {
+          alert = ShownWindows();
+          EXPECT_EQ(EnabledTitles(), "") << "under the refusal";
+          script().PressKey(pf::kVkReturn);
+          script().Call([this, &promptAgain] {
+            EXPECT_EQ(FrontDialog(), nullptr) << "shown:" << ShownWindows();
+            promptAgain = g_messageLine1;
+            EXPECT_EQ(EnabledTitles(), "") << "when the pick comes back";
+            script().PressKey(pf::kVkEscape);
+          });
+        });
+      });
+    });
+    pick.run();
+    EXPECT_NE(alert.find(pick.alert), std::string::npos) << alert;
+    EXPECT_NE(promptFirst.find(pick.prompt), std::string::npos) << promptFirst;
+    EXPECT_NE(promptAgain.find(pick.prompt), std::string::npos)
+        << "the pick did not come back after the refusal: " << promptAgain;
+    EXPECT_FALSE(pick.leftAnything());
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
+    CheckAfter(gridBefore);
+  }
+
+  // The unit shown on the map where it stands, and the screen point of its symbol.
+  static pf::Point ShownAt(UnitRecord* u) {
+    g_combatPresenter->PlaceUnitSymbol(u, u->position);
+    u->flags2 |= FLAGS2_VISIBLE;
+    return pf::ClientToScreen(g_mainWindow->window,
+                              {u->position.h - g_viewRect.left, u->position.v - g_viewRect.top});
   }
 
   static UnitRecord* AddItem(int typeId, int dh = 200, int dv = 200) {
@@ -463,6 +521,8 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
          stackPicked = PickFromStack();
        },
        nullptr, nullptr, [&stackPicked, anyOrder] { return stackPicked != nullptr || anyOrder(); }},
+      {"the umpire's Delete Minefield tool", [] { DeleteMinefieldTool(); }, nullptr, nullptr,
+       anyOrder},
       {"the hand that drags the map", [] { HandScroll(); }, nullptr, nullptr,
        [viewBefore = g_viewRect, anyOrder] {
          return viewBefore.left != g_viewRect.left || viewBefore.top != g_viewRect.top ||
@@ -493,6 +553,33 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
   EXPECT_TRUE(banding);
   EXPECT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus come back after it";
   script().ClearScript();
+}
+
+// Load, Tow and Join pick a unit, refuse it with an alert, and let the player pick again. A close
+// request made during the first pick is asked once the command is over: the alert's loop, which
+// cannot answer it, keeps it for after instead of dropping it.
+TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeThePickEnds) {
+  UnitRecord* ifv = AddItem(1002, 420, 120);
+  UnitRecord* farSquad = AddItem(1004, 900, 120);  // too far to board
+  UnitRecord* truck = AddItem(1011, 420, 200);
+  UnitRecord* tank = AddItem(1001, 460, 200);  // never towed
+  UnitRecord* squad = AddItem(1004, 420, 280);
+  UnitRecord* javelin = AddItem(1005, 460, 280);  // never joins
+  for (UnitRecord* u : {ifv, farSquad, truck, tank, squad, javelin}) {
+    ASSERT_NE(u, nullptr);
+    ShownAt(u);
+  }
+  squad->flags2 |= FLAGS2_SIZE_CLASS & (1u << 5);  // may join
+  const std::vector<RefusedPick> picks = {
+      {"Load", [ifv] { LoadInfantryByClick(ifv); }, farSquad, "Selected unit is too far away.",
+       "Click on infantry unit to be loaded",
+       [ifv] { return (ifv->carryState & CARRY_CARRYING) != 0; }},
+      {"Tow", [truck] { TowCommand(truck); }, tank, "Selected unit can not be towed.",
+       "Click on unit to be towed.", [truck] { return (truck->carryState & CARRY_TOWING) != 0; }},
+      {"Join", [squad] { JoinFromOrdersWindow(squad); }, javelin, "Unit not allowed to join.",
+       "Click on unit to combine with", [squad] { return squad->elements != 1; }},
+  };
+  for (const RefusedPick& p : picks) CheckRefusedClickThenEscape(p);
 }
 
 }  // namespace
