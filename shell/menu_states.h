@@ -58,9 +58,10 @@ class MenusHeldGreyed {
 };
 
 // Held by every loop that waits for the player's click or key, for its whole run: the picks of a
-// unit or a point on the map and the map tools (the lines of sight, the rubber band, the hand,
-// the stack picker, the umpire's remove tools). The bar is greyed as by MenusHeldGreyed, so that
-// no menu item can be chosen meanwhile and taken for the click that ends the loop, whatever
+// unit or a point on the map, the map tools (the lines of sight, the rubber band, the hand, the
+// stack and marker pickers), and the waits that any click or key ends (a unit's line in the
+// combat phase, the route demo, a received sound). The bar is greyed as by MenusHeldGreyed, so
+// that no menu item can be chosen meanwhile and taken for the click that ends the loop, whatever
 // command runs it. A close request of the main window made meanwhile is kept (KeepCloseRequest)
 // and made again once nothing holds the bar any more, so that the player is asked then, however
 // many alerts or windows come between the loops of one command. Holds nest.

@@ -6,17 +6,22 @@
 // every pick and map tool of the orders window and the map (Load, Tow, Join, the lines of sight,
 // the rubber band) by itself: a menu item cannot be chosen and taken for a click on the unit
 // under it, and a close request made meanwhile is asked once the pick is over, however many
-// refusals come between the picks of one command.
+// refusals come between the picks of one command. So does every wait that a click or a key ends
+// (the route demo, a unit's line in the combat phase, the spread support markers, a received
+// sound): a menu item chosen there would end it as a click and be lost.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "combat/combat_phase.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/orders_loop_fixture.h"
+#include "orders/fire_missions.h"
 #include "orders/resupply.h"
 #include "orders/ui/find_unit_dialog.h"
 #include "orders/ui/obstacle_info.h"
@@ -29,6 +34,7 @@
 #include "orders/ui/target_priorities_window.h"
 #include "orders/ui/unit_orders_window.h"
 #include "gamedata/preferences.h"
+#include "network/net_chat.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/ui/network_dialogs.h"
@@ -42,6 +48,7 @@
 #include "platform/ui/window.h"
 #include "shell/alerts.h"
 #include "shell/los_tool.h"
+#include "setup/ui/information_screens.h"
 #include "shell/main_window.h"
 #include "shell/map_interaction.h"
 #include "shell/map_window.h"
@@ -50,6 +57,7 @@
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/standard_dialogs.h"
 #include "tests/platform/enabled_titles.h"
+#include "tests/platform/silent_wave.h"
 
 namespace {
 
@@ -374,6 +382,36 @@ class MenusUnderWindows : public OrdersLoopTest {
     CheckAfter(gridBefore);
   }
 
+  // A loop that waits for any click or key, and the player's click or key that ends it.
+  struct HeldWait {
+    const char* name;
+    std::function<void()> run;
+    std::function<void()> end;
+  };
+
+  // Runs the wait: meanwhile the bar is greyed, and the menus and the close button are tried (a
+  // menu item chosen would end the wait as a click, its command lost); the wait goes on to the
+  // player's own click or key. After it the close request is asked, nothing of the menus ran
+  // and the menus are back.
+  void CheckWaitUnder(const HeldWait& wait) {
+    SCOPED_TRACE(wait.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    bool waiting = false;
+    script().Call([this, &wait, &waiting] {
+      waiting = true;
+      EXPECT_EQ(EnabledTitles(), "") << "while the player is waited for";
+      TryMenusAndClose([&wait] { wait.end(); });
+    });
+    wait.run();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(script().ScriptExhausted()) << "the wait ended before the player ended it; shown:"
+                                            << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the wait was lost";
+    CheckAfter(gridBefore);
+  }
+
   // The unit shown on the map where it stands, and the screen point of its symbol.
   static pf::Point ShownAt(UnitRecord* u) {
     g_combatPresenter->PlaceUnitSymbol(u, u->position);
@@ -580,6 +618,84 @@ TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeTheP
        "Click on unit to combine with", [squad] { return squad->elements != 1; }},
   };
   for (const RefusedPick& p : picks) CheckRefusedClickThenEscape(p);
+}
+
+// Every loop that a click or a key ends holds the bar greyed as the picks do: a menu cannot be
+// opened there (a command chosen would end the wait as a click and be lost), the wait still ends
+// at the player's click or key, and a close request made meanwhile is asked after it.
+TEST_F(MenusUnderWindows, EveryWaitForAClickOrAKeyHoldsTheBarGreyed) {
+  const auto clickAt = [this](int dh, int dv) {
+    return [this, dh, dv] {
+      const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {dh, dv});
+      script().Click(p.x, p.y);
+    };
+  };
+  const auto key = [this](int vk) { return [this, vk] { script().PressKey(vk); }; };
+  const auto inView = [](int dh, int dv) {
+    return PackedPoint{std::int16_t(g_viewRect.top + dv), std::int16_t(g_viewRect.left + dh)};
+  };
+  // The route demo of an IFV with a long way to drive within the view.
+  UnitRecord* ifv = AddItem(1002, 100, 300);
+  ASSERT_NE(ifv, nullptr);
+  ShownAt(ifv);
+  const PackedPoint far = inView(700, 300);
+  ifv->orders[1] = OrderEntry{far.v, far.h, 0, std::uint8_t(ORDER_MOVE), 0};
+  ifv->orderCount = 1;
+  // A unit clicked in the combat phase shows its line until the next click or key.
+  UnitRecord* tank = AddItem(1001, 300, 400);
+  ASSERT_NE(tank, nullptr);
+  const pf::Point tankAt = ShownAt(tank);
+  // Two fire missions on one point: their markers spread out for the player's click.
+  std::vector<ArtilleryRecord*> offMap;
+  for (ArtilleryRecord* r = g_forces[FORCE_BLUE].artillery; r != nullptr; r = r->next) {
+    if (r->unit == nullptr) offMap.push_back(r);
+  }
+  ASSERT_GE(offMap.size(), 2u);
+  const PackedPoint target = inView(400, 250);
+  StartArtilleryMission(offMap[0], ARTY_HE, target, 0);
+  StartArtilleryMission(offMap[1], ARTY_HE,
+                        PackedPoint{std::int16_t(target.v + 2), std::int16_t(target.h + 3)}, 0);
+  g_plotFireSupport = 1;
+  // A sound sent by another player, long enough to be waited in.
+  std::filesystem::create_directories(root_ / "zSounds");
+  WriteSilentWave(root_ / "zSounds" / "Long.wav", 20 * 8000);
+
+  const std::vector<HeldWait> waits = {
+      {"the orders window's route demo",
+       [ifv] {
+         EXPECT_EQ(RunRouteDemo(ifv), ifv);
+         g_ordersWindowUnit = nullptr;
+       },
+       clickAt(500, 600)},
+      {"a unit's line in the combat phase",
+       [tankAt] {
+         g_combatRunning = 1;
+         g_ordersPhaseRunning = 0;
+         g_orderingForce = NO_FORCE;
+         g_event.what = EVENT_MOUSE_DOWN;
+         g_event.where = PackedPoint{std::int16_t(tankAt.y), std::int16_t(tankAt.x)};
+         g_event.modifiers = 0;
+         MapContentClick();
+         g_combatRunning = 0;
+         g_ordersPhaseRunning = 1;
+         g_orderingForce = FORCE_BLUE;
+       },
+       clickAt(500, 600)},
+      {"the About window", [] { ShowAboutWindow(); }, key(pf::kVkReturn)},
+      {"the support markers spread out",
+       [target] {
+         int kind = 0;
+         ArtilleryRecord* art = nullptr;
+         AirSortieRecord* air = nullptr;
+         EXPECT_EQ(PickSupportMarker(target, &kind, &art, &air), 0)
+             << "a menu item chosen was taken for a click on a marker";
+       },
+       clickAt(700, 550)},
+      {"a sound another player sent", [] { EXPECT_EQ(PlayNetworkSound("Long.wav"), 0); },
+       key(pf::kVkSpace)},
+  };
+  for (const HeldWait& w : waits) CheckWaitUnder(w);
+  g_plotFireSupport = 0;
 }
 
 }  // namespace
