@@ -262,6 +262,11 @@ class CombatHost {
   virtual void EndSetupPhase() {}
 
   // --- What network play asks.
+  // A wait that any click or key ends (a received sound) begins and ends: meanwhile the program
+  // holds the menu bar greyed, so that a menu item chosen is not taken for the click that ends
+  // the wait and lost. Pairs nest.
+  virtual void BeginClickWait() {}
+  virtual void EndClickWait() {}
   // Serves one waiting user event the way a network wait does (menus, the cancel question,
   // repaint): false when none waited. With nobody to ask nothing waits.
   virtual bool ServeNetworkWaitEvent() { return false; }

@@ -803,7 +803,43 @@ void MapToolClearStatusMessage() {
   InvalidateMapStatusStrip();
 }
 
+namespace {
+
+// Set while WaitForMapClick waits, and once a close request came meanwhile.
+bool s_waitingForMapClick = false;
+bool s_closeKept = false;
+
+// The wait's hold of the menu bar: the titles greyed; at its end the menus set for the editor's
+// state and a close request kept meanwhile made again (posted, so that the loop the player is in
+// then answers it).
+class MapClickWaitHold {
+ public:
+  MapClickWaitHold() {
+    MapToolGreyMenuTitles();
+    s_waitingForMapClick = true;
+  }
+  ~MapClickWaitHold() {
+    s_waitingForMapClick = false;
+    MapToolUpdateMenus();
+    if (!s_closeKept) return;
+    s_closeKept = false;
+    if (g_mainWindow && pf::IsWindow(g_mainWindow->window))
+      pf::PostMessage(g_mainWindow->window, pf::kMsgClose, 0, 0);
+  }
+  MapClickWaitHold(const MapClickWaitHold&) = delete;
+  MapClickWaitHold& operator=(const MapClickWaitHold&) = delete;
+};
+
+}  // namespace
+
+bool MapToolKeepCloseRequest() {
+  if (!s_waitingForMapClick) return false;
+  s_closeKept = true;
+  return true;
+}
+
 int WaitForMapClick(PackedPoint* out) {
+  const MapClickWaitHold hold;
   *out = {};
   ShortRect target = g_mapBounds;
   target.bottom = std::int16_t(target.bottom + MAP_STATUS_STRIP_HEIGHT);

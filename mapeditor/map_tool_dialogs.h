@@ -45,7 +45,13 @@ void SetMapStatusMessage(int drawNow, int textBase, int textOffset, const char* 
 void InvalidateMapStatusStrip();
 // Empties the status message and invalidates the strip.
 void MapToolClearStatusMessage();
+// Waits for a click in the map (1, its point) or a key (0). The menu titles are greyed
+// meanwhile, so that no menu item chosen is taken for the click, and a close request of the main
+// window made meanwhile is kept (MapToolKeepCloseRequest) and made again once the wait is over.
 int WaitForMapClick(PackedPoint* out);
+// The main window's close request while Quit is greyed: kept for after the wait for a map click
+// (true) while one runs, else refused (false).
+bool MapToolKeepCloseRequest();
 void OutlineMoveMainWindow();
 void TrackMoveOutline(PortRecord* window, PackedPoint start, const ShortRect& limits);
 pf::LResult MapToolDialogWndProc(pf::Window window, unsigned kind, pf::WParam wParam,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/game_globals.h"
+#include "mapeditor/map_tool_dialogs.h"
 #include "mapeditor/map_tool_shell.h"
 #include "mapeditor/map_view.h"
 #include "platform/ui/clock.h"
@@ -317,8 +318,12 @@ pf::LResult MapToolWindowProc(pf::Window window, unsigned kind, pf::WParam wPara
       if (ours) MapToolPaintMap();
       return 0;
     case pf::kMsgClose:
-      // A close from the system is File > Quit, and is refused while Quit is greyed.
-      if (!MapToolItemEnabled(g_fileMenu, 6)) return 0;
+      // A close from the system is File > Quit, and is refused while Quit is greyed, except
+      // during the wait for a map click, which keeps it for after the wait.
+      if (!MapToolItemEnabled(g_fileMenu, 6)) {
+        MapToolKeepCloseRequest();
+        return 0;
+      }
       pf::PostMessage(window, pf::kMsgCommand, pf::WParam(106), 0);
       return 0;
     case pf::kMsgEraseBackground:

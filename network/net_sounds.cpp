@@ -99,6 +99,7 @@ int PlayNetworkSound(const char* fileName) {
   if (plain.empty() || !pf::FileExists(SoundsFolder() + plain)) return kFileNotFound;
   presenter.StopSounds();
   if (!presenter.StartSoundFile((std::string(kSoundsFolder) + plain).c_str())) return 1;
+  g_combatHost->BeginClickWait();
   while (g_soundStopRequested == 0 && presenter.SoundStillPlaying()) {
     EventRecord event;
     if (g_combatHost->NextEvent(&event) &&
@@ -109,6 +110,7 @@ int PlayNetworkSound(const char* fileName) {
       if (g_pendingMessageType != 0) g_soundStopRequested = 1;
     }
   }
+  g_combatHost->EndClickWait();
   if (g_soundStopRequested != 0) presenter.StopSounds();
   g_soundStopRequested = 0;
   return 0;

@@ -256,6 +256,7 @@ int MemoryErrorAlert() {
 }
 
 void WaitForUserOrTimeout(int ticks, int cue) {
+  ClickWaitHold hold;
   const std::uint32_t deadline = ticks > 0 ? TickCount() + std::uint32_t(ticks) : 0;
   if (cue) {
     PlayClickSound();

@@ -31,7 +31,8 @@ int ShowTwoButtonAlert(int netTimeoutSeconds, int soundId, int greyMenus, int gi
 // "Memory Allocation Error!" with Quit and Continue: 1 Quit (after RequestQuit), 2 Continue.
 int MemoryErrorAlert();
 // Waits for a click or a key, or until the ticks (0: no limit) have passed; with cue a click
-// sound and a cursor say that the game waits.
+// sound and a cursor say that the game waits. The bar is held greyed meanwhile (ClickWaitHold):
+// a menu item chosen would otherwise end the wait as a click and be lost.
 void WaitForUserOrTimeout(int ticks, int cue);
 // Items 1..count from 64-byte texts at the event's screen point; bit n greys item n + 1. The
 // item chosen, or 0.

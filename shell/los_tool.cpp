@@ -212,7 +212,7 @@ int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRec
 
 void LosToolFromUnit(UnitRecord* unit) {
   if (unit == nullptr || g_mainWindow == nullptr) return;
-  MapPickHold hold;
+  ClickWaitHold hold;
   Sight sight;
   sight.start = unit->position;
   sight.elevation = unit->sightElevation;
@@ -266,7 +266,7 @@ void LosToolFromUnit(UnitRecord* unit) {
 
 void LosToolFromPoint(int thermal) {
   if (g_mainWindow == nullptr) return;
-  MapPickHold hold;
+  ClickWaitHold hold;
   if (AnyUnitSelected() && g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {
     UnitRecord* first = nullptr;
     for (UnitRecord* u = g_forces[g_orderingForce].units; u && !first; u = u->next) {

@@ -206,11 +206,11 @@ pf::LResult MainWindowProc(pf::Window window, unsigned kind, pf::WParam wParam, 
     case pf::kMsgClose:
       // The window system's close button asks for File > Quit, so the save question is asked;
       // while Quit cannot be chosen (a modal window is open) the close is refused, except
-      // during a pick on the map, which keeps it for after the pick.
+      // while the player is asked for a click, which keeps it for after.
       if (QuitAvailable()) {
         pf::PostMessage(window, pf::kMsgCommand, kQuitCommand, 0);
       } else {
-        KeepCloseRequestForMapPick();
+        KeepCloseRequest(wParam);
       }
       return 0;
     case pf::kMsgEraseBackground:

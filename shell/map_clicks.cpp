@@ -209,7 +209,7 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   *out = ShortRect{};
   if (port == nullptr || port->window == nullptr) return 0;
   // Held only for a band that is drawn: a press already released makes no band.
-  std::optional<MapPickHold> hold;
+  std::optional<ClickWaitHold> hold;
   if (pf::LeftButtonIsDown()) hold.emplace();
   SetMessageLines(1, 10013, 0, 0, 0, nullptr, nullptr);
   PortRecord* saved = SetCurrentPort(port);
@@ -293,7 +293,7 @@ enum class PickLines { kPrompt, kCallers, kNone };
 // per pass until a click (the unit under it, or none) or a key the map does not use (cancelled).
 UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promptOffset,
                          PortRecord** outWindow, bool mainMapOnly, PickLines lines) {
-  MapPickHold hold;
+  ClickWaitHold hold;
   *cancelled = 0;
   *outWindow = nullptr;
   SetCursorShape(CURSOR_LOS_CLEAR);
@@ -421,7 +421,7 @@ class PromptUnderReadout {
 int PickMapPoint(PackedPoint* out, int cursor) {
   *out = PackedPoint{};
   if (g_mainWindow == nullptr) return 0;
-  MapPickHold hold;
+  ClickWaitHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   SetCursorShape(cursor);
   int taken = 0;

@@ -113,7 +113,7 @@ int HandlePlainKey(int character) {
 
 void HandScroll() {
   if (g_mainWindow == nullptr) return;
-  MapPickHold hold;
+  ClickWaitHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   // The program's hand picture: the map follows the hand.
   SetCursorShape(CURSOR_HAND);

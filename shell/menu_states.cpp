@@ -207,8 +207,15 @@ void DisableOrderGivingItems() {
 
 namespace {
 
-// How many holds of the menu bar live now.
+// How many holds of the menu bar live now, and how many of them are click waits.
 int g_menuHoldingWindows = 0;
+int g_clickWaits = 0;
+// A close request of the main window made during a click wait, to be made again once nothing
+// holds the bar.
+bool g_closeKept = false;
+// The first parameter of a kept close request made again: a window or alert that still holds
+// the bar when it comes keeps it again instead of refusing it as a new request.
+constexpr std::uintptr_t kCloseMadeAgain = 0x6B65;
 
 // True when every title of the bar is greyed: a hold (or a command around it) has it greyed;
 // every state of the game itself leaves File on.
@@ -222,6 +229,16 @@ bool MenuBarGreyed() {
     if (state >= 0 && (state & (pf::kMenuGrayed | pf::kMenuDisabled)) == 0) return false;
   }
   return true;
+}
+
+// Posted, so that it is answered by whatever loop the player is in once the bar is back, as any
+// close request.
+void MakeKeptCloseRequestAgain() {
+  if (!g_closeKept) return;
+  g_closeKept = false;
+  if (g_mainWindow != nullptr && pf::IsWindow(g_mainWindow->window)) {
+    pf::PostMessage(g_mainWindow->window, pf::kMsgClose, kCloseMadeAgain, 0);
+  }
 }
 
 }  // namespace
@@ -252,32 +269,21 @@ MenusHeldGreyed::~MenusHeldGreyed() {
   } else {
     UpdateMenusForState();
   }
+  if (g_menuHoldingWindows == 0) MakeKeptCloseRequestAgain();
 }
 
-namespace {
-
-int g_mapPicks = 0;
-bool g_closeKeptForPick = false;
-
-}  // namespace
-
-MapPickHold::MapPickHold() {
-  ++g_mapPicks;
+ClickWaitHold::ClickWaitHold() {
+  ++g_clickWaits;
 }
 
-MapPickHold::~MapPickHold() {
-  if (--g_mapPicks > 0 || !g_closeKeptForPick) return;
-  g_closeKeptForPick = false;
-  // Posted, so that it comes after the bar is put back (holdMenus_ ends after this body) and is
-  // answered by whatever loop the player is in then, as any close request.
-  if (g_mainWindow != nullptr && pf::IsWindow(g_mainWindow->window)) {
-    pf::PostMessage(g_mainWindow->window, pf::kMsgClose, 0, 0);
-  }
+ClickWaitHold::~ClickWaitHold() {
+  --g_clickWaits;
 }
 
-bool KeepCloseRequestForMapPick() {
-  if (g_mapPicks == 0) return false;
-  g_closeKeptForPick = true;
+bool KeepCloseRequest(std::uintptr_t wParam) {
+  const bool madeAgain = wParam == kCloseMadeAgain;
+  if (g_clickWaits == 0 && !(madeAgain && g_menuHoldingWindows > 0)) return false;
+  g_closeKept = true;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Menu states: which menu items are available in each phase of the game, the menu bar's
 // loading and the item texts kept current.
 #pragma once
+#include <cstdint>
 
 // Loads the menu bar in the chosen language, keeps its handles and restores its check marks.
 void LoadMainMenu();
@@ -38,10 +39,12 @@ class ReplayWindowHidden {
 // Held by every window that takes input (a dialog, an alert, a report, a data base window, a
 // help text, a file dialog) and by every command that greys the bar while the player points at
 // the map: for as long as it lives the whole bar stays greyed, whatever else sets the menus for
-// the state meanwhile, and the main window's close request stays refused. Made, it notes how it
-// found the bar and greys it; at its end it puts the bar back as it found it: greyed when it
-// found it greyed (a window or command around it still holds it), otherwise set for the state
-// the game is in then. So holds nest. It hides the replay window as well (ReplayWindowHidden).
+// the state meanwhile, and the main window's close request stays refused (one made during a
+// click wait is kept, see ClickWaitHold). Made, it notes how it found the bar and greys it; at
+// its end it puts the bar back as it found it: greyed when it found it greyed (a window or
+// command around it still holds it), otherwise set for the state the game is in then; the last
+// hold to end makes a kept close request again. So holds nest. It hides the replay window as
+// well (ReplayWindowHidden).
 class MenusHeldGreyed {
  public:
   MenusHeldGreyed();
@@ -54,24 +57,29 @@ class MenusHeldGreyed {
   bool foundGreyed_;
 };
 
-// Held by every map pick and map tool for its whole run (a unit or a point picked on the map,
-// the lines of sight, the rubber band): the bar greyed as by MenusHeldGreyed, so that no menu
-// item can be chosen during it and taken for a click on the map, whatever command runs the pick.
-// A close request of the main window that comes meanwhile is kept and made again once the last
-// pick has ended, so that the player is asked then instead of losing it. Holds nest.
-class MapPickHold {
+// Held by every loop that waits for the player's click or key, for its whole run: the picks of a
+// unit or a point on the map, the map tools (the lines of sight, the rubber band, the hand, the
+// stack and marker pickers), and the waits that any click or key ends (a unit's line in the
+// combat phase, the route demo, a received sound). The bar is greyed as by MenusHeldGreyed, so
+// that no menu item can be chosen meanwhile and taken for the click that ends the loop, whatever
+// command runs it. A close request of the main window made meanwhile is kept (KeepCloseRequest)
+// and made again once nothing holds the bar any more, so that the player is asked then, however
+// many alerts or windows come between the loops of one command. Holds nest.
+class ClickWaitHold {
  public:
-  MapPickHold();
-  ~MapPickHold();
-  MapPickHold(const MapPickHold&) = delete;
-  MapPickHold& operator=(const MapPickHold&) = delete;
+  ClickWaitHold();
+  ~ClickWaitHold();
+  ClickWaitHold(const ClickWaitHold&) = delete;
+  ClickWaitHold& operator=(const ClickWaitHold&) = delete;
 
  private:
   MenusHeldGreyed holdMenus_;
 };
-// The main window's close request while a map pick runs: kept for after it (true), or false
-// when no pick runs.
-bool KeepCloseRequestForMapPick();
+// The main window's close request while Quit cannot be chosen (wParam: the request's first
+// parameter). Kept for later (true) while a ClickWaitHold lives, and when it is a kept request
+// made again that a window or alert still holding the bar takes first: it is made again once the
+// last hold ends. Otherwise refused (false), as while any window is open.
+bool KeepCloseRequest(std::uintptr_t wParam);
 
 // The sets UpdateMenusForState chooses from; each ends by redrawing the bar.
 void SetMenusPausedClient();

@@ -149,7 +149,7 @@ UnitRecord* UnitUnderCursor(int* stacked) {
 
 UnitRecord* PickFromStack() {
   if (g_mainWindow == nullptr) return nullptr;
-  MapPickHold hold;
+  ClickWaitHold hold;
   const PackedPoint p = EventMapPoint();
   g_stackExpanded = 1;
   int count = 0;

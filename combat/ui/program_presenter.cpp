@@ -1,5 +1,8 @@
 #include "combat/ui/program_presenter.h"
 
+#include <memory>
+#include <vector>
+
 #include "combat/fire_presenter.h"
 #include "gamedata/combat_presenter.h"
 
@@ -497,8 +500,15 @@ class ProgramHost : public CombatHost {
   void NetworkErrorsWindow(int seconds, int textId) override {
     ::NetworkErrorsWindow(seconds, textId);
   }
+  void BeginClickWait() override { clickWaits_.push_back(std::make_unique<ClickWaitHold>()); }
+  void EndClickWait() override {
+    if (!clickWaits_.empty()) clickWaits_.pop_back();
+  }
 
  private:
+  // The holds of the waits begun and not yet ended, the innermost last.
+  std::vector<std::unique_ptr<ClickWaitHold>> clickWaits_;
+
   static int OpenFileKindOf(FileRequest request) {
     switch (request) {
       case FileRequest::kWhereIsMap:

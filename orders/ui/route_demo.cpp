@@ -20,6 +20,7 @@
 #include "shell/map_object_sprites.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "shell/unit_symbols.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/main_window_state.h"
@@ -198,6 +199,7 @@ bool ShowEntry(UnitRecord* demo) {
 
 UnitRecord* RunRouteDemo(UnitRecord* unit) {
   if (unit == nullptr || unit->orderCount == 0 || g_mainWindow == nullptr) return unit;
+  const ClickWaitHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   InvalidateUnitInPort(unit, g_mainWindow);
   g_ordersWindowUnit = nullptr;

@@ -25,6 +25,7 @@
 #include "shell/alerts.h"
 #include "shell/map_interaction.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_states.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/ports.h"
 
@@ -188,6 +189,7 @@ int PickSupportMarker(PackedPoint point, int* kind, ArtilleryRecord** artillery,
   CountMarkersAtPoint(point, &count, kind, artillery, sortie);
   int result = count == 1 ? 1 : 0;
   if (count >= 2) {
+    const ClickWaitHold hold;
     g_markersSpread = 1;
     for (;;) {
       UpdateSupportMarkerRects(0);

@@ -32,6 +32,7 @@ void InvalidateTrpMarker(const TrpRecord* trp);
 void InvalidateTrpMarkers();
 // The ordering force's support marker at the map point: 1 with its kind (1 artillery, 3 air) and
 // record, 0 for none, 99 when a network message must be served. Overlapping markers are spread
-// out until a click picks one or misses them all; they are always put back.
+// out until a click picks one or misses them all (the bar held greyed meanwhile, so that no menu
+// item is taken for a click on the marker under it); they are always put back.
 int PickSupportMarker(PackedPoint point, int* kind, ArtilleryRecord** artillery,
                       AirSortieRecord** sortie);

@@ -69,6 +69,8 @@ double DragRangeThumb(PackedPoint start);
 void RangeItemCommand(int id);
 
 // --- The route on the map (route_demo.cpp, waypoint_times.cpp).
+// A copy of the unit follows its queue until it ends or a click or key stops it; the bar is
+// held greyed meanwhile, so that no menu item is taken for the click that stops it.
 UnitRecord* RunRouteDemo(UnitRecord* unit);
 void ShowWaypointTimes(UnitRecord* unit);
 // The label box of a waypoint time: text width + 10 pixels wide, 20 to 6 pixels above the

@@ -40,7 +40,8 @@ int KnownToDialog(const char* title, int force, std::uint16_t* mask);
 int BuildBridgeDialog(int force, int* loadClass, std::uint16_t* mask);
 
 // The next click of a remove tool: 1 with the point in the clicked window's coordinates (the
-// main window or the deployment window), 0 to end the tool.
+// main window or the deployment window), 0 to end the tool. It holds the bar greyed itself, as
+// every pick does (ClickWaitHold).
 int PickToolPoint(PackedPoint* point, PortRecord** window);
 void DeleteMinefieldTool();
 void DeleteEntrenchmentTool();

@@ -99,6 +99,7 @@ bool HasOrderingForce() {
 }  // namespace
 
 int PickToolPoint(PackedPoint* point, PortRecord** window) {
+  const ClickWaitHold hold;
   *window = nullptr;
   PortRecord* saved = g_currentPort;
   SetCursorShape(CURSOR_LOS_CLEAR);

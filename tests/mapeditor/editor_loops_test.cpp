@@ -4,13 +4,19 @@
 // painted; and the editing modes' cursor readout shows where the mouse stopped.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "map_tool_fixture.h"
 #include "mapeditor/cursor_readout.h"
+#include "mapeditor/map_tool_dialogs.h"
+#include "mapeditor/map_tool_shell.h"
 #include "mapeditor/terrain_features.h"
 #include "platform/ui/input.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
 #include "toolbox/ui/dialogs.h"
+#include "tests/platform/enabled_titles.h"
 #include "tests/platform/loop_watchdog.h"
 #include "tests/platform/rest_probe.h"
 
@@ -100,6 +106,72 @@ TEST_F(EditorLoopsTest, ACloseRequestWhileAButtonIsHeldWaitsForTheRelease) {
     EXPECT_FALSE(pf::LeftButtonIsDown());
   }
   MapToolDisposeDialog(dialog);
+}
+
+// The wait for a click in the map that starts the window's outline move (Alt+click in the map's
+// top band) holds the menu titles greyed: a menu cannot be opened there (a command chosen was
+// taken for the click, and lost), the wait ends at the player's key, and a close request made
+// meanwhile is made again after it, when File > Quit answers it.
+TEST_F(EditorLoopsTest, TheWaitForAMapClickHoldsTheMenuTitlesGreyed) {
+  SmallMap();
+  const pf::Window main = g_mainWindow->window;
+  const auto enabledTitles = [main] { return EnabledMenuTitles(main); };
+  const std::string before = enabledTitles();
+  ASSERT_NE(before.find("View"), std::string::npos) << before;
+  const pf::Rect frame = pf::GetWindowRect(main);
+  const std::int16_t analysis = g_terrainAnalysisView;
+  // The View title's screen point.
+  const int y = pf::GetClientScreenRect(main).top - 10;
+  pf::Point view{-1, y};
+  for (int x = frame.left; x < frame.right && view.x < 0; ++x) {
+    const pf::MenuHit h = pf::MenuHitTest(main, {x, y});
+    if (h.title && pf::GetSubMenu(pf::GetMenu(main), h.position) == g_viewMenu) view.x = x + 8;
+  }
+  ASSERT_GE(view.x, 0);
+  std::string during = "no wait";
+  bool opened = false;
+  const pf::Point band = OnMap(200, 3);
+  script().KeyDown(pf::kVkAlt);
+  script().Click(band.x, band.y);
+  script().KeyUp(pf::kVkAlt);
+  script().Call([&] {
+    during = enabledTitles();
+    EXPECT_EQ(g_statusMessage.substr(0, 17), "Click in the map ");
+    script().Click(view.x, view.y);
+    script().Call([&] {
+      // Terrain Analysis, when the View menu opened.
+      for (int v = y + 10; v < y + 300 && !opened; ++v) {
+        const pf::MenuHit h = pf::MenuHitTest(main, {view.x + 10, v});
+        if (!h.title && h.menu == g_viewMenu && h.position == 3) {
+          opened = true;
+          script().Click(view.x + 10, v);
+        }
+      }
+      script().RequestClose();
+      script().PressKey(pf::kVkEscape);
+    });
+  });
+  for (int i = 0; i < 200 && !script().ScriptExhausted(); ++i) MapToolEventLoopPass();
+  EXPECT_EQ(during, "") << "while the editor waits for the click";
+  EXPECT_FALSE(opened) << "the View menu opened during the wait";
+  EXPECT_EQ(g_terrainAnalysisView, analysis) << "View > Terrain Analysis ran or was taken";
+  EXPECT_EQ(pf::GetWindowRect(main), frame) << "the window moved";
+  EXPECT_EQ(enabledTitles(), before) << "the menus come back after the wait";
+  // The close request comes again, and is File > Quit.
+  bool closed = false, quit = false;
+  pf::Message m;
+  for (int n = 0; n < 100 && pf::PeekMessage(&m, true); ++n) {
+    if (m.kind == pf::kMsgPaint) {
+      pf::DispatchMessage(m);
+    } else if (m.kind == pf::kMsgClose && m.window == main && !closed) {
+      closed = true;
+      pf::DispatchMessage(m);
+    } else if (m.kind == pf::kMsgCommand && m.wParam == pf::WParam(106)) {
+      quit = true;
+    }
+  }
+  EXPECT_TRUE(closed && quit) << "the close request made during the wait was lost";
+  EXPECT_EQ(g_quitRequested, 0);
 }
 
 // With the terrain readout on, the movement-cost mode shows the cell under the mouse once it

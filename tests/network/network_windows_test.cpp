@@ -50,42 +50,13 @@
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
+#include "tests/platform/silent_wave.h"
 #include "tests/toolbox/field_keys.h"
 
 namespace {
 
 std::string Artifact(const char* name) {
   return std::string(KORVAN_ARTIFACTS_DIR) + "/" + name;
-}
-
-// A short silent WAVE file: 8-bit mono, 8 kHz, half a second.
-void WriteWave(const std::filesystem::path& path) {
-  const std::uint32_t samples = 4000;
-  std::vector<std::uint8_t> w;
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) w.push_back(std::uint8_t(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    w.push_back(std::uint8_t(v));
-    w.push_back(std::uint8_t(v >> 8));
-  };
-  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-  tag("RIFF");
-  put32(36 + samples);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(8000);
-  put32(8000);
-  put16(1);
-  put16(8);
-  tag("data");
-  put32(samples);
-  w.insert(w.end(), samples, 128);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()),
-                                               std::streamsize(w.size()));
 }
 
 class NetToolWindows : public ShellTest {
@@ -721,8 +692,8 @@ TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
   const std::filesystem::path sounds = root_ / "zSounds";
   std::filesystem::create_directories(sounds);
   std::ofstream(sounds / "000 Music List.txt") << "3\nDrums\nBugle\n";
-  WriteWave(sounds / "Drums.wav");
-  WriteWave(sounds / "Bugle.wav");
+  WriteSilentWave(sounds / "Drums.wav", 4000);
+  WriteSilentWave(sounds / "Bugle.wav", 4000);
   g_lastSoundRow = 0;
   Steps({Look([](PortRecord* d) {
            EXPECT_EQ(ListRowCount(ListOf(d, 200)), 2) << "a count of 3 with two names";

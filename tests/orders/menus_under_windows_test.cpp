@@ -5,17 +5,23 @@
 // point at the map: the bar stays greyed from the window to the end of the pick. And so does
 // every pick and map tool of the orders window and the map (Load, Tow, Join, the lines of sight,
 // the rubber band) by itself: a menu item cannot be chosen and taken for a click on the unit
-// under it, and a close request made meanwhile is asked once the pick is over.
+// under it, and a close request made meanwhile is asked once the pick is over, however many
+// refusals come between the picks of one command. So does every wait that a click or a key ends
+// (the route demo, a unit's line in the combat phase, the spread support markers, a received
+// sound): a menu item chosen there would end it as a click and be lost.
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "combat/combat_phase.h"
+#include "gamedata/order_queue.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
 #include "orders/orders_loop_fixture.h"
+#include "orders/fire_missions.h"
 #include "orders/resupply.h"
 #include "orders/ui/find_unit_dialog.h"
 #include "orders/ui/obstacle_info.h"
@@ -28,6 +34,7 @@
 #include "orders/ui/target_priorities_window.h"
 #include "orders/ui/unit_orders_window.h"
 #include "gamedata/preferences.h"
+#include "network/net_chat.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/ui/network_dialogs.h"
@@ -41,6 +48,7 @@
 #include "platform/ui/window.h"
 #include "shell/alerts.h"
 #include "shell/los_tool.h"
+#include "setup/ui/information_screens.h"
 #include "shell/main_window.h"
 #include "shell/map_interaction.h"
 #include "shell/map_window.h"
@@ -48,6 +56,8 @@
 #include "shell/unit_symbol_sets.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/standard_dialogs.h"
+#include "tests/platform/enabled_titles.h"
+#include "tests/platform/silent_wave.h"
 
 namespace {
 
@@ -73,17 +83,8 @@ class MenusUnderWindows : public OrdersLoopTest {
     OrdersLoopTest::TearDown();
   }
 
-  // What the platform shows of the bar: the titles it draws greyed (and so opens none of).
-  static std::string EnabledTitles() {
-    const pf::Menu bar = pf::GetMenu(g_mainWindow->window);
-    std::string out;
-    for (int i = 0; i < pf::GetMenuItemCount(bar); ++i) {
-      const int state = pf::GetMenuState(bar, i, pf::MenuBy::kPosition);
-      if (state >= 0 && (state & (pf::kMenuGrayed | pf::kMenuDisabled)) == 0)
-        out += " " + pf::GetMenuItemText(bar, i, pf::MenuBy::kPosition);
-    }
-    return out;
-  }
+  // What the platform shows of the bar: the titles it does not draw greyed.
+  static std::string EnabledTitles() { return EnabledMenuTitles(g_mainWindow->window); }
 
   // The screen point of the title of the bar at the position.
   static pf::Point TitlePoint(int position) {
@@ -237,6 +238,9 @@ class MenusUnderWindows : public OrdersLoopTest {
     EXPECT_TRUE(inside);
     EXPECT_TRUE(picking);
     EXPECT_FALSE(frame.leftAnything()) << "a menu item chosen during the pick counted as a point";
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
     CheckAfter(gridBefore);
   }
 
@@ -322,6 +326,98 @@ class MenusUnderWindows : public OrdersLoopTest {
     script().ClearScript();
     EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
     CheckAfter(gridBefore);
+  }
+
+  // A pick of a command that refuses a click with an alert and then lets the player pick again.
+  struct RefusedPick {
+    const char* name;
+    std::function<void()> run;
+    // The unit the player clicks, and the refusal as its alert shows it.
+    UnitRecord* refused;
+    const char* alert;
+    // What the status line asks while the pick runs.
+    const char* prompt;
+    // Whether the command has left something behind (a load, a tow, a join).
+    std::function<bool()> leftAnything;
+  };
+
+  // During the pick the close button, then a click the command refuses: its alert (the bar still
+  // greyed), OK, the pick again, and Escape. The close request is asked once the command is
+  // over, the alert in between notwithstanding.
+  void CheckRefusedClickThenEscape(const RefusedPick& pick) {
+    SCOPED_TRACE(pick.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    const pf::Point at = ShownAt(pick.refused);
+    std::string alert = "no alert came up";
+    std::string promptFirst, promptAgain;
+    script().Call([this, at, &alert, &promptFirst, &promptAgain] {
+      promptFirst = g_messageLine1;
+      EXPECT_EQ(EnabledTitles(), "") << "while the player points at the map";
+      script().RequestClose();
+      script().Click(at.x, at.y);
+      script().Call([this, &alert, &promptAgain] {
+        WhenShownThen(1, [this, &alert, &promptAgain](PortRecord*, DialogItem*) {
+          alert = ShownWindows();
+          EXPECT_EQ(EnabledTitles(), "") << "under the refusal";
+          script().PressKey(pf::kVkReturn);
+          script().Call([this, &promptAgain] {
+            EXPECT_EQ(FrontDialog(), nullptr) << "shown:" << ShownWindows();
+            promptAgain = g_messageLine1;
+            EXPECT_EQ(EnabledTitles(), "") << "when the pick comes back";
+            script().PressKey(pf::kVkEscape);
+          });
+        });
+      });
+    });
+    pick.run();
+    EXPECT_NE(alert.find(pick.alert), std::string::npos) << alert;
+    EXPECT_NE(promptFirst.find(pick.prompt), std::string::npos) << promptFirst;
+    EXPECT_NE(promptAgain.find(pick.prompt), std::string::npos)
+        << "the pick did not come back after the refusal: " << promptAgain;
+    EXPECT_FALSE(pick.leftAnything());
+    EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the pick was lost";
+    CheckAfter(gridBefore);
+  }
+
+  // A loop that waits for any click or key, and the player's click or key that ends it.
+  struct HeldWait {
+    const char* name;
+    std::function<void()> run;
+    std::function<void()> end;
+  };
+
+  // Runs the wait: meanwhile the bar is greyed, and the menus and the close button are tried (a
+  // menu item chosen would end the wait as a click, its command lost); the wait goes on to the
+  // player's own click or key. After it the close request is asked, nothing of the menus ran
+  // and the menus are back.
+  void CheckWaitUnder(const HeldWait& wait) {
+    SCOPED_TRACE(wait.name);
+    ASSERT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus are on before";
+    const int gridBefore = g_gridOption;
+    bool waiting = false;
+    script().Call([this, &wait, &waiting] {
+      waiting = true;
+      EXPECT_EQ(EnabledTitles(), "") << "while the player is waited for";
+      TryMenusAndClose([&wait] { wait.end(); });
+    });
+    wait.run();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(script().ScriptExhausted()) << "the wait ended before the player ended it; shown:"
+                                            << ShownWindows();
+    script().ClearScript();
+    EXPECT_TRUE(QuitAskedAfter()) << "the close request made during the wait was lost";
+    CheckAfter(gridBefore);
+  }
+
+  // The unit shown on the map where it stands, and the screen point of its symbol.
+  static pf::Point ShownAt(UnitRecord* u) {
+    g_combatPresenter->PlaceUnitSymbol(u, u->position);
+    u->flags2 |= FLAGS2_VISIBLE;
+    return pf::ClientToScreen(g_mainWindow->window,
+                              {u->position.h - g_viewRect.left, u->position.v - g_viewRect.top});
   }
 
   static UnitRecord* AddItem(int typeId, int dh = 200, int dv = 200) {
@@ -463,6 +559,8 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
          stackPicked = PickFromStack();
        },
        nullptr, nullptr, [&stackPicked, anyOrder] { return stackPicked != nullptr || anyOrder(); }},
+      {"the umpire's Delete Minefield tool", [] { DeleteMinefieldTool(); }, nullptr, nullptr,
+       anyOrder},
       {"the hand that drags the map", [] { HandScroll(); }, nullptr, nullptr,
        [viewBefore = g_viewRect, anyOrder] {
          return viewBefore.left != g_viewRect.left || viewBefore.top != g_viewRect.top ||
@@ -493,6 +591,111 @@ TEST_F(MenusUnderWindows, EveryWindowHoldsTheBarGreyedWithAlertsInside) {
   EXPECT_TRUE(banding);
   EXPECT_NE(EnabledTitles().find("File"), std::string::npos) << "the menus come back after it";
   script().ClearScript();
+}
+
+// Load, Tow and Join pick a unit, refuse it with an alert, and let the player pick again. A close
+// request made during the first pick is asked once the command is over: the alert's loop, which
+// cannot answer it, keeps it for after instead of dropping it.
+TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeThePickEnds) {
+  UnitRecord* ifv = AddItem(1002, 420, 120);
+  UnitRecord* farSquad = AddItem(1004, 900, 120);  // too far to board
+  UnitRecord* truck = AddItem(1011, 420, 200);
+  UnitRecord* tank = AddItem(1001, 460, 200);  // never towed
+  UnitRecord* squad = AddItem(1004, 420, 280);
+  UnitRecord* javelin = AddItem(1005, 460, 280);  // never joins
+  for (UnitRecord* u : {ifv, farSquad, truck, tank, squad, javelin}) {
+    ASSERT_NE(u, nullptr);
+    ShownAt(u);
+  }
+  squad->flags2 |= FLAGS2_SIZE_CLASS & (1u << 5);  // may join
+  const std::vector<RefusedPick> picks = {
+      {"Load", [ifv] { LoadInfantryByClick(ifv); }, farSquad, "Selected unit is too far away.",
+       "Click on infantry unit to be loaded",
+       [ifv] { return (ifv->carryState & CARRY_CARRYING) != 0; }},
+      {"Tow", [truck] { TowCommand(truck); }, tank, "Selected unit can not be towed.",
+       "Click on unit to be towed.", [truck] { return (truck->carryState & CARRY_TOWING) != 0; }},
+      {"Join", [squad] { JoinFromOrdersWindow(squad); }, javelin, "Unit not allowed to join.",
+       "Click on unit to combine with", [squad] { return squad->elements != 1; }},
+  };
+  for (const RefusedPick& p : picks) CheckRefusedClickThenEscape(p);
+}
+
+// Every loop that a click or a key ends holds the bar greyed as the picks do: a menu cannot be
+// opened there (a command chosen would end the wait as a click and be lost), the wait still ends
+// at the player's click or key, and a close request made meanwhile is asked after it.
+TEST_F(MenusUnderWindows, EveryWaitForAClickOrAKeyHoldsTheBarGreyed) {
+  const auto clickAt = [this](int dh, int dv) {
+    return [this, dh, dv] {
+      const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {dh, dv});
+      script().Click(p.x, p.y);
+    };
+  };
+  const auto key = [this](int vk) { return [this, vk] { script().PressKey(vk); }; };
+  const auto inView = [](int dh, int dv) {
+    return PackedPoint{std::int16_t(g_viewRect.top + dv), std::int16_t(g_viewRect.left + dh)};
+  };
+  // The route demo of an IFV with a long way to drive within the view.
+  UnitRecord* ifv = AddItem(1002, 100, 300);
+  ASSERT_NE(ifv, nullptr);
+  ShownAt(ifv);
+  const PackedPoint far = inView(700, 300);
+  ifv->orders[1] = OrderEntry{far.v, far.h, 0, std::uint8_t(ORDER_MOVE), 0};
+  ifv->orderCount = 1;
+  // A unit clicked in the combat phase shows its line until the next click or key.
+  UnitRecord* tank = AddItem(1001, 300, 400);
+  ASSERT_NE(tank, nullptr);
+  const pf::Point tankAt = ShownAt(tank);
+  // Two fire missions on one point: their markers spread out for the player's click.
+  std::vector<ArtilleryRecord*> offMap;
+  for (ArtilleryRecord* r = g_forces[FORCE_BLUE].artillery; r != nullptr; r = r->next) {
+    if (r->unit == nullptr) offMap.push_back(r);
+  }
+  ASSERT_GE(offMap.size(), 2u);
+  const PackedPoint target = inView(400, 250);
+  StartArtilleryMission(offMap[0], ARTY_HE, target, 0);
+  StartArtilleryMission(offMap[1], ARTY_HE,
+                        PackedPoint{std::int16_t(target.v + 2), std::int16_t(target.h + 3)}, 0);
+  g_plotFireSupport = 1;
+  // A sound sent by another player, long enough to be waited in.
+  std::filesystem::create_directories(root_ / "zSounds");
+  WriteSilentWave(root_ / "zSounds" / "Long.wav", 20 * 8000);
+
+  const std::vector<HeldWait> waits = {
+      {"the orders window's route demo",
+       [ifv] {
+         EXPECT_EQ(RunRouteDemo(ifv), ifv);
+         g_ordersWindowUnit = nullptr;
+       },
+       clickAt(500, 600)},
+      {"a unit's line in the combat phase",
+       [tankAt] {
+         g_combatRunning = 1;
+         g_ordersPhaseRunning = 0;
+         g_orderingForce = NO_FORCE;
+         g_event.what = EVENT_MOUSE_DOWN;
+         g_event.where = PackedPoint{std::int16_t(tankAt.y), std::int16_t(tankAt.x)};
+         g_event.modifiers = 0;
+         MapContentClick();
+         g_combatRunning = 0;
+         g_ordersPhaseRunning = 1;
+         g_orderingForce = FORCE_BLUE;
+       },
+       clickAt(500, 600)},
+      {"the About window", [] { ShowAboutWindow(); }, key(pf::kVkReturn)},
+      {"the support markers spread out",
+       [target] {
+         int kind = 0;
+         ArtilleryRecord* art = nullptr;
+         AirSortieRecord* air = nullptr;
+         EXPECT_EQ(PickSupportMarker(target, &kind, &art, &air), 0)
+             << "a menu item chosen was taken for a click on a marker";
+       },
+       clickAt(700, 550)},
+      {"a sound another player sent", [] { EXPECT_EQ(PlayNetworkSound("Long.wav"), 0); },
+       key(pf::kVkSpace)},
+  };
+  for (const HeldWait& w : waits) CheckWaitUnder(w);
+  g_plotFireSupport = 0;
 }
 
 }  // namespace
