@@ -600,10 +600,10 @@ TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeTheP
   UnitRecord* ifv = AddItem(1002, 420, 120);
   UnitRecord* farSquad = AddItem(1004, 900, 120);  // too far to board
   UnitRecord* truck = AddItem(1011, 420, 200);
-  UnitRecord* tank = AddItem(1001, 460, 200);  // never towed
+  UnitRecord* team = AddItem(1005, 460, 200);  // troops on foot are never towed
   UnitRecord* squad = AddItem(1004, 420, 280);
   UnitRecord* javelin = AddItem(1005, 460, 280);  // never joins
-  for (UnitRecord* u : {ifv, farSquad, truck, tank, squad, javelin}) {
+  for (UnitRecord* u : {ifv, farSquad, truck, team, squad, javelin}) {
     ASSERT_NE(u, nullptr);
     ShownAt(u);
   }
@@ -612,7 +612,7 @@ TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeTheP
       {"Load", [ifv] { LoadInfantryByClick(ifv); }, farSquad, "Selected unit is too far away.",
        "Click on infantry unit to be loaded",
        [ifv] { return (ifv->carryState & CARRY_CARRYING) != 0; }},
-      {"Tow", [truck] { TowCommand(truck); }, tank, "Selected unit can not be towed.",
+      {"Tow", [truck] { TowCommand(truck); }, team, "Selected unit can not be towed.",
        "Click on unit to be towed.", [truck] { return (truck->carryState & CARRY_TOWING) != 0; }},
       {"Join", [squad] { JoinFromOrdersWindow(squad); }, javelin, "Unit not allowed to join.",
        "Click on unit to combine with", [squad] { return squad->elements != 1; }},
