@@ -83,7 +83,7 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
                 {1001, 0.055f}, {1016, 0.0f},  {1222, 0.0f},  {1455, 0.0f}};
   for (auto& s : speeds) EXPECT_FLOAT_EQ(UnitTypeOf(s.id)->minefieldSpeed, s.speed) << s.id;
   // A slot without a weapon keeps 0, never -1000.
-  EXPECT_EQ(UnitTypeOf(1010)->slots[0].weaponIndex, 0);
+  EXPECT_EQ(UnitTypeOf(1011)->slots[0].weaponIndex, 0);
   EXPECT_EQ(UnitTypeOf(1001)->slots[0].weaponIndex, 2);
   EXPECT_EQ(UnitTypeOf(1001)->photoNumber, 1001);
   EXPECT_EQ(std::string(UnitTypeOf(1001)->nation, 2), "US");

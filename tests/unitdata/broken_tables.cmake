@@ -18,6 +18,9 @@ set(cases
   "weapons.txt|aawp=28 inf=99|aawp=4 inf=99|guided goes with a guided profile"
   "awpn.txt|0,2119 tube=200/7200|0,2119|tube holds the minimum range and reach"
   "awpn.txt|tube=200/7200|tube=7200/200|the tube's minimum lies below its reach"
+  "unit_types.txt|s0=1116/60/3 s1=1006/600/3|s0=1006/600/3|carries its tube, an area weapon, in slot 0"
+  "unit_types.txt|s0=1116/60/3 |s0=1116/2/3 |the tube in slot 0 carries a salvo's rounds"
+  "awpn.txt|tube=200/7200|tube=200/7300|reaches as far and as near as its awpn's tube"
   "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
 )
 foreach(case IN LISTS cases)

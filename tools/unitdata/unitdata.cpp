@@ -436,6 +436,27 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   return x;
 }
 
+int RangeMetres(int word) {
+  return word < 100 ? word * 1000 : word;
+}
+
+// An indirect-fire type fires its missions and lays its salvos with the tube in its first slot:
+// an area weapon that reaches as far and as near as its artillery weapon key's tube, with at
+// least one salvo's rounds (rounds per tube, 'AWPN' word 10) for each element.
+void CheckTubeInSlotZero(const std::string& where, const std::vector<int>& w,
+                         const std::map<int, Weapon>& weapons, const std::vector<int>& awpn,
+                         const std::vector<int>& tube) {
+  const auto it = weapons.find(w[42]);
+  if (w[42] == 0 || it == weapons.end() || !it->second.w[33]) {
+    Fail(where, "an indirect-fire type carries its tube, an area weapon, in slot 0");
+  }
+  if (w[43] < awpn[10] || w[43] <= 0) Fail(where, "the tube in slot 0 carries a salvo's rounds");
+  const std::vector<int>& x = it->second.w;
+  if (x[2] != tube[0] || RangeMetres(x[3]) != RangeMetres(tube[1])) {
+    Fail(where, "the tube in slot 0 reaches as far and as near as its awpn's tube");
+  }
+}
+
 // ---- Output --------------------------------------------------------------------------------
 
 std::string Escaped(const std::string& s) {
@@ -692,7 +713,8 @@ int main(int argc, char** argv) {
     if ((w[22] != 0) != (w[8] != 0)) Fail(r.where, "'team' goes exactly with 'infantry'");
     if (!((w[34] >= 0 && w[34] <= 5) || w[34] == 99)) Fail(r.where, "vclass is 0..5 or 99");
     if (w[9]) {
-      if (w[77] < 1002 || w[77] > 1027) Fail(r.where, "indirect fire names an awpn 1002..1027");
+      if (w[77] < 1002 || w[77] > kAwpnLast) Fail(r.where, "indirect fire names an awpn 1002..1027");
+      CheckTubeInSlotZero(r.where, w, weapons, awpn.at(w[77]), atub.at(w[77]));
     } else if (w[77] != 0) {
       Fail(r.where, "only indirect-fire types name an awpn");
     }
