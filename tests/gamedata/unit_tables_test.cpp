@@ -46,7 +46,7 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
     }
     if (t.classFlags & CLASS_INDIRECT_FIRE) {
       EXPECT_GE(t.artilleryWeaponKey, 1002);
-      EXPECT_LE(t.artilleryWeaponKey, 1027);
+      EXPECT_LE(t.artilleryWeaponKey, 1028);
       ResourceData awpn = LoadProgramResource("AWPN", t.artilleryWeaponKey);
       EXPECT_EQ(awpn.size, 68u);
     }
@@ -66,7 +66,7 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
     EXPECT_GE(g_aawpTable[i].modifiers[2], 0) << i;
     EXPECT_LE(g_aawpTable[i].modifiers[2], 3) << i;
   }
-  for (int key = 1001; key <= 1027; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
+  for (int key = 1001; key <= 1028; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
 }
 
 TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {

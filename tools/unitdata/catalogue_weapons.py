@@ -42,6 +42,7 @@ TUBES = {
     1025: (1146, "Mortar WW2 Light Tube", tube(1800, 50, 20, year=1940, price=80)),
     1026: (1177, "Mortar WW2 Medium Tube", tube(3000, 100, 30, year=1940, price=120)),
     1027: (1283, "Mortar WW2 Heavy Tube", tube(5500, 200, 50, year=1940, price=250)),
+    1028: (1117, "Howitzer 8 inch Tube", tube(22900, 2000, 200, year=1977, price=900)),
 }
 # The rockets of the launchers' keys.
 TUBES_OF_ROCKETS = {1013: 1160, 1014: 1161, 1017: 1042, 1020: 1159}
@@ -260,7 +261,6 @@ GROUPS = {
         ("SAM Patriot", sam(17, 70, 3000, year=1984, price=1000000)),
         ("SAM Stinger RMP", sam(1, 4800, 200, year=1987, price=9500)),
         ("Shotgun 12 Gauge", smg(50)),
-        ("Gun 20mm Vulcan (ground)", autocannon(40, 2000, 10, price=30, hit=68)),
         ("Gun 105mm Howitzer (direct)", direct_howitzer(1500, 110)),
     ],
     ("XX", 0): [

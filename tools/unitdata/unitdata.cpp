@@ -3,8 +3,8 @@
 // Reads the tables of resources/data/ (display_order.txt, unit_types.txt, weapons.txt,
 // aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
 // type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
-// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, an 'ATUB' (2 words:
-// the tube's minimum range and reach) per artillery weapon 1002..1027, and the string table
+// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1028, an 'ATUB' (2 words:
+// the tube's minimum range and reach) per artillery weapon 1002..1028, and the string table
 // of their names. Every id of the four ranges must have its row, and every rule the game relies
 // on is checked here; a missing row or a violation stops the build with a message naming it.
 //
@@ -25,7 +25,7 @@ namespace {
 constexpr int kUnitFirst = 1001, kUnitLast = 2028;
 constexpr int kWeaponFirst = 1001, kWeaponLast = 1310;
 constexpr int kAawpFirst = 1001, kAawpLast = 1036;
-constexpr int kAwpnFirst = 1001, kAwpnLast = 1027;
+constexpr int kAwpnFirst = 1001, kAwpnLast = 1028;
 constexpr int kUnitWords = 114, kWeaponWords = 65, kAawpWords = 16, kAwpnWords = 34;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -713,7 +713,7 @@ int main(int argc, char** argv) {
     if ((w[22] != 0) != (w[8] != 0)) Fail(r.where, "'team' goes exactly with 'infantry'");
     if (!((w[34] >= 0 && w[34] <= 5) || w[34] == 99)) Fail(r.where, "vclass is 0..5 or 99");
     if (w[9]) {
-      if (w[77] < 1002 || w[77] > kAwpnLast) Fail(r.where, "indirect fire names an awpn 1002..1027");
+      if (w[77] < 1002 || w[77] > kAwpnLast) Fail(r.where, "indirect fire names an awpn 1002..1028");
       CheckTubeInSlotZero(r.where, w, weapons, awpn.at(w[77]), atub.at(w[77]));
     } else if (w[77] != 0) {
       Fail(r.where, "only indirect-fire types name an awpn");
