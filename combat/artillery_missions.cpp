@@ -303,7 +303,8 @@ void ExpendSalvo(int force, ArtilleryRecord* r) {
     r->salvosLeft = static_cast<int8_t>(r->salvosLeft - 1);
   if (r->unit != nullptr) {
     if (ComputerPlaysForce(force)) return;
-    // A tube that counts no rounds of its own spends none of another weapon's.
+    // A unit saved before its tube came to its first slot counts no tube rounds: its salvos
+    // spend none of another weapon's.
     int32_t* rounds = BatteryRounds(*r);
     if (rounds == nullptr) return;
     const int spent = adjusting ? 1 : RoundsPerTube(*r) * r->unit->elements;

@@ -20,12 +20,13 @@ struct BatteryTube {
   int slot;             // the weapon slot whose rounds the salvos spend; -1 when none is counted
 };
 
-// The tube of a battery owned by a unit. A unit whose first weapon slot holds an artillery
-// weapon fires its missions with that weapon: its reach, its minimum range, its rounds, and the
-// player's engagement range for shifts. Any other unit (a mortar carrier with a machine gun
-// first, a mortar team with its rifles, a towed gun with no weapon) fires with the tube of its
-// battery's weapon data; those tubes carry no round count of their own. A battery whose weapon
-// data name no tube falls back on the first slot.
+// The tube of a battery owned by a unit. Every indirect-fire type carries its tube, an artillery
+// area weapon, in its first slot, and its unit fires its missions with it: its reach, its minimum
+// range, its rounds, and the player's engagement range for shifts. A unit saved before the tube
+// came to the first slot keeps the slots it was saved with (a mortar carrier's machine gun, a
+// mortar team's rifles, nothing on a towed gun) and fires with the tube of its battery's weapon
+// data ('ATUB'), which counts no rounds, as it did then. A battery whose weapon data name no tube
+// falls back on the first slot.
 BatteryTube TubeOfBattery(const ArtilleryRecord& record);
 
 // The same for the unit's own battery (none: the first slot, as above).

@@ -68,7 +68,8 @@ void FormatArtilleryStatusRow(int indent, const ArtilleryRecord* r, char* text) 
   }
   AppendText(text, ". ");
   if (unit != nullptr) {
-    // A tube that counts no rounds of its own shows the window's mark for unlimited salvos.
+    // A unit saved before its tube came to its first slot counts no tube rounds: the window's
+    // mark for unlimited salvos.
     const int salvos = BatterySalvosLeft(*r);
     AppendText(text, "Salvos x ");
     if (salvos < 0) {

@@ -2,10 +2,12 @@
 // round robin of fire opportunities.
 #include "combat/direct_fire.h"
 
+#include <string>
 #include <vector>
 
 #include "combat/air_defence.h"
 #include "combat/hit_chance.h"
+#include "combat/salvo_words.h"
 #include "combat/unit_transport.h"
 #include "fire_fixture.h"
 #include "gamedata/game_fixture.h"
@@ -404,6 +406,87 @@ TEST_F(CarriedGunTeamTest, AMissileTeamFiresFromTheCarrierWhenAGunTeamIsListedFi
   EXPECT_EQ(stinger->ammunition[stingerSlot], missiles - 1);
   EXPECT_EQ(jammer->reloadReadyAt[jammerSlot][0], 0);
   EXPECT_EQ(jammer->ammunition[jammerSlot], jams);
+}
+
+// The catalogue's batteries lay their tube, the area weapon in their first slot, on an enemy they
+// see: the computer's 2S1 howitzer and 82 mm mortar team (whose batteries its fire planner never
+// plans) each lay one salvo on a squad inside their reach and beyond their minimum range, and
+// spend no rounds of it; inside the 2S1's minimum its tube stays silent. The player's M1064 and
+// M110A2 lay one as well and spend a salvo's rounds. The salvo line names each battery's weapon.
+class BatteryLayTest : public GameFixture {
+ protected:
+  Recorder shown;
+  void SetUp() override {
+    GameFixture::SetUp();
+    SetFirePresenter(&shown);
+    sketch::DrawTerrain(std::vector<std::string>(40, std::string(60, '.')));
+    g_gameClock = 100;
+    g_maxThermalRange = int32_t(Sq(4000));
+    g_maxVisualRange = int32_t(Sq(4000));
+    g_computerOpponent = 1;
+    g_computerForce = FORCE_RED;
+  }
+  void TearDown() override {
+    SetFirePresenter(nullptr);
+    g_computerOpponent = 0;
+    g_computerForce = 0;
+    DisposeTerrainGrid();
+    GameFixture::TearDown();
+  }
+};
+
+TEST_F(BatteryLayTest, BatteriesLayASalvoOnWhatTheySeeBeyondTheirMinimum) {
+  constexpr int kM1064 = 1008, kM110A2 = 1481, k2S1 = 1047, kMortar82Team = 1045;
+  constexpr int kRifleSquad = 1004, kMotorRifleSquad = 1041;
+  struct Case {
+    const char* what;
+    int force;
+    int type;
+    int metres;
+    const char* salvoLine;  // null: no salvo
+  } cases[] = {
+      {"the computer's 2S1 at 2,500 m", FORCE_RED, k2S1, 2500, "Red Howitzer 122mm HE"},
+      {"the computer's 82 mm mortar team at 2,500 m", FORCE_RED, kMortar82Team, 2500,
+       "Red Mortar 82mm HE"},
+      {"the computer's 2S1 inside its 1,500 m minimum", FORCE_RED, k2S1, 1000, nullptr},
+      {"the player's M1064 at 3,000 m", FORCE_BLUE, kM1064, 3000, "Blue Mortar 120mm HE"},
+      {"the player's M110A2 at 3,000 m", FORCE_BLUE, kM110A2, 3000, "Blue Howitzer 8 inch HE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int enemy = c.force == FORCE_RED ? FORCE_BLUE : FORCE_RED;
+    UnitRecord* gun = PlaceUnit(c.force, c.type, 2, 300, 20);
+    UnitRecord* squad = PlaceUnit(enemy, enemy == FORCE_BLUE ? kRifleSquad : kMotorRifleSquad, 1,
+                                  300, 20 + c.metres / g_metersPerUnit);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(squad, nullptr);
+    squad->visibleRange = squad->thermalVisibleRange = int32_t(Sq(4000));
+    ArtilleryRecord* r = gun->artilleryRecord;
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(WeaponAt(gun->weaponSlots[0])->weaponFlags & WEAPON_ARTILLERY_AREA, 0);
+    const int32_t rounds = gun->ammunition[0];
+    for (int16_t& v : g_gameRandomTable) v = 0;
+    g_gameRandomIndex = 0;
+    shown.log.clear();
+    FireUnit(gun);
+    const bool lays = c.salvoLine != nullptr;
+    EXPECT_EQ(r->salvosFired, lays ? 1 : 0);
+    EXPECT_EQ(r->active, 0) << "a salvo laid directly is a mission of its own, over at once";
+    std::vector<std::string> reports;
+    for (const std::string& line : shown.log)
+      if (line.rfind("report ", 0) == 0) reports.push_back(line.substr(7));
+    if (lays) {
+      EXPECT_EQ(reports, std::vector<std::string>{c.salvoLine});
+      EXPECT_EQ(gun->target, squad);
+      EXPECT_EQ(gun->reloadReadyAt[0][0], g_gameClock + 30);
+      EXPECT_NE(squad->flags3 & FLAGS3_FIRED_ON, 0);
+    } else {
+      EXPECT_EQ(gun->reloadReadyAt[0][0], 0) << "the tube stays silent";
+    }
+    const int spent = lays && c.force == FORCE_BLUE ? RoundsPerTube(*r) * gun->elements : 0;
+    EXPECT_EQ(gun->ammunition[0], rounds - spent);
+    gun->state = squad->state = UNIT_OFF_MAP;
+  }
 }
 
 }  // namespace

@@ -10,14 +10,19 @@
 #include <iterator>
 #include <vector>
 
+#include "combat/artillery_missions.h"
 #include "gamedata/auto_saves.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/passwords.h"
 #include "gamedata/record_io.h"
 #include "gamedata/rule_hooks.h"
 #include "gamedata/scenario_module.h"
 #include "network/net_state.h"
+#include "orders/artillery_status_row.h"
+#include "orders/target_plotting.h"
 #include "platform/region.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
@@ -549,6 +554,58 @@ TEST_F(SavedGames, CheckSavedGameFileLeavesTheGameAsItWas) {
   WriteBytes(root_ / "bad.kvn", {0x8C, 0x13});
   EXPECT_EQ(CheckSavedGameFile(Spec("bad.kvn")), 0);
   EXPECT_EQ(DumpGame(), before);
+}
+
+// A game saved before the indirect-fire types carried their tube in the first slot: its M1064
+// holds its machine gun there and no tube rounds. Loaded, the battery marks new targets within
+// its key's tube ('ATUB', 200 to 7,200 m), not the machine gun's 1,800 m; it shows no salvo
+// count, and its salvos spend none of the machine gun's rounds, as before. A new M1064 fires by
+// the tube in its first slot.
+TEST_F(SavedGames, ABatterySavedWithTheOldSlotsFiresByItsKeysTube) {
+  BuildSituation();
+  UnitRecord* saved = Place(FORCE_BLUE, 1008, 2, 300, 300);
+  ASSERT_NE(saved, nullptr);
+  constexpr int kHeavyMachineGun = 1006 - 1000;
+  for (int s = 0; s < WEAPON_SLOTS; ++s) saved->weaponSlots[s] = 0, saved->ammunition[s] = 0;
+  saved->weaponSlots[0] = kHeavyMachineGun;
+  saved->ammunition[0] = 600 * 2;
+  saved->weaponEngagementRange = g_weapons[kHeavyMachineGun].maxRangeSq;
+  saved->maxEngagementRange = saved->engagementRange = saved->weaponEngagementRange;
+  const std::uint32_t id = saved->unitId;
+  ASSERT_EQ(SaveNamed("old.kvn"), 0);
+  ResetGame();
+  ASSERT_EQ(Load("old.kvn"), 1);
+  UnitRecord* u = nullptr;
+  for (UnitRecord* x = g_forces[FORCE_BLUE].units; x != nullptr; x = x->next)
+    if (x->unitId == id) u = x;
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(u->weaponSlots[0], kHeavyMachineGun) << "a saved unit keeps its own slots";
+  ArtilleryRecord* r = u->artilleryRecord;
+  ASSERT_NE(r, nullptr);
+  const BatteryTube tube = TubeOfBattery(*r);
+  const int unitsPerKm = 1000 / g_metersPerUnit;
+  EXPECT_EQ(tube.minRangeSq, (unitsPerKm / 5) * (unitsPerKm / 5));
+  EXPECT_EQ(tube.reachSq, 7.2 * unitsPerKm * 7.2 * unitsPerKm);
+  EXPECT_EQ(tube.slot, -1);
+  EXPECT_EQ(BatteryRounds(*r), nullptr);
+  char row[256] = {};
+  FormatArtilleryStatusRow(0, r, row);
+  EXPECT_STREQ(row, "Idle. Salvos x ?");
+  const auto at = [&](int metres) {
+    return PackedPoint{u->position.v, std::int16_t(u->position.h + metres / g_metersPerUnit)};
+  };
+  EXPECT_EQ(StartPlayerFireMission(ARTY_HE, at(7300), r), 0) << "beyond the tube";
+  EXPECT_EQ(StartPlayerFireMission(ARTY_HE, at(7000), r), 1) << "beyond the machine gun";
+  ExpendSalvo(FORCE_BLUE, r);
+  EXPECT_EQ(u->ammunition[0], 600 * 2);
+  EXPECT_EQ(r->active, 1);
+  EndArtilleryMission(r);
+
+  UnitRecord* fresh = Place(FORCE_BLUE, 1008, 2, 300, 300);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(TubeOfBattery(*fresh->artilleryRecord).slot, 0);
+  FormatArtilleryStatusRow(0, fresh->artilleryRecord, row);
+  EXPECT_STREQ(row, "Idle. Salvos x 20");
 }
 
 // Alerts the loaders and writers raise, kept instead of shown.

@@ -46,7 +46,7 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
     }
     if (t.classFlags & CLASS_INDIRECT_FIRE) {
       EXPECT_GE(t.artilleryWeaponKey, 1002);
-      EXPECT_LE(t.artilleryWeaponKey, 1027);
+      EXPECT_LE(t.artilleryWeaponKey, 1028);
       ResourceData awpn = LoadProgramResource("AWPN", t.artilleryWeaponKey);
       EXPECT_EQ(awpn.size, 68u);
     }
@@ -66,7 +66,7 @@ TEST_F(UnitTables, ProgramDataLoadsCompleteAndConsistent) {
     EXPECT_GE(g_aawpTable[i].modifiers[2], 0) << i;
     EXPECT_LE(g_aawpTable[i].modifiers[2], 3) << i;
   }
-  for (int key = 1001; key <= 1027; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
+  for (int key = 1001; key <= 1028; ++key) EXPECT_EQ(LoadProgramResource("AWPN", key).size, 68u);
 }
 
 TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
@@ -83,7 +83,7 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
                 {1001, 0.055f}, {1016, 0.0f},  {1222, 0.0f},  {1455, 0.0f}};
   for (auto& s : speeds) EXPECT_FLOAT_EQ(UnitTypeOf(s.id)->minefieldSpeed, s.speed) << s.id;
   // A slot without a weapon keeps 0, never -1000.
-  EXPECT_EQ(UnitTypeOf(1010)->slots[0].weaponIndex, 0);
+  EXPECT_EQ(UnitTypeOf(1011)->slots[0].weaponIndex, 0);
   EXPECT_EQ(UnitTypeOf(1001)->slots[0].weaponIndex, 2);
   EXPECT_EQ(UnitTypeOf(1001)->photoNumber, 1001);
   EXPECT_EQ(std::string(UnitTypeOf(1001)->nation, 2), "US");

@@ -46,17 +46,29 @@ const AwpnRow kRows[] = {
     {1025, "Mortar WW2 Light", "Mortar WW2 Light", {1, 0, 1, 1, 0, 289, 6, 48, 3, 28214, 1, 1, 4, 6, 25116, 120, 180, 19000, 60, 120, 60, 90, 30, 60, 30, 60, 0, 0, 10, 3, 0, 2424}},
     {1026, "Mortar WW2 Medium", "Mortar WW2 Medium", {1, 0, 1, 1, 0, 289, 6, 48, 3, 28215, 1, 1, 4, 6, 25116, 180, 240, 19000, 60, 120, 60, 90, 30, 60, 30, 60, 0, 0, 10, 3, 0, 2424}},
     {1027, "Mortar WW2 Heavy", "Mortar WW2 Heavy", {1, 0, 1, 1, 0, 450, 6, 75, 3, 28216, 1, 1, 4, 6, 25116, 180, 240, 19000, 120, 180, 60, 120, 30, 60, 30, 60, 0, 0, 10, 3, 0, 2424}},
+    {1028, "Howitzer 8 inch", "Howitzer 8 inch", {1, 1, 1, 0, 0, 600, 6, 100, 3, 28213, 1, 2, 4, 6, 25116, 300, 420, 19000, 60, 120, 60, 90, 30, 60, 30, 60, 0, 5, 10, 0, 0, 2119}},
 };
+
+// The text numbers of each key's two names: a battery keeps them in its record, and saved games
+// hold the record as it is, so the number of a name never moves when the catalogue changes.
+const int kNameNumbers[][2] = {
+    {253, 253}, {254, 254}, {255, 255}, {256, 256}, {257, 257}, {258, 258}, {259, 259},
+    {260, 260}, {261, 261}, {256, 256}, {262, 153}, {263, 264}, {265, 266}, {267, 153},
+    {268, 268}, {269, 152}, {270, 152}, {271, 272}, {273, 272}, {274, 264}, {275, 275},
+    {276, 276}, {277, 277}, {278, 278}, {279, 279}, {280, 280}, {281, 281}, {282, 282}};
 
 using ArtilleryWeaponTable = GameFixture;
 
 TEST_F(ArtilleryWeaponTable, EveryKeyLoadsAsShipped) {
-  ASSERT_EQ(sizeof kRows / sizeof kRows[0], 27u);
+  ASSERT_EQ(sizeof kRows / sizeof kRows[0], 28u);
+  ASSERT_EQ(sizeof kNameNumbers / sizeof kNameNumbers[0], 28u);
   for (const AwpnRow& row : kRows) {
     ArtilleryRecord r{};
     r.weaponKey = std::int16_t(row.key);
     ArtilleryTypeSummary summary{};
     LoadArtilleryWeaponData(&r, &summary);
+    EXPECT_EQ(r.batteryNameIndex, kNameNumbers[row.key - 1001][0]) << row.key;
+    EXPECT_EQ(r.nameIndex, kNameNumbers[row.key - 1001][1]) << row.key;
     EXPECT_EQ(LoadTextString(4000 + r.batteryNameIndex), row.name) << row.key;
     EXPECT_EQ(LoadTextString(4000 + r.nameIndex), row.weapon) << row.key;
     EXPECT_EQ(r.adjusts, row.words[0]) << row.key << " word 2";

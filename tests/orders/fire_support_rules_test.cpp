@@ -131,6 +131,22 @@ class FireSupportRules : public GameFixture {
     r->markerRect = SupportMarkerRect(target);
   }
 
+  // Calls `body` with a unit of two elements of every indirect-fire type of the catalogue,
+  // placed at (100, 500), and its battery; the number of types walked.
+  static int ForEveryBattery(const std::function<void(UnitRecord*, ArtilleryRecord*)>& body) {
+    int types = 0;
+    for (int type = 1001; type <= 1000 + g_unitTypeCount; ++type) {
+      if ((g_unitTypes[type - 1000].classFlags & CLASS_INDIRECT_FIRE) == 0) continue;
+      SCOPED_TRACE(type);
+      ++types;
+      UnitRecord* u = Place(FORCE_BLUE, type, 2, 100, 500);
+      ArtilleryRecord* r = u != nullptr ? u->artilleryRecord : nullptr;
+      EXPECT_NE(r, nullptr);
+      if (r != nullptr) body(u, r);
+    }
+    return types;
+  }
+
   AlertRecorder presenter_;
   combat_harness::ScriptedHost host_;
   std::unique_ptr<combat_harness::ScopedCombatIo> io_;
@@ -199,7 +215,7 @@ TEST_F(FireSupportRules, TheFirstForbiddingAreaSpeaksInEitherWording) {
 TEST_F(FireSupportRules, ArtilleryRows) {
   UnitRecord* gun = Place(FORCE_BLUE, 1001, 4, 500, 500);
   ASSERT_NE(gun, nullptr);
-  gun->weaponSlots[0] = 1159 - 1000;  // rockets first: the salvos come out of its rounds
+  gun->weaponSlots[0] = 1159 - 1000;  // a tube first: the salvos come out of its rounds
   struct Case {
     const char* what;
     std::function<void(ArtilleryRecord*, UnitRecord*)> set;
@@ -533,12 +549,10 @@ TEST_F(FireSupportRules, TrpsRegisteredAndFound) {
   EXPECT_EQ(TrpAtPoint(At(300, 200), FORCE_BLUE), g_trps);
 }
 
-// Every indirect-fire type of the catalogue fires its missions with its tube: a new target is
-// accepted within the tube's reach and at or beyond its minimum range, refused beyond and below;
-// a shift reaches as far; the salvos shown and spent are the tube's. A unit with rockets first
-// fires by them; every other battery (machine gun, rifles or nothing first) by the tube its
-// artillery weapon data name, whose rounds are not counted ("?"), so its salvos spend none of the
-// direct-fire weapon's rounds.
+// Every indirect-fire type of the catalogue fires its missions with its tube, the area weapon in
+// its first slot: a new target is accepted within the tube's reach and at or beyond its minimum
+// range (those of its artillery weapon key), refused beyond and below; a shift reaches as far;
+// the salvos shown and spent are the tube's rounds. The direct-fire weapon follows in slot 1.
 TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
   struct Named {
     int type;
@@ -546,14 +560,14 @@ TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
     int reachMetres;
     const char* salvos;
   } named[] = {
-      {1008, 200, 7200, "?"},     // M1064 Mortar 120mm: a machine gun first
-      {1009, 2000, 22000, "?"},   // M109A6 Howitzer 155mm: a machine gun first
-      {1007, 80, 5600, "?"},      // Mortar 81mm Team: rifles first
-      {1048, 2000, 18500, "?"},   // 2S3 Howitzer 152mm
-      {1010, 2000, 24000, "?"},   // M777 Howitzer 155mm: no weapon at all
-      {1895, 10000, 32000, "?"},  // MARS II: rockets only in its artillery data
-      {1024, 15000, 70000, "1"},  // M142: its rockets first, 6 a launcher, 6 a salvo
-      {1049, 3000, 20000, "1"},   // BM-21: its rockets first, 40 a launcher, 40 a salvo
+      {1008, 200, 7200, "20"},    // M1064 Mortar 120mm: 60 rounds a carrier, 3 a salvo
+      {1009, 2000, 22000, "15"},  // M109A6 Howitzer 155mm: 45 rounds a gun
+      {1007, 80, 5600, "10"},     // Mortar 81mm Team: 30 rounds a team
+      {1048, 2000, 18500, "15"},  // 2S3 Howitzer 152mm
+      {1010, 2000, 24000, "15"},  // M777 Howitzer 155mm
+      {1895, 10000, 32000, "1"},  // MARS II: the M270's rockets, 12 a launcher, 12 a salvo
+      {1024, 15000, 70000, "1"},  // M142: 6 a launcher, 6 a salvo
+      {1049, 3000, 20000, "1"},   // BM-21: 40 a launcher, 40 a salvo
   };
   const auto unitsOf = [](int metres) { return metres / g_metersPerUnit; };
   for (const Named& n : named) {
@@ -565,6 +579,7 @@ TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
     const BatteryTube tube = TubeOfBattery(*r);
     EXPECT_EQ(tube.minRangeSq, unitsOf(n.minMetres) * unitsOf(n.minMetres));
     EXPECT_EQ(tube.reachSq, double(unitsOf(n.reachMetres)) * unitsOf(n.reachMetres));
+    EXPECT_EQ(tube.slot, 0);
     char row[256] = {};
     FormatArtilleryStatusRow(0, r, row);
     EXPECT_EQ(std::string(row), std::string("Idle. Salvos x ") + n.salvos);
@@ -574,48 +589,29 @@ TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
     std::string ammo;
     for (const ReportLine& line : lines)
       if (line.record == u && line.text.rfind("   Ammo: ", 0) == 0) ammo = line.text;
-    EXPECT_EQ(ammo, n.salvos[0] == '?' ? std::string("   Ammo: ? rounds")
-                                       : "   Ammo: " + std::to_string(u->ammunition[0]) +
-                                             " rounds");
-    // A fire-for-effect salvo spends the tube's rounds, or none when it counts none.
+    EXPECT_EQ(ammo, "   Ammo: " + std::to_string(u->ammunition[0]) + " rounds");
+    // A fire-for-effect salvo spends the tube's rounds and no other weapon's.
     std::int32_t before[WEAPON_SLOTS];
     std::copy(u->ammunition, u->ammunition + WEAPON_SLOTS, before);
     ASSERT_EQ(StartPlayerFireMission(ARTY_HE, At(100 + unitsOf(n.reachMetres), 500), r), 1);
     ExpendSalvo(FORCE_BLUE, r);
-    if (n.salvos[0] == '?') {
-      EXPECT_TRUE(std::equal(before, before + WEAPON_SLOTS, u->ammunition));
-      EXPECT_EQ(r->active, 1) << "no other weapon's rounds end the mission";
-    } else {
-      EXPECT_EQ(u->ammunition[0], before[0] - RoundsPerTube(*r) * u->elements);
-    }
+    EXPECT_EQ(u->ammunition[0], before[0] - RoundsPerTube(*r) * u->elements);
+    EXPECT_TRUE(std::equal(before + 1, before + WEAPON_SLOTS, u->ammunition + 1));
     EndArtilleryMission(r);
   }
 
-  int types = 0;
-  for (int type = 1001; type <= 1000 + g_unitTypeCount; ++type) {
-    if ((g_unitTypes[type - 1000].classFlags & CLASS_INDIRECT_FIRE) == 0) continue;
-    SCOPED_TRACE(type);
-    ++types;
-    UnitRecord* u = Place(FORCE_BLUE, type, 2, 100, 500);
-    ASSERT_NE(u, nullptr);
-    ArtilleryRecord* r = u->artilleryRecord;
-    ASSERT_NE(r, nullptr);
-    // The tube the catalogue gives it: rockets in the first slot, else its artillery weapon's.
-    int minSq = 0;
-    double reachSq = 0;
+  const int types = ForEveryBattery([&](UnitRecord* u, ArtilleryRecord* r) {
+    // The tube in its first slot reaches as its artillery weapon key's tube does.
     const WeaponRecord& first = g_weapons[std::abs(u->weaponSlots[0])];
-    const bool rocketsFirst = u->weaponSlots[0] != 0 && (first.weaponFlags & WEAPON_ARTILLERY_AREA);
-    if (rocketsFirst) {
-      minSq = first.minRangeSq;
-      reachSq = first.maxRangeSq;
-    } else {
-      int minMetres = 0;
-      std::uint16_t reachWord = 0;
-      ASSERT_TRUE(LoadTubeRange(r->weaponKey, &minMetres, &reachWord)) << r->weaponKey;
-      minSq = unitsOf(minMetres) * unitsOf(minMetres);
-      const int reachMetres = reachWord < 100 ? reachWord * 1000 : reachWord;
-      reachSq = double(unitsOf(reachMetres)) * unitsOf(reachMetres);
-    }
+    ASSERT_TRUE(u->weaponSlots[0] != 0 && (first.weaponFlags & WEAPON_ARTILLERY_AREA));
+    int minMetres = 0;
+    std::uint16_t reachWord = 0;
+    ASSERT_TRUE(LoadTubeRange(r->weaponKey, &minMetres, &reachWord)) << r->weaponKey;
+    const int minSq = unitsOf(minMetres) * unitsOf(minMetres);
+    const int reachMetres = reachWord < 100 ? reachWord * 1000 : reachWord;
+    const double reachSq = double(unitsOf(reachMetres)) * unitsOf(reachMetres);
+    EXPECT_EQ(first.minRangeSq, minSq);
+    EXPECT_EQ(first.maxRangeSq, reachSq);
     ASSERT_GT(minSq, 0) << "every tube has a minimum range";
     const int reach = int(std::sqrt(reachSq));
     const int minimum = int(std::ceil(std::sqrt(double(minSq))));
@@ -650,11 +646,64 @@ TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
               SHIFT_BELOW_MINIMUM);
     char row[256] = {};
     FormatArtilleryStatusRow(0, r, row);
-    const std::string salvos =
-        rocketsFirst ? std::to_string(u->ammunition[0] / u->elements / RoundsPerTube(*r)) : "?";
-    EXPECT_EQ(std::string(row), "Idle. Salvos x " + salvos);
-  }
+    EXPECT_EQ(std::string(row), "Idle. Salvos x " +
+                                    std::to_string(u->ammunition[0] / u->elements / RoundsPerTube(*r)));
+  });
   EXPECT_GT(types, 0) << "the catalogue's indirect-fire types were walked";
+}
+
+// Every indirect-fire type of the catalogue, one player's fire-for-effect mission each, played
+// tick by tick: every salvo spends rounds per tube x elements of the tube's rounds, the status
+// row's "Salvos x N" counts down by one, and the mission ends when the rounds are gone (the
+// launchers' one-salvo missions after their one salvo). A later mission of the spent battery
+// ends at its first salvo's time without firing.
+TEST_F(FireSupportRules, EveryBatteryRunsDryAndItsMissionEnds) {
+  const int types = ForEveryBattery([&](UnitRecord* u, ArtilleryRecord* r) {
+    const int perSalvo = RoundsPerTube(*r) * u->elements;
+    const int salvos = u->ammunition[0] / perSalvo;
+    ASSERT_GT(salvos, 0);
+    ASSERT_EQ(u->ammunition[0] % perSalvo, 0) << "whole salvos";
+    const auto salvosShown = [r] {
+      char row[256] = {};
+      FormatArtilleryStatusRow(0, r, row);
+      const std::string text = row;
+      const size_t at = text.find("Salvos x ");
+      return at == std::string::npos ? std::string("?") : text.substr(at + 9);
+    };
+    // Halfway between the tube's minimum and its reach.
+    const int far = int(std::sqrt(double(u->weaponEngagementRange)));
+    const int near = int(std::ceil(std::sqrt(double(TubeOfBattery(*r).minRangeSq))));
+    ASSERT_EQ(StartPlayerFireMission(ARTY_HE, At(100 + (near + far) / 2, 500), r), 1);
+    int fired = 0;
+    for (int tick = 0; tick < 2000 && r->active != 0; ++tick) {
+      g_gameClock = std::int16_t(g_gameClock + 5);
+      ProcessArtilleryTick(FORCE_BLUE);
+      if (r->salvosFired > fired) {
+        fired = r->salvosFired;
+        EXPECT_EQ(u->ammunition[0], (salvos - fired) * perSalvo) << fired;
+        EXPECT_EQ(salvosShown(), std::to_string(salvos - fired)) << fired;
+      }
+    }
+    EXPECT_EQ(r->active, 0) << "the mission ends";
+    EXPECT_EQ(fired, salvos);
+    EXPECT_EQ(u->ammunition[0], 0);
+    EXPECT_EQ(salvosShown(), "0");
+    // A new mission of the spent battery, adjusting or firing for effect, fires nothing.
+    for (const int code : {ARTY_HE + ARTY_ADJUST_OFFSET, int(ARTY_HE)}) {
+      g_gameClock = 600;
+      r->planLockUntil = 0;
+      ASSERT_EQ(StartPlayerFireMission(code, At(100 + (near + far) / 2, 500), r), 1);
+      for (int tick = 0; tick < 100 && r->active != 0; ++tick) {
+        g_gameClock = std::int16_t(g_gameClock + 5);
+        ProcessArtilleryTick(FORCE_BLUE);
+      }
+      EXPECT_EQ(r->active, 0) << code;
+      EXPECT_EQ(r->salvosFired, 0) << code << ": no salvo out of an empty tube";
+      EXPECT_EQ(u->ammunition[0], 0);
+    }
+    g_gameClock = 600;
+  });
+  EXPECT_GT(types, 0);
 }
 
 TEST_F(FireSupportRules, NewTargetsByReachAndMinimumRangeShiftsByEngagementRange) {

@@ -208,7 +208,8 @@ class Reports : public GameFixture {
     truck->carryState = CARRY_CARRYING;
     mortar = Unit(1, 1007, 1, P4, 109, "Mortar");
     mortar->classFlags |= CLASS_INDIRECT_FIRE;
-    Arm(mortar, 0, 1, 60);
+    Arm(mortar, 0, 157, 30);  // its tube, then its rifles
+    Arm(mortar, 1, 1, 60);
     package = Unit(1, 1491, 1, P4, 110);
     package->itemValue = 250;
     rider = Unit(1, 1004, 1, PackedPoint{}, 111, "", UNIT_OFF_MAP);
@@ -392,7 +393,7 @@ TEST_F(Reports, SupportListsBatteriesOnMapArtilleryAndSorties) {
       {G, U, mortar, "   Location: UTM:144363"},
       {G, U, mortar, "   Status: Adjusting HE "},
       {G, U, mortar, "   Target: UTM:170390 TOT: 1 min Accuracy: 2"},
-      {G, U, mortar, "   Ammo: 60 rounds"},
+      {G, U, mortar, "   Ammo: 30 rounds"},
       E(),
       H("Air Support:"), E(),
       {R, S, enroute90, "1. A-10C Attack Aircraft enroute. 1 min to target."},
@@ -425,7 +426,7 @@ TEST_F(Reports, SupportShowsAnEndedMissionAsNoMission) {
             (Lines{{R, "2. [Mortar], Mortar 81mm Team, x1, ID:109 ** PIN Assignment Error **"},
                    {0, "   Location: UTM:144363"},
                    {0, "   Status: Uncommitted "},
-                   {0, "   Ammo: 60 rounds"}}));
+                   {0, "   Ammo: 30 rounds"}}));
 }
 
 TEST_F(Reports, SupportOfAForceWithoutSupport) {
@@ -475,6 +476,7 @@ TEST_F(Reports, LogisticsFullForm) {
       {0, U, gun, "[_], M777 Howitzer 155mm, x1, ID:104, UTM:181401"},
       E(),
       {0, U, mortar, "[Mortar], Mortar 81mm Team, x1, ID:109, UTM:144363"},
+      {0, U, mortar, "    Mortar 81mm Tube, 30 rds, 100%    "},
       {0, U, mortar, "    Rifle 5.56mm, 60 rds, 100%    "},
       E(),
       {0, U, truck, "[_], MTVR Truck, x1, ID:108, UTM: off map "},

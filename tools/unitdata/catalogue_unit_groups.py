@@ -108,7 +108,7 @@ def us_vehicles(k, W):
         ("M8 Greyhound", F.recon(k, w("Gun 75mm"), 9, 90, (19, 10, 6, 19, 10, 6), 7800, 1943, thermal=False, crew=4, length=500, width=254)),
         ("M109A2 Howitzer 155mm", F.sp_gun(k, 1002, 20, 56, (30, 20, 15, 40, 25, 18), 24900, 1978, 6, length=910, width=315)),
         ("M109A7 Howitzer 155mm", F.sp_gun(k, 1002, 28, 61, (45, 30, 22, 60, 35, 25), 35300, 2015, 4, length=970, width=360)),
-        ("M110A2 Howitzer 8 inch", F.sp_gun(k, 1024, 22, 55, (15, 10, 8, 20, 15, 10), 28300, 1977, 5, length=1070, width=315)),
+        ("M110A2 Howitzer 8 inch", F.sp_gun(k, 1028, 22, 55, (15, 10, 8, 20, 15, 10), 28300, 1977, 5, length=1070, width=315)),
         ("M198 Howitzer 155mm", F.towed_gun(k, 1002, 12, 9, 7200, 1979, 1240, 280)),
         ("M119 Howitzer 105mm", F.towed_gun(k, 1007, 9, 7, 2100, 1989, 610, 178)),
         ("M102 Howitzer 105mm", F.towed_gun(k, 1007, 8, 8, 1500, 1966, 520, 196)),

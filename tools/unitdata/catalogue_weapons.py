@@ -1,9 +1,10 @@
 """The weapon catalogue: every weapon id the hand-written rows of weapons.txt leave free, by
 display-order group, from the families of weapon_families.py."""
 from weapon_families import (km, rifle, smg, shotgun, pistol, lmg, mg, hmg, autocannon, tank_gun,
-                             heat_gun, atgm, laaw, sam, aa_gun, sniper, grenade_launcher,
-                             area_rocket, direct_howitzer, aircraft_cannon, flamethrower,
-                             thermobaric, bomb_release)
+                             heat_gun,
+                             atgm, laaw, sam, aa_gun, sniper, grenade_launcher, area_rocket,
+                             direct_howitzer, aircraft_cannon, flamethrower, thermobaric,
+                             bomb_release, tube)
 
 # Ids whose identity the game fixes: the rockets artillery units fire as a fire mission, and the
 # two missiles of one launcher that share its ammunition (slot 0 air defence, slot 1 anti-tank).
@@ -15,6 +16,40 @@ FIXED = {
     1079: ("SAM ADATS", sam(28, 8000, 500, year=1988, price=60000)),
     1080: ("ATGM ADATS", atgm(900, 8000, 900, minr=500, mount="", year=1988, price=60000)),
 }
+
+# The tube of every artillery weapon key ('AWPN', awpn.txt) that an indirect-fire type names: the
+# area weapon in the type's first slot, which fires its missions (reach, minimum range, rounds)
+# and lays its salvos on what it sees. Each reaches as far and as near as its key's tube= (the
+# generator checks that they agree). Rocket launchers fire their rockets; every other key has a
+# tube of its own, in the group of its side: Western and World War II tubes among the US weapons,
+# the opposing force's among the OP weapons. The tubes took the ids of weapons no type carried.
+# A tube's name is new to the tables (its key's weapon name and "Tube"), so the texts of every
+# other name keep their numbers: saved batteries hold the numbers of their names.
+TUBES = {
+    1002: (1306, "Howitzer 155mm Tube", tube(22000, 2000, 150, price=700)),
+    1003: (1157, "Mortar 81mm Tube", tube(5600, 80, 30, price=120)),
+    1004: (1116, "Mortar 120mm Tube", tube(7200, 200, 50, price=300)),
+    1005: (1225, "Mortar 4.2 inch Tube", tube(6800, 400, 50, price=250)),
+    1006: (1144, "Howitzer 152mm Tube", tube(18500, 2000, 150, price=700)),
+    1007: (1260, "Howitzer 105mm Tube", tube(11500, 1500, 80, price=500)),
+    1008: (1301, "Howitzer 155mm M777 Tube", tube(24000, 2000, 150, price=700)),
+    1009: (1298, "Mortar 60mm Tube", tube(3500, 70, 20, price=80)),
+    1010: (1137, "Mortar 120mm Tube (OPFOR)", tube(7100, 450, 50, price=300)),
+    1015: (1086, "Howitzer 122mm Tube", tube(15300, 1500, 100, price=500)),
+    1021: (1084, "Mortar 82mm Tube", tube(4000, 85, 30, price=120)),
+    1022: (1035, "Howitzer WW2 Light Tube", tube(11000, 1000, 80, year=1940, price=400)),
+    1023: (1041, "Howitzer WW2 Medium Tube", tube(14500, 1500, 120, year=1940, price=600)),
+    1024: (1136, "Howitzer WW2 Heavy Tube", tube(16800, 2000, 150, year=1940, price=800)),
+    1025: (1146, "Mortar WW2 Light Tube", tube(1800, 50, 20, year=1940, price=80)),
+    1026: (1177, "Mortar WW2 Medium Tube", tube(3000, 100, 30, year=1940, price=120)),
+    1027: (1283, "Mortar WW2 Heavy Tube", tube(5500, 200, 50, year=1940, price=250)),
+    1028: (1117, "Howitzer 8 inch Tube", tube(22900, 2000, 200, year=1977, price=900)),
+}
+# The rockets of the launchers' keys.
+TUBES_OF_ROCKETS = {1013: 1160, 1014: 1161, 1017: 1042, 1020: 1159}
+FIXED.update({weapon: (name, fields) for weapon, name, fields in TUBES.values()})
+# Artillery weapon key -> the weapon id of its tube.
+TUBE_WEAPON = {**TUBES_OF_ROCKETS, **{key: t[0] for key, t in TUBES.items()}}
 
 GROUPS = {
     ("AU", 0): [
@@ -126,7 +161,6 @@ GROUPS = {
         ("Gun 76mm", tank_gun(120, 1500, year=1951, price=150, hit=75)),
         ("Gun 85mm", tank_gun(180, 2000, year=1944, price=200, hit=76)),
         ("Gun 125mm 2A75", tank_gun(560, 3500, price=700, hit=84)),
-        ("HMG 12.7mm NSV", hmg(2000, 3, 26)),
         ("HMG 14.5mm KPVT", hmg(2000, 3, 38)),
         ("LAAW RPG7V", laaw(330, 500, year=1961, price=300)),
         ("LAAW RPG7 Tandem", laaw(650, 300, price=900)),
@@ -136,12 +170,9 @@ GROUPS = {
         ("LAAW RPG29", laaw(750, 500, price=2500)),
         ("MG 5.45mm RPK74", lmg(800, 4)),
         ("MG 7.62mm PKM", mg(1100, 5, pen=7)),
-        ("MG 7.62mm Coaxial", mg(1000, 6)),
         ("Pistol 9mm PM", pistol()),
         ("RCL 73mm SPG-9", heat_gun(400, 1000, price=250)),
-        ("Rifle 5.45mm AKS74U", rifle(300, 55)),
         ("Rifle 7.62mm AKM", rifle(450, 55, year=1959)),
-        ("Rocket Launcher 122mm", area_rocket(15, 2000, pen=45, price=1500)),
         ("SAM SA13 Strela-10", sam(13, 5000, 800, year=1976, price=15000)),
         ("SAM SA14", sam(3, 4500, 600, year=1974, price=6000)),
         ("SAM SA15 Tor", sam(14, 12000, 1000, year=1986, price=80000)),
@@ -202,8 +233,6 @@ GROUPS = {
         ("ATGM TOW 2A", atgm(850, 3750, 280, year=1987, price=7500)),
         ("Autocannon 25mm [APFSDS]", autocannon(110, 2500, 3, price=50, hit=76)),
         ("Autocannon 30mm Bushmaster", autocannon(125, 3000, 3, price=60, hit=76)),
-        ("Gun 105mm M68 [HEAT]", heat_gun(400, 2500, year=1960, price=350)),
-        ("Gun 120mm [HEAT]", heat_gun(600, 3000, price=600)),
         ("Gun 152mm Shillelagh", heat_gun(450, 2000, year=1967, price=500)),
         ("Gun 90mm M41", tank_gun(250, 2000, year=1953, price=250, hit=78)),
     ],
@@ -211,43 +240,29 @@ GROUPS = {
         ("Aircraft Bombs Mk82", bomb_release()),
         ("Aircraft Cannon 20mm", aircraft_cannon(40, 1800, 10)),
         ("Aircraft Cannon 25mm", aircraft_cannon(55, 2000, 10)),
-        ("AIM-92 Stinger (air)", sam(21, 5000, 500, price=10000)),
         ("Bazooka 2.36in", laaw(90, 150, year=1942, price=100)),
         ("Carbine .30 M1", rifle(300, 55, year=1942)),
-        ("Chain Gun 25mm [HE]", autocannon(30, 2500, 3, price=35, hit=70)),
         ("Flamethrower M2", flamethrower(40, year=1943)),
         ("GL 40mm M203", grenade_launcher(350, 1, 40)),
         ("GL 40mm Mk19", grenade_launcher(1600, 3, 55)),
         ("Gun 105mm M68 [APDS]", tank_gun(330, 2500, year=1960, price=300)),
-        ("Gun 120mm [KE older]", tank_gun(570, 4000, year=1985, price=700, hit=86)),
         ("Gun 25mm Naval", autocannon(60, 2500, 3, price=40, hit=70)),
         ("Gun 75mm", tank_gun(90, 1500, year=1942, price=100, hit=70)),
         ("Gun 76mm", tank_gun(160, 2000, year=1944, price=150, hit=74)),
         ("HMG 12.7mm M2 (quad)", hmg(1800, 8, 25, year=1943)),
-        ("LAAW SMAW", laaw(600, 500, price=2000)),
         ("MG .30 cal", mg(1000, 4, year=1942)),
         ("MG 5.56mm M249", lmg(800, 4)),
         ("MG 7.62mm M134 Minigun", mg(1000, 15)),
         ("MG 7.62mm M60", mg(1100, 5, year=1960)),
-        ("Mortar 81mm (direct)", [("max", 1500), ("min", 100), ("rows", "600/32/15,1500/22/15"),
-                                  ("flags", "area"), ("ce", 1), ("inf", 10),
-                                  ("cas", "1,2,3,3,4,4,5,5"), ("price", 120)]),
         ("Pistol 9mm M9", pistol()),
-        ("RCL 84mm M3 MAAWS", heat_gun(450, 700, price=900)),
         ("Rifle .30 M1 Garand", rifle(500, 58, year=1940)),
-        ("Rifle 5.56mm M4 Carbine", rifle(450, 62)),
         ("Rifle 7.62mm M14", rifle(600, 57, year=1959)),
         ("SAM Chaparral", sam(27, 5000, 500, year=1969, price=15000)),
         ("SAM Hawk", sam(17, km(35), 2000, year=1960, price=150000)),
         ("SAM Patriot", sam(17, km(70), 3000, year=1984, price=1000000)),
         ("SAM Stinger RMP", sam(1, 4800, 200, year=1987, price=9500)),
-        ("Sniper Rifle 12.7mm M107", sniper(1800, 20, 72, price=20)),
-        ("Sniper Rifle 7.62mm M110", sniper(900, 4, 80)),
-        ("SMG .45 Thompson", smg(150, year=1942)),
         ("Shotgun 12 Gauge", shotgun()),
-        ("Gun 20mm Vulcan (ground)", autocannon(40, 2000, 10, price=30, hit=68)),
         ("Gun 105mm Howitzer (direct)", direct_howitzer(1500, 110)),
-        ("Gun 90mm M67 RCL", heat_gun(350, 450, year=1960, price=400)),
     ],
     ("XX", 0): [
         ("AA Gun 20mm WW2", aa_gun(32, 30, 1800, 4, year=1940, price=20)),

@@ -1,6 +1,7 @@
 """Unit families: each builds the fields of one 'UNIT' row from a nation's kit of weapons and a
 few public figures. `k` maps roles (rifle, mg, atgm ...) to weapon ids of the nation's kit."""
 from symbol_kinds import codes
+from catalogue_weapons import TUBE_WEAPON
 
 
 def _slot(weapon, rounds, reload, flags=""):
@@ -44,10 +45,28 @@ def team(k, kind, crew, value, weapons, year=0, cls="", speed=4, kg=None):
                len=100, wid=100, kg=kg or crew * 110, year=year, **fields)
 
 
+# Rounds each element of an indirect-fire type carries for its tube, by kind: a mortar team what
+# its crew carries, a carrier or a gun its vehicle's or its position's load. Rocket launchers carry
+# one salvo. Every salvo spends rounds per tube (its 'AWPN' word 10) x elements.
+TUBE_ROUNDS = {"mortar team": 30, "mortar vehicle": 60, "sp artillery": 45,
+               "towed artillery": 45}
+ROCKET_SALVO = {1013: 6, 1014: 16, 1017: 40, 1020: 12}
+
+
+def _tube(awpn, kind, reload=30):
+    """The first slot of an indirect-fire type: the tube of its artillery weapon key. A salvo sets
+    its own wait (30 s, a launcher's 300 or 480 s), so a tube's reload is the one its direct-fire
+    weapon had in this slot before the tube came to it: a unit saved then still fires that
+    weapon from here, at its own pace."""
+    if awpn in ROCKET_SALVO:
+        return _slot(TUBE_WEAPON[awpn], ROCKET_SALVO[awpn], 480 if awpn in (1014, 1017) else 300)
+    return _slot(TUBE_WEAPON[awpn], TUBE_ROUNDS[kind], reload)
+
+
 def mortar_team(k, awpn, crew=5, value=8, year=0):
     return row("mortar team", _foot(k, ",indirect,fires"), value=value, crew=crew, speed=3,
-               vclass=0, s0=_slot(k["rifle"], 60, 2), awpn=awpn, split=1, len=100, wid=100,
-               kg=crew * 150, year=year)
+               vclass=0, s0=_tube(awpn, "mortar team", 2), s1=_slot(k["rifle"], 60, 2), awpn=awpn,
+               split=1, len=100, wid=100, kg=crew * 150, year=year)
 
 
 def vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0, weapons=(),
@@ -116,15 +135,16 @@ def atgm_vehicle(k, atgm, value, speed, armour, kg, year=0, tracked=False, round
 
 def sp_gun(k, awpn, value, speed, armour, kg, year=0, crew=5, tracked=True, length=750,
            width=320, kind="sp artillery", mg=True):
-    w = [_slot(k["hmg"], 500, 3)] if mg else []
+    w = [_tube(awpn, kind, 3 if mg else 30)] + ([_slot(k["hmg"], 500, 3)] if mg else [])
     base = ("tracked" if tracked else "wheeled") + ",indirect,ground,support"
     return vehicle(k, kind, base, value, crew, speed, 3 if tracked else 1, kg, length, width,
-                   year, w, armour, awpn=awpn, split=1, extra=",fires")
+                   year, w, armour, awpn=awpn, split=1)
 
 
 def towed_gun(k, awpn, value, crew, kg, year=0, length=700, width=240, kind="towed artillery"):
     return row(kind, _veh(k, "wheeled,indirect,ground,fires,needstower"), value=value, crew=crew,
-               speed=0, vclass=1, awpn=awpn, towable=1, len=length, wid=width, kg=kg, year=year)
+               speed=0, vclass=1, s0=_tube(awpn, kind), awpn=awpn, towable=1, len=length,
+               wid=width, kg=kg, year=year)
 
 
 def ad_vehicle(k, weapon, value, speed, armour, kg, rounds=8, reload=15, year=0, tracked=False,

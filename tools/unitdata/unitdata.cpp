@@ -3,8 +3,8 @@
 // Reads the tables of resources/data/ (display_order.txt, unit_types.txt, weapons.txt,
 // aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
 // type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
-// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1027, an 'ATUB' (2 words:
-// the tube's minimum range and reach) per artillery weapon 1002..1027, and the string table
+// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1028, an 'ATUB' (2 words:
+// the tube's minimum range and reach) per artillery weapon 1002..1028, and the string table
 // of their names. Every id of the four ranges must have its row, and every rule the game relies
 // on is checked here; a missing row or a violation stops the build with a message naming it.
 //
@@ -28,7 +28,7 @@ namespace {
 constexpr int kUnitFirst = 1001, kUnitLast = 2028;
 constexpr int kWeaponFirst = 1001, kWeaponLast = 1310;
 constexpr int kAawpFirst = 1001, kAawpLast = 1036;
-constexpr int kAwpnFirst = 1001, kAwpnLast = 1027;
+constexpr int kAwpnFirst = 1001, kAwpnLast = 1028;
 constexpr int kUnitWords = 114, kWeaponWords = 65, kAawpWords = 16, kAwpnWords = 34;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -547,6 +547,27 @@ void GiveShotSound(const Row& r, std::vector<int>& w) {
   }
 }
 
+int RangeMetres(int word) {
+  return word < 100 ? word * 1000 : word;
+}
+
+// An indirect-fire type fires its missions and lays its salvos with the tube in its first slot:
+// an area weapon that reaches as far and as near as its artillery weapon key's tube, with at
+// least one salvo's rounds (rounds per tube, 'AWPN' word 10) for each element.
+void CheckTubeInSlotZero(const std::string& where, const std::vector<int>& w,
+                         const std::map<int, Weapon>& weapons, const std::vector<int>& awpn,
+                         const std::vector<int>& tube) {
+  const auto it = weapons.find(w[42]);
+  if (w[42] == 0 || it == weapons.end() || !it->second.w[33]) {
+    Fail(where, "an indirect-fire type carries its tube, an area weapon, in slot 0");
+  }
+  if (w[43] < awpn[10] || w[43] <= 0) Fail(where, "the tube in slot 0 carries a salvo's rounds");
+  const std::vector<int>& x = it->second.w;
+  if (x[2] != tube[0] || RangeMetres(x[3]) != RangeMetres(tube[1])) {
+    Fail(where, "the tube in slot 0 reaches as far and as near as its awpn's tube");
+  }
+}
+
 // ---- Output --------------------------------------------------------------------------------
 
 std::string Escaped(const std::string& s) {
@@ -670,7 +691,7 @@ int main(int argc, char** argv) {
     }
     Weapon x = BuildWeapon(r, weaponNames);
     CheckListLine(r.where, r.nation, r.name, -1, x.w[63], false);
-    const int maxMetres = x.w[3] < 100 ? x.w[3] * 1000 : x.w[3];
+    const int maxMetres = RangeMetres(x.w[3]);
     CheckRangeRows(r.where, x.w, maxMetres);
     if (x.w[3] <= 0 || x.w[2] < 0 || x.w[2] >= maxMetres) Fail(r.where, "min and max range");
     // Single-shot fire is the sniper's aimed shot: only sniper rifles have it, and all of them.
@@ -810,7 +831,8 @@ int main(int argc, char** argv) {
     if ((w[22] != 0) != (w[8] != 0)) Fail(r.where, "'team' goes exactly with 'infantry'");
     if (!((w[34] >= 0 && w[34] <= 5) || w[34] == 99)) Fail(r.where, "vclass is 0..5 or 99");
     if (w[9]) {
-      if (w[77] < 1002 || w[77] > 1027) Fail(r.where, "indirect fire names an awpn 1002..1027");
+      if (w[77] < 1002 || w[77] > kAwpnLast) Fail(r.where, "indirect fire names an awpn 1002..1028");
+      CheckTubeInSlotZero(r.where, w, weapons, awpn.at(w[77]), atub.at(w[77]));
     } else if (w[77] != 0) {
       Fail(r.where, "only indirect-fire types name an awpn");
     }

@@ -147,6 +147,18 @@ def area_rocket(max_km, min_m, pen=60, rps=1, year=0, price=4000):
             ("year", year), ("price", price)]
 
 
+def tube(reach, minimum, pen, year=0, price=500):
+    """The tube of a mortar or howitzer, in the first slot of its indirect-fire types: the reach
+    and minimum range of its fire missions, and the salvo it lays on an enemy in sight. Its rows
+    run out to the reach, so a battery lays on whatever it sees beyond its minimum; the warhead
+    counts as kinetic, so every shot is a salvo, laid on soft and armoured targets whose armour
+    the penetration reaches (never a single direct hit); it does not fire on the move."""
+    return [("max", reach), ("min", minimum),
+            ("rows", _rows([(reach // 4, 45, pen), (reach // 2, 40, pen), (reach, 30, pen)])),
+            ("flags", "area,nomove"), ("note", 5), ("cas", "2,3,3,4,4,5,5,6"), ("year", year),
+            ("price", price)]
+
+
 def direct_howitzer(maxr=2000, pen=150, year=0):
     return [("max", maxr), ("min", 100), ("rows", _rows([(maxr * 4 // 10, 45, pen), (maxr, 30, pen)])),
             ("flags", "area"), ("ce", 1), ("cas", "2,3,3,4,4,5,5,6"), ("year", year), ("price", 500)]
