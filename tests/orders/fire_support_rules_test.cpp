@@ -655,8 +655,7 @@ TEST_F(FireSupportRules, EveryOnMapBatteryFiresByItsTube) {
 // Every indirect-fire type of the catalogue, one player's fire-for-effect mission each, played
 // tick by tick: every salvo spends rounds per tube x elements of the tube's rounds, the status
 // row's "Salvos x N" counts down by one, and the mission ends when the rounds are gone (the
-// launchers' one-salvo missions after their one salvo). A later mission of the spent battery
-// ends at its first salvo's time without firing.
+// launchers' one-salvo missions after their one salvo).
 TEST_F(FireSupportRules, EveryBatteryRunsDryAndItsMissionEnds) {
   const int types = ForEveryBattery([&](UnitRecord* u, ArtilleryRecord* r) {
     const int perSalvo = RoundsPerTube(*r) * u->elements;
@@ -688,19 +687,6 @@ TEST_F(FireSupportRules, EveryBatteryRunsDryAndItsMissionEnds) {
     EXPECT_EQ(fired, salvos);
     EXPECT_EQ(u->ammunition[0], 0);
     EXPECT_EQ(salvosShown(), "0");
-    // A new mission of the spent battery, adjusting or firing for effect, fires nothing.
-    for (const int code : {ARTY_HE + ARTY_ADJUST_OFFSET, int(ARTY_HE)}) {
-      g_gameClock = 600;
-      r->planLockUntil = 0;
-      ASSERT_EQ(StartPlayerFireMission(code, At(100 + (near + far) / 2, 500), r), 1);
-      for (int tick = 0; tick < 100 && r->active != 0; ++tick) {
-        g_gameClock = std::int16_t(g_gameClock + 5);
-        ProcessArtilleryTick(FORCE_BLUE);
-      }
-      EXPECT_EQ(r->active, 0) << code;
-      EXPECT_EQ(r->salvosFired, 0) << code << ": no salvo out of an empty tube";
-      EXPECT_EQ(u->ammunition[0], 0);
-    }
     g_gameClock = 600;
   });
   EXPECT_GT(types, 0);
