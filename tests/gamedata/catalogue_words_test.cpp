@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "reports/unit_data_lines.h"
+#include "setup/unit_type_change.h"
 
 namespace {
 
@@ -47,7 +49,48 @@ std::string WeaponName(const WeaponRecord& w) {
 // Each group of words has its own list, so that the rows of one topic stay together.
 
 // Size class and split code: who may split, join and be imported with several elements.
-void AddSizeRows(std::vector<TypeRow>&) {}
+//
+// Add Unit fields a type of the ground or a helicopter with up to 15 elements, as a scenario
+// may; an import gives a type of size class 0 one element, and a unit of class 0 may neither
+// split nor join. Items and the attachment and package types are one thing a unit. Classes 1
+// and 2 act alike; 3 also marks a unit of seven elements or more (five for indirect fire) with
+// the bar of a company or battery, which only the batteries mean.
+void AddSizeRows(std::vector<TypeRow>& rows) {
+  const auto oneThing = [](const UnitTypeRecord& t) {
+    return (t.classFlags & CLASS_ITEM) != 0 || IsAttachmentOrPackage(t.typeId);
+  };
+  const auto several = [=](const UnitTypeRecord& t) {
+    return TypeHasSeveralElements(t.typeId) && !oneThing(t);
+  };
+  const auto classless = [](const UnitTypeRecord& t) { return t.sizeClass == 0; };
+  rows.push_back({"sizeClass", "a type fielded with several elements: class 1, 2 or 3", several,
+                  [](const UnitTypeRecord& t) { return t.sizeClass >= 1 && t.sizeClass <= 3; }});
+  rows.push_back({"sizeClass", "items, attachments and the logistics package: class 0", oneThing,
+                  classless});
+  rows.push_back({"sizeClass",
+                  "a type Add Unit fields as one element (aircraft, UAVs that are not "
+                  "helicopters): class 0, so that an import gives it one element too",
+                  [](const UnitTypeRecord& t) { return !TypeHasSeveralElements(t.typeId); },
+                  classless});
+  rows.push_back({"sizeClass", "class 3, the battery's mark: the indirect-fire types and no other",
+                  [=](const UnitTypeRecord& t) {
+                    return t.sizeClass == 3 ||
+                           (several(t) && (t.classFlags & CLASS_INDIRECT_FIRE) != 0);
+                  },
+                  [](const UnitTypeRecord& t) {
+                    return t.sizeClass == 3 && (t.classFlags & CLASS_INDIRECT_FIRE) != 0;
+                  }});
+  rows.push_back({"splitCode", "every type: a part size code 0..3 (1, 2, 3 or 5 elements)",
+                  [](const UnitTypeRecord&) { return true; },
+                  [](const UnitTypeRecord& t) { return t.splitCode <= 3; }});
+  rows.push_back({"splitCode",
+                  "a type divided in parts of two or more: a size class, and no landing craft "
+                  "(which never join again)",
+                  [](const UnitTypeRecord& t) { return t.splitCode != 0; },
+                  [](const UnitTypeRecord& t) {
+                    return t.sizeClass != 0 && (t.classFlags & CLASS_WATERCRAFT) == 0;
+                  }});
+}
 
 // Indirect fire: an on-map battery's tube, its rounds and its artillery weapon key.
 void AddTubeRows(std::vector<TypeRow>&) {}
