@@ -262,6 +262,10 @@ void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
   // A shot spends its rounds per shot; a weapon that spends none never runs dry.
   rows.push_back({"roundsPerShot", "every weapon: at least one round a shot", every,
                   [](const WeaponRecord& w) { return w.roundsPerShot >= 1; }});
+  // Resupply buys rounds at the weapon's price in supply points per 100 rounds, a signed word:
+  // a price past its reach comes out negative and pays the buyer.
+  rows.push_back({"word64 (resupply price)", "every weapon: a price of 0 or more", every,
+                  [](const WeaponRecord& w) { return w.word64 >= 0; }});
   rows.push_back({"minRange", "every weapon: a minimum below its maximum", every,
                   [](const WeaponRecord& w) { return double(w.minRangeSq) < w.maxRangeSq; }});
   // The hit chance and penetration are read between rows of rising range; a row that does not

@@ -432,6 +432,7 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   for (size_t i = 0; i < cas.size(); ++i) w[54 + i] = cas[i];
   w[63] = r.Int("year");
   w[64] = r.Int("price");  // resupply price per 100 rounds
+  if (w[64] < 0 || w[64] > 32767) Fail(r.where, "price is 0..32767 supply points per 100 rounds");
   r.CheckAllUsed();
   return x;
 }
