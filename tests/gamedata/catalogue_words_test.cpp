@@ -245,6 +245,11 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
                     }
                     return true;
                   }});
+  // A slot fires at a target seen only through a thermal sight when the unit has the sight and
+  // the slot its thermal bit; the bit without the sight does nothing.
+  rows.push_back({"typeFlags6 (slot uses the thermal sight)", "a type with a thermal sight",
+                  [](const UnitTypeRecord& t) { return ((t.typeFlags6 >> 3) & 0x1F) != 0; },
+                  [](const UnitTypeRecord& t) { return Has(t.typeFlags5, TYPE5_THERMAL_SIGHT); }});
   rows.push_back({"magazineSize", "a magazine: on a weapon in slot 0, at most 255 shots",
                   [](const UnitTypeRecord& t) { return t.magazineSize != 0; },
                   [](const UnitTypeRecord& t) {
