@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,13 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
                   }});
 }
 
+bool NameStartsWithAny(const std::string& name, std::initializer_list<const char*> kinds) {
+  for (const char* k : kinds) {
+    if (name.rfind(k, 0) == 0) return true;
+  }
+  return false;
+}
+
 void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
   const auto every = [](const WeaponRecord&) { return true; };
   rows.push_back({"nameIndex", "every weapon: a name", every,
@@ -288,6 +296,40 @@ void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
                       last = r.range;
                     }
                     return true;
+                  }});
+  // A weapon's hit and kill chance against an aircraft in the air come from its air-defence
+  // profile alone; without one it never fires at aircraft. Ground fire at a strike aircraft
+  // uses only the weapons that are not air-defence weapons, and a helicopter is the target of
+  // whatever a unit turns on it: the catalogue names those weapons by their kind.
+  rows.push_back({"aawp", "an air-defence weapon (flag 0x0400): a profile",
+                  [](const WeaponRecord& w) { return (w.weaponFlags & WEAPON_AIR_DEFENCE) != 0; },
+                  [](const WeaponRecord& w) { return w.aawp != nullptr; }});
+  rows.push_back({"aawp",
+                  "rifles, machine guns, cannon, tank guns, recoilless rifles, anti-tank "
+                  "missiles, aircraft and helicopter cannon: the profile of their kind against "
+                  "aircraft",
+                  [](const WeaponRecord& w) {
+                    constexpr uint16_t kNever =
+                        WEAPON_AIR_DEFENCE | WEAPON_ARTILLERY_AREA | WEAPON_SINGLE_SHOT;
+                    return (w.weaponFlags & kNever) == 0 &&
+                           NameStartsWithAny(WeaponName(w),
+                                             {"Rifle ", "Carbine ", "MG ", "HMG ", "Autocannon ",
+                                              "Chain Gun ", "Cannon ", "Gun ", "RCL ", "ATGM ",
+                                              "Aircraft Cannon ", "Helicopter Cannon "});
+                  },
+                  [](const WeaponRecord& w) { return w.aawp != nullptr; }});
+  rows.push_back({"aawp", "a profile that is a guided missile's exactly for a guided missile",
+                  [](const WeaponRecord& w) { return w.aawp != nullptr; },
+                  [](const WeaponRecord& w) {
+                    const bool guidedProfile = w.aawp->modifiers[3] == 1;
+                    return guidedProfile == ((w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0);
+                  }});
+  rows.push_back({"aawp", "the profile named reaches out and hits in some range band",
+                  [](const WeaponRecord& w) { return w.aawp != nullptr; },
+                  [](const WeaponRecord& w) {
+                    int best = 0;
+                    for (uint8_t b : w.aawp->bandHitPercent) best = std::max(best, int(b));
+                    return w.aawp->maxRangeSq > 0 && best > 0;
                   }});
 }
 

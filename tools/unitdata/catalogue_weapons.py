@@ -3,7 +3,7 @@ display-order group, from the families of weapon_families.py."""
 from weapon_families import (rifle, smg, pistol, lmg, mg, hmg, autocannon, tank_gun, heat_gun,
                              atgm, laaw, sam, aa_gun, sniper, grenade_launcher, area_rocket,
                              direct_howitzer, aircraft_cannon, flamethrower, thermobaric,
-                             bomb_release)
+                             bomb_release, medium_cannon)
 
 # Ids whose identity the game fixes: the rockets artillery units fire as a fire mission, and the
 # two missiles of one launcher that share its ammunition (slot 0 air defence, slot 1 anti-tank).
@@ -88,7 +88,7 @@ GROUPS = {
     ],
     ("JP", 0): [
         ("ATGM Type 01 LMAT", atgm(800, 2000, 180, mount="", price=11000)),
-        ("Autocannon 35mm", autocannon(120, 3000, 3, price=60)),
+        ("Autocannon 35mm", medium_cannon(120, 3000, 3, price=60)),
         ("Gun 120mm Type 10", tank_gun(720, 4000, price=950, hit=89)),
         ("MG 5.56mm Minimi", lmg(800, 4)),
         ("Rifle 5.56mm Type 89", rifle(500, 61)),
@@ -96,7 +96,7 @@ GROUPS = {
     ],
     ("NL", 0): [
         ("ATGM Spike MR", atgm(900, 2500, 180, mount="", price=12000)),
-        ("Autocannon 35mm", autocannon(120, 3000, 3, price=60, hit=75)),
+        ("Autocannon 35mm", medium_cannon(120, 3000, 3, price=60, hit=75)),
         ("Rifle 5.56mm C7", rifle(500, 60)),
     ],
     ("OP", 0): [
@@ -115,7 +115,7 @@ GROUPS = {
         ("ATGM AT13 Metis-M", atgm(850, 1500, 200, minr=80, price=7000)),
         ("ATGM AT14 Kornet", atgm(1200, 5500, 300, minr=100, price=12000)),
         ("ATGM AT16 Vikhr", atgm(900, 8000, 600, minr=800, mount="fixed", price=14000)),
-        ("Autocannon 30mm [AP]", autocannon(100, 2000, 3, price=45, hit=72)),
+        ("Autocannon 30mm [AP]", medium_cannon(100, 2000, 3, price=45, hit=72)),
         ("Flamethrower LPO-50", flamethrower(60, year=1950)),
         ("GL 40mm GP-25", grenade_launcher(400, 1, 40)),
         ("GL 30mm AGS-30", grenade_launcher(1700, 3, 10)),
@@ -158,7 +158,7 @@ GROUPS = {
         ("Sniper Rifle 12.7mm", sniper(1500, 20, 70, price=20)),
         ("Sniper Rifle 9mm VSS", sniper(400, 3, 75)),
         ("Thermobaric RPO-A", thermobaric(600)),
-        ("Autocannon 57mm", autocannon(110, 4000, 2, price=70, hit=70)),
+        ("Autocannon 57mm", medium_cannon(110, 4000, 2, price=70, hit=70)),
         ("ATGM AT5b Spandrel", atgm(700, 4000, 200, minr=70, price=6500)),
         ("Helicopter Cannon 23mm", aircraft_cannon(35, 1500, 8)),
         ("Helicopter Cannon 30mm", aircraft_cannon(65, 2000, 6)),
@@ -167,8 +167,8 @@ GROUPS = {
         ("ATGM 9M119 Refleks", atgm(900, 5000, 350, minr=100, mount="nomove", price=12000)),
         ("ATGM 9M120 Ataka", atgm(850, 6000, 400, minr=400, mount="fixed", price=12000)),
         ("ATGM 9M133 Kornet", atgm(1200, 5500, 300, minr=100, price=12500)),
-        ("Autocannon 30mm 2A42", autocannon(100, 2500, 3, price=45, hit=73)),
-        ("Autocannon 30mm 2A72", autocannon(98, 2500, 3, price=44, hit=72)),
+        ("Autocannon 30mm 2A42", medium_cannon(100, 2500, 3, price=45, hit=73)),
+        ("Autocannon 30mm 2A72", medium_cannon(98, 2500, 3, price=44, hit=72)),
         ("GL 30mm AGS-17", grenade_launcher(1700, 3, 12)),
         ("Gun 125mm 2A46M", tank_gun(600, 3500, price=750, hit=85)),
         ("Gun 125mm 2A82", tank_gun(800, 4000, price=1000, hit=88)),
@@ -184,7 +184,7 @@ GROUPS = {
     ("UK", 0): [
         ("ATGM MILAN", atgm(800, 2000, 200, minr=25, price=7000)),
         ("ATGM Swingfire", atgm(800, 4000, 185, minr=150, mount="", year=1969, price=6000)),
-        ("Autocannon 40mm CTA", autocannon(140, 3000, 2, price=90, hit=78)),
+        ("Autocannon 40mm CTA", medium_cannon(140, 3000, 2, price=90, hit=78)),
         ("Gun 105mm L7", tank_gun(440, 3000, year=1966, price=500)),
         ("GL 40mm", grenade_launcher(1500, 2, 50)),
         ("HMG 12.7mm", hmg(1800, 3, 25)),
@@ -201,7 +201,7 @@ GROUPS = {
         ("ATGM TOW", atgm(600, 3750, 280, year=1970, price=5000)),
         ("ATGM TOW 2A", atgm(850, 3750, 280, year=1987, price=7500)),
         ("Autocannon 25mm [APFSDS]", autocannon(110, 2500, 3, price=50, hit=76)),
-        ("Autocannon 30mm Bushmaster", autocannon(125, 3000, 3, price=60, hit=76)),
+        ("Autocannon 30mm Bushmaster", medium_cannon(125, 3000, 3, price=60, hit=76)),
         ("Gun 105mm M68 [HEAT]", heat_gun(400, 2500, year=1960, price=350)),
         ("Gun 120mm [HEAT]", heat_gun(600, 3000, price=600)),
         ("Gun 152mm Shillelagh", heat_gun(450, 2000, year=1967, price=500)),

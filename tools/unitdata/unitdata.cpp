@@ -707,8 +707,10 @@ int main(int argc, char** argv) {
   for (auto& [id, x] : weapons) {
     int a = x.w[43];
     if (a < 0 || a > 36) Fail("weapons.txt", "weapon " + std::to_string(id) + ": aawp is 0..36");
+    // An air-defence weapon names its profile; so does every other weapon that fires at
+    // aircraft, and a weapon without one never does.
     bool adWeapon = x.w[36] != 0;
-    if (adWeapon != (a != 0)) {
+    if (adWeapon && a == 0) {
       Fail("weapons.txt", "weapon " + std::to_string(id) + ": 'ad' goes with an aawp profile");
     }
     // A missile links a missile profile and a gun a gun profile.
