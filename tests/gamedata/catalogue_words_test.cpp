@@ -281,6 +281,19 @@ void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
                   [](const WeaponRecord& w) { return w.word64 >= 0; }});
   rows.push_back({"minRange", "every weapon: a minimum below its maximum", every,
                   [](const WeaponRecord& w) { return double(w.minRangeSq) < w.maxRangeSq; }});
+  // A hit on dismounted troops wounds by the casualty thresholds: a weapon that may engage them
+  // (infantry modifier not 99) with none only pins them. A single-shot weapon takes one man a hit.
+  rows.push_back({"casualtyThresholds",
+                  "a weapon that may engage dismounted troops and is not single-shot: a threshold",
+                  [](const WeaponRecord& w) {
+                    return w.infantryModifier != 99 && !Has(w.weaponFlags, WEAPON_SINGLE_SHOT);
+                  },
+                  [](const WeaponRecord& w) {
+                    for (int i = 0; i < 8; ++i) {
+                      if (w.casualtyThresholds[i] != 0) return true;
+                    }
+                    return false;
+                  }});
   // The hit chance and penetration are read between rows of rising range; a row that does not
   // rise past the one before it is never reached.
   rows.push_back({"rangeTable", "every weapon: rows of rising range, unused rows left empty", every,

@@ -7,6 +7,11 @@ ground unit turns on a helicopter or a strike aircraft overhead each name the pr
 kind. Pistols, sub-machine guns, grenade launchers, light anti-armour weapons, sniper rifles,
 flamethrowers and the area weapons have none and never fire at aircraft."""
 
+# Casualty thresholds of the anti-tank weapons against dismounted troops: a kinetic round wounds
+# fewer than a shaped charge's blast.
+KINETIC_VS_TROOPS = "1,1,1,1,1,2,2,2"
+SHAPED_CHARGE_VS_TROOPS = "1,1,2,2,3,3,3,4"
+
 # Air-defence profiles of the weapons that are not air-defence weapons (aawp.txt).
 RIFLE_VS_AIR = 35
 MG_VS_AIR = 8
@@ -91,14 +96,15 @@ def tank_gun(pen, maxr=3500, year=0, price=600, hit=85):
                             (maxr, hit - 50, pen * 78 // 100)])),
             ("aawp", TANK_GUN_VS_AIR), ("same", 10),
             ("fmove", -15 if year == 0 or year >= 1980 else -30), ("tmove", -10),
-            ("inf", -30), ("cover", -15), ("town", -10), ("year", year), ("price", price)]
+            ("inf", -30), ("cover", -15), ("town", -10), ("cas", KINETIC_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def heat_gun(pen, maxr=1300, year=0, price=300):
     """Low-velocity gun or recoilless rifle firing shaped charges."""
     return [("max", maxr), ("rows", _rows([(300, 55, pen), (maxr * 6 // 10, 42, pen), (maxr, 25, pen)])),
-            ("aawp", TANK_GUN_VS_AIR), ("ce", 1), ("tmove", -10), ("inf", -20), ("year", year),
-            ("price", price)]
+            ("aawp", TANK_GUN_VS_AIR), ("ce", 1), ("tmove", -10), ("inf", -20),
+            ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year), ("price", price)]
 
 
 def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000):
@@ -107,12 +113,14 @@ def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000)
             ("rows", _rows([(maxr // 4, hit - 4, pen), (maxr * 6 // 10, hit, pen),
                             (maxr, hit - 6, pen)])),
             ("flags", ",".join(flags)), ("aawp", ATGM_VS_AIR), ("ce", 1), ("sound", 19005),
-            ("inf", -40), ("cover", -20), ("year", year), ("price", price)]
+            ("inf", -40), ("cover", -20), ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def laaw(pen, maxr=300, year=0, price=600):
     return [("max", maxr), ("rows", _rows([(100, 58, pen), (maxr * 2 // 3, 42, pen), (maxr, 28, pen)])),
-            ("ce", 1), ("tmove", -15), ("inf", -30), ("year", year), ("price", price)]
+            ("ce", 1), ("tmove", -15), ("inf", -30), ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def sam(aawp, maxr, minr=300, year=0, price=9000):
