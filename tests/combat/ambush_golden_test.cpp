@@ -1,6 +1,9 @@
 // Golden phases of reactions and blasts: a column of carriers with infantry aboard driving into
 // an ambush, each carrier reacting by its standing procedure; a charge going off in a town
 // beside a bridge while a bomb squad works on a second one; and the ambush played on every seat.
+#include <cstdio>
+#include <string>
+
 #include "combat/blasts.h"
 #include "gamedata/order_queue.h"
 #include "golden_phase.h"
@@ -108,6 +111,42 @@ TEST_F(AmbushGolden, AColumnOfCarriersReactsToAnAmbush) {
 
 TEST_F(AmbushGolden, AChargeGoesOffInATown) {
   ExpectGolden("charge_in_town", Play(kChargeInTown));
+}
+
+// A game saved before every unit type had its size class holds units of class 0, which keep it:
+// a unit carries its own flags. Such a save loads and plays the phase the game now plays, the
+// size class (which only says who may split and join) aside.
+TEST_F(AmbushGolden, ASaveMadeBeforeTheSizeClassesPlaysTheSamePhase) {
+  const auto classless = [](const UnitRecord& u) { return (u.flags2 & FLAGS2_SIZE_CLASS) == 0; };
+  for (const Situation* s : {&kAmbush, &kChargeInTown}) {
+    Situation before = *s;
+    before.build = [build = s->build] {
+      build();
+      for (int f = 1; f < FORCE_SLOTS; ++f)
+        for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+          u->flags2 = uint16_t(u->flags2 & ~FLAGS2_SIZE_CLASS);
+    };
+    std::string now = Play(*s);
+    int classed = 0;
+    for (int f = 1; f < FORCE_SLOTS; ++f)
+      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+        classed += classless(*u) ? 0 : 1;
+    EXPECT_GT(classed, 0) << "today's units have their classes";
+    const std::string old = Play(before);
+    for (int f = 1; f < FORCE_SLOTS; ++f)
+      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+        EXPECT_TRUE(classless(*u)) << "a saved unit keeps its own class, unit " << u->unitId;
+    // The dumps differ only in the flag word's two size bits.
+    for (size_t at = 0; (at = now.find(" flags ", at)) != std::string::npos; at += 7) {
+      const size_t word = at + 12;  // the second of the four flag words
+      const unsigned flags2 = unsigned(std::stoul(now.substr(word, 4), nullptr, 16));
+      char bare[5];
+      std::snprintf(bare, sizeof bare, "%04x", flags2 & ~unsigned(FLAGS2_SIZE_CLASS));
+      now.replace(word, 4, bare);
+    }
+    EXPECT_EQ(old, now);
+  }
+  ResetGame();
 }
 
 TEST_F(AmbushGolden, EverySeatPlaysTheSameAmbush) {

@@ -328,11 +328,12 @@ TEST_F(DirectFireTest, FixedMountArcIncludesItsEnds) {
   EXPECT_EQ(InFixedMountArc(tank, enemy), 1);
 }
 
-// The catalogue's own types: a HMMWV (heavy machine gun in slot 0) carrying a drone-jammer team,
-// whose air-defence weapon (slot 0 too) is a gun, not a missile that fires from the carrier.
+// The catalogue's own types on open ground: an M-ATV (grenade launcher in slot 0, which has no
+// air-defence profile and so never fires at aircraft) carrying a drone-jammer team, whose
+// air-defence weapon (slot 0 too) is a gun, not a missile that fires from the carrier.
 class CarriedGunTeamTest : public GameFixture {
  protected:
-  static constexpr int kHmmwv = 1012;
+  static constexpr int kCarrier = 1849;
   static constexpr int kJammerTeam = 1762;
   static constexpr int kAttackHelicopter = 1016;
   void SetUp() override {
@@ -349,34 +350,64 @@ class CarriedGunTeamTest : public GameFixture {
 };
 
 TEST_F(CarriedGunTeamTest, CarrierFiresNoSlotOnTheTeamsScoreAgainstAHelicopter) {
-  // Neither the carrier's own gun (which cannot reach aircraft) nor a disabled slot fires in the
-  // team's place; the carrier's turn passes without a shot.
+  // Neither the carrier's own weapon (which cannot reach aircraft) nor a disabled slot fires in
+  // the team's place; the carrier's turn passes without a shot.
   for (const bool disabled : {false, true}) {
     SCOPED_TRACE(disabled ? "the carrier's gun disabled" : "the carrier's gun working");
     const int h = disabled ? 300 : 100;
-    UnitRecord* hmmwv = Place(FORCE_BLUE, kHmmwv, 1, h, 100);
+    UnitRecord* carrier = Place(FORCE_BLUE, kCarrier, 1, h, 100);
     UnitRecord* team = Place(FORCE_BLUE, kJammerTeam, 1, h, 100);
-    ASSERT_EQ(LoadUnitIntoTransport(hmmwv, team, 0, 0), 0);
-    ASSERT_NE(hmmwv->flags1 & FLAGS1_RANGE_REDUCED, 0);
+    ASSERT_EQ(LoadUnitIntoTransport(carrier, team, 0, 0), 0);
+    ASSERT_NE(carrier->flags1 & FLAGS1_RANGE_REDUCED, 0);
     ASSERT_NE(team->flags2 & FLAGS2_FIRES_FROM_CARRIER, 0);
-    ASSERT_GT(hmmwv->weaponSlots[0], 0);
-    if (disabled) hmmwv->weaponSlots[0] = int16_t(-hmmwv->weaponSlots[0]);
+    ASSERT_GT(carrier->weaponSlots[0], 0);
+    if (disabled) carrier->weaponSlots[0] = int16_t(-carrier->weaponSlots[0]);
     UnitRecord* heli = Place(FORCE_RED, kAttackHelicopter, 1, h, 130);  // 300 m
     heli->altitude = ALTITUDE_MEDIUM;
     heli->visibleRange = heli->thermalVisibleRange = int32_t(Sq(3000));
     int slot = -1;
-    ASSERT_EQ(FindCarriedSamTeam(hmmwv, 1, &slot), team);
+    ASSERT_EQ(FindCarriedSamTeam(carrier, 1, &slot), team);
     int useTeam = -1, hit = 0, kill = 0;
     heli->sortDistance = Sq(300);
-    AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), hmmwv, heli, heli->sortDistance,
+    AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), carrier, heli, heli->sortDistance,
                         &useTeam, &hit, &kill);
     ASSERT_GT(hit * kill / 100, 0) << "the jammer scores against the helicopter";
     ASSERT_EQ(useTeam, 0);
-    hmmwv->target = heli;
-    FireUnit(hmmwv);
-    for (int s = 0; s < WEAPON_SLOTS; ++s) EXPECT_EQ(hmmwv->reloadReadyAt[s][0], 0) << s;
+    carrier->target = heli;
+    FireUnit(carrier);
+    for (int s = 0; s < WEAPON_SLOTS; ++s) EXPECT_EQ(carrier->reloadReadyAt[s][0], 0) << s;
     EXPECT_EQ(team->reloadReadyAt[slot][0], 0);
-    EXPECT_EQ(hmmwv->flags1 & FLAGS1_FIRED, 0);
+    EXPECT_EQ(carrier->flags1 & FLAGS1_FIRED, 0);
+  }
+}
+
+// A utility helicopter in the air 300 m off: the rifles, machine guns, cannon, tank guns and
+// missiles of the ground units turn on it by their own air-defence profiles; a vehicle armed
+// only with a grenade launcher, which has none, lets it pass.
+TEST_F(CarriedGunTeamTest, GroundUnitsFireTheirOwnWeaponsAtAHelicopterOverhead) {
+  static constexpr int kUtilityHelicopter = 1017;
+  const struct {
+    int typeId;
+    const char* what;
+    bool fires;
+  } cases[] = {{1004, "rifle squad", true},
+               {1001, "tank", true},
+               {1002, "infantry fighting vehicle", true},
+               {1012, "machine-gun vehicle", true},
+               {1005, "anti-tank missile team", true},
+               {kCarrier, "grenade-launcher vehicle", false}};
+  int h = -40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h += 90;  // 900 m between the pairs
+    UnitRecord* firer = Place(FORCE_BLUE, c.typeId, 1, h, 100);
+    UnitRecord* heli = Place(FORCE_RED, kUtilityHelicopter, 1, h, 130);
+    heli->altitude = ALTITUDE_MEDIUM;
+    heli->visibleRange = heli->thermalVisibleRange = int32_t(Sq(3000));
+    heli->sortDistance = Sq(300);
+    firer->target = heli;
+    FireUnit(firer);
+    EXPECT_EQ((firer->flags1 & FLAGS1_FIRED) != 0, c.fires);
   }
 }
 

@@ -1,5 +1,5 @@
 // The sample's forces after set-up go out to exchange files and come back from them, on the map
-// and into the deployment window, with the same units, links and places.
+// and into the deployment window, with the same units, strengths, links and places.
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,16 +41,12 @@ class OobSampleTest : public ScenarioFixture {
     }
   }
 
-  // A unit as the file carries it, with the unit that carries or tows it. The file keeps no
-  // fixed-position state (such a unit comes back as one on the map), and types whose symbol
-  // has no size class come back one strong.
+  // A unit as the file carries it, with its strength and the unit that carries or tows it. The
+  // file keeps no fixed-position state (such a unit comes back as one on the map).
   static std::string Key(const UnitRecord* u, bool withPlace, bool withState) {
-    const UnitTypeRecord* type = UnitTypeOf(u->typeId);
-    const int elements = u->typeId <= 1000 || type == nullptr || type->sizeClass == 0 ? 1
-                                                                                      : u->elements;
     const int state = u->state == UNIT_FIXED_POSITION ? UNIT_ON_MAP : u->state;
     std::ostringstream s;
-    s << u->typeId << " x" << elements << " facing " << int(u->facing) << " carry "
+    s << u->typeId << " x" << u->elements << " facing " << int(u->facing) << " carry "
       << u->carryState;
     if (withState) s << " state " << state;
     if (withPlace) s << " at " << u->position.h << "," << u->position.v;
@@ -98,11 +94,13 @@ TEST_F(OobSampleTest, EachForceComesBackFromItsOwnExport) {
   for (int f : {FORCE_BLUE, FORCE_RED}) FinishSetUp(f);
   for (int f : {FORCE_BLUE, FORCE_RED}) {
     SCOPED_TRACE(f);
-    bool waitingOffMap = false;
+    bool waitingOffMap = false, several = false;
     for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       waitingOffMap |= u->state == UNIT_OFF_MAP && u->carrier == nullptr && u->tower == nullptr;
+      several |= u->elements > 1;
     }
     EXPECT_TRUE(waitingOffMap) << "the sample keeps a reserve off the map";
+    EXPECT_TRUE(several) << "the sample fields units of several elements";
     const std::vector<std::string> before = Keys(f, true, true);
     const std::vector<std::string> beforeUnplaced = Keys(f, false, false);
     ASSERT_NO_FATAL_FAILURE(Export(f));

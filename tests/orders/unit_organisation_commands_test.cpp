@@ -41,10 +41,11 @@ class OrganisationCommands : public OrdersLoopTest {
     g_orderingForce = 0;
     OrdersLoopTest::TearDown();
   }
-  // A unit of Blue in view, appended to its list, selected when asked.
-  static UnitRecord* Add(int typeId, int elements, int dh, int dv, bool select) {
+  // A unit of Blue (or the force given) in view, appended to its list, selected when asked.
+  static UnitRecord* Add(int typeId, int elements, int dh, int dv, bool select,
+                         int force = FORCE_BLUE) {
     UnitPlacement p{};
-    p.force = FORCE_BLUE;
+    p.force = force;
     p.typeId = typeId;
     p.setupState = UNIT_ON_MAP;
     p.posture = POSTURE_HALTED;
@@ -68,6 +69,22 @@ class OrganisationCommands : public OrdersLoopTest {
     int n = 0;
     for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) ++n;
     return n;
+  }
+  // The strengths of the force's units of the type that are in play, in list order.
+  static std::vector<int> Strengths(int force, int typeId) {
+    std::vector<int> out;
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if (u->typeId == typeId && u->position.h != -999) out.push_back(u->elements);
+    }
+    return out;
+  }
+  // Selects the unit and the units of its type after it in its force's list.
+  static void SelectFrom(UnitRecord* first) {
+    for (UnitRecord* u = first; u != nullptr; u = u->next) {
+      if (u->typeId != first->typeId || u->position.h == -999) continue;
+      u->flags1 |= FLAGS1_SELECTED;
+      ++g_selectionCount;
+    }
   }
   static bool Carried(const UnitRecord* u) { return (u->carryState & CARRY_CARRIED) != 0; }
 };
@@ -157,6 +174,47 @@ TEST_F(OrganisationCommands, SplitOfASelectionDividesEachSelectedUnit) {
   EXPECT_EQ(c->elements, 4);
   EXPECT_EQ(CountUnits(), before + 2);
   EXPECT_FALSE(AnyUnitSelected());
+}
+
+// Every unit type of the sample's forces and optional groups, at the strength the sample gives
+// it: alone in the selection it splits into parts of its type's size, and the parts selected
+// together join into one unit of that strength again.
+TEST_F(OrganisationCommands, EachOfTheSamplesTypesSplitsAndJoinsAgain) {
+  struct SampleType {
+    int force, typeId, strength;
+  };
+  std::vector<SampleType> types;
+  for (int force : {FORCE_BLUE, FORCE_RED}) {
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+      if (u->typeId <= LAST_MARKER_KIND) continue;
+      bool seen = false;
+      for (const SampleType& t : types) seen |= t.typeId == u->typeId;
+      if (!seen) types.push_back({force, u->typeId, u->elements});
+    }
+  }
+  ASSERT_GE(types.size(), 14u);
+  for (const auto& [force, typeId, strength] : types) {
+    SCOPED_TRACE(typeId);
+    ASSERT_GT(strength, 1);
+    g_orderingForce = force;
+    // The sample's own units of the type come first in the list and stay unselected.
+    std::vector<int> expected = Strengths(force, typeId);
+    UnitRecord* u = Add(typeId, strength, 300, 300, true, force);
+    SplitUnits(force, nullptr);
+    const std::vector<int> parts = Strengths(force, typeId);
+    EXPECT_GT(parts.size(), expected.size() + 1) << "the unit of " << strength << " divides";
+    int total = 0;
+    for (size_t i = expected.size(); i < parts.size(); ++i) total += parts[i];
+    EXPECT_EQ(total, strength);
+    EXPECT_FALSE(AnyUnitSelected());
+
+    SelectFrom(u);
+    JoinUnits(force, nullptr);
+    expected.push_back(strength);
+    EXPECT_EQ(Strengths(force, typeId), expected) << "the parts join again";
+    EXPECT_EQ(u->elements, strength);
+    EXPECT_FALSE(AnyUnitSelected());
+  }
 }
 
 TEST_F(OrganisationCommands, JoinTakesPickedUnitsUntilTheClickFindsNone) {

@@ -8,9 +8,23 @@ def _slot(weapon, rounds, reload, flags=""):
     return f"{weapon}/{rounds}/{reload}" + (f"/{flags}" if flags else "")
 
 
+def size_class(cls):
+    """Word 73, the size class: 0 lets a unit of the type have one element only (the import
+    gives it one, and it may neither split nor join), which suits aircraft and UAVs that are not
+    helicopters; every other type of these families is fielded with several elements. Classes 1
+    and 2 act alike; 3 also marks a unit of seven elements or more (five for indirect fire) with
+    the bar of a company or battery, which only the batteries mean. Tanks keep the 2 they had."""
+    words = cls.split(",")
+    if "air" in words and "heli" not in words:
+        return None
+    if "indirect" in words:
+        return 3
+    return 2 if "tank" in words else 1
+
+
 def row(kind, cls, **f):
     a, b = codes(kind)
-    out = {"class": cls, "sym": f"{a}/{b}"}
+    out = {"class": cls, "sym": f"{a}/{b}", "size": size_class(cls)}
     out.update(f)
     order = ["value", "crew", "carry", "class", "speed", "wspeed", "wreck", "adexp", "vclass",
              "sym", "halted", "pinfire", "s0", "s1", "s2", "s3", "s4", "armour", "size", "split",
@@ -91,7 +105,7 @@ def tank(k, gun, value, speed, armour, kg, year=0, crew=4, thermal=True, rounds=
     w = [_slot(gun, rounds, 8, t), _slot(mg or k["mg"], 3000, 2, t), _slot(k["hmg"], 600, 3)]
     return vehicle(k, "light tank" if light else "tank", "tracked,tank,ground,armourpref",
                    value, crew, speed, 4 if light else 5, kg, length, width, year, w, armour,
-                   thermal=thermal, smoke=True, halted=5, pinfire=-10, size=2, split=1)
+                   thermal=thermal, smoke=True, halted=5, pinfire=-10, split=1)
 
 
 def ifv(k, cannon, value, speed, armour, kg, carry=7, atgm=None, year=0, crew=3, thermal=True,

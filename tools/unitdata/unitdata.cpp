@@ -528,6 +528,7 @@ Weapon BuildWeapon(Row& r, NameTable& names) {
   for (size_t i = 0; i < cas.size(); ++i) w[54 + i] = cas[i];
   w[63] = r.Int("year");
   w[64] = r.Int("price");  // resupply price per 100 rounds
+  if (w[64] < 0 || w[64] > 32767) Fail(r.where, "price is 0..32767 supply points per 100 rounds");
   r.CheckAllUsed();
   return x;
 }
@@ -846,8 +847,10 @@ int main(int argc, char** argv) {
   for (auto& [id, x] : weapons) {
     int a = x.w[43];
     if (a < 0 || a > 36) Fail("weapons.txt", "weapon " + std::to_string(id) + ": aawp is 0..36");
+    // An air-defence weapon names its profile; so does every other weapon that fires at
+    // aircraft, and a weapon without one never does.
     bool adWeapon = x.w[36] != 0;
-    if (adWeapon != (a != 0)) {
+    if (adWeapon && a == 0) {
       Fail("weapons.txt", "weapon " + std::to_string(id) + ": 'ad' goes with an aawp profile");
     }
     // A missile links a missile profile and a gun a gun profile.

@@ -1,5 +1,26 @@
 """Weapon families: each returns the fields of one 'WPNN' row from a few public figures
-(calibre class, effective range, penetration in mm of rolled steel)."""
+(calibre class, effective range, penetration in mm of rolled steel).
+
+A weapon fires at aircraft only through an air-defence profile (aawp.txt): besides the
+air-defence weapons, the rifles, machine guns, cannon, tank guns and anti-tank missiles a
+ground unit turns on a helicopter or a strike aircraft overhead each name the profile of their
+kind. Pistols, sub-machine guns, grenade launchers, light anti-armour weapons, sniper rifles,
+flamethrowers and the area weapons have none and never fire at aircraft."""
+
+# Casualty thresholds of the anti-tank weapons against dismounted troops: a kinetic round wounds
+# fewer than a shaped charge's blast.
+KINETIC_VS_TROOPS = "1,1,1,1,1,2,2,2"
+SHAPED_CHARGE_VS_TROOPS = "1,1,2,2,3,3,3,4"
+
+# Air-defence profiles of the weapons that are not air-defence weapons (aawp.txt).
+RIFLE_VS_AIR = 35
+MG_VS_AIR = 8
+HMG_VS_AIR = 7
+LIGHT_CANNON_VS_AIR = 31  # 20-25 mm
+MEDIUM_CANNON_VS_AIR = 10  # 30 mm and above
+TANK_GUN_VS_AIR = 30
+ATGM_VS_AIR = 29
+AIRCRAFT_CANNON_VS_AIR = 22
 
 
 def _rows(points):
@@ -24,7 +45,7 @@ def km(n):
 
 def rifle(maxr=500, hit=60, year=0, price=2):
     return [("max", maxr), ("rows", _rows([(100, hit, 2), (300, hit - 20, 1), (maxr, 15, 0)])),
-            ("cover", -20), ("town", -15), ("fmove", -30), ("tmove", -10),
+            ("aawp", RIFLE_VS_AIR), ("cover", -20), ("town", -15), ("fmove", -30), ("tmove", -10),
             ("cas", "1,1,1,1,2,2,2,3"), ("year", year), ("price", price)]
 
 
@@ -51,29 +72,35 @@ def pistol(reach=50):
 
 def lmg(maxr=800, rps=4, year=0):
     return [("max", maxr), ("rows", _rows([(200, 55, 3), (500, 38, 2), (maxr, 15, 1)])),
-            ("rps", rps), ("cover", -20), ("town", -15), ("cas", "1,1,1,2,2,2,3,3"),
-            ("year", year), ("price", 4)]
+            ("aawp", MG_VS_AIR), ("rps", rps), ("cover", -20), ("town", -15),
+            ("cas", "1,1,1,2,2,2,3,3"), ("year", year), ("price", 4)]
 
 
 def mg(maxr=1100, rps=5, year=0, pen=6):
     return [("max", maxr), ("rows", _rows([(200, 55, pen), (600, 35, pen // 2), (maxr, 15, 1)])),
-            ("rps", rps), ("cover", -20), ("town", -15), ("cas", "1,1,2,2,2,3,3,3"),
-            ("year", year), ("price", 5)]
+            ("aawp", MG_VS_AIR), ("rps", rps), ("cover", -20), ("town", -15),
+            ("cas", "1,1,2,2,2,3,3,3"), ("year", year), ("price", 5)]
 
 
 def hmg(maxr=1800, rps=3, pen=25, year=0):
     return [("max", maxr),
             ("rows", _rows([(300, 55, pen), (900, 40, pen * 7 // 10), (maxr, 18, pen * 4 // 10)])),
-            ("rps", rps), ("cover", -15), ("cas", "1,1,1,2,2,2,3,3"), ("year", year),
-            ("price", 10)]
+            ("aawp", HMG_VS_AIR), ("rps", rps), ("cover", -15), ("cas", "1,1,1,2,2,2,3,3"),
+            ("year", year), ("price", 10)]
 
 
-def autocannon(pen, maxr=2500, rps=3, year=0, price=40, hit=74):
+def autocannon(pen, maxr=2500, rps=3, year=0, price=40, hit=74, aawp=LIGHT_CANNON_VS_AIR):
+    """An autocannon of 20 or 25 mm (30 mm and more: medium_cannon)."""
     return [("max", maxr),
             ("rows", _rows([(300, hit, pen), (800, hit - 13, pen * 85 // 100),
                             (1500, hit - 30, pen * 65 // 100), (maxr, hit - 50, pen * 45 // 100)])),
-            ("rps", rps), ("cover", -15), ("tmove", -10), ("fmove", -15),
+            ("aawp", aawp), ("rps", rps), ("cover", -15), ("tmove", -10), ("fmove", -15),
             ("cas", "1,1,2,2,2,3,3,4"), ("year", year), ("price", price)]
+
+
+def medium_cannon(pen, maxr=2500, rps=3, year=0, price=40, hit=74):
+    """An autocannon of 30 mm or more."""
+    return autocannon(pen, maxr, rps, year, price, hit, MEDIUM_CANNON_VS_AIR)
 
 
 def tank_gun(pen, maxr=3500, year=0, price=600, hit=85):
@@ -82,14 +109,17 @@ def tank_gun(pen, maxr=3500, year=0, price=600, hit=85):
             ("rows", _rows([(500, hit, pen), (1000, hit - 9, pen * 96 // 100),
                             (2 * step, hit - 22, pen * 9 // 10), (3 * step, hit - 38, pen * 84 // 100),
                             (maxr, hit - 50, pen * 78 // 100)])),
-            ("same", 10), ("fmove", -15 if year == 0 or year >= 1980 else -30), ("tmove", -10),
-            ("inf", -30), ("cover", -15), ("town", -10), ("year", year), ("price", price)]
+            ("aawp", TANK_GUN_VS_AIR), ("same", 10),
+            ("fmove", -15 if year == 0 or year >= 1980 else -30), ("tmove", -10),
+            ("inf", -30), ("cover", -15), ("town", -10), ("cas", KINETIC_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def heat_gun(pen, maxr=1300, year=0, price=300):
     """Low-velocity gun or recoilless rifle firing shaped charges."""
     return [("max", maxr), ("rows", _rows([(300, 55, pen), (maxr * 6 // 10, 42, pen), (maxr, 25, pen)])),
-            ("ce", 1), ("tmove", -10), ("inf", -20), ("year", year), ("price", price)]
+            ("aawp", TANK_GUN_VS_AIR), ("ce", 1), ("tmove", -10), ("inf", -20),
+            ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year), ("price", price)]
 
 
 def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000):
@@ -97,13 +127,15 @@ def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000)
     return [("max", maxr), ("min", minr), ("mspeed", mspeed),
             ("rows", _rows([(maxr // 4, hit - 4, pen), (maxr * 6 // 10, hit, pen),
                             (maxr, hit - 6, pen)])),
-            ("flags", ",".join(flags)), ("ce", 1), ("sound", 19005), ("inf", -40),
-            ("cover", -20), ("year", year), ("price", price)]
+            ("flags", ",".join(flags)), ("aawp", ATGM_VS_AIR), ("ce", 1), ("sound", 19005),
+            ("inf", -40), ("cover", -20), ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def laaw(pen, maxr=300, year=0, price=600):
     return [("max", maxr), ("rows", _rows([(100, 58, pen), (maxr * 2 // 3, 42, pen), (maxr, 28, pen)])),
-            ("ce", 1), ("tmove", -15), ("inf", -30), ("year", year), ("price", price)]
+            ("ce", 1), ("tmove", -15), ("inf", -30), ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year),
+            ("price", price)]
 
 
 def sam(aawp, maxr, minr=300, year=0, price=9000):
@@ -167,8 +199,8 @@ def direct_howitzer(maxr=2000, pen=150, year=0):
 def aircraft_cannon(pen, maxr=2000, rps=10, year=0):
     return [("max", maxr), ("rows", _rows([(600, 60, pen), (1200, 48, pen * 85 // 100),
                                            (maxr, 30, pen * 65 // 100)])),
-            ("flags", "fixed"), ("rps", rps), ("cas", "1,2,2,3,3,4,4,5"), ("year", year),
-            ("price", 80)]
+            ("flags", "fixed"), ("aawp", AIRCRAFT_CANNON_VS_AIR), ("rps", rps),
+            ("cas", "1,2,2,3,3,4,4,5"), ("year", year), ("price", 80)]
 
 
 def flamethrower(reach=60, year=0):
