@@ -372,11 +372,16 @@ bool IsGuided(const WeaponRecord& w) {
   return (w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0;
 }
 
-// The engineer stores: line charges and mine dispensers, spent by their own orders.
-bool IsEngineerStore(const WeaponRecord& w) {
-  for (int id : {1135, 1138, 1175, 1176, 1162, 1163})
+// The line charges, which the line-charge order fires.
+bool IsLineCharge(const WeaponRecord& w) {
+  for (int id : {1135, 1138, 1175, 1176})
     if (w.id == id) return true;
   return false;
+}
+
+// The engineer stores: line charges and mine dispensers, spent by their own orders.
+bool IsEngineerStore(const WeaponRecord& w) {
+  return IsLineCharge(w) || w.id == 1162 || w.id == 1163;
 }
 
 void AddRangeAndSoundRows(std::vector<WeaponRow>& rows) {
@@ -473,6 +478,19 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
   rows.push_back({"personnelPerElement", "dismounted troops: persons in each element",
                   [](const UnitTypeRecord& t) { return t.personnelType == 1; },
                   [](const UnitTypeRecord& t) { return t.personnelPerElement >= 1; }});
+  // The line-charge order of a mine-clearing vehicle fires the charge in its own slots; a
+  // vehicle that clears mines by other means is an engineer (class word 23), not this.
+  rows.push_back({"typeFlags6 0x0200", "a mine-clearing vehicle [111]: a line charge in a slot",
+                  [](const UnitTypeRecord& t) {
+                    return Has(t.typeFlags6, TYPE6_MINE_CLEARING_VEHICLE);
+                  },
+                  [](const UnitTypeRecord& t) {
+                    for (int s = 0; s < WEAPON_SLOTS; ++s) {
+                      const WeaponRecord* w = SlotWeapon(t, s);
+                      if (w != nullptr && IsLineCharge(*w)) return true;
+                    }
+                    return false;
+                  }});
   rows.push_back({"troopCapacity", "a personnel carrier (class 0x0004): room for troops",
                   [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_CARRIER); },
                   [](const UnitTypeRecord& t) { return t.troopCapacity > 0; }});

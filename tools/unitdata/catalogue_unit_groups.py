@@ -282,7 +282,7 @@ def nation_vehicles(n, K, W):
             ("Wolf Light Vehicle", F.truck(k, 2900, 1, 4, 120, 1993, tow=3500, length=470, width=180, kind="light vehicle")),
             ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=70000)),
             ("Kodiak Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 22, 3, 65, 5, 62000, 930, 375, 2011, (700, 220, 80, 1100, 400, 110), blade=1)),
-            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,mineclear,engineer", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
+            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,engineer", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
             ("Skorpion Minelayer", F.vehicle(k, "minelayer", "tracked,ground,support", 14, 3, 60, 3, 12500, 490, 270, 1986, [_slot(w("MG 7.62mm MG3"), 1000, 2)], (28, 20, 15, 38, 28, 20))),
             ("Bo 105 PAH-1", F.helicopter(k, "attack helicopter", 45, 240, 2500, 2, 0, [_slot(w("ATGM HOT"), 6, 15, "t")], 1980, 55, 1180, 980)),
             ("CH-53G Transport Helicopter", F.helicopter(k, "transport helicopter", 55, 280, 19000, 4, 38, [_slot(1168, 800, 2)], 1973, 70, 2700, 2200, lift=9000)),
