@@ -102,19 +102,7 @@ class OptionalUnits : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    CopySample();
-    LoadUnitTypes();
-    LoadWeaponTables();
-    // A solitaire game on the sample after set-up: Blue's units stand on the map.
-    ApplyStartChoice(StartChoice{});
-    ASSERT_EQ(MakeFileSpec(0, pf::GamePath((root_ / "_Battles").string()) + "\\", "Sample.sce",
-                           &g_scenarioFileSpec),
-              0);
-    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
-    g_showStartScreen = 0;
-    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
-      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
-    }
+    StartSampleWithBlueOnTheMap();
   }
   static int CountGroup(int force, int key) {
     int n = 0;

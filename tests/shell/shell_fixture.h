@@ -10,7 +10,10 @@
 #include <string>
 
 #include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
+#include "gamedata/terrain_map.h"
 #include "gamedata/unit_types.h"
+#include "gamedata/units.h"
 #include "platform/files.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/keys.h"
@@ -18,6 +21,8 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "setup/game_reset.h"
+#include "setup/start_choices.h"
+#include "shell/game_loading.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
@@ -79,6 +84,23 @@ class ShellTest : public ::testing::Test {
     fs::create_directories(root_ / "_Battles");
     fs::copy_file(samples / "_Battles" / "Sample.sce", root_ / "_Battles" / "Sample.sce");
     fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
+  }
+
+  // A solitaire game of the sample, as the start screen's first choice opens it, with Blue's
+  // units put on the map where the scenario sets them up.
+  void StartSampleWithBlueOnTheMap() {
+    CopySample();
+    LoadUnitTypes();
+    LoadWeaponTables();
+    ApplyStartChoice(StartChoice{});
+    ASSERT_EQ(MakeFileSpec(0, pf::GamePath((root_ / "_Battles").string()) + "\\", "Sample.sce",
+                           &g_scenarioFileSpec),
+              0);
+    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
+    g_showStartScreen = 0;
+    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
+    }
   }
 
   // The window classes, the start state of the globals, the main window and its menu bar, as
