@@ -602,19 +602,18 @@ TEST_F(MenusUnderWindows, ACloseRequestMadeDuringAPickOutlivesARefusalBeforeTheP
   UnitRecord* truck = AddItem(1011, 420, 200);
   UnitRecord* team = AddItem(1005, 460, 200);  // troops on foot are never towed
   UnitRecord* squad = AddItem(1004, 420, 280);
-  UnitRecord* javelin = AddItem(1005, 460, 280);  // never joins
+  UnitRecord* javelin = AddItem(1005, 460, 280);  // another type: never joins a rifle squad
   for (UnitRecord* u : {ifv, farSquad, truck, team, squad, javelin}) {
     ASSERT_NE(u, nullptr);
     ShownAt(u);
   }
-  squad->flags2 |= FLAGS2_SIZE_CLASS & (1u << 5);  // may join
   const std::vector<RefusedPick> picks = {
       {"Load", [ifv] { LoadInfantryByClick(ifv); }, farSquad, "Selected unit is too far away.",
        "Click on infantry unit to be loaded",
        [ifv] { return (ifv->carryState & CARRY_CARRYING) != 0; }},
       {"Tow", [truck] { TowCommand(truck); }, team, "Selected unit can not be towed.",
        "Click on unit to be towed.", [truck] { return (truck->carryState & CARRY_TOWING) != 0; }},
-      {"Join", [squad] { JoinFromOrdersWindow(squad); }, javelin, "Unit not allowed to join.",
+      {"Join", [squad] { JoinFromOrdersWindow(squad); }, javelin, "Can't join unlike units.",
        "Click on unit to combine with", [squad] { return squad->elements != 1; }},
   };
   for (const RefusedPick& p : picks) CheckRefusedClickThenEscape(p);
