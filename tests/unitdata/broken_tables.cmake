@@ -25,7 +25,7 @@ set(cases
   "weapons.txt|1005 US \"MG 7.62mm\"|1005 US \"Gatling 7.62mm\"|no shot sound for this kind of weapon"
   "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" sound=12345 max=1100|names no shot sound"
   "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" sound=19005 max=1100|19005 goes exactly with guided missiles"
-  "weapons.txt|flags=guided,nomove ce=1 sound=19005 note=2|flags=guided,nomove ce=1 sound=31371 note=2|19005 goes exactly with guided missiles"
+  "weapons.txt|flags=guided,nomove ce=1 sound=19005 inf=-40|flags=guided,nomove ce=1 sound=31371 inf=-40|19005 goes exactly with guided missiles"
   "unit_types.txt|s0=1116/60/3 s1=1006/600/3|s0=1006/600/3|carries its tube, an area weapon, in slot 0"
   "unit_types.txt|s0=1116/60/3 |s0=1116/2/3 |the tube in slot 0 carries a salvo's rounds"
   "awpn.txt|tube=200/7200|tube=200/7300|reaches as far and as near as its awpn's tube"
