@@ -27,6 +27,7 @@
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/ui/window_drags.h"
 
 short g_lastSoundRow = 0;
 
@@ -81,6 +82,8 @@ bool WaitWhilePlaying(PortRecord* d) {
     // No input may come while the sound plays: look at the device again soon.
     pf::WakeAt(pf::Milliseconds() + 15);
     DialogEventStep(1, d, &index, &id, nullptr, 0);
+    // The window is dragged by its title while the sound plays, as at any other time.
+    if (ServeDialogTitleDrag(d, index)) continue;
     // Asking the device whether the sound plays replaces probing it with a silent sound.
     if (!pf::SoundPlaying()) break;
     const int code = id != 0 ? int(id) : index;

@@ -693,8 +693,21 @@ TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
   std::filesystem::create_directories(sounds);
   std::ofstream(sounds / "000 Music List.txt") << "3\nDrums\nBugle\n";
   WriteSilentWave(sounds / "Drums.wav", 4000);
-  WriteSilentWave(sounds / "Bugle.wav", 4000);
+  WriteSilentWave(sounds / "Bugle.wav", 20 * 8000);  // long enough to be dragged meanwhile
   g_lastSoundRow = 0;
+  // The window is dragged by its title while its sound plays, as at any other time.
+  pf::Rect before{};
+  const StepFn dragTitle = [this, &before] {
+    PortRecord* d = Front();
+    ASSERT_NE(d, nullptr);
+    before = pf::GetWindowRect(d->window);
+    const pf::Point from = pf::ClientToScreen(d->window, {(before.right - before.left) / 2, 8});
+    script().MoveMouse(from.x, from.y);
+    script().MouseDown();
+    script().MoveMouse(from.x + 60, from.y + 30);
+    script().MoveMouse(from.x + 120, from.y + 60);
+    script().MouseUp();
+  };
   Steps({Look([](PortRecord* d) {
            EXPECT_EQ(ListRowCount(ListOf(d, 200)), 2) << "a count of 3 with two names";
            EXPECT_EQ(Row(d, 200, 1), "Bugle");
@@ -704,6 +717,13 @@ TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
          Look([](PortRecord* d) {
            EXPECT_TRUE(Visible(d, 202)) << "the stop buttons show while it plays";
            EXPECT_TRUE(Visible(d, 203));
+         }),
+         dragTitle,
+         Look([&before](PortRecord* d) {
+           const pf::Rect after = pf::GetWindowRect(d->window);
+           EXPECT_EQ(after.left - before.left, 120) << "the window did not follow the drag";
+           EXPECT_EQ(after.top - before.top, 60) << "the window did not follow the drag";
+           EXPECT_TRUE(Visible(d, 202)) << "the sound plays on";
          }),
          ClickItem(202),
          Look([](PortRecord* d) { EXPECT_FALSE(Visible(d, 202)); }),
