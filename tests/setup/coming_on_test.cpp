@@ -64,7 +64,7 @@ class ComingOn : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    StartSampleWithBlueOnTheMap();
+    ASSERT_NO_FATAL_FAILURE(StartSampleSolitaireWithBlueOnTheMap());
     EndSetupPhase();
     SeedGameRandom(7);
   }

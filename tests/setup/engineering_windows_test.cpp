@@ -76,16 +76,8 @@ class EngineeringWindows : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    CopySample();
     fs::create_directories(root_ / "zHelp");
-    LoadUnitTypes();
-    LoadWeaponTables();
-    ApplyStartChoice(StartChoice{});
-    ASSERT_EQ(MakeFileSpec(0, pf::GamePath((root_ / "_Battles").string()) + "\\", "Sample.sce",
-                           &g_scenarioFileSpec),
-              0);
-    ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
-    g_showStartScreen = 0;
+    ASSERT_NO_FATAL_FAILURE(StartSampleSolitaire());
     g_orderingForce = FORCE_BLUE;
     g_umpireSeat = 0;
   }

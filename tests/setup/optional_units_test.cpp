@@ -102,7 +102,7 @@ class OptionalUnits : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    StartSampleWithBlueOnTheMap();
+    ASSERT_NO_FATAL_FAILURE(StartSampleSolitaireWithBlueOnTheMap());
   }
   static int CountGroup(int force, int key) {
     int n = 0;

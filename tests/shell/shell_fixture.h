@@ -86,9 +86,8 @@ class ShellTest : public ::testing::Test {
     fs::copy(samples / "Maps", root_ / "Maps", fs::copy_options::recursive);
   }
 
-  // A solitaire game of the sample, as the start screen's first choice opens it, with Blue's
-  // units put on the map where the scenario sets them up.
-  void StartSampleWithBlueOnTheMap() {
+  // A solitaire game of the sample, as the start screen's first choice opens it.
+  void StartSampleSolitaire() {
     CopySample();
     LoadUnitTypes();
     LoadWeaponTables();
@@ -98,6 +97,11 @@ class ShellTest : public ::testing::Test {
               0);
     ASSERT_EQ(StartGame(0, LOAD_REVIEWED_SCENARIO), 0);
     g_showStartScreen = 0;
+  }
+
+  // The same, with Blue's units put on the map where the scenario sets them up.
+  void StartSampleSolitaireWithBlueOnTheMap() {
+    ASSERT_NO_FATAL_FAILURE(StartSampleSolitaire());
     for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
       if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
     }
