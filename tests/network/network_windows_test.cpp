@@ -51,6 +51,7 @@
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/scrolling_list.h"
 #include "tests/platform/silent_wave.h"
+#include "tests/platform/title_drag.h"
 #include "tests/toolbox/field_keys.h"
 
 namespace {
@@ -701,12 +702,7 @@ TEST_F(NetToolWindows, SendASoundListsStopsAndRemembersItsRow) {
     PortRecord* d = Front();
     ASSERT_NE(d, nullptr);
     before = pf::GetWindowRect(d->window);
-    const pf::Point from = pf::ClientToScreen(d->window, {(before.right - before.left) / 2, 8});
-    script().MoveMouse(from.x, from.y);
-    script().MouseDown();
-    script().MoveMouse(from.x + 60, from.y + 30);
-    script().MoveMouse(from.x + 120, from.y + 60);
-    script().MouseUp();
+    ScriptTitleDrag(script(), d->window, {(before.right - before.left) / 2, 8}, 120, 60);
   };
   Steps({Look([](PortRecord* d) {
            EXPECT_EQ(ListRowCount(ListOf(d, 200)), 2) << "a count of 3 with two names";

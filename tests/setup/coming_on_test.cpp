@@ -37,6 +37,7 @@
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/title_drag.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
@@ -317,12 +318,7 @@ TEST_F(ComingOn, TheFollowOnWindowIsDraggedAsideAndEveryEdgePointCanBePicked) {
       ASSERT_NE(d, nullptr) << "no Follow-on Forces window";
       opened = pf::GetWindowRect(d->window);
       s.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/follow-on-opened.png");
-      const pf::Point title = pf::ClientToScreen(d->window, {220, 8});
-      s.MoveMouse(title.x, title.y);
-      s.MouseDown();
-      s.MoveMouse(title.x + 200, title.y + 175);
-      s.MoveMouse(title.x + 400, title.y + 350);
-      s.MouseUp();
+      ScriptTitleDrag(s, d->window, {220, 8}, 400, 350);
       s.Call([&, d] {
         dragged = pf::GetWindowRect(d->window);
         s.ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/follow-on-dragged.png");

@@ -16,6 +16,7 @@
 #include "network/ui/unit_pin_dialog.h"
 #include "platform/ui/window.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/title_drag.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/file_dialogs.h"
 
@@ -78,12 +79,7 @@ TEST_F(TitledDialogs, ADragOfTheTitleMovesTheWindow) {
       PortRecord* d = FrontDialog();
       ASSERT_NE(d, nullptr) << "no dialog";
       before = pf::GetWindowRect(d->window);
-      const pf::Point from = pf::ClientToScreen(d->window, {(before.right - before.left) / 2, 8});
-      s.MoveMouse(from.x, from.y);
-      s.MouseDown();
-      s.MoveMouse(from.x + 60, from.y + 30);
-      s.MoveMouse(from.x + 120, from.y + 60);
-      s.MouseUp();
+      ScriptTitleDrag(s, d->window, {(before.right - before.left) / 2, 8}, 120, 60);
       s.Call([&, d] {
         after = pf::GetWindowRect(d->window);
         // Closed from where it now stands: the Cancel button, or the key.
