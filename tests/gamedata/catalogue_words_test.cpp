@@ -20,6 +20,7 @@
 #include "gamedata/battery_tube.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/unit_life.h"
 #include "reports/unit_data_lines.h"
 #include "reports/unit_lists.h"
 #include "setup/unit_type_change.h"
@@ -133,9 +134,9 @@ bool IsFireMissionRocket(int id) {
 // engineers' line charges and mine dispensers (never a weapon against units), and the combat
 // engineer vehicle's demolition gun.
 bool IsAreaWeaponOfAnotherKind(int id) {
-  for (int other : {1032, 1125, 1126, 1127, 1305, 1135, 1138, 1175, 1176, 1162, 1163, 1120})
+  for (int other : {1032, 1125, 1126, 1127, 1305, 1162, 1163, 1120})
     if (id == other) return true;
-  return false;
+  return IsLineChargeWeapon(id);
 }
 
 // The weapons that some indirect-fire type carries in its first slot: the tubes.
@@ -372,16 +373,9 @@ bool IsGuided(const WeaponRecord& w) {
   return (w.weaponFlags & WEAPON_GUIDED_MISSILE) != 0;
 }
 
-// The line charges, which the line-charge order fires.
-bool IsLineCharge(const WeaponRecord& w) {
-  for (int id : {1135, 1138, 1175, 1176})
-    if (w.id == id) return true;
-  return false;
-}
-
 // The engineer stores: line charges and mine dispensers, spent by their own orders.
 bool IsEngineerStore(const WeaponRecord& w) {
-  return IsLineCharge(w) || w.id == 1162 || w.id == 1163;
+  return IsLineChargeWeapon(w.id) || w.id == 1162 || w.id == 1163;
 }
 
 void AddRangeAndSoundRows(std::vector<WeaponRow>& rows) {
@@ -487,7 +481,7 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
                   [](const UnitTypeRecord& t) {
                     for (int s = 0; s < WEAPON_SLOTS; ++s) {
                       const WeaponRecord* w = SlotWeapon(t, s);
-                      if (w != nullptr && IsLineCharge(*w)) return true;
+                      if (w != nullptr && IsLineChargeWeapon(w->id)) return true;
                     }
                     return false;
                   }});
