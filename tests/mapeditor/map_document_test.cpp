@@ -12,6 +12,9 @@
 #include "platform/ui/window.h"
 #include "platform/ui/png.h"
 #include "gamedata/map_scale.h"
+#include "mapeditor/terrain_features.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/desktop.h"
 #include "tests/platform/front_alert.h"
 
 namespace {
@@ -19,6 +22,13 @@ namespace {
 using namespace maptool_test;
 
 class MapDocumentTest : public MapToolTest {};
+
+// The sample map's grid file and picture, copied into the folder under its own number.
+void CopySampleMap(const fs::path& dir) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext), dir / (std::string("Map317c.") + ext));
+}
 
 TEST_F(MapDocumentTest, NewMapTakesItsIdAndSizeFromThePicture) {
   NewMapFrom("map250C.BMP", 455, 230);  // letter case is ignored
@@ -325,6 +335,59 @@ TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
   EXPECT_EQ(ReadBytes(dir_ / "Map318c.dat"), first);
   EXPECT_FALSE(fs::exists(dir_ / "Map318c.dat_old"));
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
+}
+
+// A map whose picture cannot be used takes nothing of the editor's own with it: the next map's
+// tool windows draw their check boxes, cut from the sprite sheet that start-up loaded.
+TEST_F(MapDocumentTest, AMapThatCannotBeShownLeavesTheSpriteSheet) {
+  CopySampleMap(dir_);
+  fs::copy_file(dir_ / "Map317c.dat", dir_ / "Map319c.dat");
+  std::vector<std::uint8_t> cut = ReadBytes(dir_ / "Map317c.bmp");
+  cut.resize(100);  // the colour table is cut off
+  WriteBytes(dir_ / "Map319c.bmp", cut);
+  std::string refused;
+  script().Call([&] { refused = FrontAlertText(); });
+  Return();
+  Answer({GamePathOf(dir_ / "Map319c.dat"), GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(refused.rfind("The map picture cannot be used. ", 0), 0u) << refused;
+  ASSERT_EQ(maptool::g_mapLoaded, 0);
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+
+  // The sheet as the module holds it: the raised ticked box at (325, 225), the empty one at
+  // (344, 225), each 18 x 14.
+  const ResourceData data = LoadProgramResource(pf::kResourceBitmap, MAP_TOOL_SPRITE_SHEET);
+  pf::BmpImage sheet;
+  std::string error;
+  ASSERT_TRUE(data && pf::DecodeBmpResource({data.data, data.size}, &sheet, &error)) << error;
+  struct Box {
+    char key;
+    std::int32_t item;
+    int sheetLeft;
+    int wrong = -1;  // pixels unlike the sheet's
+  } boxes[] = {{'M', 201, 325}, {'M', 202, 344}, {'T', FEATURE_TOOL_FIRST, 325},
+               {'T', FEATURE_TOOL_FIRST + 1, 344}};
+  for (Box& b : boxes) {
+    script().PressKey(b.key, {pf::kVkControl});
+    script().Call([&] {
+      auto* window = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      const DialogItem* item = window ? FindDialogItem(window, b.item) : nullptr;
+      ASSERT_NE(item, nullptr) << "Ctrl+" << b.key << " showed no tool window";
+      const pf::Surface& desktop = pf::ComposeDesktop();
+      const pf::Point at = pf::ClientToScreen(window->window, {item->rect.left, item->rect.top});
+      b.wrong = 0;
+      for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 18; ++x)
+          b.wrong += (desktop.At(at.x + x, at.y + y) & 0xFFFFFF) !=
+                     (sheet.surface.At(b.sheetLeft + x, 225 + y) & 0xFFFFFF);
+    });
+    script().PressKey(pf::kVkEscape);
+    Drain();
+    EXPECT_EQ(b.wrong, 0) << "Ctrl+" << b.key << ", item " << b.item;
+  }
 }
 
 TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {
