@@ -191,11 +191,11 @@ void MemoryAlert() {
     MapToolRequestQuit();
 }
 
-// Writes the bytes to a new file beside the target and puts it in place, keeping the old file
-// as its "_old" backup when asked. Nothing on disk changes when a step fails.
-// Writes beside the target and renames over it; false with the system's reason on a failure,
-// and the files on disk are then as they were.
-bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup,
+// Writes the bytes to a new file beside the target and puts it in place. A file already there is
+// kept as its "_old" backup (replacing an older one), whichever map it belongs to: every save
+// that replaces a grid file goes through here, so none loses the terrain it held. False with the
+// system's reason on a failure, and the grid file is then as it was.
+bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes,
                   std::string* why) {
   const auto failed = [why](int error) {
     *why = std::strerror(error != 0 ? error : EIO);
@@ -222,7 +222,7 @@ bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& by
     return failed(error);
   }
   const std::string old = target + "_old";
-  const bool hadFile = backup && pf::FileExists(target);
+  const bool hadFile = pf::FileExists(target);
   if (hadFile && !pf::RenameGameFile(target, old)) {
     error = errno;
     pf::DeleteGameFile(temporary);
@@ -235,6 +235,22 @@ bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& by
     return failed(error);
   }
   return true;
+}
+
+bool SameFile(const FileSpec& a, const FileSpec& b) {
+  const std::string pa = MapFilePath(a), pb = MapFilePath(b);
+  return pa.size() == pb.size() && SameLetters(pa.c_str(), pb.c_str(), pa.size());
+}
+
+// The question before a save to the target: a map saved for the first time replaces nothing;
+// a file other than the map's own is named, as it belongs to the map of that number.
+std::string SaveQuestion(const FileSpec& target) {
+  if (!pf::FileExists(MapFilePath(target)))
+    return std::string("Do you want to save the map data as the new file ") + target.name + "?";
+  const std::string ask = "Do you really want to permanently change the map data file?  ";
+  if (SameFile(target, s_fileMapSpec)) return ask + "This will replace the old '.dat'. file.";
+  return ask + "This will replace " + target.name + ", the '.dat' file of map " +
+         std::to_string(IdOfName(target.name)) + ".";
 }
 
 std::vector<TerrainCell> CellsRowByRow() {
@@ -594,19 +610,7 @@ int MapToolSaveMap(int ask) {
     MapToolFileName(g_mapHeader.mapId, name);
     MakeMapFileSpec(g_datFileSpec.folder, name, &target);
   }
-  // A map saved for the first time replaces nothing: it is not asked about as a replacement.
-  const bool replaces = pf::FileExists(MapFilePath(target));
-  if (ask && replaces &&
-      !MapToolAskYesNo(240, 100, 0, 0,
-                       "Do you really want to permanently change the map data file?  This will "
-                       "replace the old '.dat'. file."))
-    return 1;
-  if (ask && !replaces &&
-      !MapToolAskYesNo(240, 100, 0, 0,
-                       (std::string("Do you want to save the map data as the new file ") +
-                        target.name + "?")
-                           .c_str()))
-    return 1;
+  if (ask && !MapToolAskYesNo(240, 100, 0, 0, SaveQuestion(target).c_str())) return 1;
   if (g_mapToolFile) {
     pf::CloseGameFile(g_mapToolFile);
     g_mapToolFile = nullptr;
@@ -614,7 +618,7 @@ int MapToolSaveMap(int ask) {
   MapFileHeader h = g_mapHeader;
   h.largerThanScreen = 1;
   std::string why;
-  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), sameId, &why)) {
+  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), &why)) {
     Alert((std::string("Could not save the map in ") + target.name + ": " + why +
            ". The files on disk are as they were.")
               .c_str());

@@ -20,7 +20,8 @@ struct MapToolGrid {
 };
 
 extern MapFileHeader g_mapHeader;
-extern std::int16_t g_fileMapId;  // the ID when opened or created; saving under it keeps a backup
+// The ID when the map was opened or created: saved under it, the map goes back to its own file.
+extern std::int16_t g_fileMapId;
 extern FileSpec g_datFileSpec;
 extern FileSpec g_artFileSpec;
 extern pf::FileHandle g_mapToolFile;  // the opened grid file, until the next save

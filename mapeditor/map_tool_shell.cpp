@@ -580,6 +580,9 @@ void MapToolStopSound() {
   pf::StopSound();
 }
 
+// The map's own picture and cells only: what start-up loaded for the whole run (the sprite
+// sheet that the tool windows' checks, the no-go digits and the scroll bars' corner are cut
+// from) stays, so a map that fails to show leaves the editor whole for the next one.
 void MapToolReleaseMap() {
   if (g_mapPicture) {
     DisposeOffscreen(g_mapPicture);
@@ -587,12 +590,12 @@ void MapToolReleaseMap() {
     g_mapLoaded = 0;
   }
   MapToolFreeGrid();
-  MapToolFreeSpriteSheet();
 }
 
 void MapToolShutdown() {
   MapToolStopSound();
   MapToolReleaseMap();
+  MapToolFreeSpriteSheet();
 }
 
 }  // namespace maptool

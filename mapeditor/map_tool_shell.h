@@ -113,7 +113,9 @@ bool MapToolItemEnabled(MenuHandle menu, int position);
 int MapToolConfirmQuit();
 int MapToolAskSaveBeforeQuit();
 void MapToolRequestQuit();
+// The end of the run: the sound stopped, the map released, then what start-up loaded.
 void MapToolShutdown();
+// Frees the map's picture and cells (g_mapLoaded cleared); the program's own surfaces stay.
 void MapToolReleaseMap();
 void MapToolStopSound();
 

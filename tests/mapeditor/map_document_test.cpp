@@ -12,13 +12,48 @@
 #include "platform/ui/window.h"
 #include "platform/ui/png.h"
 #include "gamedata/map_scale.h"
+#include "mapeditor/terrain_features.h"
+#include "platform/ui/bmp.h"
+#include "platform/ui/desktop.h"
 #include "tests/platform/front_alert.h"
+#include "tests/xvfb/screen_text.h"
 
 namespace {
 
 using namespace maptool_test;
 
 class MapDocumentTest : public MapToolTest {};
+
+// The sample map's grid file and picture, copied into the folder under its own number.
+void CopySampleMap(const fs::path& dir) {
+  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
+  for (const char* ext : {"dat", "bmp"})
+    fs::copy_file(samples / (std::string("Map317c.") + ext), dir / (std::string("Map317c.") + ext));
+}
+
+// The text of the front dialog's message as the desktop shows it, read off its pixels in the
+// bold size-10 letters the editor draws its questions with, the lines joined by spaces.
+std::string ShownMessage() {
+  const auto* dialog =
+      reinterpret_cast<const PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+  const DialogItem* text = dialog ? dialog->firstItem : nullptr;
+  while (text && text->kind != ITEM_STATIC_TEXT) text = text->next;
+  if (!text) return "(no message)";
+  const pf::Surface& desktop = pf::ComposeDesktop();
+  std::vector<unsigned char> rgb;
+  for (pf::Pixel p : desktop.pixels)
+    for (int shift : {16, 8, 0}) rgb.push_back(static_cast<unsigned char>(p >> shift));
+  const pf::Point topLeft = pf::ClientToScreen(dialog->window, {text->rect.left, text->rect.top});
+  const pf::Point bottomRight =
+      pf::ClientToScreen(dialog->window, {text->rect.right, text->rect.bottom});
+  static const xvfb::ScreenText bold(pf::FontRequest{"Arial", 11, 700, false, false});
+  std::string shown;
+  for (const std::string& line :
+       bold.Lines({rgb.data(), desktop.width, desktop.height}, xvfb::LightInk, topLeft.x, topLeft.y,
+                  bottomRight.x, bottomRight.y))
+    shown += (shown.empty() ? "" : " ") + line;
+  return shown;
+}
 
 TEST_F(MapDocumentTest, NewMapTakesItsIdAndSizeFromThePicture) {
   NewMapFrom("map250C.BMP", 455, 230);  // letter case is ignored
@@ -325,6 +360,110 @@ TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
   EXPECT_EQ(ReadBytes(dir_ / "Map318c.dat"), first);
   EXPECT_FALSE(fs::exists(dir_ / "Map318c.dat_old"));
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
+}
+
+// A map saved under the number of another map whose files lie beside it, by Save Map or by
+// Quit's Save: that map's grid file is replaced only with its old bytes kept as its backup, and
+// Save Map's question names the file it replaces.
+class ReplacingAnotherMapsFile : public MapToolTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReplacingAnotherMapsFile, KeepsItsOldBytesAsItsBackup) {
+  const bool fromQuit = GetParam();
+  CopySampleMap(dir_);
+  fs::copy_file(dir_ / "Map317c.bmp", dir_ / "Map318c.bmp");
+  // Map 318's own terrain: its number, and its last cell other than map 317's.
+  std::vector<std::uint8_t> other = ReadBytes(dir_ / "Map317c.dat");
+  other[0] = 318 & 0xFF;
+  other[1] = 318 >> 8;
+  other.back() ^= 0x40;
+  WriteBytes(dir_ / "Map318c.dat", other);
+  const std::vector<std::uint8_t> own = ReadBytes(dir_ / "Map317c.dat");
+
+  Answer({GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+  Command(205);  // Edit > Map ID Number
+  ClickDialogItem(105);
+  script().TypeText("318\n\n");
+  Drain();
+  ASSERT_EQ(g_mapHeader.mapId, 318);
+  std::string asked;
+  script().Call([&] { asked = ShownMessage(); });
+  Command(fromQuit ? 106 : 104);
+  Return();  // Save, or Yes
+  Drain();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_quitRequested, fromQuit ? 1 : 0);
+  // Quit asks only whether to save (the reading leaves out a line's closing '?').
+  EXPECT_EQ(asked, fromQuit ? "Save map work before quitting"
+                            : "Do you really want to permanently change the map data file?  This "
+                              "will replace Map318c.dat, the '.dat' file of map 318.");
+  EXPECT_EQ(ReadBytes(dir_ / "Map318c.dat_old"), other);
+  const std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map318c.dat");
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[0] | saved[1] << 8, 318);
+  EXPECT_NE(saved, other);
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), own);
+  EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MapDocument, ReplacingAnotherMapsFile, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FromQuitsSave" : "FromSaveMap";
+                         });
+
+// A map whose picture cannot be used takes nothing of the editor's own with it: the next map's
+// tool windows draw their check boxes, cut from the sprite sheet that start-up loaded.
+TEST_F(MapDocumentTest, AMapThatCannotBeShownLeavesTheSpriteSheet) {
+  CopySampleMap(dir_);
+  fs::copy_file(dir_ / "Map317c.dat", dir_ / "Map319c.dat");
+  std::vector<std::uint8_t> cut = ReadBytes(dir_ / "Map317c.bmp");
+  cut.resize(100);  // the colour table is cut off
+  WriteBytes(dir_ / "Map319c.bmp", cut);
+  std::string refused;
+  script().Call([&] { refused = FrontAlertText(); });
+  Return();
+  Answer({GamePathOf(dir_ / "Map319c.dat"), GamePathOf(dir_ / "Map317c.dat")});
+  Command(102);
+  Drain();
+  ASSERT_EQ(refused.rfind("The map picture cannot be used. ", 0), 0u) << refused;
+  ASSERT_EQ(maptool::g_mapLoaded, 0);
+  Command(102);
+  Drain();
+  ASSERT_EQ(maptool::g_mapLoaded, 1);
+
+  // The sheet as the module holds it: the raised ticked box at (325, 225), the empty one at
+  // (344, 225), each 18 x 14.
+  const ResourceData data = LoadProgramResource(pf::kResourceBitmap, MAP_TOOL_SPRITE_SHEET);
+  pf::BmpImage sheet;
+  std::string error;
+  ASSERT_TRUE(data && pf::DecodeBmpResource({data.data, data.size}, &sheet, &error)) << error;
+  struct Box {
+    char key;
+    std::int32_t item;
+    int sheetLeft;
+    int wrong = -1;  // pixels unlike the sheet's
+  } boxes[] = {{'M', 201, 325}, {'M', 202, 344}, {'T', FEATURE_TOOL_FIRST, 325},
+               {'T', FEATURE_TOOL_FIRST + 1, 344}};
+  for (Box& b : boxes) {
+    script().PressKey(b.key, {pf::kVkControl});
+    script().Call([&] {
+      auto* window = reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      const DialogItem* item = window ? FindDialogItem(window, b.item) : nullptr;
+      ASSERT_NE(item, nullptr) << "Ctrl+" << b.key << " showed no tool window";
+      const pf::Surface& desktop = pf::ComposeDesktop();
+      const pf::Point at = pf::ClientToScreen(window->window, {item->rect.left, item->rect.top});
+      b.wrong = 0;
+      for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 18; ++x)
+          b.wrong += (desktop.At(at.x + x, at.y + y) & 0xFFFFFF) !=
+                     (sheet.surface.At(b.sheetLeft + x, 225 + y) & 0xFFFFFF);
+    });
+    script().PressKey(pf::kVkEscape);
+    Drain();
+    EXPECT_EQ(b.wrong, 0) << "Ctrl+" << b.key << ", item " << b.item;
+  }
 }
 
 TEST_F(MapDocumentTest, HeaderDialogsTakeOnlyValuesInRange) {

@@ -28,7 +28,9 @@ inline bool DarkInk(const unsigned char* p) {
 
 class ScreenText {
  public:
-  ScreenText() : font_(pf::Font::Make(pf::FontRequest{"Arial", 11, 500, false, false}, nullptr)) {}
+  ScreenText() : ScreenText(pf::FontRequest{"Arial", 11, 500, false, false}) {}
+  // Text drawn in another font of the program's, such as the map editor's bold questions.
+  explicit ScreenText(const pf::FontRequest& font) : font_(pf::Font::Make(font, nullptr)) {}
 
   bool Usable() const { return font_ != nullptr; }
 
