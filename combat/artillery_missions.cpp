@@ -251,9 +251,14 @@ void ScheduleNextSalvo(ArtilleryRecord* r, int kind, int minSeconds, int maxSeco
 
 int CheckMissionAmmunition(int force, ArtilleryRecord* r) {
   int16_t* rounds = RoundsOfCode(r);
-  if (rounds == nullptr || *rounds > 0) return 1;
-  *rounds = 0;
-  if (SwitchMunition(force, r)) return 1;
+  bool fires = true;
+  if (rounds != nullptr && *rounds <= 0) {
+    *rounds = 0;
+    fires = SwitchMunition(force, r);
+  }
+  // An on-map battery's munition counts only say what its weapon fires; its rounds are in its
+  // tube, and an empty tube fires nothing.
+  if (fires && BatteryHasRounds(*r)) return 1;
   EndArtilleryMission(r);
   return 0;
 }
@@ -302,13 +307,12 @@ void ExpendSalvo(int force, ArtilleryRecord* r) {
   if (r->salvosLeft != ARTY_HOLD_SALVOS && r->salvosLeft != ARTY_CONTINUOUS_SALVOS)
     r->salvosLeft = static_cast<int8_t>(r->salvosLeft - 1);
   if (r->unit != nullptr) {
-    if (ComputerPlaysForce(force)) return;
-    // A unit saved before its tube came to its first slot counts no tube rounds: its salvos
-    // spend none of another weapon's.
-    int32_t* rounds = BatteryRounds(*r);
+    // The computer opponent's units spend no rounds; a unit saved before its tube came to its
+    // first slot counts no tube rounds: its salvos spend none of another weapon's.
+    int32_t* rounds = SalvoTubeRounds(*r);
     if (rounds == nullptr) return;
-    const int spent = adjusting ? 1 : RoundsPerTube(*r) * r->unit->elements;
-    *rounds -= spent;
+    // What the salvo fired: a salvo out of a tube with fewer rounds than it takes fired those.
+    *rounds -= SalvoRounds(*r, r->missionCode);
     if (*rounds <= 0) {
       *rounds = 0;
       EndArtilleryMission(r);

@@ -17,6 +17,7 @@
 #include "combat/salvo_effects.h"
 #include "combat/visibility.h"
 #include "gamedata/artillery_weapon_data.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
@@ -437,7 +438,8 @@ void FireSniperWeapon(const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int s
 void FireAsArtilleryMission(UnitRecord* f, UnitRecord* t, int /*slot*/, int applyNow) {
   if ((t->classFlags & CLASS_UAV) != 0 || (IsHelicopter(t) && t->altitude != 0)) return;
   ArtilleryRecord* record = f->artilleryRecord;
-  if (record == nullptr) return;
+  // An empty tube lays no salvo.
+  if (record == nullptr || !BatteryHasRounds(*record)) return;
   const int key = std::abs(f->weaponSlots[0]) + 1000;
   const bool rocketBattery = key == 1042 || key == 1161 || key == 1159 || key == 1160;
   if (!rocketBattery) Presenter().PlaySound(SOUND_DIRECT_ARTILLERY);

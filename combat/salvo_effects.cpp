@@ -16,6 +16,7 @@
 #include "combat/salvo_effect_core.h"
 #include "combat/salvo_words.h"
 #include "combat/unit_losses.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/place_index.h"
@@ -306,8 +307,9 @@ SalvoDescription DescribeSalvo(const ArtilleryRecord& r) {
   int area = 0;
   int bursts = 0;
   if (r.unit != nullptr) {
-    bursts = RoundsPerTube(r) * r.unit->elements;
-    area = SheafAreaPerElement(r) * r.unit->elements;
+    const OnMapSalvo salvo = SalvoForEffect(r);
+    bursts = salvo.rounds;
+    area = SheafAreaPerElement(r) * salvo.tubes;
   } else {
     bursts = RoundsPerTube(r) * BatteryTubes(r);
     area = BatterySheafArea(r);
@@ -438,7 +440,7 @@ ShortRect SalvoEffectsRect(const ArtilleryRecord& r) {
   int area = BatterySheafArea(r);
   if (r.unit != nullptr) {
     area = SheafAreaPerElement(r);
-    if (r.weaponKey != 1001) area *= r.unit->elements;
+    if (r.weaponKey != 1001) area *= SalvoForEffect(r).tubes;
   }
   const float metres = std::sqrt(static_cast<float>(area)) * 10.0f;
   const int side = std::max(2, static_cast<int>(metres / static_cast<float>(MetresPerUnit())));

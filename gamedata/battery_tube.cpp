@@ -1,7 +1,9 @@
 #include "gamedata/battery_tube.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_types.h"
@@ -9,6 +11,16 @@
 #include "toolbox/resources.h"
 
 namespace {
+
+// 'AWPN' word 10: rounds per tube (element) in a salvo.
+int RoundsPerTube(const ArtilleryRecord& record) {
+  return record.weaponData[10 - 3];
+}
+
+// The computer opponent's units spend no rounds.
+bool ComputerPlaysForce(int force) {
+  return force == g_computerForce && g_computerOpponent != 0;
+}
 
 const WeaponRecord* FirstWeapon(const UnitRecord& unit) {
   const int index = std::abs(int(unit.weaponSlots[0]));
@@ -61,13 +73,41 @@ int BatterySalvosLeft(const ArtilleryRecord& record) {
   const BatteryTube tube = TubeOfBattery(record);
   if (tube.slot < 0) return -1;
   // No elements or no rounds per tube: no salvos, rather than a division by zero.
-  const int elements = record.unit->elements;
-  const int perTube = record.weaponData[10 - 3];  // 'AWPN' word 10, rounds per tube
-  return elements > 0 && perTube > 0 ? record.unit->ammunition[tube.slot] / elements / perTube : 0;
+  const int perSalvo = record.unit->elements * RoundsPerTube(record);
+  const int32_t rounds = record.unit->ammunition[tube.slot];
+  return perSalvo > 0 && rounds > 0 ? (rounds + perSalvo - 1) / perSalvo : 0;
 }
 
 int32_t* BatteryRounds(const ArtilleryRecord& record) {
   if (record.unit == nullptr) return nullptr;
   const BatteryTube tube = TubeOfBattery(record);
   return tube.slot < 0 ? nullptr : &record.unit->ammunition[tube.slot];
+}
+
+int32_t* SalvoTubeRounds(const ArtilleryRecord& record) {
+  if (record.unit == nullptr || ComputerPlaysForce(record.unit->force)) return nullptr;
+  return BatteryRounds(record);
+}
+
+bool BatteryHasRounds(const ArtilleryRecord& record) {
+  const int32_t* rounds = SalvoTubeRounds(record);
+  return rounds == nullptr || *rounds > 0;
+}
+
+OnMapSalvo SalvoForEffect(const ArtilleryRecord& record) {
+  if (record.unit == nullptr) return OnMapSalvo{0, 0};
+  const int elements = record.unit->elements;
+  const int perTube = RoundsPerTube(record);
+  const OnMapSalvo full{perTube * elements, elements};
+  const int32_t* rounds = SalvoTubeRounds(record);
+  if (rounds == nullptr || *rounds >= full.rounds || perTube <= 0) return full;
+  const int held = std::max<int32_t>(0, *rounds);
+  return OnMapSalvo{held, (held + perTube - 1) / perTube};
+}
+
+int SalvoRounds(const ArtilleryRecord& record, int missionCode) {
+  const int32_t* rounds = SalvoTubeRounds(record);
+  if (rounds == nullptr) return 0;
+  if (missionCode > ARTY_ADJUST_OFFSET) return std::min<int32_t>(1, std::max<int32_t>(0, *rounds));
+  return SalvoForEffect(record).rounds;
 }

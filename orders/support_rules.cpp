@@ -1,5 +1,6 @@
 #include "orders/support_rules.h"
 
+#include "gamedata/battery_tube.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
@@ -102,6 +103,8 @@ ArtilleryRecord* FindListedArtillery(int force, int n) {
 }
 
 int NewArtilleryMissionCode(const ArtilleryRecord& r) {
+  // An on-map battery's munition counts say what its weapon fires; its rounds are in its tube.
+  if (!BatteryHasRounds(r)) return 0;
   int code = 0;
   if (r.heRounds > 0) {
     code = ARTY_HE;

@@ -26,7 +26,7 @@ int NumberAirSorties(int force);
 ArtilleryRecord* FindListedArtillery(int force, int n);
 
 // The code of a new mission: HE, else ICM, else smoke by the rounds held, plus 10 when the
-// weapon adjusts; 0 with no rounds at all.
+// weapon adjusts; 0 with no rounds at all, an on-map battery's tube run dry included.
 int NewArtilleryMissionCode(const ArtilleryRecord& record);
 
 // Whether the battery's owning unit stands on the map (an off-map battery always counts).

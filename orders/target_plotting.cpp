@@ -86,7 +86,8 @@ int AboveMinimumRange(const UnitRecord* unit, PackedPoint point) {
 
 int StartPlayerFireMission(int code, PackedPoint target, ArtilleryRecord* record,
                            int firstSalvoKind) {
-  if (record == nullptr) return 0;
+  // A battery with no rounds takes no mission: nothing changes and nothing is said.
+  if (record == nullptr || !BatteryHasRounds(*record)) return 0;
   if (const UnitRecord* unit = record->unit) {
     const BatteryTube tube = TubeOfBattery(*record);
     if (AboveTubeMinimum(tube, unit, target) == 0) {
@@ -169,6 +170,8 @@ void ShowShiftFailure(int failure, bool airstrike) {
 
 int ApplySupportShift(ArtilleryRecord* record, AirSortieRecord* sortie, PackedPoint point) {
   if (record != nullptr) {
+    // A battery with no rounds is not laid on a new point: its mission stays as it was.
+    if (!BatteryHasRounds(*record)) return 0;
     if (CheckRestrictedArea(record->force, record->missionCode, point, 1) == 0) return 0;
     MarkUmpireChange(record);
     if (!IsSet(record->firstTarget)) {

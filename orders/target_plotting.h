@@ -27,8 +27,9 @@ UnitRecord* TrpMarkerUnitAt(PackedPoint point, int force);
 // with (gamedata/battery_tube.h).
 int AboveMinimumRange(const UnitRecord* unit, PackedPoint point);
 // Starts the player's mission of the code on the target after the range and restricted-area
-// checks: 1 started; 0 refused, the battery's mission ended and the reason shown. The salvo kind
-// picks the first impact's delay (a new target, or a registered point).
+// checks: 1 started; 0 refused, the battery's mission ended and the reason shown. A battery with
+// no rounds (an on-map one's tube run dry) is refused with nothing changed and nothing shown.
+// The salvo kind picks the first impact's delay (a new target, or a registered point).
 int StartPlayerFireMission(int missionCode, PackedPoint target, ArtilleryRecord* record,
                            int firstSalvoKind = SALVO_FIRST);
 // Shift To TRP at a map point: the ordering force's TRP there (or a scenario TRP marker, accuracy
@@ -50,6 +51,7 @@ int CheckSupportShift(const ArtilleryRecord* record, PackedPoint centre,
 // The failure's alert.
 void ShowShiftFailure(int failure, bool airstrike);
 // Moves the battery's (or else the strike's) target to the point unless a restricted area
-// forbids it (its message shown): 1 moved. The first shift of a phase keeps the old target as
-// the first target and lowers the adjustment level by one.
+// forbids it (its message shown) or the battery has no rounds (nothing shown): 1 moved. The
+// first shift of a phase keeps the old target as the first target and lowers the adjustment
+// level by one.
 int ApplySupportShift(ArtilleryRecord* record, AirSortieRecord* sortie, PackedPoint point);

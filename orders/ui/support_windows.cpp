@@ -11,6 +11,7 @@
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
 #include "combat/fire_resolution.h"
+#include "gamedata/battery_tube.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/preferences.h"
@@ -651,7 +652,8 @@ void ArtilleryWindow::CeaseFire() {
 
 void ArtilleryWindow::ShiftFire() {
   ArtilleryRecord* r = g_selectedArtillery;
-  if (r == nullptr || r->active == 0) return;
+  // A battery with no rounds is not shifted: the command does nothing, as Mark Target does.
+  if (r == nullptr || r->active == 0 || !BatteryHasRounds(*r)) return;
   PickShiftedTarget(r->target, g_sqRange1000, r, nullptr);
   RedrawArtilleryRows(r);
   UpdateButtons();

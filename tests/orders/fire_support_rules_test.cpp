@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "combat/artillery_missions.h"
+#include "combat/fire_presenter.h"
+#include "combat/fire_resolution.h"
+#include "combat/salvo_effects.h"
 #include "combat/salvo_words.h"
 #include "gamedata/artillery_weapon_data.h"
 #include "gamedata/battery_tube.h"
@@ -47,6 +50,20 @@ class AlertRecorder : public CombatPresenter {
     AlertText(shown, base, offset, text);
     alerts.push_back(shown);
     sounds.push_back(soundId);
+  }
+};
+
+// The salvos laid on the map: the line each one shows and the bursts it shows after it.
+class SalvosShown : public FirePresenter {
+ public:
+  std::vector<std::string> lines;
+  std::vector<int> bursts;
+  void ReportLine(const char* text) override {
+    lines.emplace_back(text);
+    bursts.push_back(0);
+  }
+  void SalvoBurstFrame(int, int frame, PackedPoint) override {
+    if (frame == 0 && !bursts.empty()) ++bursts.back();
   }
 };
 
@@ -145,6 +162,23 @@ class FireSupportRules : public GameFixture {
       if (r != nullptr) body(u, r);
     }
     return types;
+  }
+
+  // The N of the battery's "Salvos x N", as its status row shows it.
+  static std::string SalvosInRow(const ArtilleryRecord* r) {
+    char row[256] = {};
+    FormatArtilleryStatusRow(0, r, row);
+    const std::string text = row;
+    const size_t at = text.find("Salvos x ");
+    return at == std::string::npos ? std::string("?") : text.substr(at + 9);
+  }
+  // The unit's "Ammo:" line of the Support Report.
+  static std::string AmmoReported(const UnitRecord* u) {
+    ReportLines lines;
+    if (BuildSupportReport(u->force, &lines) != 0) return "no report";
+    for (const ReportLine& line : lines)
+      if (line.record == u && line.text.rfind("   Ammo: ", 0) == 0) return line.text;
+    return "no line";
   }
 
   AlertRecorder presenter_;
@@ -687,9 +721,189 @@ TEST_F(FireSupportRules, EveryBatteryRunsDryAndItsMissionEnds) {
     EXPECT_EQ(fired, salvos);
     EXPECT_EQ(u->ammunition[0], 0);
     EXPECT_EQ(salvosShown(), "0");
+    // A later mission of the spent battery, adjusting or firing for effect, is refused as a
+    // battery with no rounds at all is: Mark Target does nothing, and nothing is fired.
+    EXPECT_EQ(NewArtilleryMissionCode(*r), 0);
+    for (const int code : {ARTY_HE + ARTY_ADJUST_OFFSET, int(ARTY_HE)}) {
+      g_gameClock = 600;
+      r->planLockUntil = 0;
+      presenter_.alerts.clear();
+      EXPECT_EQ(StartPlayerFireMission(code, At(100 + (near + far) / 2, 500), r), 0) << code;
+      EXPECT_TRUE(presenter_.alerts.empty()) << code << ": " << presenter_.alerts[0];
+      for (int tick = 0; tick < 100 && r->active != 0; ++tick) {
+        g_gameClock = std::int16_t(g_gameClock + 5);
+        ProcessArtilleryTick(FORCE_BLUE);
+      }
+      EXPECT_EQ(r->active, 0) << code;
+      EXPECT_EQ(r->salvosFired, fired) << code << ": no salvo out of an empty tube";
+      EXPECT_EQ(u->ammunition[0], 0);
+    }
     g_gameClock = 600;
   });
   EXPECT_GT(types, 0);
+}
+
+// An on-map battery fires the rounds in its tube and no others, whichever way its mission
+// starts: a new target (Mark Target), a registered point (Shift To TRP), a shift of its running
+// mission, its salvo laid in direct fire at a target it sees, or its running mission's next
+// salvo. Three 120 mm mortar carriers (three rounds a tube, a salvo of nine) over three tubes:
+// empty, the command does nothing and nothing is fired; four rounds, fewer than a salvo, one
+// salvo of four bursts and the mission ends with the tube empty; eleven, a salvo of nine, then
+// one of the two left. The status row's "Salvos x N" counts the short salvo as one, and the
+// Support Report gives the rounds left.
+TEST_F(FireSupportRules, AnOnMapBatteryFiresTheRoundsInItsTubeAndNoMore) {
+  SalvosShown shown;
+  SetFirePresenter(&shown);
+  const PackedPoint target = At(400, 500);  // 3 km from the carriers
+  const PackedPoint shifted = At(420, 500);
+  // The registered point Shift To TRP is given, at the target.
+  ArtilleryRecord* registering = Battery(FORCE_BLUE, 5, 0, 0);
+  Activate(registering, ARTY_HE, target);
+  registering->adjustLevel = 4;
+  RegisterTrp(registering, FORCE_BLUE);
+  EndArtilleryMission(registering);
+
+  enum Way { kMarkTarget, kShiftToTrp, kShiftFire, kDirectFire, kNextSalvo };
+  const char* const wayNames[] = {"Mark Target", "Shift To TRP", "Shift Fire", "direct fire",
+                                  "next salvo"};
+  struct Tube {
+    int rounds;
+    const char* rowBefore;          // "Salvos x N" before the mission
+    std::vector<int> bursts;        // of each salvo, until the mission ends
+    std::vector<std::string> rows;  // "Salvos x N" after each
+  } tubes[] = {{0, "0", {}, {}}, {4, "1", {4}, {"0"}}, {11, "2", {9, 2}, {"1", "0"}}};
+  for (const Way way : {kMarkTarget, kShiftToTrp, kShiftFire, kDirectFire, kNextSalvo}) {
+    for (const Tube& t : tubes) {
+      SCOPED_TRACE(std::string(wayNames[way]) + ", " + std::to_string(t.rounds) + " rounds");
+      g_gameClock = 600;
+      UnitRecord* u = Place(FORCE_BLUE, 1008, 3, 100, 500);
+      ASSERT_NE(u, nullptr);
+      ArtilleryRecord* r = u->artilleryRecord;
+      ASSERT_NE(r, nullptr);
+      ASSERT_EQ(RoundsPerTube(*r), 3);
+      ASSERT_GE(u->ammunition[0], 11);
+      u->engagementRange = u->weaponEngagementRange;  // a shift may reach as far as a target
+      UnitRecord* enemy = Place(FORCE_RED, 1001, 1, target.h, target.v);
+      ASSERT_NE(enemy, nullptr);
+      // The tube holds the rounds when the command is given, or comes to hold them while its
+      // mission runs (the mission started with the tube full).
+      const bool running = way == kShiftFire || way == kNextSalvo;
+      if (running) {
+        ASSERT_EQ(StartPlayerFireMission(ARTY_HE, target, r), 1);
+      }
+      u->ammunition[0] = t.rounds;
+      EXPECT_EQ(SalvosInRow(r), t.rowBefore);
+      shown.lines.clear();
+      shown.bursts.clear();
+      presenter_.alerts.clear();
+      int accepted = 0;  // the command taken (the shift made, the salvo laid)
+      switch (way) {
+        case kMarkTarget:
+        case kShiftToTrp: {
+          // The window asks for the new mission's code first: 0 and the command does nothing.
+          const int code = NewArtilleryMissionCode(*r);
+          EXPECT_EQ(code != 0, t.rounds > 0) << code;
+          const int given = code != 0 ? code : ARTY_HE + ARTY_ADJUST_OFFSET;
+          int found = 0;
+          accepted = way == kMarkTarget ? StartPlayerFireMission(given, target, r)
+                                        : ShiftToTrpAt(given, target, r, &found);
+          // Adjusting rounds come one by one; the salvos are fired for effect.
+          if (accepted != 0) ApplyArtilleryChoice(r, ARTILLERY_CELL_EFFECT, 2);
+          break;
+        }
+        case kShiftFire:
+          EXPECT_EQ(
+              CheckSupportShift(r, ShiftCentre(r->target, r->firstTarget), g_sqRange1000, shifted),
+              0);
+          accepted = ApplySupportShift(r, nullptr, shifted);
+          EXPECT_EQ(r->target.h, accepted != 0 ? shifted.h : target.h);
+          break;
+        case kDirectFire:
+          FireAsArtilleryMission(u, enemy, 0, 0);
+          accepted = shown.lines.empty() ? 0 : 1;
+          break;
+        case kNextSalvo:  // nothing is given: the salvos tell
+          accepted = -1;
+          break;
+      }
+      if (accepted >= 0) {
+        EXPECT_EQ(accepted != 0, t.rounds > 0) << "an empty tube takes no mission";
+      }
+      EXPECT_TRUE(presenter_.alerts.empty()) << presenter_.alerts[0];
+      for (int tick = 0; tick < 400 && r->active != 0; ++tick) {
+        g_gameClock = std::int16_t(g_gameClock + 5);
+        const std::size_t before = shown.bursts.size();
+        ProcessArtilleryTick(FORCE_BLUE);
+        if (shown.bursts.size() > before) {
+          EXPECT_EQ(SalvosInRow(r), before < t.rows.size() ? t.rows[before] : "no salvo") << before;
+        }
+      }
+      EXPECT_EQ(r->active, 0) << "the mission ends";
+      std::vector<int> bursts = t.bursts;
+      if (way == kDirectFire && bursts.size() > 1) bursts.resize(1);  // one salvo, then it ends
+      EXPECT_EQ(shown.bursts, bursts);
+      for (const std::string& line : shown.lines) EXPECT_EQ(line, "Blue Mortar 120mm HE");
+      int left = t.rounds;
+      for (const int b : bursts) left -= b;
+      EXPECT_EQ(u->ammunition[0], left);
+      EXPECT_EQ(SalvosInRow(r), left == 0 ? "0" : "1");
+      EXPECT_EQ(AmmoReported(u), "   Ammo: " + std::to_string(left) + " rounds");
+    }
+  }
+  SetFirePresenter(nullptr);
+}
+
+// A salvo of fewer rounds than the tubes' full salvo is laid by the tubes those rounds fill: its
+// bursts are its rounds, its sheaf and the square its rounds strike are those of that many
+// carriers. The computer opponent's on-map units spend no rounds, so their tubes never run dry.
+TEST_F(FireSupportRules, AShortSalvoIsLaidByTheTubesItsRoundsFill) {
+  UnitRecord* three = Place(FORCE_BLUE, 1008, 3, 100, 500);
+  UnitRecord* two = Place(FORCE_BLUE, 1008, 2, 100, 600);
+  ASSERT_NE(three, nullptr);
+  ASSERT_NE(two, nullptr);
+  ArtilleryRecord* r3 = three->artilleryRecord;
+  ArtilleryRecord* r2 = two->artilleryRecord;
+  r3->missionCode = r2->missionCode = ARTY_HE;
+  const auto width = [](const ArtilleryRecord* r) {
+    const ShortRect rect = SalvoEffectsRect(*r);
+    return rect.right - rect.left;
+  };
+  const int full3 = width(r3), full2 = width(r2);
+  ASSERT_LT(full2, full3);
+  const int sheaf3 = DescribeSalvo(*r3).sheafWidth, sheaf2 = DescribeSalvo(*r2).sheafWidth;
+  ASSERT_LT(sheaf2, sheaf3);
+  struct Case {
+    int rounds, bursts, sheaf, strikes;
+  } cases[] = {
+      {11, 9, sheaf3, full3}, {9, 9, sheaf3, full3}, {7, 7, sheaf3, full3}, {6, 6, sheaf2, full2},
+      {4, 4, sheaf2, full2},  {3, 3, 0, 0},          {1, 1, 0, 0}};
+  for (const Case& c : cases) {
+    three->ammunition[0] = c.rounds;
+    const SalvoDescription d = DescribeSalvo(*r3);
+    EXPECT_EQ(d.bursts, c.bursts) << c.rounds;
+    if (c.sheaf != 0) {
+      EXPECT_EQ(d.sheafWidth, c.sheaf) << c.rounds;
+      EXPECT_EQ(width(r3), c.strikes) << c.rounds;
+    } else {
+      EXPECT_LT(d.sheafWidth, sheaf2) << c.rounds << ": one carrier's";
+      EXPECT_LT(width(r3), full2) << c.rounds;
+    }
+  }
+  // The computer opponent's carriers fire their full salvo and spend nothing.
+  g_computerOpponent = 1;
+  g_computerForce = FORCE_BLUE;
+  three->ammunition[0] = 0;
+  EXPECT_EQ(DescribeSalvo(*r3).bursts, 9);
+  EXPECT_NE(NewArtilleryMissionCode(*r3), 0);
+  SalvosShown shown;
+  SetFirePresenter(&shown);
+  UnitRecord* enemy = Place(FORCE_RED, 1001, 1, 400, 500);
+  FireAsArtilleryMission(three, enemy, 0, 0);
+  SetFirePresenter(nullptr);
+  EXPECT_EQ(shown.bursts, std::vector<int>{9});
+  EXPECT_EQ(three->ammunition[0], 0);
+  g_computerOpponent = 0;
+  g_computerForce = 0;
 }
 
 TEST_F(FireSupportRules, NewTargetsByReachAndMinimumRangeShiftsByEngagementRange) {

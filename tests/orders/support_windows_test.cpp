@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "combat/fire_presenter.h"
 #include "combat/golden_file.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/record_lists.h"
@@ -18,6 +19,7 @@
 #include "network/net_exchange.h"
 #include "network/net_players.h"
 #include "network/situation_lists.h"
+#include "orders/artillery_status_row.h"
 #include "orders/fire_missions.h"
 #include "orders/orders_loop_fixture.h"
 #include "orders/support_rules.h"
@@ -47,6 +49,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMarkTarget = 201;
+constexpr int kShiftFire = 205;
+constexpr int kShiftToTrp = 206;
 constexpr int kArtList = 219;
 constexpr int kArtSizeHandle = 220;
 constexpr int kAirList = 205;
@@ -294,6 +298,96 @@ TEST_F(SupportWindows, TheSizeHandleReopensOnTheSameBatteryAtTheNewHeight) {
   EXPECT_EQ(RunArtillerySupportWindow(1), 0);
   EXPECT_EQ(selected, FindListedArtillery(FORCE_BLUE, 2));
   EXPECT_EQ(height, 178 + 60);
+}
+
+// The salvos laid on the map: the line each one shows and the bursts it shows after it.
+class SalvosShown : public FirePresenter {
+ public:
+  std::vector<std::string> lines;
+  std::vector<int> bursts;
+  void ReportLine(const char* text) override {
+    lines.emplace_back(text);
+    bursts.push_back(0);
+  }
+  void SalvoBurstFrame(int, int frame, PackedPoint) override {
+    if (frame == 0 && !bursts.empty()) ++bursts.back();
+  }
+};
+
+// The sample's 120 mm mortar carrier with its tube run dry: Mark Target, Shift To TRP and Shift
+// Fire (of the mission it was firing when it ran dry) do nothing, as for a battery with no
+// rounds at all: no prompt, no pick, the window stays; its row reads "Salvos x 0". With two
+// rounds, fewer than its salvo, Mark Target is taken, and the combat phase that follows lays
+// one salvo of two bursts and ends the mission with the tube empty.
+TEST_F(SupportWindows, ASpentMortarTakesNoNewMissionAndAShortOneFiresWhatItHolds) {
+  ArtilleryRecord* r = OnMapBattery();
+  ASSERT_NE(r, nullptr);
+  UnitRecord* mortar = r->unit;
+  ASSERT_EQ(mortar->typeId, 1008) << "the sample's M1064";
+  const PackedPoint target = At(mortar->position.h, mortar->position.v - 1000 / g_metersPerUnit);
+  ScrollMapToPoint(target);
+  r->target = target;
+  r->adjustLevel = 3;
+  RegisterTrp(r, FORCE_BLUE);
+  NumberArtilleryRecords(FORCE_BLUE);
+  const auto row = [r] {
+    char text[256] = {};
+    FormatArtilleryStatusRow(0, r, text);
+    return std::string(text);
+  };
+  for (const int button : {kMarkTarget, kShiftToTrp, kShiftFire}) {
+    SCOPED_TRACE(button);
+    if (button == kShiftFire) StartArtilleryMission(r, ARTY_HE, target, 0);
+    const int active = r->active;
+    mortar->ammunition[0] = 0;
+    g_selectedSupportIndex = r->number;
+    std::string lines = "(not read)";
+    bool picking = false;
+    script().Call([&, this, button] {
+      ClickDialogItemThen(button, [&, this] {
+        script().Wait(50);
+        script().Call([&, this] {
+          lines = std::string(g_messageLine1) + "|" + g_messageLine2;
+          PortRecord* d = nullptr;
+          picking = ShownDialogItem(kArtList, &d) == nullptr;  // a pick hides the window
+          script().PressKey(pf::kVkEscape);
+          if (picking)
+            script().Call([this] { PressKeyWhenShownThen(kArtList, pf::kVkEscape, [] {}); });
+        });
+      });
+    });
+    RunArtillerySupportWindow(1);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_FALSE(picking) << lines;
+    EXPECT_EQ(lines.find("Click"), std::string::npos) << lines;
+    EXPECT_EQ(r->active, active);
+    EXPECT_EQ(r->target.h, target.h);
+    EXPECT_EQ(row().substr(row().find(". ")), ". Salvos x 0") << row();
+    EndArtilleryMission(r);
+  }
+
+  // Two rounds: taken, fired for effect, one salvo of two bursts.
+  mortar->ammunition[0] = 2;
+  ASSERT_GT(3 * mortar->elements, 2);
+  EXPECT_EQ(row(), "Idle. Salvos x 1");
+  g_selectedSupportIndex = r->number;
+  MarkThenClose(kMarkTarget, kArtList, target);
+  RunArtillerySupportWindow(1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  ASSERT_EQ(r->active, 1);
+  ApplyArtilleryChoice(r, ARTILLERY_CELL_EFFECT, 2);
+  SalvosShown shown;
+  SetFirePresenter(&shown);
+  const int phases = RunPhasesUntil([&] { return r->active == 0; }, 3);
+  SetFirePresenter(nullptr);
+  EXPECT_EQ(r->active, 0) << "still firing after " << phases << " minutes";
+  EXPECT_EQ(r->salvosFired, 1);
+  std::vector<int> fromMortar;
+  for (std::size_t i = 0; i < shown.lines.size(); ++i)
+    if (shown.lines[i] == "Blue Mortar 120mm HE") fromMortar.push_back(shown.bursts[i]);
+  EXPECT_EQ(fromMortar, std::vector<int>{2});
+  EXPECT_EQ(mortar->ammunition[0], 0);
+  EXPECT_EQ(row(), "Idle. Salvos x 0");
 }
 
 TEST_F(SupportWindows, ClosingOnAnOnMapBatteryOpensItsUnitsOrdersWindowOrItsCarriers) {
