@@ -1,5 +1,7 @@
 #include "reports/ui/reference_window_parts.h"
 
+#include <cstring>
+
 #include "gamedata/preferences.h"
 #include "reports/ui/list_filter_panels.h"
 #include "shell/alerts.h"
@@ -154,9 +156,16 @@ int RunReferenceWindow(const ReferenceWindow& w, int id) {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, w.width, w.height, "", &g_prefs.dataBaseWindowPos);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  // Opened on a record: every nation on so that it is surely listed; put back on closing.
+  // Opened on a record: every nation on, no era toggle and no kind filter, so that it is surely
+  // listed; the user's filters are put back on closing (the kind filters live for the run only,
+  // so nothing stored changes).
   const ListFilterPrefs userFilters = g_listFilterPrefs;
-  if (id != 0) g_listFilterPrefs.nationFilter = ALL_NATIONS;
+  std::uint8_t userKinds[KIND_FILTER_COUNT];
+  std::memcpy(userKinds, g_kindFilters, sizeof userKinds);
+  if (id != 0) {
+    g_listFilterPrefs.nationFilter = ALL_NATIONS;
+    std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+  }
   ReferenceListState state;
   w.build(w.height, w.width, d, &state, id);
   DialogShowHook(0);
@@ -214,6 +223,9 @@ int RunReferenceWindow(const ReferenceWindow& w, int id) {
   if (w.redrawUncovered != nullptr) w.redrawUncovered();
   RedrawMapWindow();
   UpdateMenusForState();
-  if (id != 0) g_listFilterPrefs = userFilters;
+  if (id != 0) {
+    g_listFilterPrefs = userFilters;
+    std::memcpy(g_kindFilters, userKinds, sizeof g_kindFilters);
+  }
   return result;
 }

@@ -88,6 +88,7 @@ struct ReferenceWindow {
 };
 
 // Runs a data base window opened on the id (0: none) until it is closed: 0, or -999 when the
-// caller must close its own windows too. The nation filter is set to every nation while a
-// window opened on an id is open.
+// caller must close its own windows too. While a window opened on an id is open, its filters
+// list every record (every nation, no era toggle, no kind filter); the user's come back on
+// closing.
 int RunReferenceWindow(const ReferenceWindow& window, int id);
