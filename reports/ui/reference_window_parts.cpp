@@ -65,6 +65,10 @@ ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const Li
 void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count, int id) {
   state->rowCount = count;
   if (id != 0) {
+    // With every filter set aside only an id without a record (a damaged tally of a saved game
+    // or a peer's situation) is missing: the window then shows no record rather than another.
+    state->selectedRow = kNoRow;
+    state->firstVisible = 0;
     for (int i = 0; i < count; ++i) {
       if (ids[i] == id) {
         state->selectedRow = i;
@@ -74,7 +78,7 @@ void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count
     }
   }
   if (state->selectedRow >= count) state->selectedRow = 0;
-  const int selectedId = count > 0 ? ids[state->selectedRow] : 0;
+  const int selectedId = state->selectedRow >= 0 && count > 0 ? ids[state->selectedRow] : 0;
   state->selectedIndex = selectedId - 1000 > 0 ? selectedId - 1000 : 0;
 }
 
@@ -93,8 +97,8 @@ void AddReferenceListItems(PortRecord* dialog, int width, int titleTextId, int l
 void ShowSelectedRow(ReferenceListState* state) {
   ScrollingList* list = state->list;
   if (list == nullptr) return;
-  if (state->selectedRow != 0) ScrollList(1, state->firstVisible - list->firstVisible, list);
-  if (state->rowCount > 0) SetListSelection(1, state->selectedRow, list);
+  if (state->selectedRow > 0) ScrollList(1, state->firstVisible - list->firstVisible, list);
+  if (state->rowCount > 0 && state->selectedRow >= 0) SetListSelection(1, state->selectedRow, list);
 }
 
 bool TakeRecordListClick(ReferenceListState* state) {

@@ -247,6 +247,43 @@ TEST_F(ReferenceWindows, ADataBaseOpenedOnARecordAnyFilterHidesShowsItAndKeepsTh
   }
 }
 
+// A window asked for an id that has no record (an order-of-battle entry of a damaged file) shows
+// no record at all, never another in its place; the filters come back as for any other.
+TEST_F(ReferenceWindows, ADataBaseOpenedOnAnIdWithoutARecordShowsNone) {
+  struct Case {
+    const char* name;
+    int (*run)(int id);
+    int id;
+  } cases[] = {{"Unit Data Base", RunUnitDataBaseWindow, 1000 + g_unitTypeCount + 1},
+               {"Unit Data Base, a marker kind", RunUnitDataBaseWindow, 3},
+               {"Weapon Data Base", RunWeaponDataBaseWindow, 1000 + g_weaponCount + 1}};
+  g_listFilterPrefs.nationFilter = 0xdfff & ~NATION_US;
+  g_kindFilters[KIND_TANKS] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int selected = -2, dataLines = 0;
+    std::vector<std::string> labels;
+    Steps({Look([&](PortRecord* d) {
+             selected = Selected(d, ITEM_RECORD_LIST);
+             labels = Labels(d);
+             if (ScrollingList* data = ListOf(d, ITEM_DATA_LINES)) dataLines = ListRowCount(data);
+             EXPECT_EQ(FindDialogItem(d, ITEM_FIRST_INFO_BUTTON), nullptr) << "a type's weapons";
+           }),
+           Key(pf::kVkDown),
+           Look([&](PortRecord* d) {
+             EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 0) << "the arrow goes to the first row";
+           }),
+           Key(pf::kVkEscape)});
+    EXPECT_EQ(c.run(c.id), 0);
+    EXPECT_EQ(selected, -1) << "a row is selected";
+    EXPECT_EQ(dataLines, 0) << "a type's data lines";
+    for (const std::string& t : labels)
+      EXPECT_EQ(t.find(LoadTextString(5766)), std::string::npos) << "a record is shown: " << t;
+    EXPECT_EQ(g_listFilterPrefs.nationFilter, 0xdfff & ~NATION_US);
+    EXPECT_EQ(g_kindFilters[KIND_TANKS], 1);
+  }
+}
+
 TEST_F(ReferenceWindows, UnitDataBaseArrowsFiltersAndAMissingPhoto) {
   fs::create_directories(root_ / "zHelp");
   fs::copy_file(fs::path(KORVAN_SOURCE_DIR) / "resources" / "help" / "002.txt", root_ / "zHelp" / "002.txt");
