@@ -1,5 +1,7 @@
 #include "reports/ui/reference_window_parts.h"
 
+#include <cstring>
+
 #include "gamedata/preferences.h"
 #include "reports/ui/list_filter_panels.h"
 #include "shell/alerts.h"
@@ -63,6 +65,10 @@ ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const Li
 void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count, int id) {
   state->rowCount = count;
   if (id != 0) {
+    // With every filter set aside only an id without a record (a damaged tally of a saved game
+    // or a peer's situation) is missing: the window then shows no record rather than another.
+    state->selectedRow = kNoRow;
+    state->firstVisible = 0;
     for (int i = 0; i < count; ++i) {
       if (ids[i] == id) {
         state->selectedRow = i;
@@ -72,7 +78,7 @@ void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count
     }
   }
   if (state->selectedRow >= count) state->selectedRow = 0;
-  const int selectedId = count > 0 ? ids[state->selectedRow] : 0;
+  const int selectedId = state->selectedRow >= 0 && count > 0 ? ids[state->selectedRow] : 0;
   state->selectedIndex = selectedId - 1000 > 0 ? selectedId - 1000 : 0;
 }
 
@@ -91,8 +97,8 @@ void AddReferenceListItems(PortRecord* dialog, int width, int titleTextId, int l
 void ShowSelectedRow(ReferenceListState* state) {
   ScrollingList* list = state->list;
   if (list == nullptr) return;
-  if (state->selectedRow != 0) ScrollList(1, state->firstVisible - list->firstVisible, list);
-  if (state->rowCount > 0) SetListSelection(1, state->selectedRow, list);
+  if (state->selectedRow > 0) ScrollList(1, state->firstVisible - list->firstVisible, list);
+  if (state->rowCount > 0 && state->selectedRow >= 0) SetListSelection(1, state->selectedRow, list);
 }
 
 bool TakeRecordListClick(ReferenceListState* state) {
@@ -154,9 +160,16 @@ int RunReferenceWindow(const ReferenceWindow& w, int id) {
   PortRecord* d = NewMockDialog(DIALOG_TITLED, w.width, w.height, "", &g_prefs.dataBaseWindowPos);
   if (d == nullptr) return 0;
   SetCurrentPort(d);
-  // Opened on a record: every nation on so that it is surely listed; put back on closing.
+  // Opened on a record: every nation on, no era toggle and no kind filter, so that it is surely
+  // listed; the user's filters are put back on closing (the kind filters live for the run only,
+  // so nothing stored changes).
   const ListFilterPrefs userFilters = g_listFilterPrefs;
-  if (id != 0) g_listFilterPrefs.nationFilter = ALL_NATIONS;
+  std::uint8_t userKinds[KIND_FILTER_COUNT];
+  std::memcpy(userKinds, g_kindFilters, sizeof userKinds);
+  if (id != 0) {
+    g_listFilterPrefs.nationFilter = ALL_NATIONS;
+    std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+  }
   ReferenceListState state;
   w.build(w.height, w.width, d, &state, id);
   DialogShowHook(0);
@@ -214,6 +227,9 @@ int RunReferenceWindow(const ReferenceWindow& w, int id) {
   if (w.redrawUncovered != nullptr) w.redrawUncovered();
   RedrawMapWindow();
   UpdateMenusForState();
-  if (id != 0) g_listFilterPrefs = userFilters;
+  if (id != 0) {
+    g_listFilterPrefs = userFilters;
+    std::memcpy(g_kindFilters, userKinds, sizeof g_kindFilters);
+  }
   return result;
 }

@@ -23,11 +23,14 @@ constexpr int ITEM_RECORD_LIST = 11;
 constexpr int ITEM_DATA_LINES = 12;
 constexpr int ITEM_FIRST_INFO_BUTTON = 251;
 
+// The selected row of a window opened on a record that is not listed: no row is selected.
+constexpr int kNoRow = -1;
+
 // The state a data base window keeps across the rebuilds of its items.
 struct ReferenceListState {
   ScrollingList* list = nullptr;  // the record list of the current items
   int rowCount = 0;
-  int selectedRow = 0;
+  int selectedRow = 0;  // or kNoRow
   int firstVisible = 0;
   int selectedIndex = 0;  // selected id - 1000, 0 for none
 };
@@ -43,8 +46,9 @@ void AddAcronymsBox(PortRecord* dialog, int left, int top);
 ScrollingList* AddRecordList(PortRecord* dialog, const ShortRect& rect, const ListLine* lines,
                              int count);
 // The list's records are the ids (count of them): the row count kept; with an id (not 0) its
-// row becomes the selected and first visible row; a selected row past the end goes back to the
-// first; the selected index follows the selected row.
+// row becomes the selected and first visible row, or, when no row holds it, no row is selected
+// (another record never stands in for it); a selected row past the end goes back to the first;
+// the selected index follows the selected row (0 with none).
 void TakeListedIds(ReferenceListState* state, const std::int32_t* ids, int count, int id);
 // What each window makes first: the port's font, the frame with the title, the nation filters
 // at the top left (*below: their bottom) and the record list (rows from the lines) from below
@@ -88,6 +92,7 @@ struct ReferenceWindow {
 };
 
 // Runs a data base window opened on the id (0: none) until it is closed: 0, or -999 when the
-// caller must close its own windows too. The nation filter is set to every nation while a
-// window opened on an id is open.
+// caller must close its own windows too. While a window opened on an id is open, its filters
+// list every record (every nation, no era toggle, no kind filter); the user's come back on
+// closing.
 int RunReferenceWindow(const ReferenceWindow& window, int id);

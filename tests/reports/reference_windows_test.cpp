@@ -2,6 +2,7 @@
 // the Unit Information window, with the photos the build draws; and the photo generator itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -139,12 +140,148 @@ TEST_F(ReferenceWindows, UnitDataBaseOnAHiddenTypeSelectsItAndLeavesTheFiltersAs
            EXPECT_GT(ListRowCount(ListOf(d, ITEM_DATA_LINES)), 5);
          }),
          Shot("unit-database.png"), Key(pf::kVkEscape)});
-  // The infantry filter hides the tank; with it off the tank is found all the same.
-  g_kindFilters[KIND_INFANTRY] = 0;
+  // The infantry filter hides the tank as well.
   EXPECT_EQ(RunUnitDataBaseWindow(1001), 0);
   EncodeListFilterPrefs(g_listFilterPrefs, after);
   EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
-  EXPECT_EQ(g_kindFilters[KIND_INFANTRY], 0) << "kind filters are not saved or changed";
+  EXPECT_EQ(g_kindFilters[KIND_INFANTRY], 1) << "the user's kind filter is on again";
+}
+
+// Every filter of both windows, set as a click sets it, hides a record; the window opened on
+// that record lists it, selects it in view and shows its data, its boxes showing the filters it
+// lists by; on closing the user's filters are back.
+TEST_F(ReferenceWindows, ADataBaseOpenedOnARecordAnyFilterHidesShowsItAndKeepsTheFilters) {
+  struct Window {
+    const char* name;
+    int (*run)(int id);
+    bool units;
+    std::vector<int> boxes;  // every filter box the window has
+  };
+  std::vector<int> nationBoxes;
+  for (int box = ITEM_NATION_FIRST; box <= ITEM_NATION_OTHER; ++box)
+    if (NationBitOfItem(box) != 0) nationBoxes.push_back(box);
+  std::vector<int> unitBoxes = nationBoxes;
+  for (int box = ITEM_KIND_FIRST; box <= ITEM_ERA_POST_WWII; ++box) unitBoxes.push_back(box);
+  std::vector<int> weaponBoxes;  // no weapon is Civil: that box hides none
+  for (int box : nationBoxes)
+    if (NationBitOfItem(box) != NATION_CIVIL) weaponBoxes.push_back(box);
+  const Window windows[] = {{"Unit Data Base", RunUnitDataBaseWindow, true, unitBoxes},
+                            {"Weapon Data Base", RunWeaponDataBaseWindow, false, weaponBoxes}};
+  ASSERT_EQ(unitBoxes.size(), 30u);
+  ASSERT_EQ(weaponBoxes.size(), 13u);
+  for (const Window& w : windows) {
+    for (int box : w.boxes) {
+      SCOPED_TRACE(std::string(w.name) + ", box " + std::to_string(box));
+      g_listFilterPrefs.nationFilter = ALL_NATIONS;
+      std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+      ASSERT_TRUE(ApplyFilterItem(box));
+      const int shownBy = FilterItemValue(box) == 0 ? 1 : 0;  // what the box reads set aside
+      // The last record in display order that the filter hides.
+      std::vector<std::int32_t> ids(size_t(g_unitTypeCount + g_weaponCount + 10));
+      std::vector<ListLine> lines(ids.size());
+      int count = 0;
+      if (w.units) {
+        BuildUnitTypeList(0, &count, ids.data(), lines.data());
+      } else {
+        CountFilteredWeapons(&count);
+        BuildWeaponList(count, ids.data(), lines.data());
+      }
+      const std::set<int> listed(ids.begin(), ids.begin() + count);
+      int hidden = 0;
+      if (w.units) {
+        for (int j = UNIT_DISPLAY_ORDER_SIZE - 1; j >= 1 && hidden == 0; --j)
+          if (listed.count(UNIT_DISPLAY_ORDER[j]) == 0) hidden = UNIT_DISPLAY_ORDER[j];
+      } else {
+        for (int j = WEAPON_DISPLAY_ORDER_SIZE - 1; j >= 0 && hidden == 0; --j)
+          if (listed.count(WEAPON_DISPLAY_ORDER[j]) == 0) hidden = WEAPON_DISPLAY_ORDER[j];
+      }
+      ASSERT_NE(hidden, 0) << "the filter hides nothing";
+      char line[LIST_LINE_SIZE] = {};
+      std::string name;
+      if (w.units) {
+        UnitTypeLine(hidden, line);
+        name = LoadTextString(1000 + UnitTypeOf(hidden)->nameIndex);
+      } else {
+        WeaponLine(hidden, line);
+        name = LoadTextString(4000 + g_weapons[hidden - 1000].nameIndex);
+      }
+      const std::string dbId = LoadTextString(5766) + std::to_string(hidden);
+      const ListFilterPrefs userPrefs = g_listFilterPrefs;
+      std::uint8_t userKinds[KIND_FILTER_COUNT];
+      std::memcpy(userKinds, g_kindFilters, sizeof userKinds);
+
+      std::string shown = "<no window>";
+      Steps({Look([&](PortRecord* d) {
+               ScrollingList* list = ListOf(d, ITEM_RECORD_LIST);
+               ASSERT_NE(list, nullptr);
+               const int row = Selected(d, ITEM_RECORD_LIST);
+               shown = row >= 0 ? RowText(d, ITEM_RECORD_LIST, row) : "<no row selected>";
+               ASSERT_GE(row, list->firstVisible);
+               ASSERT_LT(row, list->firstVisible + ListRowsPerPage(list)) << "out of view";
+               // The selected row is drawn as selected where it stands.
+               const int y = list->rect.top + (row - list->firstVisible) * list->rowHeight + 1;
+               EXPECT_EQ(pf::GetPixelAt(*d->dc, list->rect.left + 2, y) & 0xFFFFFF,
+                         g_red & 0xFFFFFF);
+               const std::vector<std::string> labels = Labels(d);
+               EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end())
+                   << "the panel names another record";
+               bool idShown = false;
+               if (w.units) {
+                 ScrollingList* data = ListOf(d, ITEM_DATA_LINES);
+                 for (int r = 0; data != nullptr && r < ListRowCount(data); ++r)
+                   idShown |= RowText(d, ITEM_DATA_LINES, r) == dbId;
+               } else {
+                 for (const std::string& t : labels)
+                   idShown |= t.size() >= dbId.size() &&
+                              t.compare(t.size() - dbId.size(), dbId.size(), dbId) == 0;
+               }
+               EXPECT_TRUE(idShown) << dbId;
+               EXPECT_EQ(GetItemValue(d, box, 0), shownBy) << "the box shows a filter not used";
+             }),
+             Key(pf::kVkEscape)});
+      EXPECT_EQ(w.run(hidden), 0);
+      EXPECT_EQ(shown, line);
+      EXPECT_EQ(g_listFilterPrefs.nationFilter, userPrefs.nationFilter);
+      EXPECT_EQ(std::memcmp(g_kindFilters, userKinds, sizeof userKinds), 0);
+    }
+  }
+}
+
+// A window asked for an id that has no record (an order-of-battle entry of a damaged file) shows
+// no record at all, never another in its place; the filters come back as for any other.
+TEST_F(ReferenceWindows, ADataBaseOpenedOnAnIdWithoutARecordShowsNone) {
+  struct Case {
+    const char* name;
+    int (*run)(int id);
+    int id;
+  } cases[] = {{"Unit Data Base", RunUnitDataBaseWindow, 1000 + g_unitTypeCount + 1},
+               {"Unit Data Base, a marker kind", RunUnitDataBaseWindow, 3},
+               {"Weapon Data Base", RunWeaponDataBaseWindow, 1000 + g_weaponCount + 1}};
+  g_listFilterPrefs.nationFilter = 0xdfff & ~NATION_US;
+  g_kindFilters[KIND_TANKS] = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int selected = -2, dataLines = 0;
+    std::vector<std::string> labels;
+    Steps({Look([&](PortRecord* d) {
+             selected = Selected(d, ITEM_RECORD_LIST);
+             labels = Labels(d);
+             if (ScrollingList* data = ListOf(d, ITEM_DATA_LINES)) dataLines = ListRowCount(data);
+             EXPECT_EQ(FindDialogItem(d, ITEM_FIRST_INFO_BUTTON), nullptr) << "a type's weapons";
+           }),
+           Key(pf::kVkDown),
+           Look([&](PortRecord* d) {
+             EXPECT_EQ(Selected(d, ITEM_RECORD_LIST), 0) << "the arrow goes to the first row";
+           }),
+           Key(pf::kVkEscape)});
+    EXPECT_EQ(c.run(c.id), 0);
+    EXPECT_EQ(selected, -1) << "a row is selected";
+    EXPECT_EQ(dataLines, 0) << "a type's data lines";
+    for (const std::string& t : labels)
+      EXPECT_EQ(t.find(LoadTextString(5766)), std::string::npos) << "a record is shown: " << t;
+    EXPECT_EQ(g_listFilterPrefs.nationFilter, 0xdfff & ~NATION_US);
+    EXPECT_EQ(g_kindFilters[KIND_TANKS], 1);
+  }
 }
 
 TEST_F(ReferenceWindows, UnitDataBaseArrowsFiltersAndAMissingPhoto) {

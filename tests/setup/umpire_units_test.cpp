@@ -500,7 +500,7 @@ TEST_F(UmpireUnits, NoLineOfTheChangeWindowCoversAListOnlyBox) {
 }
 
 // A right click on a list opens the data base on that list's row, whichever list was clicked
-// plainly last.
+// plainly last, and whatever "List Only:" filter hides the type; the filter stays on after.
 TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
   g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
   Place(FORCE_BLUE, kTank, 1);  // "Change From" holds the tank alone
@@ -512,12 +512,16 @@ TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
     const char* what;
     std::vector<int> plain;  // the lists clicked plainly before, at their first row
     int right;               // the list clicked with the right button, at its first row
+    int kind = -1;           // the kind filter on (its index), -1 for none
   } cases[] = {
       {"\"Change From\" after \"Change To\"", {kTo}, kFrom},
       {"\"Change To\" with nothing clicked before", {}, kTo},
+      {"\"Change From\" with \"Infantry\" on, which hides the tank", {}, kFrom, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+    if (c.kind >= 0) g_kindFilters[c.kind] = 1;
     std::string shown = "<no data base>", offered;
     for (int x : c.plain) ClickAt(o, x, kFirstRow);
     script().Call([&] {
@@ -547,7 +551,9 @@ TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
     } else {
       EXPECT_EQ(shown, offered);
     }
+    if (c.kind >= 0) EXPECT_EQ(g_kindFilters[c.kind], 1) << "the user's filter is on again";
   }
+  std::memset(g_kindFilters, 0, sizeof g_kindFilters);
 }
 
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
