@@ -447,6 +447,12 @@ bool Has(uint16_t word, uint16_t bits) {
   return (word & bits) != 0;
 }
 
+// Dismounted troops: losses by persons, no wheels, tracks, wings or hull.
+bool DismountedTeam(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_INFANTRY) && t.personnelType == 1 &&
+         !Has(t.classFlags, CLASS_TRACKED | CLASS_WHEELED | CLASS_AIRCRAFT | CLASS_WATERCRAFT);
+}
+
 void AddOtherTypeRows(std::vector<TypeRow>& rows) {
   const auto every = [](const UnitTypeRecord&) { return true; };
   // The lists, reports, titles and exchange files show the name; a type whose nation no box of
@@ -508,6 +514,18 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
   // concealment go with.
   rows.push_back({"classFlags", "a type with a single-shot weapon: recon (0x0001)",
                   [](const UnitTypeRecord& t) { return CarriesWeapon(t, WEAPON_SINGLE_SHOT); },
+                  [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); }});
+  // The recon class hides a halted unit at 50 m, lets it see poorly visible targets out to
+  // 1500 m and set up anywhere on the map: a recon or sniper team's, both ways. The catalogue
+  // tells such a team by its class words (dismounted troops) and its kind's symbol codes.
+  rows.push_back({"classFlags", "recon (0x0001): a dismounted team, never a vehicle or aircraft",
+                  [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); },
+                  DismountedTeam});
+  rows.push_back({"classFlags",
+                  "a recon or sniper team (dismounted, symbol codes 20005/11004): recon (0x0001)",
+                  [](const UnitTypeRecord& t) {
+                    return DismountedTeam(t) && SymbolIs(t, 20005, 11004);
+                  },
                   [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); }});
   // A type without the bit neither fires in the direct-fire segment nor observes for artillery.
   rows.push_back(
