@@ -28,7 +28,7 @@ constexpr int TRUCK = 1002;         // wheeled, 5 m/s, 10 weight
 constexpr int SQUAD = 1003;         // foot, 5 m/s, 1 weight
 constexpr int AMPHIBIAN = 1004;     // tracked, 5 m/s, water 2 m/s
 constexpr int HELICOPTER = 1005;    // 50 m/s
-constexpr int SCOUT = 1006;         // recon vehicle, wheeled
+constexpr int SCOUT_TEAM = 1006;    // recon team, dismounted, 5 m/s
 constexpr int AIR_CUSHION = 1222;   // landing craft, 10 m/s
 constexpr int BRIDGE_LAYER = 1363;  // tracked, 5 m/s
 
@@ -47,7 +47,7 @@ inline const std::vector<TypeSpec>& TypeSpecs() {
       {SQUAD, CLASS_INFANTRY | CLASS_GROUND, 5, 0, 1},
       {AMPHIBIAN, CLASS_TRACKED | CLASS_GROUND, 5, 2, 20},
       {HELICOPTER, CLASS_AIRCRAFT | CLASS_HELICOPTER, 50, 0, 8},
-      {SCOUT, CLASS_WHEELED | CLASS_GROUND | CLASS_RECON, 5, 0, 5},
+      {SCOUT_TEAM, CLASS_INFANTRY | CLASS_GROUND | CLASS_RECON, 5, 0, 1},
       {AIR_CUSHION, CLASS_GROUND, 10, 10, 40},
       {BRIDGE_LAYER, CLASS_TRACKED | CLASS_GROUND, 5, 0, 50},
   };

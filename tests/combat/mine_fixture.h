@@ -25,7 +25,7 @@ class MineFixture : public CombatFixture {
     g_unitTypeCount = int(types_.size()) - 2;
     DefineType(DISPENSER, CLASS_TRACKED | CLASS_GROUND);
     DefineType(CASUALTY, CLASS_INFANTRY | CLASS_GROUND);
-    for (int id : {TANK, TRUCK, SQUAD, SCOUT})
+    for (int id : {TANK, TRUCK, SQUAD, SCOUT_TEAM})
       g_unitTypes[id - 1000].typeFlags7 |= TYPE7_FIRES_OR_OBSERVES;
   }
 

@@ -146,7 +146,7 @@ TEST_F(Visibility, InitialSpottingKeepsOnlyUnitsAnEnemyStillSees) {
   EXPECT_EQ(unspotted->flags1 & FLAGS1_SPOTTED, 0);
   EXPECT_EQ(far->flags1 & FLAGS1_SPOTTED, 0);
   // A reconnaissance observer sees ordinary units out to 1500 m.
-  Unit(FORCE_GREEN_FOR_TEST, SCOUT, CellCentre(5, 2));
+  Unit(FORCE_GREEN_FOR_TEST, SCOUT_TEAM, CellCentre(5, 2));
   InitialSpotting(FORCE_BLUE);
   EXPECT_NE(far->flags1 & FLAGS1_SPOTTED, 0);
 }
@@ -168,7 +168,7 @@ TEST_F(Visibility, MinefieldsAreSpottedWithinTheirSightingDistance) {
   EXPECT_NE(field->knownMask & g_forceBits[FORCE_BLUE], 0);
   EXPECT_EQ(field->drawn, 1);
   // A reconnaissance observer adds 500 m squared: 2725, about 522 m.
-  UnitRecord* scout = Unit(FORCE_GREEN_FOR_TEST, SCOUT, PackedPoint{5, 153});
+  UnitRecord* scout = Unit(FORCE_GREEN_FOR_TEST, SCOUT_TEAM, PackedPoint{5, 153});
   SpotMapObjects();
   EXPECT_EQ(field->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
   scout->position.h = 152;
@@ -287,7 +287,7 @@ TEST_F(Visibility, EntrenchmentsAreSeenCloseAndByScoutsFarther) {
   tank->position.h = 15;
   SpotMapObjects();
   EXPECT_EQ(hole->knownMask, g_forceBits[FORCE_BLUE]);
-  Unit(FORCE_GREEN_FOR_TEST, SCOUT, PackedPoint{5, 105});  // 100 units: 1000 m
+  Unit(FORCE_GREEN_FOR_TEST, SCOUT_TEAM, PackedPoint{5, 105});  // 100 units: 1000 m
   SpotMapObjects();
   EXPECT_NE(hole->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
 }

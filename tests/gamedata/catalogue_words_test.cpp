@@ -447,6 +447,45 @@ bool Has(uint16_t word, uint16_t bits) {
   return (word & bits) != 0;
 }
 
+// Dismounted troops: losses by persons, no wheels, tracks, wings or hull.
+bool DismountedTeam(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_INFANTRY) && t.personnelType == 1 &&
+         !Has(t.classFlags, CLASS_TRACKED | CLASS_WHEELED | CLASS_AIRCRAFT | CLASS_WATERCRAFT);
+}
+
+// A guided missile's role: 2 against aircraft, 1 against the ground, 0 not a guided missile.
+int MissileRole(const WeaponRecord* w) {
+  if (w == nullptr || !Has(w->weaponFlags, WEAPON_GUIDED_MISSILE)) return 0;
+  return Has(w->weaponFlags, WEAPON_AIR_DEFENCE) ? 2 : 1;
+}
+
+// How fast a team's missile slot may reload: its family's pace. The family is the team's kind
+// as the catalogue draws it (each kind has its own pair of symbol codes: the anti-tank teams,
+// the air-defence teams) with missiles of the same role, and its pace is the reload most of the
+// kind take, the median, which one or two wrong rows cannot move. A missile the catalogue loads
+// faster on another launcher on the ground (the MILAN, 25 s on the team and on the IFV) may
+// load that fast on the team too.
+int FamilyReloadFloor(const UnitTypeRecord& team, int slot) {
+  const WeaponRecord* missile = SlotWeapon(team, slot);
+  std::vector<int> kind;
+  int sameMissile = INT16_MAX;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    for (int s = 0; s < WEAPON_SLOTS; ++s) {
+      const WeaponRecord* w = SlotWeapon(t, s);
+      if (MissileRole(w) == 0) continue;
+      if (DismountedTeam(t) && t.symbolCodes[0] == team.symbolCodes[0] &&
+          t.symbolCodes[1] == team.symbolCodes[1] && MissileRole(w) == MissileRole(missile)) {
+        kind.push_back(t.reloadSeconds[s]);
+      }
+      if (w == missile && t.typeId != team.typeId && !Has(t.classFlags, CLASS_AIRCRAFT))
+        sameMissile = std::min<int>(sameMissile, t.reloadSeconds[s]);
+    }
+  }
+  std::sort(kind.begin(), kind.end());
+  return std::min(kind[kind.size() / 2], sameMissile);
+}
+
 void AddOtherTypeRows(std::vector<TypeRow>& rows) {
   const auto every = [](const UnitTypeRecord&) { return true; };
   // The lists, reports, titles and exchange files show the name; a type whose nation no box of
@@ -509,6 +548,36 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
   rows.push_back({"classFlags", "a type with a single-shot weapon: recon (0x0001)",
                   [](const UnitTypeRecord& t) { return CarriesWeapon(t, WEAPON_SINGLE_SHOT); },
                   [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); }});
+  // The recon class hides a halted unit at 50 m, lets it see poorly visible targets out to
+  // 1500 m and set up anywhere on the map: a recon or sniper team's, both ways. The catalogue
+  // tells such a team by its class words (dismounted troops) and its kind's symbol codes.
+  rows.push_back({"classFlags", "recon (0x0001): a dismounted team, never a vehicle or aircraft",
+                  [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); },
+                  DismountedTeam});
+  rows.push_back({"classFlags",
+                  "a recon or sniper team (dismounted, symbol codes 20005/11004): recon (0x0001)",
+                  [](const UnitTypeRecord& t) {
+                    return DismountedTeam(t) && SymbolIs(t, 20005, 11004);
+                  },
+                  [](const UnitTypeRecord& t) { return Has(t.classFlags, CLASS_RECON); }});
+  // A missile's reload is the time its crew takes to load the next round.
+  rows.push_back({"reloadSeconds",
+                  "a team's guided-missile slot: no faster than its family (its kind's median, "
+                  "or the same missile's on another launcher)",
+                  [](const UnitTypeRecord& t) {
+                    if (!DismountedTeam(t)) return false;
+                    for (int s = 0; s < WEAPON_SLOTS; ++s)
+                      if (MissileRole(SlotWeapon(t, s)) != 0) return true;
+                    return false;
+                  },
+                  [](const UnitTypeRecord& t) {
+                    for (int s = 0; s < WEAPON_SLOTS; ++s) {
+                      if (MissileRole(SlotWeapon(t, s)) != 0 &&
+                          t.reloadSeconds[s] < FamilyReloadFloor(t, s))
+                        return false;
+                    }
+                    return true;
+                  }});
   // A type without the bit neither fires in the direct-fire segment nor observes for artillery.
   rows.push_back(
       {"typeFlags7 (fires or observes)",

@@ -6,8 +6,13 @@
 #include <set>
 #include <string>
 
+#include "combat/fire_helpers.h"
+#include "combat/line_of_sight.h"
 #include "combat/minefields.h"
+#include "combat/visibility.h"
 #include "gamedata/le_bytes.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/preferences.h"
 #include "gamedata/scenario_module.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
@@ -334,6 +339,53 @@ TEST_F(ScenarioSampleTest, ResourcesForTheOtherPartsHaveTheirLayouts) {
   const ResourceData french = GetScenarioResource("MSNT", 2000);
   const std::string fr(reinterpret_cast<const char*>(french.data), french.size);
   EXPECT_NE(fr.find("cr\xeate"), std::string::npos);  // single-byte text
+}
+
+// The sample's scouts are vehicles, and a player meets them as vehicles: an M3A3 or a BRDM-2
+// halted in the open is seen from 300 m, as any halted vehicle there is (400 m), not only from
+// the 50 m that hides a recon or sniper team.
+TEST_F(ScenarioSampleTest, ItsScoutVehiclesHaltedInTheOpenAreSeenFrom300Metres) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
+  ASSERT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
+  SetVisibilityCaps();
+  UnitRecord* scouts[2] = {};  // Blue's M3A3, Red's BRDM-2: each looks for the other
+  for (int f : {FORCE_BLUE, FORCE_RED}) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      if (u->typeId == (f == FORCE_BLUE ? 1013 : 1050) && scouts[f - 1] == nullptr)
+        scouts[f - 1] = u;
+      else
+        u->state = UNIT_OFF_MAP;  // the two alone on the field
+    }
+  }
+  ASSERT_NE(scouts[0], nullptr);
+  ASSERT_NE(scouts[1], nullptr);
+  for (UnitRecord* u : scouts) {
+    u->state = UNIT_ON_MAP;
+    u->posture = POSTURE_HALTED;
+    u->flags2 &= uint16_t(~FLAGS2_MOVING);
+    u->firingSignatureTimer = 0;
+    u->spottedByMask = g_forceBits[u == scouts[0] ? FORCE_RED : FORCE_BLUE];
+  }
+  // The first two open cells 300 m apart on one row that see each other.
+  const int apart = 300 / g_metersPerUnit;
+  bool found = false;
+  for (int v = g_cellSize / 2; v < g_mapRect.bottom && !found; v += g_cellSize) {
+    for (int h = g_cellSize / 2; h + apart < g_mapRect.right && !found; h += g_cellSize) {
+      scouts[0]->position = PackedPoint{int16_t(v), int16_t(h)};
+      scouts[1]->position = PackedPoint{int16_t(v), int16_t(h + apart)};
+      found = CellCoverClass(h / g_cellSize, v / g_cellSize) == 0 &&
+              CellCoverClass((h + apart) / g_cellSize, v / g_cellSize) == 0 &&
+              UnitLineOfSight(scouts[0], scouts[1]) && UnitLineOfSight(scouts[1], scouts[0]);
+    }
+  }
+  ASSERT_TRUE(found) << "no open ground on the sample map";
+  for (UnitRecord* u : scouts) UpdateUnitVisibility(u);
+  InitialSpotting(FORCE_BLUE);
+  InitialSpotting(FORCE_RED);
+  for (UnitRecord* u : scouts) {
+    EXPECT_EQ(u->visibleRange, std::min(g_sqRange400, g_maxVisualRange)) << u->typeId;
+    EXPECT_NE(u->flags1 & FLAGS1_SPOTTED, 0) << u->typeId << " not seen from 300 m";
+  }
 }
 
 }  // namespace

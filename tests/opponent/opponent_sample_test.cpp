@@ -233,7 +233,8 @@ TEST_F(OpponentSample, SolitaireGamePlaysToItsEnd) {
 // The computer's reserve comes on from the east at 06:30 where its route plan starts, on the
 // map's eastern edge; played as the main loop plays a solitaire game, with the units leaving
 // the map taken out after each combat phase, it comes on inside the map, keeps its route and
-// drives on, and no element of Red is counted as having left the map.
+// drives on, and no element of Red is counted as having left the map. A reserve unit may be
+// destroyed in the fight it drives into: what it did is read while it was in play.
 TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
   ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
   RecountForceStrength(1);  // the tallies the Game Status window shows
@@ -245,7 +246,7 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
   combat_harness::ScriptedHost host;
   CombatPresenter nullPresenter;
   combat_harness::ScopedCombatIo io(&nullPresenter, &host);
-  std::map<uint32_t, PackedPoint> cameOn;
+  std::map<uint32_t, PackedPoint> cameOn, lastSeen;
   while (g_gameOver == 0 && g_elapsedMinutes < 36) {
     GiveBlueOrders(g_elapsedMinutes);
     RunOpforOrders();
@@ -254,22 +255,30 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
     CheckVictoryConditions();
     for (const uint32_t id : reserve) {
       const UnitRecord* u = FindUnitById(id);
-      if (u != nullptr && u->state != UNIT_OFF_MAP && cameOn.count(id) == 0)
-        cameOn[id] = u->position;
+      if (u == nullptr || u->state == UNIT_OFF_MAP) continue;
+      EXPECT_EQ(u->state, UNIT_ON_MAP) << "unit " << id;
+      EXPECT_GT(u->elements, 0) << "unit " << id;
+      if (cameOn.count(id) == 0) cameOn[id] = u->position;
+      lastSeen[id] = u->position;
     }
   }
   ASSERT_GE(g_elapsedMinutes, 36);
   for (const uint32_t id : reserve) {
-    const UnitRecord* u = FindUnitById(id);
-    ASSERT_NE(u, nullptr) << "unit " << id << " has left play";
     ASSERT_EQ(cameOn.count(id), 1u) << "unit " << id << " never came on";
     EXPECT_TRUE(InsideMapFrame(cameOn[id]))
         << "unit " << id << " came on at " << cameOn[id].h << "," << cameOn[id].v;
-    EXPECT_EQ(u->state, UNIT_ON_MAP) << "unit " << id;
-    EXPECT_GT(u->elements, 0) << "unit " << id;
-    EXPECT_TRUE(InsideMapFrame(u->position)) << "unit " << id;
-    EXPECT_LT(u->position.h, cameOn[id].h - 20)
-        << "unit " << id << " at " << u->position.h << "," << u->position.v << " did not drive on";
+    const PackedPoint last = lastSeen[id];
+    EXPECT_TRUE(InsideMapFrame(last)) << "unit " << id << " at " << last.h << "," << last.v;
+    EXPECT_LT(last.h, cameOn[id].h - 20)
+        << "unit " << id << " at " << last.h << "," << last.v << " did not drive on";
+    if (FindUnitById(id) != nullptr) continue;
+    // Gone, it was destroyed, not taken out: its wreck lies within a minute's drive of where
+    // it was last seen.
+    bool wreck = false;
+    for (const WreckMarker* w = g_wrecks; w != nullptr; w = w->next)
+      wreck |= std::abs(w->point.h - last.h) <= 100 && std::abs(w->point.v - last.v) <= 100;
+    EXPECT_TRUE(wreck) << "unit " << id << " left play with no wreck near " << last.h << ","
+                       << last.v;
   }
   for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next)
     if (t->force == FORCE_RED)

@@ -29,6 +29,7 @@ set(cases
   "unit_types.txt|s0=1116/60/3 s1=1006/600/3|s0=1006/600/3|carries its tube, an area weapon, in slot 0"
   "unit_types.txt|s0=1116/60/3 |s0=1116/2/3 |the tube in slot 0 carries a salvo's rounds"
   "awpn.txt|tube=200/7200|tube=200/7300|reaches as far and as near as its awpn's tube"
+  "unit_types.txt|class=tracked,ground,smoke,fires,thermal,artydir speed=61|class=tracked,recon,ground,smoke,fires,thermal,artydir speed=61|'recon' is the class of dismounted recon and sniper teams"
   "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
 )
 foreach(case IN LISTS cases)

@@ -131,9 +131,12 @@ def apc(k, value, speed, armour, kg, carry=9, year=0, crew=2, tracked=True, amph
 
 def recon(k, weapon, value, speed, armour, kg, year=0, crew=3, tracked=False, thermal=True,
           amphib=False, carry=0, length=550, width=250):
+    """A reconnaissance vehicle: it directs artillery, but the recon class is the dismounted
+    recon and sniper teams' (hidden at 50 m when halted, seeing out to 1500 m, set up anywhere),
+    so a vehicle is seen, sees and stands where any vehicle does."""
     t = "t" if thermal else ""
     w = [_slot(weapon, 500, 3, t), _slot(k["mg"], 1500, 2)]
-    base = ("tracked" if tracked else "wheeled") + ",recon,ground,artydir" + (",amphib" if amphib else "")
+    base = ("tracked" if tracked else "wheeled") + ",ground,artydir" + (",amphib" if amphib else "")
     return vehicle(k, "recon tracked" if tracked else "recon wheeled", base, value, crew, speed,
                    2 if armour and armour[0] >= 15 else 1, kg, length, width, year, w, armour,
                    carry=carry, wspeed=8 if amphib else 0, thermal=thermal, smoke=True)

@@ -830,6 +830,9 @@ int main(int argc, char** argv) {
     if (!air && !w[14]) Fail(r.where, "ground types carry the ground class");
     if (fires && !w[17]) Fail(r.where, "a type with weapons fires or observes (class 'fires')");
     if ((w[22] != 0) != (w[8] != 0)) Fail(r.where, "'team' goes exactly with 'infantry'");
+    // The recon class hides a halted unit at 50 m, lets it see out to 1500 m and set up anywhere:
+    // the rules give it to recon and sniper teams on foot, never to a vehicle.
+    if (w[21] && !w[22]) Fail(r.where, "'recon' is the class of dismounted recon and sniper teams");
     if (!((w[34] >= 0 && w[34] <= 5) || w[34] == 99)) Fail(r.where, "vclass is 0..5 or 99");
     if (w[9]) {
       if (w[77] < 1002 || w[77] > kAwpnLast) Fail(r.where, "indirect fire names an awpn 1002..1028");
