@@ -1,7 +1,8 @@
 // Whether a unit of a type may have several elements has one answer, the type's size class
 // (TypeHasSeveralElements), and every rule that gives a unit its elements agrees with it for
 // every type of the catalogue: an imported strength, a type change, the divide class that split
-// and join read. What Add Unit makes comes back whole from an order-of-battle file.
+// and join read, the computer's merge of passengers. What Add Unit makes comes back whole from an
+// order-of-battle file.
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "gamedata/game_fixture.h"
 #include "gamedata/record_io.h"
 #include "gamedata/situation_header.h"
+#include "opponent/withdrawal.h"
 #include "platform/files.h"
 #include "setup/oob_exchange.h"
 #include "setup/unit_type_change.h"
@@ -21,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTank = 1001;  // fielded with several elements
+constexpr int kTank = 1001;   // fielded with several elements
+constexpr int kTruck = 1011;  // carries the passengers of the merge
 
 class SeveralElements : public GameFixture {
  protected:
@@ -115,6 +118,20 @@ TEST_F(SeveralElements, EveryRuleGivesAUnitTheElementsItsTypeAllows) {
                                        : " " + std::to_string(id) + "x1 " + std::to_string(id) +
                                              "x1 " + std::to_string(id) + "x1";
     if (parts.str() != wanted) row << " changed into" << parts.str();
+    FreeForce(FORCE_RED);
+    // Two one-element passengers of the type in a truck of the computer's force: they merge
+    // into one unit of two elements only when the type allows it.
+    UnitRecord* truck = PlaceUnit(FORCE_RED, kTruck, 1);
+    UnitRecord* first = PlaceUnit(FORCE_RED, id, 1);
+    UnitRecord* second = PlaceUnit(FORCE_RED, id, 1);
+    for (UnitRecord* p : {first, second}) {
+      p->carrier = truck;
+      p->carryState |= CARRY_CARRIED;
+    }
+    MergePassengers(truck);
+    const int merged = several ? 2 : 1;
+    if (first->elements != merged || second->elements != 2 - merged)
+      row << " merged into x" << int(first->elements) << " and x" << int(second->elements);
     FreeForce(FORCE_RED);
     if (row.str().size() != length) wrong.push_back(row.str());
   }
