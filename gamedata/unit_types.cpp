@@ -306,6 +306,11 @@ const UnitTypeRecord* UnitTypeOf(int typeId) {
   return &g_unitTypes[typeId - 1000];
 }
 
+bool TypeHasSeveralElements(int typeId) {
+  const UnitTypeRecord* t = UnitTypeOf(typeId);
+  return t != nullptr && t->sizeClass != 0;
+}
+
 bool BuildPaletteFromBitmap(const uint8_t* data, size_t size, std::vector<pf::ColorRef>* out) {
   constexpr size_t HEADER = 40;
   if (data == nullptr || size < HEADER) return false;

@@ -170,6 +170,11 @@ double MaximumRangeSq(uint16_t word);
 bool IsValidUnitTypeId(int typeId);
 // The table entry of a valid type id above 26, else null.
 const UnitTypeRecord* UnitTypeOf(int typeId);
+// Whether a unit of the type may have more than one element: the type's size class is not 0.
+// Markers and ids off the table have one. Every rule that gives a unit elements (Add Unit's
+// quantity, an imported strength, a type change, the computer's merges) asks this; a unit's
+// divide class, which split and join read, is copied from the same word when the unit is made.
+bool TypeHasSeveralElements(int typeId);
 
 // The palette: the colour table of the sprite sheet bitmap, read into `g_gamePalette`.
 extern std::vector<pf::ColorRef> g_gamePalette;

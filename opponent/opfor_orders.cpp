@@ -11,6 +11,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
 #include "opponent/group_routes.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_engagement.h"
@@ -269,7 +270,9 @@ int MergeDepletedInfantry(int force) {
   int moved = 0;
   UnitRecord* units = g_forces[force].units;
   for (UnitRecord* a = units; a != nullptr; a = a->next) {
-    if (!OnMap(a) || (a->classFlags & CLASS_INFANTRY) == 0 || a->elements >= 3) continue;
+    if (!OnMap(a) || (a->classFlags & CLASS_INFANTRY) == 0 || a->elements >= 3 ||
+        !TypeHasSeveralElements(a->typeId))
+      continue;
     for (UnitRecord* b = units; b != nullptr && a->elements < 3; b = b->next) {
       if (b == a || !OnMap(b) || b->typeId != a->typeId || b->elements < 1 || b->elements > 2 ||
           (b->classFlags & CLASS_INFANTRY) == 0 || SqDist(a->position, b->position) > g_sqRange125)

@@ -7,6 +7,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
 #include "opponent/group_routes.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_engagement.h"
@@ -165,7 +166,8 @@ void MoveOneElement(UnitRecord* b, UnitRecord* a) {
 void MergePassengers(UnitRecord* c) {
   UnitRecord* units = g_forces[c->force].units;
   for (UnitRecord* n = units; n != nullptr; n = n->next) {
-    if (!RidesIn(n, c) || n->elements >= 3) continue;
+    // Units of a one-element type (a logistics package, an attachment) never merge.
+    if (!RidesIn(n, c) || n->elements >= 3 || !TypeHasSeveralElements(n->typeId)) continue;
     for (UnitRecord* m = units; m != nullptr && n->elements < 3; m = m->next) {
       if (m == n || !RidesIn(m, c) || m->typeId != n->typeId) continue;
       if (m->elements < 1 || m->elements > 2) continue;

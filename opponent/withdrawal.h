@@ -22,7 +22,8 @@ void SplitUnitForCover(int force, UnitRecord* unit);
 int SplitLargeUnit(UnitRecord* unit);
 // 1 when every unit of the group off the map and not carried is towed.
 int GroupAssembled(int force, TaskGroup* group);
-// Same-type passengers of the carrier with fewer than 3 elements are merged.
+// Same-type passengers of the carrier with fewer than 3 elements are merged, when their type may
+// have several elements.
 void MergePassengers(UnitRecord* carrier);
 // Places for people in the carrier, with a tenth of its capacity to spare.
 int CarrierRoom(const UnitRecord* carrier);

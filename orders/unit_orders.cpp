@@ -12,6 +12,7 @@
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
+#include "orders/unit_organisation.h"
 #include "reports/unit_type_names.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
@@ -54,10 +55,6 @@ bool DisposesBombs(const UnitRecord* u) {
 bool TypeCanTow(const UnitRecord* u) {
   const UnitTypeRecord* type = UnitTypeOf(u->typeId);
   return type != nullptr && type->canTow != 0;
-}
-
-int DivideClass(const UnitRecord* u) {
-  return (u->flags2 & FLAGS2_SIZE_CLASS) >> 5;
 }
 
 bool MayCarry(const UnitRecord* u) {
@@ -262,9 +259,9 @@ int OrdersItemShown(const UnitRecord* u, int id, int breachOrdered) {
     case ORDERS_ITEM_RELEASE:
       return !air && TypeCanTow(u) && Towing(u);
     case ORDERS_ITEM_SPLIT:
-      return u->elements > 1 && DivideClass(u) != 0 && InstalledItem(u) == 0;
+      return u->elements > 1 && MayDivideOrJoin(u);
     case ORDERS_ITEM_JOIN:
-      return DivideClass(u) != 0 && InstalledItem(u) == 0 && !IsUav(u);
+      return MayDivideOrJoin(u) && !IsUav(u);
     case ORDERS_ITEM_DEMO:
       return !IsImmobilized(u);
     case ORDERS_ITEM_LINE_CHARGE: {

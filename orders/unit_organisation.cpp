@@ -21,14 +21,6 @@ constexpr int kTooSmallToDivide = 13;
 constexpr int kNotAllowedToDivide = 14;
 constexpr int kPartSizes[] = {1, 2, 3, 5};
 
-int DivideClass(const UnitRecord* u) {
-  return (u->flags2 & FLAGS2_SIZE_CLASS) >> 5;
-}
-
-bool HasInstalledItem(const UnitRecord* u) {
-  return (u->flags3 & FLAGS3_ATTACHMENT_CLASS) != 0;
-}
-
 bool Damaged(const UnitRecord* u) {
   return (u->flags2 & (FLAGS2_IMMOBILIZED | FLAGS2_WEAPONS_DAMAGED)) != 0;
 }
@@ -62,6 +54,10 @@ void ShowOrganisationMessage(int code) {
   g_combatPresenter->RedrawMap();
 }
 
+bool MayDivideOrJoin(const UnitRecord* unit) {
+  return (unit->flags2 & FLAGS2_SIZE_CLASS) != 0 && (unit->flags3 & FLAGS3_ATTACHMENT_CLASS) == 0;
+}
+
 bool MayCommandUnitPin(const UnitRecord* unit) {
   return !NetworkGame() || g_umpireSeat != 0 || unit->pin == g_ownPin;
 }
@@ -78,7 +74,7 @@ int SplitUnit(UnitRecord* unit, int show) {
     if (show) ShowOrganisationMessage(kTooSmallToDivide);
     return 0;
   }
-  if (DivideClass(unit) == 0 || HasInstalledItem(unit)) {
+  if (!MayDivideOrJoin(unit)) {
     if (show) ShowOrganisationMessage(kNotAllowedToDivide);
     return 0;
   }
@@ -103,14 +99,14 @@ int CheckJoin(int show, UnitRecord* unit, UnitRecord* other) {
   if (!MayCommandUnitPin(unit)) return JOIN_NO_UNIT;
   if ((unit->classFlags & CLASS_WATERCRAFT) != 0) return Refuse(show, JOIN_LANDING_CRAFT);
   if (Damaged(unit)) return Refuse(show, JOIN_DAMAGED);
-  if (DivideClass(unit) == 0 || HasInstalledItem(unit)) return Refuse(show, JOIN_NOT_ALLOWED);
+  if (!MayDivideOrJoin(unit)) return Refuse(show, JOIN_NOT_ALLOWED);
   if (unit->elements >= MAX_ELEMENTS) return Refuse(show, JOIN_TOO_LARGE);
   if (other == nullptr) return JOIN_ALLOWED;
   if (!MayCommandUnitPin(other)) return JOIN_OTHER_REFUSED;
   if (NetworkGame() && unit->pin != other->pin) return JOIN_OTHER_REFUSED;
   if (unit->force != other->force) return JOIN_OTHER_REFUSED;
   if (other == unit) return Refuse(show, JOIN_WITH_ITSELF);
-  if (DivideClass(other) == 0 || HasInstalledItem(other)) return Refuse(show, JOIN_NOT_ALLOWED);
+  if (!MayDivideOrJoin(other)) return Refuse(show, JOIN_NOT_ALLOWED);
   if (Damaged(other)) return Refuse(show, JOIN_OTHER_DAMAGED);
   if (unit->typeId != other->typeId) return Refuse(show, JOIN_UNLIKE);
   if (g_umpireTools == 0 && g_turn != 0) {

@@ -21,6 +21,10 @@ constexpr int JOIN_NO_UNIT = 999;
 void ShowOrganisationMessage(int code);
 // True when this seat may command the unit: not a network game, the umpire seat, or its PIN.
 bool MayCommandUnitPin(const UnitRecord* unit);
+// Whether the unit may divide or join at all: its divide class is not 0 (the class is its
+// type's size class, copied when the unit is made, so TypeHasSeveralElements's answer) and no
+// item is installed in it. Split, join, the orders window's buttons and the action menu ask it.
+bool MayDivideOrJoin(const UnitRecord* unit);
 // The elements of each part a unit is divided into (1, 2, 3 or 5).
 int SplitPartSize(const UnitRecord* unit);
 // Divides the unit into parts; with show, a refusal is shown. The number of parts made.

@@ -10,7 +10,6 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "setup/umpire_tools.h"
-#include "setup/unit_type_change.h"
 
 namespace {
 constexpr int kRegistrationMarker = 3;
@@ -25,10 +24,6 @@ int AddUnitTypeId(int selectedIndex) {
   const int typeId = selectedIndex > 0 ? 1000 + selectedIndex : kRegistrationMarker;
   if (typeId <= 0 || typeId > 1000 + g_unitTypeCount) return 0;
   return typeId;
-}
-
-bool AddQuantityAllowed(int typeId) {
-  return typeId > LAST_MARKER_KIND && TypeHasSeveralElements(typeId);
 }
 
 UnitRecord* CreateAddedUnit(int force, int typeId, int groupKey, int facing, int quantity,

@@ -14,8 +14,6 @@ int ClampAddQuantity(int typed);
 // The type id of the selected type index: 0 is the artillery registration marker (3); 0 for an
 // index off the type table.
 int AddUnitTypeId(int selectedIndex);
-// Whether a type may be added with more than one element (markers and one-element types not).
-bool AddQuantityAllowed(int typeId);
 // The new unit, on the map at (0, 0), halted, visible, with the quantity as elements; inserted
 // after the unit given or at the end of the force's list. Null when it cannot be made.
 UnitRecord* CreateAddedUnit(int force, int typeId, int groupKey, int facing, int quantity,

@@ -185,8 +185,7 @@ bool ReadRows(FileHandle file, int toDeploymentWindow, int recoverPins, std::vec
       return false;
     }
     row.strength = value > kMaxStrength ? kMaxStrength : value;
-    const UnitTypeRecord* type = UnitTypeOf(row.typeId);
-    if (row.typeId <= 1000 || type == nullptr || type->sizeClass == 0) row.strength = 1;
+    if (!TypeHasSeveralElements(row.typeId)) row.strength = 1;
     std::int32_t h = 0;
     std::int32_t v = 0;
     if (ReadNumberCell(file, text, &h) != IO_OK || !ParseNumber(text, &h)) return false;

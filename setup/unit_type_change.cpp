@@ -143,13 +143,6 @@ void ChangeSmallArmsTo(int country, int force, int mode) {
   for (int w : kEasyLaaws) ChangeWeapon(mode, force, w, kCountries[country].laaw);
 }
 
-bool TypeHasSeveralElements(int typeId) {
-  const UnitTypeRecord* t = TypeOf(typeId);
-  if (t == nullptr) return false;
-  return (t->classFlags & (CLASS_GROUND | CLASS_HELICOPTER)) != 0 &&
-         (t->classFlags & CLASS_ITEM) == 0;
-}
-
 int CarrierRoom(int capacityPerElement, int elements, int load) {
   const int allowance = int(capacityPerElement * 0.1 + 0.9);
   return capacityPerElement * elements + allowance * elements - load;

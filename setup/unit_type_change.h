@@ -33,8 +33,6 @@ void ChangeWeapon(int mode, int force, int from, int to);
 constexpr int SMALL_ARMS_COUNTRIES = 6;
 void ChangeSmallArmsTo(int country, int force, int mode);
 
-// A type that may have more than one element (its class is ground or helicopter, not an item).
-bool TypeHasSeveralElements(int typeId);
 // The room left in a carrier: capacity per element x elements with one tenth per element
 // allowed over it (rounded up), less the load.
 int CarrierRoom(int capacityPerElement, int elements, int load);

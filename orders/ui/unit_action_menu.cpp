@@ -71,10 +71,6 @@ bool NetworkGame() {
   return (g_gameMode & MODE_NETWORK) != 0;
 }
 
-bool HasInstalledItem(const UnitRecord* u) {
-  return (u->flags3 & FLAGS3_ATTACHMENT_CLASS) != 0;
-}
-
 // Markers, items, attachments and the logistics package take no orders of their own.
 bool TakesNoOrders(const UnitRecord* u) {
   return u->typeId <= LAST_MARKER_KIND || (u->classFlags & CLASS_ITEM) != 0 ||
@@ -219,7 +215,7 @@ std::uint32_t UnitMenuGreyed(const UnitRecord* unit, bool anySelected, bool from
     if (unit->capacity == 0) greyed |= Bit(UNIT_MENU_UNLOAD) | Bit(UNIT_MENU_LOAD);
     if ((unit->carryState & CARRY_CARRYING) == 0) greyed |= Bit(UNIT_MENU_UNLOAD);
     if (unit->elements == 1) greyed |= Bit(UNIT_MENU_SPLIT);
-    if ((unit->flags2 & FLAGS2_SIZE_CLASS) == 0 || HasInstalledItem(unit)) {
+    if (!MayDivideOrJoin(unit)) {
       greyed |= Bit(UNIT_MENU_SPLIT) | Bit(UNIT_MENU_JOIN);
     }
     if (TakesNoOrders(unit)) greyed |= Bit(UNIT_MENU_JOIN) | kOrderEntries;

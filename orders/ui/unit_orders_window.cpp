@@ -248,8 +248,7 @@ void ItemCommand(UnitRecord* u, int hit) {
     case ORDERS_ITEM_JOIN: {
       Aside([&] { JoinFromOrdersWindow(u); });
       ClearMessageLines();
-      if (u->elements > 1 && (u->flags2 & FLAGS2_SIZE_CLASS) != 0)
-        ShowDialogItem(d, ORDERS_ITEM_SPLIT, 0);
+      if (OrdersItemShown(u, ORDERS_ITEM_SPLIT, 0)) ShowDialogItem(d, ORDERS_ITEM_SPLIT, 0);
       char title[256];
       FormatUnitTitle(u, title, 1);
       SetItemText(d, 0, 3, title);

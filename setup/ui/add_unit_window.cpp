@@ -149,7 +149,7 @@ bool AddOneUnit(PortRecord* d, AddUnitState* s, int keepOpen, int groupKey, Unit
   s->quantity = ReadQuantity(d);
   ShowHideWindow(d, 0);
   RedrawMapWindow();
-  if (s->quantity > 1 && !AddQuantityAllowed(typeId)) {
+  if (s->quantity > 1 && !TypeHasSeveralElements(typeId)) {
     ShowAlert(0, 0, 0, 0, kRefusalSound, 0, 0,
               "This item can not have a quantity greater than one.  Quantity to add will be "
               "changed to one.");

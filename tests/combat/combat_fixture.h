@@ -67,6 +67,8 @@ class CombatFixture : public testing::Test {
       t.speed = s.speed;
       t.waterSpeed = s.waterSpeed;
       t.weightKg = s.weight;
+      // Fielded with several elements, as the catalogue's types of the ground and helicopters.
+      t.sizeClass = (s.classFlags & (CLASS_GROUND | CLASS_HELICOPTER)) != 0 ? 1 : 0;
     }
     g_unitTypes = types_.data();
     g_unitTypeCount = int(types_.size()) - 2;

@@ -60,17 +60,22 @@ std::string WeaponName(const WeaponRecord& w) {
 
 // Size class and split code: who may split, join and be imported with several elements.
 //
-// Add Unit fields a type of the ground or a helicopter with up to 15 elements, as a scenario
-// may; an import gives a type of size class 0 one element, and a unit of class 0 may neither
-// split nor join. Items and the attachment and package types are one thing a unit. Classes 1
-// and 2 act alike; 3 also marks a unit of seven elements or more (five for indirect fire) with
-// the bar of a company or battery, which only the batteries mean.
+// The size class answers whether a unit of the type may have several elements (class 0: one):
+// Add Unit's quantity, an import's strength, a type change and the computer's merges read it,
+// and a unit of class 0 may neither split nor join. Types of the ground and helicopters are
+// fielded with several elements; items and the attachment and package types are one thing a
+// unit, as is an aircraft. Classes 1 and 2 act alike; 3 also marks a unit of seven elements or
+// more (five for indirect fire) with the bar of a company or battery, which only the batteries
+// mean.
 void AddSizeRows(std::vector<TypeRow>& rows) {
   const auto oneThing = [](const UnitTypeRecord& t) {
     return (t.classFlags & CLASS_ITEM) != 0 || IsAttachmentOrPackage(t.typeId);
   };
+  const auto groundOrHelicopter = [](const UnitTypeRecord& t) {
+    return (t.classFlags & (CLASS_GROUND | CLASS_HELICOPTER)) != 0;
+  };
   const auto several = [=](const UnitTypeRecord& t) {
-    return TypeHasSeveralElements(t.typeId) && !oneThing(t);
+    return groundOrHelicopter(t) && !oneThing(t);
   };
   const auto classless = [](const UnitTypeRecord& t) { return t.sizeClass == 0; };
   rows.push_back({"sizeClass", "a type fielded with several elements: class 1, 2 or 3", several,
@@ -78,10 +83,9 @@ void AddSizeRows(std::vector<TypeRow>& rows) {
   rows.push_back(
       {"sizeClass", "items, attachments and the logistics package: class 0", oneThing, classless});
   rows.push_back({"sizeClass",
-                  "a type Add Unit fields as one element (aircraft, UAVs that are not "
-                  "helicopters): class 0, so that an import gives it one element too",
-                  [](const UnitTypeRecord& t) { return !TypeHasSeveralElements(t.typeId); },
-                  classless});
+                  "a type of neither the ground nor a helicopter (aircraft, UAVs that are not "
+                  "helicopters): class 0, one element",
+                  [=](const UnitTypeRecord& t) { return !groundOrHelicopter(t); }, classless});
   rows.push_back({"sizeClass", "class 3, the battery's mark: the indirect-fire types and no other",
                   [=](const UnitTypeRecord& t) {
                     return t.sizeClass == 3 ||

@@ -34,6 +34,7 @@
 #include "setup/unit_type_change.h"
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
+#include "tests/platform/front_alert.h"
 #include "toolbox/colors.h"
 #include "toolbox/geometry.h"
 #include "toolbox/texts.h"
@@ -124,6 +125,8 @@ class UmpireUnits : public MapFixture {
     t.weightKg = weight;
     t.towCapacityKg = lift;
     t.wreckKind = 0;
+    // Fielded with several elements, as the catalogue's types of the ground and helicopters.
+    t.sizeClass = (classFlags & (CLASS_GROUND | CLASS_HELICOPTER)) != 0 ? 1 : 0;
   }
   static void Board(UnitRecord* passenger, UnitRecord* carrier) {
     passenger->carryState |= CARRY_CARRIED;
@@ -896,7 +899,7 @@ TEST_F(UmpireUnits, SingleElementTypesSplitAndTalliesMoveOnlyAfterTurnZero) {
     AddTally(kTank, FORCE_BLUE, 3);
     Script({});
     int removed = 0;
-    // The big gun is no ground class: its units have one element each.
+    // The big gun is of no ground class and has no size class: its units have one element each.
     EXPECT_EQ(ChangeUnitType(nullptr, u, kBigGun, &removed, Ask), 0);
     int guns = 0;
     for (UnitRecord* x = g_forces[FORCE_BLUE].units; x != nullptr; x = x->next) {
@@ -1007,10 +1010,10 @@ TEST_F(UmpireUnits, AddUnitQuantitiesAndTheRegistrationMarker) {
   EXPECT_EQ(AddUnitTypeId(0), 3) << "the first row is the registration marker";
   EXPECT_EQ(AddUnitTypeId(4), 1004);
   EXPECT_EQ(AddUnitTypeId(g_unitTypeCount + 1), 0);
-  EXPECT_FALSE(AddQuantityAllowed(3));
-  EXPECT_FALSE(AddQuantityAllowed(kBigGun));
-  EXPECT_TRUE(AddQuantityAllowed(kTank));
-  EXPECT_TRUE(AddQuantityAllowed(kHeli));
+  EXPECT_FALSE(TypeHasSeveralElements(3));
+  EXPECT_FALSE(TypeHasSeveralElements(kBigGun));
+  EXPECT_TRUE(TypeHasSeveralElements(kTank));
+  EXPECT_TRUE(TypeHasSeveralElements(kHeli));
   UnitRecord* marker = CreateAddedUnit(FORCE_BLUE, 3, 1, 4, 1, nullptr);
   ASSERT_NE(marker, nullptr);
   EXPECT_NE(marker->flags2 & FLAGS2_VISIBLE, 0);
@@ -1104,6 +1107,84 @@ TEST_F(UmpireUnits, AQuantityOutsideOneToFifteenIsReplacedAndTheFieldLosesTheFoc
     EXPECT_EQ(inside, g_tan & 0xFFFFFF) << c.what << ": drawn as a field without the focus";
     ASSERT_NE(made, nullptr) << c.what;
     EXPECT_EQ(made->elements, c.elements) << c.what;
+  }
+}
+
+// A type whose units have one element is added with one, whatever quantity is typed: the
+// logistics package as an aircraft. The umpire meets the window's refusal with its sound, the
+// field reads 1 again, and the unit placed has one element.
+TEST_F(UmpireUnits, AOneElementTypeIsRefusedAQuantityAndAddedWithOneElement) {
+  const struct {
+    const char* row;  // a part of the text of its row in the list
+    int kindBox;      // the "List Only:" box set, -1 none
+    std::uint16_t nations;
+    int typeId;
+    bool packageWindow;  // the package's own window opens once it is placed
+  } cases[] = {
+      {"+ Logistics Package", -1, 0 /* no nation: the four pseudo-types alone */, 1491, true},
+      {"A-10C", 1 /* "Aircraft" */, 0x0008 /* "US" */, 1019, false},
+  };
+  const std::uint16_t nations = g_listFilterPrefs.nationFilter;
+  for (const auto& c : cases) {
+    const AddUnitOnAMap map;
+    ASSERT_NE(g_terrainGrid, nullptr);
+    const pf::Point o = At(g_prefs.dataBaseWindowPos);
+    g_listFilterPrefs.nationFilter = c.nations;
+    if (c.kindBox >= 0) g_kindFilters[c.kindBox] = 1;
+    const int refusals = Sounds("13071");
+    std::string shown = "(no alert)";
+    std::string field = "-";
+    script().Call([&] {
+      PortRecord* d = FrontDialog();
+      ASSERT_NE(d, nullptr);
+      ScrollingList* list = FindDialogItem(d, kRecordListItem)->list;
+      ASSERT_NE(list, nullptr);
+      int row = -1;
+      char text[256];
+      for (int r = 0; r < ListRowCount(list) && row < 0; ++r) {
+        GetListRowText(text, nullptr, r, list);
+        if (std::strstr(text, c.row) != nullptr) row = r;
+      }
+      ASSERT_GE(row, list->firstVisible) << c.row << ": not in the list";
+      ASSERT_LT(row, list->firstVisible + ListRowsPerPage(list)) << c.row;
+      const int y = list->rect.top + (row - list->firstVisible) * list->rowHeight +
+                    list->rowHeight / 2;
+      ClickAt(o, list->rect.left + 40, y);
+      ClickAt(o, 290, 83);  // the quantity
+      script().TypeText("3");
+      ClickAt(o, 293, 202);  // "Add Unit"
+      script().Wait(50);
+      script().Call([&] { shown = FrontAlertText(); });
+      script().PressKey(pf::kVkReturn);  // OK on the alert
+      script().Wait(50);
+      const pf::Point p = pf::ClientToScreen(g_mainWindow->window, {300, 200});
+      script().Click(p.x, p.y);
+      script().Wait(50);
+      if (c.packageWindow) {
+        script().PressKey(pf::kVkEscape);  // the package's window
+        script().Wait(50);
+      }
+      script().Call([&] {
+        PortRecord* window = FrontDialog();
+        ASSERT_NE(window, nullptr);
+        field = FindDialogItem(window, 246)->text;
+      });
+      script().PressKey(pf::kVkEscape);  // closes the window
+    });
+    UnitRecord* made = nullptr;
+    AddUnitWindow(1, FORCE_BLUE, 1, 0, nullptr, &made);
+    g_listFilterPrefs.nationFilter = nations;
+    if (c.kindBox >= 0) g_kindFilters[c.kindBox] = 0;
+    EXPECT_TRUE(script().ScriptExhausted()) << c.row;
+    EXPECT_EQ(shown,
+              "This item can not have a quantity greater than one.  Quantity to add will be "
+              "changed to one.")
+        << c.row;
+    EXPECT_EQ(Sounds("13071"), refusals + 1) << c.row;
+    EXPECT_EQ(field, "1") << c.row;
+    ASSERT_NE(made, nullptr) << c.row;
+    EXPECT_EQ(made->typeId, c.typeId) << c.row;
+    EXPECT_EQ(made->elements, 1) << c.row;
   }
 }
 
