@@ -139,6 +139,12 @@ bool IsFoot(const UnitTypeRecord& t) {
   return Has(t.classFlags, CLASS_INFANTRY) && !Has(t.classFlags, CLASS_AIRCRAFT);
 }
 
+// Every type a direct shot is resolved against with the range table but dismounted troops:
+// vehicles, guns, watercraft, and aircraft standing on the ground.
+bool IsNotFoot(const UnitTypeRecord& t) {
+  return !Has(t.classFlags, CLASS_INFANTRY);
+}
+
 // The type of the kind that gains most from its halted-target modifier: the target against
 // which every weapon's chance is highest (the other modifiers are the weapon's and the cell's).
 int MostExposedType(bool (*kind)(const UnitTypeRecord&)) {
@@ -194,11 +200,11 @@ void AddHitChanceRows(std::vector<Row>& rows) {
   rows.push_back(
       {"HitChance (firing and scoring)",
        "every weapon with range rows, every distance, against the most exposed dismounted "
-       "type and vehicle, halted, dug in or moving, in every cover, from a firer halted or "
+       "type and other type, halted, dug in or moving, in every cover, from a firer halted or "
        "moving, pinned or not, its current target or not: a chance within 0..100",
        [](std::vector<Failure>& out, int& applied) {
          const int foot = MostExposedType(IsFoot);
-         const int vehicle = MostExposedType(IsLandVehicle);
+         const int vehicle = MostExposedType(IsNotFoot);
          int firerType = 0;
          for (int i = 1; i <= g_unitTypeCount; ++i) {
            const UnitTypeRecord& t = g_unitTypes[i];
