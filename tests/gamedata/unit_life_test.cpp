@@ -261,8 +261,8 @@ TEST_F(UnitLife, ValuesLineChargesAndGroups) {
   UnitRecord* breacher = Place(FORCE_BLUE, 1364, 1);
   int present = 0, disabled = 0, loaded = 0, slot = -1;
   EXPECT_EQ(HasLineChargeWeapon(breacher, &present, &disabled, &loaded, &slot), 1);
-  EXPECT_EQ(slot, 0);
-  breacher->weaponSlots[0] = static_cast<int16_t>(-breacher->weaponSlots[0]);
+  EXPECT_EQ(slot, 1);  // its machine gun in the first slot, the charge in the second
+  breacher->weaponSlots[1] = static_cast<int16_t>(-breacher->weaponSlots[1]);
   EXPECT_EQ(HasLineChargeWeapon(breacher, &present, &disabled, &loaded, &slot), 0);
   EXPECT_EQ(disabled, 1);
   EXPECT_EQ(present, 1);

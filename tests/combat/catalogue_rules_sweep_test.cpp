@@ -1,0 +1,571 @@
+// Our catalogue as the rules play it: each rule a player meets is run, through the program's own
+// functions, over every unit type and weapon of the catalogue, and each output is held to the
+// bounds its kind allows. A word can look right and still make a rule give what no unit of its
+// kind may (a chance above certain, a vehicle hidden like a team, a missile that cannot reach its
+// target while the target is there); the word table beside this one reads the words, this table
+// reads what the rules make of them.
+//
+// One row a rule and a kind: which records it is about, what every output must hold, and why. A
+// failing row lists the ids (and names) that break it, with the case that shows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "combat/air_defence.h"
+#include "combat/fire_helpers.h"
+#include "combat/fire_resolution.h"
+#include "combat/hit_chance.h"
+#include "combat/missile_flight.h"
+#include "combat/movement.h"
+#include "combat/terrain_sketch.h"
+#include "combat/visibility.h"
+#include "gamedata/combat_presenter.h"
+#include "gamedata/game_fixture.h"
+#include "gamedata/map_scale.h"
+#include "gamedata/order_queue.h"
+#include "gamedata/situation_header.h"
+#include "tools/combatrun/combat_harness.h"
+
+namespace {
+
+// The ground the sweep stands on: one cell of each cover class and kind of ground the rules
+// read, in a row, at 10 m a map unit and 100 m a cell.
+//   0 open   1 woods   2 town   3 woods on rough 3   4 rough 1   5 rough 3   6 smoke   7 rough 4
+//   8 water  9 open (the firer's cell)
+constexpr char kGround[] = ".WT#r3s4~.";
+constexpr int kCells = 10;
+constexpr int kWaterCell = 8;
+constexpr int kFirerCell = 9;
+constexpr int kSmokeCell = 6;
+
+class CatalogueRules : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    sketch::DrawTerrain({kGround, kGround, kGround}, 10, 10);
+    // Nothing is cut by the player's visibility caps: the sweep reads the rules' own ranges.
+    g_maxVisualRange = g_sqRange6000;
+    g_maxThermalRange = g_sqRange6000;
+    g_gameClock = 1000;
+  }
+
+  combat_harness::ScriptedHost host_;
+  CombatPresenter nullPresenter_;
+  combat_harness::ScopedCombatIo io_{&nullPresenter_, &host_};
+};
+
+std::string TypeName(const UnitTypeRecord& t) {
+  std::string name;
+  g_programModule->LoadString(1000 + t.nameIndex, &name);
+  return name;
+}
+
+std::string WeaponName(const WeaponRecord& w) {
+  std::string name;
+  g_programModule->LoadString(4000 + w.nameIndex, &name);
+  return name;
+}
+
+// A unit of the type in play on the middle row of the cell, facing west (toward the firer's
+// cell), halted.
+UnitRecord* PlaceIn(int force, int typeId, int cell) {
+  const PackedPoint p = sketch::CellCentre(cell, 1);
+  UnitRecord* u = PlaceUnit(force, typeId, 1, p.h, p.v);
+  if (u != nullptr) u->facing = 6;
+  return u;
+}
+
+// Frees the unit again (the sweep makes one unit of every type many times over).
+void Remove(UnitRecord* u) {
+  for (ForceRecord& force : g_forces) {
+    for (UnitRecord** link = &force.units; *link != nullptr; link = &(*link)->next) {
+      if (*link != u) continue;
+      *link = u->next;
+      delete u;
+      return;
+    }
+  }
+}
+
+bool Has(uint16_t word, uint16_t bits) {
+  return (word & bits) != 0;
+}
+
+double SquaredAt(int metres) {
+  const double units = double(metres) / g_metersPerUnit;
+  return units * units;
+}
+
+int RowCount(const WeaponRecord& w) {
+  int n = 0;
+  for (const RangeRow& row : w.rangeTable)
+    n += row.range != 0 || row.hitPercent != 0 || row.penetration != 0;
+  return n;
+}
+
+// Every distance where a piecewise-straight table can peak: from 0 to the first row by 10 m
+// (the line through rows 0 and 1 is read there), then each row and the points between.
+std::vector<int> TableDistances(const WeaponRecord& w) {
+  std::vector<int> at;
+  const int n = RowCount(w);
+  if (n == 0) return at;
+  for (int m = 0; m < w.rangeTable[0].range; m += 10) at.push_back(m);
+  for (int i = 0; i < n; ++i) {
+    at.push_back(w.rangeTable[i].range);
+    if (i + 1 < n) at.push_back((w.rangeTable[i].range + w.rangeTable[i + 1].range) / 2);
+  }
+  return at;
+}
+
+const WeaponRecord* SlotWeapon(const UnitTypeRecord& t, int slot) {
+  const int index = t.slots[slot].weaponIndex;
+  return index > 0 && index <= g_weaponCount ? &g_weapons[index] : nullptr;
+}
+
+bool IsGuided(const WeaponRecord& w) {
+  return Has(w.weaponFlags, WEAPON_GUIDED_MISSILE);
+}
+
+bool IsLandVehicle(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_TRACKED | CLASS_WHEELED) && !Has(t.classFlags, CLASS_AIRCRAFT);
+}
+
+bool IsFoot(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_INFANTRY) && !Has(t.classFlags, CLASS_AIRCRAFT);
+}
+
+// Every type a direct shot is resolved against with the range table but dismounted troops:
+// vehicles, guns, watercraft, and aircraft standing on the ground.
+bool IsNotFoot(const UnitTypeRecord& t) {
+  return !Has(t.classFlags, CLASS_INFANTRY);
+}
+
+// The type of the kind that gains most from its halted-target modifier: the target against
+// which every weapon's chance is highest (the other modifiers are the weapon's and the cell's).
+int MostExposedType(bool (*kind)(const UnitTypeRecord&)) {
+  int best = 0;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (kind(t) && (best == 0 || t.haltedModifier > g_unitTypes[best - 1000].haltedModifier))
+      best = t.typeId;
+  }
+  return best;
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+// One failing record: its id, its name and the case that shows it.
+struct Failure {
+  int id;
+  std::string name;
+  std::string shown;
+};
+
+struct Row {
+  const char* rule;   // the program's function swept
+  const char* bound;  // what every output holds, and why
+  std::function<void(std::vector<Failure>&, int& applied)> sweep;
+};
+
+// Hit chance: a chance of hitting, read by the hit roll (a draw of 1..100) and compared by the
+// weapon choice, lies within 0..100. The range table's rows hold percentages; below the first row
+// the line through rows 0 and 1 is read, so a steep first segment reads above 100 near the
+// muzzle. With the modifiers of firer, target and ground the chance the roll and the choice read
+// must stay a chance too: a value above 100 would be rolled as 99 but scored above certain,
+// taking the choice from a weapon that truly hits more.
+void AddHitChanceRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"RangeTableHitAtMeters",
+       "every weapon with range rows, every distance from 0 to its last row: the table's "
+       "chance within 0..100",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_weaponCount; ++i) {
+           const WeaponRecord& w = g_weapons[i];
+           if (RowCount(w) == 0) continue;
+           ++applied;
+           for (int m : TableDistances(w)) {
+             const int base = RangeTableHitAtMeters(&w, m);
+             if (base >= 0 && base <= 100) continue;
+             out.push_back({w.id, WeaponName(w),
+                            std::to_string(base) + " % at " + std::to_string(m) + " m"});
+             break;
+           }
+         }
+       }});
+  rows.push_back(
+      {"HitChance (firing and scoring)",
+       "every weapon with range rows, every distance, against the most exposed dismounted "
+       "type and other type, halted, dug in or moving, in every cover, from a firer halted or "
+       "moving, pinned or not, its current target or not: a chance within 0..100",
+       [](std::vector<Failure>& out, int& applied) {
+         const int foot = MostExposedType(IsFoot);
+         const int vehicle = MostExposedType(IsNotFoot);
+         int firerType = 0;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (firerType == 0 ||
+               t.pinnedFireModifier > g_unitTypes[firerType - 1000].pinnedFireModifier)
+             firerType = t.typeId;
+         }
+         ASSERT_NE(foot, 0);
+         ASSERT_NE(vehicle, 0);
+         UnitRecord* f = PlaceIn(FORCE_BLUE, firerType, kFirerCell);
+         std::vector<UnitRecord*> targets;
+         for (int cell = 0; cell < kCells; ++cell) {
+           if (cell == kWaterCell || cell == kFirerCell) continue;
+           targets.push_back(PlaceIn(FORCE_RED, foot, cell));
+           targets.push_back(PlaceIn(FORCE_RED, vehicle, cell));
+         }
+         for (int i = 1; i <= g_weaponCount; ++i) {
+           const WeaponRecord& w = g_weapons[i];
+           if (RowCount(w) == 0) continue;
+           ++applied;
+           std::string shown;
+           for (int m : TableDistances(w)) {
+             for (UnitRecord* t : targets) {
+               for (int posture : {POSTURE_HALTED, POSTURE_DUG_IN, POSTURE_MOVING}) {
+                 t->posture = int16_t(posture);
+                 for (int state = 0; state < 8 && shown.empty(); ++state) {
+                   f->flags2 = uint16_t((state & 1) != 0 ? FLAGS2_MOVING : 0);
+                   f->pinnedTimer = int16_t((state & 2) != 0 ? g_gameClock + 60 : 0);
+                   f->target = (state & 4) != 0 ? t : nullptr;
+                   const int mode = (state & 4) != 0 ? 0 : 1;
+                   const int h = HitChance(mode, &w, f, t, SquaredAt(m));
+                   if (h >= 0 && h <= 100) continue;
+                   shown = std::to_string(h) + " % at " + std::to_string(m) + " m against " +
+                           TypeName(TypeOfUnit(t)) + " (" + std::to_string(t->typeId) + ")";
+                 }
+               }
+             }
+             if (!shown.empty()) break;
+           }
+           if (!shown.empty()) out.push_back({w.id, WeaponName(w), shown});
+         }
+         f->target = nullptr;
+       }});
+}
+
+// Visibility: a land vehicle is seen at least as far as a dismounted team standing where it
+// stands and doing what it does. In every cover, posture and motion the vehicle table reads as
+// far as the foot table or farther, and the reconnaissance ranges, kept for recon and sniper
+// teams, are shorter still; only an item (50 m) or an aircraft reads other tables.
+void AddVisibilityRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"UpdateUnitVisibility",
+       "every land vehicle, in every cover, halted, dug in, moving (under way or not), firing "
+       "or not: seen at least as far as every dismounted type in the same case",
+       [](std::vector<Failure>& out, int& applied) {
+         struct Case {
+           int cell, posture;
+           bool underWay, firing;
+         };
+         std::vector<Case> cases;
+         for (int cell = 0; cell < kCells; ++cell) {
+           if (cell == kWaterCell) continue;
+           for (int posture : {POSTURE_HALTED, POSTURE_DUG_IN, POSTURE_MOVING})
+             for (bool underWay : {false, true})
+               for (bool firing : {false, true})
+                 if (posture == POSTURE_MOVING || !underWay)
+                   cases.push_back({cell, posture, underWay, firing});
+         }
+         const auto rangeOf = [](int typeId, const Case& c) {
+           UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, c.cell);
+           u->posture = int16_t(c.posture);
+           u->flags2 = uint16_t(c.underWay ? (u->flags2 | FLAGS2_MOVING) : 0);
+           u->firingSignatureTimer = int16_t(c.firing ? 60 : 0);
+           u->firingPosition = u->position;  // a shot from a position already known
+           UpdateUnitVisibility(u);
+           const std::int32_t range = u->visibleRange;
+           Remove(u);
+           return range;
+         };
+         // The farthest any dismounted type is seen in each case.
+         std::vector<std::int32_t> foot(cases.size(), 0);
+         std::vector<int> footType(cases.size(), 0);
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!IsFoot(t)) continue;
+           for (size_t c = 0; c < cases.size(); ++c) {
+             const std::int32_t r = rangeOf(t.typeId, cases[c]);
+             if (r > foot[c]) foot[c] = r, footType[c] = t.typeId;
+           }
+         }
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!IsLandVehicle(t)) continue;
+           ++applied;
+           for (size_t c = 0; c < cases.size(); ++c) {
+             const std::int32_t r = rangeOf(t.typeId, cases[c]);
+             if (r >= foot[c]) continue;
+             out.push_back({t.typeId, TypeName(t),
+                            std::to_string(int(SquaredToMeters(r))) + " m where " +
+                                std::to_string(footType[c]) + " is seen at " +
+                                std::to_string(int(SquaredToMeters(foot[c]))) + " m (" +
+                                kGround[cases[c].cell] + " cell, posture " +
+                                std::to_string(cases[c].posture) +
+                                (cases[c].underWay ? ", under way" : "") +
+                                (cases[c].firing ? ", firing" : "") + ")"});
+             break;
+           }
+         }
+       }});
+}
+
+// A missile's flight: a strike aircraft is in play only while its strike runs, inside one step,
+// and a missile that is not resolved in the step it is fired (a flight of more than 15 s) is
+// cancelled with it and spends its round for nothing. So wherever a guided missile can hit a
+// strike aircraft (its profile gives a chance, within its own reach), it gets there in 15 s.
+void AddMissileRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"MissileFlightTime, AirDefenceHitChance",
+       "every guided missile, at every distance within its reach where it can hit a strike "
+       "aircraft: a flight of at most 15 s",
+       [](std::vector<Failure>& out, int& applied) {
+         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+         UnitRecord aircraft{};  // as a strike makes it: an aircraft in no force's list
+         aircraft.classFlags = CLASS_AIRCRAFT;
+         aircraft.state = UNIT_ON_MAP;
+         aircraft.altitude = 1;
+         aircraft.elements = 1;
+         for (int i = 1; i <= g_weaponCount; ++i) {
+           const WeaponRecord& w = g_weapons[i];
+           if (!IsGuided(w)) continue;
+           bool reaches = false;
+           for (int m = 0; SquaredAt(m) <= w.maxRangeSq; m += 100) {
+             int team = 0, hit = 0, kill = 0;
+             AirDefenceHitChance(&w, f, &aircraft, SquaredAt(m), &team, &hit, &kill);
+             if (hit == 0) continue;
+             if (!reaches) ++applied;
+             reaches = true;
+             aircraft.sortDistance = SquaredAt(m);
+             const int flight = MissileFlightTime(f, &aircraft, &w);
+             if (flight <= 15) continue;
+             out.push_back({w.id, WeaponName(w),
+                            std::to_string(flight) + " s to " + std::to_string(m) + " m (" +
+                                std::to_string(w.missileSpeed) + " m/s named)"});
+             break;
+           }
+         }
+       }});
+}
+
+// Engagement range: a unit takes a candidate only within its engagement range, which a new unit
+// takes from the reach of its first slot's weapon. An armed type that fires directly therefore
+// needs a first slot whose reach is not 0; and when that first weapon never fires on units (no
+// range rows: an engineer store, an air-defence missile), the reach it sets must not cut short
+// the slots that do fire on them.
+void AddEngagementRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"CreateUnit (engagement range)",
+       "every armed type that fires directly: an engagement range, that of its first slot",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           bool armed = false;
+           for (int s = 0; s < WEAPON_SLOTS; ++s) armed = armed || SlotWeapon(t, s) != nullptr;
+           if (!armed || !Has(t.typeFlags7, TYPE7_FIRES_OR_OBSERVES)) continue;
+           ++applied;
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+           const WeaponRecord* first = SlotWeapon(t, 0);
+           if (u->maxEngagementRange <= 0 || first == nullptr ||
+               u->maxEngagementRange != first->maxRangeSq)
+             out.push_back({t.typeId, TypeName(t),
+                            "engagement range " +
+                                std::to_string(int(SquaredToMeters(u->maxEngagementRange))) +
+                                " m"});
+           Remove(u);
+         }
+       }});
+  rows.push_back(
+      {"CreateUnit (engagement range)",
+       "every type whose first slot never fires on units: an engagement range that reaches "
+       "as far as each of its slots that does",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           const WeaponRecord* first = SlotWeapon(t, 0);
+           if (first == nullptr || RowCount(*first) != 0) continue;
+           ++applied;
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+           for (int s = 1; s < WEAPON_SLOTS; ++s) {
+             const WeaponRecord* w = SlotWeapon(t, s);
+             if (w == nullptr || RowCount(*w) == 0 || w->maxRangeSq <= u->maxEngagementRange)
+               continue;
+             out.push_back({t.typeId, TypeName(t),
+                            "engagement range " +
+                                std::to_string(int(SquaredToMeters(u->maxEngagementRange))) +
+                                " m, slot " + std::to_string(s) + " " + WeaponName(*w) +
+                                " reaches " + std::to_string(int(SquaredToMeters(w->maxRangeSq))) +
+                                " m"});
+             break;
+           }
+           Remove(u);
+         }
+       }});
+}
+
+// Movement: a type that moves under its own power takes its steps at its own speed; one that
+// swims (amphibious types and watercraft) crosses open water at its water speed. A step the
+// rules refuse drops the unit's orders, and a speed of 0 is read as a crawl of 0.01 m/s (1,000 s
+// a map unit), which no unit that moves by itself may take.
+void AddMovementRows(std::vector<Row>& rows) {
+  const auto stepTime = [](int typeId, int toCell, int* stopped) {
+    UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, toCell - 1);
+    const PackedPoint to = sketch::CellCentre(toCell, 1);
+    u->position = PackedPoint{to.v, int16_t(to.h - 1)};
+    u->nextStepPoint = u->position;
+    u->posture = POSTURE_MOVING;
+    u->orderCount = 1;
+    u->orders[1].kind = ORDER_MOVE;
+    u->orders[1].v = to.v;
+    u->orders[1].h = to.h;
+    u->nextActionTime = 0;
+    *stopped = MoveUnitOneStep(u);
+    const double t = u->nextActionTime;
+    Remove(u);
+    return t;
+  };
+  // The crawl: metres a map unit at 0.01 m/s.
+  const double crawl = g_metersPerUnit / 0.01 - 1.0;
+  rows.push_back(
+      {"MoveUnitOneStep",
+       "every ground type that moves by itself (not a watercraft): a step onto open ground is "
+       "taken, faster than the crawl of a type that cannot move",
+       [stepTime, crawl](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (t.speed <= 0.0f || Has(t.classFlags, CLASS_WATERCRAFT | CLASS_AIRCRAFT) ||
+               Has(t.classFlags, CLASS_ITEM) || Has(t.typeFlags6, TYPE6_NEEDS_TOWER))
+             continue;
+           ++applied;
+           int stopped = 0;
+           const double time = stepTime(t.typeId, kFirerCell, &stopped);
+           if (stopped == 0 && time > 0 && time < crawl) continue;
+           out.push_back({t.typeId, TypeName(t),
+                          stopped != 0 ? "stopped" : std::to_string(time) + " s a map unit"});
+         }
+       }});
+  rows.push_back(
+      {"MoveUnitOneStep",
+       "every watercraft and amphibious type: a step into open water is taken at its water "
+       "speed, faster than the crawl",
+       [stepTime, crawl](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!Has(t.classFlags, CLASS_WATERCRAFT) && !Has(t.typeFlags5, TYPE5_AMPHIBIOUS))
+             continue;
+           ++applied;
+           int stopped = 0;
+           const double time = stepTime(t.typeId, kWaterCell, &stopped);
+           if (stopped == 0 && time > 0 && time < crawl) continue;
+           out.push_back({t.typeId, TypeName(t),
+                          stopped != 0 ? "stopped at the water" : std::to_string(time) + " s"});
+         }
+       }});
+}
+
+// Reload: after a shot a slot waits its reload before it fires again; a guided missile keeps its
+// launcher guiding until it arrives and then reloading. So after a launch at the missile's reach
+// every slot of the element waits past the missile's arrival, and then some: a launcher ready
+// while its missile still flies would guide two at once.
+void AddReloadRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"FireWeapon (reload)",
+       "every type with an armed slot: after a shot of the slot at its reach, the slot waits "
+       "(a guided missile: past its arrival)",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           bool counted = false;
+           for (int s = 0; s < WEAPON_SLOTS; ++s) {
+             const WeaponRecord* w = SlotWeapon(t, s);
+             if (w == nullptr || RowCount(*w) == 0 || Has(w->weaponFlags, WEAPON_ARTILLERY_AREA))
+               continue;
+             if (!counted) ++applied;
+             counted = true;
+             UnitRecord* f = PlaceIn(FORCE_BLUE, t.typeId, kFirerCell);
+             UnitRecord* target = PlaceIn(FORCE_RED, 1001, 0);
+             target->sortDistance = std::max<double>(w->minRangeSq, w->maxRangeSq);
+             const int clock = g_gameClock;
+             FireWeapon(0, w, f, target, s, 0);
+             const int wait = f->reloadReadyAt[s][0] - clock;
+             const int flight = IsGuided(*w) && w->soundId == MISSILE_SOUND_ID
+                                    ? MissileFlightTime(f, target, w)
+                                    : 0;
+             while (g_missilesInFlight != nullptr) {
+               MissileInFlight* next = g_missilesInFlight->next;
+               delete g_missilesInFlight;
+               g_missilesInFlight = next;
+             }
+             Remove(target);
+             Remove(f);
+             if (wait > std::max(0, flight - 15)) continue;
+             out.push_back({t.typeId, TypeName(t),
+                            "slot " + std::to_string(s) + " " + WeaponName(*w) + " ready after " +
+                                std::to_string(wait) + " s" +
+                                (flight > 0 ? " (flight " + std::to_string(flight) + " s)" : "")});
+             break;
+           }
+         }
+       }});
+}
+
+// ---- The check -----------------------------------------------------------------------------
+
+void CheckRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    std::vector<Failure> failures;
+    int applied = 0;
+    row.sweep(failures, applied);
+    EXPECT_GT(applied, 0) << row.rule << " (" << row.bound << "): the row applies to nothing";
+    std::string list;
+    for (size_t i = 0; i < failures.size() && i < 40; ++i)
+      list += "\n  " + std::to_string(failures[i].id) + " " + failures[i].name + ": " +
+              failures[i].shown;
+    EXPECT_TRUE(failures.empty()) << row.rule << " (" << row.bound << "): " << failures.size()
+                                  << " records fail:" << list;
+  }
+}
+
+TEST_F(CatalogueRules, HitChancesAreChances) {
+  std::vector<Row> rows;
+  AddHitChanceRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, VehiclesAreSeenBeyondTeams) {
+  std::vector<Row> rows;
+  AddVisibilityRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, MissilesReachStrikeAircraftWhileTheyAreThere) {
+  std::vector<Row> rows;
+  AddMissileRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, EngagementRangesReachTheWeaponsThatFire) {
+  std::vector<Row> rows;
+  AddEngagementRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
+  std::vector<Row> rows;
+  AddMovementRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ASlotWaitsAfterItsShot) {
+  std::vector<Row> rows;
+  AddReloadRows(rows);
+  CheckRows(rows);
+}
+
+}  // namespace
