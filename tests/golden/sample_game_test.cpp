@@ -34,12 +34,15 @@ struct ScriptedOrder {
   PackedPoint to;
 };
 
+// A halted vehicle in the open is seen from 400 m only, so a move that is to meet the enemy ends,
+// or passes, that near it: the forces fight at Red's line and again on the first objective.
 const ScriptedOrder kOrders[] = {
-    {0, FORCE_BLUE, 1001, {750, 1000}},  // the tanks to the first objective
-    {0, FORCE_BLUE, 1002, {700, 900}},   // the carriers behind them
-    {0, FORCE_RED, 0, {600, 1300}},      // Red pushes its line forward
-    {20, FORCE_BLUE, 0, {450, 1500}},    // everyone on to the second objective
-    {45, FORCE_RED, 0, {750, 1000}},     // Red counter-attacks the first one
+    {0, FORCE_BLUE, 1001, {750, 1000}},   // the tanks to the first objective
+    {0, FORCE_BLUE, 1002, {700, 900}},    // the carriers behind them
+    {0, FORCE_RED, 0, {600, 1300}},       // Red pushes its line forward
+    {20, FORCE_BLUE, 1001, {620, 1270}},  // the tanks assault Red's line, to 360 m of it
+    {45, FORCE_RED, 0, {710, 930}},       // Red counter-attacks into the first objective
+    {60, FORCE_BLUE, 0, {450, 1500}},     // the rest on to the second one, through Red
 };
 
 class SampleGame : public ScenarioFixture {
