@@ -19,7 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "combat/air_defence.h"
 #include "combat/hit_chance.h"
+#include "combat/missile_flight.h"
 #include "game_fixture.h"
 #include "gamedata/battery_tube.h"
 #include "gamedata/le_bytes.h"
@@ -679,7 +681,7 @@ void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
 }
 
 // What the fire rules make of a weapon's words: the hit chance its range rows give near the
-// muzzle.
+// muzzle, and the flight of a missile at an aircraft that is in play only while its strike lasts.
 
 // The ground a target may stand on, one cell each on a map of one row: open, rough 2 to 4,
 // woods, town, woods and town, each with and without smoke. The grid is the loaded map while
@@ -781,6 +783,35 @@ ChanceSpan NearChances(const WeaponRecord& w, const std::vector<int>& kinds, int
   return span;
 }
 
+// A strike aircraft over the target, as the air strike makes it: an aircraft and nothing else,
+// at nap of the earth, `meters` from the firer.
+UnitRecord StrikeAircraftAt(int meters) {
+  UnitRecord a{};
+  a.classFlags = CLASS_AIRCRAFT;
+  a.altitude = ALTITUDE_NOE;
+  const double units = meters / double(g_metersPerUnit);
+  a.sortDistance = units * units;
+  return a;
+}
+
+// Whether the weapon hits a strike aircraft at some range up to `upTo` metres.
+bool HitsStrikeAircraft(const WeaponRecord& w, int upTo) {
+  const UnitRecord firer{};
+  for (int m = 0; m <= upTo; m += 10) {
+    const UnitRecord aircraft = StrikeAircraftAt(m);
+    int hit = 0, kill = 0;
+    AirDefenceHitChance(&w, &firer, &aircraft, aircraft.sortDistance, nullptr, &hit, &kill);
+    if (hit > 0) return true;
+  }
+  return false;
+}
+
+// The farthest a missile must fly to a strike aircraft within its step: its reach, at most
+// 4,000 m.
+int StrikeFlightMeters(const WeaponRecord& w) {
+  return std::min(int(MaxRangeMeters(w)), 4000);
+}
+
 void AddNearChanceRows(std::vector<WeaponRow>& rows) {
   // The table's reading below the first row goes on rising as fast as between the first two: a
   // family that bent the line there (a point dropped) read 197 % at 5 m, and the choice of
@@ -801,6 +832,25 @@ void AddNearChanceRows(std::vector<WeaponRow>& rows) {
                   }});
 }
 
+void AddMissileFlightRows(std::vector<WeaponRow>& rows) {
+  // Flight time: the launch counts one step's 15 s as flown. A strike aircraft is in play only
+  // while its strike lasts, so a missile still flying when it ends is lost with it.
+  rows.push_back({"missileSpeed (word 24)", "every guided missile: its speed", IsGuided,
+                  [](const WeaponRecord& w) { return w.missileSpeed > 0; }});
+  rows.push_back(
+      {"missileSpeed (word 24)",
+       "a guided missile that can hit a strike aircraft: reaches it within the 15 s of its "
+       "step out to its maximum range or 4,000 m, whichever is less",
+       [](const WeaponRecord& w) {
+         return IsGuided(w) && HitsStrikeAircraft(w, StrikeFlightMeters(w));
+       },
+       [](const WeaponRecord& w) {
+         const UnitRecord firer{};
+         const UnitRecord aircraft = StrikeAircraftAt(StrikeFlightMeters(w));
+         return MissileFlightTime(&firer, &aircraft, &w) <= 15;
+       }});
+}
+
 std::vector<TypeRow> TypeRows() {
   std::vector<TypeRow> rows;
   AddSizeRows(rows);
@@ -817,6 +867,7 @@ std::vector<WeaponRow> WeaponRows() {
   AddRangeAndSoundRows(rows);
   AddOtherWeaponRows(rows);
   AddNearChanceRows(rows);
+  AddMissileFlightRows(rows);
   return rows;
 }
 

@@ -147,9 +147,12 @@ def laaw(pen, maxr=300, year=0, price=600):
             ("price", price)]
 
 
-def sam(aawp, maxr, minr=300, year=0, price=9000):
-    return [("max", maxr), ("min", minr), ("flags", "ad,guided"), ("aawp", aawp), ("inf", 99),
-            ("sound", 19005), ("year", year), ("price", price)]
+def sam(aawp, maxr, minr=300, year=0, price=9000, *, mspeed):
+    """A surface-to-air missile. Its speed (m/s) sets its flight: a strike aircraft is over its
+    target for one step only, so a missile must reach it within the step's 15 s out to 4,000 m
+    (or its own reach, if shorter), at least 267 m/s."""
+    return [("max", maxr), ("min", minr), ("mspeed", mspeed), ("flags", "ad,guided"),
+            ("aawp", aawp), ("inf", 99), ("sound", 19005), ("year", year), ("price", price)]
 
 
 def aa_gun(aawp, pen, maxr=2500, rps=6, year=0, price=40):
