@@ -4,6 +4,7 @@
 #include "combat/air_strikes.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "artillery_fixture.h"
 #include "combat/bridges.h"
@@ -11,6 +12,8 @@
 #include "combat/fire_resolution.h"
 #include "gamedata/missiles.h"
 #include "gamedata/support_records.h"
+#include "gamedata/unit_types.h"
+#include "toolbox/resources.h"
 
 using namespace arty;
 using fire::kAaVehicle;
@@ -276,6 +279,47 @@ TEST_F(AirStrikeTest, MissilesAimedAtTheAircraftDieWithIt) {
     EXPECT_EQ(m->secondsToImpact, 0);
   }
   EXPECT_EQ(team->target, nullptr);
+}
+
+// The program's own unit types and weapons on the fire tests' battlefield: what a player fields.
+class CatalogueAirStrikeTest : public AirStrikeTest {
+ protected:
+  void SetUp() override {
+    AirStrikeTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(OpenProgramModule(&error, KORVAN_PROGRAM_MODULE)) << error;
+    LoadUnitTypes();
+    LoadWeaponTables();
+  }
+  void TearDown() override {
+    AirStrikeTest::TearDown();  // frees the tables it holds
+    FreeUnitTypeTables();
+    CloseProgramModule();
+  }
+};
+
+// The aircraft is over its target for the strike only: a surface-to-air missile launched at it
+// from 3,200 or 4,000 m reaches it before the strike ends, and its hit damages the aircraft (the
+// letter H on it) rather than dying in flight with it.
+TEST_F(CatalogueAirStrikeTest, SurfaceToAirMissilesReachAStrikeAircraftBeforeItLeaves) {
+  const struct {
+    int typeId, weaponId, meters;
+  } cases[] = {{1020, 1009, 3200}, {1020, 1009, 4000}, {1135, 1139, 3200}, {1135, 1139, 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typeId) + " at " + std::to_string(c.meters) + " m");
+    UnitRecord* launcher = Place(FORCE_BLUE, c.typeId, 1, 100 + c.meters / 10, 200);
+    ASSERT_EQ(1000 + launcher->weaponSlots[0], c.weaponId);
+    const int rounds = launcher->ammunition[0];
+    shown.log.clear();
+    FixRandom(0);  // every roll passes
+    RunAirStrike(FORCE_RED, RedSortie(At(100, 200)));
+    EXPECT_EQ(launcher->ammunition[0], rounds - 1) << "one missile fired";
+    EXPECT_GT(g_strikeDamage, 0) << "the missile hit the aircraft";
+    EXPECT_EQ(Count("letter H"), 1);
+    EXPECT_EQ(g_missilesInFlight, nullptr);
+    launcher->state = UNIT_OFF_MAP;  // the next case fires alone
+    FreeRecordList(g_forces[FORCE_RED].airSorties);
+  }
 }
 
 TEST_F(AirStrikeTest, ACarriersRangeReturnsWhenItsLastTeamFiresItsLastMissileAtTheAircraft) {

@@ -387,6 +387,32 @@ TEST_F(ReferenceWindows, WeaponDataBaseOnANegativeIdAndItsStanagView) {
   EXPECT_EQ(RunWeaponDataBaseWindow(1002), 0);
 }
 
+// The STANAG view reads the range table at 0, 30, 200 and 500 m, below the first row of a short
+// weapon too: the rifle's grenade launcher, whose first row lies beyond 30 m, shows chances a
+// shot can have there.
+TEST_F(ReferenceWindows, StanagViewOfAShortLauncherShowsChancesWithin100) {
+  g_listFilterPrefs.nationFilter = ALL_NATIONS;
+  g_stanagView = 1;
+  Steps({Look([](PortRecord* d) {
+           const std::vector<std::string> labels = Labels(d);
+           size_t head = 0;
+           while (head < labels.size() && labels[head] != LoadTextString(15142)) ++head;
+           ASSERT_LE(head + 6, labels.size() - 1) << "no Basic Hit Probability row";
+           EXPECT_EQ(labels[head - 5], "30m") << "the STANAG ranges";
+           for (size_t c = head + 1; c <= head + 6; ++c) {
+             const std::string& cell = labels[c];
+             ASSERT_FALSE(cell.empty());
+             if (cell == LoadTextString(6183)) continue;
+             ASSERT_EQ(cell.back(), '%') << cell;
+             const int percent = std::atoi(cell.c_str());
+             EXPECT_TRUE(percent >= 0 && percent <= 100)
+                 << "at " << labels[c - 7] << ": " << cell;
+           }
+         }),
+         Key(pf::kVkEscape)});
+  EXPECT_EQ(RunWeaponDataBaseWindow(1303), 0);
+}
+
 TEST_F(ReferenceWindows, PhotoDataBaseWalksItsListAndSurvivesAMissingPicture) {
   CopyPhotos({1001, 1002, 1003}, true);
   // The last entry is reached with the arrows; one more stays on it.

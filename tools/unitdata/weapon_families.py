@@ -24,18 +24,14 @@ AIRCRAFT_CANNON_VS_AIR = 22
 
 
 def _rows(points):
-    """Range rows must rise: a point that does not reach past the one before it is dropped,
-    except the last, the weapon's maximum range, which replaces it."""
-    kept = []
-    for i, (r, h, p) in enumerate(points):
-        reach = 32500 if r < 0 else r
-        while kept and (32500 if kept[-1][0] < 0 else kept[-1][0]) >= reach:
-            if i < len(points) - 1:
-                break
-            kept.pop()
-        else:
-            kept.append((r, h, p))
-    return ",".join(f"{r}/{h}/{p}" for r, h, p in kept)
+    """The range rows of the points, each reaching past the one before it (a range of -1 reads
+    32,500 m). The hit chance is read on the line between two rows, and below the first on the
+    line through the first two, so a point out of order is a family to mend, never one to drop:
+    dropping it bends the line and can read far above 100 % near the muzzle."""
+    reach = [32500 if r < 0 else r for r, _, _ in points]
+    if any(b <= a for a, b in zip(reach, reach[1:])):
+        raise SystemExit(f"range rows that do not rise: {points}")
+    return ",".join(f"{r}/{h}/{p}" for r, h, p in points)
 
 
 def km(n):
@@ -44,7 +40,9 @@ def km(n):
 
 
 def rifle(maxr=500, hit=60, year=0, price=2):
-    return [("max", maxr), ("rows", _rows([(100, hit, 2), (300, hit - 20, 1), (maxr, 15, 0)])),
+    # A carbine that reaches no farther than 300 m falls to hit - 20 two thirds of the way.
+    middle = 300 if maxr > 300 else maxr * 2 // 3
+    return [("max", maxr), ("rows", _rows([(100, hit, 2), (middle, hit - 20, 1), (maxr, 15, 0)])),
             ("aawp", RIFLE_VS_AIR), ("cover", -20), ("town", -15), ("fmove", -30), ("tmove", -10),
             ("cas", "1,1,1,1,2,2,2,3"), ("year", year), ("price", price)]
 
@@ -104,11 +102,19 @@ def medium_cannon(pen, maxr=2500, rps=3, year=0, price=40, hit=74):
 
 
 def tank_gun(pen, maxr=3500, year=0, price=600, hit=85):
+    # Rows at half and three quarters of the reach; a gun of 2,000 m or less spreads them
+    # evenly beyond 1,000 m instead.
     step = maxr // 4
-    return [("max", maxr),
-            ("rows", _rows([(500, hit, pen), (1000, hit - 9, pen * 96 // 100),
-                            (2 * step, hit - 22, pen * 9 // 10), (3 * step, hit - 38, pen * 84 // 100),
-                            (maxr, hit - 50, pen * 78 // 100)])),
+    far = (2 * step, 3 * step) if 2 * step > 1000 else \
+        (1000 + (maxr - 1000) // 3, 1000 + 2 * (maxr - 1000) // 3)
+    points = [(500, hit, pen), (1000, hit - 9, pen * 96 // 100),
+              (far[0], hit - 22, pen * 9 // 10), (far[1], hit - 38, pen * 84 // 100),
+              (maxr, hit - 50, pen * 78 // 100)]
+    # Below 500 m the chance rises on, 9 points a 500 m, and a halted target facing the gun
+    # adds up to 5 more: a gun that would pass 95 at the muzzle flattens out from 250 m.
+    if hit + 9 > 95:
+        points.insert(0, (250, (95 + hit) // 2, pen))
+    return [("max", maxr), ("rows", _rows(points)),
             ("aawp", TANK_GUN_VS_AIR), ("same", 10),
             ("fmove", -15 if year == 0 or year >= 1980 else -30), ("tmove", -10),
             ("inf", -30), ("cover", -15), ("town", -10), ("cas", KINETIC_VS_TROOPS), ("year", year),
@@ -133,14 +139,20 @@ def atgm(pen, maxr, mspeed, minr=65, mount="nomove", hit=82, year=0, price=6000)
 
 
 def laaw(pen, maxr=300, year=0, price=600):
-    return [("max", maxr), ("rows", _rows([(100, 58, pen), (maxr * 2 // 3, 42, pen), (maxr, 28, pen)])),
+    # A launcher of 200 m or less keeps its first row well short of its second.
+    near = min(100, maxr * 2 // 5)
+    return [("max", maxr),
+            ("rows", _rows([(near, 58, pen), (maxr * 2 // 3, 42, pen), (maxr, 28, pen)])),
             ("ce", 1), ("tmove", -15), ("inf", -30), ("cas", SHAPED_CHARGE_VS_TROOPS), ("year", year),
             ("price", price)]
 
 
-def sam(aawp, maxr, minr=300, year=0, price=9000):
-    return [("max", maxr), ("min", minr), ("flags", "ad,guided"), ("aawp", aawp), ("inf", 99),
-            ("sound", 19005), ("year", year), ("price", price)]
+def sam(aawp, maxr, minr=300, year=0, price=9000, *, mspeed):
+    """A surface-to-air missile. Its speed (m/s) sets its flight: a strike aircraft is over its
+    target for one step only, so a missile must reach it within the step's 15 s out to 4,000 m
+    (or its own reach, if shorter), at least 267 m/s."""
+    return [("max", maxr), ("min", minr), ("mspeed", mspeed), ("flags", "ad,guided"),
+            ("aawp", aawp), ("inf", 99), ("sound", 19005), ("year", year), ("price", price)]
 
 
 def aa_gun(aawp, pen, maxr=2500, rps=6, year=0, price=40):
@@ -151,14 +163,20 @@ def aa_gun(aawp, pen, maxr=2500, rps=6, year=0, price=40):
 
 
 def sniper(maxr=800, pen=4, hit=78, year=0, price=8):
-    return [("max", maxr), ("rows", _rows([(300, hit, pen), (maxr * 3 // 4, hit - 20, pen // 2 or 1),
-                                           (maxr, hit - 38, 1)])),
+    # A rifle of less than 800 m reach (a silenced one) has its first row nearer.
+    near = min(300, maxr * 3 // 8)
+    return [("max", maxr),
+            ("rows", _rows([(near, hit, pen), (maxr * 3 // 4, hit - 20, pen // 2 or 1),
+                            (maxr, hit - 38, 1)])),
             ("flags", "single"), ("maxcas", 1), ("cover", -10), ("cas", "1,1,1,1,1,1,1,1"),
             ("year", year), ("price", price)]
 
 
 def grenade_launcher(maxr=1500, rps=2, pen=50, year=0):
-    return [("max", maxr), ("rows", _rows([(300, 50, pen), (maxr // 2, 40, pen), (maxr, 25, pen)])),
+    # A launcher under a rifle (350-400 m) has its first row at a fifth of its reach.
+    near = min(300, maxr // 5)
+    return [("max", maxr),
+            ("rows", _rows([(near, 50, pen), (maxr // 2, 40, pen), (maxr, 25, pen)])),
             ("ce", 1), ("rps", rps), ("inf", 10), ("cas", "1,1,2,2,3,3,3,4"), ("year", year),
             ("price", 60)]
 
@@ -204,7 +222,9 @@ def aircraft_cannon(pen, maxr=2000, rps=10, year=0):
 
 
 def flamethrower(reach=60, year=0):
-    return [("max", 100), ("rows", _rows([(30, 70, 20), (reach, 50, 10), (100, 5, 5)])),
+    # 70 at the nozzle, read on the line through the first two rows: with the 20 against troops
+    # and the 10 in town, a squad in a house is hit at most every time.
+    return [("max", 100), ("rows", _rows([(reach // 4, 65, 20), (reach, 50, 10), (100, 5, 5)])),
             ("ce", 1), ("inf", 20), ("town", 10), ("cas", "2,2,3,3,4,4,5,5"), ("year", year),
             ("price", 50)]
 
