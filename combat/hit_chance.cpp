@@ -24,13 +24,24 @@ int RowValue(const RangeRow& row, Column column) {
   return column == kHitColumn ? row.hitPercent : row.penetration;
 }
 
+// The last row a weapon uses: a table of fewer than six rows leaves the rest at range 0.
+int LastUsedRow(const RangeRow* rows) {
+  int last = 5;
+  while (last > 0 && rows[last].range == 0) --last;
+  return last;
+}
+
 // The six-row lookup shared by hit chance and penetration: exact rows as they stand, linear
-// interpolation in single precision truncated toward zero between them, 0 beyond the last.
+// interpolation in single precision truncated toward zero between them (below the first row on
+// the line through rows 0 and 1), 0 beyond the last. Only the rows the weapon uses are read: an
+// unused row's range 0 would otherwise match a distance of 0 and give its 0, so that units at
+// one point could never hit each other.
 int RangeTableValueAtMeters(const WeaponRecord* w, double r, Column column) {
   const RangeRow* rows = w->rangeTable;
+  const int last = LastUsedRow(rows);
   if (r == rows[0].range) return RowValue(rows[0], column);
-  if (r == rows[5].range) return RowValue(rows[5], column);
-  for (int i = 1; i <= 5; ++i) {
+  if (r == rows[last].range) return RowValue(rows[last], column);
+  for (int i = 1; i <= last; ++i) {
     if (r == rows[i].range) return RowValue(rows[i], column);
     if (r < rows[i].range) {
       const int low = RowValue(rows[i - 1], column);

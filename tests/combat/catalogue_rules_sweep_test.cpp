@@ -250,6 +250,33 @@ void AddHitChanceRows(std::vector<Row>& rows) {
        }});
 }
 
+// Point-blank: units that stand at one point (a squad walked onto a tank, two columns met) are 0 m
+// apart, and 0 m is read as any distance below the first row is. A weapon that hits and pierces
+// at its first row hits and pierces there too: a chance of 0 at the muzzle beside its best a few
+// metres off would leave two enemies at one point unable to fight.
+void AddPointBlankRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"RangeTableHitAtMeters, RangeTablePenetrationAtMeters",
+       "every weapon that can hit at its first row: at 0 m a chance above 0, and a penetration "
+       "above 0 when it pierces at its first row",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_weaponCount; ++i) {
+           const WeaponRecord& w = g_weapons[i];
+           const RangeRow& first = w.rangeTable[0];
+           if (RowCount(w) == 0 || first.hitPercent <= 0) continue;
+           ++applied;
+           const int hit = RangeTableHitAtMeters(&w, 0);
+           const int penetration = RangeTablePenetrationAtMeters(&w, 0);
+           if (hit > 0 && (penetration > 0 || first.penetration <= 0)) continue;
+           out.push_back({w.id, WeaponName(w),
+                          std::to_string(hit) + " %, penetration " + std::to_string(penetration) +
+                              " at 0 m; " + std::to_string(first.hitPercent) + " %, " +
+                              std::to_string(first.penetration) + " at " +
+                              std::to_string(first.range) + " m"});
+         }
+       }});
+}
+
 // Visibility: a land vehicle is seen at least as far as a dismounted team standing where it
 // stands and doing what it does. In every cover, posture and motion the vehicle table reads as
 // far as the foot table or farther, and the reconnaissance ranges, kept for recon and sniper
@@ -535,6 +562,12 @@ void CheckRows(const std::vector<Row>& rows) {
 TEST_F(CatalogueRules, HitChancesAreChances) {
   std::vector<Row> rows;
   AddHitChanceRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, UnitsAtOnePointCanHitEachOther) {
+  std::vector<Row> rows;
+  AddPointBlankRows(rows);
   CheckRows(rows);
 }
 

@@ -4,6 +4,7 @@
 
 #include "combat/unit_losses.h"
 #include "fire_fixture.h"
+#include "reports/weapon_reference.h"
 
 using namespace fire;
 
@@ -52,6 +53,112 @@ TEST_F(HitChanceTest, PenetrationUsesTheSameLookup) {
   EXPECT_EQ(PenetrationAtRange(&w, Sq(500)), 55);
   EXPECT_EQ(PenetrationAtRange(&w, Sq(750)), 53);  // 55 - 2.5 truncated toward zero
   EXPECT_EQ(PenetrationAtRange(&w, Sq(3100)), 0);
+}
+
+// Every reader of a weapon's range rows, each on its own column: the plain table in metres, the
+// fire arithmetic at a squared range (firing and scoring, no modifier in play) and the Weapon Data
+// Base's interpolation.
+struct RowReader {
+  const char* name;
+  bool penetration;
+  int (*read)(const WeaponRecord* w, UnitRecord* firer, UnitRecord* target, int meters);
+};
+const RowReader kRowReaders[] = {
+    {"RangeTableHitAtMeters", false,
+     [](const WeaponRecord* w, UnitRecord*, UnitRecord*, int m) {
+       return RangeTableHitAtMeters(w, m);
+     }},
+    {"HitChance firing", false,
+     [](const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int m) {
+       return HitChance(0, w, f, t, Sq(m));
+     }},
+    {"HitChance scoring", false,
+     [](const WeaponRecord* w, UnitRecord* f, UnitRecord* t, int m) {
+       return HitChance(1, w, f, t, Sq(m));
+     }},
+    {"InterpolateHitChance", false,
+     [](const WeaponRecord* w, UnitRecord*, UnitRecord*, int m) {
+       return InterpolateHitChance(w, m);
+     }},
+    {"RangeTablePenetrationAtMeters", true,
+     [](const WeaponRecord* w, UnitRecord*, UnitRecord*, int m) {
+       return RangeTablePenetrationAtMeters(w, m);
+     }},
+    {"PenetrationAtRange", true,
+     [](const WeaponRecord* w, UnitRecord*, UnitRecord*, int m) {
+       return PenetrationAtRange(w, Sq(m));
+     }},
+    {"InterpolatePenetration", true,
+     [](const WeaponRecord* w, UnitRecord*, UnitRecord*, int m) {
+       return InterpolatePenetration(w, m);
+     }},
+};
+
+// A weapon uses the first `rows` of these; the rows it leaves are 0, as the catalogue leaves
+// them. Below the first row the line through rows 0 and 1 is read: 80 - 0.1 a metre of hit and
+// 50 - 0.05 of penetration, so 90 and 55 at 0 m.
+constexpr RangeRow kUsedRows[6] = {{100, 80, 50},  {300, 60, 40},  {600, 45, 30},
+                                   {1000, 30, 20}, {1500, 20, 10}, {2000, 10, 5}};
+
+struct RowsCase {
+  int rows;
+  const char* where;
+  int meters;
+  int hit;
+  int penetration;
+};
+
+class RowsInUse : public HitChanceTest, public testing::WithParamInterface<RowsCase> {};
+
+// A distance of 0 reads as any distance below the first row, however many rows a weapon uses:
+// units at one point hit each other as they do a few metres apart.
+TEST_P(RowsInUse, EveryReaderReadsOnlyTheRowsAWeaponUses) {
+  const RowsCase& c = GetParam();
+  WeaponRecord& w = W(kRifle);
+  w = WeaponRecord{};
+  w.id = 1000 + kRifle;
+  for (int i = 0; i < c.rows; ++i) w.rangeTable[i] = kUsedRows[i];
+  w.maxRangeSq = Sq(kUsedRows[c.rows - 1].range);
+  target->posture = POSTURE_MOVING;  // no halted-target modifier
+  for (const RowReader& reader : kRowReaders)
+    EXPECT_EQ(reader.read(&w, firer, target, c.meters), reader.penetration ? c.penetration : c.hit)
+        << reader.name << ", " << c.rows << " rows, " << c.where << " (" << c.meters << " m)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowsInUse,
+    testing::Values(RowsCase{2, "0 m", 0, 90, 55}, RowsCase{2, "1 m", 1, 89, 54},
+                    RowsCase{2, "first row", 100, 80, 50}, RowsCase{2, "between rows", 150, 75, 48},
+                    RowsCase{2, "last row", 300, 60, 40}, RowsCase{2, "beyond", 301, 0, 0},
+                    RowsCase{3, "0 m", 0, 90, 55}, RowsCase{3, "1 m", 1, 89, 54},
+                    RowsCase{3, "first row", 100, 80, 50}, RowsCase{3, "between rows", 375, 57, 38},
+                    RowsCase{3, "last row", 600, 45, 30}, RowsCase{3, "beyond", 601, 0, 0},
+                    RowsCase{4, "0 m", 0, 90, 55}, RowsCase{4, "1 m", 1, 89, 54},
+                    RowsCase{4, "first row", 100, 80, 50}, RowsCase{4, "between rows", 700, 42, 28},
+                    RowsCase{4, "last row", 1000, 30, 20}, RowsCase{4, "beyond", 1001, 0, 0},
+                    RowsCase{5, "0 m", 0, 90, 55}, RowsCase{5, "1 m", 1, 89, 54},
+                    RowsCase{5, "first row", 100, 80, 50},
+                    RowsCase{5, "between rows", 1125, 28, 18},
+                    RowsCase{5, "last row", 1500, 20, 10}, RowsCase{5, "beyond", 1501, 0, 0},
+                    RowsCase{6, "0 m", 0, 90, 55}, RowsCase{6, "1 m", 1, 89, 54},
+                    RowsCase{6, "first row", 100, 80, 50}, RowsCase{6, "between rows", 1625, 18, 9},
+                    RowsCase{6, "last row", 2000, 10, 5}, RowsCase{6, "beyond", 2001, 0, 0}));
+
+// A first row at 0 m is read as it stands there, and a weapon without rows reads 0 everywhere.
+TEST_F(HitChanceTest, AFirstRowAtZeroStandsAndNoRowsReadNothing) {
+  WeaponRecord& w = W(kRifle);
+  w = WeaponRecord{};
+  w.rangeTable[0] = {0, 70, 20};
+  w.rangeTable[1] = {300, 40, 10};
+  target->posture = POSTURE_MOVING;
+  for (const RowReader& reader : kRowReaders) {
+    EXPECT_EQ(reader.read(&w, firer, target, 0), reader.penetration ? 20 : 70) << reader.name;
+    EXPECT_EQ(reader.read(&w, firer, target, 150), reader.penetration ? 15 : 55) << reader.name;
+  }
+  w = WeaponRecord{};
+  for (const RowReader& reader : kRowReaders)
+    for (int m : {0, 1, 100})
+      EXPECT_EQ(reader.read(&w, firer, target, m), 0) << reader.name << " at " << m << " m";
 }
 
 struct ModifierCase {

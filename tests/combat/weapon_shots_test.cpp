@@ -66,7 +66,7 @@ TEST_F(WeaponShots, EveryWeaponHasAChanceAtEveryRangeItMayFireAt) {
     const WeaponRecord& w = g_weapons[i];
     if (RowCount(w) == 0) continue;  // never fires at ground units
     ++checked;
-    const int from = std::max(5, int(std::ceil(SquaredToMeters(w.minRangeSq))));
+    const int from = int(std::ceil(SquaredToMeters(w.minRangeSq)));
     const int to = int(std::min(SquaredToMeters(w.maxRangeSq), 32500.0));
     for (int m = from; m <= to; m += 5) {
       if (RangeTableHitAtMeters(&w, m) > 0) continue;
