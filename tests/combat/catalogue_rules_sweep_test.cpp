@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "combat/air_defence.h"
@@ -29,6 +31,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
+#include "toolbox/geometry.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {
@@ -71,12 +74,14 @@ std::string WeaponName(const WeaponRecord& w) {
   return name;
 }
 
-// A unit of the type in play on the middle row of the cell, facing west (toward the firer's
-// cell), halted.
+// A unit of the type in play on the middle row of the cell, halted, facing the firer's cell (the
+// firer faces the other cells): a halted vehicle facing its firer is the one the hit chance
+// reads as halted.
 UnitRecord* PlaceIn(int force, int typeId, int cell) {
   const PackedPoint p = sketch::CellCentre(cell, 1);
   UnitRecord* u = PlaceUnit(force, typeId, 1, p.h, p.v);
-  if (u != nullptr) u->facing = 6;
+  const PackedPoint toward = sketch::CellCentre(cell == kFirerCell ? 0 : kFirerCell, 1);
+  if (u != nullptr) u->facing = uint8_t(DirectionSector(ORDER_MOVE, p, toward));
   return u;
 }
 
@@ -108,12 +113,15 @@ int RowCount(const WeaponRecord& w) {
   return n;
 }
 
-// Every distance where a piecewise-straight table can peak: from 0 to the first row by 10 m
-// (the line through rows 0 and 1 is read there), then each row and the points between.
+// Every distance where a piecewise-straight table can peak: from the muzzle to the first row by
+// 10 m (the line through rows 0 and 1 is read there), then each row and the points between.
 std::vector<int> TableDistances(const WeaponRecord& w) {
   std::vector<int> at;
   const int n = RowCount(w);
   if (n == 0) return at;
+  // At 0 m a table of fewer than six rows reads its empty last row; the reading nearest the
+  // muzzle a map can give is 1 m, the line's peak below the first row.
+  at.push_back(1);
   for (int m = 0; m < w.rangeTable[0].range; m += 10) at.push_back(m);
   for (int i = 0; i < n; ++i) {
     at.push_back(w.rangeTable[i].range);
@@ -139,22 +147,36 @@ bool IsFoot(const UnitTypeRecord& t) {
   return Has(t.classFlags, CLASS_INFANTRY) && !Has(t.classFlags, CLASS_AIRCRAFT);
 }
 
-// Every type a direct shot is resolved against with the range table but dismounted troops:
-// vehicles, guns, watercraft, and aircraft standing on the ground.
-bool IsNotFoot(const UnitTypeRecord& t) {
-  return !Has(t.classFlags, CLASS_INFANTRY);
-}
-
-// The type of the kind that gains most from its halted-target modifier: the target against
-// which every weapon's chance is highest (the other modifiers are the weapon's and the cell's).
-int MostExposedType(bool (*kind)(const UnitTypeRecord&)) {
-  int best = 0;
+// One type of each kind of target as the hit chance tells them apart: dismounted troops or not,
+// an aircraft (on the ground) or not, and the hit % its type adds when it is halted.
+std::vector<int> TargetKinds() {
+  std::map<std::tuple<bool, bool, int>, int> kinds;
   for (int i = 1; i <= g_unitTypeCount; ++i) {
     const UnitTypeRecord& t = g_unitTypes[i];
-    if (kind(t) && (best == 0 || t.haltedModifier > g_unitTypes[best - 1000].haltedModifier))
-      best = t.typeId;
+    kinds.emplace(std::make_tuple(Has(t.classFlags, CLASS_INFANTRY),
+                                  Has(t.classFlags, CLASS_AIRCRAFT), int(t.haltedModifier)),
+                  t.typeId);
   }
-  return best;
+  std::vector<int> ids;
+  for (const auto& [kind, id] : kinds) ids.push_back(id);
+  return ids;
+}
+
+// The ground the hit chance tells apart, one cell each: clear and rough 1 to 4 (a share of the
+// weapon's cover modifier from rough 2), woods (its cover modifier), town (its town modifier),
+// woods and town, and woods on rough 3, each with and without smoke (the cover modifier again).
+// The hit chance row draws them in a row of their own, west of its firer's cell.
+std::vector<TerrainCell> HitGround() {
+  std::vector<TerrainCell> cells;
+  for (int rough = TERRAIN_CLASS_CLEAR; rough <= TERRAIN_CLASS_ROUGH4; ++rough)
+    cells.push_back(TerrainCell(rough << CELL_MOVE_COST_SHIFT));
+  cells.push_back(CELL_WOODS);
+  cells.push_back(CELL_TOWN);
+  cells.push_back(TerrainCell(CELL_WOODS | CELL_TOWN));
+  cells.push_back(TerrainCell(CELL_WOODS | (TERRAIN_CLASS_ROUGH3 << CELL_MOVE_COST_SHIFT)));
+  for (size_t i = 0, n = cells.size(); i < n; ++i)
+    cells.push_back(TerrainCell(cells[i] | CELL_SMOKE));
+  return cells;
 }
 
 // ---- Rows ----------------------------------------------------------------------------------
@@ -197,14 +219,26 @@ void AddHitChanceRows(std::vector<Row>& rows) {
            }
          }
        }});
+  // The firer's own aim is outside the bound: a shot at the unit a firer last fired on gains the
+  // weapon's same-target bonus, the aim it kept from that shot, and the choice of weapon scores
+  // every candidate with that bonus (but a single-shot weapon's), as though already aimed. The
+  // bonus rests on a chance, on top of it (the roll's cap at 99 takes what passes 100); it is not
+  // a property of the target, so a target of any kind is read as one the firer is not aimed at,
+  // and the scoring reading is held to a chance plus the bonus.
   rows.push_back(
       {"HitChance (firing and scoring)",
-       "every weapon with range rows, every distance, against the most exposed dismounted "
-       "type and other type, halted, dug in or moving, in every cover, from a firer halted or "
-       "moving, pinned or not, its current target or not: a chance within 0..100",
+       "every weapon with range rows, every distance, against a target of every kind, halted "
+       "and facing the firer, dug in, or moving (under way or not), on every ground, from a "
+       "firer halted or moving, pinned or not, not aimed at it: a chance within 0..100 (when "
+       "scoring a choice: within 0..100 plus the weapon's same-target bonus)",
        [](std::vector<Failure>& out, int& applied) {
-         const int foot = MostExposedType(IsFoot);
-         const int vehicle = MostExposedType(IsNotFoot);
+         const std::vector<TerrainCell> ground = HitGround();
+         const int cells = int(ground.size());
+         sketch::DrawTerrain({std::string(cells + 1, '.'), std::string(cells + 1, '.'),
+                              std::string(cells + 1, '.')},
+                             10, 10);
+         for (int c = 0; c < cells; ++c) g_terrainGrid[c + g_mapColumns] = ground[c];
+         const PackedPoint firerAt = sketch::CellCentre(cells, 1);
          int firerType = 0;
          for (int i = 1; i <= g_unitTypeCount; ++i) {
            const UnitTypeRecord& t = g_unitTypes[i];
@@ -212,15 +246,28 @@ void AddHitChanceRows(std::vector<Row>& rows) {
                t.pinnedFireModifier > g_unitTypes[firerType - 1000].pinnedFireModifier)
              firerType = t.typeId;
          }
-         ASSERT_NE(foot, 0);
-         ASSERT_NE(vehicle, 0);
-         UnitRecord* f = PlaceIn(FORCE_BLUE, firerType, kFirerCell);
+         UnitRecord* f = PlaceUnit(FORCE_BLUE, firerType, 1, firerAt.h, firerAt.v);
+         ASSERT_NE(f, nullptr);
+         f->facing = uint8_t(DirectionSector(ORDER_MOVE, firerAt, sketch::CellCentre(0, 1)));
+         f->target = nullptr;
          std::vector<UnitRecord*> targets;
-         for (int cell = 0; cell < kCells; ++cell) {
-           if (cell == kWaterCell || cell == kFirerCell) continue;
-           targets.push_back(PlaceIn(FORCE_RED, foot, cell));
-           targets.push_back(PlaceIn(FORCE_RED, vehicle, cell));
+         for (int kind : TargetKinds()) {
+           for (int c = 0; c < cells; ++c) {
+             const PackedPoint at = sketch::CellCentre(c, 1);
+             UnitRecord* t = PlaceUnit(FORCE_RED, kind, 1, at.h, at.v);
+             ASSERT_NE(t, nullptr) << kind;
+             t->facing = uint8_t(DirectionSector(ORDER_MOVE, at, firerAt));
+             targets.push_back(t);
+           }
          }
+         struct Posture {
+           int posture;
+           bool underWay;
+         };
+         constexpr Posture kPostures[] = {{POSTURE_HALTED, false},
+                                          {POSTURE_DUG_IN, false},
+                                          {POSTURE_MOVING, false},
+                                          {POSTURE_MOVING, true}};
          for (int i = 1; i <= g_weaponCount; ++i) {
            const WeaponRecord& w = g_weapons[i];
            if (RowCount(w) == 0) continue;
@@ -228,17 +275,25 @@ void AddHitChanceRows(std::vector<Row>& rows) {
            std::string shown;
            for (int m : TableDistances(w)) {
              for (UnitRecord* t : targets) {
-               for (int posture : {POSTURE_HALTED, POSTURE_DUG_IN, POSTURE_MOVING}) {
-                 t->posture = int16_t(posture);
+               for (const Posture& p : kPostures) {
+                 t->posture = int16_t(p.posture);
+                 t->flags2 = uint16_t(p.underWay ? (t->flags2 | FLAGS2_MOVING)
+                                                 : (t->flags2 & ~FLAGS2_MOVING));
                  for (int state = 0; state < 8 && shown.empty(); ++state) {
                    f->flags2 = uint16_t((state & 1) != 0 ? FLAGS2_MOVING : 0);
                    f->pinnedTimer = int16_t((state & 2) != 0 ? g_gameClock + 60 : 0);
-                   f->target = (state & 4) != 0 ? t : nullptr;
-                   const int mode = (state & 4) != 0 ? 0 : 1;
+                   const int mode = (state & 4) != 0 ? 1 : 0;
                    const int h = HitChance(mode, &w, f, t, SquaredAt(m));
-                   if (h >= 0 && h <= 100) continue;
+                   const int bound = mode == 1 ? 100 + std::max<int>(0, w.sameTargetBonus) : 100;
+                   if (h >= 0 && h <= bound) continue;
                    shown = std::to_string(h) + " % at " + std::to_string(m) + " m against " +
-                           TypeName(TypeOfUnit(t)) + " (" + std::to_string(t->typeId) + ")";
+                           TypeName(TypeOfUnit(t)) + " (" + std::to_string(t->typeId) +
+                           ", posture " + std::to_string(p.posture) +
+                           (p.underWay ? ", under way" : "") + ", cell bits " +
+                           std::to_string(CellBitsAt(t->position)) + ")" +
+                           (mode == 1 ? " scoring" : " firing") +
+                           ((state & 1) != 0 ? ", firer moving" : "") +
+                           ((state & 2) != 0 ? ", firer pinned" : "");
                  }
                }
              }
@@ -246,7 +301,6 @@ void AddHitChanceRows(std::vector<Row>& rows) {
            }
            if (!shown.empty()) out.push_back({w.id, WeaponName(w), shown});
          }
-         f->target = nullptr;
        }});
 }
 

@@ -12,26 +12,20 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "combat/air_defence.h"
-#include "combat/hit_chance.h"
 #include "combat/missile_flight.h"
 #include "game_fixture.h"
 #include "gamedata/battery_tube.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
-#include "gamedata/order_queue.h"
 #include "gamedata/unit_life.h"
 #include "reports/unit_data_lines.h"
 #include "reports/unit_lists.h"
 #include "setup/unit_type_change.h"
-#include "toolbox/geometry.h"
 
 namespace {
 
@@ -753,108 +747,10 @@ void AddOtherWeaponRows(std::vector<WeaponRow>& rows) {
                   }});
 }
 
-// What the fire rules make of a weapon's words: the hit chance its range rows give near the
-// muzzle, and the flight of a missile at an aircraft that is in play only while its strike lasts.
-
-// The ground a target may stand on, one cell each on a map of one row: open, rough 2 to 4,
-// woods, town, woods and town, each with and without smoke. The grid is the loaded map while
-// the rows that read it live.
-class GroundCells {
- public:
-  GroundCells()
-      : rows_(g_mapRows), columns_(g_mapColumns), meters_(g_metersPerUnit), cellSize_(g_cellSize) {
-    for (int rough : {0, TERRAIN_CLASS_ROUGH2, TERRAIN_CLASS_ROUGH3, TERRAIN_CLASS_ROUGH4})
-      cells_.push_back(TerrainCell(rough << CELL_MOVE_COST_SHIFT));
-    for (TerrainCell cover : {CELL_WOODS, CELL_TOWN, TerrainCell(CELL_WOODS | CELL_TOWN)})
-      cells_.push_back(cover);
-    for (size_t i = 0, n = cells_.size(); i < n; ++i)
-      cells_.push_back(TerrainCell(cells_[i] | CELL_SMOKE));
-    g_mapRows = 1;
-    g_mapColumns = int(cells_.size());
-    SetMapScale(10, 10);
-    if (NewTerrainGrid() != 0) return;
-    for (size_t c = 0; c < cells_.size(); ++c) g_terrainGrid[c] = cells_[c];
-  }
-  ~GroundCells() {
-    DisposeTerrainGrid();
-    g_mapRows = rows_;
-    g_mapColumns = columns_;
-    SetMapScale(meters_, cellSize_);
-  }
-  GroundCells(const GroundCells&) = delete;
-  GroundCells& operator=(const GroundCells&) = delete;
-
-  int count() const { return g_terrainGrid == nullptr ? 0 : int(cells_.size()); }
-  // The centre of cell c.
-  static PackedPoint At(int c) { return PackedPoint{5, int16_t(c * 10 + 5)}; }
-
- private:
-  std::vector<TerrainCell> cells_;
-  int rows_, columns_, meters_, cellSize_;
-};
-
-// One type of each kind of target as the hit chance tells them apart: on foot or not, an
-// aircraft (on the ground) or not, and the hit % its type adds when it is halted.
-std::vector<int> TargetKinds() {
-  std::map<std::tuple<bool, bool, int>, int> kinds;
-  for (int i = 1; i <= g_unitTypeCount; ++i) {
-    const UnitTypeRecord& t = g_unitTypes[i];
-    kinds.emplace(std::make_tuple(Has(t.classFlags, CLASS_INFANTRY),
-                                  Has(t.classFlags, CLASS_AIRCRAFT), int(t.haltedModifier)),
-                  i);
-  }
-  std::vector<int> indexes;
-  for (const auto& [kind, index] : kinds) indexes.push_back(index);
-  return indexes;
-}
-
-// The highest and lowest hit chance the program gives a shot of the weapon from 0 m to its first
-// range row, where the chance is read on the line through its first two rows (every metre, or
-// 100 distances over a longer span, the first metre and the row itself among them): at a target
-// of every kind, halted and facing the firer, moving or dug in, on every ground, from a firer
-// halted or moving. The shot is at a target that is not yet the firer's: a gun's bonus against
-// its own target comes on top of a chance, as the roll's cap at 99 allows.
-struct ChanceSpan {
-  int low = 1000, high = -1000, highAt = 0, highKind = 0;
-};
-ChanceSpan NearChances(const WeaponRecord& w, const std::vector<int>& kinds, int grounds) {
-  ChanceSpan span;
-  const int first = w.rangeTable[0].range;
-  std::vector<int> distances = {0, 1};
-  for (int m = 2, step = std::max(1, first / 100); m < first; m += step) distances.push_back(m);
-  distances.push_back(first);
-  const PackedPoint firerAt{205, 5};
-  for (int kind : kinds) {
-    for (int c = 0; c < grounds; ++c) {
-      for (int posture : {POSTURE_HALTED, POSTURE_MOVING, POSTURE_DUG_IN}) {
-        for (bool firerMoving : {false, true}) {
-          UnitRecord f{}, t{};
-          f.typeIndex = 0;
-          f.position = firerAt;
-          f.flags2 = firerMoving ? FLAGS2_MOVING : 0;
-          t.typeIndex = int16_t(kind);
-          t.classFlags = g_unitTypes[kind].classFlags;
-          t.position = GroundCells::At(c);
-          t.posture = int16_t(posture);
-          t.flags2 = posture == POSTURE_MOVING ? FLAGS2_MOVING : 0;
-          f.facing = uint8_t(DirectionSector(ORDER_MOVE, f.position, t.position));
-          t.facing = uint8_t(DirectionSector(ORDER_MOVE, t.position, f.position));
-          for (int m : distances) {
-            const double units = m / double(g_metersPerUnit);
-            const int chance = HitChance(0, &w, &f, &t, units * units);
-            span.low = std::min(span.low, chance);
-            if (chance > span.high) {
-              span.high = chance;
-              span.highAt = m;
-              span.highKind = 1000 + kind;
-            }
-          }
-        }
-      }
-    }
-  }
-  return span;
-}
+// What the fire rules make of a weapon's words: the flight of a missile at an aircraft that is in
+// play only while its strike lasts. (The hit chance a weapon's range rows give, from the muzzle
+// on, at a target of every kind on every ground, is held where the rules are swept over the
+// catalogue: tests/combat/catalogue_rules_sweep_test.cpp.)
 
 // A strike aircraft over the target, as the air strike makes it: an aircraft and nothing else,
 // at nap of the earth, `meters` from the firer.
@@ -883,26 +779,6 @@ bool HitsStrikeAircraft(const WeaponRecord& w, int upTo) {
 // 4,000 m.
 int StrikeFlightMeters(const WeaponRecord& w) {
   return std::min(int(MaxRangeMeters(w)), 4000);
-}
-
-void AddNearChanceRows(std::vector<WeaponRow>& rows) {
-  // The table's reading below the first row goes on rising as fast as between the first two: a
-  // family that bent the line there (a point dropped) read 197 % at 5 m, and the choice of
-  // weapon scored it so.
-  auto grounds = std::make_shared<GroundCells>();
-  const std::vector<int> kinds = TargetKinds();
-  rows.push_back({"rangeTable (words 4..21)",
-                  "every weapon with range rows: a hit chance within 0..100 % from the muzzle to "
-                  "its first row, at a target of every kind on every ground",
-                  [](const WeaponRecord& w) { return RowCount(w) > 0; },
-                  [grounds, kinds](const WeaponRecord& w) {
-                    if (grounds->count() == 0) return false;
-                    const ChanceSpan span = NearChances(w, kinds, grounds->count());
-                    if (span.low >= 0 && span.high <= 100) return true;
-                    ADD_FAILURE() << w.id << ": " << span.high << " % at " << span.highAt
-                                  << " m against type " << span.highKind;
-                    return false;
-                  }});
 }
 
 void AddMissileFlightRows(std::vector<WeaponRow>& rows) {
@@ -939,7 +815,6 @@ std::vector<WeaponRow> WeaponRows() {
   AddTubeWeaponRows(rows);
   AddRangeAndSoundRows(rows);
   AddOtherWeaponRows(rows);
-  AddNearChanceRows(rows);
   AddMissileFlightRows(rows);
   return rows;
 }
