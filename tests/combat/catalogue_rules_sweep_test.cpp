@@ -119,8 +119,8 @@ std::vector<int> TableDistances(const WeaponRecord& w) {
   std::vector<int> at;
   const int n = RowCount(w);
   if (n == 0) return at;
-  // At 0 m a table of fewer than six rows reads its empty last row; the reading nearest the
-  // muzzle a map can give is 1 m, the line's peak below the first row.
+  // The muzzle and 1 m, the nearest two readings a map can give, then every 10 m to the first
+  // row: below it the chance is read on the line through the first two rows.
   at.push_back(1);
   for (int m = 0; m < w.rangeTable[0].range; m += 10) at.push_back(m);
   for (int i = 0; i < n; ++i) {
