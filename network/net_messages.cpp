@@ -23,7 +23,6 @@
 #include "setup/seat.h"
 #include "toolbox/texts.h"
 
-std::int16_t g_scenarioVersion = 0;
 JoinRecord g_receivedJoinRecord;
 std::uint8_t g_receivedPrefs[180] = {};
 std::uint8_t g_chatRecord[NET_TEXT_SIZE] = {};
@@ -482,7 +481,7 @@ void FillJoinRecord(JoinRecord* r, std::uint8_t type) {
   r->type = type;
   r->force = g_ownForce;
   r->programVersion = NET_PROGRAM_VERSION;
-  r->scenarioVersion = g_scenarioVersion;
+  r->scenarioVersion = g_scenarioNumber;
   r->mapVersion = std::int16_t(g_mapVersion);
   r->turn = std::uint16_t(g_turn);
   r->mapNumber = std::uint16_t(g_mapNumber);

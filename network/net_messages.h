@@ -46,9 +46,6 @@ bool DecodeJoinRecord(const std::uint8_t in[NET_JOIN_SIZE], JoinRecord* record);
 // Fills the record from the current game; a joined computer sends its PIN and force preferences.
 void FillJoinRecord(JoinRecord* record, std::uint8_t type);
 
-// The version of the loaded scenario (0 when it names none).
-extern std::int16_t g_scenarioVersion;
-
 // Received copies and the flags the waits look at.
 extern JoinRecord g_receivedJoinRecord;
 extern std::uint8_t g_receivedPrefs[180];

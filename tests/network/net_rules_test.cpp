@@ -115,6 +115,7 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
   own.pin = 1;
   std::strcpy(own.callSign, "Host");
   std::strcpy(own.scenarioName, "Sample");
+  own.scenarioVersion = 9001;
   own.gameMode = std::uint8_t(g_gameMode);
   struct Case {
     std::function<void(JoinRecord&)> change;
@@ -131,6 +132,9 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
        "tried to join with a different scenario - Fox: Other - Host: Sample",
        "than the host.  Host: Sample - You: Other"},
       {[](JoinRecord& r) { r.scenarioName[0] = 's'; }, 0, "", ""},  // names compare without case
+      {[](JoinRecord& r) { r.scenarioVersion = 9002; }, MISMATCH_SCENARIO_VERSION,
+       "tried to join with a different scenario version number - Fox: v9002 - Host: v9001",
+       "scenario version number than the host.  Host: v9001 - You: v9002"},
       {[](JoinRecord& r) { r.mapNumber = 7; }, MISMATCH_MAP, "different map - Fox: 7 - Host: 0",
        ""},
       {[](JoinRecord& r) { r.turn = 3; }, MISMATCH_TURN, "", ""},
