@@ -31,8 +31,9 @@ extern int g_exchangeBackupWritten;
 // The failure of a situation update (kind 1) or an orders exchange (kind 2); result 0: no number.
 void ShowExchangeFailed(int kind, int result);
 void ResetExchangeState();
-// Sends a request and waits for its answer's flag.
-int RequestAndWait(NetEndpoint* endpoint, int type, std::int32_t* flag);
+// Sends a pull's request and waits for the data it asked for from that connection (the header, or
+// the last block of the run).
+int RequestAndWait(NetEndpoint* endpoint, int type);
 int SendUnitBlocks(NetEndpoint* endpoint);
 int SendArtilleryBlocks(NetEndpoint* endpoint);
 int SendAirBlocks(NetEndpoint* endpoint);

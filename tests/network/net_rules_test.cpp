@@ -276,7 +276,6 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   std::vector<std::uint8_t> bytes = DataFrame(chat);
   for (auto m : {Short(NET_MSG_REQUEST_HEADER), Short(NET_MSG_ACK)})
     bytes.insert(bytes.end(), m.begin(), m.end());
-  g_ackReceived = 0;
   peer.Send(bytes);
   ASSERT_TRUE(f.IdleUntil([] { return g_pendingMessageType == NET_MSG_CHAT; }));
   f.IdleFor(20);
@@ -285,13 +284,13 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   EXPECT_STREQ(reinterpret_cast<const char*>(g_chatRecord + 8), "hello");
   NetIdle();  // serves the chat
   ASSERT_TRUE(f.IdleUntil([] { return g_pendingMessageType == NET_MSG_REQUEST_HEADER; }));
-  EXPECT_EQ(g_ackReceived, 0);
+  EXPECT_FALSE(ReplyKept(talker->endpoint, NetReply::kAck));
   NetIdle();  // a request is not served in a wait
   EXPECT_EQ(g_pendingMessageType, NET_MSG_REQUEST_HEADER);
   // Serving the request sends the header, whose wait takes the acknowledgement behind it.
   NetIdleAndHandle();
   EXPECT_EQ(g_pendingMessageType, 0);
-  EXPECT_EQ(g_ackReceived, 0);
+  EXPECT_FALSE(ReplyKept(talker->endpoint, NetReply::kAck));
   --talker->endpoint->pullsAwaited;
   peer.Serve();
   EXPECT_NE(std::find(peer.received.begin(), peer.received.end(), NET_MSG_HEADER),
