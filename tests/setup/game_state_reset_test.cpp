@@ -286,7 +286,7 @@ TEST_F(GameStateReset, TheLastGamesDroppedOrdersAreNotToldInANewGame) {
 // it: each load sets it (a scenario, a game saved from it) and the new-game reset clears it, so
 // that no game shows or sends the last one's.
 TEST_F(GameStateReset, TheStatusBoxAndTheJoinRecordTellTheLoadedScenariosVersion) {
-  const auto shown = [this] {
+  const auto shown = [this](const char* picture = nullptr) {
     std::string line;
     script().Call([&line] {
       const PortRecord* box = setuptest::FrontDialog();
@@ -294,6 +294,8 @@ TEST_F(GameStateReset, TheStatusBoxAndTheJoinRecordTellTheLoadedScenariosVersion
         if (i->kind == ITEM_STATIC_TEXT && std::string(i->text).rfind("Scenario Version", 0) == 0)
           line = i->text;
     });
+    if (picture != nullptr)
+      script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/" + picture);
     script().PressKey(pf::kVkReturn);
     NetworkStatusBrief();
     JoinRecord record;
@@ -306,7 +308,8 @@ TEST_F(GameStateReset, TheStatusBoxAndTheJoinRecordTellTheLoadedScenariosVersion
   ResetGame();
   EXPECT_EQ(shown(), "Scenario Version: 0, join record 0") << "after the new-game reset";
   ASSERT_EQ(LoadSavedGame(1, 0), 1) << "message " << g_savedGameMessage;
-  EXPECT_EQ(shown(), "Scenario Version: 9001, join record 9001") << "the saved game";
+  EXPECT_EQ(shown("network-status-saved-game.png"), "Scenario Version: 9001, join record 9001")
+      << "the saved game";
   EXPECT_TRUE(script().ScriptExhausted());
 }
 
