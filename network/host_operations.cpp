@@ -194,7 +194,21 @@ void EndUpdate(int result) {
 
 }  // namespace
 
+bool HostOperationWaits() {
+  // An operation run inside another's wait would take the place of its pull (the one source of
+  // blocks, the incoming lists, the links as identifiers) and end it as its own.
+  return g_netWaitsRunning != 0;
+}
+
 int SendSituationUpdate(NetPlayer* only) {
+  if (HostOperationWaits()) {
+    if (only == nullptr) {
+      g_situationUpdateRequested = 1;
+    } else {
+      only->updateAsked = 1;
+    }
+    return 0;
+  }
   CombatPresenter& presenter = *g_combatPresenter;
   if (g_netErrorList != nullptr) FreeNetErrors();
   const std::int32_t start = Ticks();

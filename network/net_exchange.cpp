@@ -382,6 +382,14 @@ void MergeReceivedOrders(NetPlayer* only) {
 }
 
 int ReceivePlayerOrders(NetPlayer* only) {
+  if (HostOperationWaits()) {
+    if (only == nullptr) {
+      g_ordersCollectionRequested = 1;
+    } else {
+      only->collectionAsked = 1;
+    }
+    return 0;
+  }
   CombatPresenter& presenter = *g_combatPresenter;
   g_netTransferRunning = 1;
   presenter.SetMessageLines(1, 0, 0, 0, 0, LoadTextString(8556).c_str(), "");

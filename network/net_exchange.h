@@ -12,6 +12,7 @@ struct NetPlayer;
 // Pulls the situation (kind 1) or the orders (kind 2) through the player's connection.
 int PullSession(NetPlayer* player, int kind);
 // Host: collects one player's orders, or every player's with null, without handing anything back.
+// Asked for inside a wait, it is noted and run once no wait runs, as a situation update is.
 int ReceivePlayerOrders(NetPlayer* player);
 // Host: the received records replace the players' copies in the game lists (one player, or every
 // player pulled with null).

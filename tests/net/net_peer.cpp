@@ -378,7 +378,7 @@ void HostPass() {
   ServePendingConnections();
   if (g_pendingPlayers != nullptr && g_remoteCombatRunning == 0) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
-  RunAskedCollections();
+  RunAskedOperations();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
 }
 

@@ -2340,3 +2340,95 @@ TEST_F(PlayersSeat, TheHostsAcknowledgementEndsNoWaitForAnOperationsAnswer) {
   EXPECT_EQ(served, 0) << "the header's acknowledgement";
   EXPECT_NE(g_netState, NET_STATE_IDLE);
 }
+
+// The host collects Pat's orders; while it waits for Pat's header, the umpire asks for another
+// operation (from the Network Status window or Other Network Tools, opened in that wait):
+// Quinn's situation update, Quinn's orders, or every player's orders. It does not run inside
+// Pat's collection, whose header and blocks it would take the place of: Pat's collection
+// completes first, nothing reaches Quinn meanwhile, and the operation asked for runs once, after
+// it, from the orders loop. Nobody is dropped.
+TEST_F(StalledPeer, AnOperationTheUmpireAsksForInAWaitRunsOnceTheWaitsOperationHasEnded) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  const struct Case {
+    const char* what;
+    std::function<void()> ask;
+    std::uint8_t quinnsFirst;  // what the operation sends Quinn first
+    std::uint8_t quinnsLast;   // and last
+    int patsCollections;       // Pat's orders collected in all
+  } cases[] = {
+      {"Quinn's situation update", [&] { SendSituationUpdate(quinn); },
+       NET_MSG_SITUATION_UPDATE_COMING, NET_MSG_SITUATION_UPDATE_DONE, 1},
+      {"Quinn's orders", [&] { ReceivePlayerOrders(quinn); }, NET_MSG_SEND_ORDERS_COMING,
+       NET_MSG_ORDERS_EXCHANGE_DONE, 1},
+      {"every player's orders", [] { ReceivePlayerOrders(nullptr); }, NET_MSG_SEND_ORDERS_COMING,
+       NET_MSG_ORDERS_EXCHANGE_DONE, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Pat again, when a row before dropped it.
+    if (!IsListedPlayer(pat)) {
+      peers_.erase(peers_.begin());
+      pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      std::swap(peers_.front(), peers_.back());
+    }
+    presenter_.disconnected.clear();
+    std::vector<std::pair<int, std::uint8_t>> seen;  // who received what, in order
+    bool asked = false;
+    // Whoever is asked for its orders gives a header announcing none.
+    const auto serve = [&](int who) {
+      Peer(who).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        seen.emplace_back(who, m[0]);
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(who).Send(DataFrame(PlayerHeader(0)));
+      });
+    };
+    PullingPeer quinnPulls{Peer(1)};
+    quinnPulls.onMessage = [&](std::uint8_t type) { seen.emplace_back(1, type); };
+    host().onWait = [&] {
+      if (!asked) {
+        Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+          seen.emplace_back(0, m[0]);
+          if (m[0] != NET_MSG_REQUEST_HEADER) return;
+          asked = true;
+          c.ask();
+          host().umpireEvent = true;
+          Peer(0).Send(DataFrame(PlayerHeader(0)));
+        });
+      } else {
+        serve(0);
+      }
+      if (c.quinnsFirst == NET_MSG_SITUATION_UPDATE_COMING) {
+        quinnPulls.Serve();
+      } else {
+        serve(1);
+      }
+    };
+    EXPECT_EQ(ReceivePlayerOrders(pat), 0);
+    const auto patsDone = std::make_pair(0, std::uint8_t(NET_MSG_ORDERS_EXCHANGE_DONE));
+    for (int i = 0; i < 400 && std::count(seen.begin(), seen.end(),
+                                          std::make_pair(1, c.quinnsLast)) == 0;
+         ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fixture_->IdleFor(10);
+    host().onWait = nullptr;
+    EXPECT_TRUE(asked);
+    const auto firstToQuinn = std::find_if(seen.begin(), seen.end(),
+                                           [](const auto& s) { return s.first == 1; });
+    EXPECT_GT(firstToQuinn, std::find(seen.begin(), seen.end(), patsDone))
+        << "something reached Quinn during Pat's collection";
+    ASSERT_NE(firstToQuinn, seen.end());
+    EXPECT_EQ(firstToQuinn->second, c.quinnsFirst);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(1, c.quinnsFirst)), 1)
+        << "run once";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(1, c.quinnsLast)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), patsDone), c.patsCollections);
+    EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
+    EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+    EXPECT_TRUE(presenter_.disconnected.empty());
+  }
+}
