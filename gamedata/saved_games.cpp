@@ -874,10 +874,7 @@ int LoadSavedGame(int skipDialog, int loadMap) {
       refusal = TEXT_NO_SCENARIO;
     } else {
       g_scenarioModule = module;
-      std::string number;
-      if (module->LoadString(9952, &number)) {
-        g_scenarioNumber = static_cast<int16_t>(std::atoi(number.c_str()));
-      }
+      g_scenarioNumber = ScenarioNumberOf(*module);
     }
     if (refusal == 0 && loadMap) {
       const std::string savedFolder(g_savedGameSpec.folder,

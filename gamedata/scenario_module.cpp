@@ -748,6 +748,12 @@ int ScenarioWeaponKey(int key) {
   return key;
 }
 
+int16_t ScenarioNumberOf(const pf::PeModule& module) {
+  std::string number;
+  if (!module.LoadString(SCENARIO_NUMBER_STRING, &number)) return 0;
+  return static_cast<int16_t>(std::strtol(number.c_str(), nullptr, 10));
+}
+
 bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::string* error,
                           bool* notCompatible) {
   bool incompatible = false;
@@ -758,10 +764,7 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* c, std::
     ok = false;
   }
   if (ok) {
-    std::string number;
-    if (module.LoadString(SCENARIO_NUMBER_STRING, &number)) {
-      c->number = static_cast<int16_t>(std::strtol(number.c_str(), nullptr, 10));
-    }
+    c->number = ScenarioNumberOf(module);
     if (c->name.size() > 255) c->name.resize(255);
     ResourceData scn1 = LoadModuleResource(&module, "SCN1", SCN_SETTINGS_ID);
     if (!scn1) {

@@ -150,6 +150,10 @@ bool ReadScenarioContents(const pf::PeModule& module, ScenarioContents* contents
 // orders of battle are in the saved game. True when they pass; false with the reason in *error.
 bool CheckScenarioResourcesInPlay(const pf::PeModule& module, std::string* error);
 
+// The scenario's version number, as the module names it (0 when it names none): what About, the
+// network status box and the join record show of the loaded scenario.
+int16_t ScenarioNumberOf(const pf::PeModule& module);
+
 // Why the scenario's units cannot stand on a map of `mapRect`: a unit the load, or an optional
 // group's addition, places on the map (set-up state 1 or 2, or awaiting set-up in a force the
 // computer plays) outside it. Empty when they all fit.

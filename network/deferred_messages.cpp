@@ -12,6 +12,7 @@
 #include "network/net_exchange.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
+#include "network/net_state.h"
 #include "network/net_waits.h"
 #include "network/situation_lists.h"
 #include "network/transport.h"
@@ -165,19 +166,29 @@ int HandlePendingMessage() {
   return 0;
 }
 
-void RunAskedCollections() {
+void RunAskedOperations() {
   if (g_isClient != 0 || g_netWaitsRunning != 0) return;
+  if (g_ordersCollectionRequested != 0) {
+    g_ordersCollectionRequested = 0;
+    ReceivePlayerOrders(nullptr);
+  }
   for (bool ran = true; ran;) {
     ran = false;
     for (NetPlayer* p = g_netPlayers != nullptr ? g_netPlayers->next : nullptr; p != nullptr;
-         p = p->next)
-      if (p->collectionAsked != 0) {
+         p = p->next) {
+      if (p->updateAsked != 0) {
+        p->updateAsked = 0;
+        if (p->endpoint != nullptr) SendSituationUpdate(p);
+      } else if (p->collectionAsked != 0) {
         p->collectionAsked = 0;
         if (p->endpoint != nullptr) ReceivePlayerOrders(p);
-        // The collection may have changed the list: it is walked again from its start.
-        ran = true;
-        break;
+      } else {
+        continue;
       }
+      // The operation may have changed the list: it is walked again from its start.
+      ran = true;
+      break;
+    }
   }
 }
 

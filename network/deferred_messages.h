@@ -11,5 +11,6 @@ extern std::uint32_t g_pullServes;
 void NetConnectionLost();
 // Takes the other commander's preferences (the 180-byte record image).
 void ApplyChangedPrefs(const std::uint8_t* prefs);
-// Host: collects the orders of each player that asked for it, one at a time, outside any wait.
-void RunAskedCollections();
+// Host: runs, one at a time and outside any wait, the operations asked for while one ran: the
+// collection of every player's orders, and each player's situation update and orders collection.
+void RunAskedOperations();

@@ -90,12 +90,11 @@ int AskToPullAgain(NetEndpoint* puller, int fetch) {
 // deferred slot stays free for the puller.
 int WaitForPull(NetPlayer* p, int fetch) {
   NetEndpoint* puller = p->endpoint;
-  g_pullDone = 0;
   g_lastServed = NetSeconds();
   std::uint32_t awaitedFrom = OwnClockMs(puller);
   ++g_netWaitsRunning;
   int result = 0;
-  while (g_pullDone == 0) {
+  while (!TakeReply(puller, NetReply::kPullDone)) {
     if (std::int32_t(OwnClockMs(puller) / 1000 - awaitedFrom / 1000) > g_netTimeout ||
         TransferBoundPassed(puller)) {
       result = NET_RESULT_TIMEOUT;
@@ -137,7 +136,7 @@ int WaitForPull(NetPlayer* p, int fetch) {
       }
       if (result != 0) break;
     }
-    if (g_pullDone == 0 && !EndpointOpen(puller)) {
+    if (!ReplyKept(puller, NetReply::kPullDone) && !EndpointOpen(puller)) {
       result = NET_RESULT_CONNECTION_LOST;
       break;
     }
@@ -158,6 +157,7 @@ int SendAndAwaitPull(NetPlayer* p, int fetch) {
   EndBoundedTransfer(puller);
   if (puller != nullptr) {
     --puller->pullsAwaited;
+    ForgetUnawaitedReplies(puller);
     // Its requests are judged anew in its next pull.
     puller->requestRead = false;
     puller->gaveUp = false;
@@ -194,7 +194,21 @@ void EndUpdate(int result) {
 
 }  // namespace
 
+bool HostOperationWaits() {
+  // An operation run inside another's wait would take the place of its pull (the one source of
+  // blocks, the incoming lists, the links as identifiers) and end it as its own.
+  return g_netWaitsRunning != 0;
+}
+
 int SendSituationUpdate(NetPlayer* only) {
+  if (HostOperationWaits()) {
+    if (only == nullptr) {
+      g_situationUpdateRequested = 1;
+    } else {
+      only->updateAsked = 1;
+    }
+    return 0;
+  }
   CombatPresenter& presenter = *g_combatPresenter;
   if (g_netErrorList != nullptr) FreeNetErrors();
   const std::int32_t start = Ticks();

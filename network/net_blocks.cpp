@@ -116,10 +116,7 @@ int SendBlockAndWait(NetEndpoint* endpoint, const std::vector<std::uint8_t>& mes
   if (ServeGivenUp(endpoint)) return NET_RESULT_GIVEN_UP;
   int result = SendMessageWithRetry(endpoint, message.data(), std::uint32_t(message.size()));
   if (result != 0) return result;
-  g_ackReceived = 0;
-  result = WaitForReply(&g_ackReceived, g_netTimeout, endpoint);
-  g_ackReceived = 0;
-  return result;
+  return WaitForReply(NetReply::kAck, g_netTimeout, endpoint);
 }
 
 int BuildAndSend(int kind, int force, int last, NetEndpoint* endpoint) {

@@ -58,5 +58,5 @@ void DropIncomingAfter(const IncomingCounts& counts);
 // Empties every incoming list.
 void FreeIncomingLists();
 
-// Whether g_headerReceived is to be set by this block (the last of a run, or a single block).
+// Whether this block ends the run a pull's request awaits (the last of a run, or a single block).
 bool BlockEndsRun(const std::uint8_t* payload);

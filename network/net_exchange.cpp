@@ -132,13 +132,13 @@ void FreeBattlefieldLists() {
 
 int PullList(NetPlayer* player, std::uint16_t section, int request) {
   if ((player->pullFlags & section) == 0) return 0;
-  return RequestAndWait(player->endpoint, request, &g_headerReceived);
+  return RequestAndWait(player->endpoint, request);
 }
 
 // Steps 5 to 21 of a pull, once the lists are ready for it.
 int PullBody(NetPlayer* player, int kind, bool client) {
   CombatPresenter& presenter = *g_combatPresenter;
-  int result = RequestAndWait(player->endpoint, NET_MSG_REQUEST_HEADER, &g_headerReceived);
+  int result = RequestAndWait(player->endpoint, NET_MSG_REQUEST_HEADER);
   if (result != 0) return result;
   SituationHeader h{};
   DecodeSituationHeader(g_netHeader, NET_HEADER_SIZE, &h);
@@ -181,7 +181,7 @@ int PullBody(NetPlayer* player, int kind, bool client) {
   if (client) TakeIncoming(g_missilesInFlight, g_incomingMissiles);
   if (client) {
     FreeBattlefieldLists();
-    result = RequestAndWait(player->endpoint, NET_MSG_REQUEST_MAP_OBJECTS, &g_headerReceived);
+    result = RequestAndWait(player->endpoint, NET_MSG_REQUEST_MAP_OBJECTS);
     if (result != 0) return result;
   }
   Line2(LoadTextString(kind == 2 ? kTextOrdersReceived : kTextUpdateReceived));
@@ -276,11 +276,10 @@ void DropStaleCopies(int force) {
 
 }  // namespace
 
-int RequestAndWait(NetEndpoint* endpoint, int type, std::int32_t* flag) {
+int RequestAndWait(NetEndpoint* endpoint, int type) {
   const int result = SendShortMessage(endpoint, type);
   if (result != 0) return result;
-  *flag = 0;
-  return WaitForReply(flag, g_netTimeout, endpoint);
+  return WaitForReply(NetReply::kPullData, g_netTimeout, endpoint);
 }
 
 int SendSituationHeader(NetEndpoint* endpoint) {
@@ -297,10 +296,7 @@ int SendSituationHeader(NetEndpoint* endpoint) {
   if (result != 0) return result;
   // The player waits with the time-out this header names from now on.
   if (g_isClient == 0) NoteTimeOutTold(endpoint, bytes[NET_HEADER_TIMEOUT_OFFSET]);
-  g_ackReceived = 0;
-  result = WaitForReply(&g_ackReceived, g_netTimeout, endpoint);
-  g_ackReceived = 0;
-  return result;
+  return WaitForReply(NetReply::kAck, g_netTimeout, endpoint);
 }
 
 int PullSession(NetPlayer* player, int kind) {
@@ -386,6 +382,14 @@ void MergeReceivedOrders(NetPlayer* only) {
 }
 
 int ReceivePlayerOrders(NetPlayer* only) {
+  if (HostOperationWaits()) {
+    if (only == nullptr) {
+      g_ordersCollectionRequested = 1;
+    } else {
+      only->collectionAsked = 1;
+    }
+    return 0;
+  }
   CombatPresenter& presenter = *g_combatPresenter;
   g_netTransferRunning = 1;
   presenter.SetMessageLines(1, 0, 0, 0, 0, LoadTextString(8556).c_str(), "");

@@ -12,6 +12,7 @@ struct NetPlayer;
 // Pulls the situation (kind 1) or the orders (kind 2) through the player's connection.
 int PullSession(NetPlayer* player, int kind);
 // Host: collects one player's orders, or every player's with null, without handing anything back.
+// Asked for inside a wait, it is noted and run once no wait runs, as a situation update is.
 int ReceivePlayerOrders(NetPlayer* player);
 // Host: the received records replace the players' copies in the game lists (one player, or every
 // player pulled with null).
@@ -31,8 +32,9 @@ extern int g_exchangeBackupWritten;
 // The failure of a situation update (kind 1) or an orders exchange (kind 2); result 0: no number.
 void ShowExchangeFailed(int kind, int result);
 void ResetExchangeState();
-// Sends a request and waits for its answer's flag.
-int RequestAndWait(NetEndpoint* endpoint, int type, std::int32_t* flag);
+// Sends a pull's request and waits for the data it asked for from that connection (the header, or
+// the last block of the run).
+int RequestAndWait(NetEndpoint* endpoint, int type);
 int SendUnitBlocks(NetEndpoint* endpoint);
 int SendArtilleryBlocks(NetEndpoint* endpoint);
 int SendAirBlocks(NetEndpoint* endpoint);

@@ -56,3 +56,9 @@ enum NetMessageType : std::uint8_t {
   NET_MSG_PONG = 84,
   NET_MSG_MAP_OBJECTS_BLOCK = 85,
 };
+
+// The replies a wait awaits from one connection, by kind: the data a pull asked for (the header,
+// or the last block of a run), the acknowledgement of a header or a block, the answer to a unit
+// operation (done or failed), the answer to a ping, and the end of a pull.
+enum class NetReply : std::uint8_t { kPullData, kAck, kUnitOpAnswer, kPong, kPullDone };
+constexpr int NET_REPLY_KINDS = 5;

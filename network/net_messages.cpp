@@ -23,7 +23,6 @@
 #include "setup/seat.h"
 #include "toolbox/texts.h"
 
-std::int16_t g_scenarioVersion = 0;
 JoinRecord g_receivedJoinRecord;
 std::uint8_t g_receivedPrefs[180] = {};
 std::uint8_t g_chatRecord[NET_TEXT_SIZE] = {};
@@ -31,11 +30,6 @@ std::uint8_t g_soundRecord[NET_TEXT_SIZE] = {};
 std::uint8_t g_unitOperation[NET_UNIT_OP_SIZE] = {};
 std::uint8_t g_netHeader[NET_HEADER_SIZE] = {};
 std::int32_t g_joinRecordReceived = 0;
-std::int32_t g_headerReceived = 0;
-std::int32_t g_ackReceived = 0;
-std::int32_t g_pullDone = 0;
-std::int32_t g_pongReceived = 0;
-std::uint8_t g_unitOpReply = 0;
 std::int16_t g_soundStopRequested = 0;
 std::int16_t g_instantReposition = 0;
 std::uint32_t (*g_netClock)() = pf::NetMilliseconds;
@@ -183,7 +177,8 @@ void ReceiveBlock(const std::uint8_t* payload, std::uint32_t length) {
     MarkViolation(g_currentEndpoint);
     return;
   }
-  if (receipt == BlockReceipt::kTaken && BlockEndsRun(payload)) g_headerReceived = 1;
+  if (receipt == BlockReceipt::kTaken && BlockEndsRun(payload))
+    KeepReply(g_currentEndpoint, NetReply::kPullData, payload[0]);
   SendShortMessage(g_currentEndpoint, NET_MSG_ACK);
 }
 
@@ -226,8 +221,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     case NET_MSG_ORDERS_PULL_DONE:
     case NET_MSG_SITUATION_PULL_DONE:
       // The host takes a pull's end only from the player whose pull it awaits.
-      if (g_isClient == 0 && !PullAwaitedFrom(g_currentEndpoint)) break;
-      g_pullDone = 1;
+      KeepReply(g_currentEndpoint, NetReply::kPullDone, type);
       break;
     case NET_MSG_ORDERS_DONE: {
       const char* callSign = g_prefs.callSign;
@@ -303,7 +297,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       std::memcpy(g_netHeader, payload, NET_HEADER_SIZE);
       if (g_isClient != 0) g_netTimeout = payload[NET_HEADER_TIMEOUT_OFFSET];
       SendShortMessage(g_currentEndpoint, NET_MSG_ACK);
-      g_headerReceived = 1;
+      KeepReply(g_currentEndpoint, NetReply::kPullData, type);
       break;
     case NET_MSG_UNITS_BLOCK:
     case NET_MSG_AIR_BLOCK:
@@ -342,9 +336,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       break;
     }
     case NET_MSG_ACK:
-      // The host takes an acknowledgement only from the connection it awaits one from.
-      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
-      g_ackReceived = 1;
+      // Each reply ends only a wait of its kind on the connection it came on.
+      KeepReply(g_currentEndpoint, NetReply::kAck, type);
       break;
     case NET_MSG_MANUAL_ORDERS: {
       const std::uint32_t value = Get32(payload + 8);
@@ -357,10 +350,7 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
     }
     case NET_MSG_UNIT_OPERATION_FAILED:
     case NET_MSG_UNIT_OPERATION_DONE:
-      // The same for the answer to a unit operation, which ends the same waits.
-      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
-      g_ackReceived = 1;
-      g_unitOpReply = type;
+      KeepReply(g_currentEndpoint, NetReply::kUnitOpAnswer, type);
       break;
     case NET_MSG_STOP_SOUND:
       g_soundStopRequested = 1;
@@ -369,9 +359,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       SendShortMessage(g_currentEndpoint, NET_MSG_PONG);
       break;
     case NET_MSG_PONG: {
-      // The host takes a pong only from the connection it pinged: another's ends no wait.
-      if (g_isClient == 0 && !ReplyAwaitedFrom(g_currentEndpoint)) break;
-      g_pongReceived = 1;
+      // Only the pong of a ping awaited on its connection tells when that player answered.
+      if (!KeepReply(g_currentEndpoint, NetReply::kPong, type)) break;
       if (NetPlayer* player = RecordOfCurrentEndpoint()) player->pongTime = NetSeconds();
       break;
     }
@@ -482,7 +471,7 @@ void FillJoinRecord(JoinRecord* r, std::uint8_t type) {
   r->type = type;
   r->force = g_ownForce;
   r->programVersion = NET_PROGRAM_VERSION;
-  r->scenarioVersion = g_scenarioVersion;
+  r->scenarioVersion = g_scenarioNumber;
   r->mapVersion = std::int16_t(g_mapVersion);
   r->turn = std::uint16_t(g_turn);
   r->mapNumber = std::uint16_t(g_mapNumber);

@@ -46,10 +46,7 @@ bool DecodeJoinRecord(const std::uint8_t in[NET_JOIN_SIZE], JoinRecord* record);
 // Fills the record from the current game; a joined computer sends its PIN and force preferences.
 void FillJoinRecord(JoinRecord* record, std::uint8_t type);
 
-// The version of the loaded scenario (0 when it names none).
-extern std::int16_t g_scenarioVersion;
-
-// Received copies and the flags the waits look at.
+// Received copies. The replies the waits look at are kept by each connection (KeepReply).
 extern JoinRecord g_receivedJoinRecord;
 extern std::uint8_t g_receivedPrefs[180];
 extern std::uint8_t g_chatRecord[NET_TEXT_SIZE];
@@ -57,11 +54,6 @@ extern std::uint8_t g_soundRecord[NET_TEXT_SIZE];
 extern std::uint8_t g_unitOperation[NET_UNIT_OP_SIZE];
 extern std::uint8_t g_netHeader[NET_HEADER_SIZE];
 extern std::int32_t g_joinRecordReceived;
-extern std::int32_t g_headerReceived;
-extern std::int32_t g_ackReceived;
-extern std::int32_t g_pullDone;
-extern std::int32_t g_pongReceived;
-extern std::uint8_t g_unitOpReply;
 extern std::int16_t g_soundStopRequested;
 extern std::int16_t g_instantReposition;
 

@@ -115,9 +115,7 @@ void AppendPlayerLabel(const NetPlayer* player, char* text) {
 bool PingPlayer(NetEndpoint* endpoint) {
   if (endpoint == nullptr) return false;
   if (SendShortMessage(endpoint, NET_MSG_PING) != 0) return false;
-  g_pongReceived = 0;
-  WaitForReply(&g_pongReceived, kPingSeconds, endpoint);
-  const bool answered = g_pongReceived != 0;
-  g_pongReceived = 0;
-  return answered;
+  std::uint8_t pong = 0;
+  WaitForReply(NetReply::kPong, kPingSeconds, endpoint, &pong);
+  return pong != 0;
 }

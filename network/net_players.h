@@ -25,7 +25,8 @@ struct NetPlayer {
   uint8_t ordersDone = 0;    // the participant has finished his orders this phase
   uint8_t force = 0;         // 1..8, 0 none
   uint8_t joinPending = 0;   // 1 while the record is in g_pendingPlayers
-  uint8_t collectionAsked = 0;  // host: the player asked for its orders to be collected
+  uint8_t collectionAsked = 0;  // host: its orders are to be collected (it or the umpire asked)
+  uint8_t updateAsked = 0;      // host: the umpire asked for its situation update in a wait
   // The join handshake of a pending record: asked to identify itself, by when, and the join
   // record it answered with.
   uint8_t identifyAsked = 0;

@@ -27,6 +27,7 @@ int16_t g_allOrdersDone = 0;
 char g_joinProblemText[256] = {};
 int16_t g_combatStartMode = 0;
 int16_t g_situationUpdateRequested = 0;
+int16_t g_ordersCollectionRequested = 0;
 int16_t g_netCancel = 0;
 int g_netPort = NET_DEFAULT_PORT;
 NetErrorEntry* g_netErrorList = nullptr;
@@ -75,13 +76,14 @@ void NetIdle() {
 void NetIdleAndHandle() {
   TransportIdle();
   if (g_pendingMessageType != 0) HandlePendingMessage();
-  RunAskedCollections();
+  RunAskedOperations();
 }
 
 void ResetNetworkGlobals() {
   g_netCancel = 0;
   g_joinProblemText[0] = 0;
   g_situationUpdateRequested = 0;
+  g_ordersCollectionRequested = 0;
   g_lastAssignedPin = 0;
   // What a host allowed its players lasts as long as that game.
   g_allowManualOrders = 0;

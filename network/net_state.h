@@ -28,6 +28,7 @@ extern int16_t g_allOrdersDone;   // host: every participant has finished his or
 extern char g_joinProblemText[256];     // shown by the orders loop in an alert, then emptied
 extern int16_t g_combatStartMode;  // 0 none, 1 collect orders, 2 without them, 3 host only
 extern int16_t g_situationUpdateRequested;  // host: a situation update to all was asked for
+extern int16_t g_ordersCollectionRequested;  // host: every player's orders were asked for in a wait
 extern int16_t g_netCancel;  // the player cancelled a network wait
 
 // Records a newly accepted connection as a pending participant (observer PIN, join pending).
@@ -53,7 +54,11 @@ int SendOrdersDone();
 // Host: collects, merges and hands out every player's orders; 0 on success.
 int RunOrdersExchange();
 // Host: sends the situation to one player, or to all with null; 0 or NET_RESULT_CANCELLED.
+// Asked for inside a wait (a command of the umpire's there), it does not run inside the operation
+// that waits: it is noted, and the orders loop runs it once no wait runs (RunAskedOperations).
 int SendSituationUpdate(NetPlayer* player);
+// Host: whether an operation asked for now is noted for later instead (a wait runs).
+bool HostOperationWaits();
 
 // Closes every connection of this computer.
 void CloseAllConnections();

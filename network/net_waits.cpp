@@ -1,5 +1,7 @@
 #include "network/net_waits.h"
 
+#include <vector>
+
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/situation_header.h"
@@ -26,7 +28,10 @@ std::uint32_t g_umpireHeldMs = 0;
 // a player's seat, where the host is the awaited connection, the same holds). Otherwise the host
 // gives the stored message back to its connection when the wait ends, to be read again once no
 // wait runs. Only what a wait awaits moves its deadline, and a transfer with one connection holds
-// the host a bounded time of that connection's own in all (BeginBoundedTransfer).
+// the host a bounded time of that connection's own in all (BeginBoundedTransfer). A reply ends
+// only a wait of its own kind on the connection it came on: each connection keeps its own
+// replies until a wait of its own takes them (KeepReply), so that one coming while a wait on
+// another connection runs nested inside its own is neither taken by that wait nor lost to its own.
 
 namespace {
 
@@ -87,15 +92,32 @@ bool OwnSecondsPassed(const NetEndpoint* e, std::uint32_t began, int seconds) {
 // event he is served (a menu command that waits) are network time, not his.
 std::uint32_t* g_nestedStepsMs = nullptr;
 
-int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
+// What a wait awaits: a flag, or a reply of a kind from its connection (its type noted when
+// taken).
+struct Awaited {
+  const std::int32_t* flag = nullptr;
+  NetReply kind = NetReply::kAck;
+  std::uint8_t* type = nullptr;
+};
+
+int Index(NetReply kind) {
+  return int(kind);
+}
+
+int WaitLoop(const Awaited& awaited, int seconds, NetEndpoint* endpoint) {
   const std::uint32_t began = OwnClockMs(endpoint);
   // Waits may nest (a menu command chosen during one): each counts while it runs.
-  if (endpoint != nullptr) ++endpoint->repliesAwaited;
+  const bool reply = awaited.flag == nullptr;
+  if (reply) ++endpoint->repliesAwaited[Index(awaited.kind)];
   ++g_netWaitsRunning;
   const OthersTime timed(endpoint);
+  const auto arrived = [&] {
+    return reply ? TakeReply(endpoint, awaited.kind, awaited.type) : *awaited.flag != 0;
+  };
   // The deadline and the transfer's bound count the connection's own time only (its account).
   int result = 0;
-  while (*flag == 0 && result == 0 && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
+  // A reply is taken only while the wait still runs.
+  while (result == 0 && !arrived() && g_netCancel == 0 && g_netState != NET_STATE_IDLE) {
     if (endpoint != nullptr && !EndpointOpen(endpoint)) {
       result = NET_RESULT_CONNECTION_LOST;
       break;
@@ -122,7 +144,10 @@ int WaitLoop(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
     }
   }
   --g_netWaitsRunning;
-  if (endpoint != nullptr) --endpoint->repliesAwaited;
+  if (reply) {
+    --endpoint->repliesAwaited[Index(awaited.kind)];
+    ForgetUnawaitedReplies(endpoint);
+  }
   // What the awaited connection sent first and nobody handled here waits for the orders loop,
   // unread: it holds the slot for no other exchange.
   if (g_isClient == 0 && endpoint != nullptr && g_deferredEndpoint == endpoint &&
@@ -296,15 +321,66 @@ int NetPollStep() {
 }
 
 int WaitForFlag(const std::int32_t* flag, int seconds) {
-  return WaitLoop(flag, seconds, nullptr);
+  Awaited awaited;
+  awaited.flag = flag;
+  return WaitLoop(awaited, seconds, nullptr);
 }
 
-int WaitForReply(const std::int32_t* flag, int seconds, NetEndpoint* endpoint) {
-  return WaitLoop(flag, seconds, endpoint);
+int WaitForReply(NetReply kind, int seconds, NetEndpoint* endpoint, std::uint8_t* type) {
+  if (type != nullptr) *type = 0;
+  if (endpoint == nullptr) return NET_RESULT_CONNECTION_LOST;
+  Awaited awaited;
+  awaited.kind = kind;
+  awaited.type = type;
+  return WaitLoop(awaited, seconds, endpoint);
+}
+
+namespace {
+// How many waits of the kind run now on the connection: a pull's end is awaited while the pull
+// is.
+int WaitsFor(const NetEndpoint* endpoint, NetReply kind) {
+  return kind == NetReply::kPullDone ? endpoint->pullsAwaited
+                                     : endpoint->repliesAwaited[Index(kind)];
+}
+}  // namespace
+
+bool KeepReply(NetEndpoint* from, NetReply kind, std::uint8_t type) {
+  if (from == nullptr) return false;
+  std::vector<std::uint8_t>& kept = from->repliesKept[Index(kind)];
+  // One reply a wait: a reply none awaits (a peer's stray or second answer) ends nothing later.
+  if (int(kept.size()) >= WaitsFor(from, kind)) return false;
+  kept.push_back(type);
+  return true;
+}
+
+bool TakeReply(NetEndpoint* endpoint, NetReply kind, std::uint8_t* type) {
+  if (endpoint == nullptr) return false;
+  std::vector<std::uint8_t>& kept = endpoint->repliesKept[Index(kind)];
+  if (kept.empty()) return false;
+  if (type != nullptr) *type = kept.front();
+  kept.erase(kept.begin());
+  return true;
+}
+
+bool ReplyKept(const NetEndpoint* endpoint, NetReply kind) {
+  return endpoint != nullptr && !endpoint->repliesKept[Index(kind)].empty();
+}
+
+void ForgetUnawaitedReplies(NetEndpoint* endpoint) {
+  if (endpoint == nullptr) return;
+  for (int k = 0; k < NET_REPLY_KINDS; ++k)
+    if (WaitsFor(endpoint, NetReply(k)) == 0) endpoint->repliesKept[k].clear();
+}
+
+bool ReplyAwaitedFrom(const NetEndpoint* endpoint, NetReply kind) {
+  return endpoint != nullptr && WaitsFor(endpoint, kind) != 0;
 }
 
 bool ReplyAwaitedFrom(const NetEndpoint* endpoint) {
-  return endpoint != nullptr && endpoint->repliesAwaited != 0;
+  if (endpoint == nullptr) return false;
+  for (int k = 0; k < NET_REPLY_KINDS; ++k)
+    if (endpoint->repliesAwaited[k] != 0) return true;
+  return false;
 }
 
 bool PullAwaitedFrom(const NetEndpoint* endpoint) {
@@ -313,7 +389,7 @@ bool PullAwaitedFrom(const NetEndpoint* endpoint) {
 
 bool AwaitedNow(const NetEndpoint* endpoint) {
   return endpoint != nullptr &&
-         (endpoint->repliesAwaited != 0 || endpoint->pullsAwaited != 0 ||
+         (ReplyAwaitedFrom(endpoint) || endpoint->pullsAwaited != 0 ||
           endpoint->creditAwaited != 0);
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "network/net_message_types.h"
+
 struct NetEndpoint;
 
 constexpr int NET_RESULT_TIMEOUT = 601;
@@ -32,12 +34,29 @@ bool TakeCancel();
 int NetPollStep();
 // Waits until *flag is set: 0, NET_RESULT_TIMEOUT, _CANCELLED, _CONNECTION_LOST or _QUITTING.
 int WaitForFlag(const std::int32_t* flag, int seconds);
-// As WaitForFlag, and also ends (NET_RESULT_CONNECTION_LOST) when that one connection closes.
-// Meanwhile a reply from that connection is awaited (ReplyAwaitedFrom).
-int WaitForReply(const std::int32_t* flag, int seconds, NetEndpoint* endpoint);
-// Whether a wait for a reply from the connection, or for its pull, runs now. The host takes an
-// acknowledgement only from a connection it awaits a reply from, and serves requests for its data
-// and takes a pull's end only from the connection whose pull it awaits.
+// Waits for a reply of the kind from the connection: 0 once one came (its message type in *type
+// when asked), else as WaitForFlag, and also NET_RESULT_CONNECTION_LOST when that one connection
+// closes. Meanwhile a reply of that kind from that connection is awaited (ReplyAwaitedFrom).
+int WaitForReply(NetReply kind, int seconds, NetEndpoint* endpoint, std::uint8_t* type = nullptr);
+// The one way a reply reaches a wait (the receiver hands each one here): a reply of the kind that
+// came on the connection is kept for the waits of that kind on that connection that run now (the
+// innermost, or one it lies nested in), as many as they await, and the first of them to look
+// takes it. It never ends a wait on another connection or of another kind, and a wait on another
+// connection that runs inside its own neither takes nor loses it. False, the reply dropped, when
+// no wait of its kind on its connection awaits one more.
+bool KeepReply(NetEndpoint* from, NetReply kind, std::uint8_t type);
+// Takes the first reply of the kind kept for the connection's waits: true, with its type in *type
+// when asked.
+bool TakeReply(NetEndpoint* endpoint, NetReply kind, std::uint8_t* type = nullptr);
+// Whether a reply of the kind is kept for the connection's waits.
+bool ReplyKept(const NetEndpoint* endpoint, NetReply kind);
+// The replies kept for waits of the connection that no longer run are dropped (called as its
+// waits end).
+void ForgetUnawaitedReplies(NetEndpoint* endpoint);
+// Whether a wait for a reply of the kind from the connection runs now (for a pull's end: while
+// its pull is awaited); without a kind, for a reply of any kind. The host serves requests for its
+// data only to the connection whose pull it awaits.
+bool ReplyAwaitedFrom(const NetEndpoint* endpoint, NetReply kind);
 bool ReplyAwaitedFrom(const NetEndpoint* endpoint);
 bool PullAwaitedFrom(const NetEndpoint* endpoint);
 // Whether a wait on the awaited connection handles that connection's stored message of this type

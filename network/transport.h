@@ -54,9 +54,14 @@ struct NetEndpoint {
   bool diedQueued = false;
   NetAdmission admission = NetAdmission::kAnyone;
   // The waits under way for this connection: for its pull of this computer's data (from the
-  // message that asks it to pull until the wait ends) and for a reply from it.
+  // message that asks it to pull until the wait ends) and for a reply from it, by kind
+  // (NetReply; a pull's end is awaited by the pull's wait).
   std::uint8_t pullsAwaited = 0;
-  std::uint8_t repliesAwaited = 0;
+  std::uint8_t repliesAwaited[NET_REPLY_KINDS] = {};
+  // The replies of each kind that came from it for a wait of its own and that no wait has taken
+  // yet, in the order they came (each as its message type): a wait on another connection that
+  // runs meanwhile neither takes nor loses them (net_waits.cpp).
+  std::vector<std::uint8_t> repliesKept[NET_REPLY_KINDS];
   std::uint8_t creditAwaited = 0;  // a send to it waits for its credit
   // The account of its time (net_waits.cpp): the transfers with it that run
   // (BeginBoundedTransfer) and its own clock when the outermost began; the time excused on other

@@ -47,14 +47,12 @@ UnitOp Decode(const std::uint8_t in[NET_UNIT_OP_SIZE]) {
 int SendAndAwaitDone(NetEndpoint* endpoint, const std::uint8_t message[NET_UNIT_OP_SIZE]) {
   int result = SendMessageWithRetry(endpoint, message, NET_UNIT_OP_SIZE);
   if (result != 0) return result;
-  g_ackReceived = 0;
-  g_unitOpReply = NET_MSG_UNIT_OPERATION_FAILED;
+  std::uint8_t answer = 0;
   // The answer is a transfer with that player: its account counts the player's own time only.
   BeginBoundedTransfer(endpoint);
-  result = WaitForReply(&g_ackReceived, g_netTimeout, endpoint);
+  result = WaitForReply(NetReply::kUnitOpAnswer, g_netTimeout, endpoint, &answer);
   EndBoundedTransfer(endpoint);
-  g_ackReceived = 0;
-  if (result == 0 && g_unitOpReply != NET_MSG_UNIT_OPERATION_DONE) result = 1;
+  if (result == 0 && answer != NET_MSG_UNIT_OPERATION_DONE) result = 1;
   return result;
 }
 

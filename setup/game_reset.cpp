@@ -90,6 +90,7 @@ int ResetGame() {
   g_ownForce = 0;
   // 3. Map and scenario.
   g_mapNumber = 0;
+  g_scenarioNumber = 0;
   if ((g_mapFormat == MAP_FORMAT_DAT || g_mapFormat == MAP_FORMAT_T3) && g_mapFile != nullptr) {
     CloseMapFile();
   }

@@ -3,6 +3,7 @@
 
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
@@ -81,7 +82,7 @@ void NetworkStatusBrief() {
   if (g_ownForce != 0) line(LoadTextString(6594) + " " + ColourName(g_ownForce));
   line(LoadTextString(15193) + " " + g_prefs.callSign);
   line(LoadTextString(8539) + ": Korvan v4.0.6  " + NET_BUILD_CODE);
-  line(LoadTextString(8540) + ": " + std::to_string(g_scenarioVersion));
+  line(LoadTextString(8540) + ": " + std::to_string(g_scenarioNumber));
   line(LoadTextString(8541) + ": " + std::to_string(g_mapVersion));
   d->defaultItem = AddOkButton(d, 240, 160, 300, 180);
   ShowDialog(d);

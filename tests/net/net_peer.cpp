@@ -3,12 +3,13 @@
 // shows written to standard output one line each, and a bounded run.
 //
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
-//            [scenario=NAME] [expect=N] [seconds=N] [game=sample]
+//            [scenario=NAME] [expect=N] [seconds=N] [game=sample [scenario-version=NNNN]]
 //            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|
 //                    chat-tow]
 //            [save=FILE]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
-// by PINs 11 and 13; in a two-player game each force's units are its player's), and every
+// by PINs 11 and 13; in a two-player game each force's units are its player's; with
+// scenario-version a copy of the sample revised to that version), and every
 // computer prints "dump <hash>" of the game state it holds after each update or exchange, and
 // "sim <sha256>" of the simulation state as combatrun hashes it. With save=FILE a computer that
 // may save writes its saved game there each time, and says "saved". Every chat a computer shows
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -239,6 +242,24 @@ void SetName(UnitRecord* u, const char* name) {
   std::strncpy(u->itemName, name, sizeof u->itemName - 1);
 }
 
+// The sample scenario file, or with scenario-version=NNNN a copy of it in this computer's own
+// folder revised to that version (the four digits of its version string changed).
+std::filesystem::path SampleScenarioFile(const std::filesystem::path& samples) {
+  const std::filesystem::path shipped = samples / "_Battles" / "Sample.sce";
+  const std::string version = Arg("scenario-version");
+  if (version.empty()) return shipped;
+  std::ifstream in(shipped, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The string table's entry: its length, 4, then "9001" in UTF-16.
+  const std::string shippedEntry("\x04\0" "9\0" "0\0" "0\0" "1\0", 10);
+  const std::size_t at = bytes.find(shippedEntry);
+  if (version.size() != 4 || at == std::string::npos) return {};
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + 2 + 2 * i] = version[i];
+  const std::filesystem::path revised = s_ownFolder / "Sample.sce";
+  std::ofstream(revised, std::ios::binary) << bytes;
+  return revised;
+}
+
 // The sample scenario, grown to 400 units by copies of its own; force 1's units are shared by
 // the players of PINs 11 and 13, a transport and a tower of PIN 11 are marked for the mirrored
 // operations, with a squad and a unit to tow of PIN 13.
@@ -247,8 +268,13 @@ bool LoadSampleGame() {
   LoadWeaponTables();
   ResetForces();
   const std::filesystem::path samples = std::filesystem::path(KORVAN_BINARY_DIR) / "samples";
+  const std::filesystem::path file = SampleScenarioFile(samples);
+  if (file.empty()) {
+    Say("no-scenario the sample's version string was not found");
+    return false;
+  }
   std::string why;
-  auto module = pf::PeModule::FromFile((samples / "_Battles" / "Sample.sce").string(), &why);
+  auto module = pf::PeModule::FromFile(file.string(), &why);
   if (module == nullptr) {
     Say("no-scenario " + why);
     return false;
@@ -352,7 +378,7 @@ void HostPass() {
   ServePendingConnections();
   if (g_pendingPlayers != nullptr && g_remoteCombatRunning == 0) ProcessPendingJoin();
   if (g_pendingMessageType != 0) HandlePendingMessage();
-  RunAskedCollections();
+  RunAskedOperations();
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
 }
 

@@ -119,6 +119,28 @@ TEST(NetProcesses, AJoinerWithAnotherScenarioIsRefused) {
   EXPECT_TRUE(fox.Has("status: The connection to the host has been lost."));
 }
 
+// Both computers open the sample scenario, the joiner's copy of it revised to another version:
+// the host refuses the joiner and says why on its status line, and the joiner is told so in an
+// alert, each with both versions.
+TEST(NetProcesses, AJoinerWithAnotherVersionOfTheScenarioIsRefused) {
+  const int port = FreePort();
+  Peer host("version_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=1",
+                             "script=wait", "game=sample"});
+  ASSERT_TRUE(host.WaitFor("listening")) << host.Output();
+  Peer fox("version_fox", {"role=join", "mode=teams", PortArg(port), "call=Fox", "force=1",
+                           "game=sample", "scenario-version=9002"});
+  ASSERT_TRUE(fox.WaitFor("lost")) << fox.Output();
+  net_test::KillTogether({&host, &fox});
+  EXPECT_TRUE(host.Has("status: Fox tried to join with a different scenario version number - "
+                       "Fox: v9002 - Host: v9001"))
+      << host.Output();
+  EXPECT_FALSE(host.Has("joined Fox"));
+  EXPECT_TRUE(fox.Has("alert: You are using a different scenario version number than the host.  "
+                      "Host: v9001 - You: v9002"))
+      << fox.Output();
+  EXPECT_TRUE(fox.Has("status: The connection to the host has been lost."));
+}
+
 TEST(NetProcesses, AKilledPlayerAndAKilledHostAreReported) {
   const int port = FreePort();
   Peer host("kill_host", {"role=host", "mode=teams", PortArg(port), "call=Ump", "expect=9",

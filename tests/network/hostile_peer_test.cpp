@@ -149,10 +149,9 @@ TEST_F(HostilePeer, BeforeItHasSaidWhoItIsANewcomerMayTalkButNotAsk) {
       ASSERT_NE(endpoint, nullptr);
       // Asked or not, it has not answered yet when it speaks.
       if (asked) ServePendingConnections();
-      g_ackReceived = 0;
       joe.Send(c.bytes);
       fixture_->IdleFor(30);
-      EXPECT_EQ(g_ackReceived, 0) << "nothing was read";
+      EXPECT_FALSE(ReplyKept(endpoint, NetReply::kAck)) << "nothing was read";
       const std::vector<std::uint8_t> record = JoinBytes(20, 2, "Joe");
       fixture_->host.onWait = [&] { joe.Serve(record); };
       fixture_->IdleUntil([endpoint] {

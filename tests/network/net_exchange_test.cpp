@@ -460,14 +460,17 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
     player.endpoint = from;
     g_blockSource = c.pulling ? from : nullptr;
     g_blockSourcePlayer = &player;
-    g_headerReceived = 0;
+    // The pull's request waits for the run's last block from that player.
+    ++from->repliesAwaited[int(NetReply::kPullData)];
     Deliver(from, c.message);
     const bool good = c.pulling && !c.refused;
     EXPECT_EQ(from->violated, c.refused) << c.what;
     EXPECT_EQ(CountRecords(g_forces[2].receivedUnits), good ? 1u : 0u) << c.what;
     EXPECT_EQ(g_forces[2].receivedArtillery, nullptr) << c.what;
     EXPECT_EQ(g_forces[2].receivedAirSorties, nullptr) << c.what;
-    EXPECT_EQ(g_headerReceived, good ? 1 : 0) << c.what;
+    EXPECT_EQ(ReplyKept(from, NetReply::kPullData), good) << c.what;
+    --from->repliesAwaited[int(NetReply::kPullData)];
+    ForgetUnawaitedReplies(from);
     EXPECT_EQ(g_incomingTrps, nullptr) << c.what;
     FreeRecordList(g_forces[2].receivedUnits);
     ForgetLinkKeys();
@@ -538,10 +541,10 @@ TEST_F(Exchange, ABlockAfterItsPullEndedIsAcknowledgedAndItsSenderStays) {
   HostFixture f;
   ASSERT_TRUE(f.opened);
   RawPeer peer(f.port);
-  ASSERT_NE(f.Admit(peer, 10, 2, "Late"), nullptr);
+  NetPlayer* player = f.Admit(peer, 10, 2, "Late");
+  ASSERT_NE(player, nullptr);
   AddUnit(2, 21, 10);
   const std::vector<std::uint8_t> late = Block(NET_BLOCK_UNITS, 2, 1);
-  g_headerReceived = 0;
   std::vector<std::uint8_t> answers;
   peer.Send(DataFrame(late));
   ASSERT_TRUE(f.IdleUntil([&] {
@@ -551,7 +554,7 @@ TEST_F(Exchange, ABlockAfterItsPullEndedIsAcknowledgedAndItsSenderStays) {
   EXPECT_EQ(std::count(answers.begin(), answers.end(), NET_MSG_ACK), 1);
   EXPECT_EQ(f.Players(), 1);
   EXPECT_EQ(g_forces[2].receivedUnits, nullptr);
-  EXPECT_EQ(g_headerReceived, 0);
+  EXPECT_FALSE(ReplyKept(player->endpoint, NetReply::kPullData));
 }
 
 TEST_F(Exchange, AFailedPullContributesNothing) {
@@ -1025,10 +1028,12 @@ TEST_F(Exchange, AHeaderThatTheSaveReaderRefusesClosesItsConnectionAndChangesNot
     std::vector<std::uint8_t> bytes(NET_HEADER_SIZE);
     EncodeSituationHeader(h, bytes.data());
     bytes[0] = NET_MSG_HEADER;
-    g_headerReceived = 0;
+    ++host.repliesAwaited[int(NetReply::kPullData)];
     Deliver(&host, bytes);
     EXPECT_EQ(host.violated, c.refused);
-    EXPECT_EQ(g_headerReceived, c.refused ? 0 : 1);
+    EXPECT_EQ(ReplyKept(&host, NetReply::kPullData), !c.refused);
+    --host.repliesAwaited[int(NetReply::kPullData)];
+    ForgetUnawaitedReplies(&host);
     g_isClient = 0;
     g_blockSource = nullptr;
     g_netTimeout = timeout;

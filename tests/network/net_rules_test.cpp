@@ -115,6 +115,7 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
   own.pin = 1;
   std::strcpy(own.callSign, "Host");
   std::strcpy(own.scenarioName, "Sample");
+  own.scenarioVersion = 9001;
   own.gameMode = std::uint8_t(g_gameMode);
   struct Case {
     std::function<void(JoinRecord&)> change;
@@ -131,6 +132,9 @@ TEST(JoinHandshake, MismatchBitsAndTheirTexts) {
        "tried to join with a different scenario - Fox: Other - Host: Sample",
        "than the host.  Host: Sample - You: Other"},
       {[](JoinRecord& r) { r.scenarioName[0] = 's'; }, 0, "", ""},  // names compare without case
+      {[](JoinRecord& r) { r.scenarioVersion = 9002; }, MISMATCH_SCENARIO_VERSION,
+       "tried to join with a different scenario version number - Fox: v9002 - Host: v9001",
+       "scenario version number than the host.  Host: v9001 - You: v9002"},
       {[](JoinRecord& r) { r.mapNumber = 7; }, MISMATCH_MAP, "different map - Fox: 7 - Host: 0",
        ""},
       {[](JoinRecord& r) { r.turn = 3; }, MISMATCH_TURN, "", ""},
@@ -272,7 +276,6 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   std::vector<std::uint8_t> bytes = DataFrame(chat);
   for (auto m : {Short(NET_MSG_REQUEST_HEADER), Short(NET_MSG_ACK)})
     bytes.insert(bytes.end(), m.begin(), m.end());
-  g_ackReceived = 0;
   peer.Send(bytes);
   ASSERT_TRUE(f.IdleUntil([] { return g_pendingMessageType == NET_MSG_CHAT; }));
   f.IdleFor(20);
@@ -281,13 +284,13 @@ TEST(DeferredMessages, AChatWaitsWhileAtOnceMessagesFlowAndNothingIsOverwritten)
   EXPECT_STREQ(reinterpret_cast<const char*>(g_chatRecord + 8), "hello");
   NetIdle();  // serves the chat
   ASSERT_TRUE(f.IdleUntil([] { return g_pendingMessageType == NET_MSG_REQUEST_HEADER; }));
-  EXPECT_EQ(g_ackReceived, 0);
+  EXPECT_FALSE(ReplyKept(talker->endpoint, NetReply::kAck));
   NetIdle();  // a request is not served in a wait
   EXPECT_EQ(g_pendingMessageType, NET_MSG_REQUEST_HEADER);
   // Serving the request sends the header, whose wait takes the acknowledgement behind it.
   NetIdleAndHandle();
   EXPECT_EQ(g_pendingMessageType, 0);
-  EXPECT_EQ(g_ackReceived, 0);
+  EXPECT_FALSE(ReplyKept(talker->endpoint, NetReply::kAck));
   --talker->endpoint->pullsAwaited;
   peer.Serve();
   EXPECT_NE(std::find(peer.received.begin(), peer.received.end(), NET_MSG_HEADER),

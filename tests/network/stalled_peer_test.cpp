@@ -1973,7 +1973,7 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
               if (m[0] == NET_MSG_REQUEST_HEADER) {
                 // Pat answers during the question.
                 patsPeer.Send(DataFrame(PlayerHeader(SECTION_UNITS)));
-                for (int i = 0; i < 400 && g_headerReceived == 0; ++i) {
+                for (int i = 0; i < 400 && !ReplyKept(pat->endpoint, NetReply::kPullData); ++i) {
                   TransportIdle();
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
@@ -2166,4 +2166,269 @@ TEST_F(PlayersSeat, AFetchThatCrossesAFailingPullStartsTheNextOne) {
   EXPECT_EQ(failedWith, "Situation update failed or was cancelled by the host. Error number 601.");
   EXPECT_EQ(headerRequests, 2) << "the new pull asked for the header";
   EXPECT_NE(g_netState, NET_STATE_IDLE);
+}
+
+namespace {
+
+// A raw player that takes what the host sends it and notes each type, answering nothing by
+// itself (pings included).
+struct Listener {
+  explicit Listener(RawPeer& p) : peer(p) {}
+  RawPeer& peer;
+  std::vector<std::uint8_t> got;
+  void Take() {
+    peer.Pump();
+    std::uint8_t tag = 0;
+    std::uint32_t value = 0;
+    std::vector<std::uint8_t> m;
+    while (peer.NextFrame(&tag, &value, &m))
+      if (tag == FRAME_DATA && !m.empty()) got.push_back(m[0]);
+  }
+  bool Got(std::uint8_t type) const { return CountOf(got, type) != 0; }
+};
+
+}  // namespace
+
+// A wait for Pat's reply, and nested in it (a command of the umpire's in the wait) a wait for
+// Quinn's reply of the same kind: an acknowledgement of a header, the answer to a unit operation
+// passed on, a pong. Pat's reply comes first, while the host waits for Quinn's. It ends only the
+// wait for Pat's, once Quinn's has ended on Quinn's own reply: both complete and both stay.
+TEST_F(StalledPeer, AReplyEndsOnlyTheWaitForItsOwnConnection) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  const auto header = [](NetPlayer* p) { return SendSituationHeader(p->endpoint) == 0; };
+  // The host's own tow passed on to one player: the other's PIN is skipped.
+  const auto operation = [](NetPlayer* p) {
+    const int skippedPin = p->pin == 1 ? 2 : 1;
+    MirrorUnitOperation(1, UNIT_OP_TOW, skippedPin, 0, 2, 1);
+    return IsListedPlayer(p);
+  };
+  const auto ping = [](NetPlayer* p) { return PingPlayer(p->endpoint); };
+  const struct Case {
+    const char* what;
+    std::function<bool(NetPlayer*)> wait;  // true when the wait ended as hoped
+    std::uint8_t request;
+    std::uint8_t reply;
+  } cases[] = {
+      {"an acknowledgement", header, NET_MSG_HEADER, NET_MSG_ACK},
+      {"an operation's answer", operation, NET_MSG_UNIT_OPERATION, NET_MSG_UNIT_OPERATION_DONE},
+      {"a pong", ping, NET_MSG_PING, NET_MSG_PONG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!IsListedPlayer(pat)) {
+      peers_.erase(peers_.begin());
+      pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      std::swap(peers_.front(), peers_.back());
+    }
+    Listener patHears{Peer(0)};
+    Listener quinnHears{Peer(1)};
+    bool nested = false;
+    bool patReplied = false;
+    bool quinnReplied = false;
+    bool quinnsEndedOnQuinnsReply = false;
+    bool quinnsEnded = false;
+    int stepsSincePat = 0;
+    host().onWait = [&] {
+      patHears.Take();
+      quinnHears.Take();
+      if (!nested && patHears.Got(c.request)) {
+        nested = true;
+        quinnsEnded = c.wait(quinn);
+        quinnsEndedOnQuinnsReply = quinnReplied;
+        host().umpireEvent = true;
+        return;
+      }
+      if (nested && !patReplied && quinnHears.Got(c.request)) {
+        patReplied = Peer(0).Send(Short(c.reply));
+        return;
+      }
+      // Quinn answers once the host has read Pat's reply, a few steps later.
+      if (patReplied && !quinnReplied && ++stepsSincePat > 3)
+        quinnReplied = Peer(1).Send(Short(c.reply));
+    };
+    const bool patsEnded = c.wait(pat);
+    host().onWait = nullptr;
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(quinnsEnded) << "Quinn's wait";
+    EXPECT_TRUE(quinnsEndedOnQuinnsReply) << "Quinn's wait ended before Quinn replied";
+    EXPECT_TRUE(patsEnded) << "Pat's wait";
+    EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
+    EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+    EXPECT_TRUE(presenter_.disconnected.empty());
+    presenter_.disconnected.clear();
+  }
+}
+
+// Pat is updated and, as its header comes, tows with its own tower; it acknowledges the header
+// only once the host has passed the tow on to Quinn, and Quinn answers in time after that. Pat's
+// acknowledgement, which comes while the host waits for Quinn's answer, neither ends that wait
+// nor is lost: the tow is made everywhere, Pat's update completes, and both stay.
+TEST_F(StalledPeer, AnAcknowledgementThatComesWhileAnOperationIsPassedOnIsKeptForItsWait) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  AddPatsTower();
+  PullingPeer puller{Peer(0)};
+  bool towed = false;
+  puller.onMessage = [&](std::uint8_t type) {
+    if (type != NET_MSG_HEADER || towed) return;
+    towed = Peer(0).Send(TowFrame(1, 3, 1));
+    // What it sends for the header (its acknowledgement, its next request) waits.
+    puller.paceSteps = 1 << 20;
+  };
+  Listener quinnHears{Peer(1)};
+  int stepsSinceReleased = -1;
+  bool quinnAnswered = false;
+  host().onWait = [&] {
+    puller.Serve();
+    quinnHears.Take();
+    if (stepsSinceReleased < 0 && quinnHears.Got(NET_MSG_UNIT_OPERATION)) {
+      stepsSinceReleased = 0;
+      puller.paceSteps = 0;
+      for (auto& d : puller.due) d.first = 0;
+    } else if (stepsSinceReleased >= 0 && !quinnAnswered && ++stepsSinceReleased > 4) {
+      quinnAnswered = Peer(1).Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+    }
+  };
+  EXPECT_EQ(SendSituationUpdate(pat), 0);
+  EXPECT_TRUE(puller.DoneAfterItsPull());
+  host().onWait = nullptr;
+  EXPECT_TRUE(towed);
+  EXPECT_TRUE(quinnAnswered);
+  EXPECT_EQ(CountOf(quinnHears.got, NET_MSG_UNIT_OPERATION), 1u);
+  EXPECT_EQ(CountOf(puller.types, NET_MSG_UNIT_OPERATION_DONE), 1u) << "Pat's tow was answered";
+  const UnitRecord* gun = g_forces[1].units;
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(gun->tower, nullptr) << "the tow was made on the host";
+  EXPECT_EQ(gun->tower->unitId, 3u);
+  EXPECT_EQ(pat->settingsSerialSent, g_settingsSerial);
+  EXPECT_TRUE(presenter_.disconnected.empty());
+  EXPECT_EQ(fixture_->Players(), 2);
+}
+
+// On a player's seat the host is the one connection, and a reply ends only the wait of its own
+// kind: the seat serves its header for a collection and waits for the host's acknowledgement;
+// meanwhile (a command of the player's in that wait) it tows and waits for the host's answer. The
+// host acknowledges the header first, then answers the tow: each wait ends on its own reply.
+TEST_F(PlayersSeat, TheHostsAcknowledgementEndsNoWaitForAnOperationsAnswer) {
+  bool towing = false;
+  int towResult = -1;
+  bool answered = false;
+  int steps = 0;
+  int operations = 0;
+  scripted_.onWait = [&] {
+    rawHost_->Serve([&](const std::vector<std::uint8_t>& m) {
+      if (m[0] == NET_MSG_UNIT_OPERATION) ++operations;
+    });
+    if (!towing && CountOf(rawHost_->received, NET_MSG_HEADER) != 0) {
+      towing = true;
+      towResult = MirrorUnitOperation(0, UNIT_OP_TOW, 1, 2, 2, 1);
+      return;
+    }
+    // The header's acknowledgement (RawHost sends it on the header) is read first; the answer
+    // to the tow a few steps later.
+    if (towing && operations != 0 && !answered && ++steps > 3)
+      answered = rawHost_->Send(Short(NET_MSG_UNIT_OPERATION_DONE));
+  };
+  const int served = SendSituationHeader(g_netPlayers->endpoint);
+  scripted_.onWait = nullptr;
+  EXPECT_TRUE(towing);
+  EXPECT_EQ(towResult, 0) << "the tow's answer";
+  EXPECT_EQ(served, 0) << "the header's acknowledgement";
+  EXPECT_NE(g_netState, NET_STATE_IDLE);
+}
+
+// The host collects Pat's orders; while it waits for Pat's header, the umpire asks for another
+// operation (from the Network Status window or Other Network Tools, opened in that wait):
+// Quinn's situation update, Quinn's orders, or every player's orders. It does not run inside
+// Pat's collection, whose header and blocks it would take the place of: Pat's collection
+// completes first, nothing reaches Quinn meanwhile, and the operation asked for runs once, after
+// it, from the orders loop. Nobody is dropped.
+TEST_F(StalledPeer, AnOperationTheUmpireAsksForInAWaitRunsOnceTheWaitsOperationHasEnded) {
+  NetPlayer* pat = Join(1, 1, "Pat");
+  NetPlayer* quinn = Join(2, 2, "Quinn");
+  ASSERT_TRUE(pat && quinn);
+  const struct Case {
+    const char* what;
+    std::function<void()> ask;
+    std::uint8_t quinnsFirst;  // what the operation sends Quinn first
+    std::uint8_t quinnsLast;   // and last
+    int patsCollections;       // Pat's orders collected in all
+  } cases[] = {
+      {"Quinn's situation update", [&] { SendSituationUpdate(quinn); },
+       NET_MSG_SITUATION_UPDATE_COMING, NET_MSG_SITUATION_UPDATE_DONE, 1},
+      {"Quinn's orders", [&] { ReceivePlayerOrders(quinn); }, NET_MSG_SEND_ORDERS_COMING,
+       NET_MSG_ORDERS_EXCHANGE_DONE, 1},
+      {"every player's orders", [] { ReceivePlayerOrders(nullptr); }, NET_MSG_SEND_ORDERS_COMING,
+       NET_MSG_ORDERS_EXCHANGE_DONE, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Pat again, when a row before dropped it.
+    if (!IsListedPlayer(pat)) {
+      peers_.erase(peers_.begin());
+      pat = Join(1, 1, "Pat");
+      ASSERT_NE(pat, nullptr);
+      std::swap(peers_.front(), peers_.back());
+    }
+    presenter_.disconnected.clear();
+    std::vector<std::pair<int, std::uint8_t>> seen;  // who received what, in order
+    bool asked = false;
+    // Whoever is asked for its orders gives a header announcing none.
+    const auto serve = [&](int who) {
+      Peer(who).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+        seen.emplace_back(who, m[0]);
+        if (m[0] == NET_MSG_REQUEST_HEADER) Peer(who).Send(DataFrame(PlayerHeader(0)));
+      });
+    };
+    PullingPeer quinnPulls{Peer(1)};
+    quinnPulls.onMessage = [&](std::uint8_t type) { seen.emplace_back(1, type); };
+    host().onWait = [&] {
+      if (!asked) {
+        Peer(0).ForEachMessage([&](const std::vector<std::uint8_t>& m) {
+          seen.emplace_back(0, m[0]);
+          if (m[0] != NET_MSG_REQUEST_HEADER) return;
+          asked = true;
+          c.ask();
+          host().umpireEvent = true;
+          Peer(0).Send(DataFrame(PlayerHeader(0)));
+        });
+      } else {
+        serve(0);
+      }
+      if (c.quinnsFirst == NET_MSG_SITUATION_UPDATE_COMING) {
+        quinnPulls.Serve();
+      } else {
+        serve(1);
+      }
+    };
+    EXPECT_EQ(ReceivePlayerOrders(pat), 0);
+    const auto patsDone = std::make_pair(0, std::uint8_t(NET_MSG_ORDERS_EXCHANGE_DONE));
+    for (int i = 0; i < 400 && std::count(seen.begin(), seen.end(),
+                                          std::make_pair(1, c.quinnsLast)) == 0;
+         ++i) {
+      NetIdleAndHandle();
+      host().onWait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fixture_->IdleFor(10);
+    host().onWait = nullptr;
+    EXPECT_TRUE(asked);
+    const auto firstToQuinn = std::find_if(seen.begin(), seen.end(),
+                                           [](const auto& s) { return s.first == 1; });
+    EXPECT_GT(firstToQuinn, std::find(seen.begin(), seen.end(), patsDone))
+        << "something reached Quinn during Pat's collection";
+    ASSERT_NE(firstToQuinn, seen.end());
+    EXPECT_EQ(firstToQuinn->second, c.quinnsFirst);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(1, c.quinnsFirst)), 1)
+        << "run once";
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(1, c.quinnsLast)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), patsDone), c.patsCollections);
+    EXPECT_TRUE(IsListedPlayer(pat)) << "Pat stays";
+    EXPECT_TRUE(IsListedPlayer(quinn)) << "Quinn stays";
+    EXPECT_TRUE(presenter_.disconnected.empty());
+  }
 }

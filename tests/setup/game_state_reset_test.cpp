@@ -16,6 +16,8 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
+#include "network/net_messages.h"
+#include "network/ui/network_dialogs.h"
 #include "opponent/opfor_engagement.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
@@ -32,6 +34,7 @@
 #include "shell/shell_fixture.h"
 #include "tests/platform/front_alert.h"
 #include "toolbox/files.h"
+#include "toolbox/ui/dialog_items.h"
 
 namespace fs = std::filesystem;
 
@@ -277,6 +280,37 @@ TEST_F(GameStateReset, TheLastGamesDroppedOrdersAreNotToldInANewGame) {
   EXPECT_TRUE(script().ScriptExhausted());
   EXPECT_NE(line1.find("Blue"), std::string::npos) << line1;
   EXPECT_EQ(line2.find(kDropped), std::string::npos) << line2;
+}
+
+// The loaded scenario's version, as the network status box shows it and the join record carries
+// it: each load sets it (a scenario, a game saved from it) and the new-game reset clears it, so
+// that no game shows or sends the last one's.
+TEST_F(GameStateReset, TheStatusBoxAndTheJoinRecordTellTheLoadedScenariosVersion) {
+  const auto shown = [this](const char* picture = nullptr) {
+    std::string line;
+    script().Call([&line] {
+      const PortRecord* box = setuptest::FrontDialog();
+      for (const DialogItem* i = box != nullptr ? box->firstItem : nullptr; i; i = i->next)
+        if (i->kind == ITEM_STATIC_TEXT && std::string(i->text).rfind("Scenario Version", 0) == 0)
+          line = i->text;
+    });
+    if (picture != nullptr)
+      script().ScreenshotStep(std::string(KORVAN_ARTIFACTS_DIR) + "/" + picture);
+    script().PressKey(pf::kVkReturn);
+    NetworkStatusBrief();
+    JoinRecord record;
+    FillJoinRecord(&record, NET_MSG_JOIN_RECORD);
+    return line + ", join record " + std::to_string(record.scenarioVersion);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartSample());
+  EXPECT_EQ(shown(), "Scenario Version: 9001, join record 9001") << "the scenario";
+  ASSERT_NO_FATAL_FAILURE(SaveRunningGame());
+  ResetGame();
+  EXPECT_EQ(shown(), "Scenario Version: 0, join record 0") << "after the new-game reset";
+  ASSERT_EQ(LoadSavedGame(1, 0), 1) << "message " << g_savedGameMessage;
+  EXPECT_EQ(shown("network-status-saved-game.png"), "Scenario Version: 9001, join record 9001")
+      << "the saved game";
+  EXPECT_TRUE(script().ScriptExhausted());
 }
 
 }  // namespace
