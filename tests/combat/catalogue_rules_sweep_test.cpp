@@ -33,6 +33,7 @@
 #include "gamedata/situation_header.h"
 #include "toolbox/geometry.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tests/gamedata/catalogue_names.h"
 
 namespace {
 
@@ -61,18 +62,6 @@ class CatalogueRules : public GameFixture {
   CombatPresenter nullPresenter_;
   combat_harness::ScopedCombatIo io_{&nullPresenter_, &host_};
 };
-
-std::string TypeName(const UnitTypeRecord& t) {
-  std::string name;
-  g_programModule->LoadString(1000 + t.nameIndex, &name);
-  return name;
-}
-
-std::string WeaponName(const WeaponRecord& w) {
-  std::string name;
-  g_programModule->LoadString(4000 + w.nameIndex, &name);
-  return name;
-}
 
 // A unit of the type in play on the middle row of the cell, halted, facing the firer's cell (the
 // firer faces the other cells): a halted vehicle facing its firer is the one the hit chance

@@ -26,6 +26,7 @@
 #include "reports/unit_data_lines.h"
 #include "reports/unit_lists.h"
 #include "setup/unit_type_change.h"
+#include "tests/gamedata/catalogue_names.h"
 
 namespace {
 
@@ -44,18 +45,6 @@ struct WeaponRow {
   std::function<bool(const WeaponRecord&)> applies;
   std::function<bool(const WeaponRecord&)> holds;
 };
-
-std::string TypeName(const UnitTypeRecord& t) {
-  std::string name;
-  g_programModule->LoadString(1000 + t.nameIndex, &name);
-  return name;
-}
-
-std::string WeaponName(const WeaponRecord& w) {
-  std::string name;
-  g_programModule->LoadString(4000 + w.nameIndex, &name);
-  return name;
-}
 
 // ---- Rows ----------------------------------------------------------------------------------
 // Each group of words has its own list, so that the rows of one topic stay together.

@@ -38,6 +38,7 @@
 #include "setup/umpire_ai.h"
 #include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tests/orders/salvos_shown.h"
 
 namespace {
 
@@ -50,20 +51,6 @@ class AlertRecorder : public CombatPresenter {
     AlertText(shown, base, offset, text);
     alerts.push_back(shown);
     sounds.push_back(soundId);
-  }
-};
-
-// The salvos laid on the map: the line each one shows and the bursts it shows after it.
-class SalvosShown : public FirePresenter {
- public:
-  std::vector<std::string> lines;
-  std::vector<int> bursts;
-  void ReportLine(const char* text) override {
-    lines.emplace_back(text);
-    bursts.push_back(0);
-  }
-  void SalvoBurstFrame(int, int frame, PackedPoint) override {
-    if (frame == 0 && !bursts.empty()) ++bursts.back();
   }
 };
 

@@ -43,6 +43,7 @@
 #include "toolbox/random.h"
 #include "toolbox/ui/dialog_items.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tests/orders/salvos_shown.h"
 
 namespace {
 
@@ -299,20 +300,6 @@ TEST_F(SupportWindows, TheSizeHandleReopensOnTheSameBatteryAtTheNewHeight) {
   EXPECT_EQ(selected, FindListedArtillery(FORCE_BLUE, 2));
   EXPECT_EQ(height, 178 + 60);
 }
-
-// The salvos laid on the map: the line each one shows and the bursts it shows after it.
-class SalvosShown : public FirePresenter {
- public:
-  std::vector<std::string> lines;
-  std::vector<int> bursts;
-  void ReportLine(const char* text) override {
-    lines.emplace_back(text);
-    bursts.push_back(0);
-  }
-  void SalvoBurstFrame(int, int frame, PackedPoint) override {
-    if (frame == 0 && !bursts.empty()) ++bursts.back();
-  }
-};
 
 // The sample's 120 mm mortar carrier with its tube run dry: Mark Target, Shift To TRP and Shift
 // Fire (of the mission it was firing when it ran dry) do nothing, as for a battery with no
