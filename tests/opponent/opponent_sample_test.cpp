@@ -280,9 +280,11 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
     EXPECT_TRUE(wreck) << "unit " << id << " left play with no wreck near " << last.h << ","
                        << last.v;
   }
-  for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next)
-    if (t->force == FORCE_RED)
+  for (const UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
+    if (t->force == FORCE_RED) {
       EXPECT_EQ(t->elementsExited, 0) << "type " << t->typeId << " counted as exited";
+    }
+  }
 }
 
 // What the computer's force does over the first combat phases of the sample, said as
