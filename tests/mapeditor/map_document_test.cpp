@@ -31,6 +31,14 @@ void CopySampleMap(const fs::path& dir) {
     fs::copy_file(samples / (std::string("Map317c.") + ext), dir / (std::string("Map317c.") + ext));
 }
 
+// Edit > Map ID Number: the number typed, then OK.
+void ChangeMapId(MapToolTest& t, int id) {
+  t.Command(205);
+  t.ClickDialogItem(105);
+  t.script().TypeText(std::to_string(id) + "\n\n");  // the first Return ends the editing
+  t.Drain();
+}
+
 // The text of the front dialog's message as the desktop shows it, read off its pixels in the
 // bold size-10 letters the editor draws its questions with, the lines joined by spaces.
 std::string ShownMessage() {
@@ -153,10 +161,7 @@ TEST_F(MapDocumentTest, TheGameLoadsWhatTheEditorSaved) {
 
 // The sample map opened and saved unchanged is byte-identical, its backup the original.
 TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
-  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
-  for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext),
-                  dir_ / (std::string("Map317c.") + ext));
+  CopySampleMap(dir_);
   const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
   WriteBytes(dir_ / "Map317c.dat_old", {1, 2, 3});  // an older backup is replaced
 
@@ -184,10 +189,7 @@ TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
 
 // File > Open Map through the program's own open dialog: a typed name in the current folder.
 TEST_F(MapDocumentTest, OpensAMapChosenInTheOpenDialog) {
-  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
-  for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext),
-                  dir_ / (std::string("Map317c.") + ext));
+  CopySampleMap(dir_);
   const std::string before = pf::CurrentFolder();
   ASSERT_TRUE(pf::SetCurrentFolder(GamePathOf(dir_)));
   script().PressKey('O', {pf::kVkControl});
@@ -273,19 +275,13 @@ TEST_F(MapDocumentTest, OpenRefusesWhatItCannotShow) {
 }
 
 TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
-  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
-  for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext),
-                  dir_ / (std::string("Map317c.") + ext));
+  CopySampleMap(dir_);
   const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
   Drain();
   ASSERT_EQ(maptool::g_mapLoaded, 1);
-  Command(205);  // Edit > Map ID Number
-  ClickDialogItem(105);
-  script().TypeText("102\n\n");  // the first Return ends the editing, the second is OK
-  Drain();
+  ChangeMapId(*this, 102);
   EXPECT_EQ(g_mapHeader.mapId, 102);
   EXPECT_EQ(g_fileMapId, 317);
   EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map102c.dat");
@@ -319,22 +315,13 @@ TEST_F(MapDocumentTest, ANewIdSavesANewFileAndLeavesTheOldOne) {
 // Back under its own ID after a save under another, the map goes to its own file with its
 // backup, and the other map's file keeps what was saved in it.
 TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
-  const fs::path samples = fs::path(KORVAN_BINARY_DIR) / "samples" / "Maps";
-  for (const char* ext : {"dat", "bmp"})
-    fs::copy_file(samples / (std::string("Map317c.") + ext),
-                  dir_ / (std::string("Map317c.") + ext));
+  CopySampleMap(dir_);
   const std::vector<std::uint8_t> original = ReadBytes(dir_ / "Map317c.dat");
   Answer({GamePathOf(dir_ / "Map317c.dat")});
   Command(102);
   Drain();
   ASSERT_EQ(maptool::g_mapLoaded, 1);
-  auto changeId = [&](const char* typed) {
-    Command(205);  // Edit > Map ID Number
-    ClickDialogItem(105);
-    script().TypeText(std::string(typed) + "\n\n");
-    Drain();
-  };
-  changeId("318");
+  ChangeMapId(*this, 318);
   Command(104);
   Return();  // Yes: saved as the new file Map318c.dat
   Return();  // the alert: its picture is not there yet
@@ -343,7 +330,7 @@ TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
   const std::vector<std::uint8_t> first = ReadBytes(dir_ / "Map318c.dat");
   EXPECT_EQ(first[0] | first[1] << 8, 318);
 
-  changeId("317");
+  ChangeMapId(*this, 317);
   EXPECT_EQ(pf::GetWindowText(g_mainWindow->window), "Map317c.dat");
   *MapToolCell(2, 2) = CELL_TOWN;
   std::string asked;
@@ -383,10 +370,7 @@ TEST_P(ReplacingAnotherMapsFile, KeepsItsOldBytesAsItsBackup) {
   Command(102);
   Drain();
   ASSERT_EQ(maptool::g_mapLoaded, 1);
-  Command(205);  // Edit > Map ID Number
-  ClickDialogItem(105);
-  script().TypeText("318\n\n");
-  Drain();
+  ChangeMapId(*this, 318);
   ASSERT_EQ(g_mapHeader.mapId, 318);
   std::string asked;
   script().Call([&] { asked = ShownMessage(); });
