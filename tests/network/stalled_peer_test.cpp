@@ -289,6 +289,15 @@ class StalledPeer : public ::testing::Test {
     for (auto& peer : peers_) peer->Serve();
     return p;
   }
+  // The first player joined again as the first peer, when a case before dropped it; the same
+  // player while it is still listed.
+  NetPlayer* FirstPlayerAgain(NetPlayer* player, int pin, int force, const char* name) {
+    if (IsListedPlayer(player)) return player;
+    peers_.erase(peers_.begin());
+    NetPlayer* again = Join(pin, force, name);
+    std::swap(peers_.front(), peers_.back());
+    return again;
+  }
   RawPeer& Peer(std::size_t i) { return *peers_[i]; }
   ScriptedHost& host() { return fixture_->host; }
   // The peer gives the host no room to send to it.
@@ -2217,12 +2226,8 @@ TEST_F(StalledPeer, AReplyEndsOnlyTheWaitForItsOwnConnection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!IsListedPlayer(pat)) {
-      peers_.erase(peers_.begin());
-      pat = Join(1, 1, "Pat");
-      ASSERT_NE(pat, nullptr);
-      std::swap(peers_.front(), peers_.back());
-    }
+    pat = FirstPlayerAgain(pat, 1, 1, "Pat");
+    ASSERT_NE(pat, nullptr);
     Listener patHears{Peer(0)};
     Listener quinnHears{Peer(1)};
     bool nested = false;
@@ -2367,13 +2372,8 @@ TEST_F(StalledPeer, AnOperationTheUmpireAsksForInAWaitRunsOnceTheWaitsOperationH
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Pat again, when a row before dropped it.
-    if (!IsListedPlayer(pat)) {
-      peers_.erase(peers_.begin());
-      pat = Join(1, 1, "Pat");
-      ASSERT_NE(pat, nullptr);
-      std::swap(peers_.front(), peers_.back());
-    }
+    pat = FirstPlayerAgain(pat, 1, 1, "Pat");
+    ASSERT_NE(pat, nullptr);
     presenter_.disconnected.clear();
     std::vector<std::pair<int, std::uint8_t>> seen;  // who received what, in order
     bool asked = false;
