@@ -26,10 +26,6 @@ int Clock() {
   return g_gameClock;
 }
 
-bool ComputerPlaysForce(int force) {
-  return force == g_computerForce && g_computerOpponent != 0;
-}
-
 bool AdjustingCode(int code) {
   return code > ARTY_ADJUST_OFFSET;
 }

@@ -17,11 +17,6 @@ int RoundsPerTube(const ArtilleryRecord& record) {
   return record.weaponData[10 - 3];
 }
 
-// The computer opponent's units spend no rounds.
-bool ComputerPlaysForce(int force) {
-  return force == g_computerForce && g_computerOpponent != 0;
-}
-
 const WeaponRecord* FirstWeapon(const UnitRecord& unit) {
   const int index = std::abs(int(unit.weaponSlots[0]));
   if (g_weapons == nullptr || index <= 0 || index > g_weaponCount) return nullptr;

@@ -28,3 +28,7 @@ void RequestQuit() {
   g_quitRequested = 1;
   g_combatPresenter->CloseMainWindow();
 }
+
+bool ComputerPlaysForce(int force) {
+  return force == g_computerForce && g_computerOpponent != 0;
+}

@@ -23,6 +23,8 @@ extern int16_t g_replayStep;  // 202 step back, 204 step forward
 extern uint8_t g_ordersPhaseRunning;
 extern int16_t g_computerOpponent;
 extern int16_t g_computerForce;
+// Whether the computer opponent plays the force.
+bool ComputerPlaysForce(int force);
 extern int16_t g_gameMode;
 extern uint8_t g_ownPin;
 extern uint16_t g_fogForces;
