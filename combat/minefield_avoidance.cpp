@@ -128,7 +128,9 @@ int TraceMinefieldEdge(UnitRecord* unit, int* direction, int addOrders, PackedPo
     } else {
       dir = (dir + (side == 0 ? 6 : 2)) & 7;
       cur = ahead;
-      if (addOrders) AddMoveOrder(0, unit, ORDER_MOVE, cur, 0);
+      // The last entry of the queue is kept for the exit point: a belt with more corners than
+      // the queue holds is still skirted to its far side, the corners beyond left out.
+      if (addOrders && unit->orderCount < MAX_ORDERS - 1) AddMoveOrder(0, unit, ORDER_MOVE, cur, 0);
     }
     if (direction != nullptr) *direction = dir;
     if (DistanceUnits(exit, cur) < 2) return steps;

@@ -18,7 +18,8 @@ void EnterUnknownMinefield(UnitRecord* unit);
 // The unit skirts the known minefield ahead by the shorter way round.
 void PlanDetourAroundMinefield(UnitRecord* unit);
 // Walks the edge of the known minefield keeping it on the left (side 0) or right (side 1);
-// the steps taken, or TRACE_NOT_CLOSED.
+// the steps taken, or TRACE_NOT_CLOSED. With addOrders each outer corner becomes a waypoint
+// while more than one queue entry is free: the last is the exit point's.
 int TraceMinefieldEdge(UnitRecord* unit, int* direction, int addOrders, PackedPoint* exitPoint,
                        int side);
 void MinefieldEdgeProbe(int force, int direction, PackedPoint point, int* sideMined,

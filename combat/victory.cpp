@@ -350,19 +350,18 @@ void CheckVictoryConditions() {
       unmet[s] = Unmet(force, hasObjectives);
       r[s] = SideVerdict(force, unmet[s]);
     }
-    if (r[0] != kNone || r[1] != kNone) {
-      ended = true;
-      for (int s = 0; s < 2; ++s) {
-        if (r[s] == kNone) continue;
-        if (r[s] == kExitOutOfReach && unmet[1 - s]) {
-          // The other side has not met its own objectives yet: the game goes on.
-          r[s] = kNone;
-          ended = false;
-          continue;
-        }
-        ShowVerdict(s + 1, r[s]);
+    for (int s = 0; s < 2; ++s) {
+      if (r[s] == kNone) continue;
+      if (r[s] == kExitOutOfReach && unmet[1 - s]) {
+        // The other side has not met its own objectives yet: this verdict waits.
+        r[s] = kNone;
+        continue;
       }
+      ShowVerdict(s + 1, r[s]);
     }
+    // A verdict that stands ends the game, whatever the other side's was: the players are asked
+    // whether to end it only when none stands, so that their answer is the one kept.
+    ended = r[0] != kNone || r[1] != kNone;
   }
   if (g_askToEndGame != 0 && !ended) {
     const int jb = JudgeMission(FORCE_BLUE);
@@ -376,5 +375,5 @@ void CheckVictoryConditions() {
       ended = AskEndGame(offerBlue, offerRed, line1, line2) != 0;
     }
   }
-  if (ended || r[0] != kNone || r[1] != kNone) g_gameOver = int16_t(EndGame());
+  if (ended) g_gameOver = int16_t(EndGame());
 }

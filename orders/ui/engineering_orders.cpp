@@ -82,19 +82,15 @@ int PickAndQueueApproachWork(UnitRecord* unit, const char* prompt,
   const int before = unit->orderCount;
   if (PickMapPoint(&point, CURSOR_LOS_CLEAR) != 0) result = queue(unit, point);
   frame.End();
-  if (result == ENGINEER_TOO_FAR) {
-    // A line charge may have taken the obstacle beside a minefield that was out of reach.
-    if (unit->orderCount != before) QueueShown(unit);
+  // A line charge may take the obstacle beside a minefield that was out of reach: the order is
+  // queued and the player is still told to move the unit up.
+  const bool queued = unit->orderCount != before;
+  if (queued) QueueShown(unit);
+  if (result == ENGINEER_TOO_FAR)
     Alert(tooFar);
-    return 1;
-  }
-  if (result != ENGINEER_QUEUED) {
-    PlayResourceSound(kSoundRefusal);
-    return 1;
-  }
-  QueueShown(unit);
-  PlayResourceSound(kSoundAlert);
-  return 0;
+  else
+    PlayResourceSound(queued ? kSoundAlert : kSoundRefusal);
+  return queued ? 0 : 1;
 }
 
 }  // namespace

@@ -416,7 +416,8 @@ void ShowEngineeringButtons(PortRecord* d, UnitRecord* u) {
   if (d == nullptr || u == nullptr) return;
   const FootRoles was = LaidOutRoles(d, u), now = FootRolesOf(u);
   if (!(was == now)) LayOutFootAgain(d, u, was, now);
-  if (g_breachOrdered != 0 && !HasQueuedOrder(ORDER_BREACH_OBSTACLE, u)) g_breachOrdered = 0;
+  // "Breach Obstacle" is hidden while a breach is queued, whether this window or a paste queued it.
+  g_breachOrdered = std::int16_t(HasQueuedOrder(ORDER_BREACH_OBSTACLE, u));
   for (int id : kFootItems) {
     if (FindDialogItem(d, id) == nullptr) continue;
     Show(d, id, OrdersItemShown(u, id, g_breachOrdered) != 0);

@@ -219,7 +219,6 @@ void ItemCommand(UnitRecord* u, int hit) {
       ShowDialogItem(d, ORDERS_ITEM_TOW, 0);
       g_towShown = 1;
       EmptyQueueShown(u);
-      RefreshEngineeringButtons();
       break;
     case ORDERS_ITEM_DELETE_LAST:
       if (u->orderCount == 0) break;
@@ -227,12 +226,10 @@ void ItemCommand(UnitRecord* u, int hit) {
       DeleteLastOrder(u);
       InvalidateOrderMarkers(u, 1);
       QueueChanged(u);
-      RefreshEngineeringButtons();
       break;
     case ORDERS_ITEM_CLEAR_ALL:
       EmptyQueueShown(u);
       RedrawWindow();
-      RefreshEngineeringButtons();
       break;
     case ORDERS_ITEM_SUPPLY: {
       Aside([&] { ResupplyWindow(u); });
@@ -321,21 +318,22 @@ void ItemCommand(UnitRecord* u, int hit) {
     case ORDERS_ITEM_ALTITUDE:
       ChangeAltitude(0);
       break;
+    // The engineering buttons follow the queue (ShowOrderCount): a button whose work is queued
+    // goes, however the order came, and comes back when the entry leaves the queue.
     case ORDERS_ITEM_BUILD_MINEFIELD:
       BuildMinefieldOrder();
-      if (QueuedMinefieldCount(u) >= MineLoadCount(u)) HideDialogItem(d, hit, 0);
       QueueChanged(u);
       break;
     case ORDERS_ITEM_DEPLOY_BRIDGE:
-      if (DeployBridgeOrder() == 0) HideDialogItem(d, hit, 0);
+      DeployBridgeOrder();
       QueueChanged(u);
       break;
     case ORDERS_ITEM_RECOVER_BRIDGE:
-      if (RecoverBridgeOrder() == 0) HideDialogItem(d, hit, 0);
+      RecoverBridgeOrder();
       QueueChanged(u);
       break;
     case ORDERS_ITEM_LINE_CHARGE:
-      if (LineChargeOrder() == 0) HideDialogItem(d, hit, 0);
+      LineChargeOrder();
       QueueChanged(u);
       break;
     case ORDERS_ITEM_BREACH:
@@ -345,14 +343,11 @@ void ItemCommand(UnitRecord* u, int hit) {
         SetItemText(d, hit, 0, "Breach Obstacle");
         InvalItem(FindDialogItem(d, hit));
       } else if (BreachObstacleOrder() == 0) {
-        g_breachOrdered = 1;
-        HideDialogItem(d, hit, 0);
         QueueChanged(u);
       }
       break;
     case ORDERS_ITEM_DISARM:
       DisarmBombOrder();
-      RefreshEngineeringButtons();
       QueueChanged(u);
       break;
     default:
@@ -740,12 +735,14 @@ void CloseOrdersWindow() {
   }
 }
 
+// Every change to the window's unit's queue ends here, whichever command, paste or pick made it.
 void ShowOrderCount(UnitRecord* unit) {
   if (g_ordersWindow == nullptr) return;
   char text[16];
   std::snprintf(text, sizeof text, "%d", unit->orderCount);
   SetItemText(g_ordersWindow, ORDERS_ITEM_COUNT, 0, text);
   InvalidatePortRect(g_ordersWindow, &g_orderCountRect);
+  if (unit == g_ordersWindowUnit) RefreshEngineeringButtons();
 }
 
 int ClickHitsOwnUnit(int force, PackedPoint point) {

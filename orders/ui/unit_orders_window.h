@@ -45,6 +45,8 @@ void SwitchOrdersWindowUnit();
 int OrdersWindowKey(int character);
 void PredictQueueEnd(UnitRecord* unit, int invalidate);
 void CloseOrdersWindow();
+// Called after every change to a unit's queue: with the unit in the open window, its entry count
+// and the engineering buttons that depend on the queue are shown afresh.
 void ShowOrderCount(UnitRecord* unit);
 int ClickHitsOwnUnit(int force, PackedPoint point);
 void ChangeAltitude(int popup);

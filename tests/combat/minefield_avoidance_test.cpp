@@ -1,5 +1,6 @@
-// Minefield avoidance: skirting a known field the shorter way round, giving up when a way does
-// not close, the computer's random crossing, noticing unknown fields, staying on marked cells.
+// Minefield avoidance: skirting a known field the shorter way round (to the exit point, however
+// many corners), giving up when a way does not close, the computer's random crossing, noticing
+// unknown fields, staying on marked cells.
 #include "combat/minefield_avoidance.h"
 
 #include "combat/known_minefields.h"
@@ -63,6 +64,43 @@ TEST_F(Avoidance, TheShorterWayIsTaken) {
   PlanDetourAroundMinefield(u);
   ASSERT_GE(u->orderCount, 2);
   EXPECT_LT(u->orders[1].h, 98);  // the first corner lies west of the field
+}
+
+// A belt of fields laid as a staircase: the way round may have more outer corners than the
+// queue holds. The detour keeps the corners that leave room for the exit point and always ends
+// there, so the unit never stops at a corner short of the far side.
+TEST_F(Avoidance, ADetourRoundAStaircaseOfFieldsEndsAtItsExitPoint) {
+  sketch::DrawTerrain(std::vector<std::string>(20, std::string(90, '.')));
+  for (int k = 0; k < 24; ++k) Field(FORCE_RED, P(100 + 8 * k, 20 + 6 * k), g_forceBits[FORCE_BLUE]);
+  struct Case {
+    int h;      // where the tank meets the belt, heading north
+    int count;  // the queue the detour leaves
+  } cases[] = {
+      {150, 15},  // 14 corners on the short way, west about, and the exit point
+      {170, 20},  // 20 corners or more each way round
+      {200, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("meeting the belt at h " + std::to_string(c.h));
+    int v = 190;
+    while (!HasKnownMinefieldAt(FORCE_BLUE, P(c.h, v - 1))) --v;
+    UnitRecord* u = Heading(TANK, P(c.h, v));
+    Order(u, ORDER_MOVE, P(c.h, 5));
+    PackedPoint exit{}, entry{};
+    u->facing = 0;
+    ASSERT_EQ(FindMinefieldCrossing(u, &exit, &entry), 1);
+    ReactToKnownMinefield(u);
+    ASSERT_EQ(u->orderCount, c.count);
+    for (int i = 1; i <= u->orderCount; ++i) {
+      EXPECT_EQ(u->orders[i].kind, ORDER_MOVE) << "entry " << i;
+      EXPECT_EQ(HasKnownMinefieldAt(FORCE_BLUE, OrderPoint(u, i)), 0) << "entry " << i;
+    }
+    const PackedPoint last = OrderPoint(u, u->orderCount);
+    EXPECT_TRUE(PointsEqual(last, exit)) << "the queue ends at (" << last.h << ", " << last.v
+                                         << "), the exit point is (" << exit.h << ", " << exit.v
+                                         << ")";
+    u->state = UNIT_OFF_MAP;
+  }
 }
 
 TEST_F(Avoidance, GivesUpWhenTheSecondWayDoesNotCloseAndCrossesFromThenOn) {
@@ -222,3 +260,4 @@ INSTANTIATE_TEST_SUITE_P(
                     NoticeCase{"vehicle", TANK, 0, 40, false}));
 
 }  // namespace
+

@@ -12,6 +12,7 @@
 #include "mine_fixture.h"
 #include "platform/pe_module.h"
 #include "toolbox/resources.h"
+#include "toolbox/texts.h"
 
 using namespace combat_test;
 
@@ -29,9 +30,16 @@ class AnsweringHost : public combat_harness::ScriptedHost {
   int yes = 1;
   int line1 = -1, line2 = -1;
   std::vector<int> questions;
+  std::vector<std::string> shown;  // each end-game question as its dialog reads
   int EndGameChoice(int l1, int l2) override {
     line1 = l1;
     line2 = l2;
+    std::string text;
+    for (int id : {l1, l2, 15103}) {
+      char line[256] = {};
+      if (id != 0 && LoadText(line, id, 0) != 0) text += std::string(text.empty() ? "" : " / ") + line;
+    }
+    shown.push_back(text);
     return choice;
   }
   int AskYesNo(int textId) override {
@@ -141,6 +149,50 @@ TEST_F(Victory, ExitGoalOutOfReachWaitsWhileTheOtherSideHasUnmetObjectives) {
   ASSERT_EQ(presenter_.messages.size(), 1u);
   EXPECT_EQ(presenter_.messages[0],
             "Blue has too few units remaining able to meet its exit objectives.");
+}
+
+// Both sides must exit and neither can any more. A side whose own objectives are not all met
+// keeps the other's verdict from standing, but its own verdict stands: the game ends with it and
+// nobody is asked whether to end the game, since no answer could keep it going. Only with every
+// verdict set aside is the question put, and its "No" keeps the game going.
+TEST_F(Victory, AStandingVerdictEndsTheGameWithoutAQuestionItWouldIgnore) {
+  const std::string bothCanNot =
+      "It appears that the Blue Force can not accomplish its mission. / It appears that the Red "
+      "Force can not accomplish its mission. / Would you like to end the game?";
+  struct Case {
+    const char* what;
+    bool blueUnmet, redUnmet;
+    std::vector<std::string> messages, questions;
+    int gameOver;
+  } cases[] = {
+      {"Blue's verdict stands", true, false,
+       {"Blue has too few units remaining able to meet its exit objectives."}, {}, 1},
+      {"Red's verdict stands", false, true,
+       {"Red has too few units remaining able to meet its exit objectives."}, {}, 1},
+      {"both verdicts set aside", true, true, {}, {bothCanNot}, 0},
+  };
+  StuckUnits();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int force : {FORCE_BLUE, FORCE_RED}) {
+      ForceRecord& f = g_forces[force];
+      f.missionType = 1;
+      f.exitPercent = 50;
+      f.forceValue = 1000;
+      f.exitedValue = 100;
+      // An objective polygon no scenario gives: nobody holds it, so the entry stays unmet.
+      f.missionGoals[0].code = uint8_t((force == FORCE_BLUE ? c.blueUnmet : c.redUnmet) ? 6 : 0);
+    }
+    g_askToEndGame = 1;
+    g_gameOver = 0;
+    presenter_.messages.clear();
+    answers_.shown.clear();
+    answers_.choice = 105;  // "No, continue the game."
+    CheckVictoryConditions();
+    EXPECT_EQ(presenter_.messages, c.messages);
+    EXPECT_EQ(answers_.shown, c.questions);
+    EXPECT_EQ(g_gameOver, c.gameOver);
+  }
 }
 
 struct VerdictCase {

@@ -23,8 +23,10 @@
 #include "network/net_state.h"
 #include "network/transport.h"
 #include "gamedata/map_scale.h"
+#include "orders/copy_orders.h"
 #include "orders/ui/order_path_drawing.h"
 #include "orders/ui/orders_window_cells.h"
+#include "orders/ui/orders_phase.h"
 #include "orders/ui/orders_windows.h"
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_orders_window.h"
@@ -113,6 +115,36 @@ class OrdersWindow : public MapFixture {
     ComputeUnitSymbolRect(u, u->position);
     ChooseUnitSymbolImage(u);
     return u;
+  }
+
+  // The texts of the alert in front of the orders window, run together.
+  static std::string ShownAlertText() {
+    std::string text;
+    for (pf::Window w : pf::TopLevelWindows()) {
+      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
+      auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (port == nullptr || port == g_ordersWindow) continue;
+      for (DialogItem* item = port->firstItem; item != nullptr; item = item->next)
+        text += item->text;
+    }
+    return text;
+  }
+  // The button as the orders window shows it: its text in quotes, with "(not drawn)" after it
+  // when the window has not painted its face; empty while it is hidden.
+  static std::string ShownButton(int id) {
+    PortRecord* d = g_ordersWindow;
+    if (d == nullptr) return "(no window)";
+    pf::UpdateWindow(d->window);
+    const DialogItem* b = FindDialogItem(d, id);
+    if (b == nullptr || !b->visible) return "";
+    return std::string("\"") + b->text + "\"" + (FaceDrawn(d, b) ? "" : " (not drawn)");
+  }
+  // The button's grey face shows down its left side where the window is drawn.
+  static bool FaceDrawn(PortRecord* d, const DialogItem* b) {
+    for (int y = b->rect.top + 3; y < b->rect.bottom - 4; ++y)
+      if ((pf::GetPixelAt(*d->dc, b->rect.left + 4, y) & 0xFFFFFF) == (g_grayC0 & 0xFFFFFF))
+        return true;
+    return false;
   }
 
   pf::RecordingAudioDevice* audio_ = nullptr;
@@ -312,11 +344,8 @@ TEST_F(OrdersWindow, TowAndReleaseOfALineChargeTrailerShowAndHideLaunchLineCharg
     for (int id : {ORDERS_ITEM_LINE_CHARGE, ORDERS_ITEM_BREACH}) {
       const DialogItem* b = FindDialogItem(d, id);
       if (b == nullptr || !b->visible) continue;
-      int grey = 0;
-      for (int y = b->rect.top + 3; y < b->rect.bottom - 4; ++y)
-        grey += (pf::GetPixelAt(*d->dc, b->rect.left + 4, y) & 0xFFFFFF) == (g_grayC0 & 0xFFFFFF);
       out += std::string(" \"") + b->text + "\" at " + std::to_string(b->rect.top) +
-             (grey > 0 ? "" : " (not drawn)") +
+             (FaceDrawn(d, b) ? "" : " (not drawn)") +
              (b->rect.bottom <= d->portRect.bottom ? "" : " (below the window)");
     }
     return out;
@@ -389,7 +418,9 @@ TEST_F(OrdersWindow, OpeningTheWindowKeepsATypedEngagementRange) {
 }
 
 // Launch Line Charge on a click that holds an out-of-reach minefield and, beside it, an obstacle
-// in reach: the obstacle is taken, and the player is told to move the unit adjacent.
+// in reach: the obstacle is taken, and the player is told to move the unit adjacent. The one
+// charge is queued, so the button goes with the alert, and a second press where it stood queues
+// nothing more.
 TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) {
   const std::int32_t range150 = g_sqRange150;
   g_sqRange150 = 15 * 15;
@@ -405,25 +436,36 @@ TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) 
   wire->typeBits = 4;
   g_obstacles = wire;
   std::string alert;
-  script().Call([this, &alert] {
+  std::string before = "-", after = "-", prompt = "-";
+  int pressX = 0, pressY = 0;
+  script().Call([&] {
+    before = ShownButton(ORDERS_ITEM_LINE_CHARGE);
     const DialogItem* button = FindDialogItem(g_ordersWindow, ORDERS_ITEM_LINE_CHARGE);
     ASSERT_NE(button, nullptr);
-    ClickWindow((button->rect.left + button->rect.right) / 2,
-                (button->rect.top + button->rect.bottom) / 2);
+    pressX = (button->rect.left + button->rect.right) / 2;
+    pressY = (button->rect.top + button->rect.bottom) / 2;
+    ClickWindow(pressX, pressY);
     ClickMap(110, 100);
     script().Call([&] {
-      for (pf::Window w : pf::TopLevelWindows()) {
-        if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
-        auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-        if (port == nullptr || port == g_ordersWindow) continue;
-        for (DialogItem* item = port->firstItem; item != nullptr; item = item->next) {
-          alert += item->text;
-        }
-      }
+      alert = ShownAlertText();
+      script().PressKey(pf::kVkReturn);
+      script().Wait(400);
+      script().Call([&] {
+        after = ShownButton(ORDERS_ITEM_LINE_CHARGE);
+        // The press again, where the button stood: no pick may start. Were one to start, the
+        // click on the obstacle would queue a second charge for the one the unit carries.
+        ClickWindow(pressX, pressY);
+        script().Call([&] {
+          prompt = g_messageLine1;
+          if (prompt.find("Click on map") != std::string::npos) {
+            ClickMap(110, 100);
+            script().PressKey(pf::kVkReturn);  // the alert again
+            script().Wait(400);
+          }
+          Key('w');
+        });
+      });
     });
-    script().PressKey(pf::kVkReturn);
-    script().Wait(400);
-    Key('w');
   });
   RunUnitOrdersWindow(breacher);
   g_minefields = nullptr;
@@ -431,10 +473,87 @@ TEST_F(OrdersWindow, ALineChargeBesideAnOutOfReachMinefieldTellsToMoveAdjacent) 
   delete minefield;
   delete wire;
   g_sqRange150 = range150;
+  EXPECT_TRUE(script().ScriptExhausted());
   EXPECT_EQ(Kinds(breacher), (std::vector<int>{ORDER_LINE_CHARGE}));
   EXPECT_NE(alert.find("move the unit adjacent to the minefield or obstacle"), std::string::npos)
       << alert;
   EXPECT_EQ(Sounds("13616"), 0) << "no success sound";
+  EXPECT_EQ(before, "\"Launch Line Charge\"");
+  EXPECT_EQ(after, "") << "the charge is queued: the button goes";
+  EXPECT_EQ(prompt.find("Click on map"), std::string::npos) << prompt;
+}
+
+// The engineering buttons follow the window's unit's queue whatever changed it: a button whose
+// work a pasted order brings goes, and one whose entry leaves the queue comes back, drawn.
+TEST_F(OrdersWindow, TheEngineeringButtonsFollowTheQueueWhateverChangedIt) {
+  enum class Path { kGetOrders, kPasteOrders, kDeleteLast, kClearAll };
+  struct Case {
+    const char* what;
+    int typeId;
+    std::uint16_t classFlags;
+    std::vector<int> queued;  // the unit's queue when its window opens
+    std::vector<int> source;  // the queue of the unit the orders are taken from
+    Path path;
+    int button;
+    const char *opened, *after;
+  } cases[] = {
+      {"Get Orders brings a line charge", 1364, 0, {}, {ORDER_LINE_CHARGE}, Path::kGetOrders,
+       ORDERS_ITEM_LINE_CHARGE, "\"Launch Line Charge\"", ""},
+      {"Get Orders replaces a queued line charge", 1364, 0, {ORDER_LINE_CHARGE}, {ORDER_PAUSE},
+       Path::kGetOrders, ORDERS_ITEM_LINE_CHARGE, "", "\"Launch Line Charge\""},
+      {"Paste Orders brings a line charge", 1364, 0, {}, {ORDER_LINE_CHARGE}, Path::kPasteOrders,
+       ORDERS_ITEM_LINE_CHARGE, "\"Launch Line Charge\"", ""},
+      {"Get Orders brings a breach", 1001, CLASS_INFANTRY, {}, {ORDER_BREACH_OBSTACLE},
+       Path::kGetOrders, ORDERS_ITEM_BREACH, "\"Breach Obstacle\"", ""},
+      {"Paste Orders replaces a queued breach", 1001, CLASS_INFANTRY, {ORDER_BREACH_OBSTACLE},
+       {ORDER_PAUSE}, Path::kPasteOrders, ORDERS_ITEM_BREACH, "", "\"Breach Obstacle\""},
+      {"delete last takes a line charge back", 1364, 0, {ORDER_PAUSE, ORDER_LINE_CHARGE}, {},
+       Path::kDeleteLast, ORDERS_ITEM_LINE_CHARGE, "", "\"Launch Line Charge\""},
+      {"clear all takes a breach back", 1001, CLASS_INFANTRY, {ORDER_BREACH_OBSTACLE}, {},
+       Path::kClearAll, ORDERS_ITEM_BREACH, "", "\"Breach Obstacle\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitRecord* unit = Unit(c.typeId, 100, 100);
+    UnitRecord* source = Unit(c.typeId, 300, 200);
+    for (UnitRecord* u : {unit, source}) u->classFlags = std::uint16_t(u->classFlags | c.classFlags);
+    for (int kind : c.queued) Queue(unit, kind);
+    for (int kind : c.source) Queue(source, kind);
+    CopyOrdersFromUnit(source);
+    std::string opened = "-", after = "-";
+    script().Call([&] {
+      opened = ShownButton(c.button);
+      switch (c.path) {
+        case Path::kGetOrders: {
+          const DialogItem* get = FindDialogItem(g_ordersWindow, ORDERS_ITEM_GET_ORDERS);
+          ASSERT_NE(get, nullptr);
+          ClickWindow((get->rect.left + get->rect.right) / 2, (get->rect.top + get->rect.bottom) / 2);
+          ClickMap(source->position.h, source->position.v);
+          break;
+        }
+        case Path::kPasteOrders:
+          HandleOrdersMenu(20);  // Orders > Paste Orders (Ctrl+V) over the open window
+          break;
+        case Path::kDeleteLast:
+          Key('-');
+          script().Wait(300);
+          break;
+        case Path::kClearAll:
+          Key('x');
+          script().Wait(300);
+          break;
+      }
+      script().Call([&] {
+        after = ShownButton(c.button);
+        Key('w');
+      });
+    });
+    RunUnitOrdersWindow(unit);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(opened, c.opened) << "when the window opened";
+    EXPECT_EQ(after, c.after) << "with the queue " << ::testing::PrintToString(Kinds(unit));
+    for (UnitRecord* u : {unit, source}) u->state = UNIT_OFF_MAP;
+  }
 }
 
 // An engineering button's prompt and the cancel line stay on the status lines while the map
@@ -893,15 +1012,8 @@ TEST_F(OrdersWindow, AWaypointTheRulesDropIsToldOnceAndTheWindowStaysDrawn) {
   ClickMap(200, 100);
   script().Call([&] {
     // The alert in front: its text items.
-    PortRecord* d = nullptr;
-    for (pf::Window w : pf::TopLevelWindows()) {
-      if (!pf::IsWindowVisible(w) || pf::GetWindowClassName(w) != kMockDialogClass) continue;
-      auto* port = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-      if (port != nullptr && port != g_ordersWindow) d = port;
-    }
-    ASSERT_NE(d, nullptr) << "no alert";
-    std::string text;
-    for (DialogItem* item = d->firstItem; item != nullptr; item = item->next) text += item->text;
+    const std::string text = ShownAlertText();
+    ASSERT_FALSE(text.empty()) << "no alert";
     alerts.push_back(text);
   });
   script().PressKey(pf::kVkReturn);
