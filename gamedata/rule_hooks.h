@@ -17,7 +17,8 @@ struct RuleHooks {
   void (*updateUnitVisibility)(UnitRecord* unit);
   // A unit was placed: its elevation from the terrain under it.
   void (*updateUnitElevation)(UnitRecord* unit);
-  // A battery that was firing leaves play: its mission ends.
+  // A battery record is freed while its mission runs (its unit leaves play, changes type, or
+  // the umpire deletes it): the mission ends.
   void (*endArtilleryMission)(ArtilleryRecord* record);
   // A unit's first order was queued: the unit takes it up (the result is the rule's).
   int (*stepUnitOrder)(UnitRecord* unit);

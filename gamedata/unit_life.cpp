@@ -381,6 +381,8 @@ ArtilleryRecord* NewArtilleryRecord(UnitRecord* unit) {
     g_combatPresenter->MemoryErrorAlert();
     return nullptr;
   }
+  // A unit has one record: one it had is freed, and a mission of it ended, before this replaces it.
+  FreeArtilleryRecord(unit->artilleryRecord);
   r->unit = unit;
   unit->artilleryRecord = r;
   const UnitTypeRecord* t = UnitTypeOf(unit->typeId);
@@ -421,17 +423,22 @@ void FreeUnit(UnitRecord* unit) {
 }
 
 void FreeArtilleryRecord(ArtilleryRecord* record) {
-  if (record == nullptr || !ValidForce(record->force)) return;
-  FreeForceArtilleryRecord(record->force, record);
+  if (record != nullptr) FreeForceArtilleryRecord(record->force, record);
 }
 
 void FreeForceArtilleryRecord(int force, ArtilleryRecord* record) {
-  if (record == nullptr || !ValidForce(force)) return;
-  if (!Unlink(&g_forces[force].artillery, record)) return;
-  if (record->unit != nullptr && record->unit->artilleryRecord == record) {
-    record->unit->artilleryRecord = nullptr;
-  }
-  FreeRecord(record);
+  if (record == nullptr) return;
+  // A mission still running ends first: its unit's firing flag goes with it, since no record
+  // would be left to clear it and the unit would neither move nor fire again.
+  UnitRecord* unit = record->unit;
+  const bool unitFiring = unit != nullptr && unit->artilleryRecord == record &&
+                          (unit->carryState & CARRY_FIRING_ARTILLERY) != 0;
+  if (record->active != 0 || unitFiring) g_ruleHooks.endArtilleryMission(record);
+  // The unit and the record let go of each other, a record found in no list included, so that
+  // neither names the other once it is freed.
+  if (unit != nullptr && unit->artilleryRecord == record) unit->artilleryRecord = nullptr;
+  record->unit = nullptr;
+  if (ValidForce(force) && Unlink(&g_forces[force].artillery, record)) FreeRecord(record);
 }
 
 void FreeAirSortie(AirSortieRecord* record) {
@@ -545,15 +552,8 @@ void RemoveUnitFromPlay(UnitRecord* unit, int showEffect) {
   };
   ForEachUnitLinkedTo(unit, setDown, unit->force, unit->force);
 
-  if (unit->artilleryRecord != nullptr) {
-    if ((unit->carryState & CARRY_FIRING_ARTILLERY) != 0)
-      g_ruleHooks.endArtilleryMission(unit->artilleryRecord);
-    // The record's own force byte names the list that holds it; a record found in no list is
-    // at least cut loose from the unit, which the purge will free.
-    ArtilleryRecord* record = unit->artilleryRecord;
-    record->unit = nullptr;
-    FreeForceArtilleryRecord(record->force, record);
-  }
+  // The record's own force byte names the list that holds it.
+  FreeArtilleryRecord(unit->artilleryRecord);
 
   unit->position = PackedPoint{-999, -999};
   PlaceUnitSymbol(unit, unit->position);

@@ -41,9 +41,15 @@ UnitRecord* CreateUnit(const UnitPlacement& placement);
 UnitRecord* DetachUnitElements(UnitRecord* unit, int elements);
 void CopyUnitState(UnitRecord* from, UnitRecord* to, int elements, int takeFromSource,
                    int newForce);
+// A new battery record for the unit, at the end of its force's list; a record the unit had is
+// freed first (FreeArtilleryRecord).
 ArtilleryRecord* NewArtilleryRecord(UnitRecord* unit);
 
 void FreeUnit(UnitRecord* unit);
+// Every road by which a battery record is freed or replaced comes here: a mission the record
+// still runs is ended first (its unit's firing flag cleared), the record and its unit let go of
+// each other, and the record leaves the force's list (that of its own force byte for
+// FreeArtilleryRecord) and is freed.
 void FreeArtilleryRecord(ArtilleryRecord* record);
 void FreeForceArtilleryRecord(int force, ArtilleryRecord* record);
 void FreeAirSortie(AirSortieRecord* record);

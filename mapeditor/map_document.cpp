@@ -35,9 +35,15 @@ std::function<std::string(int kind)> g_mapToolOpenDialogSeam;
 
 namespace {
 
-// The grid file the map was opened from or created as: a save under g_fileMapId goes back there,
-// whatever file a save under another ID wrote in between.
-FileSpec s_fileMapSpec;
+// The grid files of the map on show. `own` is the one it was opened from or created as: a save
+// under g_fileMapId goes back there, whatever file a save under another ID wrote in between.
+// `othersWritten` are the other maps' grid files that saves under their IDs wrote: the first such
+// save kept the file it replaced as its "_old" backup, which holds that map's own terrain.
+struct MapFiles {
+  FileSpec own;
+  std::vector<FileSpec> othersWritten;
+};
+MapFiles s_mapFiles;
 
 void Alert(const char* text) {
   MapToolAlert(0, 0, MAP_SOUND_REFUSAL, 0, 0, text);
@@ -191,11 +197,11 @@ void MemoryAlert() {
     MapToolRequestQuit();
 }
 
-// Writes the bytes to a new file beside the target and puts it in place. A file already there is
-// kept as its "_old" backup (replacing an older one), whichever map it belongs to: every save
-// that replaces a grid file goes through here, so none loses the terrain it held. False with the
-// system's reason on a failure, and the grid file is then as it was.
-bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes,
+// Writes the bytes to a new file beside the target and puts it in place. With `backup`, a file
+// already there is kept as its "_old" backup (replacing an older one), whichever map it belongs
+// to; without, it is replaced and its backup left as it is. False with the system's reason on a
+// failure, and the grid file is then as it was.
+bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& bytes, bool backup,
                   std::string* why) {
   const auto failed = [why](int error) {
     *why = std::strerror(error != 0 ? error : EIO);
@@ -222,15 +228,15 @@ bool WriteMapFile(const std::string& target, const std::vector<std::uint8_t>& by
     return failed(error);
   }
   const std::string old = target + "_old";
-  const bool hadFile = pf::FileExists(target);
-  if (hadFile && !pf::RenameGameFile(target, old)) {
+  const bool backedUp = backup && pf::FileExists(target);
+  if (backedUp && !pf::RenameGameFile(target, old)) {
     error = errno;
     pf::DeleteGameFile(temporary);
     return failed(error);
   }
   if (!pf::RenameGameFile(temporary, target)) {
     error = errno;
-    if (hadFile) pf::RenameGameFile(old, target);
+    if (backedUp) pf::RenameGameFile(old, target);
     pf::DeleteGameFile(temporary);
     return failed(error);
   }
@@ -242,13 +248,27 @@ bool SameFile(const FileSpec& a, const FileSpec& b) {
   return pa.size() == pb.size() && SameLetters(pa.c_str(), pb.c_str(), pa.size());
 }
 
+// Whether a save to the target keeps what stands there as its backup. The map's own file keeps
+// one generation, each save backing up the last; another map's file is backed up only by the
+// first save of this run over it, so that a later one never rolls that map's terrain away.
+bool BackUpBeforeSaving(const FileSpec& target) {
+  if (SameFile(target, s_mapFiles.own)) return true;
+  return std::none_of(s_mapFiles.othersWritten.begin(), s_mapFiles.othersWritten.end(),
+                      [&](const FileSpec& written) { return SameFile(target, written); });
+}
+
+void NoteFileSaved(const FileSpec& target) {
+  if (BackUpBeforeSaving(target) && !SameFile(target, s_mapFiles.own))
+    s_mapFiles.othersWritten.push_back(target);
+}
+
 // The question before a save to the target: a map saved for the first time replaces nothing;
 // a file other than the map's own is named, as it belongs to the map of that number.
 std::string SaveQuestion(const FileSpec& target) {
   if (!pf::FileExists(MapFilePath(target)))
     return std::string("Do you want to save the map data as the new file ") + target.name + "?";
   const std::string ask = "Do you really want to permanently change the map data file?  ";
-  if (SameFile(target, s_fileMapSpec)) return ask + "This will replace the old '.dat'. file.";
+  if (SameFile(target, s_mapFiles.own)) return ask + "This will replace the old '.dat'. file.";
   return ask + "This will replace " + target.name + ", the '.dat' file of map " +
          std::to_string(IdOfName(target.name)) + ".";
 }
@@ -374,7 +394,7 @@ int MapToolPickMapFile(int* chosen, char* name) {
 int MapToolOpenMapFile() {
   g_mapToolFile =
       pf::OpenGameFile(MapFilePath(g_datFileSpec), pf::kFileRead, pf::FileCreation::kExisting);
-  if (g_mapToolFile) s_fileMapSpec = g_datFileSpec;
+  if (g_mapToolFile) s_mapFiles = MapFiles{g_datFileSpec, {}};
   return g_mapToolFile ? 0 : 1;
 }
 
@@ -472,7 +492,7 @@ int NewMapDialog(int mapId) {
   h.utmNorthing = std::int16_t(fields[5].value);
   g_mapHeader = h;
   g_fileMapId = h.mapId;
-  s_fileMapSpec = g_datFileSpec;
+  s_mapFiles = MapFiles{g_datFileSpec, {}};
   g_mapInsetRect = h.mapRect;
   GrowRect(&g_mapInsetRect, -10, -10);
   return 0;
@@ -604,7 +624,7 @@ int MapToolSaveMap(int ask) {
   const bool sameId = g_mapHeader.mapId == g_fileMapId;
   // Under its own ID the map goes back to its own file, even after a save under another ID has
   // made g_datFileSpec that other map's file.
-  FileSpec target = s_fileMapSpec.name[0] != '\0' ? s_fileMapSpec : g_datFileSpec;
+  FileSpec target = s_mapFiles.own.name[0] != '\0' ? s_mapFiles.own : g_datFileSpec;
   if (!sameId) {
     char name[16];
     MapToolFileName(g_mapHeader.mapId, name);
@@ -618,12 +638,14 @@ int MapToolSaveMap(int ask) {
   MapFileHeader h = g_mapHeader;
   h.largerThanScreen = 1;
   std::string why;
-  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()), &why)) {
+  if (!WriteMapFile(MapFilePath(target), EncodeDatMapFile(h, CellsRowByRow()),
+                    BackUpBeforeSaving(target), &why)) {
     Alert((std::string("Could not save the map in ") + target.name + ": " + why +
            ". The files on disk are as they were.")
               .c_str());
     return 1;
   }
+  NoteFileSaved(target);
   g_datFileSpec = target;
   g_mapHeader.largerThanScreen = 1;
   g_mapChanged = 0;

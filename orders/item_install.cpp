@@ -15,6 +15,8 @@ int InstallItemOnTank(UnitRecord* item, UnitRecord* tank, UnitRecord** vehicle) 
   if (tank->force != item->force) return INSTALL_REFUSED;
   if ((g_gameMode & MODE_NETWORK) != 0 && tank->pin != g_ownPin && g_umpireSeat == 0)
     return INSTALL_REFUSED;
+  // A tank carries one attachment: fitting a second would throw the first away.
+  if (tank->attachmentTypeId != 0) return INSTALL_REFUSED;
   UnitRecord* v = tank->elements > 1 ? SplitOffElement(tank) : tank;
   if (v == nullptr) return INSTALL_NO_VEHICLE;
   v->flags3 = uint16_t((v->flags3 & ~FLAGS3_ATTACHMENT_CLASS) |

@@ -135,7 +135,6 @@ ArtilleryRecord* AddOffMapBattery(int force, const ArtilleryTypeSummary& type) {
 void DeleteOffMapArtillery(int force, int n) {
   ArtilleryRecord* r = NthOffMapArtillery(force, n);
   if (r == nullptr) return;
-  if (r->active != 0) EndArtilleryMission(r);
   FreeForceArtilleryRecord(force, r);
   g_combatPresenter->PlaySound(kSoundAlert);
 }

@@ -205,10 +205,9 @@ void UpdateTalliesForTypeChange(int oldTypeId, UnitRecord* u) {
 
 void ApplyUnitTypeChange(UnitRecord* u, int newTypeId) {
   const int oldTypeId = u->typeId;
-  if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 && u->artilleryRecord != nullptr) {
+  // The old type's battery goes, a mission it was firing ended with it.
+  if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 && u->artilleryRecord != nullptr)
     FreeForceArtilleryRecord(u->force, u->artilleryRecord);
-    u->artilleryRecord = nullptr;
-  }
   u->typeId = int16_t(newTypeId);
   UnitRecord* carrier = (u->carryState & CARRY_CARRIED) != 0 ? u->carrier : nullptr;
   if (carrier != nullptr) carrier->load = int16_t(carrier->load - u->personnel);

@@ -184,7 +184,15 @@ TEST_F(MapDocumentTest, SavingAnOpenedMapKeepsABackup) {
   Return();
   Drain();
   EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), original);
-  EXPECT_NE(ReadBytes(dir_ / "Map317c.dat"), original);
+  const std::vector<std::uint8_t> second = ReadBytes(dir_ / "Map317c.dat");
+  EXPECT_NE(second, original);
+
+  // The map's own file keeps one generation: a third save backs up what the second wrote.
+  *MapToolCell(2, 1) = CELL_TOWN;
+  script().PressKey('S', {pf::kVkControl});
+  Return();
+  Drain();
+  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat_old"), second);
 }
 
 // File > Open Map through the program's own open dialog: a typed name in the current folder.
@@ -349,29 +357,54 @@ TEST_F(MapDocumentTest, BackUnderItsOwnIdTheMapIsSavedToItsOwnFile) {
   EXPECT_STREQ(g_datFileSpec.name, "Map317c.dat");
 }
 
+// Which way the save of a test is made: Save Map (false) or Quit's Save (true).
+std::string SaveName(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "FromQuitsSave" : "FromSaveMap";
+}
+
+// Map 317 opened beside map 318's own files and given map 318's number.
+class BesideAnotherMap : public MapToolTest, public testing::WithParamInterface<bool> {
+ protected:
+  void OpenUnderTheOtherNumber() {
+    CopySampleMap(dir_);
+    fs::copy_file(dir_ / "Map317c.bmp", dir_ / "Map318c.bmp");
+    // Map 318's own terrain: its number, and its last cell other than map 317's.
+    other_ = ReadBytes(dir_ / "Map317c.dat");
+    other_[0] = 318 & 0xFF;
+    other_[1] = 318 >> 8;
+    other_.back() ^= 0x40;
+    WriteBytes(dir_ / "Map318c.dat", other_);
+    own_ = ReadBytes(dir_ / "Map317c.dat");
+    Answer({GamePathOf(dir_ / "Map317c.dat")});
+    Command(102);
+    Drain();
+    ASSERT_EQ(maptool::g_mapLoaded, 1);
+    ChangeMapId(*this, 318);
+    ASSERT_EQ(g_mapHeader.mapId, 318);
+  }
+  // Map 317's own files are as they were, and map 318's backup holds its own terrain.
+  void ExpectBothMapsKept() {
+    EXPECT_TRUE(ReadBytes(dir_ / "Map318c.dat_old") == other_) << "map 318's own terrain";
+    const std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map318c.dat");
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[0] | saved[1] << 8, 318);
+    EXPECT_TRUE(saved != other_) << "the save is in Map318c.dat";
+    EXPECT_TRUE(ReadBytes(dir_ / "Map317c.dat") == own_);
+    EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
+    EXPECT_FALSE(fs::exists(dir_ / "Map318c.dat.new"))
+        << "the file written beside it was put in place";
+  }
+  std::vector<std::uint8_t> other_, own_;
+};
+
 // A map saved under the number of another map whose files lie beside it, by Save Map or by
 // Quit's Save: that map's grid file is replaced only with its old bytes kept as its backup, and
 // Save Map's question names the file it replaces.
-class ReplacingAnotherMapsFile : public MapToolTest, public testing::WithParamInterface<bool> {};
+class ReplacingAnotherMapsFile : public BesideAnotherMap {};
 
 TEST_P(ReplacingAnotherMapsFile, KeepsItsOldBytesAsItsBackup) {
   const bool fromQuit = GetParam();
-  CopySampleMap(dir_);
-  fs::copy_file(dir_ / "Map317c.bmp", dir_ / "Map318c.bmp");
-  // Map 318's own terrain: its number, and its last cell other than map 317's.
-  std::vector<std::uint8_t> other = ReadBytes(dir_ / "Map317c.dat");
-  other[0] = 318 & 0xFF;
-  other[1] = 318 >> 8;
-  other.back() ^= 0x40;
-  WriteBytes(dir_ / "Map318c.dat", other);
-  const std::vector<std::uint8_t> own = ReadBytes(dir_ / "Map317c.dat");
-
-  Answer({GamePathOf(dir_ / "Map317c.dat")});
-  Command(102);
-  Drain();
-  ASSERT_EQ(maptool::g_mapLoaded, 1);
-  ChangeMapId(*this, 318);
-  ASSERT_EQ(g_mapHeader.mapId, 318);
+  ASSERT_NO_FATAL_FAILURE(OpenUnderTheOtherNumber());
   std::string asked;
   script().Call([&] { asked = ShownMessage(); });
   Command(fromQuit ? 106 : 104);
@@ -383,19 +416,43 @@ TEST_P(ReplacingAnotherMapsFile, KeepsItsOldBytesAsItsBackup) {
   EXPECT_EQ(asked, fromQuit ? "Save map work before quitting"
                             : "Do you really want to permanently change the map data file?  This "
                               "will replace Map318c.dat, the '.dat' file of map 318.");
-  EXPECT_EQ(ReadBytes(dir_ / "Map318c.dat_old"), other);
-  const std::vector<std::uint8_t> saved = ReadBytes(dir_ / "Map318c.dat");
-  ASSERT_GE(saved.size(), 2u);
-  EXPECT_EQ(saved[0] | saved[1] << 8, 318);
-  EXPECT_NE(saved, other);
-  EXPECT_EQ(ReadBytes(dir_ / "Map317c.dat"), own);
-  EXPECT_FALSE(fs::exists(dir_ / "Map317c.dat_old"));
+  ExpectBothMapsKept();
+}
+
+// Saved again under that number, by Ctrl+S or by Quit's Save: the file the first save wrote is
+// replaced, and the backup of map 318's own terrain is never rolled away.
+class SavingAgainOverAnotherMapsFile : public BesideAnotherMap {};
+
+TEST_P(SavingAgainOverAnotherMapsFile, LeavesThatMapsBackupAsItWas) {
+  const bool fromQuit = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenUnderTheOtherNumber());
+  script().PressKey('S', {pf::kVkControl});
+  Return();  // Yes: Map318c.dat is replaced
+  Drain();
+  ASSERT_EQ(maptool::g_mapChanged, 0);
+  const std::vector<std::uint8_t> first = ReadBytes(dir_ / "Map318c.dat");
+  ASSERT_TRUE(ReadBytes(dir_ / "Map318c.dat_old") == other_);
+
+  *MapToolCell(3, 3) = CELL_TOWN;
+  maptool::g_mapChanged = 1;
+  if (fromQuit) {
+    Command(106);
+  } else {
+    script().PressKey('S', {pf::kVkControl});
+  }
+  Return();  // Save, or Yes
+  Drain();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_quitRequested, fromQuit ? 1 : 0);
+  EXPECT_EQ(maptool::g_mapChanged, 0);
+  EXPECT_TRUE(ReadBytes(dir_ / "Map318c.dat") != first) << "the second save is on disk";
+  ExpectBothMapsKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(MapDocument, ReplacingAnotherMapsFile, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "FromQuitsSave" : "FromSaveMap";
-                         });
+                         SaveName);
+INSTANTIATE_TEST_SUITE_P(MapDocument, SavingAgainOverAnotherMapsFile, testing::Values(false, true),
+                         SaveName);
 
 // A map whose picture cannot be used takes nothing of the editor's own with it: the next map's
 // tool windows draw their check boxes, cut from the sprite sheet that start-up loaded.

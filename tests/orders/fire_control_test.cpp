@@ -912,6 +912,13 @@ class ItemWindows : public FireControl {
     script().PressKey(pf::kVkReturn);
     script().Wait(100);
   }
+  // Clicks the unit on the map, as a pick takes it.
+  void ClickUnit(const UnitRecord* u) {
+    const pf::Point s = pf::ClientToScreen(
+        g_mainWindow->window, {u->position.h - g_viewRect.left, u->position.v - g_viewRect.top});
+    script().Click(s.x, s.y);
+    script().Wait(200);
+  }
 };
 
 TEST_F(ItemWindows, PackagePointsAreLimitedToThirtyThousand) {
@@ -996,20 +1003,33 @@ TEST_F(ItemWindows, InstallWindowDeletesTheFittedItem) {
   UnitRecord* squad = Ground(150);
   squad->classFlags = CLASS_INFANTRY;
   UnitRecord* tank = Ground(300);
-  auto clickUnit = [this](const UnitRecord* u) {
-    const pf::Point s = pf::ClientToScreen(
-        g_mainWindow->window, {u->position.h - g_viewRect.left, u->position.v - g_viewRect.top});
-    script().Click(s.x, s.y);
-    script().Wait(200);
-  };
   ClickDialog(29, 37);  // "Install this item on a tank."
-  clickUnit(squad);      // refused: the window comes back
+  ClickUnit(squad);     // refused: the window comes back
   ClickDialog(29, 37);
-  clickUnit(tank);
+  ClickUnit(tank);
   InstallItemWindow(plough);
   EXPECT_EQ(Sounds("13071"), 1);
   EXPECT_EQ(tank->attachmentTypeId, 1257);
   EXPECT_EQ(plough->state, UNIT_OFF_MAP) << "the item is gone";
+}
+
+// A tank that carries an attachment already is refused as any other wrong pick: the window
+// comes back, and the fitted plow and the roller offered both stay.
+TEST_F(ItemWindows, InstallWindowRefusesATankWithAnAttachmentAndKeepsBothItems) {
+  UnitRecord* roller = AddUnit(FORCE_BLUE, 1258, 200, 100);
+  UnitRecord* tank = Ground(300);
+  tank->attachmentTypeId = 1257;
+  ClickDialog(29, 37);  // "Install this item on a tank."
+  ClickUnit(tank);
+  bool shownAgain = false;
+  script().Call([&] { shownAgain = FrontDialog() != nullptr; });
+  script().PressKey(pf::kVkEscape);
+  InstallItemWindow(roller);
+  EXPECT_TRUE(shownAgain) << "the window comes back after the refusal";
+  EXPECT_EQ(Sounds("13071"), 1);
+  EXPECT_EQ(Sounds("13616"), 0) << "nothing was fitted";
+  EXPECT_EQ(tank->attachmentTypeId, 1257);
+  EXPECT_EQ(roller->state, UNIT_ON_MAP) << "the roller is still an item on the map";
 }
 
 }  // namespace

@@ -52,4 +52,26 @@ TEST_F(ItemInstall, ATankWithAPlowOfItsOwnKeepsAPlowWhenFittedWithOne) {
   EXPECT_TRUE(UnitMayTakeOrder(fitted, ORDER_BREACH_OBSTACLE));
 }
 
+// A tank carries one attachment: one already fitted refuses the next, whole or split, and both
+// the fitted one and the offered item stay in the game.
+TEST_F(ItemInstall, ATankWithAnAttachmentFittedRefusesASecond) {
+  for (const int elements : {1, 3}) {
+    UnitRecord* tank = Place(FORCE_BLUE, kTank, elements, 420, 500);
+    ASSERT_NE(tank, nullptr);
+    tank->attachmentTypeId = 1257;  // a mine plow fitted before
+    tank->flags3 = uint16_t((tank->flags3 & ~FLAGS3_ATTACHMENT_CLASS) | (2 << 2));
+    UnitRecord* roller = Place(FORCE_BLUE, 1258, 1, 400, 500);
+    const int units = CountUnits(FORCE_BLUE);
+    UnitRecord* fitted = tank;
+    EXPECT_EQ(InstallItemOnTank(roller, tank, &fitted), INSTALL_REFUSED) << elements;
+    EXPECT_EQ(fitted, nullptr) << elements;
+    EXPECT_EQ(tank->attachmentTypeId, 1257) << elements << ": the plow stays fitted";
+    EXPECT_EQ(KindOf(tank), 2) << elements;
+    EXPECT_EQ(tank->elements, elements) << "no element is split off for it";
+    EXPECT_EQ(CountUnits(FORCE_BLUE), units) << elements;
+    EXPECT_EQ(roller->typeId, 1258) << elements << ": the roller stays an item";
+    EXPECT_EQ(roller->state, UNIT_ON_MAP) << elements;
+  }
+}
+
 }  // namespace
