@@ -23,6 +23,10 @@ void HourMinute(int seconds, int* hour, int* minute) {
 
 }  // namespace
 
+bool AwaitsEntry(const UnitRecord* u) {
+  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u);
+}
+
 bool IsPendingFollowOnGroup(const TaskGroup* group) {
   return group != nullptr && group->taskValue4 != 0 && (group->flags & GROUP_TASK_VALUE4_SET) != 0;
 }
@@ -32,7 +36,7 @@ int EarliestGroupEntryTime(int force, const TaskGroup* group, int* hour, int* mi
   int earliest = 0;
   if (force >= 0 && force < FORCE_SLOTS) {
     for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-      if (u->group != group || RidesWithAnother(u)) continue;
+      if (u->group != group || !AwaitsEntry(u)) continue;
       const int seconds = int(u->nextActionTime);
       if (seconds > 0 && (earliest == 0 || seconds < earliest)) earliest = seconds;
     }

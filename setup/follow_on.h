@@ -4,6 +4,7 @@
 #include "toolbox/geometry.h"
 
 struct TaskGroup;
+struct UnitRecord;
 
 // Map edges a follow-on group enters from.
 enum : int { EDGE_NORTH = 1, EDGE_EAST = 3, EDGE_SOUTH = 5, EDGE_WEST = 7 };
@@ -15,8 +16,12 @@ constexpr int kEntryTooFarFromEdge = 11011;
 
 // Whether the group still waits for its entry point.
 bool IsPendingFollowOnGroup(const TaskGroup* group);
-// The earliest entry time of the group's units that are neither carried nor towed, at least
-// second 1: the hour of day, the minute and the text HHMM (5 bytes). Returns the seconds.
+// Whether the unit still waits off the map on its own, neither carried nor towed: its due time is
+// then its entry time. A unit that has entered has none, whatever its current order's time.
+bool AwaitsEntry(const UnitRecord* unit);
+// The earliest entry time of the group's units that await their entry (a unit at 0 counts only
+// when no other has a time), at least second 1: the hour of day, the minute and the text HHMM
+// (5 bytes). Returns the seconds.
 int EarliestGroupEntryTime(int force, const TaskGroup* group, int* hour, int* minute, char* text);
 // A game time in seconds as the hour-of-day text HHMM (5 bytes).
 void FormatEntryTime(double seconds, char* text);

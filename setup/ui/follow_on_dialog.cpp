@@ -37,10 +37,6 @@ constexpr int kMaxPin = 200;
 constexpr int kPerRow = 12;
 constexpr int kWidth = 440;
 
-bool RidesWithAnother(const UnitRecord* u) {
-  return (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0;
-}
-
 int GroupUnitCount(int force, const TaskGroup* group) {
   int n = 0;
   for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) n += u->group == group;
@@ -107,7 +103,7 @@ void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* grou
                          std::int16_t(slot / 2 + 8 + column * slot)};
     ComputeUnitSymbolRect(u, at);
     DrawUnitSymbol(window->dc, u, u->symbolSourceCell, u->symbolRect);
-    if (!RidesWithAnother(u)) {
+    if (AwaitsEntry(u)) {
       char time[8] = {};
       FormatEntryTime(u->nextActionTime, time);
       SetTextForeColor(g_lightYellow);
