@@ -1,6 +1,9 @@
 // Follow-on forces: task groups that enter the map from an edge after the start.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "toolbox/geometry.h"
 
 struct TaskGroup;
@@ -35,3 +38,20 @@ int FollowOnPinPreset(int force);
 // records too) and those neither carried nor towed one move order to the point, where they
 // will enter.
 void SetFollowOnEntryPoint(int force, TaskGroup* group, PackedPoint point, int pin);
+
+// An entry-point window that a network message ended before a point was chosen. Once the message
+// has been served the window is opened again for the group, as long as it still waits, with what
+// was typed into it and what follows the choice.
+struct FollowOnEntryPutOff {
+  int force = 0;
+  std::int16_t groupKey = 0;
+  std::string name;     // shown in place of the group's own name; empty for the group's own
+  std::string pinText;  // the PIN field as it was left
+  int (*then)(int force, const TaskGroup* group) = nullptr;  // runs once the point is chosen
+};
+// Keeps the entry, after those put off before it, until it is taken. The entries go with the game.
+void PutOffFollowOnEntry(const FollowOnEntryPutOff& entry);
+// Takes the first entry off the list and gives its group: the force's group of that key that
+// still waits for its entry point. An entry whose group no longer waits is dropped, and the next
+// one taken. Null when no entry is left.
+TaskGroup* TakeFollowOnEntryPutOff(FollowOnEntryPutOff* entry);
