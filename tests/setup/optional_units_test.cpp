@@ -7,8 +7,8 @@
 
 #include <cctype>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -321,7 +321,7 @@ struct AskedAgain {
   bool startSequence;  // the start sequence opens it; else an optional group's arrival does
   int clock;           // the game clock: past the engineers' 06:20, they enter at once
   const char* pinTyped;
-  int pin;             // the PIN the group's units take
+  int pin;  // the PIN the group's units take
   bool entersAtOnce;
 };
 
@@ -338,22 +338,15 @@ class AnEntryWindowAMessageEnds : public OptionalUnits,
     g_gameMode = MODE_SOLITAIRE;
     OptionalUnits::TearDown();
   }
-  // What the Follow-on Forces window in front shows: its texts and its PIN field.
-  static std::string Shown() {
-    std::string texts;
-    PortRecord* d = setuptest::FrontDialog();
-    for (const DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next)
-      if (i->visible) texts += std::string(i->text) + "|";
-    return texts;
-  }
   // Looks, 5 ms apart, for the Follow-on Forces window in front (with `served`, also no message
   // left waiting); then `then`.
   void WhenShownThen(bool served, const std::function<void()>& then, int tries = 200) {
-    const bool shown = Shown().find("Entry time for leading unit:") != std::string::npos;
+    const bool shown =
+        setuptest::ShownTexts().find("Entry time for leading unit:") != std::string::npos;
     if (!shown || (served && g_pendingMessageType != 0)) {
       if (tries == 0) {
         ADD_FAILURE() << "no Follow-on Forces window; message waiting: "
-                      << int(g_pendingMessageType) << ", shown: " << Shown();
+                      << int(g_pendingMessageType) << ", shown: " << setuptest::ShownTexts();
         g_ordersPhaseRunning = 0;
         return;
       }
@@ -367,8 +360,8 @@ class AnEntryWindowAMessageEnds : public OptionalUnits,
 
 TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointChosenIsKept) {
   const AskedAgain& row = GetParam();
-  g_gameMode = std::int16_t(MODE_NETWORK |
-                            (row.teamsHost ? MODE_TEAMS_NETWORK : MODE_TWO_PLAYER_NETWORK));
+  g_gameMode =
+      std::int16_t(MODE_NETWORK | (row.teamsHost ? MODE_TEAMS_NETWORK : MODE_TWO_PLAYER_NETWORK));
   (row.teamsHost ? g_isHost : g_isClient) = 1;
   g_ownForce = FORCE_BLUE;
   g_gameClock = std::int16_t(row.clock);
@@ -391,16 +384,15 @@ TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointCho
         script().TypeText(row.pinTyped);
       }
       script().Call([this, &first, &again] {
-        first = Shown();
+        first = setuptest::ShownTexts();
         std::memset(g_unitOperation, 0, sizeof g_unitOperation);
         g_pendingMessageType = NET_MSG_UNIT_OPERATION;
         script().Wait(5);
         script().Call([this, &again] {
           WhenShownThen(true, [this, &again] {
-            again = Shown();
-            setuptest::ScriptEntryPoint(20, 300, [] {
-              pf::Headless().Call([] { g_ordersPhaseRunning = 0; });
-            });
+            again = setuptest::ShownTexts();
+            setuptest::ScriptEntryPoint(
+                20, 300, [] { pf::Headless().Call([] { g_ordersPhaseRunning = 0; }); });
           });
         });
       });
@@ -425,7 +417,8 @@ TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointCho
   EXPECT_NE(first.find("Entry time for leading unit:"), std::string::npos) << first;
   EXPECT_EQ(again, first) << "the window came back otherwise than it was left";
   if (row.pinTyped != nullptr)
-    EXPECT_NE(again.find(std::string("Set PIN:|") + row.pinTyped + "|"), std::string::npos) << again;
+    EXPECT_NE(again.find(std::string("Set PIN:|") + row.pinTyped + "|"), std::string::npos)
+        << again;
   TaskGroup* group = FindTaskGroup(FORCE_BLUE, key);
   ASSERT_NE(group, nullptr);
   EXPECT_FALSE(IsPendingFollowOnGroup(group)) << "no point was kept";
@@ -451,8 +444,8 @@ TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointCho
 
 const AskedAgain kAskedAgain[] = {
     {"an optional group's arrival on a player's seat", false, false, 1300, nullptr, 1, true},
-    {"an optional group's arrival on the umpire's host, the PIN typed kept", true, false, 0, "7",
-     7, false},
+    {"an optional group's arrival on the umpire's host, the PIN typed kept", true, false, 0, "7", 7,
+     false},
     {"the start sequence's reserve on a player's seat", false, true, 0, nullptr, 1, false},
 };
 

@@ -29,6 +29,15 @@ inline PortRecord* FrontDialog() {
   return nullptr;
 }
 
+// The texts of the dialog in front, its visible items' in item order, each followed by "|".
+inline std::string ShownTexts() {
+  std::string texts;
+  PortRecord* d = FrontDialog();
+  for (const DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next)
+    if (i->visible) texts += std::string(i->text) + "|";
+  return texts;
+}
+
 // A point of the window's contents (its logical coordinates) on the screen.
 inline pf::Point OnScreen(PortRecord* port, int x, int y) {
   pf::Point device = port->dc != nullptr ? pf::ToDevice(*port->dc, pf::Point{x, y}) : pf::Point{x, y};

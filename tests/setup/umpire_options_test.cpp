@@ -23,13 +23,14 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/png.h"
-#include "tests/platform/front_alert.h"
 #include "setup/follow_on.h"
+#include "setup/sample_start.h"
 #include "setup/seat.h"
 #include "setup/ui/options_menu.h"
 #include "setup/ui/settings_dialogs.h"
 #include "setup/umpire_tools.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/front_alert.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/sounds.h"
@@ -495,28 +496,56 @@ TEST(EntryTimes, OnlyUnitsStillOffTheMapAreShiftedMeasuredAndOffered) {
   const Case cases[] = {
       {"a unit off the map moves", {{"off", UNIT_OFF_MAP, 0, 600}}, 300, {900}, true, "0615"},
       {"a unit at 0 moves with a later shift",
-       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}}, 300, {300, 900}, true,
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}},
+       300,
+       {300, 900},
+       true,
        "0605"},
-      {"every unit at 0 moves", {{"at 0", UNIT_OFF_MAP, 0, 0}, {"at 0", UNIT_OFF_MAP, 0, 0}},
-       7200, {7200, 7200}, true, "0800"},
+      {"every unit at 0 moves",
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"at 0", UNIT_OFF_MAP, 0, 0}},
+       7200,
+       {7200, 7200},
+       true,
+       "0800"},
       {"an earlier shift never moves a unit at 0 and stops the others at 1 s",
-       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}}, -5000, {0, 1}, true, "0600"},
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}},
+       -5000,
+       {0, 1},
+       true,
+       "0600"},
       {"no shift moves nothing", {{"at 0", UNIT_OFF_MAP, 0, 0}}, 0, {0}, true, "0600"},
       {"a unit on the map keeps its order's time",
-       {{"on", UNIT_ON_MAP, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}}, 7200, {30, 10800}, true,
+       {{"on", UNIT_ON_MAP, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}},
+       7200,
+       {30, 10800},
+       true,
        "0900"},
       {"a unit at a fixed position keeps its time",
-       {{"fixed", UNIT_FIXED_POSITION, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}}, 60, {30, 3660},
-       true, "0701"},
+       {{"fixed", UNIT_FIXED_POSITION, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}},
+       60,
+       {30, 3660},
+       true,
+       "0701"},
       {"cargo keeps its own time",
-       {{"carried", UNIT_OFF_MAP, CARRY_CARRIED, 900}, {"towed", UNIT_OFF_MAP, CARRY_TOWED, 900},
+       {{"carried", UNIT_OFF_MAP, CARRY_CARRIED, 900},
+        {"towed", UNIT_OFF_MAP, CARRY_TOWED, 900},
         {"off", UNIT_OFF_MAP, 0, 600}},
-       300, {900, 900, 900}, true, "0615"},
+       300,
+       {900, 900, 900},
+       true,
+       "0615"},
       {"a group that has entered is not offered",
-       {{"on", UNIT_ON_MAP, 0, 30}, {"on", UNIT_ON_MAP, 0, 0}}, 300, {30, 0}, false, "0600"},
+       {{"on", UNIT_ON_MAP, 0, 30}, {"on", UNIT_ON_MAP, 0, 0}},
+       300,
+       {30, 0},
+       false,
+       "0600"},
       {"a group whose only unit off the map is cargo is not offered",
-       {{"on", UNIT_ON_MAP, 0, 30}, {"carried", UNIT_OFF_MAP, CARRY_CARRIED, 600}}, 300,
-       {30, 600}, false, "0600"},
+       {{"on", UNIT_ON_MAP, 0, 30}, {"carried", UNIT_OFF_MAP, CARRY_CARRIED, 600}},
+       300,
+       {30, 600},
+       false,
+       "0600"},
   };
   const std::int16_t savedStart = g_startHour;
   g_startHour = 6;
@@ -698,27 +727,6 @@ TEST_F(UmpireOptions, ShowcaseOfTheOptionsMenuAndTheSettingsDialogs) {
   delete group;
 }
 
-// The texts the dialog in front shows, in item order.
-std::string ShownTexts(PortRecord* d) {
-  std::string texts;
-  for (const DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next)
-    if (i->visible && i->text[0] != '\0') texts += std::string(texts.empty() ? "" : "|") + i->text;
-  return texts;
-}
-
-// A click on the middle of the item of the dialog in front (from a script step).
-void ClickFrontItem(std::int32_t id) {
-  PortRecord* d = FrontDialog();
-  DialogItem* item = d != nullptr ? FindDialogItem(d, id) : nullptr;
-  if (item == nullptr) {
-    ADD_FAILURE() << "no item " << id << " in front";
-    return;
-  }
-  const pf::Point at = pf::ClientToScreen(
-      d->window, {(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
-  pf::Headless().Click(at.x, at.y);
-}
-
 // Change Entry Time offers only a group with a unit still to enter, and "<< Set It" moves that
 // group's units off the map, those that enter at the start too; a group that has entered keeps
 // its units' times, and a force with no group still to enter is told so.
@@ -762,23 +770,19 @@ TEST_F(UmpireOptions, ChangeEntryTimeOffersAndMovesOnlyGroupsStillToEnter) {
 
   std::string opened, afterSet;
   script().Wait(50);
-  script().Call([&] {
-    opened = ShownTexts(FrontDialog());
-    ClickFrontItem(kField);
+  script().Call([&] { opened = setuptest::ShownTexts(); });
+  setuptest::ScriptClickItem(kField, {}, [&] {
     script().PressKey(pf::kVkEnd);
     for (int i = 0; i < 6; ++i) script().PressKey(pf::kVkBack);
     script().TypeText("0800");
-    script().Call([&] {
-      ClickFrontItem(kSetIt);
-      script().Call([&] {
-        afterSet = ShownTexts(FrontDialog());
-        ClickFrontItem(kCancel);
-      });
+    setuptest::ScriptClickItem(kSetIt, {}, [&] {
+      script().Call([&] { afterSet = setuptest::ShownTexts(); });
+      setuptest::ScriptClickItem(kCancel);
     });
   });
   ChangeEntryTimeDialog(2);
   EXPECT_TRUE(script().ScriptExhausted());
-  EXPECT_NE(opened.find("Reserve Company|Entry time for leading unit:|0600"), std::string::npos)
+  EXPECT_NE(opened.find("Reserve Company|Entry time for leading unit:|0600|"), std::string::npos)
       << "the window opened on: " << opened;
   EXPECT_EQ(opened.find("1st Tank Company"), std::string::npos) << opened;
   EXPECT_NE(afterSet.find("0800"), std::string::npos) << "the window shows: " << afterSet;
