@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -451,10 +450,7 @@ const AskedAgain kAskedAgain[] = {
 
 INSTANTIATE_TEST_SUITE_P(OptionalUnits, AnEntryWindowAMessageEnds, ::testing::ValuesIn(kAskedAgain),
                          [](const ::testing::TestParamInfo<AskedAgain>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c != '\0'; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
+                           return setuptest::TestName(info.param.what);
                          });
 
 }  // namespace
