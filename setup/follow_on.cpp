@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/order_queue.h"
+#include "gamedata/per_game_state.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
@@ -16,12 +18,21 @@ bool RidesWithAnother(const UnitRecord* u) {
   return (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0;
 }
 
+// The entry-point windows put off by a network message, in the order they were put off. They name
+// the game's groups: forgotten with them at every load and new game.
+std::deque<FollowOnEntryPutOff> s_putOff;
+const PerGameState s_putOffForgotten(PerGameSide::kEngine, [] { s_putOff.clear(); });
+
 void HourMinute(int seconds, int* hour, int* minute) {
   *hour = seconds / 3600 + g_startHour;
   *minute = (seconds % 3600) / 60;
 }
 
 }  // namespace
+
+bool AwaitsEntry(const UnitRecord* u) {
+  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u);
+}
 
 bool IsPendingFollowOnGroup(const TaskGroup* group) {
   return group != nullptr && group->taskValue4 != 0 && (group->flags & GROUP_TASK_VALUE4_SET) != 0;
@@ -32,7 +43,7 @@ int EarliestGroupEntryTime(int force, const TaskGroup* group, int* hour, int* mi
   int earliest = 0;
   if (force >= 0 && force < FORCE_SLOTS) {
     for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-      if (u->group != group || RidesWithAnother(u)) continue;
+      if (u->group != group || !AwaitsEntry(u)) continue;
       const int seconds = int(u->nextActionTime);
       if (seconds > 0 && (earliest == 0 || seconds < earliest)) earliest = seconds;
     }
@@ -86,4 +97,19 @@ void SetFollowOnEntryPoint(int force, TaskGroup* group, PackedPoint point, int p
     u->orderCount = 1;
     u->nextStepPoint = point;
   }
+}
+
+void PutOffFollowOnEntry(const FollowOnEntryPutOff& entry) {
+  s_putOff.push_back(entry);
+}
+
+TaskGroup* TakeFollowOnEntryPutOff(FollowOnEntryPutOff* entry) {
+  while (!s_putOff.empty()) {
+    *entry = std::move(s_putOff.front());
+    s_putOff.pop_front();
+    if (entry->force < 0 || entry->force >= FORCE_SLOTS) continue;
+    for (TaskGroup* g = g_forces[entry->force].groups; g != nullptr; g = g->next)
+      if (g->groupKey == entry->groupKey && IsPendingFollowOnGroup(g)) return g;
+  }
+  return nullptr;
 }

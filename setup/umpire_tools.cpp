@@ -9,6 +9,7 @@
 #include "orders/ordering_force.h"
 #include "orders/orders_time_limit.h"
 #include "orders/resupply.h"
+#include "setup/follow_on.h"
 #include "setup/seat.h"
 
 int SetUmpireTools(int on) {
@@ -91,17 +92,27 @@ void EntryTimeFromField(int number, int startHour, int* hour, int* minute) {
 void ShiftGroupEntryTimes(int force, const TaskGroup* group, int shift) {
   if (force < 1 || force >= FORCE_SLOTS || group == nullptr) return;
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->group != group || (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0) continue;
-    if (u->nextActionTime == 0) continue;
-    const double moved = u->nextActionTime + shift;
-    u->nextActionTime = moved < 1 ? 1 : moved;
+    if (u->group != group || !AwaitsEntry(u)) continue;
+    // No shift takes a unit to or before the start; one that enters at the start stays there
+    // unless the shift is later.
+    const double time = u->nextActionTime;
+    const double moved = time + shift;
+    const double floor = time < 1 ? time : 1;
+    u->nextActionTime = moved < floor ? floor : moved;
   }
+}
+
+bool GroupHasChangeableEntryTimes(int force, const TaskGroup* group) {
+  if (force < 1 || force >= FORCE_SLOTS || group == nullptr || group->taskValue4 == 0) return false;
+  for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+    if (u->group == group && AwaitsEntry(u)) return true;
+  return false;
 }
 
 bool HasChangeableEntryTimes(int force) {
   if (force < 1 || force >= FORCE_SLOTS) return false;
   for (const TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next)
-    if (g->taskValue4 != 0) return true;
+    if (GroupHasChangeableEntryTimes(force, g)) return true;
   return false;
 }
 

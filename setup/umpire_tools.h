@@ -34,10 +34,13 @@ bool FogBlueAndRedOnly();
 // The hour and minute an entry-time field number gives: hour raised to the start hour or
 // lowered to 17, minute held within 0..59.
 void EntryTimeFromField(int number, int startHour, int* hour, int* minute);
-// Moves every unit of the group that rides on nothing by the shift in seconds. A shifted time
-// never falls below 1 s; a unit with no time (0) keeps 0.
+// Moves the entry time of every unit of the group that still awaits its entry, whatever its
+// time, by the shift in seconds. A shifted time never falls below 1 s, and a unit at 0 s is never
+// moved by a shift that is not later. Units on the map and cargo keep their times.
 void ShiftGroupEntryTimes(int force, const TaskGroup* group, int shiftSeconds);
-// The force's task groups that wait off the map with a changeable entry time.
+// Whether the group enters from an edge and has a unit that still awaits its entry.
+bool GroupHasChangeableEntryTimes(int force, const TaskGroup* group);
+// Whether any of the force's task groups has such a changeable entry time.
 bool HasChangeableEntryTimes(int force);
 
 // The forces the supply dialog considers: Blue and Red in solitaire, play by mail and two-player

@@ -24,6 +24,7 @@
 #include "orders/ui/unit_action_menu.h"
 #include "orders/ui/unit_organisation.h"
 #include "setup/seat.h"
+#include "setup/ui/follow_on_dialog.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/main_window.h"
@@ -245,6 +246,10 @@ void ServeSupportWindowRequest() {
 
 namespace {
 
+bool PhaseGoesOn() {
+  return g_ordersPhaseRunning == 1 && !g_showStartScreen && !g_quitRequested;
+}
+
 void OrdersLoopPass() {
   // 1.
   const int what = ServeOrdersLoopEvent(1);
@@ -253,6 +258,8 @@ void OrdersLoopPass() {
     g_netCancel = 0;
     NetIdleAndHandle();
     NetworkSteps();
+    // A follow-on group's entry-point window a message put off comes back, the message served.
+    if (PhaseGoesOn()) AskPutOffFollowOnEntries();
   }
   // 3.
   ShowOrdersLoopReadout();
@@ -304,10 +311,6 @@ void OrdersLoopPass() {
       g_supportWindowRequest == 0 && g_requestedOrderingForce == g_orderingForce) {
     IdleUntilInputOrTicks(TicksToNextCountdownChange());
   }
-}
-
-bool PhaseGoesOn() {
-  return g_ordersPhaseRunning == 1 && !g_showStartScreen && !g_quitRequested;
 }
 
 void LeaveOrdersLoop() {

@@ -10,8 +10,10 @@
 #include "gamedata/preferences.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
+#include "network/net_message_types.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/transport.h"
 #include "network/ui/number_range_error.h"
 #include "setup/follow_on.h"
 #include "shell/cursors.h"
@@ -36,10 +38,6 @@ constexpr int kPinField = 200;
 constexpr int kMaxPin = 200;
 constexpr int kPerRow = 12;
 constexpr int kWidth = 440;
-
-bool RidesWithAnother(const UnitRecord* u) {
-  return (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0;
-}
 
 int GroupUnitCount(int force, const TaskGroup* group) {
   int n = 0;
@@ -107,7 +105,7 @@ void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* grou
                          std::int16_t(slot / 2 + 8 + column * slot)};
     ComputeUnitSymbolRect(u, at);
     DrawUnitSymbol(window->dc, u, u->symbolSourceCell, u->symbolRect);
-    if (!RidesWithAnother(u)) {
+    if (AwaitsEntry(u)) {
       char time[8] = {};
       FormatEntryTime(u->nextActionTime, time);
       SetTextForeColor(g_lightYellow);
@@ -123,8 +121,17 @@ void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* grou
   SetCurrentPort(saved);
 }
 
-void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
-  if (group == nullptr || force < 1 || force >= FORCE_SLOTS) return;
+namespace {
+
+// A network message other than a chat waits for the orders loop.
+bool MessageWaits() {
+  return g_pendingMessageType != 0 && g_pendingMessageType != NET_MSG_CHAT;
+}
+
+// The window for the group as asked: its name, the PIN field's text and what follows the choice.
+void RunEntryWindow(const FollowOnEntryPutOff& asked, TaskGroup* group) {
+  const int force = asked.force;
+  const char* name = asked.name.empty() ? nullptr : asked.name.c_str();
   // 1.
   int pin = FollowOnPinPreset(force);
   // 2, 3.
@@ -145,8 +152,8 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
     Label(d, 340, 34, LoadTextString(15156));
     ShortRect r;
     MakeRect(&r, 390, 22, 430, 39);
-    if (DialogItem* field = AddDialogItem(d, 1, &r, std::to_string(pin).c_str(), 0, 0, 1,
-                                          g_black, ITEM_EDIT_TEXT, kPinField, 0, 10)) {
+    if (DialogItem* field = AddDialogItem(d, 1, &r, asked.pinText.c_str(), 0, 0, 1, g_black,
+                                          ITEM_EDIT_TEXT, kPinField, 0, 10)) {
       field->numericOnly = 1;
       field->maxLength = 3;
     }
@@ -160,16 +167,22 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
   SetCursorShape(CURSOR_LOS_CLEAR);
   // 5.
   PackedPoint point;
-  bool cancelled = false;
+  bool chosen = false;
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
     if (g_quitRequested != 0) break;
     if (index == HIT_NETWORK_MESSAGE) {
-      // A network message the orders loop must serve ends the window as cancelled: no point is
-      // set and the group keeps its pending entry, as in a game saved before the choice.
-      cancelled = true;
+      // The orders loop serves the message; the group keeps its pending entry, and the window
+      // is asked again for it afterwards as it was left.
+      FollowOnEntryPutOff later = asked;
+      if (TeamsHost()) {
+        char text[256] = {};
+        GetItemText(d, kPinField, 0, text);
+        later.pinText = text;
+      }
+      PutOffFollowOnEntry(later);
       break;
     }
     if (index == HIT_UPDATE_DIALOG || index == HIT_TITLE_DRAG) {
@@ -188,12 +201,15 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
     } else if (index == HIT_CLICK_MAIN_WINDOW) {
       point = EventMapPoint();
       const int refusal = FollowOnPointRefusal(group, point);
-      if (refusal == 0) break;
+      if (refusal == 0) {
+        chosen = true;
+        break;
+      }
       Refuse(refusal, group->taskValue4);
     }
   }
   // 6.
-  if (g_quitRequested == 0 && !cancelled) {
+  if (chosen) {
     if (TeamsHost()) {
       pin = ReadPin(d);
       if (pin != 0) AdvanceSettingsSerial();
@@ -207,4 +223,29 @@ void FollowOnEntryDialog(int force, TaskGroup* group, const char* name) {
   DisposeProgramWindow(d);
   RedrawMapWindow();
   UpdateMenusForState();
+  if (chosen && asked.then != nullptr) asked.then(force, group);
+}
+
+}  // namespace
+
+void FollowOnEntryDialog(int force, TaskGroup* group, const char* name,
+                         int (*then)(int force, const TaskGroup* group)) {
+  if (group == nullptr || force < 1 || force >= FORCE_SLOTS) return;
+  FollowOnEntryPutOff asked;
+  asked.force = force;
+  asked.groupKey = group->groupKey;
+  if (name != nullptr) asked.name = name;
+  asked.pinText = std::to_string(FollowOnPinPreset(force));
+  asked.then = then;
+  RunEntryWindow(asked, group);
+}
+
+void AskPutOffFollowOnEntries() {
+  FollowOnEntryPutOff asked;
+  // A message still to serve would end the window again at once: it is asked after that one.
+  while (!MessageWaits() && g_quitRequested == 0) {
+    TaskGroup* group = TakeFollowOnEntryPutOff(&asked);
+    if (group == nullptr) return;
+    RunEntryWindow(asked, group);
+  }
 }

@@ -168,12 +168,14 @@ void OptionalGroupArrival(int force, TaskGroup* group, const char* name) {
   if (group == nullptr || !IsPendingFollowOnGroup(group)) return;
   const bool computer = g_computerOpponent != 0 && g_computerForce == force;
   // The computer's routes move only units on the map: without an entry point of its own, its
-  // group would wait off the map for the rest of the game.
-  if (computer)
+  // group would wait off the map for the rest of the game. The units whose time has come enter
+  // once the point is chosen, also in a window a network message put off and asked again.
+  if (computer) {
     SetComputerGroupEntryPoint(force, group);
-  else
-    FollowOnEntryDialog(force, group, name);
-  BringArrivedUnitsOn(force, group);
+    BringArrivedUnitsOn(force, group);
+  } else {
+    FollowOnEntryDialog(force, group, name, BringArrivedUnitsOn);
+  }
 }
 
 // Adds the group of the resource to the force; the id recorded for a once-only group is the

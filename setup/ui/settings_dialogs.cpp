@@ -304,7 +304,7 @@ void ChangeEntryTimeDialog(int force) {
   SetUnitSymbolSet(3, 0, g_prefs.symbolStyle);
   bool cancelled = false;
   for (TaskGroup* g = g_forces[force].groups; g != nullptr && !cancelled; g = g->next) {
-    if (g->taskValue4 == 0) continue;
+    if (!GroupHasChangeableEntryTimes(force, g)) continue;
     int units = 0;
     for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
       units += u->group == g;

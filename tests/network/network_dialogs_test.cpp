@@ -250,7 +250,14 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
   TaskGroup group{};
   group.taskValue4 = 1;
   group.flags = GROUP_TASK_VALUE4_SET;
+  group.groupKey = 9;
   std::strcpy(group.name, "Second echelon");
+  // Blue's group for the test's time only.
+  struct Listed {
+    TaskGroup* kept = g_forces[FORCE_BLUE].groups;
+    explicit Listed(TaskGroup* g) { g_forces[FORCE_BLUE].groups = g; }
+    ~Listed() { g_forces[FORCE_BLUE].groups = kept; }
+  } listedGroup(&group);
   struct Case {
     const char* dialog;
     bool rests;                    // else it ends as cancelled
@@ -301,10 +308,13 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
        [] { EXPECT_EQ(AskYesNo(0, 300, 100, 0, 0, "Go on?"), 0); }},
       {"the message window", false, [] {}, [] {},
        [] { ShowMessageWindow(1, 0, 0, 0, "One", "Two", ""); }},
-      {"the follow-on entry window", false, [] {}, [] {},
+      {"the follow-on entry window (asked again once the message is served)", false, [] {}, [] {},
        [&] {
          FollowOnEntryDialog(FORCE_BLUE, &group, nullptr);
          EXPECT_TRUE(IsPendingFollowOnGroup(&group)) << "no entry point was set";
+         FollowOnEntryPutOff later;
+         EXPECT_EQ(TakeFollowOnEntryPutOff(&later), &group) << "nothing asks for the group again";
+         EXPECT_EQ(later.force, FORCE_BLUE);
        }},
   };
   script().SetIdlePollLimit(200);

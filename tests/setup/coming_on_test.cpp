@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -269,10 +268,7 @@ TEST_P(EveryWay, TheUnitStandsAsALoadWouldHaveItAndASaveLoadedAtOncePlaysOnAlike
 
 INSTANTIATE_TEST_SUITE_P(ComingOn, EveryWay, ::testing::ValuesIn(kWays),
                          [](const ::testing::TestParamInfo<Way>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
+                           return setuptest::TestName(info.param.name);
                          });
 
 // The Follow-on Forces window opens over the map's top-left corner with the map scrolled fully

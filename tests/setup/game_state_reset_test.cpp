@@ -23,6 +23,7 @@
 #include "orders/orders_time_limit.h"
 #include "orders/ui/orders_phase.h"
 #include "platform/files.h"
+#include "setup/follow_on.h"
 #include "setup/game_reset.h"
 #include "setup/sample_start.h"
 #include "setup/ui/start_screen.h"
@@ -195,6 +196,22 @@ std::vector<Row> Rows() {
          g_ordersTimeLimit = 0;
          g_ordersPhaseRunning = 0;
          return spy.draws == 0 ? "the next game's first countdown is not drawn" : "";
+       }},
+      {"a follow-on group's entry window a network message put off, to be asked again", true,
+       [](GameStateReset&) {
+         for (const TaskGroup* g = g_forces[FORCE_BLUE].groups; g != nullptr; g = g->next) {
+           if (!IsPendingFollowOnGroup(g)) continue;
+           FollowOnEntryPutOff later;
+           later.force = FORCE_BLUE;
+           later.groupKey = g->groupKey;
+           PutOffFollowOnEntry(later);
+         }
+       },
+       [](GameStateReset&) -> std::string {
+         // The next game's group of the same key waits for its entry point too.
+         FollowOnEntryPutOff later;
+         const TaskGroup* asked = TakeFollowOnEntryPutOff(&later);
+         return asked != nullptr ? std::string("the window asked again for ") + asked->name : "";
        }},
       // Set for the game being started (the start screen sets it after the reset), so a load
       // keeps it.

@@ -7,10 +7,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../gamedata/scenario_module_builder.h"
+#include "combat/combat_phase.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/saved_games.h"
@@ -20,11 +22,17 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
 #include "gamedata/units.h"
+#include "network/net_message_types.h"
+#include "network/net_messages.h"
+#include "network/net_state.h"
+#include "network/transport.h"
+#include "orders/ui/orders_phase.h"
 #include "platform/ui/draw.h"
 #include "setup/follow_on.h"
 #include "setup/optional_groups.h"
 #include "setup/sample_start.h"
 #include "setup/start_choices.h"
+#include "setup/ui/start_sequences.h"
 #include "shell/game_loading.h"
 #include "shell/shell_fixture.h"
 #include "tests/platform/front_alert.h"
@@ -301,5 +309,148 @@ TEST_F(OptionalUnits, ARefusedPinEmptiesTheFieldAndTakesItsFocus) {
     if (u->group == engineers) EXPECT_EQ(u->pin, 0);
   }
 }
+
+// A network message the orders loop must serve ends the Follow-on Forces window before a point
+// is chosen. Once the loop has served it, the window comes back for the group as it was left,
+// what the umpire had typed in it too, and the point then chosen is kept with what follows it.
+// Each way the window opens in a connected game is a row.
+struct AskedAgain {
+  const char* what;
+  bool teamsHost;      // else a player's seat of a two-player game
+  bool startSequence;  // the start sequence opens it; else an optional group's arrival does
+  int clock;           // the game clock: past the engineers' 06:20, they enter at once
+  const char* pinTyped;
+  int pin;  // the PIN the group's units take
+  bool entersAtOnce;
+};
+
+class AnEntryWindowAMessageEnds : public OptionalUnits,
+                                  public ::testing::WithParamInterface<AskedAgain> {
+ protected:
+  void TearDown() override {
+    g_pendingMessageType = 0;
+    g_isHost = 0;
+    g_isClient = 0;
+    g_ownForce = 0;
+    g_gameClock = 0;
+    g_combatRunning = 0;
+    g_gameMode = MODE_SOLITAIRE;
+    OptionalUnits::TearDown();
+  }
+  // Looks, 5 ms apart, for the Follow-on Forces window in front (with `served`, also no message
+  // left waiting); then `then`.
+  void WhenShownThen(bool served, const std::function<void()>& then, int tries = 200) {
+    const bool shown =
+        setuptest::ShownTexts().find("Entry time for leading unit:") != std::string::npos;
+    if (!shown || (served && g_pendingMessageType != 0)) {
+      if (tries == 0) {
+        ADD_FAILURE() << "no Follow-on Forces window; message waiting: "
+                      << int(g_pendingMessageType) << ", shown: " << setuptest::ShownTexts();
+        g_ordersPhaseRunning = 0;
+        return;
+      }
+      script().Wait(5);
+      script().Call([this, served, then, tries] { WhenShownThen(served, then, tries - 1); });
+      return;
+    }
+    then();
+  }
+};
+
+TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointChosenIsKept) {
+  const AskedAgain& row = GetParam();
+  g_gameMode =
+      std::int16_t(MODE_NETWORK | (row.teamsHost ? MODE_TEAMS_NETWORK : MODE_TWO_PLAYER_NETWORK));
+  (row.teamsHost ? g_isHost : g_isClient) = 1;
+  g_ownForce = FORCE_BLUE;
+  g_gameClock = std::int16_t(row.clock);
+  TaskGroup* reserve = nullptr;
+  for (TaskGroup* g = g_forces[FORCE_BLUE].groups; g != nullptr && reserve == nullptr; g = g->next)
+    if (IsPendingFollowOnGroup(g)) reserve = g;
+  ASSERT_NE(reserve, nullptr);
+  const int key = row.startSequence ? reserve->groupKey : 4;  // the reserve, or the engineers
+  std::string first, again;
+  // While the window is up: the PIN typed, then a message comes. An operation of no known kind:
+  // the orders loop takes it and does nothing else.
+  const auto whileUp = [this, &row, &first, &again] {
+    WhenShownThen(false, [this, &row, &first, &again] {
+      if (row.pinTyped != nullptr) {
+        PortRecord* d = setuptest::FrontDialog();
+        ASSERT_NE(d, nullptr);
+        const ShortRect r = FindDialogItem(d, 200)->rect;
+        setuptest::ClickAt(setuptest::OnScreen(d, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        script().PressKey(pf::kVkBack);
+        script().TypeText(row.pinTyped);
+      }
+      script().Call([this, &first, &again] {
+        first = setuptest::ShownTexts();
+        std::memset(g_unitOperation, 0, sizeof g_unitOperation);
+        g_pendingMessageType = NET_MSG_UNIT_OPERATION;
+        script().Wait(5);
+        script().Call([this, &again] {
+          WhenShownThen(true, [this, &again] {
+            again = setuptest::ShownTexts();
+            setuptest::ScriptEntryPoint(
+                20, 300, [] { pf::Headless().Call([] { g_ordersPhaseRunning = 0; }); });
+          });
+        });
+      });
+    });
+  };
+  if (row.startSequence) {
+    script().PressKey(pf::kVkReturn);  // leaves the password field
+    script().PressKey(pf::kVkReturn);  // OK: no password
+    script().Call(whileUp);
+    EXPECT_EQ(StartNetworkOrMailGame(), 0);
+    EXPECT_TRUE(IsPendingFollowOnGroup(reserve)) << "a point was chosen in the first window";
+  } else {
+    script().Call([&whileUp] {
+      whileUp();
+      AddOptionalGroup(FORCE_BLUE, 2);
+    });
+  }
+  g_ordersPhaseRunning = 1;
+  RunOrdersPhase();
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(g_pendingMessageType, 0) << "the message was not served";
+  EXPECT_NE(first.find("Entry time for leading unit:"), std::string::npos) << first;
+  EXPECT_EQ(again, first) << "the window came back otherwise than it was left";
+  if (row.pinTyped != nullptr)
+    EXPECT_NE(again.find(std::string("Set PIN:|") + row.pinTyped + "|"), std::string::npos)
+        << again;
+  TaskGroup* group = FindTaskGroup(FORCE_BLUE, key);
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(IsPendingFollowOnGroup(group)) << "no point was kept";
+  int units = 0;
+  for (const UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    if (u->group != group || (u->carryState & (CARRY_CARRIED | CARRY_TOWED)) != 0) continue;
+    ++units;
+    EXPECT_EQ(u->pin, row.pin);
+    if (row.entersAtOnce) {
+      EXPECT_EQ(u->state, UNIT_ON_MAP) << "the unit whose time had come did not enter";
+      EXPECT_EQ(u->position.h, 20);
+      EXPECT_EQ(u->position.v, 300);
+    } else {
+      EXPECT_EQ(u->state, UNIT_OFF_MAP);
+      ASSERT_EQ(u->orderCount, 1);
+      EXPECT_EQ(u->orders[1].kind, ORDER_MOVE);
+      EXPECT_EQ(u->orders[1].h, 20);
+      EXPECT_EQ(u->orders[1].v, 300);
+    }
+  }
+  EXPECT_GT(units, 0);
+}
+
+const AskedAgain kAskedAgain[] = {
+    {"an optional group's arrival on a player's seat", false, false, 1300, nullptr, 1, true},
+    {"an optional group's arrival on the umpire's host, the PIN typed kept", true, false, 0, "7", 7,
+     false},
+    {"the start sequence's reserve on a player's seat", false, true, 0, nullptr, 1, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(OptionalUnits, AnEntryWindowAMessageEnds, ::testing::ValuesIn(kAskedAgain),
+                         [](const ::testing::TestParamInfo<AskedAgain>& info) {
+                           return setuptest::TestName(info.param.what);
+                         });
 
 }  // namespace

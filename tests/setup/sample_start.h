@@ -2,6 +2,7 @@
 // dialog, the deployment window and the follow-on window, by clicks where a player clicks.
 #pragma once
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,23 @@ inline PortRecord* FrontDialog() {
     return reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
   }
   return nullptr;
+}
+
+// The texts of the dialog in front, its visible items' in item order, each followed by "|".
+inline std::string ShownTexts() {
+  std::string texts;
+  PortRecord* d = FrontDialog();
+  for (const DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next)
+    if (i->visible) texts += std::string(i->text) + "|";
+  return texts;
+}
+
+// A row's description as a test name: its letters and digits.
+inline std::string TestName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c != '\0'; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
 }
 
 // A point of the window's contents (its logical coordinates) on the screen.

@@ -23,11 +23,14 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/png.h"
+#include "setup/follow_on.h"
+#include "setup/sample_start.h"
 #include "setup/seat.h"
 #include "setup/ui/options_menu.h"
 #include "setup/ui/settings_dialogs.h"
 #include "setup/umpire_tools.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/front_alert.h"
 #include "toolbox/ui/dialog_items.h"
 #include "toolbox/ui/dialogs.h"
 #include "toolbox/ui/sounds.h"
@@ -472,33 +475,118 @@ TEST(EntryTimes, FieldNumbersAreClampedToTheStartHourAnd17) {
   }
 }
 
-TEST(EntryTimes, ShiftMovesTheGroupButNotItsCargoAndNeverBelowOneSecond) {
-  TaskGroup group{};
-  TaskGroup other{};
-  UnitRecord lead{}, cargo{}, elsewhere{}, none{};
-  for (UnitRecord* u : {&lead, &cargo, &elsewhere, &none}) {
-    u->force = 1;
-    u->group = &group;
-  }
-  lead.nextActionTime = 600;
-  cargo.nextActionTime = 900;
-  cargo.carryState = CARRY_CARRIED;
-  elsewhere.group = &other;
-  elsewhere.nextActionTime = 600;
-  none.nextActionTime = 0;
-  lead.next = &cargo;
-  cargo.next = &elsewhere;
-  elsewhere.next = &none;
+// The window changes entry times: only a unit of the group still off the map, riding on
+// nothing, has one, whatever its time. A unit on the map keeps its order's time; the group's
+// earliest time is measured over the same units, and a group without one is not offered.
+TEST(EntryTimes, OnlyUnitsStillOffTheMapAreShiftedMeasuredAndOffered) {
+  struct Unit {
+    const char* what;
+    std::int16_t state;
+    std::uint16_t carry;
+    double time;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Unit> units;
+    int shift;
+    std::vector<double> after;  // each unit's time after the shift
+    bool offered;
+    const char* earliestAfter;  // start hour 6
+  };
+  const Case cases[] = {
+      {"a unit off the map moves", {{"off", UNIT_OFF_MAP, 0, 600}}, 300, {900}, true, "0615"},
+      {"a unit at 0 moves with a later shift",
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}},
+       300,
+       {300, 900},
+       true,
+       "0605"},
+      {"every unit at 0 moves",
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"at 0", UNIT_OFF_MAP, 0, 0}},
+       7200,
+       {7200, 7200},
+       true,
+       "0800"},
+      {"an earlier shift never moves a unit at 0 and stops the others at 1 s",
+       {{"at 0", UNIT_OFF_MAP, 0, 0}, {"off", UNIT_OFF_MAP, 0, 600}},
+       -5000,
+       {0, 1},
+       true,
+       "0600"},
+      {"no shift moves nothing", {{"at 0", UNIT_OFF_MAP, 0, 0}}, 0, {0}, true, "0600"},
+      {"a unit on the map keeps its order's time",
+       {{"on", UNIT_ON_MAP, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}},
+       7200,
+       {30, 10800},
+       true,
+       "0900"},
+      {"a unit at a fixed position keeps its time",
+       {{"fixed", UNIT_FIXED_POSITION, 0, 30}, {"off", UNIT_OFF_MAP, 0, 3600}},
+       60,
+       {30, 3660},
+       true,
+       "0701"},
+      {"cargo keeps its own time",
+       {{"carried", UNIT_OFF_MAP, CARRY_CARRIED, 900},
+        {"towed", UNIT_OFF_MAP, CARRY_TOWED, 900},
+        {"off", UNIT_OFF_MAP, 0, 600}},
+       300,
+       {900, 900, 900},
+       true,
+       "0615"},
+      {"a group that has entered is not offered",
+       {{"on", UNIT_ON_MAP, 0, 30}, {"on", UNIT_ON_MAP, 0, 0}},
+       300,
+       {30, 0},
+       false,
+       "0600"},
+      {"a group whose only unit off the map is cargo is not offered",
+       {{"on", UNIT_ON_MAP, 0, 30}, {"carried", UNIT_OFF_MAP, CARRY_CARRIED, 600}},
+       300,
+       {30, 600},
+       false,
+       "0600"},
+  };
+  const std::int16_t savedStart = g_startHour;
+  g_startHour = 6;
   UnitRecord* saved = g_forces[1].units;
-  g_forces[1].units = &lead;
-  ShiftGroupEntryTimes(1, &group, 300);
-  EXPECT_EQ(lead.nextActionTime, 900);
-  EXPECT_EQ(cargo.nextActionTime, 900) << "cargo keeps its own time";
-  EXPECT_EQ(elsewhere.nextActionTime, 600);
-  ShiftGroupEntryTimes(1, &group, -5000);
-  EXPECT_EQ(lead.nextActionTime, 1) << "never below 1 s";
-  EXPECT_EQ(none.nextActionTime, 0) << "a unit at 0 keeps 0";
+  TaskGroup* savedGroups = g_forces[1].groups;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaskGroup group{};
+    group.taskValue4 = 7;
+    TaskGroup other{};
+    other.taskValue4 = 7;
+    g_forces[1].groups = &group;
+    std::vector<UnitRecord> units(c.units.size() + 1);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      units[i].force = 1;
+      units[i].group = &group;
+      if (i + 1 < units.size()) units[i].next = &units[i + 1];
+    }
+    for (std::size_t i = 0; i < c.units.size(); ++i) {
+      units[i].state = c.units[i].state;
+      units[i].carryState = c.units[i].carry;
+      units[i].nextActionTime = c.units[i].time;
+    }
+    // A unit of another group, off the map.
+    UnitRecord& elsewhere = units.back();
+    elsewhere.group = &other;
+    elsewhere.nextActionTime = 600;
+    g_forces[1].units = units.data();
+    EXPECT_EQ(GroupHasChangeableEntryTimes(1, &group), c.offered);
+    EXPECT_EQ(HasChangeableEntryTimes(1), c.offered);
+    ShiftGroupEntryTimes(1, &group, c.shift);
+    for (std::size_t i = 0; i < c.units.size(); ++i)
+      EXPECT_EQ(units[i].nextActionTime, c.after[i]) << c.units[i].what;
+    EXPECT_EQ(elsewhere.nextActionTime, 600) << "another group's unit";
+    char text[8] = {};
+    EarliestGroupEntryTime(1, &group, nullptr, nullptr, text);
+    EXPECT_STREQ(text, c.earliestAfter);
+  }
   g_forces[1].units = saved;
+  g_forces[1].groups = savedGroups;
+  g_startHour = savedStart;
 }
 
 }  // namespace
@@ -637,6 +725,83 @@ TEST_F(UmpireOptions, ShowcaseOfTheOptionsMenuAndTheSettingsDialogs) {
   EXPECT_TRUE(pf::WritePng(sheet, Artifact("settings-dialogs.png"), &error)) << error;
   g_forces[2].groups = nullptr;
   delete group;
+}
+
+// Change Entry Time offers only a group with a unit still to enter, and "<< Set It" moves that
+// group's units off the map, those that enter at the start too; a group that has entered keeps
+// its units' times, and a force with no group still to enter is told so.
+TEST_F(UmpireOptions, ChangeEntryTimeOffersAndMovesOnlyGroupsStillToEnter) {
+  constexpr std::int32_t kField = 202, kSetIt = 203, kCancel = 205;
+  LoadUnitTypes();
+  LoadWeaponTables();
+  g_startHour = 6;
+  auto* entered = new TaskGroup{};
+  std::strcpy(entered->name, "1st Tank Company");
+  entered->taskValue4 = 1;
+  auto* reserve = new TaskGroup{};
+  std::strcpy(reserve->name, "Reserve Company");
+  reserve->taskValue4 = 7;
+  entered->next = reserve;
+  g_forces[2].groups = entered;
+  auto* blueEntered = new TaskGroup{};
+  std::strcpy(blueEntered->name, "Blue Company");
+  blueEntered->taskValue4 = 3;
+  g_forces[1].groups = blueEntered;
+  auto unit = [](int force, TaskGroup* group, std::int16_t state, double time) {
+    UnitPlacement p{};
+    p.force = force;
+    p.typeId = 1001;
+    p.setupState = state;
+    p.elements = 3;
+    p.h = 100;
+    p.v = 100;
+    UnitRecord* u = CreateUnit(p);
+    if (u == nullptr) return u;
+    u->group = group;
+    u->nextActionTime = time;
+    return u;
+  };
+  // The unit on the map acts at 30 s; the reserve enters at the start.
+  UnitRecord* onMap = unit(2, entered, UNIT_ON_MAP, 30);
+  UnitRecord* first = unit(2, reserve, UNIT_OFF_MAP, 0);
+  UnitRecord* second = unit(2, reserve, UNIT_OFF_MAP, 0);
+  UnitRecord* blueOnMap = unit(1, blueEntered, UNIT_ON_MAP, 30);
+  ASSERT_TRUE(onMap && first && second && blueOnMap);
+
+  std::string opened, afterSet;
+  script().Wait(50);
+  script().Call([&] { opened = setuptest::ShownTexts(); });
+  setuptest::ScriptClickItem(kField, {}, [&] {
+    script().PressKey(pf::kVkEnd);
+    for (int i = 0; i < 6; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText("0800");
+    setuptest::ScriptClickItem(kSetIt, {}, [&] {
+      script().Call([&] { afterSet = setuptest::ShownTexts(); });
+      setuptest::ScriptClickItem(kCancel);
+    });
+  });
+  ChangeEntryTimeDialog(2);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_NE(opened.find("Reserve Company|Entry time for leading unit:|0600|"), std::string::npos)
+      << "the window opened on: " << opened;
+  EXPECT_EQ(opened.find("1st Tank Company"), std::string::npos) << opened;
+  EXPECT_NE(afterSet.find("0800"), std::string::npos) << "the window shows: " << afterSet;
+  EXPECT_EQ(first->nextActionTime, 7200);
+  EXPECT_EQ(second->nextActionTime, 7200);
+  EXPECT_EQ(onMap->nextActionTime, 30) << "the unit on the map goes on acting";
+  EXPECT_EQ(Sounds("13616"), 1) << "the done sound";
+
+  // Blue's only group has entered: the force is told it has none.
+  std::string told;
+  script().Wait(50);
+  script().Call([&] {
+    told = FrontAlertText();
+    script().PressKey(pf::kVkReturn);
+  });
+  ChangeEntryTimeDialog(1);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(told, "No off map units with changeable entry times.");
+  EXPECT_EQ(blueOnMap->nextActionTime, 30);
 }
 
 }  // namespace
