@@ -258,6 +258,55 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
   }
 }
 
+// West of the river: west of the water of the nearest row of the map's grid that holds any (the
+// sample's water is its river, which runs from the north edge to the south edge).
+bool WestOfTheRiver(PackedPoint p) {
+  const int row = p.v / g_cellSize;
+  for (int d = 0; d < g_mapRows; ++d) {
+    for (const int r : {row - d, row + d}) {
+      for (int column = 0; column < g_mapColumns; ++column)
+        if (MapCellBits(column, r, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER)
+          return p.h / g_cellSize < column;
+    }
+  }
+  return false;
+}
+
+// Red's armour drives west along its route plan over the river to its objective beyond it, and
+// on to its hold plan's point there. Played on the sample's terrain with Blue held back off the
+// map, so that only the route decides: unopposed, the group comes to its objective at about
+// 06:23, and by half past six every tank stands west of the river.
+TEST_F(OpponentSample, TheArmorCrossesTheRiverToItsObjective) {
+  ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+  ASSERT_NO_FATAL_FAILURE(ReadTheTerrain());
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    u->state = UNIT_OFF_MAP;
+    u->nextActionTime = 1e9;  // never comes on
+  }
+  const TaskGroup* armor = g_forces[FORCE_RED].groups;
+  ASSERT_NE(armor, nullptr);
+  ASSERT_STREQ(armor->name, "Armor");
+  // It starts east of the river; its objective lies west of it.
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->group != armor) continue;
+    ASSERT_FALSE(WestOfTheRiver(u->position)) << "unit " << u->unitId;
+  }
+  ASSERT_TRUE(WestOfTheRiver(PackedPoint{700, 700}));
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  while (g_gameOver == 0 && g_elapsedMinutes < 30) PlayMinute();
+  ASSERT_EQ(g_elapsedMinutes, 30);
+  int tanks = 0;
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->group != armor) continue;
+    ++tanks;
+    EXPECT_TRUE(WestOfTheRiver(u->position))
+        << "unit " << u->unitId << " at h" << u->position.h << " v" << u->position.v;
+  }
+  EXPECT_EQ(tanks, 3);
+}
+
 // What the computer's force does over the first combat phases of the sample, said as
 // properties rather than positions: the turn gives orders, the attack groups close on the last
 // waypoints of their plans, Red spots Blue, spends rounds, causes losses and calls its off-map

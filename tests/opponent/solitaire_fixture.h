@@ -8,6 +8,7 @@
 #include "combat/combat_phase.h"
 #include "combat/victory.h"
 #include "gamedata/scenario_fixture.h"
+#include "gamedata/terrain_map.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
@@ -55,4 +56,8 @@ class SolitaireFixture : public ScenarioFixture {
     RemoveUnitsLeavingMap();
     CheckVictoryConditions();
   }
+
+  // The map's terrain in the grid the rules read, as the game reads it once the map is shown:
+  // without it every cell is clear ground.
+  static void ReadTheTerrain() { ASSERT_EQ(ReadTerrainCells(), 0) << g_mapRefusal; }
 };
