@@ -2,6 +2,7 @@
 // reset; everything a load or a marker conversion makes is freed afterwards.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ constexpr int kSampleMap = 317;
 
 inline std::filesystem::path Samples() {
   return std::filesystem::path(KORVAN_BINARY_DIR) / "samples";
+}
+
+// The scenarios the build ships: every scenario file in "_Battles\" below the samples, by name.
+inline std::vector<std::filesystem::path> ShippedScenarios() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Samples() / "_Battles"))
+    if (entry.path().extension() == ".sce") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // The folders the game looks in for the sample map: "_Battles\" and "Maps\" below the samples.
@@ -117,10 +127,13 @@ class ScenarioFixture : public GameFixture {
 
   // Loads the sample scenario the build makes, with the sample map; a fatal failure when it is
   // refused.
-  void LoadSampleScenario() {
+  void LoadSampleScenario() { LoadShippedScenario(scntest::Samples() / "_Battles" / "Sample.sce"); }
+
+  // Loads a scenario file the build ships, with the sample maps' folders; a fatal failure when
+  // it is refused.
+  void LoadShippedScenario(const std::filesystem::path& file) {
     std::string why;
-    auto module =
-        pf::PeModule::FromFile((scntest::Samples() / "_Battles" / "Sample.sce").string(), &why);
+    auto module = pf::PeModule::FromFile(file.string(), &why);
     ASSERT_NE(module, nullptr) << why;
     ASSERT_EQ(LoadScenarioFromModule(std::move(module), scntest::SampleMapFolders(),
                                      {0, 0, 1024, 768}, &error_, &notes_),

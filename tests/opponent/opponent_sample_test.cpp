@@ -14,14 +14,13 @@
 #include "combat/unit_tallies.h"
 #include "combat/victory.h"
 #include "gamedata/order_queue.h"
-#include "gamedata/scenario_fixture.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
-#include "setup/scenario_markers.h"
+#include "solitaire_fixture.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
 #include "tools/combatrun/combat_harness.h"
@@ -103,14 +102,8 @@ void GiveBlueOrders(int minute) {
   }
 }
 
-class OpponentSample : public ScenarioFixture {
+class OpponentSample : public SolitaireFixture {
  protected:
-  void TearDown() override {
-    FreePlayedGame();
-    g_computerOpponent = 0;
-    ScenarioFixture::TearDown();
-  }
-
   // Loads the sample with the computer playing Red, as set-up leaves it.
   void StartSolitaire() {
     ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
@@ -122,25 +115,6 @@ class OpponentSample : public ScenarioFixture {
       if ((u->carryState & CARRY_CARRIED) == 0)
         AddMoveOrder(0, u, ORDER_MOVE, PackedPoint{750, 1300}, 0);
     }
-  }
-
-  void SetUpSolitaire() {
-    ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
-    g_gameMode = MODE_SOLITAIRE;
-    g_computerOpponent = 1;
-    g_computerForce = FORCE_RED;
-    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) ConvertMarkerUnits(force);
-    for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
-      for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
-        if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
-    AssignRoutePlans(FORCE_RED);
-    SeedGameRandom(2027);
-    g_minutesPerPhase = 1;
-    g_askToEndGame = 0;
-    g_gameOver = 0;
-    // Loading sets the hour; an earlier test's minutes must not show in the clock.
-    g_clockMinute = 0;
-    g_clockSecond = 0;
   }
 
   // The whole game: before each combat phase Blue's scripted orders and Red's turn.
@@ -249,10 +223,7 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
   std::map<uint32_t, PackedPoint> cameOn, lastSeen;
   while (g_gameOver == 0 && g_elapsedMinutes < 36) {
     GiveBlueOrders(g_elapsedMinutes);
-    RunOpforOrders();
-    RunCombatPhase();
-    RemoveUnitsLeavingMap();
-    CheckVictoryConditions();
+    PlayMinute();
     for (const uint32_t id : reserve) {
       const UnitRecord* u = FindUnitById(id);
       if (u == nullptr || u->state == UNIT_OFF_MAP) continue;
@@ -285,6 +256,55 @@ TEST_F(OpponentSample, TheComputersReserveComesOnAndDrivesOn) {
       EXPECT_EQ(t->elementsExited, 0) << "type " << t->typeId << " counted as exited";
     }
   }
+}
+
+// West of the river: west of the water of the nearest row of the map's grid that holds any (the
+// sample's water is its river, which runs from the north edge to the south edge).
+bool WestOfTheRiver(PackedPoint p) {
+  const int row = p.v / g_cellSize;
+  for (int d = 0; d < g_mapRows; ++d) {
+    for (const int r : {row - d, row + d}) {
+      for (int column = 0; column < g_mapColumns; ++column)
+        if (MapCellBits(column, r, MAP_CELL_TERRAIN_CLASS) == TERRAIN_CLASS_WATER)
+          return p.h / g_cellSize < column;
+    }
+  }
+  return false;
+}
+
+// Red's armour drives west along its route plan over the river to its objective beyond it, and
+// on to its hold plan's point there. Played on the sample's terrain with Blue held back off the
+// map, so that only the route decides: unopposed, the group comes to its objective at about
+// 06:23, and by half past six every tank stands west of the river.
+TEST_F(OpponentSample, TheArmorCrossesTheRiverToItsObjective) {
+  ASSERT_NO_FATAL_FAILURE(SetUpSolitaire());
+  ASSERT_NO_FATAL_FAILURE(ReadTheTerrain());
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
+    u->state = UNIT_OFF_MAP;
+    u->nextActionTime = 1e9;  // never comes on
+  }
+  const TaskGroup* armor = g_forces[FORCE_RED].groups;
+  ASSERT_NE(armor, nullptr);
+  ASSERT_STREQ(armor->name, "Armor");
+  // It starts east of the river; its objective lies west of it.
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->group != armor) continue;
+    ASSERT_FALSE(WestOfTheRiver(u->position)) << "unit " << u->unitId;
+  }
+  ASSERT_TRUE(WestOfTheRiver(PackedPoint{700, 700}));
+  combat_harness::ScriptedHost host;
+  CombatPresenter nullPresenter;
+  combat_harness::ScopedCombatIo io(&nullPresenter, &host);
+  while (g_gameOver == 0 && g_elapsedMinutes < 30) PlayMinute();
+  ASSERT_EQ(g_elapsedMinutes, 30);
+  int tanks = 0;
+  for (const UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u->group != armor) continue;
+    ++tanks;
+    EXPECT_TRUE(WestOfTheRiver(u->position))
+        << "unit " << u->unitId << " at h" << u->position.h << " v" << u->position.v;
+  }
+  EXPECT_EQ(tanks, 3);
 }
 
 // What the computer's force does over the first combat phases of the sample, said as

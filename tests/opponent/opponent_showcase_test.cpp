@@ -12,8 +12,8 @@
 #include "opponent/opfor_engagement.h"
 #include "opponent/opfor_orders.h"
 #include "opponent/opfor_tasks.h"
-#include "setup/scenario_markers.h"
 #include "shell/map_overlays.h"
+#include "solitaire_fixture.h"
 #include "toolbox/random.h"
 #include "toolbox/ui/port_drawing.h"
 #include "tools/combatrun/combat_harness.h"
@@ -33,14 +33,7 @@ TEST_F(OpponentShowcase, RedRoutesAfterTwoTurns) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   ASSERT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
   ResetMapPictureReport();
-  g_gameMode = MODE_SOLITAIRE;
-  g_computerOpponent = 1;
-  g_computerForce = FORCE_RED;
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) ConvertMarkerUnits(force);
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
-    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
-      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
-  AssignRoutePlans(FORCE_RED);
+  EndSolitaireSetUp();
   SeedGameRandom(2027);
   g_minutesPerPhase = 1;
   g_askToEndGame = 0;
@@ -100,16 +93,9 @@ TEST_F(OpponentShowcase, RedFormationAttackWithSmokeAndSalvo) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleScenario());
   ASSERT_EQ(ReadTerrainCells(), 0) << g_mapRefusal;
   ResetMapPictureReport();
-  g_gameMode = MODE_SOLITAIRE;
-  g_computerOpponent = 1;
-  g_computerForce = FORCE_RED;
   g_perGamePrefs.artySmokeDefeatsThermal = 1;
   g_perGamePrefs.vehicleSmokeDefeatsThermal = 1;
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force) ConvertMarkerUnits(force);
-  for (int force = FORCE_BLUE; force <= FORCE_RED; ++force)
-    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
-      if (u->state == UNIT_AWAITING_SETUP) u->state = UNIT_ON_MAP;
-  AssignRoutePlans(FORCE_RED);
+  EndSolitaireSetUp();
   // Blue comes at Red's line from 8 km further east.
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
     if (u->state == UNIT_OFF_MAP || u->typeId <= LAST_MARKER_KIND) continue;
