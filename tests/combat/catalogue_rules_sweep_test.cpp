@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "combat/air_defence.h"
+#include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
@@ -33,6 +35,7 @@
 #include "gamedata/situation_header.h"
 #include "toolbox/geometry.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tools/soundgen/shot_sounds.h"
 #include "tests/gamedata/catalogue_names.h"
 
 namespace {
@@ -585,6 +588,139 @@ void AddReloadRows(std::vector<Row>& rows) {
        }});
 }
 
+// ---- Who may hurt whom, by kind ------------------------------------------------------------
+// What a shot, a shell or a blast does to a unit is read from the words of the target's type
+// (armour, vehicle class, air-defence exposure) and of the weapon. These rows hold each kind of
+// target to what a player expects of it, both ways: the kinds of weapon that must not hurt it
+// and those that must be able to.
+
+// The kind a type's symbol shows: the catalogue gives each kind its own pair of codes.
+bool SymbolIs(const UnitTypeRecord& t, int a, int b) {
+  return t.symbolCodes[0] == a && t.symbolCodes[1] == b;
+}
+
+// The tank kind. Light tanks are a kind of their own: a heavy machine gun may pierce them.
+bool IsTankKind(const UnitTypeRecord& t) {
+  return SymbolIs(t, 3, 3);
+}
+
+// A ship, or a landing craft that keeps to the water: a hull that turns what small arms,
+// machine guns and autocannons fire. Boats, and the air-cushion craft that leave the water, may
+// be soft.
+bool IsShipOrLandingCraft(const UnitTypeRecord& t) {
+  if (!Has(t.classFlags, CLASS_WATERCRAFT)) return false;
+  return SymbolIs(t, 16005, 9004) ||
+         (SymbolIs(t, 18005, 10004) && Has(t.typeFlags5, TYPE5_NEAR_WATER));
+}
+
+// A weapon's family as the catalogue gives it: the shot its kind is heard with (one sound a kind
+// of weapon), never its name ("Gun 120mm Rifled" and "Gun 120mm MG251" are tank guns).
+bool ShotOf(const WeaponRecord& w, std::initializer_list<ShotSound> kinds) {
+  for (ShotSound kind : kinds)
+    if (w.soundId == kind) return true;
+  return false;
+}
+
+// Small arms, machine guns and heavy machine guns.
+bool IsSmallArmOrMachineGun(const WeaponRecord& w) {
+  return ShotOf(w, {SHOT_PISTOL, SHOT_RIFLE, SHOT_SUBMACHINE_GUN, SHOT_SHOTGUN, SHOT_SNIPER_RIFLE,
+                    SHOT_MACHINE_GUN, SHOT_HEAVY_MACHINE_GUN});
+}
+
+// What a hull turns besides: autocannons (a vehicle's, an aircraft's, a naval one of their
+// calibre), grenade launchers and flamethrowers.
+bool TurnedByAHull(const WeaponRecord& w) {
+  return IsSmallArmOrMachineGun(w) || ShotOf(w, {SHOT_AUTOCANNON, SHOT_AIRCRAFT_CANNON,
+                                                 SHOT_GRENADE_LAUNCHER, SHOT_FLAMETHROWER});
+}
+
+// Shoulder launchers and recoilless rifles, tank guns and guided missiles.
+bool IsAntiArmour(const WeaponRecord& w) {
+  return ShotOf(w, {SHOT_RECOILLESS, SHOT_TANK_GUN, SHOT_GUIDED_MISSILE});
+}
+
+// Where the weapon may fire at the target (its score is not 0), the target turned by each of
+// `turns` eighths from facing the firer in turn: the first distance of its table that shows it,
+// or "" when there is none. The score is 0 wherever the penetration falls short of the armour of
+// the side hit.
+std::string FiresAt(const WeaponRecord& w, UnitRecord* firer, UnitRecord* target,
+                    std::initializer_list<int> turns) {
+  const uint8_t toward = target->facing;
+  std::string shown;
+  for (int turn : turns) {
+    target->facing = uint8_t((toward + turn) & 7);
+    for (int m : TableDistances(w)) {
+      target->sortDistance = SquaredAt(m);
+      if (WeaponEngageScore(0, 0, &w, firer, target) == 0) continue;
+      const int16_t* armour = TypeOfUnit(target).armour;
+      const int aspect = TargetAspect(firer, target);
+      shown = WeaponName(w) + " (" + std::to_string(w.id) + ") at " + std::to_string(m) +
+              " m, penetration " + std::to_string(RangeTablePenetrationAtMeters(&w, m)) +
+              " against armour " +
+              std::to_string(armour[aspect - 1 + (w.chemicalEnergy != 0 ? 3 : 0)]) + " (aspect " +
+              std::to_string(aspect) + ")";
+      break;
+    }
+    if (!shown.empty()) break;
+  }
+  target->facing = toward;
+  return shown;
+}
+
+// Armour: a weapon may fire at a vehicle only where its penetration reaches the armour of the
+// side it hits, and a hit on a vehicle takes an element most of the time. A ship or a landing
+// craft whose hull any machine gun pierces sinks to a rifle squad in a step; a tank whose front
+// a machine gun pierces is no tank.
+void AddArmourRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"WeaponEngageScore (armour)",
+       "every ship, and every landing craft that keeps to the water, from every side: no small "
+       "arm, machine gun, heavy machine gun, autocannon, grenade launcher or flamethrower may "
+       "fire at it, and some anti-armour weapon (a shoulder launcher or recoilless rifle, a "
+       "tank gun, a guided missile) may",
+       [](std::vector<Failure>& out, int& applied) {
+         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!IsShipOrLandingCraft(t)) continue;
+           ++applied;
+           UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
+           std::string shown;
+           for (int k = 1; k <= g_weaponCount && shown.empty(); ++k)
+             if (TurnedByAHull(g_weapons[k]))
+               shown = FiresAt(g_weapons[k], f, target, {0, 1, 2, 3, 4, 5, 6, 7});
+           bool hurt = false;
+           for (int k = 1; k <= g_weaponCount && !hurt; ++k)
+             hurt = IsAntiArmour(g_weapons[k]) && !FiresAt(g_weapons[k], f, target, {0}).empty();
+           Remove(target);
+           if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown + " may fire at it"});
+           if (!hurt)
+             out.push_back({t.typeId, TypeName(t), "no anti-armour weapon may fire at it"});
+         }
+         Remove(f);
+       }});
+  rows.push_back(
+      {"WeaponEngageScore (armour)",
+       "every type of the tank kind, facing the firer: no small arm, machine gun or heavy "
+       "machine gun may fire at its front",
+       [](std::vector<Failure>& out, int& applied) {
+         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!IsTankKind(t)) continue;
+           ++applied;
+           UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
+           std::string shown = TargetAspect(f, target) == 1 ? "" : "not facing the firer";
+           for (int k = 1; k <= g_weaponCount && shown.empty(); ++k)
+             if (IsSmallArmOrMachineGun(g_weapons[k]))
+               shown = FiresAt(g_weapons[k], f, target, {0});
+           Remove(target);
+           if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown + " may fire at it"});
+         }
+         Remove(f);
+       }});
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -641,6 +777,12 @@ TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
 TEST_F(CatalogueRules, ASlotWaitsAfterItsShot) {
   std::vector<Row> rows;
   AddReloadRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ArmourTurnsTheWeaponsOfLighterKinds) {
+  std::vector<Row> rows;
+  AddArmourRows(rows);
   CheckRows(rows);
 }
 

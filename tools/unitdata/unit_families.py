@@ -83,6 +83,16 @@ def mortar_team(k, awpn, crew=5, value=8, year=0):
                split=1, len=100, wid=100, kg=crew * 150, year=year)
 
 
+# The hull of a ship, and of a landing craft that keeps to the water (kinetic front/side/rear,
+# chemical front/side/rear): above what small arms, machine guns and autocannons pierce (the
+# heaviest autocannon 140 at its first row, 152 at the muzzle), so that shoulder launchers, tank
+# guns and missiles sink them, and a naval gun of 150 at 500 m only close in. A ship's hull also
+# turns the older shoulder rockets and the rocket pods; a landing craft's turns grenades (55 at
+# most). Boats, and the air-cushion craft that leave the water, stay soft.
+SHIP_HULL = (155, 155, 155, 155, 155, 155)
+LANDING_CRAFT_HULL = (155, 155, 155, 60, 60, 60)
+
+
 def vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0, weapons=(),
             armour=None, carry=0, wspeed=0, thermal=False, smoke=False, extra="", **more):
     cls = base + (",smoke" if smoke else "") + (",thermal" if thermal else "") + extra
