@@ -721,6 +721,96 @@ void AddArmourRows(std::vector<Row>& rows) {
        }});
 }
 
+// A counter-drone weapon: an air-defence weapon that neither guides a missile nor fires on the
+// ground (no range rows), a jammer.
+bool IsCounterDrone(const WeaponRecord& w) {
+  return Has(w.weaponFlags, WEAPON_AIR_DEFENCE) && !IsGuided(w) && RowCount(w) == 0;
+}
+
+// Air defence: a weapon scores an aircraft in the air by its profile's hit and kill chances, so
+// its profile decides which aircraft it may bring down. A jammer downs small drones and no
+// manned aircraft; every other air-defence weapon is there for the manned ones.
+void AddAirDefenceRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"WeaponEngageScore (an aircraft in the air), AirDefenceHitChance",
+       "every air-defence weapon, by the kind of aircraft, within its reach: a counter-drone "
+       "weapon (neither a guided missile nor a gun: no range rows) scores 0 against every "
+       "helicopter (at nap of the earth or higher, halted or moving) and every strike "
+       "aircraft, and above 0 against every UAV wherever its range band gives a hit; every "
+       "other one scores above 0 against some helicopter",
+       [](std::vector<Failure>& out, int& applied) {
+         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+         struct Aircraft {
+           UnitRecord* unit;
+           std::string shown;
+         };
+         std::vector<Aircraft> helicopters, uavs;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!Has(t.classFlags, CLASS_HELICOPTER | CLASS_UAV)) continue;
+           const bool uav = Has(t.classFlags, CLASS_UAV);
+           for (int altitude : {ALTITUDE_NOE, ALTITUDE_MEDIUM}) {
+             for (bool moving : {false, true}) {
+               UnitRecord* u = PlaceIn(FORCE_RED, t.typeId, 0);
+               u->altitude = uint8_t(altitude);
+               u->flags2 = uint16_t(moving ? (u->flags2 | FLAGS2_MOVING) : 0);
+               const std::string shown =
+                   TypeName(t) + " (" + std::to_string(t.typeId) + ")" +
+                   (altitude == ALTITUDE_NOE ? " at nap of the earth" : " at medium altitude") +
+                   (moving ? ", moving" : ", halted");
+               (uav ? uavs : helicopters).push_back({u, shown});
+             }
+           }
+         }
+         UnitRecord strike{};  // as a strike makes it: an aircraft in no force's list
+         strike.classFlags = CLASS_AIRCRAFT;
+         strike.state = UNIT_ON_MAP;
+         strike.altitude = ALTITUDE_NOE;
+         strike.elements = 1;
+         const auto score = [f](const WeaponRecord& w, UnitRecord* target, int m) {
+           target->sortDistance = SquaredAt(m);
+           return WeaponEngageScore(0, 0, &w, f, target);
+         };
+         // A counter-drone weapon: the first distance where it scores against a helicopter or a
+         // strike aircraft, or not against a UAV its band hits; "" when there is none.
+         const auto counterDroneFault = [&](const WeaponRecord& w, int reach) {
+           for (int m = 0; m <= reach; m += 10) {
+             const std::string at = " at " + std::to_string(m) + " m";
+             for (const Aircraft& a : helicopters)
+               if (const int s = score(w, a.unit, m); s != 0)
+                 return std::to_string(s) + " against " + a.shown + at;
+             if (const int s = score(w, &strike, m); s != 0)
+               return std::to_string(s) + " against a strike aircraft" + at;
+             if (w.aawp == nullptr ||
+                 w.aawp->bandHitPercent[AirDefenceRangeBand(SquaredAt(m))] == 0)
+               continue;
+             for (const Aircraft& a : uavs)
+               if (score(w, a.unit, m) == 0) return "0 against " + a.shown + at;
+           }
+           return std::string();
+         };
+         const auto downsAHelicopter = [&](const WeaponRecord& w, int reach) {
+           for (int m = 0; m <= reach; m += 100)
+             for (const Aircraft& a : helicopters)
+               if (score(w, a.unit, m) > 0) return true;
+           return false;
+         };
+         for (int k = 1; k <= g_weaponCount; ++k) {
+           const WeaponRecord& w = g_weapons[k];
+           if (!Has(w.weaponFlags, WEAPON_AIR_DEFENCE)) continue;
+           ++applied;
+           const int reach = int(SquaredToMeters(w.maxRangeSq));
+           const std::string shown = IsCounterDrone(w)            ? counterDroneFault(w, reach)
+                                     : downsAHelicopter(w, reach) ? ""
+                                                                  : "no helicopter at any range";
+           if (!shown.empty()) out.push_back({w.id, WeaponName(w), shown});
+         }
+         for (const Aircraft& a : helicopters) Remove(a.unit);
+         for (const Aircraft& a : uavs) Remove(a.unit);
+         Remove(f);
+       }});
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -783,6 +873,12 @@ TEST_F(CatalogueRules, ASlotWaitsAfterItsShot) {
 TEST_F(CatalogueRules, ArmourTurnsTheWeaponsOfLighterKinds) {
   std::vector<Row> rows;
   AddArmourRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, AirDefenceDownsTheAircraftItIsFor) {
+  std::vector<Row> rows;
+  AddAirDefenceRows(rows);
   CheckRows(rows);
 }
 
