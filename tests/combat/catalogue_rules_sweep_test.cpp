@@ -20,20 +20,25 @@
 #include <vector>
 
 #include "combat/air_defence.h"
+#include "combat/blasts.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/missile_flight.h"
 #include "combat/movement.h"
+#include "combat/salvo_effects.h"
+#include "combat/salvo_words.h"
 #include "combat/terrain_sketch.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "toolbox/geometry.h"
+#include "toolbox/random.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tools/soundgen/shot_sounds.h"
 #include "tests/gamedata/catalogue_names.h"
@@ -811,6 +816,139 @@ void AddAirDefenceRows(std::vector<Row>& rows) {
        }});
 }
 
+// Shells and blasts: a salvo passes over a UAV and a helicopter at medium altitude, a blast over
+// a UAV and any helicopter in the air, and a type of vehicle class 99 takes nothing from either.
+// Every hostile type of the ground (a vehicle, a watercraft, a team, a gun) and every helicopter
+// that is landed or low is there to be hit; a UAV and a strike aircraft are not. Things that are
+// not hostile (items, wrecks, buildings, the attachments) are neither.
+bool MeantToTakeShells(const UnitTypeRecord& t) {
+  return !Has(t.typeFlags7, TYPE7_NOT_HOSTILE) && !Has(t.classFlags, CLASS_UAV) &&
+         Has(t.classFlags, CLASS_GROUND | CLASS_HELICOPTER);
+}
+bool PassedOverByShells(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_UAV) ||
+         (Has(t.classFlags, CLASS_AIRCRAFT) && !Has(t.classFlags, CLASS_HELICOPTER));
+}
+
+// While it lives every draw of the game's random table gives `value` (Set); the table is put
+// back afterwards.
+class FixedDraws {
+ public:
+  FixedDraws() : index_(g_gameRandomIndex) {
+    std::copy_n(g_gameRandomTable, kGameRandomTableSize, saved_);
+  }
+  ~FixedDraws() {
+    std::copy_n(saved_, kGameRandomTableSize, g_gameRandomTable);
+    g_gameRandomIndex = index_;
+  }
+  void Set(int value) {
+    std::fill_n(g_gameRandomTable, kGameRandomTableSize, int16_t(value));
+    g_gameRandomIndex = 0;
+  }
+
+ private:
+  int16_t saved_[kGameRandomTableSize];
+  int16_t index_;
+};
+
+// The altitudes a type is swept at: the ground, and nap of the earth and medium altitude for an
+// aircraft.
+std::vector<int> SweptAltitudes(const UnitTypeRecord& t) {
+  if (!Has(t.classFlags, CLASS_AIRCRAFT)) return {ALTITUDE_LANDED};
+  return {ALTITUDE_LANDED, ALTITUDE_NOE, ALTITUDE_MEDIUM};
+}
+
+std::string AltitudeName(int altitude) {
+  return altitude == ALTITUDE_LANDED ? "landed"
+         : altitude == ALTITUDE_NOE  ? "at nap of the earth"
+                                     : "at medium altitude";
+}
+
+void AddShellAndBlastRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"ApplySalvoEffects",
+       "an HE salvo of a 155 mm battery on a unit of one element, each of the 100 draws of a "
+       "roll in turn: a hostile type of the ground, and a helicopter landed or at nap of the "
+       "earth, is affected as often as its row gives (a personnel type every time, a "
+       "helicopter at nap of the earth 50 %, any other its vehicle class's suppress %); a "
+       "UAV, a strike aircraft and a helicopter at medium altitude never",
+       [](std::vector<Failure>& out, int& applied) {
+         ArtilleryRecord battery{};
+         battery.weaponKey = 1002;
+         LoadArtilleryWeaponData(&battery, nullptr);
+         battery.missionCode = ARTY_HE;
+         battery.aimPoint = sketch::CellCentre(0, 1);
+         FixedDraws draws;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           const bool meant = MeantToTakeShells(t);
+           if (!meant && !PassedOverByShells(t)) continue;
+           ++applied;
+           for (int altitude : SweptAltitudes(t)) {
+             const bool helicopter = Has(t.classFlags, CLASS_HELICOPTER);
+             const bool hit = meant && altitude != ALTITUDE_MEDIUM;
+             const int rate =
+                 !hit                   ? 0
+                 : t.personnelType == 1 ? 100
+                 : helicopter && altitude == ALTITUDE_NOE
+                     ? 50
+                     : VehicleDamageRow(HeVehicleTable(battery), t.vehicleClass).suppress;
+             int affected = 0;
+             for (int draw = 0; draw < 100; ++draw) {
+               UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+               u->altitude = uint8_t(altitude);
+               draws.Set(draw);
+               ApplySalvoEffects(&battery, 0, 0);
+               affected += u->suppression > 0 ? 1 : 0;
+               Remove(u);
+             }
+             if (affected == rate) continue;
+             out.push_back({t.typeId, TypeName(t),
+                            AltitudeName(altitude) + ": affected by " + std::to_string(affected) +
+                                " of 100 draws, its row gives " + std::to_string(rate) +
+                                " (vehicle class " + std::to_string(t.vehicleClass) + ")"});
+             break;
+           }
+         }
+       }});
+  rows.push_back(
+      {"ApplyBlast",
+       "a charge of 100 m radius going off at a unit of one element: a hostile type of the "
+       "ground, and a landed helicopter, is destroyed; a UAV, a strike aircraft and a "
+       "helicopter in the air are untouched",
+       [](std::vector<Failure>& out, int& applied) {
+         int chargeType = 0;
+         for (int i = 1; i <= g_unitTypeCount && chargeType == 0; ++i)
+           if (SymbolIs(g_unitTypes[i], 10006, 17004)) chargeType = g_unitTypes[i].typeId;
+         ASSERT_NE(chargeType, 0) << "no type of the explosive item kind";
+         UnitRecord* charge = PlaceIn(FORCE_RED, chargeType, 0);
+         charge->classFlags = CLASS_ITEM;
+         charge->itemValue = 100;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           const bool meant = MeantToTakeShells(t);
+           if (!meant && !PassedOverByShells(t)) continue;
+           ++applied;
+           for (int altitude : SweptAltitudes(t)) {
+             const bool hit = meant && altitude == ALTITUDE_LANDED;
+             UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+             u->altitude = uint8_t(altitude);
+             ApplyBlast(charge, nullptr);
+             const bool destroyed = u->elements == 0;
+             const bool touched = destroyed || (u->flags3 & FLAGS3_IN_BLAST) != 0;
+             Remove(u);
+             if (hit ? destroyed : !touched) continue;
+             out.push_back({t.typeId, TypeName(t),
+                            AltitudeName(altitude) + (touched ? ": blasted" : ": untouched") +
+                                (hit ? ", not destroyed" : "") + " (vehicle class " +
+                                std::to_string(t.vehicleClass) + ")"});
+             break;
+           }
+         }
+         Remove(charge);
+       }});
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -879,6 +1017,12 @@ TEST_F(CatalogueRules, ArmourTurnsTheWeaponsOfLighterKinds) {
 TEST_F(CatalogueRules, AirDefenceDownsTheAircraftItIsFor) {
   std::vector<Row> rows;
   AddAirDefenceRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ShellsAndBlastsReachTheKindsThatTakeThem) {
+  std::vector<Row> rows;
+  AddShellAndBlastRows(rows);
   CheckRows(rows);
 }
 

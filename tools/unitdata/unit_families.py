@@ -199,7 +199,9 @@ def truck(k, name_kg, value, carry, speed=90, year=0, crew=2, tow=10000, length=
 
 def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, adexp=50,
                length=1500, width=1400, lift=0, thermal=True, extra=""):
-    # A helicopter that lifts a load carries it as a vehicle carrier does.
+    # A helicopter that lifts a load carries it as a vehicle carrier does. Landed or low it takes
+    # shells and blasts: an attack helicopter's armoured crew stations by the light vehicles'
+    # row, the others' thin skin by the soft row.
     cls = "air,heli" + (",transport" if kind == "transport helicopter" or lift else "") + extra
     if thermal:
         cls += ",thermal"
@@ -207,7 +209,7 @@ def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, a
         cls += ",fires"
     fields = {f"s{i}": v for i, v in enumerate(weapons)}
     return row(kind, _veh(k, cls), value=value, crew=crew, carry=carry or None, speed=speed,
-               adexp=adexp, vclass=99, len=length, wid=width, kg=kg, tow=lift or None, year=year,
+               adexp=adexp, vclass=1 if kind == "attack helicopter" else 0, len=length, wid=width, kg=kg, tow=lift or None, year=year,
                **fields)
 
 
