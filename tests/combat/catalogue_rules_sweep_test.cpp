@@ -672,6 +672,34 @@ std::string FiresAt(const WeaponRecord& w, UnitRecord* firer, UnitRecord* target
   return shown;
 }
 
+// The first weapon of the family that may fire at the target, as FiresAt shows it; "" when none.
+std::string FamilyFiresAt(bool (*family)(const WeaponRecord&), UnitRecord* firer,
+                          UnitRecord* target, std::initializer_list<int> turns) {
+  for (int k = 1; k <= g_weaponCount; ++k) {
+    if (!family(g_weapons[k])) continue;
+    std::string shown = FiresAt(g_weapons[k], firer, target, turns);
+    if (!shown.empty()) return shown;
+  }
+  return "";
+}
+
+// Every type of the kind as a target in the open, facing a tank in the firer's cell: what shows
+// it failing the bound (`fault`, "" when it holds) is listed.
+void SweepTargets(std::vector<Failure>& out, int& applied, bool (*kind)(const UnitTypeRecord&),
+                  const std::function<std::string(UnitRecord* firer, UnitRecord* target)>& fault) {
+  UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (!kind(t)) continue;
+    ++applied;
+    UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
+    const std::string shown = fault(f, target);
+    Remove(target);
+    if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown});
+  }
+  Remove(f);
+}
+
 // Armour: a weapon may fire at a vehicle only where its penetration reaches the armour of the
 // side it hits, and a hit on a vehicle takes an element most of the time. A ship or a landing
 // craft whose hull any machine gun pierces sinks to a rifle squad in a step; a tank whose front
@@ -684,45 +712,25 @@ void AddArmourRows(std::vector<Row>& rows) {
        "fire at it, and some anti-armour weapon (a shoulder launcher or recoilless rifle, a "
        "tank gun, a guided missile) may",
        [](std::vector<Failure>& out, int& applied) {
-         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
-         for (int i = 1; i <= g_unitTypeCount; ++i) {
-           const UnitTypeRecord& t = g_unitTypes[i];
-           if (!IsShipOrLandingCraft(t)) continue;
-           ++applied;
-           UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
-           std::string shown;
-           for (int k = 1; k <= g_weaponCount && shown.empty(); ++k)
-             if (TurnedByAHull(g_weapons[k]))
-               shown = FiresAt(g_weapons[k], f, target, {0, 1, 2, 3, 4, 5, 6, 7});
-           bool hurt = false;
-           for (int k = 1; k <= g_weaponCount && !hurt; ++k)
-             hurt = IsAntiArmour(g_weapons[k]) && !FiresAt(g_weapons[k], f, target, {0}).empty();
-           Remove(target);
-           if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown + " may fire at it"});
-           if (!hurt)
-             out.push_back({t.typeId, TypeName(t), "no anti-armour weapon may fire at it"});
-         }
-         Remove(f);
+         SweepTargets(out, applied, IsShipOrLandingCraft, [](UnitRecord* f, UnitRecord* target) {
+           const std::string pierced =
+               FamilyFiresAt(TurnedByAHull, f, target, {0, 1, 2, 3, 4, 5, 6, 7});
+           if (!pierced.empty()) return pierced + " may fire at it";
+           if (FamilyFiresAt(IsAntiArmour, f, target, {0}).empty())
+             return std::string("no anti-armour weapon may fire at it");
+           return std::string();
+         });
        }});
   rows.push_back(
       {"WeaponEngageScore (armour)",
        "every type of the tank kind, facing the firer: no small arm, machine gun or heavy "
        "machine gun may fire at its front",
        [](std::vector<Failure>& out, int& applied) {
-         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
-         for (int i = 1; i <= g_unitTypeCount; ++i) {
-           const UnitTypeRecord& t = g_unitTypes[i];
-           if (!IsTankKind(t)) continue;
-           ++applied;
-           UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
-           std::string shown = TargetAspect(f, target) == 1 ? "" : "not facing the firer";
-           for (int k = 1; k <= g_weaponCount && shown.empty(); ++k)
-             if (IsSmallArmOrMachineGun(g_weapons[k]))
-               shown = FiresAt(g_weapons[k], f, target, {0});
-           Remove(target);
-           if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown + " may fire at it"});
-         }
-         Remove(f);
+         SweepTargets(out, applied, IsTankKind, [](UnitRecord* f, UnitRecord* target) {
+           if (TargetAspect(f, target) != 1) return std::string("not facing the firer");
+           const std::string pierced = FamilyFiresAt(IsSmallArmOrMachineGun, f, target, {0});
+           return pierced.empty() ? pierced : pierced + " may fire at its front";
+         });
        }});
 }
 
@@ -864,6 +872,34 @@ std::string AltitudeName(int altitude) {
                                      : "at medium altitude";
 }
 
+// Every type meant to take shells or passed over by them, at each altitude it is swept at:
+// `fault` (the type, the altitude, whether it is meant to take them there) gives what shows it
+// failing the bound, "" when it holds; the first such altitude is listed.
+void SweepShellKinds(std::vector<Failure>& out, int& applied,
+                     const std::function<std::string(const UnitTypeRecord&, int, bool)>& fault) {
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    const bool meant = MeantToTakeShells(t);
+    if (!meant && !PassedOverByShells(t)) continue;
+    ++applied;
+    for (int altitude : SweptAltitudes(t)) {
+      const std::string shown = fault(t, altitude, meant);
+      if (shown.empty()) continue;
+      out.push_back({t.typeId, TypeName(t),
+                     AltitudeName(altitude) + ": " + shown + " (vehicle class " +
+                         std::to_string(t.vehicleClass) + ")"});
+      break;
+    }
+  }
+}
+
+// A unit of the type, of one element, in the open at the altitude.
+UnitRecord* PlaceAtAltitude(int typeId, int altitude) {
+  UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, 0);
+  u->altitude = uint8_t(altitude);
+  return u;
+}
+
 void AddShellAndBlastRows(std::vector<Row>& rows) {
   rows.push_back(
       {"ApplySalvoEffects",
@@ -879,37 +915,26 @@ void AddShellAndBlastRows(std::vector<Row>& rows) {
          battery.missionCode = ARTY_HE;
          battery.aimPoint = sketch::CellCentre(0, 1);
          FixedDraws draws;
-         for (int i = 1; i <= g_unitTypeCount; ++i) {
-           const UnitTypeRecord& t = g_unitTypes[i];
-           const bool meant = MeantToTakeShells(t);
-           if (!meant && !PassedOverByShells(t)) continue;
-           ++applied;
-           for (int altitude : SweptAltitudes(t)) {
-             const bool helicopter = Has(t.classFlags, CLASS_HELICOPTER);
-             const bool hit = meant && altitude != ALTITUDE_MEDIUM;
-             const int rate =
-                 !hit                   ? 0
-                 : t.personnelType == 1 ? 100
-                 : helicopter && altitude == ALTITUDE_NOE
-                     ? 50
-                     : VehicleDamageRow(HeVehicleTable(battery), t.vehicleClass).suppress;
-             int affected = 0;
-             for (int draw = 0; draw < 100; ++draw) {
-               UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
-               u->altitude = uint8_t(altitude);
-               draws.Set(draw);
-               ApplySalvoEffects(&battery, 0, 0);
-               affected += u->suppression > 0 ? 1 : 0;
-               Remove(u);
-             }
-             if (affected == rate) continue;
-             out.push_back({t.typeId, TypeName(t),
-                            AltitudeName(altitude) + ": affected by " + std::to_string(affected) +
-                                " of 100 draws, its row gives " + std::to_string(rate) +
-                                " (vehicle class " + std::to_string(t.vehicleClass) + ")"});
-             break;
+         SweepShellKinds(out, applied, [&](const UnitTypeRecord& t, int altitude, bool meant) {
+           const bool hit = meant && altitude != ALTITUDE_MEDIUM;
+           const int rate =
+               !hit                   ? 0
+               : t.personnelType == 1 ? 100
+               : Has(t.classFlags, CLASS_HELICOPTER) && altitude == ALTITUDE_NOE
+                   ? 50
+                   : VehicleDamageRow(HeVehicleTable(battery), t.vehicleClass).suppress;
+           int affected = 0;
+           for (int draw = 0; draw < 100; ++draw) {
+             UnitRecord* u = PlaceAtAltitude(t.typeId, altitude);
+             draws.Set(draw);
+             ApplySalvoEffects(&battery, 0, 0);
+             affected += u->suppression > 0 ? 1 : 0;
+             Remove(u);
            }
-         }
+           return affected == rate ? std::string()
+                                   : "affected by " + std::to_string(affected) +
+                                         " of 100 draws, its row gives " + std::to_string(rate);
+         });
        }});
   rows.push_back(
       {"ApplyBlast",
@@ -924,27 +949,16 @@ void AddShellAndBlastRows(std::vector<Row>& rows) {
          UnitRecord* charge = PlaceIn(FORCE_RED, chargeType, 0);
          charge->classFlags = CLASS_ITEM;
          charge->itemValue = 100;
-         for (int i = 1; i <= g_unitTypeCount; ++i) {
-           const UnitTypeRecord& t = g_unitTypes[i];
-           const bool meant = MeantToTakeShells(t);
-           if (!meant && !PassedOverByShells(t)) continue;
-           ++applied;
-           for (int altitude : SweptAltitudes(t)) {
-             const bool hit = meant && altitude == ALTITUDE_LANDED;
-             UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
-             u->altitude = uint8_t(altitude);
-             ApplyBlast(charge, nullptr);
-             const bool destroyed = u->elements == 0;
-             const bool touched = destroyed || (u->flags3 & FLAGS3_IN_BLAST) != 0;
-             Remove(u);
-             if (hit ? destroyed : !touched) continue;
-             out.push_back({t.typeId, TypeName(t),
-                            AltitudeName(altitude) + (touched ? ": blasted" : ": untouched") +
-                                (hit ? ", not destroyed" : "") + " (vehicle class " +
-                                std::to_string(t.vehicleClass) + ")"});
-             break;
-           }
-         }
+         SweepShellKinds(out, applied, [&](const UnitTypeRecord& t, int altitude, bool meant) {
+           const bool hit = meant && altitude == ALTITUDE_LANDED;
+           UnitRecord* u = PlaceAtAltitude(t.typeId, altitude);
+           ApplyBlast(charge, nullptr);
+           const bool destroyed = u->elements == 0;
+           const bool touched = destroyed || (u->flags3 & FLAGS3_IN_BLAST) != 0;
+           Remove(u);
+           if (hit ? destroyed : !touched) return std::string();
+           return std::string(touched ? "blasted" : "untouched") + (hit ? ", not destroyed" : "");
+         });
          Remove(charge);
        }});
 }
