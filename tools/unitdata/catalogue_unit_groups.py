@@ -244,7 +244,7 @@ def op_vehicles(k, W):
         ("Lancet Loitering Munition", F.uav(k, 6, 110, 12, 2019, 165, 100)),
         ("Pchela-1T UAV", F.uav(k, 10, 180, 140, 1990, 280, 325)),
         ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 14, 3, 65, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
-        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 4, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], F.LANDING_CRAFT_HULL, wspeed=55, carry=90, extra=",transport", tow=50000)),
+        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 4, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], armour=F.LANDING_CRAFT_HULL, wspeed=55, carry=90, extra=",transport", tow=50000)),
     ]
 
 

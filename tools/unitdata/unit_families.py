@@ -208,9 +208,10 @@ def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, a
     if weapons:
         cls += ",fires"
     fields = {f"s{i}": v for i, v in enumerate(weapons)}
+    vclass = 1 if kind == "attack helicopter" else 0
     return row(kind, _veh(k, cls), value=value, crew=crew, carry=carry or None, speed=speed,
-               adexp=adexp, vclass=1 if kind == "attack helicopter" else 0, len=length, wid=width, kg=kg, tow=lift or None, year=year,
-               **fields)
+               adexp=adexp, vclass=vclass, len=length, wid=width, kg=kg, tow=lift or None,
+               year=year, **fields)
 
 
 def aircraft(k, value, speed, kg, weapons, year=0, crew=1, length=1600, width=1200):
