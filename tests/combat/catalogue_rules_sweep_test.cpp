@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -19,20 +20,27 @@
 #include <vector>
 
 #include "combat/air_defence.h"
+#include "combat/blasts.h"
+#include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/missile_flight.h"
 #include "combat/movement.h"
+#include "combat/salvo_effects.h"
+#include "combat/salvo_words.h"
 #include "combat/terrain_sketch.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
 #include "toolbox/geometry.h"
+#include "toolbox/random.h"
 #include "tools/combatrun/combat_harness.h"
+#include "tools/soundgen/shot_sounds.h"
 #include "tests/gamedata/catalogue_names.h"
 
 namespace {
@@ -585,6 +593,376 @@ void AddReloadRows(std::vector<Row>& rows) {
        }});
 }
 
+// ---- Who may hurt whom, by kind ------------------------------------------------------------
+// What a shot, a shell or a blast does to a unit is read from the words of the target's type
+// (armour, vehicle class, air-defence exposure) and of the weapon. These rows hold each kind of
+// target to what a player expects of it, both ways: the kinds of weapon that must not hurt it
+// and those that must be able to.
+
+// The kind a type's symbol shows: the catalogue gives each kind its own pair of codes.
+bool SymbolIs(const UnitTypeRecord& t, int a, int b) {
+  return t.symbolCodes[0] == a && t.symbolCodes[1] == b;
+}
+
+// The tank kind. Light tanks are a kind of their own: a heavy machine gun may pierce them.
+bool IsTankKind(const UnitTypeRecord& t) {
+  return SymbolIs(t, 3, 3);
+}
+
+// A ship, or a landing craft that keeps to the water: a hull that turns what small arms,
+// machine guns and autocannons fire. Boats, and the air-cushion craft that leave the water, may
+// be soft.
+bool IsShipOrLandingCraft(const UnitTypeRecord& t) {
+  if (!Has(t.classFlags, CLASS_WATERCRAFT)) return false;
+  return SymbolIs(t, 16005, 9004) ||
+         (SymbolIs(t, 18005, 10004) && Has(t.typeFlags5, TYPE5_NEAR_WATER));
+}
+
+// A weapon's family as the catalogue gives it: the shot its kind is heard with (one sound a kind
+// of weapon), never its name ("Gun 120mm Rifled" and "Gun 120mm MG251" are tank guns).
+bool ShotOf(const WeaponRecord& w, std::initializer_list<ShotSound> kinds) {
+  for (ShotSound kind : kinds)
+    if (w.soundId == kind) return true;
+  return false;
+}
+
+// Small arms, machine guns and heavy machine guns.
+bool IsSmallArmOrMachineGun(const WeaponRecord& w) {
+  return ShotOf(w, {SHOT_PISTOL, SHOT_RIFLE, SHOT_SUBMACHINE_GUN, SHOT_SHOTGUN, SHOT_SNIPER_RIFLE,
+                    SHOT_MACHINE_GUN, SHOT_HEAVY_MACHINE_GUN});
+}
+
+// What a hull turns besides: autocannons (a vehicle's, an aircraft's, a naval one of their
+// calibre), grenade launchers and flamethrowers.
+bool TurnedByAHull(const WeaponRecord& w) {
+  return IsSmallArmOrMachineGun(w) || ShotOf(w, {SHOT_AUTOCANNON, SHOT_AIRCRAFT_CANNON,
+                                                 SHOT_GRENADE_LAUNCHER, SHOT_FLAMETHROWER});
+}
+
+// Shoulder launchers and recoilless rifles, tank guns and guided missiles.
+bool IsAntiArmour(const WeaponRecord& w) {
+  return ShotOf(w, {SHOT_RECOILLESS, SHOT_TANK_GUN, SHOT_GUIDED_MISSILE});
+}
+
+// Where the weapon may fire at the target (its score is not 0), the target turned by each of
+// `turns` eighths from facing the firer in turn: the first distance of its table that shows it,
+// or "" when there is none. The score is 0 wherever the penetration falls short of the armour of
+// the side hit.
+std::string FiresAt(const WeaponRecord& w, UnitRecord* firer, UnitRecord* target,
+                    std::initializer_list<int> turns) {
+  const uint8_t toward = target->facing;
+  std::string shown;
+  for (int turn : turns) {
+    target->facing = uint8_t((toward + turn) & 7);
+    for (int m : TableDistances(w)) {
+      target->sortDistance = SquaredAt(m);
+      if (WeaponEngageScore(0, 0, &w, firer, target) == 0) continue;
+      const int16_t* armour = TypeOfUnit(target).armour;
+      const int aspect = TargetAspect(firer, target);
+      shown = WeaponName(w) + " (" + std::to_string(w.id) + ") at " + std::to_string(m) +
+              " m, penetration " + std::to_string(RangeTablePenetrationAtMeters(&w, m)) +
+              " against armour " +
+              std::to_string(armour[aspect - 1 + (w.chemicalEnergy != 0 ? 3 : 0)]) + " (aspect " +
+              std::to_string(aspect) + ")";
+      break;
+    }
+    if (!shown.empty()) break;
+  }
+  target->facing = toward;
+  return shown;
+}
+
+// The first weapon of the family that may fire at the target, as FiresAt shows it; "" when none.
+std::string FamilyFiresAt(bool (*family)(const WeaponRecord&), UnitRecord* firer,
+                          UnitRecord* target, std::initializer_list<int> turns) {
+  for (int k = 1; k <= g_weaponCount; ++k) {
+    if (!family(g_weapons[k])) continue;
+    std::string shown = FiresAt(g_weapons[k], firer, target, turns);
+    if (!shown.empty()) return shown;
+  }
+  return "";
+}
+
+// Every type of the kind as a target in the open, facing a tank in the firer's cell: what shows
+// it failing the bound (`fault`, "" when it holds) is listed.
+void SweepTargets(std::vector<Failure>& out, int& applied, bool (*kind)(const UnitTypeRecord&),
+                  const std::function<std::string(UnitRecord* firer, UnitRecord* target)>& fault) {
+  UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (!kind(t)) continue;
+    ++applied;
+    UnitRecord* target = PlaceIn(FORCE_RED, t.typeId, 0);
+    const std::string shown = fault(f, target);
+    Remove(target);
+    if (!shown.empty()) out.push_back({t.typeId, TypeName(t), shown});
+  }
+  Remove(f);
+}
+
+// Armour: a weapon may fire at a vehicle only where its penetration reaches the armour of the
+// side it hits, and a hit on a vehicle takes an element most of the time. A ship or a landing
+// craft whose hull any machine gun pierces sinks to a rifle squad in a step; a tank whose front
+// a machine gun pierces is no tank.
+void AddArmourRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"WeaponEngageScore (armour)",
+       "every ship, and every landing craft that keeps to the water, from every side: no small "
+       "arm, machine gun, heavy machine gun, autocannon, grenade launcher or flamethrower may "
+       "fire at it, and some anti-armour weapon (a shoulder launcher or recoilless rifle, a "
+       "tank gun, a guided missile) may",
+       [](std::vector<Failure>& out, int& applied) {
+         SweepTargets(out, applied, IsShipOrLandingCraft, [](UnitRecord* f, UnitRecord* target) {
+           const std::string pierced =
+               FamilyFiresAt(TurnedByAHull, f, target, {0, 1, 2, 3, 4, 5, 6, 7});
+           if (!pierced.empty()) return pierced + " may fire at it";
+           if (FamilyFiresAt(IsAntiArmour, f, target, {0}).empty())
+             return std::string("no anti-armour weapon may fire at it");
+           return std::string();
+         });
+       }});
+  rows.push_back(
+      {"WeaponEngageScore (armour)",
+       "every type of the tank kind, facing the firer: no small arm, machine gun or heavy "
+       "machine gun may fire at its front",
+       [](std::vector<Failure>& out, int& applied) {
+         SweepTargets(out, applied, IsTankKind, [](UnitRecord* f, UnitRecord* target) {
+           if (TargetAspect(f, target) != 1) return std::string("not facing the firer");
+           const std::string pierced = FamilyFiresAt(IsSmallArmOrMachineGun, f, target, {0});
+           return pierced.empty() ? pierced : pierced + " may fire at its front";
+         });
+       }});
+}
+
+// A counter-drone weapon: an air-defence weapon that neither guides a missile nor fires on the
+// ground (no range rows), a jammer.
+bool IsCounterDrone(const WeaponRecord& w) {
+  return Has(w.weaponFlags, WEAPON_AIR_DEFENCE) && !IsGuided(w) && RowCount(w) == 0;
+}
+
+// Air defence: a weapon scores an aircraft in the air by its profile's hit and kill chances, so
+// its profile decides which aircraft it may bring down. A jammer downs small drones and no
+// manned aircraft; every other air-defence weapon is there for the manned ones.
+void AddAirDefenceRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"WeaponEngageScore (an aircraft in the air), AirDefenceHitChance",
+       "every air-defence weapon, by the kind of aircraft, within its reach: a counter-drone "
+       "weapon (neither a guided missile nor a gun: no range rows) scores 0 against every "
+       "helicopter (at nap of the earth or higher, halted or moving) and every strike "
+       "aircraft, and above 0 against every UAV wherever its range band gives a hit; every "
+       "other one scores above 0 against some helicopter",
+       [](std::vector<Failure>& out, int& applied) {
+         UnitRecord* f = PlaceIn(FORCE_BLUE, 1001, kFirerCell);
+         struct Aircraft {
+           UnitRecord* unit;
+           std::string shown;
+         };
+         std::vector<Aircraft> helicopters, uavs;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!Has(t.classFlags, CLASS_HELICOPTER | CLASS_UAV)) continue;
+           const bool uav = Has(t.classFlags, CLASS_UAV);
+           for (int altitude : {ALTITUDE_NOE, ALTITUDE_MEDIUM}) {
+             for (bool moving : {false, true}) {
+               UnitRecord* u = PlaceIn(FORCE_RED, t.typeId, 0);
+               u->altitude = uint8_t(altitude);
+               u->flags2 = uint16_t(moving ? (u->flags2 | FLAGS2_MOVING) : 0);
+               const std::string shown =
+                   TypeName(t) + " (" + std::to_string(t.typeId) + ")" +
+                   (altitude == ALTITUDE_NOE ? " at nap of the earth" : " at medium altitude") +
+                   (moving ? ", moving" : ", halted");
+               (uav ? uavs : helicopters).push_back({u, shown});
+             }
+           }
+         }
+         UnitRecord strike{};  // as a strike makes it: an aircraft in no force's list
+         strike.classFlags = CLASS_AIRCRAFT;
+         strike.state = UNIT_ON_MAP;
+         strike.altitude = ALTITUDE_NOE;
+         strike.elements = 1;
+         const auto score = [f](const WeaponRecord& w, UnitRecord* target, int m) {
+           target->sortDistance = SquaredAt(m);
+           return WeaponEngageScore(0, 0, &w, f, target);
+         };
+         // A counter-drone weapon: the first distance where it scores against a helicopter or a
+         // strike aircraft, or not against a UAV its band hits; "" when there is none.
+         const auto counterDroneFault = [&](const WeaponRecord& w, int reach) {
+           for (int m = 0; m <= reach; m += 10) {
+             const std::string at = " at " + std::to_string(m) + " m";
+             for (const Aircraft& a : helicopters)
+               if (const int s = score(w, a.unit, m); s != 0)
+                 return std::to_string(s) + " against " + a.shown + at;
+             if (const int s = score(w, &strike, m); s != 0)
+               return std::to_string(s) + " against a strike aircraft" + at;
+             if (w.aawp == nullptr ||
+                 w.aawp->bandHitPercent[AirDefenceRangeBand(SquaredAt(m))] == 0)
+               continue;
+             for (const Aircraft& a : uavs)
+               if (score(w, a.unit, m) == 0) return "0 against " + a.shown + at;
+           }
+           return std::string();
+         };
+         const auto downsAHelicopter = [&](const WeaponRecord& w, int reach) {
+           for (int m = 0; m <= reach; m += 100)
+             for (const Aircraft& a : helicopters)
+               if (score(w, a.unit, m) > 0) return true;
+           return false;
+         };
+         for (int k = 1; k <= g_weaponCount; ++k) {
+           const WeaponRecord& w = g_weapons[k];
+           if (!Has(w.weaponFlags, WEAPON_AIR_DEFENCE)) continue;
+           ++applied;
+           const int reach = int(SquaredToMeters(w.maxRangeSq));
+           const std::string shown = IsCounterDrone(w)            ? counterDroneFault(w, reach)
+                                     : downsAHelicopter(w, reach) ? ""
+                                                                  : "no helicopter at any range";
+           if (!shown.empty()) out.push_back({w.id, WeaponName(w), shown});
+         }
+         for (const Aircraft& a : helicopters) Remove(a.unit);
+         for (const Aircraft& a : uavs) Remove(a.unit);
+         Remove(f);
+       }});
+}
+
+// Shells and blasts: a salvo passes over a UAV and a helicopter at medium altitude, a blast over
+// a UAV and any helicopter in the air, and a type of vehicle class 99 takes nothing from either.
+// Every hostile type of the ground (a vehicle, a watercraft, a team, a gun) and every helicopter
+// that is landed or low is there to be hit; a UAV and a strike aircraft are not. Things that are
+// not hostile (items, wrecks, buildings, the attachments) are neither.
+bool MeantToTakeShells(const UnitTypeRecord& t) {
+  return !Has(t.typeFlags7, TYPE7_NOT_HOSTILE) && !Has(t.classFlags, CLASS_UAV) &&
+         Has(t.classFlags, CLASS_GROUND | CLASS_HELICOPTER);
+}
+bool PassedOverByShells(const UnitTypeRecord& t) {
+  return Has(t.classFlags, CLASS_UAV) ||
+         (Has(t.classFlags, CLASS_AIRCRAFT) && !Has(t.classFlags, CLASS_HELICOPTER));
+}
+
+// While it lives every draw of the game's random table gives `value` (Set); the table is put
+// back afterwards.
+class FixedDraws {
+ public:
+  FixedDraws() : index_(g_gameRandomIndex) {
+    std::copy_n(g_gameRandomTable, kGameRandomTableSize, saved_);
+  }
+  ~FixedDraws() {
+    std::copy_n(saved_, kGameRandomTableSize, g_gameRandomTable);
+    g_gameRandomIndex = index_;
+  }
+  void Set(int value) {
+    std::fill_n(g_gameRandomTable, kGameRandomTableSize, int16_t(value));
+    g_gameRandomIndex = 0;
+  }
+
+ private:
+  int16_t saved_[kGameRandomTableSize];
+  int16_t index_;
+};
+
+// The altitudes a type is swept at: the ground, and nap of the earth and medium altitude for an
+// aircraft.
+std::vector<int> SweptAltitudes(const UnitTypeRecord& t) {
+  if (!Has(t.classFlags, CLASS_AIRCRAFT)) return {ALTITUDE_LANDED};
+  return {ALTITUDE_LANDED, ALTITUDE_NOE, ALTITUDE_MEDIUM};
+}
+
+std::string AltitudeName(int altitude) {
+  return altitude == ALTITUDE_LANDED ? "landed"
+         : altitude == ALTITUDE_NOE  ? "at nap of the earth"
+                                     : "at medium altitude";
+}
+
+// Every type meant to take shells or passed over by them, at each altitude it is swept at:
+// `fault` (the type, the altitude, whether it is meant to take them there) gives what shows it
+// failing the bound, "" when it holds; the first such altitude is listed.
+void SweepShellKinds(std::vector<Failure>& out, int& applied,
+                     const std::function<std::string(const UnitTypeRecord&, int, bool)>& fault) {
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    const bool meant = MeantToTakeShells(t);
+    if (!meant && !PassedOverByShells(t)) continue;
+    ++applied;
+    for (int altitude : SweptAltitudes(t)) {
+      const std::string shown = fault(t, altitude, meant);
+      if (shown.empty()) continue;
+      out.push_back({t.typeId, TypeName(t),
+                     AltitudeName(altitude) + ": " + shown + " (vehicle class " +
+                         std::to_string(t.vehicleClass) + ")"});
+      break;
+    }
+  }
+}
+
+// A unit of the type, of one element, in the open at the altitude.
+UnitRecord* PlaceAtAltitude(int typeId, int altitude) {
+  UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, 0);
+  u->altitude = uint8_t(altitude);
+  return u;
+}
+
+void AddShellAndBlastRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"ApplySalvoEffects",
+       "an HE salvo of a 155 mm battery on a unit of one element, each of the 100 draws of a "
+       "roll in turn: a hostile type of the ground, and a helicopter landed or at nap of the "
+       "earth, is affected as often as its row gives (a personnel type every time, a "
+       "helicopter at nap of the earth 50 %, any other its vehicle class's suppress %); a "
+       "UAV, a strike aircraft and a helicopter at medium altitude never",
+       [](std::vector<Failure>& out, int& applied) {
+         ArtilleryRecord battery{};
+         battery.weaponKey = 1002;
+         LoadArtilleryWeaponData(&battery, nullptr);
+         battery.missionCode = ARTY_HE;
+         battery.aimPoint = sketch::CellCentre(0, 1);
+         FixedDraws draws;
+         SweepShellKinds(out, applied, [&](const UnitTypeRecord& t, int altitude, bool meant) {
+           const bool hit = meant && altitude != ALTITUDE_MEDIUM;
+           const int rate =
+               !hit                   ? 0
+               : t.personnelType == 1 ? 100
+               : Has(t.classFlags, CLASS_HELICOPTER) && altitude == ALTITUDE_NOE
+                   ? 50
+                   : VehicleDamageRow(HeVehicleTable(battery), t.vehicleClass).suppress;
+           int affected = 0;
+           for (int draw = 0; draw < 100; ++draw) {
+             UnitRecord* u = PlaceAtAltitude(t.typeId, altitude);
+             draws.Set(draw);
+             ApplySalvoEffects(&battery, 0, 0);
+             affected += u->suppression > 0 ? 1 : 0;
+             Remove(u);
+           }
+           return affected == rate ? std::string()
+                                   : "affected by " + std::to_string(affected) +
+                                         " of 100 draws, its row gives " + std::to_string(rate);
+         });
+       }});
+  rows.push_back(
+      {"ApplyBlast",
+       "a charge of 100 m radius going off at a unit of one element: a hostile type of the "
+       "ground, and a landed helicopter, is destroyed; a UAV, a strike aircraft and a "
+       "helicopter in the air are untouched",
+       [](std::vector<Failure>& out, int& applied) {
+         int chargeType = 0;
+         for (int i = 1; i <= g_unitTypeCount && chargeType == 0; ++i)
+           if (SymbolIs(g_unitTypes[i], 10006, 17004)) chargeType = g_unitTypes[i].typeId;
+         ASSERT_NE(chargeType, 0) << "no type of the explosive item kind";
+         UnitRecord* charge = PlaceIn(FORCE_RED, chargeType, 0);
+         charge->classFlags = CLASS_ITEM;
+         charge->itemValue = 100;
+         SweepShellKinds(out, applied, [&](const UnitTypeRecord& t, int altitude, bool meant) {
+           const bool hit = meant && altitude == ALTITUDE_LANDED;
+           UnitRecord* u = PlaceAtAltitude(t.typeId, altitude);
+           ApplyBlast(charge, nullptr);
+           const bool destroyed = u->elements == 0;
+           const bool touched = destroyed || (u->flags3 & FLAGS3_IN_BLAST) != 0;
+           Remove(u);
+           if (hit ? destroyed : !touched) return std::string();
+           return std::string(touched ? "blasted" : "untouched") + (hit ? ", not destroyed" : "");
+         });
+         Remove(charge);
+       }});
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -641,6 +1019,24 @@ TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
 TEST_F(CatalogueRules, ASlotWaitsAfterItsShot) {
   std::vector<Row> rows;
   AddReloadRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ArmourTurnsTheWeaponsOfLighterKinds) {
+  std::vector<Row> rows;
+  AddArmourRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, AirDefenceDownsTheAircraftItIsFor) {
+  std::vector<Row> rows;
+  AddAirDefenceRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ShellsAndBlastsReachTheKindsThatTakeThem) {
+  std::vector<Row> rows;
+  AddShellAndBlastRows(rows);
   CheckRows(rows);
 }
 

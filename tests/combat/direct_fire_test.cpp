@@ -351,7 +351,10 @@ class CarriedGunTeamTest : public GameFixture {
 
 TEST_F(CarriedGunTeamTest, CarrierFiresNoSlotOnTheTeamsScoreAgainstAHelicopter) {
   // Neither the carrier's own weapon (which cannot reach aircraft) nor a disabled slot fires in
-  // the team's place; the carrier's turn passes without a shot.
+  // the team's place; the carrier's turn passes without a shot. The jammer scores nothing against
+  // a manned aircraft, so the team here has a gun that does: the 23 mm air-defence gun.
+  static constexpr int kAirDefenceGun23 = 1025;
+  g_unitTypes[kJammerTeam - 1000].slots[0].weaponIndex = kAirDefenceGun23 - 1000;
   for (const bool disabled : {false, true}) {
     SCOPED_TRACE(disabled ? "the carrier's gun disabled" : "the carrier's gun working");
     const int h = disabled ? 300 : 100;
@@ -371,7 +374,7 @@ TEST_F(CarriedGunTeamTest, CarrierFiresNoSlotOnTheTeamsScoreAgainstAHelicopter) 
     heli->sortDistance = Sq(300);
     AirDefenceHitChance(WeaponAt(team->weaponSlots[slot]), carrier, heli, heli->sortDistance,
                         &useTeam, &hit, &kill);
-    ASSERT_GT(hit * kill / 100, 0) << "the jammer scores against the helicopter";
+    ASSERT_GT(hit * kill / 100, 0) << "the team's gun scores against the helicopter";
     ASSERT_EQ(useTeam, 0);
     carrier->target = heli;
     FireUnit(carrier);

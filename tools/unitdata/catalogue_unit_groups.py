@@ -9,13 +9,17 @@ def fixed(K, W):
     us, op, gm, zz = K["US"], K["OP"], K["GM"], K["XX"]
     # Boats and ships float ("amphib") and keep to the water ("nearwater"); their speed is the
     # one they make under their own power, which orders need. Landing ships and craft carry
-    # vehicles ("transport") up to their lift in kilograms.
-    ship = lambda name, value, crew, carry, kg, length, width, year, weapon, ad=False, lift=0: (
-        name, F.row(
+    # vehicles ("transport") up to their lift in kilograms. A ship has a ship's hull, a landing
+    # craft a landing craft's.
+    def ship(name, value, crew, carry, kg, length, width, year, weapon, ad=False, lift=0,
+             hull=F.SHIP_HULL):
+        return name, F.row(
             "ship", "water,ground,amphib,nearwater,fires" + (",ad" if ad else "") +
             (",transport" if lift else ""), value=value, crew=crew, carry=carry, speed=40,
-            wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4), len=length, wid=width,
-            kg=kg, tow=lift or None, year=year))
+            wspeed=40, wreck=1, vclass=4, s0=_slot(weapon, 500, 4),
+            armour="/".join(map(str, hull)), len=length, wid=width, kg=kg, tow=lift or None,
+            year=year)
+
     wreck = lambda name, length, width, kg: (name, F.row(
         "aircraft wreck", "ground,nothostile", value=0, crew=1, speed=0, wreck=99, vclass=99,
         len=length, wid=width, kg=kg))
@@ -36,8 +40,8 @@ def fixed(K, W):
         1540: ship("Coastal Patrol Ship", 60, 30, 8, 330000, 5100, 760, 1993, W[("US", "Gun 25mm Naval")]),
         1541: ship("Dock Landing Ship", 250, 400, 400, 16000000, 18500, 2600, 1985, W[("US", "Gun 25mm Naval")], lift=1000000),
         1542: ship("Amphibious Assault Ship", 350, 1200, 1600, 40000000, 25700, 3200, 1989, W[("XX", "Naval Gun 76mm")], True, lift=1500000),
-        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006, lift=170000),
-        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006, lift=68000),
+        1543: ship("Landing Craft Utility", 40, 12, 350, 400000, 4100, 900, 1959, 1006, lift=170000, hull=F.LANDING_CRAFT_HULL),
+        1544: ship("Landing Craft Mechanized", 20, 4, 120, 105000, 2270, 640, 1967, 1006, lift=68000, hull=F.LANDING_CRAFT_HULL),
         1545: ship("Transport Dock Ship", 300, 360, 700, 25000000, 20800, 3190, 2006, W[("US", "Gun 25mm Naval")], lift=1500000),
         1549: wreck("Aircraft Wreck Attack Jet", 1650, 1750, 11000),
         1550: wreck("Aircraft Wreck Fighter", 1500, 1000, 9000),
@@ -240,7 +244,7 @@ def op_vehicles(k, W):
         ("Lancet Loitering Munition", F.uav(k, 6, 110, 12, 2019, 165, 100)),
         ("Pchela-1T UAV", F.uav(k, 10, 180, 140, 1990, 280, 325)),
         ("BK-16 Assault Boat", F.vehicle(k, "boat", "water,ground,amphib,nearwater", 14, 3, 65, 1, 15000, 1670, 420, 2014, [_slot(1022, 1000, 3), _slot(w("GL 30mm AGS-30"), 300, 4)], wspeed=65, carry=19)),
-        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 2, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], wspeed=55, carry=90, extra=",transport", tow=50000)),
+        ("Serna Landing Craft", F.vehicle(k, "landing craft", "water,ground,amphib,nearwater", 30, 4, 55, 4, 105000, 2565, 580, 1994, [_slot(1022, 1000, 3)], armour=F.LANDING_CRAFT_HULL, wspeed=55, carry=90, extra=",transport", tow=50000)),
     ]
 
 

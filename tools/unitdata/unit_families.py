@@ -83,6 +83,16 @@ def mortar_team(k, awpn, crew=5, value=8, year=0):
                split=1, len=100, wid=100, kg=crew * 150, year=year)
 
 
+# The hull of a ship, and of a landing craft that keeps to the water (kinetic front/side/rear,
+# chemical front/side/rear): above what small arms, machine guns and autocannons pierce (the
+# heaviest autocannon 140 at its first row, 152 at the muzzle), so that shoulder launchers, tank
+# guns and missiles sink them, and a naval gun of 150 at 500 m only close in. A ship's hull also
+# turns the older shoulder rockets and the rocket pods; a landing craft's turns grenades (55 at
+# most). Boats, and the air-cushion craft that leave the water, stay soft.
+SHIP_HULL = (155, 155, 155, 155, 155, 155)
+LANDING_CRAFT_HULL = (155, 155, 155, 60, 60, 60)
+
+
 def vehicle(k, kind, base, value, crew, speed, vclass, kg, length, width, year=0, weapons=(),
             armour=None, carry=0, wspeed=0, thermal=False, smoke=False, extra="", **more):
     cls = base + (",smoke" if smoke else "") + (",thermal" if thermal else "") + extra
@@ -189,16 +199,19 @@ def truck(k, name_kg, value, carry, speed=90, year=0, crew=2, tow=10000, length=
 
 def helicopter(k, kind, value, speed, kg, crew=2, carry=0, weapons=(), year=0, adexp=50,
                length=1500, width=1400, lift=0, thermal=True, extra=""):
-    # A helicopter that lifts a load carries it as a vehicle carrier does.
+    # A helicopter that lifts a load carries it as a vehicle carrier does. Landed or low it takes
+    # shells and blasts: an attack helicopter's armoured crew stations by the light vehicles'
+    # row, the others' thin skin by the soft row.
     cls = "air,heli" + (",transport" if kind == "transport helicopter" or lift else "") + extra
     if thermal:
         cls += ",thermal"
     if weapons:
         cls += ",fires"
     fields = {f"s{i}": v for i, v in enumerate(weapons)}
+    vclass = 1 if kind == "attack helicopter" else 0
     return row(kind, _veh(k, cls), value=value, crew=crew, carry=carry or None, speed=speed,
-               adexp=adexp, vclass=99, len=length, wid=width, kg=kg, tow=lift or None, year=year,
-               **fields)
+               adexp=adexp, vclass=vclass, len=length, wid=width, kg=kg, tow=lift or None,
+               year=year, **fields)
 
 
 def aircraft(k, value, speed, kg, weapons, year=0, crew=1, length=1600, width=1200):
