@@ -31,6 +31,9 @@ set(cases
   "awpn.txt|tube=200/7200|tube=200/7300|reaches as far and as near as its awpn's tube"
   "unit_types.txt|class=tracked,ground,smoke,fires,thermal,artydir speed=61|class=tracked,recon,ground,smoke,fires,thermal,artydir speed=61|'recon' is the class of dismounted recon and sniper teams"
   "unit_types.txt|\"Sapper Squad\"|\"Sapper Squad of the Second Divisional Combat Engineer Battalion\"|longer than 63"
+  "unit_types.txt|1529 US \"Sapper Squad\"|1529 US \"Assault Sapper Squad\"|add them at the end of the unit list"
+  "name_texts.txt|unit 50 \"Sapper Squad\"|unit 49 \"Sapper Squad\"|number 49 given twice"
+  "name_texts.txt|unit 50 \"Sapper Squad\"|unit 693 \"Sapper Squad\"|no name may take number 693"
 )
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
@@ -69,4 +72,26 @@ string(FIND "${error}" "weapon 1003 is missing" found)
 if(result EQUAL 0 OR found EQUAL -1)
   message(FATAL_ERROR "a missing weapon id was not refused: ${error}")
 endif()
+file(REMOVE_RECURSE "${WORK}")
+
+# A renamed type takes the number its new name is given at the end of the list; every other name
+# keeps its number, and the old name keeps its text for the games saved while a type had it.
+file(COPY "${DATA}/" DESTINATION "${WORK}")
+file(READ "${WORK}/unit_types.txt" text)
+string(REPLACE "1529 US \"Sapper Squad\"" "1529 US \"Assault Sapper Squad\"" text "${text}")
+file(WRITE "${WORK}/unit_types.txt" "${text}")
+file(APPEND "${WORK}/name_texts.txt" "unit 900 \"Assault Sapper Squad\"\n")
+execute_process(COMMAND "${GENERATOR}" "${WORK}" "${WORK}/out.rc"
+                RESULT_VARIABLE result ERROR_VARIABLE error)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "a renamed type with its name listed was refused: ${error}")
+endif()
+file(READ "${WORK}/out.rc" rc)
+foreach(text IN ITEMS "1050 \"Sapper Squad\"" "1900 \"Assault Sapper Squad\"" "1001 \"Dozer Blade\""
+                      "1792 \"Namer APC\"")
+  string(FIND "${rc}" "${text}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the renamed catalogue lacks the text ${text}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")

@@ -1,6 +1,7 @@
 # The catalogue diff lists exactly the words a change of the tables moves, named as the program
 # loads them, and nothing for tables that are the same. The real tables are copied twice; the
-# second copy renames a type, changes a reload, drops a class word and gives a weapon a year.
+# second copy renames a type (its new name numbered at the end of the list), changes a reload,
+# drops a class word and gives a weapon a year.
 #
 # cmake -DSCRIPT=<catalogue_diff.sh> -DDIFF=<korvan_catalogue_diff> -DGENERATOR=<korvan_unitdata>
 #       -DDATA=<resources/data> -DWORK=<scratch folder> -P this
@@ -10,6 +11,7 @@ file(COPY "${DATA}/" DESTINATION "${WORK}/new")
 set(edits
   # file | text to find | replacement
   "unit_types.txt|\"M3A3 Scout\"|\"M3A3 Cavalry Scout\""
+  "name_texts.txt|unit 792 \"Namer APC\"|unit 792 \"Namer APC\"\nunit 793 \"M3A3 Cavalry Scout\""
   "unit_types.txt|s0=1027/4/30 s1=1015/60/2|s0=1027/4/2 s1=1015/60/2"
   "unit_types.txt|class=wheeled,ground,fires,opfor,amphib,artydir|class=wheeled,ground,fires,opfor,amphib"
   "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" year=1957 max=1100"
@@ -43,10 +45,11 @@ endfunction()
 run_diff("${WORK}/old" "${WORK}/new" result output)
 set(expected
 "UNIT 1013 \"M3A3 Cavalry Scout\": name [text]: \"M3A3 Scout\" -> \"M3A3 Cavalry Scout\"
+UNIT 1013 \"M3A3 Cavalry Scout\": nameIndex [word 2]: 17 -> 793
 UNIT 1043 \"ATGM Team AT5\": reloadSeconds[0] [word 45]: 30 -> 2
 UNIT 1050 \"BRDM-2 Scout\": typeFlags6 0x0002 TYPE6_ARTILLERY_DIRECTION [word 24]: 1 -> 0
 WPNN 1005 \"MG 7.62mm\": vintageYear [word 63]: 0 -> 1957
-4 fields differ in 4 records
+5 fields differ in 4 records
 ")
 if(NOT result EQUAL 1 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "changed tables (status ${result}):\n${output}\nexpected:\n${expected}")

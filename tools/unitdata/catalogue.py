@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the catalogue rows of resources/data/weapons.txt and unit_types.txt: every id the
 hand-written rows at the top of those tables leave free, by display-order group, with names
-that keep each group roughly alphabetical. Run from anywhere; commit the rewritten tables."""
+that keep each group roughly alphabetical, and gives each new name its text number at the end
+of resources/data/name_texts.txt. Run from anywhere; commit the rewritten tables."""
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from catalogue_common import DATA, display_groups, hand_rows, format_row, write_block, fill_group  # noqa: E402
+from catalogue_common import (DATA, display_groups, hand_rows, format_row, write_block,  # noqa: E402
+                              fill_group, record_name_texts)
 import catalogue_weapons  # noqa: E402
 
 
@@ -42,6 +44,7 @@ def main():
     if "--units" in sys.argv:
         import catalogue_units
         catalogue_units.write(names)
+    record_name_texts()
 
 
 if __name__ == "__main__":

@@ -82,3 +82,36 @@ def fill_group(ids, fixed, new_entries, label):
     for i, e in zip(free, ordered):
         out[i] = e
     return out
+
+
+UNIT_FIXED_TEXTS = {36, 47, 51, 64, 65, 693, 799}
+
+
+def record_name_texts():
+    """Adds the names the tables use that name_texts.txt lacks at the end of their list, in the
+    order the build meets them, so that every name keeps its text number for good."""
+    path = DATA / "name_texts.txt"
+    text = path.read_text()
+    listed = {"unit": {}, "weapon": {}}
+    for m in re.finditer(r'^(unit|weapon) (\d+) "([^"]*)"', text, re.M):
+        listed[m.group(1)][m.group(3)] = int(m.group(2))
+    row = re.compile(r'^\d{4} \w\w "([^"]*)"(?: "([^"]*)")?', re.M)
+    used = {"weapon": [], "unit": []}
+    for table, kind in (("weapons.txt", "weapon"), ("awpn.txt", "weapon"),
+                        ("unit_types.txt", "unit")):
+        for m in row.finditer((DATA / table).read_text()):
+            used[kind] += [n for n in m.groups() if n is not None]
+    added = []
+    for kind in ("unit", "weapon"):
+        numbers = listed[kind]
+        nxt = max(numbers.values(), default=0) + 1
+        for name in used[kind]:
+            if name in numbers:
+                continue
+            while kind == "unit" and nxt in UNIT_FIXED_TEXTS:
+                nxt += 1
+            numbers[name] = nxt
+            added.append(f'{kind} {nxt} "{name}"')
+            nxt += 1
+    if added:
+        path.write_text(text.rstrip("\n") + "\n" + "\n".join(added) + "\n")

@@ -1,12 +1,13 @@
 // Build-time generator of the program's unit and weapon data.
 //
 // Reads the tables of resources/data/ (display_order.txt, unit_types.txt, weapons.txt,
-// aawp.txt, awpn.txt) and writes one resource script: a 'UNIT' resource (114 words) per unit
-// type 1001..2028, a 'WPNN' (65 words) per weapon 1001..1310, an 'AAWP' (16 words) per air-defence
-// profile 1001..1036, an 'AWPN' (34 words) per artillery weapon 1001..1028, an 'ATUB' (2 words:
-// the tube's minimum range and reach) per artillery weapon 1002..1028, and the string table
-// of their names. Every id of the four ranges must have its row, and every rule the game relies
-// on is checked here; a missing row or a violation stops the build with a message naming it.
+// aawp.txt, awpn.txt, and name_texts.txt with the names' text numbers) and writes one resource
+// script: a 'UNIT' resource (114 words) per unit type 1001..2028, a 'WPNN' (65 words) per weapon
+// 1001..1310, an 'AAWP' (16 words) per air-defence profile 1001..1036, an 'AWPN' (34 words) per
+// artillery weapon 1001..1028, an 'ATUB' (2 words: the tube's minimum range and reach) per
+// artillery weapon 1002..1028, and the string table of their names. Every id of the four ranges
+// must have its row, and every rule the game relies on is checked here; a missing row or a
+// violation stops the build with a message naming it.
 //
 // Usage: korvan_unitdata <data folder> <output .rc> [<display order .cpp>]
 // With the third argument it also writes the reference lists' two display-order tables as a
@@ -246,23 +247,70 @@ int NationCode(const std::string& where, const std::string& n) {
 
 // Texts 1000 + n name unit types and 4000 + n weapons and batteries. The unit range also holds
 // fixed texts (map markers and the generic aircraft of air sorties), which no type name may take.
+// A saved game keeps each unit's name number, so every name has its number for good in
+// name_texts.txt: a name the rows use that the list lacks is numbered after the list, and the
+// build stops (once every other rule is checked) until it is added there; a listed name no row
+// uses still gets its text, for the games saved while a type had it.
 struct NameTable {
-  NameTable(int textBase, std::set<int> fixedIndexes) : base(textBase), fixed(fixedIndexes) {}
+  NameTable(const char* listKind, int textBase, int lastIndex, std::set<int> fixedIndexes)
+      : kind(listKind), base(textBase), last(lastIndex), fixed(fixedIndexes) {}
+  std::string kind;
   int base;
+  int last;
   std::set<int> fixed;
   std::map<std::string, int> byName;
   std::map<int, std::string> texts;
+  std::vector<std::string> unlisted;
   int next = 1;
 
+  void Listed(const std::string& where, int index, const std::string& name) {
+    if (index < 1 || index > last || fixed.count(index))
+      Fail(where, "no name may take number " + std::to_string(index));
+    if (texts.count(base + index)) Fail(where, "number " + std::to_string(index) + " given twice");
+    if (!byName.emplace(name, index).second) Fail(where, "'" + name + "' listed twice");
+    texts[base + index] = name;
+    next = std::max(next, index + 1);
+  }
   int IndexOf(const std::string& name) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
     while (fixed.count(next)) ++next;
     int index = next++;
     byName[name] = index;
     texts[base + index] = name;
+    unlisted.push_back(name);
     return index;
   }
+  void CheckAllListed(const std::string& list) const {
+    if (next - 1 > last) Fail(list, kind + " names run past number " + std::to_string(last));
+    if (unlisted.empty()) return;
+    std::string names;
+    for (const std::string& n : unlisted) names += "\n  " + kind + " \"" + n + "\"";
+    Fail(list, "names without a number; add them at the end of the " + kind + " list:" + names);
+  }
 };
+
+// Reads name_texts.txt: `unit N "name"` and `weapon N "name"` lines.
+void ReadNameTexts(const std::string& path, NameTable& units, NameTable& weapons) {
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const std::string where = path + ":" + std::to_string(lineNo);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    std::string kind, number;
+    s >> kind >> number;
+    NameTable* table = kind == "unit" ? &units : kind == "weapon" ? &weapons : nullptr;
+    if (table == nullptr) Fail(where, "a line starts with 'unit' or 'weapon'");
+    const int index = ToInt(where, number);
+    const std::string name = Quoted(s, where);
+    std::string rest;
+    if (s >> rest) Fail(where, "unexpected '" + rest + "' after the name");
+    table->Listed(where, index, name);
+  }
+}
 
 // ---- Unit types ----------------------------------------------------------------------------
 
@@ -679,8 +727,11 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   DisplayOrder order = ReadDisplayOrder(dir + "/display_order.txt");
 
-  NameTable unitNames(1000, {36, 47, 51, 64, 65, 693, 799});
-  NameTable weaponNames(4000, {});
+  // Unit names below the program's own texts from 3001, weapon names below those from 4901.
+  NameTable unitNames("unit", 1000, 1999, {36, 47, 51, 64, 65, 693, 799});
+  NameTable weaponNames("weapon", 4000, 899, {});
+  const std::string nameList = dir + "/name_texts.txt";
+  ReadNameTexts(nameList, unitNames, weaponNames);
 
   // Weapons first: unit rows are checked against them.
   std::map<int, Weapon> weapons;
@@ -913,6 +964,9 @@ int main(int argc, char** argv) {
     if (!dispenses)
       Fail("unit_types.txt", "mine dispenser " + std::to_string(id) + " carries 1162 or 1163");
   }
+
+  unitNames.CheckAllListed(nameList);
+  weaponNames.CheckAllListed(nameList);
 
   std::ofstream out(argv[2], std::ios::binary);
   if (!out) Fail(argv[2], "cannot be written");
