@@ -479,10 +479,22 @@ void AddEngagementRows(std::vector<Row>& rows) {
        }});
 }
 
-// Movement: a type that moves under its own power takes its steps at its own speed; one that
-// swims (amphibious types and watercraft) crosses open water at its water speed. A step the
-// rules refuse drops the unit's orders, and a speed of 0 is read as a crawl of 0.01 m/s (1,000 s
-// a map unit), which no unit that moves by itself may take.
+// A type that moves under its own power, told by its kind and never by its speed (a speed of 0 is
+// the fault to find): a team on foot, a land vehicle that needs no tower, an aircraft of any kind
+// (helicopters and UAVs among them) and a watercraft. What cannot move has a speed of 0 and is
+// none of these: a towed gun or launcher, an item, an attachment or the logistics package, a
+// building, a wreck.
+bool MovesByItself(const UnitTypeRecord& t) {
+  if (Has(t.classFlags, CLASS_ITEM) || Has(t.typeFlags6, TYPE6_NEEDS_TOWER)) return false;
+  return Has(t.classFlags,
+             CLASS_INFANTRY | CLASS_TRACKED | CLASS_WHEELED | CLASS_AIRCRAFT | CLASS_WATERCRAFT);
+}
+
+// Movement: a type that moves under its own power takes its move orders and its steps at its own
+// speed; one that swims (amphibious types and watercraft) crosses open water at its water speed.
+// A type of speed 0 is refused every move order, a step the rules refuse drops the unit's orders,
+// and a speed of 0 is read as a crawl of 0.01 m/s (1,000 s a map unit), which no unit that moves
+// by itself may take.
 void AddMovementRows(std::vector<Row>& rows) {
   const auto stepTime = [](int typeId, int toCell, int* stopped) {
     UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, toCell - 1);
@@ -503,15 +515,32 @@ void AddMovementRows(std::vector<Row>& rows) {
   // The crawl: metres a map unit at 0.01 m/s.
   const double crawl = g_metersPerUnit / 0.01 - 1.0;
   rows.push_back(
+      {"AddMoveOrder",
+       "every type that moves by itself by its kind (teams, land vehicles that need no tower, "
+       "helicopters, UAVs and other aircraft, watercraft): a move order is taken",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!MovesByItself(t)) continue;
+           ++applied;
+           // Toward open ground: the order's first step is taken at once.
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, kFirerCell);
+           AddMoveOrder(0, u, ORDER_MOVE, sketch::CellCentre(kFirerCell, 0), 0);
+           if (u->orderCount == 0)
+             out.push_back({t.typeId, TypeName(t),
+                            "move order refused, speed " + std::to_string(t.speed) + " m/s"});
+           Remove(u);
+         }
+       }});
+  rows.push_back(
       {"MoveUnitOneStep",
-       "every ground type that moves by itself (not a watercraft): a step onto open ground is "
-       "taken, faster than the crawl of a type that cannot move",
+       "every ground type that moves by itself by its kind (teams, land vehicles that need no "
+       "tower): a step onto open ground is taken, faster than the crawl of a type that cannot "
+       "move",
        [stepTime, crawl](std::vector<Failure>& out, int& applied) {
          for (int i = 1; i <= g_unitTypeCount; ++i) {
            const UnitTypeRecord& t = g_unitTypes[i];
-           if (t.speed <= 0.0f || Has(t.classFlags, CLASS_WATERCRAFT | CLASS_AIRCRAFT) ||
-               Has(t.classFlags, CLASS_ITEM) || Has(t.typeFlags6, TYPE6_NEEDS_TOWER))
-             continue;
+           if (!MovesByItself(t) || Has(t.classFlags, CLASS_WATERCRAFT | CLASS_AIRCRAFT)) continue;
            ++applied;
            int stopped = 0;
            const double time = stepTime(t.typeId, kFirerCell, &stopped);
