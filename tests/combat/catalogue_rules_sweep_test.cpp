@@ -26,12 +26,17 @@
 #include "combat/movement.h"
 #include "combat/terrain_sketch.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "reports/unit_data_lines.h"
+#include "setup/support_admin.h"
 #include "toolbox/geometry.h"
+#include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tests/gamedata/catalogue_names.h"
 
@@ -614,6 +619,111 @@ void AddReloadRows(std::vector<Row>& rows) {
        }});
 }
 
+// ---- Era and side --------------------------------------------------------------------------
+// What a type's year and side promise a player, held to what the rules give a unit of it: a type
+// of a year of the Second World War fires the artillery of that war and sees with the eyes of its
+// day, and an army fires the artillery of its own side.
+
+// A year of the Second World War, as the lists' era filter reads it.
+bool OfWorldWarTwo(const UnitTypeRecord& t) {
+  return t.vintageYear >= 1 && t.vintageYear <= 1945;
+}
+
+// The side and era class ('AWPN' word 33) of an artillery weapon key.
+int ArtilleryClass(int key) {
+  ArtilleryRecord r{};
+  r.weaponKey = int16_t(key);
+  ArtilleryTypeSummary summary{};
+  LoadArtilleryWeaponData(&r, &summary);
+  return summary.words[ATS_CLASS];
+}
+
+// The artillery weapon keys each tube (an area weapon in an indirect-fire type's first slot) is
+// fired under, by weapon index.
+std::map<int, std::set<int>> TubeKeys() {
+  std::map<int, std::set<int>> keys;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (Has(t.classFlags, CLASS_INDIRECT_FIRE) && t.slots[0].weaponIndex > 0)
+      keys[t.slots[0].weaponIndex].insert(t.artilleryWeaponKey);
+  }
+  return keys;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The side and era class of the artillery a type fires: that of the Second World War for a type
+// of its years, the OPFOR side's for the OPFOR and Russia, the Western for every other army.
+int OwnArtilleryClass(const UnitTypeRecord& t) {
+  if (OfWorldWarTwo(t)) return ARTILLERY_CLASS_WW2;
+  const std::string nation(t.nation, 2);
+  return nation == "OP" || nation == "RU" ? ARTILLERY_CLASS_OPFOR : ARTILLERY_CLASS_WESTERN;
+}
+
+void AddEraRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"NewArtilleryRecord (weapon key)",
+       "every indirect-fire type: its battery fires artillery of its own side and era (class "
+       "2424 for a year of the Second World War, else 1516 for the OPFOR and Russia, else 2119)",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!Has(t.classFlags, CLASS_INDIRECT_FIRE)) continue;
+           ++applied;
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+           const int key = u->artilleryRecord != nullptr ? u->artilleryRecord->weaponKey : 0;
+           const int cls = ArtilleryClass(key);
+           if (cls != OwnArtilleryClass(t))
+             out.push_back({t.typeId, TypeName(t),
+                            std::string(t.nation, 2) + " of " + std::to_string(t.vintageYear) +
+                                ", key " + std::to_string(key) + " of class " +
+                                std::to_string(cls)});
+           Remove(u);
+         }
+       }});
+  rows.push_back(
+      {"slots (tubes)",
+       "every type of a year of the Second World War: each tube it carries (an area weapon "
+       "that indirect-fire types carry first) is fired only under that war's keys",
+       [](std::vector<Failure>& out, int& applied) {
+         const std::map<int, std::set<int>> tubeKeys = TubeKeys();
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!OfWorldWarTwo(t)) continue;
+           ++applied;
+           for (int s = 0; s < WEAPON_SLOTS; ++s) {
+             const WeaponRecord* w = SlotWeapon(t, s);
+             const auto keys = w != nullptr ? tubeKeys.find(w->index) : tubeKeys.end();
+             if (keys == tubeKeys.end()) continue;
+             bool ofTheWar = true;
+             for (int key : keys->second)
+               ofTheWar = ofTheWar && ArtilleryClass(key) == ARTILLERY_CLASS_WW2;
+             if (ofTheWar) continue;
+             out.push_back(
+                 {t.typeId, TypeName(t), "slot " + std::to_string(s) + " " + WeaponName(*w)});
+             break;
+           }
+         }
+       }});
+  rows.push_back(
+      {"BuildUnitDataLineTexts (sight lines)",
+       "every type of a year of the Second World War: \"No thermal sight.\" and no laser "
+       "designator",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!OfWorldWarTwo(t)) continue;
+           ++applied;
+           std::vector<std::string> lines;
+           BuildUnitDataLineTexts(i, &lines);
+           if (!HasLine(lines, "No thermal sight.") || HasLine(lines, "Laser designator."))
+             out.push_back({t.typeId, TypeName(t), "year " + std::to_string(t.vintageYear)});
+         }
+       }});
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -670,6 +780,12 @@ TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
 TEST_F(CatalogueRules, ASlotWaitsAfterItsShot) {
   std::vector<Row> rows;
   AddReloadRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, WorldWarTwoTypesFireAndSeeAsTheirWarDid) {
+  std::vector<Row> rows;
+  AddEraRows(rows);
   CheckRows(rows);
 }
 
