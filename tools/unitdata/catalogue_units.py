@@ -54,8 +54,9 @@ def kits(W):
 def orgs(k, prefix, year=0, value_step=0):
     """The teams and small formations every army fields, as plain descriptions. The kit names its
     two mortars (the name's words, the artillery weapon key: an army of the OPFOR side fires the
-    82 mm, a light team of three and one of five, where the others field 60 and 81 mm); a team of
-    the Second World War fires the war's mortar keys and has no thermal sight or laser."""
+    82 mm, a light team of three and one of five, where the others field 60 and 81 mm) and its
+    grenade launcher team; a team of the Second World War fires the war's mortar keys and has no
+    thermal sight or laser."""
     p, y, v = prefix, year, value_step
     T = F.team
     ww2 = F.world_war_two(y)
@@ -63,6 +64,7 @@ def orgs(k, prefix, year=0, value_step=0):
     (light, light_key), (medium, medium_key) = k.get("mortars", (("60mm", 1009), ("81mm", 1003)))
     if ww2:
         light_key, medium_key = 1025, 1026
+    gl_name, gl, gl_kind = k.get("gl_team", ("Grenade Launcher Team", k["gl40"], "mg team"))
     out = [
         (f"{p}Rifle Squad", F.infantry(k, 9, 10 + v, y, gl=True)),
         (f"{p}Rifle Squad (Reduced)", F.infantry(k, 6, 7 + v, y, laaw=False)),
@@ -80,7 +82,7 @@ def orgs(k, prefix, year=0, value_step=0):
         (f"{p}Mortar {medium} Team", F.mortar_team(k, medium_key, 5, 8 + v, y)),
         (f"{p}Air Defence Team", F.manpads(k, k["manpad"], 14 + v, 2, y)),
         (f"{p}Medic Team", T(k, "medical", 2, 2 + v, [_slot(k["rifle"], 30, 2)], y)),
-        (f"{p}Grenade Launcher Team", T(k, "mg team", 3, 7 + v, [_slot(k["gl40"], 200, 3), _slot(k["rifle"], 60, 2)], y)),
+        (f"{p}{gl_name}", T(k, gl_kind, 3, 7 + v, [_slot(gl, 200, 3), _slot(k["rifle"], 60, 2)], y)),
         (f"{p}Light Anti-Armour Team", T(k, "atgm team", 2, 5 + v, [_slot(k["laaw"], 4, 20), _slot(k["rifle"], 60, 2)], y)),
     ]
     return out
