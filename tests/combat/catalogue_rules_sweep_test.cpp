@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "combat/air_defence.h"
+#include "combat/artillery_missions.h"
 #include "combat/blasts.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
@@ -37,8 +39,13 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/order_queue.h"
 #include "gamedata/situation_header.h"
+#include "gamedata/support_records.h"
+#include "gamedata/unit_life.h"
+#include "reports/unit_data_lines.h"
+#include "setup/support_admin.h"
 #include "toolbox/geometry.h"
 #include "toolbox/random.h"
+#include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tools/soundgen/shot_sounds.h"
 #include "tests/gamedata/catalogue_names.h"
@@ -487,10 +494,22 @@ void AddEngagementRows(std::vector<Row>& rows) {
        }});
 }
 
-// Movement: a type that moves under its own power takes its steps at its own speed; one that
-// swims (amphibious types and watercraft) crosses open water at its water speed. A step the
-// rules refuse drops the unit's orders, and a speed of 0 is read as a crawl of 0.01 m/s (1,000 s
-// a map unit), which no unit that moves by itself may take.
+// A type that moves under its own power, told by its kind and never by its speed (a speed of 0 is
+// the fault to find): a team on foot, a land vehicle that needs no tower, an aircraft of any kind
+// (helicopters and UAVs among them) and a watercraft. What cannot move has a speed of 0 and is
+// none of these: a towed gun or launcher, an item, an attachment or the logistics package, a
+// building, a wreck.
+bool MovesByItself(const UnitTypeRecord& t) {
+  if (Has(t.classFlags, CLASS_ITEM) || Has(t.typeFlags6, TYPE6_NEEDS_TOWER)) return false;
+  return Has(t.classFlags,
+             CLASS_INFANTRY | CLASS_TRACKED | CLASS_WHEELED | CLASS_AIRCRAFT | CLASS_WATERCRAFT);
+}
+
+// Movement: a type that moves under its own power takes its move orders and its steps at its own
+// speed; one that swims (amphibious types and watercraft) crosses open water at its water speed.
+// A type of speed 0 is refused every move order, a step the rules refuse drops the unit's orders,
+// and a speed of 0 is read as a crawl of 0.01 m/s (1,000 s a map unit), which no unit that moves
+// by itself may take.
 void AddMovementRows(std::vector<Row>& rows) {
   const auto stepTime = [](int typeId, int toCell, int* stopped) {
     UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, toCell - 1);
@@ -511,15 +530,32 @@ void AddMovementRows(std::vector<Row>& rows) {
   // The crawl: metres a map unit at 0.01 m/s.
   const double crawl = g_metersPerUnit / 0.01 - 1.0;
   rows.push_back(
+      {"AddMoveOrder",
+       "every type that moves by itself by its kind (teams, land vehicles that need no tower, "
+       "helicopters, UAVs and other aircraft, watercraft): a move order is taken",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!MovesByItself(t)) continue;
+           ++applied;
+           // Toward open ground: the order's first step is taken at once.
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, kFirerCell);
+           AddMoveOrder(0, u, ORDER_MOVE, sketch::CellCentre(kFirerCell, 0), 0);
+           if (u->orderCount == 0)
+             out.push_back({t.typeId, TypeName(t),
+                            "move order refused, speed " + std::to_string(t.speed) + " m/s"});
+           Remove(u);
+         }
+       }});
+  rows.push_back(
       {"MoveUnitOneStep",
-       "every ground type that moves by itself (not a watercraft): a step onto open ground is "
-       "taken, faster than the crawl of a type that cannot move",
+       "every ground type that moves by itself by its kind (teams, land vehicles that need no "
+       "tower): a step onto open ground is taken, faster than the crawl of a type that cannot "
+       "move",
        [stepTime, crawl](std::vector<Failure>& out, int& applied) {
          for (int i = 1; i <= g_unitTypeCount; ++i) {
            const UnitTypeRecord& t = g_unitTypes[i];
-           if (t.speed <= 0.0f || Has(t.classFlags, CLASS_WATERCRAFT | CLASS_AIRCRAFT) ||
-               Has(t.classFlags, CLASS_ITEM) || Has(t.typeFlags6, TYPE6_NEEDS_TOWER))
-             continue;
+           if (!MovesByItself(t) || Has(t.classFlags, CLASS_WATERCRAFT | CLASS_AIRCRAFT)) continue;
            ++applied;
            int stopped = 0;
            const double time = stepTime(t.typeId, kFirerCell, &stopped);
@@ -963,6 +999,356 @@ void AddShellAndBlastRows(std::vector<Row>& rows) {
        }});
 }
 
+// ---- Era, side and role --------------------------------------------------------------------
+// What a type's year, side, name and symbol promise a player, held to what the rules give a unit
+// of it: a type of a year of the Second World War fires the artillery of that war and sees with
+// the eyes of its day, and an army fires the artillery of its own side; a role its name says (a
+// mortar, a grenade launcher, mine clearing ...) or its symbol shows (a bridge layer, a
+// minelayer) is one the rules let its unit play.
+
+// A year of the Second World War, as the lists' era filter reads it.
+bool OfWorldWarTwo(const UnitTypeRecord& t) {
+  return t.vintageYear >= 1 && t.vintageYear <= 1945;
+}
+
+// The side and era class ('AWPN' word 33) of an artillery weapon key.
+int ArtilleryClass(int key) {
+  ArtilleryRecord r{};
+  r.weaponKey = int16_t(key);
+  ArtilleryTypeSummary summary{};
+  LoadArtilleryWeaponData(&r, &summary);
+  return summary.words[ATS_CLASS];
+}
+
+// The artillery weapon keys each tube (an area weapon in an indirect-fire type's first slot) is
+// fired under, by weapon index.
+std::map<int, std::set<int>> TubeKeys() {
+  std::map<int, std::set<int>> keys;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& t = g_unitTypes[i];
+    if (Has(t.classFlags, CLASS_INDIRECT_FIRE) && t.slots[0].weaponIndex > 0)
+      keys[t.slots[0].weaponIndex].insert(t.artilleryWeaponKey);
+  }
+  return keys;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// The side and era class of the artillery a type fires: that of the Second World War for a type
+// of its years, the OPFOR side's for the OPFOR and Russia, the Western for every other army.
+int OwnArtilleryClass(const UnitTypeRecord& t) {
+  if (OfWorldWarTwo(t)) return ARTILLERY_CLASS_WW2;
+  const std::string nation(t.nation, 2);
+  return nation == "OP" || nation == "RU" ? ARTILLERY_CLASS_OPFOR : ARTILLERY_CLASS_WESTERN;
+}
+
+void AddEraRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"NewArtilleryRecord (weapon key)",
+       "every indirect-fire type: its battery fires artillery of its own side and era (class "
+       "2424 for a year of the Second World War, else 1516 for the OPFOR and Russia, else 2119)",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!Has(t.classFlags, CLASS_INDIRECT_FIRE)) continue;
+           ++applied;
+           UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+           const int key = u->artilleryRecord != nullptr ? u->artilleryRecord->weaponKey : 0;
+           const int cls = ArtilleryClass(key);
+           if (cls != OwnArtilleryClass(t))
+             out.push_back({t.typeId, TypeName(t),
+                            std::string(t.nation, 2) + " of " + std::to_string(t.vintageYear) +
+                                ", key " + std::to_string(key) + " of class " +
+                                std::to_string(cls)});
+           Remove(u);
+         }
+       }});
+  rows.push_back(
+      {"slots (tubes)",
+       "every type of a year of the Second World War: each tube it carries (an area weapon "
+       "that indirect-fire types carry first) is fired only under that war's keys",
+       [](std::vector<Failure>& out, int& applied) {
+         const std::map<int, std::set<int>> tubeKeys = TubeKeys();
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!OfWorldWarTwo(t)) continue;
+           ++applied;
+           for (int s = 0; s < WEAPON_SLOTS; ++s) {
+             const WeaponRecord* w = SlotWeapon(t, s);
+             const auto keys = w != nullptr ? tubeKeys.find(w->index) : tubeKeys.end();
+             if (keys == tubeKeys.end()) continue;
+             bool ofTheWar = true;
+             for (int key : keys->second)
+               ofTheWar = ofTheWar && ArtilleryClass(key) == ARTILLERY_CLASS_WW2;
+             if (ofTheWar) continue;
+             out.push_back(
+                 {t.typeId, TypeName(t), "slot " + std::to_string(s) + " " + WeaponName(*w)});
+             break;
+           }
+         }
+       }});
+  rows.push_back(
+      {"BuildUnitDataLineTexts (sight lines)",
+       "every type of a year of the Second World War: \"No thermal sight.\" and no laser "
+       "designator",
+       [](std::vector<Failure>& out, int& applied) {
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (!OfWorldWarTwo(t)) continue;
+           ++applied;
+           std::vector<std::string> lines;
+           BuildUnitDataLineTexts(i, &lines);
+           if (!HasLine(lines, "No thermal sight.") || HasLine(lines, "Laser designator."))
+             out.push_back({t.typeId, TypeName(t), "year " + std::to_string(t.vintageYear)});
+         }
+       }});
+}
+
+// Whether the name holds the word whole (not inside a longer word).
+bool NameSays(const std::string& name, const std::string& word) {
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !letter(name[at - 1])) && (end == name.size() || !letter(name[end])))
+      return true;
+  }
+  return false;
+}
+
+// The calibre a name gives ("81mm", "4.2in", "8 inch"), in whole millimetres; 0 when none.
+int NamedCalibre(const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) ||
+        (i > 0 && std::isalnum(static_cast<unsigned char>(name[i - 1])) && name[i - 1] != '.'))
+      continue;
+    size_t end = i;
+    while (end < name.size() &&
+           (std::isdigit(static_cast<unsigned char>(name[end])) || name[end] == '.'))
+      ++end;
+    const double value = std::stod(name.substr(i, end - i));
+    const std::string unit = name.substr(end);
+    if (unit.rfind("mm", 0) == 0) return int(std::lround(value));
+    if (unit.rfind(" inch", 0) == 0 || unit.rfind("in", 0) == 0)
+      return int(std::lround(value * 25.4));
+    i = end;
+  }
+  return 0;
+}
+
+bool CarriesWeaponNamed(const UnitTypeRecord& t, std::initializer_list<const char*> kinds) {
+  for (int s = 0; s < WEAPON_SLOTS; ++s) {
+    const WeaponRecord* w = SlotWeapon(t, s);
+    if (w == nullptr) continue;
+    for (const char* kind : kinds)
+      if (WeaponName(*w).rfind(kind, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool CarriesWeaponWith(const UnitTypeRecord& t,
+                       const std::function<bool(const WeaponRecord&)>& is) {
+  for (int s = 0; s < WEAPON_SLOTS; ++s) {
+    const WeaponRecord* w = SlotWeapon(t, s);
+    if (w != nullptr && is(*w)) return true;
+  }
+  return false;
+}
+
+// The battery of an indirect-fire unit fires the artillery its name says: a weapon whose name
+// begins with the kind, of the name's calibre where the name gives one.
+bool FiresArtillery(const UnitRecord& u, const UnitTypeRecord& t,
+                    std::initializer_list<const char*> kinds, bool rockets) {
+  const ArtilleryRecord* r = u.artilleryRecord;
+  if (!Has(t.classFlags, CLASS_INDIRECT_FIRE) || r == nullptr) return false;
+  if (rockets) return ImpactSound(*r) == ONE_SHOT_SOUND_ID;
+  const std::string weapon = LoadTextString(4000 + r->nameIndex);
+  bool kind = false;
+  for (const char* k : kinds) kind = kind || weapon.rfind(k, 0) == 0;
+  const int calibre = NamedCalibre(TypeName(t));
+  return kind && (calibre == 0 || NamedCalibre(weapon) == 0 || calibre == NamedCalibre(weapon));
+}
+
+// A way to clear mines of its own: an attachment (blade, plough, roller) that breaches, or a line
+// charge it fires.
+bool ClearsMinesItself(UnitRecord* u) {
+  const bool attachment = ((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) != 0;
+  return (attachment && UnitMayTakeOrder(u, ORDER_BREACH_OBSTACLE)) ||
+         UnitMayTakeOrder(u, ORDER_LINE_CHARGE);
+}
+
+// A bridge-layer: it takes the bridge orders and starts with its bridge aboard.
+bool LaysBridges(UnitRecord* u) {
+  return UnitMayTakeOrder(u, ORDER_DEPLOY_BRIDGE) && u->itemValue == 1;
+}
+
+// A minelayer: it takes the order to lay a minefield and carries the dispenser that order spends.
+bool LaysMines(UnitRecord* u) {
+  const UnitTypeRecord& t = *UnitTypeOf(u->typeId);
+  return UnitMayTakeOrder(u, ORDER_BUILD_MINEFIELD) &&
+         CarriesWeaponWith(t, [](const WeaponRecord& w) { return w.id == 1162 || w.id == 1163; });
+}
+
+// A role a type's name says, by whole words of the name, and what a unit of such a type has.
+struct Role {
+  std::vector<std::string> words;
+  const char* bound;
+  std::function<bool(UnitRecord*, const UnitTypeRecord&)> has;
+};
+
+std::vector<Role> Roles() {
+  using U = UnitRecord*;
+  using T = const UnitTypeRecord&;
+  return {
+      {{"Mortar"},
+       "every type whose name says \"Mortar\": a battery that fires a mortar of the "
+       "name's calibre",
+       [](U u, T t) { return FiresArtillery(*u, t, {"Mortar "}, false); }},
+      {{"Howitzer", "Light Gun"},
+       "every type whose name says \"Howitzer\" or \"Light Gun\": a battery that fires a "
+       "howitzer of the name's calibre",
+       [](U u, T t) { return FiresArtillery(*u, t, {"Howitzer "}, false); }},
+      {{"MRL", "MLRS", "Rocket Launcher"},
+       "every type whose name says \"MRL\", \"MLRS\" or \"Rocket Launcher\": a battery that "
+       "fires its rockets in one salvo",
+       [](U u, T t) { return FiresArtillery(*u, t, {}, true); }},
+      {{"Grenade Launcher"},
+       "every type whose name says \"Grenade Launcher\": a grenade launcher (a weapon of the GL "
+       "family)",
+       [](U, T t) { return CarriesWeaponNamed(t, {"GL "}); }},
+      {{"Mine Clearing", "Breacher", "Mine Plow", "Mine Roller", "Dozer"},
+       "every type whose name says \"Mine Clearing\", \"Breacher\", \"Mine Plow\", \"Mine "
+       "Roller\" or \"Dozer\": a blade, plough or roller that breaches, or a line charge",
+       [](U u, T) { return ClearsMinesItself(u); }},
+      {{"Line Charge"},
+       "every type whose name says \"Line Charge\": the line-charge order",
+       [](U u, T) { return UnitMayTakeOrder(u, ORDER_LINE_CHARGE); }},
+      {{"Minelayer", "Mine Dispenser"},
+       "every type whose name says \"Minelayer\" or \"Mine Dispenser\": the minefield order and "
+       "the dispenser it spends",
+       [](U u, T) { return LaysMines(u); }},
+      {{"Bridge Layer", "Bridge"},
+       "every type whose name says \"Bridge Layer\" or \"Bridge\": the bridge orders and a "
+       "bridge aboard",
+       [](U u, T) { return LaysBridges(u); }},
+      {{"Engineer", "Sapper", "Pionier"},
+       "every type whose name says \"Engineer\", \"Sapper\" or \"Pionier\": it clears mines and "
+       "takes the breaching order",
+       [](U u, T) {
+         return Has(u->classFlags2, CLASS2_CLEARS_MINES) &&
+                UnitMayTakeOrder(u, ORDER_BREACH_OBSTACLE);
+       }},
+      {{"EOD", "Bomb Squad"},
+       "every type whose name says \"EOD\" or \"Bomb Squad\": the order to disarm a bomb",
+       [](U u, T) { return UnitMayTakeOrder(u, ORDER_DISARM_BOMB); }},
+      {{"Sniper"},
+       "every type whose name says \"Sniper\": a single-shot weapon",
+       [](U, T t) {
+         return CarriesWeaponWith(
+             t, [](const WeaponRecord& w) { return Has(w.weaponFlags, WEAPON_SINGLE_SHOT); });
+       }},
+      {{"Machine Gun", "MG"},
+       "every type whose name says \"Machine Gun\" or \"MG\": a machine gun (the MG or HMG "
+       "family)",
+       [](U, T t) {
+         return CarriesWeaponNamed(t, {"MG ", "HMG "});
+       }},
+      {{"Anti-Tank", "Anti-Armour", "ATGM", "TOW"},
+       "every type whose name says \"Anti-Tank\", \"Anti-Armour\", \"ATGM\" or \"TOW\": a "
+       "guided missile, a chemical-energy warhead or a gun",
+       [](U, T t) {
+         return CarriesWeaponWith(t, [](const WeaponRecord& w) {
+           return IsGuided(w) || w.chemicalEnergy != 0 || WeaponName(w).rfind("Gun ", 0) == 0;
+         });
+       }},
+      {{"Air Defence", "SAM", "AA Gun", "Flak", "Jammer"},
+       "every type whose name says \"Air Defence\", \"SAM\", \"AA Gun\", \"Flak\" or "
+       "\"Jammer\": an air-defence weapon",
+       [](U, T t) {
+         return CarriesWeaponWith(
+             t, [](const WeaponRecord& w) { return Has(w.weaponFlags, WEAPON_AIR_DEFENCE); });
+       }},
+      {{"Forward Observer"},
+       "every type whose name says \"Forward Observer\": artillery direction",
+       [](U, T t) { return Has(t.typeFlags6, TYPE6_ARTILLERY_DIRECTION); }},
+      {{"Scout", "Recon", "Reconnaissance"},
+       "every type whose name says \"Scout\", \"Recon\" or \"Reconnaissance\": artillery "
+       "direction or the recon class",
+       [](U u, T t) {
+         return Has(t.typeFlags6, TYPE6_ARTILLERY_DIRECTION) || Has(u->classFlags, CLASS_RECON);
+       }},
+      {{"Smoke Generator"},
+       "every type whose name says \"Smoke Generator\": smoke charges",
+       [](U u, T) { return u->smokeCharges > 0; }},
+      {{"Recovery"},
+       "every type whose name says \"Recovery\": the towing orders and a capacity",
+       [](U, T t) { return t.canTow != 0 && t.towCapacityKg > 0; }},
+  };
+}
+
+// The symbols of the kinds whose role the rules give by type: a type drawn as one plays the role,
+// and (both ways) a type that plays it is drawn so; a mine-clearing vehicle's role others play too
+// (a tank fitted with a plough is drawn as a tank).
+struct SymbolKind {
+  const char* bound;
+  int16_t codes[2];
+  bool (*plays)(UnitRecord*);
+  bool bothWays;
+};
+constexpr SymbolKind kSymbolKinds[] = {
+    {"every type drawn as a bridge layer lays bridges, and every bridge-layer is drawn so",
+     {8005, 5004},
+     LaysBridges,
+     true},
+    {"every type drawn as a minelayer lays minefields, and every minelayer is drawn so",
+     {12005, 7004},
+     LaysMines,
+     true},
+    {"every type drawn as a mine-clearing vehicle clears mines itself (an attachment that "
+     "breaches, or a line charge)",
+     {10005, 6004},
+     ClearsMinesItself,
+     false},
+};
+
+void AddRoleRows(std::vector<Row>& rows) {
+  for (const Role& role : Roles()) {
+    rows.push_back({"CreateUnit (role its name says)", role.bound,
+                    [role](std::vector<Failure>& out, int& applied) {
+                      for (int i = 1; i <= g_unitTypeCount; ++i) {
+                        const UnitTypeRecord& t = g_unitTypes[i];
+                        const std::string name = TypeName(t);
+                        bool says = false;
+                        for (const std::string& w : role.words) says = says || NameSays(name, w);
+                        if (!says) continue;
+                        ++applied;
+                        UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+                        if (!role.has(u, t)) out.push_back({t.typeId, name, "it has not"});
+                        Remove(u);
+                      }
+                    }});
+  }
+  for (const SymbolKind& kind : kSymbolKinds) {
+    rows.push_back({"UnitMayTakeOrder (role its symbol shows)", kind.bound,
+                    [&kind](std::vector<Failure>& out, int& applied) {
+                      for (int i = 1; i <= g_unitTypeCount; ++i) {
+                        const UnitTypeRecord& t = g_unitTypes[i];
+                        const bool drawn =
+                            t.symbolCodes[0] == kind.codes[0] && t.symbolCodes[1] == kind.codes[1];
+                        UnitRecord* u = PlaceIn(FORCE_BLUE, t.typeId, 0);
+                        const bool plays = kind.plays(u);
+                        Remove(u);
+                        if (!drawn && !(plays && kind.bothWays)) continue;
+                        ++applied;
+                        if (drawn != plays)
+                          out.push_back({t.typeId, TypeName(t),
+                                         drawn ? "drawn so, does not play it" : "not drawn so"});
+                      }
+                    }});
+  }
+}
+
 // ---- The check -----------------------------------------------------------------------------
 
 void CheckRows(const std::vector<Row>& rows) {
@@ -1037,6 +1423,18 @@ TEST_F(CatalogueRules, AirDefenceDownsTheAircraftItIsFor) {
 TEST_F(CatalogueRules, ShellsAndBlastsReachTheKindsThatTakeThem) {
   std::vector<Row> rows;
   AddShellAndBlastRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, WorldWarTwoTypesFireAndSeeAsTheirWarDid) {
+  std::vector<Row> rows;
+  AddEraRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, NamesAndSymbolsGiveWhatTheyPromise) {
+  std::vector<Row> rows;
+  AddRoleRows(rows);
   CheckRows(rows);
 }
 

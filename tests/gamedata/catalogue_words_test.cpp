@@ -610,9 +610,12 @@ void AddOtherTypeRows(std::vector<TypeRow>& rows) {
                            Has(t.classFlags, CLASS_WATERCRAFT);
                   },
                   [](const UnitTypeRecord& t) { return t.waterSpeed > 0; }});
-  rows.push_back({"wreckKind", "a vehicle that moves under its own power: a wreck",
+  // Told by its kind, not by its speed: a speed of 0 on such a vehicle is a fault of its own.
+  rows.push_back({"wreckKind",
+                  "a land vehicle that moves under its own power (it needs no tower): a wreck",
                   [](const UnitTypeRecord& t) {
-                    return Has(t.classFlags, CLASS_TRACKED | CLASS_WHEELED) && t.speed > 0;
+                    return Has(t.classFlags, CLASS_TRACKED | CLASS_WHEELED) &&
+                           !Has(t.typeFlags6, TYPE6_NEEDS_TOWER);
                   },
                   [](const UnitTypeRecord& t) { return t.wreckKind != 0; }});
   rows.push_back(

@@ -166,7 +166,9 @@ def us(K, W):
     w = lambda n: W[("US", n)]
     ww2 = dict(k, rifle=w("Rifle .30 M1 Garand"), lmg=w("MG .30 cal"), mg=w("MG .30 cal"),
                hmg=1006, laaw=w("Bazooka 2.36in"), gl40=w("Carbine .30 M1"),
-               atgm=w("Bazooka 2.36in"), sniper=1010, manpad=w("HMG 12.7mm M2 (quad)"))
+               atgm=w("Bazooka 2.36in"), sniper=1010, manpad=w("HMG 12.7mm M2 (quad)"),
+               # No grenade launcher yet: the carbines of the squads arm a guard team.
+               gl_team=("Guard Team", w("Carbine .30 M1"), "infantry"))
     cold = dict(k, rifle=w("Rifle 7.62mm M14"), lmg=w("MG 7.62mm M60"), mg=w("MG 7.62mm M60"),
                 laaw=1182, atgm=w("ATGM Dragon"), gl40=w("GL 40mm M203"))
     out = us_vehicles(k, W)
@@ -229,7 +231,7 @@ def op_vehicles(k, W):
         ("Fuel Tanker Truck", F.truck(k, 12000, 2, 0, 80, 1975, tow=6000, length=740, width=250, kind="logistics")),
         ("BREM-1 Recovery Vehicle", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 12, 3, 60, 5, 41000, 753, 358, 1985, (400, 140, 60, 500, 200, 70), cantow=1, tow=50000)),
         ("IMR-2 Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 18, 2, 50, 5, 44500, 955, 435, 1982, (400, 140, 60, 500, 200, 70), blade=1)),
-        ("PMP Pontoon Truck", F.plain_vehicle(k, "bridge layer", "wheeled,ground,support", 6, 2, 60, 1, 19500, 1020, 320, 1962)),
+        ("PMP Pontoon Truck", F.plain_vehicle(k, "truck", "wheeled,ground,support", 6, 2, 60, 1, 19500, 1020, 320, 1962)),
         ("Ka-52 Attack Helicopter", F.helicopter(k, "attack helicopter", 85, 300, 10800, weapons=[_slot(w("ATGM AT16 Vikhr"), 12, 8, "t"), _slot(w("Helicopter Cannon 30mm"), 460, 3), _slot(1126, 40, 30)], year=2011, adexp=40, length=1600, width=1450)),
         ("Mi-28N Attack Helicopter", F.helicopter(k, "attack helicopter", 80, 300, 11700, weapons=[_slot(w("ATGM AT9 Spiral-2"), 16, 8, "t"), _slot(w("Helicopter Cannon 30mm"), 250, 3), _slot(1126, 40, 30)], year=2009, adexp=40, length=1700, width=1720)),
         ("Mi-24P Attack Helicopter", F.helicopter(k, "attack helicopter", 65, 310, 11500, 2, 8, [_slot(w("ATGM AT9 Spiral-2"), 4, 15, "t"), _slot(w("Helicopter Cannon 30mm"), 250, 3), _slot(1125, 64, 30)], 1981, 50, 1750, 1730)),
@@ -286,8 +288,8 @@ def nation_vehicles(n, K, W):
             ("Wolf Light Vehicle", F.truck(k, 2900, 1, 4, 120, 1993, tow=3500, length=470, width=180, kind="light vehicle")),
             ("Bergepanzer 3 Recovery", F.plain_vehicle(k, "recovery vehicle", "tracked,ground,support", 14, 3, 68, 5, 54300, 990, 354, 1992, (500, 160, 70, 700, 250, 90), cantow=1, tow=70000)),
             ("Kodiak Engineer Vehicle", F.plain_vehicle(k, "engineer vehicle", "tracked,ground", 22, 3, 65, 5, 62000, 930, 375, 2011, (700, 220, 80, 1100, 400, 110), blade=1)),
-            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,engineer", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40))),
-            ("Skorpion Minelayer", F.vehicle(k, "minelayer", "tracked,ground,support", 14, 3, 60, 3, 12500, 490, 270, 1986, [_slot(w("MG 7.62mm MG3"), 1000, 2)], (28, 20, 15, 38, 28, 20))),
+            ("Keiler Mine Clearing Vehicle", F.plain_vehicle(k, "mine clearing", "tracked,ground,engineer", 18, 2, 48, 5, 53000, 1060, 630, 1997, (250, 70, 35, 280, 80, 40), blade=3)),
+            ("Skorpion Carrier", F.vehicle(k, "truck", "tracked,ground,support", 14, 3, 60, 3, 12500, 490, 270, 1986, [_slot(w("MG 7.62mm MG3"), 1000, 2)], (28, 20, 15, 38, 28, 20))),
             ("Bo 105 PAH-1", F.helicopter(k, "attack helicopter", 45, 240, 2500, 2, 0, [_slot(w("ATGM HOT"), 6, 15, "t")], 1980, 55, 1180, 980)),
             ("CH-53G Transport Helicopter", F.helicopter(k, "transport helicopter", 55, 280, 19000, 4, 38, [_slot(1168, 800, 2)], 1973, 70, 2700, 2200, lift=9000)),
             ("Luna UAV", F.uav(k, 10, 160, 40, 2000, 236, 417)),

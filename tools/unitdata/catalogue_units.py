@@ -18,7 +18,7 @@ def kits(W):
                    gl40=w("US", "GL 40mm M203"), atgm=1158, sniper=1010, manpad=1009),
         "OP": dict(rifle=1015, lmg=w("OP", "MG 5.45mm RPK74"), mg=1019, hmg=1022, laaw=1017,
                    gl40=w("OP", "GL 40mm GP-25"), atgm=w("OP", "ATGM AT13 Metis-M"),
-                   sniper=1028, manpad=1024, opfor=True),
+                   sniper=1028, manpad=1024, opfor=True, mortars=(("82mm Light", 1021), ("82mm", 1021))),
         "GM": dict(rifle=1167, lmg=w("GM", "MG 5.56mm MG4"), mg=1168, hmg=w("GM", "HMG 12.7mm"),
                    laaw=1170, gl40=w("GM", "GL 40mm"), atgm=1166,
                    sniper=w("GM", "Sniper Rifle 7.62mm"), manpad=w("GM", "SAM Stinger")),
@@ -41,7 +41,7 @@ def kits(W):
                    mg=w("RU", "MG 7.62mm PKM"), hmg=w("RU", "HMG 12.7mm Kord"),
                    laaw=w("RU", "LAAW RPG26"), atgm=w("RU", "ATGM 9M133 Kornet"),
                    sniper=w("RU", "Sniper Rifle 7.62mm SVD"), manpad=w("RU", "SAM 9K333 Verba"),
-                   gl40=w("RU", "GL 30mm AGS-17")),
+                   gl40=w("RU", "GL 30mm AGS-17"), mortars=(("82mm Light", 1021), ("82mm", 1021))),
         "IS": dict(xx, rifle=w("IS", "Rifle 5.56mm Tavor"), lmg=w("IS", "MG 5.56mm Negev"),
                    hmg=w("IS", "HMG 12.7mm"), laaw=w("IS", "LAAW Matador"),
                    atgm=w("IS", "ATGM Spike LR"), sniper=w("IS", "Sniper Rifle 7.62mm")),
@@ -52,27 +52,37 @@ def kits(W):
 
 
 def orgs(k, prefix, year=0, value_step=0):
-    """The teams and small formations every army fields, as plain descriptions."""
+    """The teams and small formations every army fields, as plain descriptions. The kit names its
+    two mortars (the name's words, the artillery weapon key: an army of the OPFOR side fires the
+    82 mm, a light team of three and one of five, where the others field 60 and 81 mm) and its
+    grenade launcher team; a team of the Second World War fires the war's mortar keys and has no
+    thermal sight or laser."""
     p, y, v = prefix, year, value_step
     T = F.team
+    ww2 = F.world_war_two(y)
+    sight, t = ("", "") if ww2 else (",thermal", "t")
+    (light, light_key), (medium, medium_key) = k.get("mortars", (("60mm", 1009), ("81mm", 1003)))
+    if ww2:
+        light_key, medium_key = 1025, 1026
+    gl_name, gl, gl_kind = k.get("gl_team", ("Grenade Launcher Team", k["gl40"], "mg team"))
     out = [
         (f"{p}Rifle Squad", F.infantry(k, 9, 10 + v, y, gl=True)),
         (f"{p}Rifle Squad (Reduced)", F.infantry(k, 6, 7 + v, y, laaw=False)),
         (f"{p}Rifle Fire Team", F.infantry(k, 4, 5 + v, y, laaw=False, gl=True)),
         (f"{p}Machine Gun Team", T(k, "mg team", 3, 6 + v, [_slot(k["mg"], 1500, 2), _slot(k["rifle"], 60, 2)], y)),
         (f"{p}Heavy MG Team", T(k, "mg team", 4, 7 + v, [_slot(k["hmg"], 800, 3), _slot(k["rifle"], 60, 2)], y, speed=3)),
-        (f"{p}Anti-Tank Team", T(k, "atgm team", 3, 11 + v, [_slot(k["atgm"], 3, 30, "t"), _slot(k["rifle"], 60, 2)], y, cls=",atgm,thermal")),
+        (f"{p}Anti-Tank Team", T(k, "atgm team", 3, 11 + v, [_slot(k["atgm"], 3, 30, t), _slot(k["rifle"], 60, 2)], y, cls=",atgm" + sight)),
         (f"{p}Sniper Team", T(k, "sniper or recon team", 2, 6 + v, [_slot(k["sniper"], 60, 6), _slot(k["rifle"], 60, 2)], y, cls=",recon")),
         (f"{p}Scout Team", T(k, "sniper or recon team", 4, 6 + v, [_slot(k["rifle"], 120, 2)], y, cls=",recon,artydir")),
-        (f"{p}Forward Observer Team", T(k, "observer team", 3, 8 + v, [_slot(k["rifle"], 60, 2)], y, cls=",artydir,laser,thermal")),
+        (f"{p}Forward Observer Team", T(k, "observer team", 3, 8 + v, [_slot(k["rifle"], 60, 2)], y, cls=",artydir" + ("" if ww2 else ",laser") + sight)),
         (f"{p}Platoon HQ", T(k, "headquarters team", 4, 6 + v, [_slot(k["rifle"], 100, 2)], y)),
         (f"{p}Company HQ", T(k, "headquarters team", 6, 8 + v, [_slot(k["rifle"], 150, 2), _slot(k["lmg"], 400, 2)], y)),
         (f"{p}Engineer Squad", F.engineer(k, 8, 10 + v, y)),
-        (f"{p}Mortar 60mm Team", F.mortar_team(k, 1009, 3, 5 + v, y)),
-        (f"{p}Mortar 81mm Team", F.mortar_team(k, 1003 if not k.get("opfor") else 1021, 5, 8 + v, y)),
+        (f"{p}Mortar {light} Team", F.mortar_team(k, light_key, 3, 5 + v, y)),
+        (f"{p}Mortar {medium} Team", F.mortar_team(k, medium_key, 5, 8 + v, y)),
         (f"{p}Air Defence Team", F.manpads(k, k["manpad"], 14 + v, 2, y)),
         (f"{p}Medic Team", T(k, "medical", 2, 2 + v, [_slot(k["rifle"], 30, 2)], y)),
-        (f"{p}Grenade Launcher Team", T(k, "mg team", 3, 7 + v, [_slot(k["gl40"], 200, 3), _slot(k["rifle"], 60, 2)], y)),
+        (f"{p}{gl_name}", T(k, gl_kind, 3, 7 + v, [_slot(gl, 200, 3), _slot(k["rifle"], 60, 2)], y)),
         (f"{p}Light Anti-Armour Team", T(k, "atgm team", 2, 5 + v, [_slot(k["laaw"], 4, 20), _slot(k["rifle"], 60, 2)], y)),
     ]
     return out

@@ -22,7 +22,22 @@ def size_class(cls):
     return 2 if "tank" in words else 1
 
 
+# The artillery weapon keys of the Second World War ('AWPN' word 33, 2424): the only keys a type of
+# a year of that war fires, and no later type's.
+WW2_KEYS = {1022, 1023, 1024, 1025, 1026, 1027}
+
+
+def world_war_two(year):
+    """A year of the Second World War, as the lists' era filter reads it (1 to 1945)."""
+    return 1 <= (year or 0) <= 1945
+
+
 def row(kind, cls, **f):
+    words = cls.split(",")
+    if world_war_two(f.get("year")) and {"thermal", "thermalair", "laser"} & set(words):
+        raise SystemExit(f"{kind} of {f['year']}: no thermal sight or laser before 1946")
+    if f.get("awpn") and (f["awpn"] in WW2_KEYS) != world_war_two(f.get("year")):
+        raise SystemExit(f"{kind} of {f.get('year')}: artillery key {f['awpn']} of another era")
     a, b = codes(kind)
     out = {"class": cls, "sym": f"{a}/{b}", "size": size_class(cls)}
     out.update(f)
