@@ -18,7 +18,7 @@
 #include "orders/orders_time_limit.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -56,7 +56,7 @@ bool IsUnit(const UnitRecord* u) {
 }
 // Another player's unit in a network game, seen from a seat that is not the umpire's.
 bool OtherPlayers(const UnitRecord* u) {
-  return Network() && g_umpireSeat == 0 && u->pin != g_ownPin;
+  return !SeatCommandsPin(u->pin);
 }
 bool SetupOrUmpire() {
   return g_turn == 0 || g_umpireTools != 0;
@@ -91,7 +91,7 @@ void ClickWithoutOrderingForce() {
 }
 
 void ClickOnOwnUnit(UnitRecord* u) {
-  if (Network() && u->pin != g_ownPin && g_umpireSeat == 0) {
+  if (OtherPlayers(u)) {
     // Another player's unit: its full line, without the wait during combat.
     ShowUnitStatusLine(g_combatRunning != 0 ? 1 : 0, u, 1);
     if (g_combatRunning == 0) PlayClickSound();
@@ -134,7 +134,7 @@ void ClickWithDeploymentOpen() {
   }
   if (u->force != g_orderingForce) return;
   if (!selection) {
-    if (Network() && g_umpireSeat == 0 && u->pin != g_ownPin) return;
+    if (OtherPlayers(u)) return;
     u->flags1 |= FLAGS1_SELECTED;
     ++g_selectionCount;
     ShowUnitStatusLine(0, u, 1);

@@ -30,7 +30,6 @@
 #include "orders/unit_operations.h"
 #include "orders/unit_orders.h"
 #include "platform/ui/message.h"
-#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/los_tool.h"
 #include "shell/main_window.h"
