@@ -5,7 +5,6 @@
 // unit after unit: the ordering force's units take the PIN until another force's unit, a
 // refusal, empty map or a key ends it.
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -23,16 +22,12 @@
 #include "orders/support_rules.h"
 #include "orders/ui/orders_window_commands.h"
 #include "orders/ui/orders_windows.h"
-#include "orders/ui/support_markers.h"
 #include "orders/ui/support_windows.h"
-#include "orders/ui/unit_action_menu.h"
 #include "orders/unit_orders.h"
 #include "setup/seat.h"
 #include "setup/ui/add_unit_window.h"
 #include "setup/ui/engineering_tools.h"
 #include "setup/ui/umpire_tool_windows.h"
-#include "shell/alerts.h"
-#include "shell/menu_states.h"
 #include "shell/unit_selection.h"
 #include "tests/platform/enabled_titles.h"
 #include "tests/platform/front_alert.h"
@@ -49,22 +44,11 @@ constexpr int kArtilleryDeleteTrp = 208;
 constexpr int kAirMarkTarget = 201;
 constexpr int kAddUnit = 241;
 
-class PickModes : public OrdersLoopTest {
+class PickModes : public BlueOrdersPhaseTest {
  protected:
-  void SetUp() override {
-    OrdersLoopTest::SetUp();
-    BlueOrdersInSolitaire(true);
-    UpdateMenusForState();
-  }
   void TearDown() override {
-    g_ordersPhaseRunning = 0;
-    g_pendingOrdersUnit = nullptr;
-    g_supportWindowRequest = 0;
-    g_selectedSupportIndex = 0;
-    g_ownForce = 0;
-    g_turn = 0;
     g_isHost = 0;
-    OrdersLoopTest::TearDown();
+    BlueOrdersPhaseTest::TearDown();
   }
 
   // A unit of the type placed in the view, (dh, dv) from its top left, and shown there.
@@ -92,10 +76,12 @@ class PickModes : public OrdersLoopTest {
   // A point of the view (dh, dv) from its top left under which no unit is shown.
   static PackedPoint EmptySpot(int dh, int dv) {
     const PackedPoint p{std::int16_t(g_viewRect.top + dv), std::int16_t(g_viewRect.left + dh)};
-    for (int f = 1; f < FORCE_SLOTS; ++f)
-      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
-        if ((u->flags2 & FLAGS2_VISIBLE) != 0 && u->state == UNIT_ON_MAP)
-          EXPECT_FALSE(PointInRect(p, u->symbolRect)) << "a unit stands on the empty spot";
+    for (int f = 1; f < FORCE_SLOTS; ++f) {
+      for (const UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+        const bool shown = (u->flags2 & FLAGS2_VISIBLE) != 0 && u->state == UNIT_ON_MAP;
+        EXPECT_FALSE(shown && PointInRect(p, u->symbolRect)) << "a unit stands on the empty spot";
+      }
+    }
     return p;
   }
 

@@ -111,9 +111,31 @@ class ReportWindows : public WindowStepsTest {
     return text;
   }
 
+  // The first row of the report's list whose line is `which`, or -1.
+  static int FirstRow(PortRecord* d, const std::function<bool(const ListRow&)>& which) {
+    DialogItem* item = FindDialogItem(d, 201);
+    for (int r = 0; item != nullptr && r < ListRowCount(item->list); ++r) {
+      char text[256] = {};
+      const ListRow* line = GetListRowText(text, nullptr, r, item->list);
+      if (line != nullptr && which(*line)) return r;
+    }
+    return -1;
+  }
+
+  // An uncommitted off-map battery of Blue's.
+  static ArtilleryRecord* AddBattery() {
+    auto* battery = new ArtilleryRecord{};
+    battery->nameIndex = 255;
+    battery->heRounds = 30;
+    battery->force = FORCE_BLUE;
+    battery->next = g_forces[FORCE_BLUE].artillery;
+    g_forces[FORCE_BLUE].artillery = battery;
+    return battery;
+  }
+
   // Clicks on a row of the report's list (rows from 0, the list scrolled to its top).
-  StepFn ClickRow(int row, int clicks = 1) {
-    return [this, row, clicks] {
+  StepFn ClickRow(int row, int clicks = 1, pf::MouseButton button = pf::MouseButton::kLeft) {
+    return [this, row, clicks, button] {
       PortRecord* d = Front();
       ASSERT_NE(d, nullptr);
       DialogItem* item = FindDialogItem(d, 201);
@@ -121,7 +143,7 @@ class ReportWindows : public WindowStepsTest {
       const ScrollingList* list = item->list;
       const pf::Point p = pf::ClientToScreen(
           d->window, {list->rect.left + 40, list->rect.top + row * list->rowHeight + list->rowHeight / 2});
-      for (int i = 0; i < clicks; ++i) script().Click(p.x, p.y);
+      for (int i = 0; i < clicks; ++i) script().Click(p.x, p.y, button);
     };
   }
   StepFn DoubleClickRow(int row) { return ClickRow(row, 2); }
@@ -300,23 +322,11 @@ TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
   EXPECT_EQ(Front(), nullptr) << "the window closed for the orders window";
   g_pendingOrdersUnit = nullptr;
 
-  // An off-map battery, uncommitted.
-  auto* battery = new ArtilleryRecord{};
-  battery->nameIndex = 255;
-  battery->heRounds = 30;
-  battery->force = FORCE_BLUE;
-  battery->next = g_forces[FORCE_BLUE].artillery;
-  g_forces[FORCE_BLUE].artillery = battery;
+  ArtilleryRecord* battery = AddBattery();
   int artilleryRow = -1;
   Steps({Look([&artilleryRow](PortRecord* d) {
-           DialogItem* item = FindDialogItem(d, 201);
-           for (int r = 0; r < ListRowCount(item->list); ++r) {
-             char text[256] = {};
-             const ListRow* row = GetListRowText(text, nullptr, r, item->list);
-             if (row != nullptr && row->value == REPORT_LINE_ARTILLERY && artilleryRow < 0) {
-               artilleryRow = r;
-             }
-           }
+           artilleryRow =
+               FirstRow(d, [](const ListRow& line) { return line.value == REPORT_LINE_ARTILLERY; });
            ASSERT_GE(artilleryRow, 0);
          }),
          [this, &artilleryRow] { DoubleClickRow(artilleryRow)(); }});
@@ -338,11 +348,7 @@ TEST_F(ReportWindows, ASupportWindowAReportAskedForGoesWithTheGame) {
     SCOPED_TRACE(lineKind == REPORT_LINE_ARTILLERY ? "battery" : "flight");
     g_orderingForce = FORCE_BLUE;
     if (lineKind == REPORT_LINE_ARTILLERY) {
-      auto* battery = new ArtilleryRecord{};
-      battery->nameIndex = 255;
-      battery->heRounds = 30;
-      battery->force = FORCE_BLUE;
-      g_forces[FORCE_BLUE].artillery = battery;
+      AddBattery();
     } else {
       auto* flight = new AirSortieRecord{};
       flight->force = FORCE_BLUE;
@@ -353,12 +359,7 @@ TEST_F(ReportWindows, ASupportWindowAReportAskedForGoesWithTheGame) {
     }
     int row = -1;
     Steps({Look([&row, lineKind](PortRecord* d) {
-             DialogItem* item = FindDialogItem(d, 201);
-             for (int r = 0; r < ListRowCount(item->list) && row < 0; ++r) {
-               char text[256] = {};
-               const ListRow* line = GetListRowText(text, nullptr, r, item->list);
-               if (line != nullptr && line->value == lineKind) row = r;
-             }
+             row = FirstRow(d, [lineKind](const ListRow& line) { return line.value == lineKind; });
              ASSERT_GE(row, 0);
            }),
            [this, &row] { DoubleClickRow(row)(); }});
@@ -457,13 +458,8 @@ TEST_F(ReportWindows, InANetworkGameALinesChoicesActOnlyOnWhatTheSeatMayOrder) {
       tank->pin = tank->originPin = 8;
       for (std::int32_t& rounds : tank->ammunition) rounds = 0;
       g_forces[FORCE_BLUE].supplyLevel = 100000;
-      auto* battery = new ArtilleryRecord{};
-      battery->nameIndex = 255;
-      battery->heRounds = 30;
-      battery->force = FORCE_BLUE;
+      ArtilleryRecord* battery = AddBattery();
       battery->pin = 8;
-      battery->next = g_forces[FORCE_BLUE].artillery;
-      g_forces[FORCE_BLUE].artillery = battery;
       g_pendingOrdersUnit = nullptr;
       g_supportWindowRequest = 0;
       g_selectedArtillery = nullptr;
@@ -471,23 +467,12 @@ TEST_F(ReportWindows, InANetworkGameALinesChoicesActOnlyOnWhatTheSeatMayOrder) {
       int row = -1;
       std::string seen = "the report closed";
       Steps({Look([&row, record](PortRecord* d) {
-               DialogItem* item = FindDialogItem(d, 201);
-               for (int r = 0; r < ListRowCount(item->list) && row < 0; ++r) {
-                 char text[256] = {};
-                 const ListRow* line = GetListRowText(text, nullptr, r, item->list);
-                 if (line != nullptr && line->data == record) row = r;
-               }
+               row = FirstRow(d, [record](const ListRow& line) { return line.data == record; });
                ASSERT_GE(row, 0) << "no line of the record";
              }),
              [this, &row] { ClickRow(row)(); },
              [this, &row, &choice] {
-               PortRecord* d = Front();
-               ASSERT_NE(d, nullptr);
-               const ScrollingList* list = FindDialogItem(d, 201)->list;
-               const pf::Point at = pf::ClientToScreen(
-                   d->window, {list->rect.left + 40,
-                               list->rect.top + row * list->rowHeight + list->rowHeight / 2});
-               script().Click(at.x, at.y, pf::MouseButton::kRight);
+               ClickRow(row, 1, pf::MouseButton::kRight)();
                for (int i = 0; i < choice.item; ++i) script().PressKey(pf::kVkDown);
                script().PressKey(pf::kVkReturn);
              },
