@@ -32,7 +32,7 @@
 #include "network/transport.h"
 #include "opponent/unit_routes.h"
 #include "orders/ordering_force.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "toolbox/random.h"
 
 namespace {
@@ -630,7 +630,7 @@ void TellOrdersStopped(UnitRecord* unit, int reason) {
     inPlay = u == unit;
   if (!inPlay) return;
   if (g_computerOpponent != 0 && unit->force == g_computerForce) return;
-  if ((g_gameMode & MODE_NETWORK) != 0 && unit->pin != g_ownPin && g_umpireSeat == 0) return;
+  if (!SeatCommandsPin(unit->pin)) return;
   if (g_combatRunning != 0 && g_replayState == 0) KeepOrdersStop(unit->unitId, reason);
   if ((g_gameMode & MODE_NETWORK) == 0) {
     if (g_orderingForce >= 1 && g_orderingForce < FORCE_SLOTS) {

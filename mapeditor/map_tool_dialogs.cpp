@@ -12,6 +12,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/text.h"
 #include "platform/ui/window.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
@@ -840,7 +841,7 @@ bool MapToolKeepCloseRequest() {
 
 int WaitForMapClick(PackedPoint* out) {
   const MapClickWaitHold hold;
-  *out = {};
+  OptionalOut<PackedPoint> clicked(out);
   ShortRect target = g_mapBounds;
   target.bottom = std::int16_t(target.bottom + MAP_STATUS_STRIP_HEIGHT);
   PortRecord* saved = g_currentPort;
@@ -856,7 +857,7 @@ int WaitForMapClick(PackedPoint* out) {
     } else if (what == EVENT_MOUSE_DOWN) {
       PackedPoint p = g_event.where;
       GlobalToLocal(&p);
-      *out = p;
+      *clicked = p;
       if (PointInRect(p, target)) {
         result = 1;
         break;

@@ -4,7 +4,7 @@
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/units.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 
 int InstallItemOnTank(UnitRecord* item, UnitRecord* tank, UnitRecord** vehicle) {
   *vehicle = nullptr;
@@ -13,8 +13,7 @@ int InstallItemOnTank(UnitRecord* item, UnitRecord* tank, UnitRecord** vehicle) 
   // The item is the player's: it goes only onto a tank of the same force, and in a network game
   // onto a tank of his own.
   if (tank->force != item->force) return INSTALL_REFUSED;
-  if ((g_gameMode & MODE_NETWORK) != 0 && tank->pin != g_ownPin && g_umpireSeat == 0)
-    return INSTALL_REFUSED;
+  if (!SeatCommandsPin(tank->pin)) return INSTALL_REFUSED;
   // A tank carries one attachment: fitting a second would throw the first away.
   if (tank->attachmentTypeId != 0) return INSTALL_REFUSED;
   UnitRecord* v = tank->elements > 1 ? SplitOffElement(tank) : tank;

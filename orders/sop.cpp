@@ -6,7 +6,7 @@
 #include "gamedata/game_globals.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "toolbox/sound_ids.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool IsMarker(const UnitRecord* u) {
 void ApplySopToUnit(const SopRecord* sop, UnitRecord* unit) {
   if (sop == nullptr || unit == nullptr || IsMarker(unit) || (unit->classFlags & CLASS_ITEM) != 0)
     return;
-  if ((g_gameMode & MODE_NETWORK) != 0 && unit->pin != g_ownPin && g_umpireSeat == 0) return;
+  if (!SeatCommandsPin(unit->pin)) return;
   SopRecord& u = unit->sop;
   CopyBits(u.word0, sop->word0, SOP_FIRE_SUPPORT_ON_OWN_POSITION);
   const bool aircraft = (unit->classFlags & CLASS_AIRCRAFT) != 0;

@@ -15,8 +15,9 @@ constexpr int ARTILLERY_CELL_AMMO = 213;
 constexpr int ARTILLERY_CELL_SALVOS = 214;
 constexpr std::int8_t SALVOS_UNLIMITED = 99;
 
-// Whether this seat may command a record of the PIN: always outside network games, else when
-// the PIN is its own or the seat is the umpire's.
+// Whether this seat may command a unit, battery or flight of the PIN: always outside network
+// games, else when the PIN is its own or the seat is the umpire's. The one rule of which
+// records a seat may order.
 bool SeatCommandsPin(int pin);
 // Numbers the force's batteries (or flights) 1, 2, ... in list order; records this seat may not
 // command get 0. Returns how many were numbered.

@@ -14,6 +14,7 @@
 #include "gamedata/units.h"
 #include "orders/unit_organisation.h"
 #include "reports/unit_type_names.h"
+#include "orders/support_rules.h"
 #include "setup/seat.h"
 #include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
@@ -369,7 +370,7 @@ void ClearUnitTargets(UnitRecord* unit) {
 
 void SetUnitEngagementRange(UnitRecord* unit, int useMaximum, int metres) {
   if (unit == nullptr) return;
-  if ((g_gameMode & MODE_NETWORK) != 0 && unit->pin != g_ownPin && g_umpireSeat == 0) return;
+  if (!SeatCommandsPin(unit->pin)) return;
   SetRangeOf(unit, useMaximum, metres);
   if (unit->state != UNIT_OFF_MAP) g_combatPresenter->FlashUnitMarker(unit);
   if ((unit->carryState & (CARRY_CARRYING | CARRY_TOWING)) == 0) return;

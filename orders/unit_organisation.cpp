@@ -11,7 +11,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "orders/unit_operations.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "toolbox/sound_ids.h"
 
 namespace {
@@ -59,7 +59,7 @@ bool MayDivideOrJoin(const UnitRecord* unit) {
 }
 
 bool MayCommandUnitPin(const UnitRecord* unit) {
-  return !NetworkGame() || g_umpireSeat != 0 || unit->pin == g_ownPin;
+  return SeatCommandsPin(unit->pin);
 }
 
 int SplitPartSize(const UnitRecord* unit) {

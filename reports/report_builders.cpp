@@ -9,6 +9,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "gamedata/utm_text.h"
+#include "orders/support_rules.h"
 #include "reports/unit_pin_text.h"
 #include "reports/unit_type_names.h"
 #include "setup/seat.h"
@@ -670,22 +671,21 @@ UnitRecord* ReportLineUnit(UnitRecord* unit, int* alert) {
     *alert = 8030;
     return nullptr;
   }
-  if (NetworkGame() && result->pin != g_ownPin && g_umpireSeat == 0) {
-    *alert = 8075;
-    return nullptr;
-  }
-  return result;
+  *alert = NotThisSeatsUnit(result);
+  return *alert == 0 ? result : nullptr;
+}
+
+int NotThisSeatsUnit(const UnitRecord* unit) {
+  return unit != nullptr && !SeatCommandsPin(unit->pin) ? 8075 : 0;
 }
 
 ArtilleryRecord* ArtilleryVisibleToViewer(ArtilleryRecord* record) {
-  if (record == nullptr) return nullptr;
-  if (NetworkGame() && record->pin != g_ownPin && g_umpireSeat == 0) return nullptr;
+  if (record == nullptr || !SeatCommandsPin(record->pin)) return nullptr;
   return record;
 }
 
 AirSortieRecord* AirSortieVisibleToViewer(AirSortieRecord* record) {
-  if (record == nullptr) return nullptr;
-  if (NetworkGame() && record->pin != g_ownPin && g_umpireSeat == 0) return nullptr;
+  if (record == nullptr || !SeatCommandsPin(record->pin)) return nullptr;
   return record;
 }
 

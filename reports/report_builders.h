@@ -102,6 +102,11 @@ int BuildLogisticsReport(int force, int clear, ReportLines* lines);
 // The unit whose orders window a unit line opens, or null with the text id of the refusal in
 // *alert ("Unit is off map.", or another player's unit in a network game).
 UnitRecord* ReportLineUnit(UnitRecord* unit, int* alert);
+// 8075, "That unit (or the unit that is carrying it) does not belong to you.", for a unit this
+// seat may not order: another player's in a network game, unless the seat is the umpire's. Else
+// 0. Every line choice that acts on a unit asks it (the orders window's of the unit or its
+// carrier, Resupply of the line's own unit).
+int NotThisSeatsUnit(const UnitRecord* unit);
 // The record when this seat may open it, else null (another player's, in a network game).
 ArtilleryRecord* ArtilleryVisibleToViewer(ArtilleryRecord* record);
 AirSortieRecord* AirSortieVisibleToViewer(AirSortieRecord* record);

@@ -18,7 +18,7 @@
 #include "orders/orders_time_limit.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
@@ -37,6 +37,7 @@
 #include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/sounds.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/window_drags.h"
 
@@ -55,7 +56,7 @@ bool IsUnit(const UnitRecord* u) {
 }
 // Another player's unit in a network game, seen from a seat that is not the umpire's.
 bool OtherPlayers(const UnitRecord* u) {
-  return Network() && g_umpireSeat == 0 && u->pin != g_ownPin;
+  return !SeatCommandsPin(u->pin);
 }
 bool SetupOrUmpire() {
   return g_turn == 0 || g_umpireTools != 0;
@@ -90,7 +91,7 @@ void ClickWithoutOrderingForce() {
 }
 
 void ClickOnOwnUnit(UnitRecord* u) {
-  if (Network() && u->pin != g_ownPin && g_umpireSeat == 0) {
+  if (OtherPlayers(u)) {
     // Another player's unit: its full line, without the wait during combat.
     ShowUnitStatusLine(g_combatRunning != 0 ? 1 : 0, u, 1);
     if (g_combatRunning == 0) PlayClickSound();
@@ -133,7 +134,7 @@ void ClickWithDeploymentOpen() {
   }
   if (u->force != g_orderingForce) return;
   if (!selection) {
-    if (Network() && g_umpireSeat == 0 && u->pin != g_ownPin) return;
+    if (OtherPlayers(u)) return;
     u->flags1 |= FLAGS1_SELECTED;
     ++g_selectionCount;
     ShowUnitStatusLine(0, u, 1);
@@ -206,7 +207,7 @@ DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until) {
 }
 
 int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
-  *out = ShortRect{};
+  OptionalOut<ShortRect> drawnBand(out);
   if (port == nullptr || port->window == nullptr) return 0;
   // Held only for a band that is drawn: a press already released makes no band.
   std::optional<ClickWaitHold> hold;
@@ -239,7 +240,7 @@ int TrackRubberBand(ShortRect* out, PackedPoint start, PortRecord* port) {
   }
   pf::ReleaseCapture();
   if (drawn) XorBand(band);
-  *out = band;
+  *drawnBand = band;
   SetCurrentPort(saved);
   ClearMessageLines();
   if (interrupted || !drawn) return 0;
@@ -294,8 +295,8 @@ enum class PickLines { kPrompt, kCallers, kNone };
 UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promptOffset,
                          PortRecord** outWindow, bool mainMapOnly, PickLines lines) {
   ClickWaitHold hold;
-  *cancelled = 0;
-  *outWindow = nullptr;
+  OptionalOut<int> cancel(cancelled);
+  OptionalOut<PortRecord*> pickedIn(outWindow);
   SetCursorShape(CURSOR_LOS_CLEAR);
   const bool hidden = window != nullptr && hide != 0;
   if (hidden) {
@@ -320,11 +321,11 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
       PortRecord* deployment = WindowPort(WindowId::kDeployment);
       if (!mainMapOnly && deployment != nullptr && under == deployment->window) {
         unit = Subsystems().deploymentWindowUnitAtCursor();
-        if (unit != nullptr) *outWindow = deployment;
+        if (unit != nullptr) *pickedIn = deployment;
       } else if (g_mainWindow != nullptr && (mainMapOnly || under == g_mainWindow->window)) {
         int stacked = 0;
         unit = UnitUnderCursor(&stacked);
-        if (unit != nullptr) *outWindow = g_mainWindow;
+        if (unit != nullptr) *pickedIn = g_mainWindow;
       }
       break;
     }
@@ -334,7 +335,7 @@ UnitRecord* PickUnitLoop(PortRecord* window, int hide, int* cancelled, int promp
         SetCursorShape(CURSOR_LOS_CLEAR);
         continue;
       }
-      *cancelled = 1;
+      *cancel = 1;
       break;
     }
     if (what == EVENT_UPDATE) DispatchUpdate();
@@ -363,9 +364,8 @@ UnitRecord* PickUnitUnderPrompt(int* cancelled, PortRecord** outWindow) {
 }
 
 UnitRecord* PickUnitOnMainMap(PortRecord* window, int hide, int* cancelled) {
-  PortRecord* picked = nullptr;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
-  UnitRecord* unit = PickUnitLoop(window, hide, cancelled, 0, &picked, true, PickLines::kNone);
+  UnitRecord* unit = PickUnitLoop(window, hide, cancelled, 0, nullptr, true, PickLines::kNone);
   SetCurrentPort(saved);
   return unit;
 }
@@ -419,7 +419,7 @@ class PromptUnderReadout {
 }  // namespace
 
 int PickMapPoint(PackedPoint* out, int cursor) {
-  *out = PackedPoint{};
+  OptionalOut<PackedPoint> point(out);
   if (g_mainWindow == nullptr) return 0;
   ClickWaitHold hold;
   PortRecord* saved = SetCurrentPort(g_mainWindow);
@@ -432,8 +432,8 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     bool done = false;
     if (what == EVENT_MOUSE_DOWN) {
       if ((g_event.modifiers & MODIFIER_CONTROL) != 0) break;
-      *out = EventMapPoint();
-      if (PointInRect(*out, g_mapInnerRect)) {
+      *point = EventMapPoint();
+      if (PointInRect(*point, g_mapInnerRect)) {
         taken = 1;
         done = true;
       } else {

@@ -49,7 +49,8 @@ DragStep NextDragStep(PackedPoint* local, const std::uint32_t* until = nullptr);
 // order until one is refused; otherwise only deselects.
 void PlaceSelectedUnitsAt(int force, PackedPoint point);
 // Waits for a click on a unit (the main map or the deployment window); null with cancelled = 1
-// for a key, null without it for a click on no unit.
+// for a key, null without it for a click on no unit. *outWindow: the window the unit was picked
+// in. The outputs of these picks (cancelled, outWindow, out, stacked) may be left null.
 UnitRecord* PickUnitByClick(PortRecord* window, int hide, int* cancelled, int promptOffset,
                             PortRecord** outWindow);
 // The same wait under the message lines the caller has set: they stay while it waits and are

@@ -16,6 +16,7 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_symbol_sets.h"
 #include "shell/unit_symbols.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
@@ -132,7 +133,7 @@ void PlaceInStackExpansion(UnitRecord* unit, int slot, int columns) {
 }
 
 UnitRecord* UnitUnderCursor(int* stacked) {
-  *stacked = 0;
+  OptionalOut<int> spread(stacked);
   if (g_mainWindow == nullptr) return nullptr;
   const PackedPoint p = EventMapPoint();
   UnitRecord* first = nullptr;
@@ -143,7 +144,7 @@ UnitRecord* UnitUnderCursor(int* stacked) {
     ++count;
   });
   if (count < 2) return first;
-  *stacked = 1;
+  *spread = 1;
   return PickFromStack();
 }
 

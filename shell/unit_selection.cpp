@@ -2,7 +2,7 @@
 
 #include "gamedata/units.h"
 #include "orders/orders_phase.h"
-#include "setup/seat.h"
+#include "orders/support_rules.h"
 #include "shell/alerts.h"
 #include "gamedata/game_globals.h"
 #include "shell/main_window.h"
@@ -36,7 +36,7 @@ bool Holds(const ShortRect& r, PackedPoint p) {
 
 // In network games a seat selects only its own player's units, unless it is the umpire.
 bool SeatMaySelect(const UnitRecord* u) {
-  return (g_gameMode & MODE_NETWORK) == 0 || g_umpireSeat != 0 || u->pin == g_ownPin;
+  return SeatCommandsPin(u->pin);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "gamedata/units.h"
 #include "orders/ui/orders_menu_commands.h"
 #include "orders/ui/pick_map_unit.h"
+#include "orders/support_rules.h"
 #include "orders/unit_orders.h"
 #include "platform/ui/window.h"
-#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
 #include "shell/map_window.h"
@@ -56,7 +56,7 @@ void AddButton(PortRecord* d, int id, const char* text, const ShortRect& r) {
 // unless this seat is the umpire's.
 bool MayOrder(const UnitRecord* u, int force) {
   if (u->typeId <= LAST_MARKER_KIND || u->force != force) return false;
-  return (g_gameMode & MODE_NETWORK) == 0 || u->pin == g_ownPin || g_umpireSeat != 0;
+  return SeatCommandsPin(u->pin);
 }
 
 }  // namespace

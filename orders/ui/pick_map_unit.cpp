@@ -3,6 +3,5 @@
 #include "shell/map_interaction.h"
 
 UnitRecord* PickMapUnit(PortRecord* window, int hide, int* cancelled) {
-  int ignored = 0;
-  return PickUnitOnMainMap(window, hide, cancelled != nullptr ? cancelled : &ignored);
+  return PickUnitOnMainMap(window, hide, cancelled);
 }

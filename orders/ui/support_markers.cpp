@@ -26,6 +26,7 @@
 #include "shell/map_interaction.h"
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/ports.h"
 
@@ -182,11 +183,14 @@ int WaitForMarkerClick() {
 
 }  // namespace
 
-int PickSupportMarker(PackedPoint point, int* kind, ArtilleryRecord** artillery,
-                      AirSortieRecord** sortie) {
+int PickSupportMarker(PackedPoint point, int* kindOut, ArtilleryRecord** artilleryOut,
+                      AirSortieRecord** sortieOut) {
+  OptionalOut<int> kind(kindOut);
+  OptionalOut<ArtilleryRecord*> artillery(artilleryOut);
+  OptionalOut<AirSortieRecord*> sortie(sortieOut);
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   int count = 0;
-  CountMarkersAtPoint(point, &count, kind, artillery, sortie);
+  CountMarkersAtPoint(point, &count, kind.get(), artillery.get(), sortie.get());
   int result = count == 1 ? 1 : 0;
   if (count >= 2) {
     const ClickWaitHold hold;
@@ -208,7 +212,7 @@ int PickSupportMarker(PackedPoint point, int* kind, ArtilleryRecord** artillery,
       }
       point = EventMapPoint();
       count = 0;
-      CountMarkersAtPoint(point, &count, kind, artillery, sortie);
+      CountMarkersAtPoint(point, &count, kind.get(), artillery.get(), sortie.get());
       if (count < 2) {
         result = count;
         break;

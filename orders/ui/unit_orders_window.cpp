@@ -19,6 +19,7 @@
 #include "network/net_state.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
+#include "orders/support_rules.h"
 #include "orders/ui/order_path_drawing.h"
 #include "orders/ui/orders_window_commands.h"
 #include "orders/ui/orders_windows.h"
@@ -29,7 +30,6 @@
 #include "orders/unit_operations.h"
 #include "orders/unit_orders.h"
 #include "platform/ui/message.h"
-#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/los_tool.h"
 #include "shell/main_window.h"
@@ -90,8 +90,7 @@ bool NetworkGame() {
 // A unit the ordering seat may not order: another force's, or another player's in a network
 // game (a Find Unit or a network message can name one).
 bool NotOursToOrder(const UnitRecord* u) {
-  if (u->force != g_orderingForce) return true;
-  return NetworkGame() && u->pin != g_ownPin && g_umpireSeat == 0;
+  return u->force != g_orderingForce || !SeatCommandsPin(u->pin);
 }
 
 void Refuse(const char* text) {

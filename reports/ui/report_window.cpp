@@ -166,6 +166,11 @@ struct Request {
   bool Made() const { return unit != nullptr || artillery != nullptr || sortie != nullptr; }
 };
 
+// A line's unit refused to this seat: the alert of the text id, and the window stays.
+void RefuseLine(int alert) {
+  ShowAlert(0, 0, 0, 0, 13071, 0, alert, nullptr);
+}
+
 // Acts on the selected line with the menu choice; true when the window is to close.
 bool ActOnLine(int kind, int force, const ListRow* row, int choice, Request* request) {
   void* data = row->data;
@@ -178,7 +183,7 @@ bool ActOnLine(int kind, int force, const ListRow* row, int choice, Request* req
       int alert = 0;
       UnitRecord* target = ReportLineUnit(u, &alert);
       if (target == nullptr) {
-        ShowAlert(0, 0, 0, 0, 13071, 0, alert, nullptr);
+        RefuseLine(alert);
         return false;
       }
       request->unit = target;
@@ -256,8 +261,14 @@ LinesHit LineHit(int kind, int force, int code, PortRecord* d, ScrollingList* li
   }
   if (choice == 0) return LinesHit::kHandled;
   if (kind == REPORT_LOGISTICS && choice == 2 && row->value == REPORT_LINE_UNIT) {
+    auto* unit = static_cast<UnitRecord*>(row->data);
+    if (const int alert = NotThisSeatsUnit(unit); alert != 0) {
+      RefuseLine(alert);
+      SetCurrentPort(d);
+      return LinesHit::kHandled;
+    }
     const int selected = list->selected;
-    ResupplyWindow(static_cast<UnitRecord*>(row->data));
+    ResupplyWindow(unit);
     BringBackTextLinesWindow(d);
     BuildLogisticsReport(force, 1, lines);
     FillList(list, *lines, title);

@@ -32,6 +32,7 @@
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/unit_symbols.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialog_items.h"
@@ -198,10 +199,8 @@ bool AddOneUnit(PortRecord* d, AddUnitState* s, int keepOpen, int groupKey, Unit
 }  // namespace
 
 void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* insertAfter,
-                   UnitRecord** made) {
-  UnitRecord* ignored = nullptr;
-  if (made == nullptr) made = &ignored;
-  *made = nullptr;
+                   UnitRecord** madeOut) {
+  OptionalOut<UnitRecord*> made(madeOut);
   if (force < 1 || force > 8) return;
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
@@ -259,7 +258,7 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
       }
     } else if (hit == kAddUnit || (hit == HIT_LIST_DOUBLE_CLICK && g_lastHitItem != nullptr &&
                                    g_lastHitItem->id == ITEM_RECORD_LIST)) {
-      if (AddOneUnit(d, &s, keepOpen, groupKey, insertAfter, made)) open = false;
+      if (AddOneUnit(d, &s, keepOpen, groupKey, insertAfter, made.get())) open = false;
     } else if (hit == HIT_TITLE_DRAG) {
       HandleWindowDrag(d);
       DrawMockDialog(d, 0);

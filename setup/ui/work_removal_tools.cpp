@@ -22,6 +22,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/menu_states.h"
 #include "shell/message_lines.h"
+#include "toolbox/optional_out.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/ui/port_geometry.h"
 #include "toolbox/ui/ports.h"
@@ -100,7 +101,8 @@ bool HasOrderingForce() {
 
 int PickToolPoint(PackedPoint* point, PortRecord** window) {
   const ClickWaitHold hold;
-  *window = nullptr;
+  OptionalOut<PackedPoint> clicked(point);
+  OptionalOut<PortRecord*> clickedIn(window);
   PortRecord* saved = g_currentPort;
   SetCursorShape(CURSOR_LOS_CLEAR);
   int result = 0;
@@ -110,14 +112,14 @@ int PickToolPoint(PackedPoint* point, PortRecord** window) {
       if ((g_event.modifiers & MODIFIER_CONTROL) != 0) break;
       const pf::Window under = pf::WindowFromPoint({g_event.where.h, g_event.where.v});
       if (g_deploymentWindow != nullptr && under == g_deploymentWindow->window) {
-        *window = g_deploymentWindow;
+        *clickedIn = g_deploymentWindow;
       } else if (g_mainWindow != nullptr && under == g_mainWindow->window) {
-        *window = g_mainWindow;
+        *clickedIn = g_mainWindow;
       }
-      if (*window == nullptr) break;
-      SetCurrentPort(*window);
-      *point = g_event.where;
-      GlobalToLocal(point);
+      if (*clickedIn == nullptr) break;
+      SetCurrentPort(*clickedIn);
+      *clicked = g_event.where;
+      GlobalToLocal(clicked.get());
       SetCurrentPort(saved);
       result = 1;
       break;

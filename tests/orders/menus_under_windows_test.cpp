@@ -66,23 +66,8 @@ constexpr int kMineLayer = 1371;
 constexpr int kQuitCommandId = 114;  // File > Quit
 constexpr int kMinefieldHours = 216;  // the Minefield Definition's self-destruction field
 
-class MenusUnderWindows : public OrdersLoopTest {
+class MenusUnderWindows : public BlueOrdersPhaseTest {
  protected:
-  void SetUp() override {
-    OrdersLoopTest::SetUp();
-    BlueOrdersInSolitaire(true);
-    UpdateMenusForState();
-  }
-  void TearDown() override {
-    g_ordersPhaseRunning = 0;
-    g_pendingOrdersUnit = nullptr;
-    g_supportWindowRequest = 0;
-    g_selectedSupportIndex = 0;
-    g_ownForce = 0;
-    g_turn = 0;
-    OrdersLoopTest::TearDown();
-  }
-
   // What the platform shows of the bar: the titles it does not draw greyed.
   static std::string EnabledTitles() { return EnabledMenuTitles(g_mainWindow->window); }
 

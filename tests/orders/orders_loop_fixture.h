@@ -19,9 +19,13 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "orders/ordering_force.h"
+#include "orders/ui/orders_windows.h"
+#include "orders/ui/support_markers.h"
+#include "orders/ui/unit_action_menu.h"
 #include "platform/ui/png.h"
 #include "shell/game_loading.h"
 #include "shell/map_window.h"
+#include "shell/menu_states.h"
 #include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
@@ -203,5 +207,25 @@ class OrdersLoopTest : public ShellTest {
     std::string error;
     EXPECT_TRUE(pf::Headless().Screenshot((fs::path(KORVAN_ARTIFACTS_DIR) / name).string(), &error))
         << error;
+  }
+};
+
+// The sample's first orders phase with Blue giving orders in solitaire and the menus set for it;
+// afterwards no window the test opened is asked for any more.
+class BlueOrdersPhaseTest : public OrdersLoopTest {
+ protected:
+  void SetUp() override {
+    OrdersLoopTest::SetUp();
+    BlueOrdersInSolitaire(true);
+    UpdateMenusForState();
+  }
+  void TearDown() override {
+    g_ordersPhaseRunning = 0;
+    g_pendingOrdersUnit = nullptr;
+    g_supportWindowRequest = 0;
+    g_selectedSupportIndex = 0;
+    g_ownForce = 0;
+    g_turn = 0;
+    OrdersLoopTest::TearDown();
   }
 };

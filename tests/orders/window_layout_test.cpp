@@ -29,23 +29,12 @@ namespace {
 // The frame's bevel and inner edge take the window's outer three pixels.
 constexpr int kFrameWidth = 3;
 
-class WindowLayout : public OrdersLoopTest {
+class WindowLayout : public BlueOrdersPhaseTest {
  protected:
-  void SetUp() override {
-    OrdersLoopTest::SetUp();
-    BlueOrdersInSolitaire(true);
-    UpdateMenusForState();
-  }
   void TearDown() override {
-    g_ordersPhaseRunning = 0;
-    g_pendingOrdersUnit = nullptr;
-    g_supportWindowRequest = 0;
-    g_selectedSupportIndex = 0;
-    g_ownForce = 0;
-    g_turn = 0;
     g_prefs.language = 1;
     g_language = 1;
-    OrdersLoopTest::TearDown();
+    BlueOrdersPhaseTest::TearDown();
   }
 
   static UnitRecord* AddItem(int typeId) {

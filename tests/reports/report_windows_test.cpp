@@ -30,6 +30,7 @@
 #include "reports/ui/oob_windows.h"
 #include "reports/ui/report_window.h"
 #include "reports/ui/reports_menu.h"
+#include "setup/seat.h"
 #include "shell/alerts.h"
 #include "shell/dialog_utilities.h"
 #include "shell/menu_dispatch.h"
@@ -65,6 +66,16 @@ class ReportWindows : public WindowStepsTest {
     CloseOobWindows();
     g_orderingForce = NO_FORCE;
     g_shortReport = 0;
+    FreeUnitsAndBatteries();
+    while (g_unitTallies != nullptr) {
+      UnitTally* next = g_unitTallies->next;
+      delete g_unitTallies;
+      g_unitTallies = next;
+    }
+    ShellTest::TearDown();
+  }
+
+  static void FreeUnitsAndBatteries() {
     for (ForceRecord& f : g_forces) {
       while (f.units != nullptr) {
         UnitRecord* next = f.units->next;
@@ -77,12 +88,6 @@ class ReportWindows : public WindowStepsTest {
         f.artillery = next;
       }
     }
-    while (g_unitTallies != nullptr) {
-      UnitTally* next = g_unitTallies->next;
-      delete g_unitTallies;
-      g_unitTallies = next;
-    }
-    ShellTest::TearDown();
   }
 
   static UnitRecord* Place(int force, int typeId, int elements) {
@@ -106,9 +111,31 @@ class ReportWindows : public WindowStepsTest {
     return text;
   }
 
+  // The first row of the report's list whose line is `which`, or -1.
+  static int FirstRow(PortRecord* d, const std::function<bool(const ListRow&)>& which) {
+    DialogItem* item = FindDialogItem(d, 201);
+    for (int r = 0; item != nullptr && r < ListRowCount(item->list); ++r) {
+      char text[256] = {};
+      const ListRow* line = GetListRowText(text, nullptr, r, item->list);
+      if (line != nullptr && which(*line)) return r;
+    }
+    return -1;
+  }
+
+  // An uncommitted off-map battery of Blue's.
+  static ArtilleryRecord* AddBattery() {
+    auto* battery = new ArtilleryRecord{};
+    battery->nameIndex = 255;
+    battery->heRounds = 30;
+    battery->force = FORCE_BLUE;
+    battery->next = g_forces[FORCE_BLUE].artillery;
+    g_forces[FORCE_BLUE].artillery = battery;
+    return battery;
+  }
+
   // Clicks on a row of the report's list (rows from 0, the list scrolled to its top).
-  StepFn ClickRow(int row, int clicks = 1) {
-    return [this, row, clicks] {
+  StepFn ClickRow(int row, int clicks = 1, pf::MouseButton button = pf::MouseButton::kLeft) {
+    return [this, row, clicks, button] {
       PortRecord* d = Front();
       ASSERT_NE(d, nullptr);
       DialogItem* item = FindDialogItem(d, 201);
@@ -116,7 +143,7 @@ class ReportWindows : public WindowStepsTest {
       const ScrollingList* list = item->list;
       const pf::Point p = pf::ClientToScreen(
           d->window, {list->rect.left + 40, list->rect.top + row * list->rowHeight + list->rowHeight / 2});
-      for (int i = 0; i < clicks; ++i) script().Click(p.x, p.y);
+      for (int i = 0; i < clicks; ++i) script().Click(p.x, p.y, button);
     };
   }
   StepFn DoubleClickRow(int row) { return ClickRow(row, 2); }
@@ -295,23 +322,11 @@ TEST_F(ReportWindows, DoubleClickedLinesAskForOrdersOrSupportWindows) {
   EXPECT_EQ(Front(), nullptr) << "the window closed for the orders window";
   g_pendingOrdersUnit = nullptr;
 
-  // An off-map battery, uncommitted.
-  auto* battery = new ArtilleryRecord{};
-  battery->nameIndex = 255;
-  battery->heRounds = 30;
-  battery->force = FORCE_BLUE;
-  battery->next = g_forces[FORCE_BLUE].artillery;
-  g_forces[FORCE_BLUE].artillery = battery;
+  ArtilleryRecord* battery = AddBattery();
   int artilleryRow = -1;
   Steps({Look([&artilleryRow](PortRecord* d) {
-           DialogItem* item = FindDialogItem(d, 201);
-           for (int r = 0; r < ListRowCount(item->list); ++r) {
-             char text[256] = {};
-             const ListRow* row = GetListRowText(text, nullptr, r, item->list);
-             if (row != nullptr && row->value == REPORT_LINE_ARTILLERY && artilleryRow < 0) {
-               artilleryRow = r;
-             }
-           }
+           artilleryRow =
+               FirstRow(d, [](const ListRow& line) { return line.value == REPORT_LINE_ARTILLERY; });
            ASSERT_GE(artilleryRow, 0);
          }),
          [this, &artilleryRow] { DoubleClickRow(artilleryRow)(); }});
@@ -333,11 +348,7 @@ TEST_F(ReportWindows, ASupportWindowAReportAskedForGoesWithTheGame) {
     SCOPED_TRACE(lineKind == REPORT_LINE_ARTILLERY ? "battery" : "flight");
     g_orderingForce = FORCE_BLUE;
     if (lineKind == REPORT_LINE_ARTILLERY) {
-      auto* battery = new ArtilleryRecord{};
-      battery->nameIndex = 255;
-      battery->heRounds = 30;
-      battery->force = FORCE_BLUE;
-      g_forces[FORCE_BLUE].artillery = battery;
+      AddBattery();
     } else {
       auto* flight = new AirSortieRecord{};
       flight->force = FORCE_BLUE;
@@ -348,12 +359,7 @@ TEST_F(ReportWindows, ASupportWindowAReportAskedForGoesWithTheGame) {
     }
     int row = -1;
     Steps({Look([&row, lineKind](PortRecord* d) {
-             DialogItem* item = FindDialogItem(d, 201);
-             for (int r = 0; r < ListRowCount(item->list) && row < 0; ++r) {
-               char text[256] = {};
-               const ListRow* line = GetListRowText(text, nullptr, r, item->list);
-               if (line != nullptr && line->value == lineKind) row = r;
-             }
+             row = FirstRow(d, [lineKind](const ListRow& line) { return line.value == lineKind; });
              ASSERT_GE(row, 0);
            }),
            [this, &row] { DoubleClickRow(row)(); }});
@@ -416,6 +422,104 @@ TEST_F(ReportWindows, ARightClickOutsideTheListOffersNoLineMenu) {
     EXPECT_EQ(g_supportWindowRequest, 0);
     script().ClearScript();
   }
+}
+
+// In a network game a line's menu acts only on what this seat may order: another player's unit
+// is refused with its alert and the window stays (the orders window asked for, or the Resupply
+// window on the line's own unit), another player's battery silently; the seat's own PIN and the
+// umpire's seat act. A resupply refused leaves the rounds and the force's points as they were.
+TEST_F(ReportWindows, InANetworkGameALinesChoicesActOnlyOnWhatTheSeatMayOrder) {
+  const std::string notYours = "That unit (or the unit that is carrying it) does not belong to you.";
+  struct Seat {
+    const char* name;
+    int ownPin;
+    int umpireSeat;
+    bool orders;  // the PIN 8 records are the seat's to order
+  } seats[] = {{"the seat of PIN 8", 8, 0, true},
+               {"the seat of PIN 7", 7, 0, false},
+               {"the umpire's seat", 0, 1, true}};
+  struct Choice {
+    const char* name;
+    int kind;
+    int item;      // the line menu's entry, from 1
+    bool battery;  // the battery's line, else the tank's
+  } choices[] = {{"Logistics: Open Unit Orders Window", REPORT_LOGISTICS, 1, false},
+                 {"Logistics: Resupply", REPORT_LOGISTICS, 2, false},
+                 {"Situation: Open Unit Orders Window", REPORT_SITUATION, 1, false},
+                 {"Support: a battery's support window", REPORT_SUPPORT, 1, true}};
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_turn = 3;
+  for (const Seat& seat : seats) {
+    for (const Choice& choice : choices) {
+      SCOPED_TRACE(std::string(seat.name) + ", " + choice.name);
+      g_ownPin = std::uint8_t(seat.ownPin);
+      g_umpireSeat = std::int16_t(seat.umpireSeat);
+      UnitRecord* tank = Place(FORCE_BLUE, 1001, 1);
+      tank->pin = tank->originPin = 8;
+      for (std::int32_t& rounds : tank->ammunition) rounds = 0;
+      g_forces[FORCE_BLUE].supplyLevel = 100000;
+      ArtilleryRecord* battery = AddBattery();
+      battery->pin = 8;
+      g_pendingOrdersUnit = nullptr;
+      g_supportWindowRequest = 0;
+      g_selectedArtillery = nullptr;
+      void* const record = choice.battery ? static_cast<void*>(battery) : tank;
+      int row = -1;
+      std::string seen = "the report closed";
+      Steps({Look([&row, record](PortRecord* d) {
+               row = FirstRow(d, [record](const ListRow& line) { return line.data == record; });
+               ASSERT_GE(row, 0) << "no line of the record";
+             }),
+             [this, &row] { ClickRow(row)(); },
+             [this, &row, &choice] {
+               ClickRow(row, 1, pf::MouseButton::kRight)();
+               for (int i = 0; i < choice.item; ++i) script().PressKey(pf::kVkDown);
+               script().PressKey(pf::kVkReturn);
+             },
+             // What the choice brought up: an alert or the Resupply window is answered with
+             // Return (Resupply is its default button), and the report is then closed.
+             [this, &seen] {
+               PortRecord* d = Front();
+               ASSERT_NE(d, nullptr);
+               if (Row(d, 0) != "<no list>") {
+                 seen = "the report";
+                 script().PressKey(pf::kVkEscape);
+                 return;
+               }
+               seen = FrontAlertText();
+               script().PressKey(pf::kVkReturn);
+               script().Call([this] { script().PressKey(pf::kVkEscape); });
+             }});
+      HandleReportsMenu(choice.kind);
+      script().ClearScript();
+      const bool orders = seat.orders;
+      if (choice.battery) {
+        EXPECT_EQ(seen, orders ? "the report closed" : "the report") << "refused without a word";
+        EXPECT_EQ(g_supportWindowRequest, orders ? SUPPORT_WINDOW_ARTILLERY : 0);
+        EXPECT_EQ(g_selectedArtillery, orders ? battery : nullptr);
+      } else if (choice.item == 1) {
+        EXPECT_EQ(seen, orders ? "the report closed" : notYours);
+        EXPECT_EQ(g_pendingOrdersUnit, orders ? tank : nullptr);
+      } else {
+        EXPECT_EQ(seen, orders ? "Select source of supply:" : notYours);
+        if (orders) {
+          EXPECT_GT(tank->ammunition[0], 0);
+          EXPECT_LT(g_forces[FORCE_BLUE].supplyLevel, 100000);
+        } else {
+          for (std::int32_t rounds : tank->ammunition) EXPECT_EQ(rounds, 0);
+          EXPECT_EQ(g_forces[FORCE_BLUE].supplyLevel, 100000);
+        }
+      }
+      g_pendingOrdersUnit = nullptr;
+      g_supportWindowRequest = 0;
+      g_selectedArtillery = nullptr;
+      FreeUnitsAndBatteries();
+    }
+  }
+  g_ownPin = 0;
+  g_umpireSeat = 0;
+  g_turn = 0;
+  g_gameMode = 0;
 }
 
 // In a network game Sort by PIN and PIN Filter untick each other, and each reopens the window

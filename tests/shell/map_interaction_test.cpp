@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
+#include "orders/ui/pick_map_unit.h"
+#include "setup/ui/engineering_tools.h"
 #include "tests/platform/rest_probe.h"
 #include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
@@ -741,6 +744,52 @@ TEST_F(MapInteraction, PickUnitByClickGivesTheUnitClickedAndAKeyCancels) {
   EXPECT_EQ(PickUnitByClick(nullptr, 0, &cancelled, 0, &window), nullptr);
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(window, nullptr);
+}
+
+// Every loop that waits for a click on the map gives its answers only where its caller asked for
+// them: each may be called with its outputs left out (null), and still answers a click on a
+// unit, a click on empty map and a key as it does with them.
+TEST_F(MapInteraction, EveryPickTakesAClickOrAKeyWithItsOutputsLeftOut) {
+  UnitRecord* u = AddUnit(FORCE_BLUE, 1001, 150, 100);
+  SetView(0, 0);
+  struct Loop {
+    const char* name;
+    std::function<bool()> pick;  // true when it took the click (the unit, or a point)
+    bool takesEmptyMap;          // a point pick takes any point; a unit pick none
+  } loops[] = {
+      {"PickUnitByClick", [u] { return PickUnitByClick(nullptr, 0, nullptr, 0, nullptr) == u; },
+       false},
+      {"PickUnitUnderPrompt", [u] { return PickUnitUnderPrompt(nullptr, nullptr) == u; }, false},
+      {"PickUnitOnMainMap", [u] { return PickUnitOnMainMap(nullptr, 0, nullptr) == u; }, false},
+      {"PickMapUnit", [u] { return PickMapUnit(nullptr, 0, nullptr) == u; }, false},
+      {"PickMapPoint", [] { return PickMapPoint(nullptr, CURSOR_LOS_CLEAR) != 0; }, true},
+      {"PickToolPoint", [] { return PickToolPoint(nullptr, nullptr) != 0; }, true},
+      {"UnitUnderCursor",
+       // It looks under a click the caller has taken.
+       [u] {
+         EventRecord e;
+         while (GetNextEvent(-1, &e, 0, nullptr) != EVENT_MOUSE_DOWN && e.what != EVENT_KEY_DOWN) {
+         }
+         if (e.what == EVENT_KEY_DOWN) return false;
+         g_event = e;
+         return UnitUnderCursor(nullptr) == u;
+       },
+       false},
+  };
+  auto& script = pf::Headless();
+  const pf::Point onUnit = pf::ClientToScreen(g_mainWindow->window, {150, 100});
+  const pf::Point onEmpty = pf::ClientToScreen(g_mainWindow->window, {300, 200});
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    script.ClearScript();
+    script.Click(onUnit.x, onUnit.y);
+    EXPECT_TRUE(loop.pick()) << "a click on the unit";
+    script.Click(onEmpty.x, onEmpty.y);
+    EXPECT_EQ(loop.pick(), loop.takesEmptyMap) << "a click on empty map";
+    script.PressKey(pf::kVkEscape);
+    EXPECT_FALSE(loop.pick()) << "a key";
+    EXPECT_TRUE(script.ScriptExhausted());
+  }
 }
 
 }  // namespace
