@@ -1,13 +1,20 @@
 #include "combat/unit_transport.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "combat/cargo.h"
 #include "combat/engagement_range.h"
+#include "combat/unit_losses.h"
 #include "gamedata/game_fixture.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/situation_header.h"
 #include "orders/towing.h"
+#include "orders/unit_operations.h"
 #include "tests/gamedata/catalogue_names.h"
 #include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
@@ -311,6 +318,78 @@ TEST_F(TransportTest, JetsAndHelicoptersBoardNoHelicopterOrHovercraft) {
   char text[256] = {};
   LoadText(text, 8069, 0);
   EXPECT_STREQ(text, "This unit can not load that type of unit.");
+}
+
+// Every way a unit comes to ride in another holds to the kinds: whichever way a jet is put aboard
+// a helicopter, it is not aboard after, and the helicopter carries nothing.
+TEST_F(TransportTest, NoWayAboardPutsAJetInAHelicopter) {
+  using Board = void (*)(UnitRecord*& helicopter, UnitRecord*& jet);
+  struct Way {
+    const char* what;
+    Board board;  // may make the two units itself and hand them back
+  } ways[] = {
+      {"the player's load",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         EXPECT_EQ(RunUnitOperation(UNIT_OP_LOAD, h, j, UnitOpFrom::kOwnPlayer), 69);
+       }},
+      {"a load a peer sends",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         EXPECT_EQ(RunUnitOperation(UNIT_OP_LOAD, h, j, UnitOpFrom::kPeer), 69);
+       }},
+      {"the load order", [](UnitRecord*& h, UnitRecord*&) { LoadNearbyUnits(h); }},
+      {"units marked to board again",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->flags3 |= FLAGS3_BOARD_AGAIN;
+         LoadMarkedUnits(h);
+       }},
+      {"split passengers boarding again",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->flags3 |= FLAGS3_BOARD_AGAIN;
+         h->mark2 = 3;
+         ReboardSplitPassengers(FORCE_BLUE);
+       }},
+      {"a scenario's carried unit stays where the scenario puts it",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         FreeUnit(h);
+         FreeUnit(j);
+         std::vector<ScenarioUnitRecord> records(2);
+         const int16_t carrier[] = {1633, UNIT_ON_MAP, 0, OOB_CARRIES_OTHERS, 2, 0, 0, 400, 300,
+                                    1, 0};
+         const int16_t carried[] = {1019, UNIT_ON_MAP, 0, OOB_CARRIED, 2, 0, 0, 420, 300, 1, 0};
+         std::copy(std::begin(carrier), std::end(carrier), records[0].words);
+         std::copy(std::begin(carried), std::end(carried), records[1].words);
+         ASSERT_EQ(ReadOobUnits(FORCE_BLUE, records), 2);
+         h = g_forces[FORCE_BLUE].units;
+         j = h->next;
+         EXPECT_EQ(j->state, UNIT_ON_MAP);
+         EXPECT_EQ(j->position.h, 420);
+       }},
+      {"a saved game's link sets the rider down at its side's edge",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->carrier = h;
+         j->carryState |= CARRY_CARRIED;
+         h->carryState |= CARRY_CARRYING;
+         h->load = j->personnel;
+         UnitRefsToIds();
+         UnitIdsToRefs();
+         EXPECT_EQ(j->state, UNIT_ON_MAP);
+         EXPECT_EQ(j->position.h, g_mapInnerRect.left + 40);
+         EXPECT_EQ(j->position.v, g_mapInnerRect.top + 40);
+       }},
+  };
+  g_turn = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    UnitRecord* helicopter = Place(FORCE_BLUE, 1633, 1, 400, 300);  // CH-53E
+    UnitRecord* jet = Place(FORCE_BLUE, 1019, 1, 400, 300);         // A-10C
+    ASSERT_TRUE(helicopter && jet);
+    way.board(helicopter, jet);
+    EXPECT_EQ(jet->carrier, nullptr);
+    EXPECT_EQ(jet->carryState & CARRY_CARRIED, 0);
+    EXPECT_EQ(helicopter->carryState & CARRY_CARRYING, 0);
+    EXPECT_EQ(helicopter->load, 0);
+    while (g_forces[FORCE_BLUE].units != nullptr) FreeUnit(g_forces[FORCE_BLUE].units);
+  }
 }
 
 }  // namespace
