@@ -126,6 +126,7 @@ int CargoAreaFits(UnitRecord* t, UnitRecord* u) {
 int CanBoardTransport(UnitRecord* t, UnitRecord* u) {
   if (t == u) return 66;
   if (u->typeId == kTypeSmallUav) return 0;
+  if (const int kind = AircraftBoardingRefusal(t, u->classFlags); kind != 0) return kind;
   if (IsBoat(u)) {
     if (IsBoat(t) || IsFootUnit(t) || t->capacity <= 0) return 69;
     if ((t->classFlags & CLASS_WHEELED) == 0 && !IsHelicopter(t)) return 69;

@@ -41,6 +41,7 @@ constinit const RuleHooks g_ruleHooks = {
     .mapObjectsRemoved = MapObjectsRemoved,
     .loadUnitIntoTransport = LoadUnitIntoTransport,
     .takeUnitOffMap = TakeUnitOffMap,
+    .aircraftBoardingRefusal = AircraftBoardingRefusal,
     .tallyUnitType = TallyUnitType,
     .addTaskRoute = AddTaskRoute,
     .isUmpireSeat = IsUmpireSeat,

@@ -77,6 +77,17 @@ void TakeUnitOffMap(UnitRecord* unit, int keepDisplay, int redraw) {
   }
 }
 
+int AircraftBoardingRefusal(const UnitRecord* t, std::uint16_t unitClass) {
+  constexpr int kCannotLoadThatType = 69;
+  if ((unitClass & CLASS_UAV) != 0) return 0;
+  if ((unitClass & CLASS_HELICOPTER) != 0) {
+    const bool ship =
+        (t->classFlags & CLASS_WATERCRAFT) != 0 && (t->flags4 & FLAGS4_NEAR_WATER) != 0;
+    return ship ? 0 : kCannotLoadThatType;
+  }
+  return (unitClass & CLASS_AIRCRAFT) != 0 ? kCannotLoadThatType : 0;
+}
+
 namespace {
 
 // The load's refusal (0 when it may go ahead) and the places its people need.
@@ -84,6 +95,7 @@ int CheckLoad(const UnitRecord* t, const UnitRecord* u, int* needed) {
   if (t == nullptr || u == nullptr) return 1;
   if (u == t) return 66;
   if (u->force != t->force) return 1;
+  if (const int kind = AircraftBoardingRefusal(t, u->classFlags); kind != 0) return kind;
   int room = Room(*t);
   if ((u->classFlags & CLASS_ITEM) != 0) {
     if ((t->classFlags & CLASS_INFANTRY) != 0) {

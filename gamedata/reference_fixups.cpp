@@ -1,5 +1,6 @@
 #include "gamedata/reference_fixups.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "gamedata/carry_links.h"
@@ -7,6 +8,7 @@
 #include "gamedata/marker_rects.h"
 #include "gamedata/missile_sweep.h"
 #include "gamedata/missiles.h"
+#include "gamedata/rule_hooks.h"
 #include "gamedata/terrain_grid.h"
 
 int g_refState = REFS_POINTERS;
@@ -97,6 +99,29 @@ void ResolveOwnLinks(UnitRecord* u, int force, const UnitLinkKeys& k) {
   }
 }
 
+// A rider its carrier may not carry by its kind (a jet in a helicopter, in a game written before
+// the rules held to that) is set down as a rider whose carrier is gone is, and the carrier gives
+// back its places; the carrier's carrying flag goes with its last rider.
+void SetDownRidersTheRulesRefuse() {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
+      UnitRecord* carrier = u->carrier;
+      if (carrier == nullptr || (u->carryState & CARRY_CARRIED) == 0 ||
+          g_ruleHooks.aircraftBoardingRefusal(carrier, u->classFlags) == 0)
+        continue;
+      u->carrier = nullptr;
+      u->carryState &= static_cast<uint16_t>(~CARRY_CARRIED);
+      PutOnMapEdge(u, f);
+      carrier->load = static_cast<int16_t>(std::max(0, carrier->load - u->personnel));
+      bool rides = false;
+      ForEachUnitLinkedTo(carrier, [&](const UnitRecord* p) {
+        rides = rides || (p->carrier == carrier && (p->carryState & CARRY_CARRIED) != 0);
+      });
+      if (!rides) carrier->carryState &= static_cast<uint16_t>(~CARRY_CARRYING);
+    }
+  }
+}
+
 void ResolveTargets(UnitRecord* u, int force, const UnitLinkKeys& k) {
   u->target = k.target != 0 ? FindUnitOutsideForce(force, k.target) : nullptr;
   u->priorityTarget =
@@ -177,6 +202,7 @@ void UnitIdsToRefs() {
       if (k != s_unitKeys.end()) ResolveOwnLinks(u, f, k->second);
     }
   }
+  SetDownRidersTheRulesRefuse();
   for (int f = 1; f < FORCE_SLOTS; ++f) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next) {
       auto k = s_unitKeys.find(u);

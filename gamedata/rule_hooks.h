@@ -31,6 +31,9 @@ struct RuleHooks {
   int (*loadUnitIntoTransport)(UnitRecord* transport, UnitRecord* unit, int keepDisplay,
                                int redraw);
   void (*takeUnitOffMap)(UnitRecord* unit, int keepDisplay, int redraw);
+  // Whether a unit of these class flags may ride in the transport by its kind (0 when it may):
+  // a game's links read back hold to it as a load does.
+  int (*aircraftBoardingRefusal)(const UnitRecord* transport, std::uint16_t unitClassFlags);
   // A scenario's unit joins the tally of its type for the end-of-game reports.
   void (*tallyUnitType)(int typeId, const UnitRecord* unit);
   // A saved task group's route plan, appended to its list.

@@ -7,6 +7,7 @@
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
 #include "combat/unit_tallies.h"
+#include "combat/unit_transport.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/opfor_prefs.h"
 #include "gamedata/situation_header.h"
@@ -181,6 +182,20 @@ void TakeOffCarrier(UnitRecord* u, UnitRecord* carrier) {
   u->orderCount = carrier->orderCount;
 }
 
+bool CarrierRefusesType(const UnitRecord* u, int newTypeId) {
+  const UnitTypeRecord* t = TypeOf(newTypeId);
+  if ((u->carryState & CARRY_CARRIED) == 0 || u->carrier == nullptr || t == nullptr) return false;
+  return AircraftBoardingRefusal(u->carrier, t->classFlags) != 0;
+}
+
+void LeaveCarrier(UnitRecord* u) {
+  UnitRecord* carrier = u->carrier;
+  if (carrier == nullptr) return;
+  carrier->load = int16_t(carrier->load - u->personnel);
+  TakeOffCarrier(u, carrier);
+  if (carrier->load <= 0) carrier->carryState = uint16_t(carrier->carryState & ~CARRY_CARRYING);
+}
+
 void UnloadTroops(UnitRecord* carrier) {
   for (int f = 1; f < FORCE_SLOTS && carrier->load > 0; ++f) {
     for (UnitRecord* u = g_forces[f].units; u != nullptr && carrier->load > 0; u = u->next) {
@@ -204,6 +219,7 @@ void UpdateTalliesForTypeChange(int oldTypeId, UnitRecord* u) {
 }
 
 void ApplyUnitTypeChange(UnitRecord* u, int newTypeId) {
+  if (CarrierRefusesType(u, newTypeId)) LeaveCarrier(u);
   const int oldTypeId = u->typeId;
   // The old type's battery goes, a mission it was firing ended with it.
   if ((u->classFlags & CLASS_INDIRECT_FIRE) != 0 && u->artilleryRecord != nullptr)

@@ -46,11 +46,18 @@ void AddShareElement(UnitRecord* unit);
 
 // The unit leaves the carrier and takes its position, due time and orders.
 void TakeOffCarrier(UnitRecord* unit, UnitRecord* carrier);
+// Whether the unit rides in a carrier that may not carry it once it is of the new type, by the
+// type's kind: a jet rides in nothing, a helicopter only in a ship.
+bool CarrierRefusesType(const UnitRecord* unit, int newTypeId);
+// The unit leaves its carrier (TakeOffCarrier); the carrier's load drops by the unit's people and
+// its carrying flag goes once its load is gone.
+void LeaveCarrier(UnitRecord* unit);
 // Every unit riding on the carrier gets off while the carrier's load is above 0.
 void UnloadTroops(UnitRecord* carrier);
 // Moves the unit's elements from the old type's tally to its new type's (made when missing).
 void UpdateTalliesForTypeChange(int oldTypeId, UnitRecord* unit);
-// Rebuilds the unit as the new type (its identity, place, orders and links kept).
+// Rebuilds the unit as the new type (its identity, place, orders and links kept); a unit whose
+// carrier may not carry the new type leaves it first.
 void ApplyUnitTypeChange(UnitRecord* unit, int newTypeId);
 // A type that exists only as one-element units: the unit is split into such units.
 void SplitIntoSingleElements(UnitRecord* unit);

@@ -193,12 +193,13 @@ void DeleteTroops(UnitRecord* carrier) {
 
 int ChangeUnitType(PortRecord* window, UnitRecord* u, int newType, int* removed,
                    TypeChangeAsk ask) {
-  // 1. On a helicopter that cannot lift the new type.
+  // 1. On a helicopter that cannot lift the new type, or may not carry its kind.
   UnitRecord* carrier = (u->carryState & CARRY_CARRIED) != 0 ? u->carrier : nullptr;
   if (carrier != nullptr && (carrier->classFlags & CLASS_HELICOPTER) != 0) {
     const UnitTypeRecord* t = UnitTypeOf(newType);
     const UnitTypeRecord* lift = UnitTypeOf(carrier->typeId);
-    if (t != nullptr && lift != nullptr && t->weightKg > lift->towCapacityKg) {
+    if ((t != nullptr && lift != nullptr && t->weightKg > lift->towCapacityKg) ||
+        CarrierRefusesType(u, newType)) {
       switch (ask(window, u, newType, 1)) {
         case PROBLEM_SKIP:
           return 0;
@@ -208,16 +209,15 @@ int ChangeUnitType(PortRecord* window, UnitRecord* u, int newType, int* removed,
           *removed = 1;
           return 0;
         case 204:
-          carrier->load = std::int16_t(carrier->load - u->personnel);
-          TakeOffCarrier(u, carrier);
-          if (carrier->load <= 0)
-            carrier->carryState = std::uint16_t(carrier->carryState & ~CARRY_CARRYING);
+          LeaveCarrier(u);
           break;
         default:
           return 1;
       }
     }
   }
+  // Any other carrier that may not carry the new kind is left at once, before its room is asked.
+  if (CarrierRefusesType(u, newType)) LeaveCarrier(u);
   // 2. Troops aboard a type that carries none.
   const UnitTypeRecord* newRecord = UnitTypeOf(newType);
   if ((u->carryState & CARRY_CARRYING) != 0 && newRecord != nullptr &&

@@ -1,12 +1,22 @@
 #include "combat/unit_transport.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/cargo.h"
 #include "combat/engagement_range.h"
+#include "combat/unit_losses.h"
 #include "gamedata/game_fixture.h"
+#include "gamedata/reference_fixups.h"
+#include "gamedata/scenario_module.h"
+#include "gamedata/situation_header.h"
 #include "orders/towing.h"
+#include "orders/unit_operations.h"
+#include "tests/gamedata/catalogue_names.h"
+#include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
 
 namespace {
@@ -209,6 +219,177 @@ TEST_F(TransportTest, TowingHooksTheLoadBehindItsTower) {
     EXPECT_EQ(gun->artilleryRecord->pin, 4);
   }
   EXPECT_EQ(gun->group, truck->group);
+}
+
+// ---- Aircraft as riders, by kind
+
+constexpr uint16_t kAircraftKinds = CLASS_AIRCRAFT | CLASS_HELICOPTER | CLASS_UAV;
+
+std::string Named(const UnitRecord* u) {
+  return TypeName(g_unitTypes[u->typeIndex]) + " (" + std::to_string(u->typeId) + ")";
+}
+
+// A ship, by the words of its type: a watercraft that keeps to the water (not a hovercraft,
+// which goes ashore).
+bool IsShipType(const UnitTypeRecord& t) {
+  return (t.classFlags & CLASS_WATERCRAFT) != 0 && (t.typeFlags5 & TYPE5_NEAR_WATER) != 0;
+}
+
+// What the transport's tests of weight, size and room answer for the unit, as for any unit of
+// its size and weight that is no aircraft.
+std::pair<int, int> AnswersAsCargo(UnitRecord* t, UnitRecord* u) {
+  const uint16_t saved = u->classFlags;
+  u->classFlags = static_cast<uint16_t>(saved & ~kAircraftKinds);
+  const std::pair<int, int> answers{CanBoardTransport(t, u), LoadRefusal(t, u)};
+  u->classFlags = saved;
+  return answers;
+}
+
+// Every carrier of the catalogue against every aircraft: a jet (an aircraft neither helicopter
+// nor UAV) boards nothing, a helicopter only a ship, and a UAV, or a helicopter on a ship, gets
+// the answers of weight, size and room alone. The boarding test and the load say the same.
+TEST_F(TransportTest, EveryCarrierOfTheCatalogueTakesAircraftByTheirKind) {
+  std::vector<UnitRecord*> aircraft;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    if ((g_unitTypes[i].classFlags & kAircraftKinds) == 0) continue;
+    UnitRecord* u = Place(FORCE_BLUE, 1000 + i, 1, 400, 300);
+    ASSERT_NE(u, nullptr) << 1000 + i;
+    aircraft.push_back(u);
+  }
+  std::vector<std::string> wrong;
+  int carriers = 0, helicoptersOnShips = 0, uavsAboard = 0;
+  for (int i = 1; i <= g_unitTypeCount; ++i) {
+    const UnitTypeRecord& type = g_unitTypes[i];
+    if (type.troopCapacity <= 0 && (type.typeFlags6 & TYPE6_TRANSPORT_HELICOPTER) == 0) continue;
+    UnitRecord* t = Place(FORCE_BLUE, 1000 + i, 1, 400, 300);
+    ASSERT_NE(t, nullptr) << 1000 + i;
+    ++carriers;
+    for (UnitRecord* u : aircraft) {
+      if (u == t) continue;
+      const bool uav = (u->classFlags & CLASS_UAV) != 0;
+      const bool helicopter = !uav && (u->classFlags & CLASS_HELICOPTER) != 0;
+      const std::pair<int, int> got{CanBoardTransport(t, u), LoadRefusal(t, u)};
+      std::pair<int, int> want{69, 69};
+      if (uav || (helicopter && IsShipType(type))) want = AnswersAsCargo(t, u);
+      if (got != want)
+        wrong.push_back(Named(t) + " takes " + Named(u) + ": " + std::to_string(got.first) + "/" +
+                        std::to_string(got.second) + ", not " + std::to_string(want.first) + "/" +
+                        std::to_string(want.second));
+      if (got == std::pair<int, int>{0, 0}) (uav ? uavsAboard : helicoptersOnShips) += 1;
+    }
+    FreeUnit(t);
+  }
+  EXPECT_GT(carriers, 100);
+  EXPECT_GT(helicoptersOnShips, 0) << "some ship takes a helicopter";
+  EXPECT_GT(uavsAboard, 0) << "some carrier takes a UAV";
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " pairs, the first: " << wrong.front();
+}
+
+// The pairs a player met: each aircraft stays on the map, refused with "This unit can not load
+// that type of unit."; a helicopter still lands on a ship and a UAV still rides.
+TEST_F(TransportTest, JetsAndHelicoptersBoardNoHelicopterOrHovercraft) {
+  struct Case {
+    int carrier, aircraft, result;
+  } cases[] = {
+      {1633, 1019, 69},  // CH-53E, A-10C
+      {1633, 1151, 69},  // CH-53E, F-35A
+      {1633, 1465, 69},  // CH-53E, F-16C
+      {1633, 1631, 69},  // CH-53E, AV-8B
+      {1633, 1336, 69},  // CH-53E, CH-47F
+      {1336, 1631, 69},  // CH-47F, AV-8B
+      {1336, 1016, 69},  // CH-47F, AH-64D
+      {1222, 1465, 69},  // LCAC, F-16C
+      {1222, 1017, 69},  // LCAC, UH-60L: a hovercraft is no ship
+      {1325, 1062, 69},  // Mi-26, Su-25
+      {1541, 1019, 69},  // Dock Landing Ship, A-10C
+      {1541, 1017, 0},   // Dock Landing Ship, UH-60L
+      {1633, 1373, 0},   // CH-53E, RQ-11 Raven
+  };
+  for (const Case& c : cases) {
+    UnitRecord* t = Place(FORCE_BLUE, c.carrier, 1, 400, 300);
+    UnitRecord* u = Place(FORCE_BLUE, c.aircraft, 1, 410, 300);
+    ASSERT_TRUE(t && u);
+    SCOPED_TRACE(Named(t) + " takes " + Named(u));
+    EXPECT_EQ(CanBoardTransport(t, u), c.result);
+    EXPECT_EQ(LoadUnitIntoTransport(t, u, 1, 0), c.result);
+    EXPECT_EQ(u->carrier, c.result == 0 ? t : nullptr);
+    EXPECT_EQ(u->state, c.result == 0 ? UNIT_OFF_MAP : UNIT_ON_MAP);
+  }
+  char text[256] = {};
+  LoadText(text, 8069, 0);
+  EXPECT_STREQ(text, "This unit can not load that type of unit.");
+}
+
+// Every way a unit comes to ride in another holds to the kinds: whichever way a jet is put aboard
+// a helicopter, it is not aboard after, and the helicopter carries nothing.
+TEST_F(TransportTest, NoWayAboardPutsAJetInAHelicopter) {
+  using Board = void (*)(UnitRecord*& helicopter, UnitRecord*& jet);
+  struct Way {
+    const char* what;
+    Board board;  // may make the two units itself and hand them back
+  } ways[] = {
+      {"the player's load",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         EXPECT_EQ(RunUnitOperation(UNIT_OP_LOAD, h, j, UnitOpFrom::kOwnPlayer), 69);
+       }},
+      {"a load a peer sends",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         EXPECT_EQ(RunUnitOperation(UNIT_OP_LOAD, h, j, UnitOpFrom::kPeer), 69);
+       }},
+      {"the load order", [](UnitRecord*& h, UnitRecord*&) { LoadNearbyUnits(h); }},
+      {"units marked to board again",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->flags3 |= FLAGS3_BOARD_AGAIN;
+         LoadMarkedUnits(h);
+       }},
+      {"split passengers boarding again",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->flags3 |= FLAGS3_BOARD_AGAIN;
+         h->mark2 = 3;
+         ReboardSplitPassengers(FORCE_BLUE);
+       }},
+      {"a scenario's carried unit stays where the scenario puts it",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         FreeUnit(h);
+         FreeUnit(j);
+         std::vector<ScenarioUnitRecord> records(2);
+         const int16_t carrier[] = {1633, UNIT_ON_MAP, 0, OOB_CARRIES_OTHERS, 2, 0, 0, 400, 300,
+                                    1, 0};
+         const int16_t carried[] = {1019, UNIT_ON_MAP, 0, OOB_CARRIED, 2, 0, 0, 420, 300, 1, 0};
+         std::copy(std::begin(carrier), std::end(carrier), records[0].words);
+         std::copy(std::begin(carried), std::end(carried), records[1].words);
+         ASSERT_EQ(ReadOobUnits(FORCE_BLUE, records), 2);
+         h = g_forces[FORCE_BLUE].units;
+         j = h->next;
+         EXPECT_EQ(j->state, UNIT_ON_MAP);
+         EXPECT_EQ(j->position.h, 420);
+       }},
+      {"a saved game's link sets the rider down at its side's edge",
+       [](UnitRecord*& h, UnitRecord*& j) {
+         j->carrier = h;
+         j->carryState |= CARRY_CARRIED;
+         h->carryState |= CARRY_CARRYING;
+         h->load = j->personnel;
+         UnitRefsToIds();
+         UnitIdsToRefs();
+         EXPECT_EQ(j->state, UNIT_ON_MAP);
+         EXPECT_EQ(j->position.h, g_mapInnerRect.left + 40);
+         EXPECT_EQ(j->position.v, g_mapInnerRect.top + 40);
+       }},
+  };
+  g_turn = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    UnitRecord* helicopter = Place(FORCE_BLUE, 1633, 1, 400, 300);  // CH-53E
+    UnitRecord* jet = Place(FORCE_BLUE, 1019, 1, 400, 300);         // A-10C
+    ASSERT_TRUE(helicopter && jet);
+    way.board(helicopter, jet);
+    EXPECT_EQ(jet->carrier, nullptr);
+    EXPECT_EQ(jet->carryState & CARRY_CARRIED, 0);
+    EXPECT_EQ(helicopter->carryState & CARRY_CARRYING, 0);
+    EXPECT_EQ(helicopter->load, 0);
+    while (g_forces[FORCE_BLUE].units != nullptr) FreeUnit(g_forces[FORCE_BLUE].units);
+  }
 }
 
 }  // namespace

@@ -240,12 +240,17 @@ TEST_F(OobTest, ALoadThatDoesNotFitWaitsOffTheMap) {
     std::string text;
     int made;
     int carried;  // the leading loads that ride; the one after them waits off the map
+    int leftPersonnel = 9;
   } cases[] = {
       {"exported loads come back at full strength", exported, 4, 2},
       {"a transport with no room at all",
        Lines({"Blue", ";c", "1004\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1004\t1\t0\t0\tN\tCARGO\t1\t0",
               "end"}),
        2, 0},
+      {"a jet as a helicopter's load",  // CH-53E, A-10C
+       Lines({"Blue", ";c", "1633\t1\t50\t60\tN\tTRANSPORT\t1\t0", "1019\t1\t0\t0\tN\tCARGO\t1\t0",
+              "end"}),
+       2, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,7 +267,7 @@ TEST_F(OobTest, ALoadThatDoesNotFitWaitsOffTheMap) {
       EXPECT_TRUE(units[i]->carryState & CARRY_CARRIED) << i;
     }
     UnitRecord* left = units[c.carried + 1];
-    EXPECT_EQ(left->personnel, 9);
+    EXPECT_EQ(left->personnel, c.leftPersonnel);
     EXPECT_EQ(left->carrier, nullptr);
     EXPECT_EQ(left->carryState & CARRY_CARRIED, 0);
     EXPECT_EQ(left->state, UNIT_OFF_MAP);

@@ -110,18 +110,31 @@ TEST_F(OrganisationCommands, LoadWalkStopsAtTheFirstUnitThatCannotBoard) {
 
 // A refused load tells the reason in its own words (text 8000 + the reason code).
 TEST_F(OrganisationCommands, ARefusedLoadSaysWhy) {
-  Add(kApc, 1, 0, 0, true);
-  Add(kTank, 1, 30, 0, true);
-  std::string shown;
-  script().Call([&] {
-    char text[256] = {};
-    GetItemText(FrontDialog(), 0, 2, text);
-    shown = text;
-  });
-  script().PressKey(pf::kVkReturn);
-  LoadUnit(FORCE_BLUE, nullptr);
-  EXPECT_TRUE(script().ScriptExhausted());
-  EXPECT_EQ(shown, "This unit can not load that type of unit.");
+  const struct {
+    const char* what;
+    int carrier, rider;
+  } loads[] = {
+      {"a tank into a carrier of troops", kApc, kTank},
+      {"a jet into a helicopter", 1633, 1019},  // CH-53E, A-10C
+  };
+  for (const auto& load : loads) {
+    SCOPED_TRACE(load.what);
+    UnitRecord* carrier = Add(load.carrier, 1, 0, 0, true);
+    UnitRecord* rider = Add(load.rider, 1, 30, 0, true);
+    std::string shown;
+    script().Call([&] {
+      char text[256] = {};
+      GetItemText(FrontDialog(), 0, 2, text);
+      shown = text;
+    });
+    script().PressKey(pf::kVkReturn);
+    LoadUnit(FORCE_BLUE, nullptr);
+    EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(shown, "This unit can not load that type of unit.");
+    EXPECT_FALSE(Carried(rider));
+    FreeUnit(rider);
+    FreeUnit(carrier);
+  }
 
   const struct {
     int code;

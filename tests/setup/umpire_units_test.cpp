@@ -52,7 +52,7 @@ namespace {
 
 // Types rebuilt for the tests from the loaded table (the table is loaded again for each test).
 constexpr int kTruck = 1002, kApc = 1003, kRifles = 1004, kHeli = 1005, kBigGun = 1006,
-              kTank = 1007;
+              kTank = 1007, kJet = 1008, kUav = 1009;
 
 class UmpireUnits : public MapFixture {
  protected:
@@ -73,6 +73,8 @@ class UmpireUnits : public MapFixture {
     Type(kHeli, CLASS_HELICOPTER, 4, 3, 6000, 5000);
     Type(kBigGun, CLASS_INDIRECT_FIRE, 0, 6, 4000, 0);
     Type(kTank, CLASS_GROUND | CLASS_TRACKED | CLASS_TANK, 0, 4, 50000, 0);
+    Type(kJet, CLASS_AIRCRAFT, 0, 1, 4000, 0);
+    Type(kUav, CLASS_AIRCRAFT | CLASS_UAV, 0, 0, 100, 0);
   }
   void TearDown() override {
     script().ClearScript();
@@ -761,6 +763,9 @@ TEST_F(UmpireUnits, TypeChangeProblemsAreFoundInOrder) {
        0,
        kRifles},
       {"too heavy, taken off the helicopter", kRifles, 0, true, kTank, {204}, {1}, 0, kTank},
+      {"light enough, but a jet rides in no helicopter", kRifles, 0, true, kJet, {204}, {1}, 0,
+       kJet},
+      {"a UAV rides on", kRifles, 0, true, kUav, {}, {}, 0, kUav},
       {"light enough, but the helicopter's room is checked too",
        kRifles,
        0,
@@ -808,6 +813,7 @@ TEST_F(UmpireUnits, TypeChangeProblemsAreFoundInOrder) {
       EXPECT_EQ(u->load, 0);
       EXPECT_EQ(u->carryState & CARRY_CARRYING, 0);
     }
+    if (heli != nullptr && c.answers.empty()) EXPECT_EQ(u->carrier, heli) << "still aboard";
     if (heli != nullptr && c.answers == std::vector<int>{204}) {
       EXPECT_EQ(u->carrier, nullptr);
       EXPECT_EQ(heli->carryState & CARRY_CARRYING, 0);
@@ -818,6 +824,25 @@ TEST_F(UmpireUnits, TypeChangeProblemsAreFoundInOrder) {
       PurgeRemovedUnits(f);
     }
   }
+}
+
+// A unit changed into a jet leaves a carrier that is no helicopter unasked, as the helicopter's
+// "Take Unit Off Helicopter" sets it down; the carrier's room is then no question.
+TEST_F(UmpireUnits, AJetLeavesItsCarrierAtOnce) {
+  UnitRecord* apc = Place(FORCE_BLUE, kApc, 1, 300, 200);
+  UnitRecord* rifles = Place(FORCE_BLUE, kRifles, 1, 300, 200);
+  Board(rifles, apc);
+  apc->position = PackedPoint{210, 310};
+  Script({});
+  int removed = 0;
+  EXPECT_EQ(ChangeUnitType(nullptr, rifles, kJet, &removed, Ask), 0);
+  EXPECT_EQ(g_asked, std::vector<int>{});
+  EXPECT_EQ(rifles->typeId, kJet);
+  EXPECT_EQ(rifles->carrier, nullptr);
+  EXPECT_EQ(rifles->carryState & CARRY_CARRIED, 0);
+  EXPECT_EQ(rifles->position.h, 310);
+  EXPECT_EQ(apc->load, 0);
+  EXPECT_EQ(apc->carryState & CARRY_CARRYING, 0);
 }
 
 TEST_F(UmpireUnits, AddMoreVehiclesGrowsTo15AndAsksAgain) {
