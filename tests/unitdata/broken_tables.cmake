@@ -76,19 +76,22 @@ file(REMOVE_RECURSE "${WORK}")
 
 # A renamed type takes the number its new name is given at the end of the list; every other name
 # keeps its number, and the old name keeps its text for the games saved while a type had it.
+include(${CMAKE_CURRENT_LIST_DIR}/next_name_number.cmake)
 file(COPY "${DATA}/" DESTINATION "${WORK}")
 file(READ "${WORK}/unit_types.txt" text)
 string(REPLACE "1529 US \"Sapper Squad\"" "1529 US \"Assault Sapper Squad\"" text "${text}")
 file(WRITE "${WORK}/unit_types.txt" "${text}")
-file(APPEND "${WORK}/name_texts.txt" "unit 900 \"Assault Sapper Squad\"\n")
+next_name_number("${WORK}" renamed)
+file(APPEND "${WORK}/name_texts.txt" "unit ${renamed} \"Assault Sapper Squad\"\n")
 execute_process(COMMAND "${GENERATOR}" "${WORK}" "${WORK}/out.rc"
                 RESULT_VARIABLE result ERROR_VARIABLE error)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "a renamed type with its name listed was refused: ${error}")
 endif()
 file(READ "${WORK}/out.rc" rc)
-foreach(text IN ITEMS "1050 \"Sapper Squad\"" "1900 \"Assault Sapper Squad\"" "1001 \"Dozer Blade\""
-                      "1792 \"Namer APC\"")
+math(EXPR renamedText "1000 + ${renamed}")
+foreach(text IN ITEMS "1050 \"Sapper Squad\"" "${renamedText} \"Assault Sapper Squad\""
+                      "1001 \"Dozer Blade\"" "1792 \"Namer APC\"")
   string(FIND "${rc}" "${text}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the renamed catalogue lacks the text ${text}")

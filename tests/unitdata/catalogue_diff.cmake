@@ -5,13 +5,15 @@
 #
 # cmake -DSCRIPT=<catalogue_diff.sh> -DDIFF=<korvan_catalogue_diff> -DGENERATOR=<korvan_unitdata>
 #       -DDATA=<resources/data> -DWORK=<scratch folder> -P this
+include(${CMAKE_CURRENT_LIST_DIR}/next_name_number.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${DATA}/" DESTINATION "${WORK}/old")
 file(COPY "${DATA}/" DESTINATION "${WORK}/new")
+next_name_number("${WORK}/new" renamed)
+file(APPEND "${WORK}/new/name_texts.txt" "unit ${renamed} \"M3A3 Cavalry Scout\"\n")
 set(edits
   # file | text to find | replacement
   "unit_types.txt|\"M3A3 Scout\"|\"M3A3 Cavalry Scout\""
-  "name_texts.txt|unit 792 \"Namer APC\"|unit 792 \"Namer APC\"\nunit 793 \"M3A3 Cavalry Scout\""
   "unit_types.txt|s0=1027/4/30 s1=1015/60/2|s0=1027/4/2 s1=1015/60/2"
   "unit_types.txt|class=wheeled,ground,fires,opfor,amphib,artydir|class=wheeled,ground,fires,opfor,amphib"
   "weapons.txt|1005 US \"MG 7.62mm\" max=1100|1005 US \"MG 7.62mm\" year=1957 max=1100"
@@ -45,7 +47,7 @@ endfunction()
 run_diff("${WORK}/old" "${WORK}/new" result output)
 set(expected
 "UNIT 1013 \"M3A3 Cavalry Scout\": name [text]: \"M3A3 Scout\" -> \"M3A3 Cavalry Scout\"
-UNIT 1013 \"M3A3 Cavalry Scout\": nameIndex [word 2]: 17 -> 793
+UNIT 1013 \"M3A3 Cavalry Scout\": nameIndex [word 2]: 17 -> ${renamed}
 UNIT 1043 \"ATGM Team AT5\": reloadSeconds[0] [word 45]: 30 -> 2
 UNIT 1050 \"BRDM-2 Scout\": typeFlags6 0x0002 TYPE6_ARTILLERY_DIRECTION [word 24]: 1 -> 0
 WPNN 1005 \"MG 7.62mm\": vintageYear [word 63]: 0 -> 1957
