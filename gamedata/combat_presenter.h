@@ -231,7 +231,9 @@ class CombatHost {
   // the game.", 105 "No, continue the game.", 106 "No, and don't ask again.", or 0 when a
   // network message closed it.
   virtual int EndGameChoice(int /*line1*/, int /*line2*/) { return 105; }
-  // A Yes/No question of a string-table text; 1 for Yes.
+  // A Yes/No question of a string-table text; 1 for Yes. What the rules ask is theirs for good
+  // (the game may end right after it), so only the player's answer ends the question: a network
+  // message that comes meanwhile waits, unread, until it has been answered.
   virtual int AskYesNo(int /*textId*/) { return 0; }
 
   // --- What the loaders and files of game data ask (gamedata).

@@ -469,7 +469,9 @@ class ProgramHost : public CombatHost {
   }
   std::int32_t TickCount() override { return std::int32_t(::TickCount()); }
   int EndGameChoice(int line1, int line2) override { return EndGameDialog(line1, line2); }
-  int AskYesNo(int textId) override { return ::AskYesNo(1, 200, 80, textId, 0, nullptr); }
+  int AskYesNo(int textId) override {
+    return ::AskYesNoUntilAnswered(1, 200, 80, textId, 0, nullptr);
+  }
 
   // What the loaders and files of game data ask.
   int ChooseFileToOpen(FileRequest request, const char* name, FileSpec* spec) override {

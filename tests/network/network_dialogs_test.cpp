@@ -5,6 +5,9 @@
 #include <functional>
 #include <iterator>
 
+#include "combat/ui/end_game_dialog.h"
+#include "combat/ui/program_presenter.h"
+#include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
 #include "gamedata/saved_games.h"
@@ -308,6 +311,11 @@ TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothi
        [] { EXPECT_EQ(AskYesNo(0, 300, 100, 0, 0, "Go on?"), 0); }},
       {"the message window", false, [] {}, [] {},
        [] { ShowMessageWindow(1, 0, 0, 0, "One", "Two", ""); }},
+      {"the end-of-game window (asked again at the next victory check)", false, [] {}, [] {},
+       [] { EXPECT_EQ(EndGameDialog(8027, 0), 0) << "nothing was chosen"; }},
+      {"the victory award question (the game ends after it)", true, [] {},
+       [] { pf::Headless().Call([] { ClickShownItem(1); }); },
+       [] { EXPECT_EQ(ProgramCombatHost()->AskYesNo(8028), 1) << "the award was taken"; }},
       {"the follow-on entry window (asked again once the message is served)", false, [] {}, [] {},
        [&] {
          FollowOnEntryDialog(FORCE_BLUE, &group, nullptr);

@@ -58,7 +58,8 @@ void FitQuestion(const char* text, int* width, int* height) {
   if (need > *height - kMargins) *height = need + kMargins;
 }
 
-// Runs the dialog until the index output is one of the two answers or a network message.
+// Runs the dialog until the index output is one of the two answers or a network message (which a
+// dialog that rests while one waits is never told of).
 int RunUntil(PortRecord* dialog, int menuFlag, int answerA, int answerB) {
   for (;;) {
     int index = 0;
@@ -69,9 +70,10 @@ int RunUntil(PortRecord* dialog, int menuFlag, int answerA, int answerB) {
   }
 }
 
-}  // namespace
-
-int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, const char* text) {
+// The Yes/No question; untilAnswered: only the player's answer ends it (a waiting network message
+// stays stored, unread, and the question rests meanwhile), else such a message ends it as No.
+int AskQuestion(bool untilAnswered, int greyMenus, int width, int height, int textBase,
+                int textIndex, const char* text) {
   if (width == 0 && height == 0) {
     width = 354;
     height = 108;
@@ -95,11 +97,23 @@ int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, 
   MakeRect(&box, 10, 10, width - 10, height - 40);
   AddDialogItem(dialog, 1, &box, question, 0, 0, 1, g_lightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
   ShowAndDraw(dialog);
+  if (untilAnswered) RestWhileMessageWaits(dialog);
   int answer = RunUntil(dialog, 0, 1, 2);
   DisposeProgramWindow(dialog);
   if (greyMenus) g_dialogRouting->RestoreMenusAfterDialog();
   SetCurrentPort(saved);
   return answer == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, const char* text) {
+  return AskQuestion(false, greyMenus, width, height, textBase, textIndex, text);
+}
+
+int AskYesNoUntilAnswered(int greyMenus, int width, int height, int textBase, int textIndex,
+                          const char* text) {
+  return AskQuestion(true, greyMenus, width, height, textBase, textIndex, text);
 }
 
 void ShowMessageDialog(int greyMenus, int textBase, int textIndex, const char* text) {

@@ -18,6 +18,11 @@ DialogItem* AddCancelButton(PortRecord* dialog, int left, int top, int right, in
 // string-table text base + index (French: base + 500 + index) when base is non-zero, else text.
 // Width and height 0 make 354 x 108.
 int AskYesNo(int greyMenus, int width, int height, int textBase, int textIndex, const char* text);
+// The same question for an answer that is kept for good and that nothing could ask for again:
+// only Yes or No ends it. A network message that comes meanwhile stays stored, unread, for the
+// loop after the question, and the question rests and takes the player's answer.
+int AskYesNoUntilAnswered(int greyMenus, int width, int height, int textBase, int textIndex,
+                          const char* text);
 // Shows the message (string-table base + index when base is non-zero) until it is acknowledged.
 void ShowMessageDialog(int greyMenus, int textBase, int textIndex, const char* text);
 // The platform's message box owned by the port's window; its answer.
