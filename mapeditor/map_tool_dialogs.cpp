@@ -476,6 +476,8 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
   *id = 0;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);
+  // The dialog its own loop runs is modal: nothing of the program covers it while it waits.
+  if (dialog != nullptr) pf::KeepModalInFront(dialog->window);
   pf::Message waiting;
   const bool fetched = pf::PeekMessage(&waiting, false);
   const int what = MapToolNextEvent(-1, &g_event, 0, region);
