@@ -479,16 +479,22 @@ TEST_F(OrdersMenu, TheCountdownIsWhiteOnRedWhileTheTimeUpAlertAsks) {
   script().Wait(10500);
   script().Call([&] {
     WhenShownThen(2, [&](PortRecord*, DialogItem*) {
-      // The countdown box lies at the left of the status strip along the window's bottom.
+      // The countdown box lies at the left of the status strip along the window's bottom: its
+      // red ground, and the white of its text inside that.
       const pf::Surface* s = pf::GetWindowSurface(g_mainWindow->window);
+      auto colour = [s](int x, int y) { return pf::FromPixel(s->At(x, y)) & 0xFFFFFF; };
+      pf::Rect box{110, s->height, 0, 0};
       red = white = 0;
       for (int y = s->height - STATUS_STRIP_HEIGHT; y < s->height; ++y) {
         for (int x = 0; x < 110; ++x) {
-          const pf::ColorRef c = pf::FromPixel(s->At(x, y)) & 0xFFFFFF;
-          red += c == (g_red & 0xFFFFFF);
-          white += c == (g_white & 0xFFFFFF);
+          if (colour(x, y) != (g_red & 0xFFFFFF)) continue;
+          ++red;
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                 std::max(box.bottom, y + 1)};
         }
       }
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) white += colour(x, y) == (g_white & 0xFFFFFF);
       ClickDialogItemThen(1, [] {});  // Begin Combat Phase
     });
   });
