@@ -360,7 +360,7 @@ TEST_F(UnitOrders, AltitudeControlAndTakeOffMark) {
   EXPECT_TRUE(PointsEqual(heli->firingPosition, heli->position));
   Queue(heli, ORDER_MOVE, 30, 30);
   EXPECT_EQ(ChooseAltitude(heli, ALTITUDE_LANDED), -2) << "orders queued";
-  EXPECT_EQ(heli->altitude, ALTITUDE_MEDIUM);
+  EXPECT_EQ(heli->altitude, ALTITUDE_NOE) << "a refused landing comes down to nap of the earth";
   heli->orderCount = 0;
   EXPECT_EQ(ChooseAltitude(heli, ALTITUDE_LANDED), ALTITUDE_LANDED);
   EXPECT_EQ(heli->altitude, ALTITUDE_LANDED);
