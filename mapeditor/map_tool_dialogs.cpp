@@ -298,12 +298,11 @@ void InvalInside(DialogItem* item) {
 }
 
 // Runs the dialog's step until the index is one of the two answers.
-int RunUntil(PortRecord* dialog, int a, int b, bool keepOnTop) {
+int RunUntil(PortRecord* dialog, int a, int b) {
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     MapToolDialogEventStep(dialog, &index, &id, nullptr);
-    if (keepOnTop) MapToolKeepDialogOnTop(dialog);
     if (index == a || index == b) return index;
   }
 }
@@ -671,14 +670,6 @@ void MapToolDisposeDialog(PortRecord* dialog) {
   DisposeProgramWindow(dialog);
 }
 
-void MapToolKeepDialogOnTop(PortRecord* dialog) {
-  for (pf::Window w : pf::TopLevelWindows()) {
-    if (!pf::IsWindowVisible(w)) continue;
-    if (w != dialog->window) pf::BringWindowToTop(dialog->window);
-    return;
-  }
-}
-
 void MapToolAlert(int width, int height, int soundId, int textBase, int textOffset,
                   const char* text) {
   InitCursor();
@@ -699,7 +690,7 @@ void MapToolAlert(int width, int height, int soundId, int textBase, int textOffs
   MapToolAddDialogItem(dialog, 1, &r, message, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
   if (soundId) PlayResourceSound(soundId);
   MapToolShowDialog(dialog, 1);
-  RunUntil(dialog, 1, 1, false);
+  RunUntil(dialog, 1, 1);
   MapToolUpdateMenus();
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
@@ -735,7 +726,7 @@ int MapToolAskYesNo(int width, int height, int textBase, int textOffset, const c
   MakeRect(&r, 10, 10, width - 10, height - 40);
   MapToolAddDialogItem(dialog, 1, &r, message, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
   MapToolShowDialog(dialog, 0);
-  const int answer = RunUntil(dialog, 1, 2, true);
+  const int answer = RunUntil(dialog, 1, 2);
   MapToolUpdateMenus();
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
@@ -772,7 +763,7 @@ int MapToolTwoButtonAlert(const char* text, const char* button1, const char* but
   MapToolShowDialog(dialog, 1);
   MapToolClickSound();
   MapToolClickSound();
-  const int answer = RunUntil(dialog, 1, 2, false);
+  const int answer = RunUntil(dialog, 1, 2);
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
   return answer;

@@ -1,7 +1,9 @@
 // The game's modal windows opened while a window of the topmost band floats over the screen (as
 // the set-up window does): each comes up in front of it, and a click on its button answers it.
+#include "orders/ui/engagement_range_dialog.h"
 #include "platform/ui/msgbox.h"
 #include "reports/ui/unit_database_window.h"
+#include "setup/ui/information_screens.h"
 #include "shell/alerts.h"
 #include "shell_fixture.h"
 #include "tests/platform/modal_in_front.h"
@@ -53,6 +55,18 @@ TEST_F(ModalWindows, EachOpensInFrontOfATopmostWindowAndAnswersAClick) {
          return DialogItemOnScreen(w, [](const DialogItem& i) { return i.kind == ITEM_CLOSE_BOX; });
        },
        0, pf::kVkEscape},
+      {"the engagement range dialog (Cancel)",
+       [] {
+         int metres = 0, useMaximum = 0;
+         return EngagementRangeDialog(0, nullptr, &metres, &useMaximum);
+       },
+       secondButton, ENGAGEMENT_RANGE_CANCEL, pf::kVkReturn},
+      {"the About box, whose wait no dialog step runs",
+       [] {
+         ShowAboutWindow();
+         return 0;
+       },
+       [](pf::Window w) { return DialogItemOnScreen(w, 1); }, 0, pf::kVkReturn},
       {"the message box",
        [] { return PortMessageBox(g_mainWindow, "Go on?", "Question", pf::kBoxYesNo); }, boxNo,
        pf::kAnswerNo, pf::kVkReturn},
