@@ -212,8 +212,12 @@ TEST_F(UnitOrders, AMapClickPutsAPostureEntryBeforeTheMoveWhileThereIsRoom) {
     Fill(u, c.queued);
     EXPECT_EQ(AddWaypointOrders(u, PackedPoint{600, 600}, 0, 0), c.added)
         << c.typeId << " with " << c.queued;
-    if (c.added == 2) EXPECT_EQ(u->orders[u->orderCount - 1].kind, ORDER_POSTURE_MOVING);
-    if (c.added > 0) EXPECT_EQ(u->orders[u->orderCount].kind, ORDER_MOVE);
+    if (c.added == 2) {
+      EXPECT_EQ(u->orders[u->orderCount - 1].kind, ORDER_POSTURE_MOVING);
+    }
+    if (c.added > 0) {
+      EXPECT_EQ(u->orders[u->orderCount].kind, ORDER_MOVE);
+    }
     EXPECT_LE(u->orderCount, MAX_ORDERS);
   }
   UnitRecord* u = Place(FORCE_BLUE, 1001, 1);

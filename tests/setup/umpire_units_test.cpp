@@ -557,7 +557,9 @@ TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
     } else {
       EXPECT_EQ(shown, offered);
     }
-    if (c.kind >= 0) EXPECT_EQ(g_kindFilters[c.kind], 1) << "the user's filter is on again";
+    if (c.kind >= 0) {
+      EXPECT_EQ(g_kindFilters[c.kind], 1) << "the user's filter is on again";
+    }
   }
   std::memset(g_kindFilters, 0, sizeof g_kindFilters);
 }
@@ -721,8 +723,9 @@ TEST_F(UmpireUnits, TheChangeToSelectionGoesOnEveryRefillDoChangeAndFilter) {
     script().ClearScript();
     EXPECT_EQ(selected, 0) << "row " << selected - 1 << " of \"Change To\" stayed selected";
     EXPECT_FALSE(doChangeShown);
-    if (c.what[0] == 'W' && std::string(c.what).find("Do Change") == std::string::npos)
+    if (c.what[0] == 'W' && std::string(c.what).find("Do Change") == std::string::npos) {
       EXPECT_EQ(rifle->weaponSlots[0], rifleBefore) << "the rifle became another weapon";
+    }
   }
   g_listFilterPrefs = filters;
   std::copy(kinds.begin(), kinds.end(), std::begin(g_kindFilters));
