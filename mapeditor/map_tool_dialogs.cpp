@@ -299,12 +299,11 @@ void InvalInside(DialogItem* item) {
 }
 
 // Runs the dialog's step until the index is one of the two answers.
-int RunUntil(PortRecord* dialog, int a, int b, bool keepOnTop) {
+int RunUntil(PortRecord* dialog, int a, int b) {
   for (;;) {
     int index = 0;
     std::int32_t id = 0;
     MapToolDialogEventStep(dialog, &index, &id, nullptr);
-    if (keepOnTop) MapToolKeepDialogOnTop(dialog);
     if (index == a || index == b) return index;
   }
 }
@@ -477,6 +476,8 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
   *id = 0;
   PortRecord* saved = g_currentPort;
   SetCurrentPort(dialog);
+  // The dialog its own loop runs is modal: nothing of the program covers it while it waits.
+  if (dialog != nullptr) pf::KeepModalInFront(dialog->window);
   pf::Message waiting;
   const bool fetched = pf::PeekMessage(&waiting, false);
   const int what = MapToolNextEvent(-1, &g_event, 0, region);
@@ -670,14 +671,6 @@ void MapToolDisposeDialog(PortRecord* dialog) {
   DisposeProgramWindow(dialog);
 }
 
-void MapToolKeepDialogOnTop(PortRecord* dialog) {
-  for (pf::Window w : pf::TopLevelWindows()) {
-    if (!pf::IsWindowVisible(w)) continue;
-    if (w != dialog->window) pf::BringWindowToTop(dialog->window);
-    return;
-  }
-}
-
 void MapToolAlert(int width, int height, int soundId, int textBase, int textOffset,
                   const char* text) {
   InitCursor();
@@ -698,7 +691,7 @@ void MapToolAlert(int width, int height, int soundId, int textBase, int textOffs
   MapToolAddDialogItem(dialog, 1, &r, message, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
   if (soundId) PlayResourceSound(soundId);
   MapToolShowDialog(dialog, 1);
-  RunUntil(dialog, 1, 1, false);
+  RunUntil(dialog, 1, 1);
   MapToolUpdateMenus();
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
@@ -734,7 +727,7 @@ int MapToolAskYesNo(int width, int height, int textBase, int textOffset, const c
   MakeRect(&r, 10, 10, width - 10, height - 40);
   MapToolAddDialogItem(dialog, 1, &r, message, 0, 0, 1, kMtLightYellow, ITEM_STATIC_TEXT, 0, 1, 10);
   MapToolShowDialog(dialog, 0);
-  const int answer = RunUntil(dialog, 1, 2, true);
+  const int answer = RunUntil(dialog, 1, 2);
   MapToolUpdateMenus();
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
@@ -771,7 +764,7 @@ int MapToolTwoButtonAlert(const char* text, const char* button1, const char* but
   MapToolShowDialog(dialog, 1);
   MapToolClickSound();
   MapToolClickSound();
-  const int answer = RunUntil(dialog, 1, 2, false);
+  const int answer = RunUntil(dialog, 1, 2);
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);
   return answer;

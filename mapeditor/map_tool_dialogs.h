@@ -56,7 +56,5 @@ void OutlineMoveMainWindow();
 void TrackMoveOutline(PortRecord* window, PackedPoint start, const ShortRect& limits);
 pf::LResult MapToolDialogWndProc(pf::Window window, unsigned kind, pf::WParam wParam,
                                  pf::LParam lParam);
-// Brings the dialog to the top when another window is the top window.
-void MapToolKeepDialogOnTop(PortRecord* dialog);
 
 }  // namespace maptool

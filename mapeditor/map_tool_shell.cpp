@@ -563,7 +563,6 @@ int MapToolAskSaveBeforeQuit() {
   while (index < 1 || index > 3) {
     std::int32_t id = 0;
     MapToolDialogEventStep(dialog, &index, &id, nullptr);
-    MapToolKeepDialogOnTop(dialog);
   }
   MapToolDisposeDialog(dialog);
   SetCurrentPort(saved);

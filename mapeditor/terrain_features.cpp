@@ -443,7 +443,6 @@ void FillEraseDialog(PortRecord* toolWindow, const ShortRect& selection) {
     std::int32_t id = 0;
     MapToolDialogEventStep(dialog, &index, &id, nullptr);
     if (g_quitRequested) break;
-    MapToolKeepDialogOnTop(dialog);
   }
   bool changed = false;
   if (index == 2) {

@@ -14,10 +14,15 @@ std::int16_t g_timeLimitBeginsCombat = 0;
 namespace {
 
 constexpr std::uint32_t kTicksPerSecond = 60;
-// The seconds value of the countdown drawn last (-1: none yet).
+// The seconds value of the countdown drawn last (-1: none yet) and whether it was drawn as run
+// out.
 int s_lastSecondsDrawn = -1;
+std::int16_t s_lastExpiredDrawn = 0;
 // The next game's first countdown is drawn whatever its value.
-const PerGameState s_lastSecondsForgotten(PerGameSide::kEngine, [] { s_lastSecondsDrawn = -1; });
+const PerGameState s_lastSecondsForgotten(PerGameSide::kEngine, [] {
+  s_lastSecondsDrawn = -1;
+  s_lastExpiredDrawn = 0;
+});
 
 }  // namespace
 
@@ -35,6 +40,8 @@ int OrdersDeadlinePassed() {
   const std::uint32_t now = static_cast<std::uint32_t>(g_combatHost->TickCount());
   if (!(now > g_ordersDeadline)) return 0;
   g_ordersTimeExpired = 1;
+  // The countdown turns red at once, before anything tells the player the time is up.
+  UpdateOrdersTimeLimitBox(1);
   return 1;
 }
 
@@ -83,7 +90,8 @@ void UpdateOrdersTimeLimitBox(int redrawNow) {
   std::int32_t remaining = static_cast<std::int32_t>(g_ordersDeadline - now);
   if (remaining < 0) remaining = 0;
   const int seconds = (remaining % 3600) / 60;
-  if (seconds == s_lastSecondsDrawn) return;
+  if (seconds == s_lastSecondsDrawn && g_ordersTimeExpired == s_lastExpiredDrawn) return;
   s_lastSecondsDrawn = seconds;
+  s_lastExpiredDrawn = g_ordersTimeExpired;
   g_combatPresenter->InvalidateCountdownBox(redrawNow);
 }

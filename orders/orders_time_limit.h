@@ -16,7 +16,7 @@ extern std::int16_t g_timeLimitBeginsCombat;
 // The deadline restarts a whole limit from now.
 void RestartOrdersDeadline();
 // The orders loop's test of the limit on each pass: 1 when the time has just run out (then
-// g_ordersTimeExpired is set). While other computers of a network game are still in combat or
+// g_ordersTimeExpired is set and the countdown box redrawn in its run-out colours). While other computers of a network game are still in combat or
 // a situation update waits, the time does not run: the deadline moves on instead.
 int OrdersDeadlinePassed();
 // Ticks until the countdown shows its next second, or the limit runs out after its last one:
@@ -26,6 +26,7 @@ std::uint32_t TicksToNextCountdownChange();
 // The same for a loop inside the orders phase, which leaves a limit run out to the phase's own
 // loop: the countdown's next second, and once the limit has run out nothing more (0).
 std::uint32_t TicksToCountdownsNextSecond();
-// Invalidates the countdown box when its seconds changed; with the flag redraws it at once.
+// Invalidates the countdown box when its seconds or its run-out colour changed; with the flag
+// redraws it at once.
 // Nothing outside the orders phase, at turn 0, or while other computers are still in combat.
 void UpdateOrdersTimeLimitBox(int redrawNow);

@@ -357,6 +357,13 @@ int ChooseAltitude(UnitRecord* unit, int choice) {
   } else {
     unit->altitude = ALTITUDE_LANDED;
   }
+  // A landing refused leaves a helicopter in the air at nap of the earth, as if that had been
+  // chosen, so that the control's next step from there is medium again; one on the ground
+  // stays there.
+  if (result < 0 && unit->altitude > ALTITUDE_NOE) {
+    MarkTakeOffPoint(unit);
+    unit->altitude = ALTITUDE_NOE;
+  }
   UpdateUnitElevation(unit);
   UpdateUnitVisibility(unit);
   return result;

@@ -114,8 +114,8 @@ void ClearAllOrders(UnitRecord* unit);
 // The take-off mark of ORDER_CLIMB, for an aircraft taking off by the altitude control.
 void MarkTakeOffPoint(UnitRecord* unit);
 // The altitude chosen by the control (0 landed, 1 nap of the earth, 2 medium): the unit's new
-// altitude, or -1 (the control shows nap of the earth) when it may not land here, or -2 when it
-// may not land because orders are queued.
+// altitude, or -1 when it may not land here, or -2 when it may not land because orders are
+// queued; a refused landing leaves a unit in the air at nap of the earth and a landed one landed.
 int ChooseAltitude(UnitRecord* unit, int choice);
 
 // Clears the unit's current target and its target-unit priority with that priority's flag.

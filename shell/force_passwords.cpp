@@ -63,9 +63,6 @@ void BuildPrompt(PortRecord* d, int width, int force) {
 // Empties the field and gives it the focus again for the next try.
 void AskAgain(PortRecord* d) {
   SetItemText(d, kPasswordField, 0, "");
-  // The prompt was shown without activation: the alert's close activates the main window, whose
-  // floating windows (the Situation Map) would then stand over the prompt.
-  BringPortToFront(d);
   SetCurrentPort(d);
   FocusDialogItem(d, kPasswordField, 0);
   DrawMockDialog(d, 0);

@@ -70,11 +70,6 @@ void ShowPicker(PortRecord* d) {
   DrawMockDialog(d, 0);
 }
 
-void KeepOnTop(PortRecord* d) {
-  pf::SetWindowPos(d->window, pf::kInsertTopmost, 0, 0, 0, 0,
-                   pf::kPosNoMove | pf::kPosNoSize | pf::kPosNoActivate);
-}
-
 bool Cancels(int index) {
   return index == HIT_ESCAPE || index == HIT_NETWORK_MESSAGE;
 }
@@ -83,7 +78,6 @@ bool Cancels(int index) {
 // Escape or a network message ends it (0).
 int WaitForButton(PortRecord* d, int firstId, int count) {
   for (;;) {
-    KeepOnTop(d);
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);
@@ -153,7 +147,6 @@ void PickForces(std::int32_t* mask) {
   ShowPicker(d);
   bool ok = false;
   for (;;) {
-    KeepOnTop(d);
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, d, &index, &id, nullptr, 0);

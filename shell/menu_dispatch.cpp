@@ -71,15 +71,7 @@ void DeselectIfAny() {
 
 void FileQuit() {
   if (g_ordersPhaseRunning) {
-    const int answer = Subsystems().askSaveBeforeQuit();
-    RedrawMapWindow();
-    if (answer == SAVE_BEFORE_QUIT_SAVE) {
-      const int saved = SaveGame(SAVE_ASK_NAME);
-      RedrawMapWindow();
-      if (saved == 0) RequestQuit();
-    } else if (answer == SAVE_BEFORE_QUIT_DONT_SAVE) {
-      RequestQuit();
-    }
+    QuitWithSaveQuestion();
     return;
   }
   const int yes = Subsystems().confirmQuitOrNewGame(1);
@@ -135,6 +127,22 @@ void PbmReceive() {
 }
 
 }  // namespace
+
+int QuitWithSaveQuestion() {
+  if (g_ordersPhaseRunning) {
+    const int answer = Subsystems().askSaveBeforeQuit();
+    RedrawMapWindow();
+    if (answer == SAVE_BEFORE_QUIT_SAVE) {
+      const int saved = SaveGame(SAVE_ASK_NAME);
+      RedrawMapWindow();
+      if (saved != 0) return 0;
+    } else if (answer != SAVE_BEFORE_QUIT_DONT_SAVE) {
+      return 0;
+    }
+  }
+  RequestQuit();
+  return 1;
+}
 
 void DispatchMouseDown() {
   PortRecord* window = nullptr;

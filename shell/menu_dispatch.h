@@ -14,6 +14,10 @@ void DispatchMenuCommand(std::int32_t menuResult);
 // F1..F12 by their key message.
 void HandleFunctionKey(std::intptr_t keyMessage);
 void HandleFileMenu(int item);
+// Ends the program as File > Quit does once the player has chosen to quit: in a game under way
+// the save question comes first, and its Cancel (or a save that fails) keeps the program going.
+// 1 when the program is ending.
+int QuitWithSaveQuestion();
 void HandleCombatMenu(int item);
 // 1 when the click lay in the 16 x 16 box at the main window's bottom-right corner.
 int HandleGrowBoxClick();

@@ -1,5 +1,6 @@
 #include "gamedata/ui/scenario_file_prompt.h"
 
+#include "shell/menu_dispatch.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/file_dialogs.h"
 #include "toolbox/ui/standard_dialogs.h"
@@ -18,6 +19,11 @@ int AskWhereScenarioIs(const char* fileName, FileSpec* spec) {
       *spec = choice.spec;
       return 1;
     }
-    if (AskYesNo(1, 0, 0, 0, 0, LoadTextString(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) return 0;
+    // Yes quits the program as File > Quit does; nothing is lost, as the load has changed
+    // nothing yet. Should the player keep the game after all, the load is given up all the same.
+    if (AskYesNo(1, 0, 0, 0, 0, LoadTextString(TEXT_QUIT_AFTER_CANCEL).c_str()) == 1) {
+      QuitWithSaveQuestion();
+      return 0;
+    }
   }
 }

@@ -114,8 +114,6 @@ int EngagementRangeDialog(int force, UnitRecord* unit, int* metres, int* useMaxi
       *useMaximum = 1;
       result = ENGAGEMENT_RANGE_MAXIMUM;
     }
-    if (result == 0 && d->window != nullptr && pf::GetForegroundWindow() != d->window)
-      pf::BringWindowToTop(d->window);
   }
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);

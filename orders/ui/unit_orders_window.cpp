@@ -765,17 +765,16 @@ void ChangeAltitude(int popup) {
   } else {
     choice = (GetItemValue(d, ORDERS_ITEM_ALTITUDE, 0) + 1) % 3;
   }
-  SetItemValue(d, ORDERS_ITEM_ALTITUDE, 0, choice);
-  SetItemText(d, ORDERS_ITEM_ALTITUDE, 0, kTexts[choice]);
-  RedrawWindow();
+  // The rule decides first; the control then shows the altitude the unit keeps, whatever was
+  // chosen.
   const int result = ChooseAltitude(u, choice);
-  if (result == -2)
-    ShowAlert(1, 0, 200, 100, kSoundRefusal, 0, 0,
-              "Can't give order to land helicopter unless cancel all other orders first.");
-  const int shown = result < 0 ? ALTITUDE_NOE : result;
+  const int shown = u->altitude <= ALTITUDE_MEDIUM ? u->altitude : ALTITUDE_LANDED;
   SetItemValue(d, ORDERS_ITEM_ALTITUDE, 0, shown);
   SetItemText(d, ORDERS_ITEM_ALTITUDE, 0, kTexts[shown]);
   RedrawWindow();
+  if (result == -2)
+    ShowAlert(1, 0, 200, 100, kSoundRefusal, 0, 0,
+              "Can't give order to land helicopter unless cancel all other orders first.");
 }
 
 void SetMoveDirection(int kind) {

@@ -210,7 +210,10 @@ int MessageBox(Window owner, std::string_view text, std::string_view caption, un
     ShowWindow(box, kShowNormal);
     Message m;
     // A message the program must serve ends the box as Escape would.
-    while (!answer && IsWindow(box) && NextLoopInput(&m) == LoopInput::kMessage) {
+    for (;;) {
+      if (answer || !IsWindow(box)) break;
+      KeepModalInFront(box);
+      if (NextLoopInput(&m) != LoopInput::kMessage) break;
       if (m.window == box && m.kind == kMsgLButtonDown) {
         const int b = ButtonAt(s, PointOf(m.lParam));
         if (b < 0) continue;

@@ -568,6 +568,23 @@ bool IsTopmost(Window window) {
   return d && d->topmost;
 }
 
+void KeepModalInFront(Window window) {
+  WindowData* d = Find(window);
+  if (!d || !IsTopLevel(*d) || !d->visible || d->destroying) return;
+  auto ownedByIt = [window](Window w) {
+    for (WindowData* o = Find(w); o && o->owner; o = Find(o->owner)) {
+      if (o->owner == window) return true;
+    }
+    return false;
+  };
+  for (Window w : Ws().topLevel) {
+    if (w == window) return;
+    WindowData* other = Find(w);
+    if (other && other->visible && !ownedByIt(w)) break;
+  }
+  SetWindowPos(window, kInsertTopmost, 0, 0, 0, 0, kPosNoMove | kPosNoSize | kPosNoActivate);
+}
+
 bool ShowWindow(Window window, ShowCommand command) {
   WindowData* d = Find(window);
   if (!d) return false;

@@ -129,6 +129,11 @@ bool SetWindowPos(Window window, Window insertAfter, int x, int y, int width, in
 bool MoveWindow(Window window, const Rect& frame, bool repaint);
 void BringWindowToTop(Window window);
 bool IsTopmost(Window window);
+// Called by every loop that runs a window modally (the toolbox's dialog step, the map editor's,
+// the message box) before it waits: a modal window stays in front of every other window of the
+// program, whatever band those are in. When any visible window but its own lies in front of it,
+// it goes to the top of the topmost band, without being activated.
+void KeepModalInFront(Window window);
 
 enum ShowCommand { kShowHide, kShowNormal, kShowNoActivate };
 // Returns whether the window was visible before.

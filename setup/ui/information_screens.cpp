@@ -209,6 +209,9 @@ void ShowAboutWindow() {
   SetCurrentPort(d);
   d->defaultItem = AddOkButton(d, 340, 190, 390, 210);
   ShowWindowNoActivate(d);
+  // No dialog step runs it, but it takes the program's input until it goes: modal, it comes up
+  // in front of every window.
+  pf::KeepModalInFront(d->window);
   DrawMockDialog(d, 0);
   // 3.
   ShortRect picture;

@@ -398,7 +398,9 @@ TEST_F(Movement, AStepWritesTheUnitsPlaceEntryOnce) {
     EXPECT_EQ(e->h[i], to);
     EXPECT_EQ(e->v[i], u->position.v);
     EXPECT_EQ(e->reach[i], std::max<std::int64_t>(u->visibleRange, u->thermalVisibleRange));
-    if (u == heli) EXPECT_EQ(e->reach[i], g_sqRange3000);
+    if (u == heli) {
+      EXPECT_EQ(e->reach[i], g_sqRange3000);
+    }
     ++i;
   }
 }

@@ -30,6 +30,7 @@
 #include "scenario_module_builder.h"
 #include "setup/seat.h"
 #include "shell/force_passwords.h"
+#include "tests/platform/modal_in_front.h"
 #include "toolbox/texts.h"
 
 namespace saves_test {
@@ -252,6 +253,83 @@ TEST_F(SavedGames, MissingScenarioIsRefusedAndChangesNothing) {
   EXPECT_EQ(g_savedGameMessage, 15029);
   EXPECT_EQ(DumpGame(), before);
   EXPECT_TRUE(pf::Headless().ScriptExhausted());
+}
+
+// Asked where the scenario is, the player cancels: "quit the program?" Yes quits as File > Quit
+// does (with the save question while a game is under way), No asks again; the load changes
+// nothing either way.
+TEST_F(SavedGames, QuittingWhileTheScenarioIsLookedForQuitsAndLosesNothing) {
+  BuildSituation();
+  ASSERT_EQ(SaveNamed("game.kvn"), 0);
+  fs::remove(root_ / "Hill 112.sce");
+  const std::string before = DumpGame();
+  const std::string kWhere = "Where is the file: Hill 112.sce";
+  const std::string kQuit =
+      "The program can not use your last response. Do you want to quit the program?";
+  const std::string kSave = "Game details have changed since your last save.";
+  const std::string kNoScenario = "Unable to load the scenario file.";
+  pf::HeadlessBackend& script = pf::Headless();
+  // Each step, when the script gets there: what the windows show, then a click on the front
+  // dialog's item with the text (Escape, for Cancel in the open dialog, when none is named);
+  // the next step follows that input.
+  std::vector<std::string> shown;
+  std::function<void(const std::vector<std::pair<std::string, std::string>>*, std::size_t)> step =
+      [&](const std::vector<std::pair<std::string, std::string>>* steps, std::size_t i) {
+        if (i == steps->size()) return;
+        script.Call([&, steps, i] {
+          shown.push_back(ShownWindows());
+          const std::string& item = (*steps)[i].second;
+          if (item.empty()) {
+            script.PressKey(pf::kVkEscape);
+          } else {
+            const pf::Rect r = modal_test::DialogItemOnScreen(
+                pf::TopLevelWindows().front(),
+                [&item](const DialogItem& d) { return d.text == item; });
+            ASSERT_FALSE(r.Empty()) << "no \"" << item << "\" in" << shown.back();
+            script.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          }
+          step(steps, i + 1);
+        });
+      };
+  struct Case {
+    const char* what;
+    bool gameUnderWay;  // an orders phase with unsaved changes
+    std::vector<std::pair<std::string, std::string>> steps;  // the text shown, the answer
+    int quits;
+  } cases[] = {
+      {"Cancel, Yes", false, {{kWhere, ""}, {kQuit, "Yes"}, {kNoScenario, "OK"}}, 1},
+      {"Cancel, No, Cancel, Yes",
+       false,
+       {{kWhere, ""}, {kQuit, "No"}, {kWhere, ""}, {kQuit, "Yes"}, {kNoScenario, "OK"}},
+       1},
+      {"a game under way: Yes, Don't Save",
+       true,
+       {{kWhere, ""}, {kQuit, "Yes"}, {kSave, "Don't Save"}, {kNoScenario, "OK"}},
+       1},
+      {"a game under way: Yes, then Cancel in the save question",
+       true,
+       {{kWhere, ""}, {kQuit, "Yes"}, {kSave, "Cancel"}, {kNoScenario, "OK"}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.Reset();
+    shown.clear();
+    g_quitRequested = 0;
+    g_ordersPhaseRunning = c.gameUnderWay ? 1 : 0;
+    g_unsavedChanges = c.gameUnderWay ? 1 : 0;
+    step(&c.steps, 0);
+    EXPECT_EQ(Load("game.kvn"), 0);
+    EXPECT_TRUE(script.ScriptExhausted());
+    ASSERT_EQ(shown.size(), c.steps.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      EXPECT_NE(shown[i].find(c.steps[i].first), std::string::npos)
+          << "step " << i << " showed:" << shown[i];
+    EXPECT_EQ(g_quitRequested != 0, c.quits == 1);
+    EXPECT_EQ(DumpGame(), before);
+  }
+  g_quitRequested = 0;
+  g_ordersPhaseRunning = 0;
 }
 
 TEST_F(SavedGames, MissingScenarioIsPickedByHandWithTheRightName) {

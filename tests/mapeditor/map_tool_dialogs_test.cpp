@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "map_tool_fixture.h"
+#include "tests/platform/modal_in_front.h"
 #include "tests/toolbox/field_keys.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
@@ -216,6 +217,27 @@ TEST_F(MapToolDialogsTest, EscapeAnswersEveryQuestionWithItsCancelOrNo) {
   EXPECT_EQ(MapToolAskSaveBeforeQuit(), 3) << "Cancel";
   maptool::g_mapChanged = 0;
   EXPECT_EQ(g_quitRequested, 0);
+}
+
+// The editor's questions come up in front of a window of the topmost band over the screen, and
+// a click on a button answers them.
+TEST_F(MapToolDialogsTest, QuestionsOpenInFrontOfATopmostWindow) {
+  PackedPoint at = {20, 20};
+  PortRecord* floating = MapToolNewDialog(DIALOG_BORDERED, 984, 728, "", &at);
+  ASSERT_NE(floating, nullptr);
+  dialogs_.push_back(floating);
+  modal_test::FloatOnTop(floating->window);
+  MapToolDrawDialog(floating, 0);
+  auto secondButton = [](pf::Window w) { return modal_test::DialogItemOnScreen(w, 2); };
+  const modal_test::ModalRow rows[] = {
+      {"a question", [] { return MapToolAskYesNo(0, 0, 0, 0, "Clear the whole map?"); },
+       secondButton, 0, pf::kVkReturn},
+      {"an alert with two buttons",
+       [] { return MapToolTwoButtonAlert("Memory Allocation Error!", "Quit", "Continue"); },
+       secondButton, 2, pf::kVkReturn},
+  };
+  for (const modal_test::ModalRow& row : rows)
+    modal_test::ExpectInFrontAndAnswered(row, floating->window, g_mainWindow->window);
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST_F(MapToolWindowTest, EventFetchTranslatesKeysButtonsAndTheWheel) {
     std::vector<EventRecord> events = Events();
     ASSERT_FALSE(events.empty()) << c.what;
     EXPECT_EQ(events[0].what, c.what_) << c.what;
-    if (c.what_ == EVENT_KEY_DOWN) EXPECT_EQ(events[0].message, c.message) << c.what;
+    if (c.what_ == EVENT_KEY_DOWN) {
+      EXPECT_EQ(events[0].message, c.message) << c.what;
+    }
     EXPECT_EQ(events[0].modifiers, c.modifiers) << c.what;
   }
   // F7 and F10 to F12 give no function-key event.

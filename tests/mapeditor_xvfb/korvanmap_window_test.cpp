@@ -119,7 +119,9 @@ class KorvanmapWindow : public XvfbTest {
         Spawn({KORVANMAP_PATH}, env, (dir_ / "korvanmap.out").string(), (dir_ / "Maps").string());
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(FindWindow("^korvanmap$")) << WhyNoWindow("korvanmap.out");
-    if (picture) ASSERT_TRUE(LoadBmp(dir_ / "Maps" / "Map317c.bmp", picture));
+    if (picture) {
+      ASSERT_TRUE(LoadBmp(dir_ / "Maps" / "Map317c.bmp", picture));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Run({"xdotool", "windowfocus", windowId_});
     ASSERT_TRUE(Run({"xdotool", "key", "--delay", "60", "ctrl+o"}));

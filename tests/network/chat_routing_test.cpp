@@ -140,7 +140,9 @@ TEST_F(ChatRouting, TheHostShowsAndForwardsByMaskNeverBackToTheSender) {
     HandlePendingMessage();
     const std::vector<std::string>& seen = c.windowOpen ? presenter_.shown : presenter_.opened;
     EXPECT_EQ(seen.size(), c.shown ? 1u : 0u);
-    if (!seen.empty()) EXPECT_EQ(seen[0], text);
+    if (!seen.empty()) {
+      EXPECT_EQ(seen[0], text);
+    }
     const int senderPin = c.from <= 2 ? 5 + c.from : 201;
     EXPECT_EQ(Receivers(senderPin, c.mask), c.to);
   }

@@ -2025,9 +2025,13 @@ TEST_F(StalledPeer, AQuestionLeftOpenPastThePullersTimeOutHasItPullAgain) {
           // Only the block that reached Pat as the question opened came before it gave up.
           const int servedBefore = point.at == At::kFirstBlockAck && patGaveUp ? 1 : 0;
           EXPECT_EQ(puller.servedAfterGivingUp, servedBefore) << "the request given up was served";
-          if (patGaveUp) EXPECT_GE(puller.fetches, 2) << "asked to pull again";
+          if (patGaveUp) {
+            EXPECT_GE(puller.fetches, 2) << "asked to pull again";
+          }
         }
-        if (point.at != At::kOthersStall) EXPECT_TRUE(held);
+        if (point.at != At::kOthersStall) {
+          EXPECT_TRUE(held);
+        }
         EXPECT_EQ(host().listed, std::vector<std::string>{});
         EXPECT_EQ(presenter_.disconnected, std::vector<std::string>{});
         EXPECT_TRUE(IsListedPlayer(pat));

@@ -102,7 +102,9 @@ TEST_F(ObstacleInfo, MinefieldRowsBySeatOwnerAndKind) {
     for (const InfoRow& r : MinefieldInfoRows(f)) {
       countdown |= r.id == 201;
       odds |= r.id == 203;
-      if (r.id == 203) EXPECT_EQ(r.text, "12% vs Personnel");
+      if (r.id == 203) {
+        EXPECT_EQ(r.text, "12% vs Personnel");
+      }
     }
     EXPECT_EQ(countdown, c.countdown);
     EXPECT_EQ(odds, c.odds);

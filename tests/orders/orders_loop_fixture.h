@@ -29,6 +29,7 @@
 #include "shell/message_lines.h"
 #include "shell/shell_fixture.h"
 #include "shell/unit_symbol_sets.h"
+#include "tests/platform/shown_windows.h"
 #include "toolbox/ui/dialogs.h"
 
 // A click on the menu's title in the bar, then one on its item (positions from 0, separators
@@ -140,22 +141,6 @@ class OrdersLoopTest : public ShellTest {
     }
     *dialog = d;
     return item;
-  }
-
-  // What each visible window shows: its title and the texts of its shown items.
-  static std::string ShownWindows() {
-    std::string out;
-    for (pf::Window w : pf::TopLevelWindows()) {
-      if (!pf::IsWindowVisible(w)) continue;
-      const std::string title = pf::GetWindowText(w);
-      out += "\n  [" + (title.empty() ? pf::GetWindowClassName(w) : title) + "]";
-      if (pf::GetWindowClassName(w) != kMockDialogClass) continue;
-      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
-      for (DialogItem* i = d != nullptr ? d->firstItem : nullptr; i != nullptr; i = i->next) {
-        if (i->visible && i->text[0] != '\0') out += std::string(" \"") + i->text + "\"";
-      }
-    }
-    return out.empty() ? " nothing" : out;
   }
 
   // Once a dialog with the item shows, runs `then` with the dialog and the item (it may append

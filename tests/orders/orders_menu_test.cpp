@@ -39,6 +39,7 @@
 #include "platform/ui/sound.h"
 #include "platform/ui/window.h"
 #include "reports/ui/oob_windows.h"
+#include "shell/main_window.h"
 #include "shell/map_menu.h"
 #include "shell/map_window.h"
 #include "shell/situation_map.h"
@@ -50,6 +51,7 @@
 #include "toolbox/ui/ports.h"
 #include "toolbox/ui/port_drawing.h"
 #include "toolbox/ui/port_font.h"
+#include "toolbox/colors.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tests/platform/front_alert.h"
 #include "tests/platform/rest_probe.h"
@@ -466,6 +468,40 @@ TEST_F(OrdersMenu, TheTimeLimitAsksAndBeginsCombatFromItsAlert) {
   EXPECT_EQ(g_combatRunning, 1);
   EXPECT_EQ(g_ordersTimeExpired, 0);
   EXPECT_TRUE(Played("3008"));
+  g_combatRunning = 0;
+}
+
+// The time-up alert finds the countdown already run out: the player sees the box white on red
+// while the alert asks, not only after answering it.
+TEST_F(OrdersMenu, TheCountdownIsWhiteOnRedWhileTheTimeUpAlertAsks) {
+  g_ordersTimeLimit = 10;
+  int red = -1, white = -1;
+  script().Wait(10500);
+  script().Call([&] {
+    WhenShownThen(2, [&](PortRecord*, DialogItem*) {
+      // The countdown box lies at the left of the status strip along the window's bottom: its
+      // red ground, and the white of its text inside that.
+      const pf::Surface* s = pf::GetWindowSurface(g_mainWindow->window);
+      auto colour = [s](int x, int y) { return pf::FromPixel(s->At(x, y)) & 0xFFFFFF; };
+      pf::Rect box{110, s->height, 0, 0};
+      red = white = 0;
+      for (int y = s->height - STATUS_STRIP_HEIGHT; y < s->height; ++y) {
+        for (int x = 0; x < 110; ++x) {
+          if (colour(x, y) != (g_red & 0xFFFFFF)) continue;
+          ++red;
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                 std::max(box.bottom, y + 1)};
+        }
+      }
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) white += colour(x, y) == (g_white & 0xFFFFFF);
+      ClickDialogItemThen(1, [] {});  // Begin Combat Phase
+    });
+  });
+  RunOrdersPhase();
+  EXPECT_GT(red, 0) << "the box is not red";
+  EXPECT_GT(white, 0) << "its text is not white";
+  EXPECT_EQ(g_combatRunning, 1);
   g_combatRunning = 0;
 }
 

@@ -565,7 +565,9 @@ TEST_F(OrdersRules, PasswordsAskedAtASwitch) {
     EXPECT_EQ(SelectOrderingForce(NO_FORCE, c.force, 1), c.result);
     EXPECT_EQ(!host_.asked.empty(), c.asked);
     EXPECT_EQ(g_orderingForce, c.result ? c.force : NO_FORCE);
-    if (c.result) EXPECT_EQ(g_fogForces, 0x3 & ~g_forceBits[c.force]);
+    if (c.result) {
+      EXPECT_EQ(g_fogForces, 0x3 & ~g_forceBits[c.force]);
+    }
     g_forces[c.force].password[0] = '\0';
   }
   // The same force again changes nothing.

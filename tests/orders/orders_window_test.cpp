@@ -728,6 +728,86 @@ TEST_F(OrdersWindow, DelayedOrderIconsAndTheLandingTest) {
   EXPECT_EQ(Kinds(heli), (std::vector<int>{ORDER_MOVE, ORDER_PAUSE, ORDER_TURN_LEFT, ORDER_CLIMB}));
 }
 
+// The altitude control shows the altitude the helicopter keeps when its landing is refused: one
+// in the air comes down to nap of the earth (so that plain clicks from medium reach it), one on
+// the ground stays landed; whatever the refusal's cause.
+TEST_F(OrdersWindow, ARefusedLandingLeavesTheAltitudeTheControlShows) {
+  // Woods, a town and water under the helicopter in turn; open ground elsewhere.
+  std::vector<std::string> terrain(60, std::string(80, '.'));
+  for (int r = 28; r < 33; ++r) {
+    terrain[r].replace(28, 5, "WWWWW");
+    terrain[r].replace(40, 5, "TTTTT");
+    terrain[r].replace(52, 5, "~~~~~");
+  }
+  sketch::DrawTerrain(terrain);
+  g_mapInnerRect = {10, 10, 590, 790};
+  UnitTypeRecord& type = g_unitTypes[1016 - 1000];
+  const UnitTypeRecord kept = type;
+  type.lengthCm = 1800;  // too long for a town
+  type.widthCm = 1500;
+  struct Cause {
+    const char* what;
+    int h, v;
+    bool ordersQueued;
+  };
+  const Cause woods{"woods below", 305, 305, false}, town{"a town below", 425, 305, false},
+      water{"water below", 545, 305, false}, orders{"orders queued", 105, 105, true};
+  struct Start {
+    const char* what;
+    std::uint8_t altitude;
+    bool popup;  // Landed chosen from the control's pop-up, else a plain click
+  };
+  const Start medium{"medium, a plain click", ALTITUDE_MEDIUM, false},
+      noe{"nap of the earth, the pop-up's Landed", ALTITUDE_NOE, true},
+      landed{"landed, the pop-up's Landed", ALTITUDE_LANDED, true};
+  // A helicopter never stands landed on woods, a town or water: there only queued orders refuse
+  // a landed one.
+  const struct Row {
+    Start start;
+    Cause cause;
+    std::uint8_t kept;
+  } rows[] = {{medium, woods, ALTITUDE_NOE}, {medium, town, ALTITUDE_NOE},
+              {medium, water, ALTITUDE_NOE}, {medium, orders, ALTITUDE_NOE},
+              {noe, woods, ALTITUDE_NOE},    {noe, town, ALTITUDE_NOE},
+              {noe, water, ALTITUDE_NOE},    {noe, orders, ALTITUDE_NOE},
+              {landed, orders, ALTITUDE_LANDED}};
+  const char* const kTexts[3] = {"Landed", "Nap of the Earth", "Medium Altitude"};
+  constexpr int kControlX = 384, kControlY = 45;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.start.what) + ", " + row.cause.what);
+    UnitRecord* heli = Unit(1016, row.cause.h, row.cause.v);
+    heli->altitude = row.start.altitude;
+    if (row.cause.ordersQueued) Queue(heli, ORDER_MOVE, 200, 200);
+    const int refusals = Sounds("13071");
+    int value = -1;
+    std::string text;
+    if (row.start.popup) script().KeyDown(pf::kVkControl);
+    ClickWindow(kControlX, kControlY);
+    if (row.start.popup) {
+      script().KeyUp(pf::kVkControl);
+      script().PressKey(pf::kVkDown);  // the pop-up's first entry, Landed
+      script().PressKey(pf::kVkReturn);
+      script().Wait(300);
+    }
+    script().PressKey(pf::kVkReturn);  // the refusal's alert
+    script().Wait(300);
+    script().Call([&] {
+      value = GetItemValue(g_ordersWindow, ORDERS_ITEM_ALTITUDE, 0);
+      char shown[256] = {};
+      GetItemText(g_ordersWindow, ORDERS_ITEM_ALTITUDE, 0, shown);
+      text = shown;
+    });
+    Close();
+    RunUnitOrdersWindow(heli);
+    EXPECT_EQ(Sounds("13071"), refusals + 1) << "the landing was not refused";
+    EXPECT_EQ(heli->altitude, row.kept);
+    EXPECT_EQ(value, heli->altitude) << "the control's value";
+    EXPECT_EQ(text, kTexts[row.kept]);
+    script().ClearScript();
+  }
+  type = kept;
+}
+
 TEST_F(OrdersWindow, TheRangeControlStepsTypesAndZeroes) {
   UnitRecord* tank = Unit(1001, 100, 100);
   SetMapScale(10, 10);

@@ -93,8 +93,10 @@ class OwnUnitsView : public OrdersLoopTest, public ::testing::WithParamInterface
       ExpectOwnUnitsShown(force, when + " while it gives orders");
       // The other side's units stay out of sight.
       for (UnitRecord* u = g_forces[3 - force].units; u != nullptr; u = u->next) {
-        if (u->state == UNIT_ON_MAP && u->typeId > 26 && (u->spottedByMask & g_forceBits[force]) == 0)
+        if (u->state == UNIT_ON_MAP && u->typeId > 26 &&
+            (u->spottedByMask & g_forceBits[force]) == 0) {
           EXPECT_EQ(u->flags2 & FLAGS2_VISIBLE, 0) << when;
+        }
       }
     }
     ASSERT_EQ(SelectOrderingForce(g_orderingForce, NO_FORCE, 0), 1);

@@ -107,8 +107,9 @@ TEST_F(Towing, RecoveryVehiclesRecoverTheImmobilisedVehiclesOfTheirArmy) {
     EXPECT_EQ(CheckTowCandidate(recovery, load), 7552) << "a mobile vehicle needs no tow";
     load->flags2 |= FLAGS2_IMMOBILIZED;
     EXPECT_EQ(CheckTowCandidate(recovery, load), 0);
-    if ((UnitTypeOf(c.load)->classFlags & CLASS_TANK) != 0)
+    if ((UnitTypeOf(c.load)->classFlags & CLASS_TANK) != 0) {
       EXPECT_EQ(CheckTowCandidate(truck, load), 7551) << "a truck is too light for a tank";
+    }
     AttachTowedUnit(recovery, load);
     EXPECT_EQ(load->tower, recovery);
     EXPECT_EQ(load->state, UNIT_OFF_MAP);

@@ -212,8 +212,12 @@ TEST_F(UnitOrders, AMapClickPutsAPostureEntryBeforeTheMoveWhileThereIsRoom) {
     Fill(u, c.queued);
     EXPECT_EQ(AddWaypointOrders(u, PackedPoint{600, 600}, 0, 0), c.added)
         << c.typeId << " with " << c.queued;
-    if (c.added == 2) EXPECT_EQ(u->orders[u->orderCount - 1].kind, ORDER_POSTURE_MOVING);
-    if (c.added > 0) EXPECT_EQ(u->orders[u->orderCount].kind, ORDER_MOVE);
+    if (c.added == 2) {
+      EXPECT_EQ(u->orders[u->orderCount - 1].kind, ORDER_POSTURE_MOVING);
+    }
+    if (c.added > 0) {
+      EXPECT_EQ(u->orders[u->orderCount].kind, ORDER_MOVE);
+    }
     EXPECT_LE(u->orderCount, MAX_ORDERS);
   }
   UnitRecord* u = Place(FORCE_BLUE, 1001, 1);
@@ -360,7 +364,7 @@ TEST_F(UnitOrders, AltitudeControlAndTakeOffMark) {
   EXPECT_TRUE(PointsEqual(heli->firingPosition, heli->position));
   Queue(heli, ORDER_MOVE, 30, 30);
   EXPECT_EQ(ChooseAltitude(heli, ALTITUDE_LANDED), -2) << "orders queued";
-  EXPECT_EQ(heli->altitude, ALTITUDE_MEDIUM);
+  EXPECT_EQ(heli->altitude, ALTITUDE_NOE) << "a refused landing comes down to nap of the earth";
   heli->orderCount = 0;
   EXPECT_EQ(ChooseAltitude(heli, ALTITUDE_LANDED), ALTITUDE_LANDED);
   EXPECT_EQ(heli->altitude, ALTITUDE_LANDED);

@@ -50,7 +50,9 @@ class NetTwoPlayers : public NetGameTest {
     ASSERT_TRUE(Eventually([&] { return PasswordAsked(); }))
         << "the password was not asked: " << Output();
     ASSERT_TRUE(Press(664, 454));
-    if (blue) ASSERT_NO_FATAL_FAILURE(PlaceBlueUnits());
+    if (blue) {
+      ASSERT_NO_FATAL_FAILURE(PlaceBlueUnits());
+    }
     ASSERT_TRUE(Eventually([&] { return FollowOnShows(); }))
         << "the follow-on window did not show";
     if (blue) {

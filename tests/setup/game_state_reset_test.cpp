@@ -268,7 +268,9 @@ TEST_F(GameStateReset, ALoadedGameFindsNothingOfTheGameItReplaces) {
   // The saved game of the same scenario: its units carry the ids of the game it replaces.
   ASSERT_EQ(LoadSavedGame(1, 0), 1) << "message " << g_savedGameMessage;
   for (const Row& row : rows) {
-    if (row.forgottenByLoad) EXPECT_EQ(row.found(*this), "") << row.what;
+    if (row.forgottenByLoad) {
+      EXPECT_EQ(row.found(*this), "") << row.what;
+    }
   }
 }
 

@@ -306,7 +306,9 @@ TEST_F(OptionalUnits, ARefusedPinEmptiesTheFieldAndTakesItsFocus) {
   TaskGroup* engineers = FindTaskGroup(FORCE_BLUE, 4);
   ASSERT_NE(engineers, nullptr);
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
-    if (u->group == engineers) EXPECT_EQ(u->pin, 0);
+    if (u->group == engineers) {
+      EXPECT_EQ(u->pin, 0);
+    }
   }
 }
 

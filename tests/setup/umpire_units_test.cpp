@@ -18,6 +18,7 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
+#include "orders/ui/deployment_window.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
@@ -25,6 +26,7 @@
 #include "setup/roe_matrix.h"
 #include "setup/ui/add_unit_window.h"
 #include "setup/ui/change_units_window.h"
+#include "setup/ui/on_map_setup.h"
 #include "setup/ui/options_menu.h"
 #include "setup/ui/roe_matrix_window.h"
 #include "setup/ui/type_change.h"
@@ -35,6 +37,7 @@
 #include "shell/map_fixture.h"
 #include "shell/unit_selection.h"
 #include "tests/platform/front_alert.h"
+#include "tests/platform/modal_in_front.h"
 #include "toolbox/colors.h"
 #include "toolbox/geometry.h"
 #include "toolbox/texts.h"
@@ -556,9 +559,59 @@ TEST_F(UmpireUnits, ARightClickOpensTheDataBaseOnTheClickedListsType) {
     } else {
       EXPECT_EQ(shown, offered);
     }
-    if (c.kind >= 0) EXPECT_EQ(g_kindFilters[c.kind], 1) << "the user's filter is on again";
+    if (c.kind >= 0) {
+      EXPECT_EQ(g_kindFilters[c.kind], 1) << "the user's filter is on again";
+    }
   }
   std::memset(g_kindFilters, 0, sizeof g_kindFilters);
+}
+
+// Set-up keeps its window of waiting units over every window; the Change Units & Weapons window,
+// opened while it is up and where it lies, comes up in front of it all the same: its "Units" and
+// "Wpns" buttons show as the window draws them, and a click on "Wpns" takes the weapons.
+TEST_F(UmpireUnits, TheChangeWindowOpensInFrontOfTheSetUpWindow) {
+  g_prefs.dataBaseWindowPos = PackedPoint{20, 20};
+  g_prefs.deploymentWindowPos = PackedPoint{10, 10};
+  Place(FORCE_BLUE, kTank, 1, 100, 100)->state = UNIT_AWAITING_SETUP;
+  OpenDeploymentWindow(FORCE_BLUE);
+  ASSERT_NE(g_deploymentWindow, nullptr);
+  struct Closed {
+    ~Closed() {
+      DisposeProgramWindow(g_deploymentWindow);
+      g_deploymentWindow = nullptr;
+    }
+  } closed;
+  const pf::Point o = At(g_prefs.dataBaseWindowPos);
+  // "Units" and "Wpns" with their labels, on the screen.
+  const pf::Rect buttons{o.x + 10, o.y + 28, o.x + 140, o.y + 42};
+  ASSERT_EQ(pf::Intersect(pf::GetWindowRect(g_deploymentWindow->window), buttons), buttons)
+      << "the set-up window lies over the buttons";
+  auto changeWindow = [] {
+    for (pf::Window w : pf::TopLevelWindows()) {
+      auto* d = reinterpret_cast<PortRecord*>(pf::GetWindowWord(w));
+      if (pf::GetWindowClassName(w) == kMockDialogClass && d != nullptr &&
+          FindDialogItem(d, 206) != nullptr)
+        return d;
+    }
+    return static_cast<PortRecord*>(nullptr);
+  };
+  int covered = -1;
+  int wpns = -1;
+  script().Wait(50);
+  script().Call([&] {
+    PortRecord* d = changeWindow();
+    ASSERT_NE(d, nullptr);
+    covered = modal_test::CoveredPixels(d->window, buttons);
+  });
+  ClickAt(o, 99, 35);  // "Wpns"
+  script().Call([&] {
+    if (PortRecord* d = changeWindow()) wpns = GetItemValue(d, 206, 0);
+  });
+  script().PressKey(pf::kVkEscape);
+  ChangeUnitsWindow(FORCE_BLUE, CHANGE_WHOLE_FORCE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(covered, 0) << "pixels of the buttons not the window's own";
+  EXPECT_EQ(wpns, 1) << "the click on \"Wpns\" went elsewhere";
 }
 
 TEST_F(UmpireUnits, DoChangeInTheWindowChangesEveryUnitOfTheType) {
@@ -672,8 +725,9 @@ TEST_F(UmpireUnits, TheChangeToSelectionGoesOnEveryRefillDoChangeAndFilter) {
     script().ClearScript();
     EXPECT_EQ(selected, 0) << "row " << selected - 1 << " of \"Change To\" stayed selected";
     EXPECT_FALSE(doChangeShown);
-    if (c.what[0] == 'W' && std::string(c.what).find("Do Change") == std::string::npos)
+    if (c.what[0] == 'W' && std::string(c.what).find("Do Change") == std::string::npos) {
       EXPECT_EQ(rifle->weaponSlots[0], rifleBefore) << "the rifle became another weapon";
+    }
   }
   g_listFilterPrefs = filters;
   std::copy(kinds.begin(), kinds.end(), std::begin(g_kindFilters));

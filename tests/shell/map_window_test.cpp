@@ -326,7 +326,9 @@ TEST_F(MapWindowTest, AUnitEnteringTheMapIsScrolledToDrawnAndClicked) {
     else
       show->ShowUnitEntering(u);
     EXPECT_EQ(PointInRect(u->position, g_viewRect) != 0, c.scrolled);
-    if (c.scrolled) EXPECT_GT(CountNot(u->symbolRect, kGround), 0) << "the unit is drawn";
+    if (c.scrolled) {
+      EXPECT_GT(CountNot(u->symbolRect, kGround), 0) << "the unit is drawn";
+    }
     int clicks = 0;
     for (const auto& e : audio->Played()) clicks += e.name == "WAVE 3009";
     EXPECT_EQ(clicks, c.clicks);

@@ -301,6 +301,8 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
   SetCurrentPort(dialog);
   if (fetch) {
     g_steppingDialog = dialog;
+    // The dialog its own loop runs is modal: nothing of the program covers it while it waits.
+    pf::KeepModalInFront(dialog->window);
     int what = GetNextEvent(-1, &g_event, 5, region);
     const int code = g_dialogRouting->DialogStepIdle();
     if (code == 0) dialog->idleCodeTold = 0;

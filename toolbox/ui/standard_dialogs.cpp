@@ -26,14 +26,6 @@ void ShowAndDraw(PortRecord* dialog) {
   DrawMockDialog(dialog, 0);
 }
 
-void KeepOnTop(PortRecord* dialog) {
-  for (pf::Window w : pf::TopLevelWindows()) {
-    if (!pf::IsWindowVisible(w)) continue;
-    if (w != dialog->window) pf::BringWindowToTop(dialog->window);
-    return;
-  }
-}
-
 // The height the question's text takes in its box of this width, in the box's own font (bold,
 // size 10, drawn one pixel in from the left); 0 when the font cannot be made.
 int QuestionTextHeight(const char* text, int boxWidth) {
@@ -65,7 +57,6 @@ int RunUntil(PortRecord* dialog, int menuFlag, int answerA, int answerB) {
     int index = 0;
     std::int32_t id = 0;
     DialogEventStep(1, dialog, &index, &id, nullptr, menuFlag);
-    if (pf::IsWindow(dialog->window)) KeepOnTop(dialog);
     if (index == answerA || index == answerB || index == HIT_NETWORK_MESSAGE) return index;
   }
 }
