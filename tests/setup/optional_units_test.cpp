@@ -417,9 +417,10 @@ TEST_P(AnEntryWindowAMessageEnds, TheWindowComesBackOnceItIsServedAndThePointCho
   EXPECT_EQ(g_pendingMessageType, 0) << "the message was not served";
   EXPECT_NE(first.find("Entry time for leading unit:"), std::string::npos) << first;
   EXPECT_EQ(again, first) << "the window came back otherwise than it was left";
-  if (row.pinTyped != nullptr)
+  if (row.pinTyped != nullptr) {
     EXPECT_NE(again.find(std::string("Set PIN:|") + row.pinTyped + "|"), std::string::npos)
         << again;
+  }
   TaskGroup* group = FindTaskGroup(FORCE_BLUE, key);
   ASSERT_NE(group, nullptr);
   EXPECT_FALSE(IsPendingFollowOnGroup(group)) << "no point was kept";

@@ -867,7 +867,9 @@ TEST_F(UmpireUnits, TypeChangeProblemsAreFoundInOrder) {
       EXPECT_EQ(u->load, 0);
       EXPECT_EQ(u->carryState & CARRY_CARRYING, 0);
     }
-    if (heli != nullptr && c.answers.empty()) EXPECT_EQ(u->carrier, heli) << "still aboard";
+    if (heli != nullptr && c.answers.empty()) {
+      EXPECT_EQ(u->carrier, heli) << "still aboard";
+    }
     if (heli != nullptr && c.answers == std::vector<int>{204}) {
       EXPECT_EQ(u->carrier, nullptr);
       EXPECT_EQ(heli->carryState & CARRY_CARRYING, 0);
