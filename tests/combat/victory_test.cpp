@@ -137,7 +137,7 @@ TEST_F(Victory, ExitGoalOutOfReachWaitsWhileTheOtherSideHasUnmetObjectives) {
   Unit(FORCE_BLUE, TANK, P(20, 10), 3)->flags2 |= FLAGS2_IMMOBILIZED;  // 300, stuck
   Unit(FORCE_RED, TANK, P(300, 10));
   EXPECT_EQ(ExitGoalOutOfReach(FORCE_BLUE), 1);
-  // Red must still hold polygon 4000, which no scenario gives: its objective is unmet.
+  // Red must still hold polygon 4000, which no scenario is loaded to give: its objective is unmet.
   g_forces[FORCE_RED].missionGoals[0].code = 6;
   CheckVictoryConditions();
   EXPECT_EQ(g_gameOver, 0);
@@ -180,7 +180,8 @@ TEST_F(Victory, AStandingVerdictEndsTheGameWithoutAQuestionItWouldIgnore) {
       f.exitPercent = 50;
       f.forceValue = 1000;
       f.exitedValue = 100;
-      // An objective polygon no scenario gives: nobody holds it, so the entry stays unmet.
+      // No scenario is loaded to give the objective polygon: nobody holds it, so the entry stays
+      // unmet.
       f.missionGoals[0].code = uint8_t((force == FORCE_BLUE ? c.blueUnmet : c.redUnmet) ? 6 : 0);
     }
     g_askToEndGame = 1;
@@ -216,40 +217,53 @@ TEST_P(SideVerdicts, MessageOfTheMetMission) {
   EXPECT_EQ(presenter_.messages[0], c.message);
 }
 
-// The mission tests use polygon 4000, which the sample does not hold: nobody is on it.
-INSTANTIATE_TEST_SUITE_P(Types, SideVerdicts,
-                         testing::Values(VerdictCase{5, "Red has no units on the objective."},
-                                         VerdictCase{
-                                             10, "Blue has occupied its objective long enough."}));
+// The mission tests use polygon 4000, the sample's objective: Hill A, objective 1 again, on which
+// Blue's tank stands and no Red unit does.
+INSTANTIATE_TEST_SUITE_P(
+    Types, SideVerdicts,
+    testing::Values(VerdictCase{5, "Red has no units on the objective."},
+                    VerdictCase{7, "Blue has occupied its objective."},
+                    VerdictCase{9, "Blue has occupied and cleared its objective."},
+                    VerdictCase{10, "Blue has occupied its objective long enough."}));
 
 TEST_F(Victory, OccupationNeedsAUnitOnTheObjective) {
   ASSERT_NO_FATAL_FAILURE(SampleModule());
   StuckUnits();
   g_forces[FORCE_BLUE].missionType = 7;
   CheckVictoryConditions();
-  EXPECT_EQ(g_gameOver, 0);  // polygon 4000 is missing: nobody can occupy it
+  EXPECT_EQ(g_gameOver, 0);  // Blue's unit stands far from the objective
   EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 7, 0), 0);
   EXPECT_EQ(MissionGoalMet(FORCE_RED, 5, 0), 1);
+  Unit(FORCE_BLUE, TANK, P(1000, 750));  // on the objective, Hill A
+  EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 7, 0), 1);
+  EXPECT_EQ(MissionGoalMet(FORCE_RED, 5, 0), 0);
+  // A polygon the scenario does not hold: nobody is on it.
+  EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 7, 3), 0);
+  EXPECT_EQ(MissionGoalMet(FORCE_RED, 5, 3), 1);
 }
 
 TEST_F(Victory, UnitsOnAnObjectivePolygon) {
   ASSERT_NO_FATAL_FAILURE(SampleModule());
   UnitRecord* tank = Unit(FORCE_BLUE, TANK, P(1000, 750));
-  UnitRecord* heli = Unit(FORCE_RED, HELICOPTER, P(1000, 750));
+  Unit(FORCE_RED, HELICOPTER, P(1000, 750));
   EXPECT_EQ(ForceHasUnitInPolygon(FORCE_BLUE, 1), 1);
   EXPECT_EQ(ForceHasUnitInPolygon(FORCE_BLUE, 2), 0);
   EXPECT_EQ(ForceHasUnitInPolygon(FORCE_RED, 1), 0);  // aircraft do not hold ground
   EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 6, 1), 1);
   EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 8, 1), 1);
   EXPECT_EQ(MissionGoalMet(FORCE_RED, 4, 1), 0);
-  Unit(FORCE_RED, TANK, P(950, 700));
+  UnitRecord* redTank = Unit(FORCE_RED, TANK, P(950, 700));
   EXPECT_EQ(MissionGoalMet(FORCE_BLUE, 8, 1), 0);
   tank->state = UNIT_OFF_MAP;
   EXPECT_EQ(ForceHasUnitInPolygon(FORCE_BLUE, 1), 0);
-  (void)heli;
+  // A minute on the objective, 4000, which is Hill A again: Red's tank holds it, its helicopter
+  // alone does not.
   g_forces[FORCE_RED].objectiveMinutes = 0;
-  CountObjectiveMinute(FORCE_RED);  // polygon 4000 again: missing
-  EXPECT_EQ(g_forces[FORCE_RED].objectiveMinutes, 0);
+  CountObjectiveMinute(FORCE_RED);
+  EXPECT_EQ(g_forces[FORCE_RED].objectiveMinutes, 1);
+  redTank->state = UNIT_OFF_MAP;
+  CountObjectiveMinute(FORCE_RED);
+  EXPECT_EQ(g_forces[FORCE_RED].objectiveMinutes, 1);
 }
 
 TEST_F(Victory, GoalThreeLooksIntoTheOtherForcesSetUpAreas) {

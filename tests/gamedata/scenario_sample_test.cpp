@@ -3,12 +3,15 @@
 // the layouts those parts read.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "combat/fire_helpers.h"
 #include "combat/line_of_sight.h"
 #include "combat/minefields.h"
+#include "combat/victory.h"
 #include "combat/visibility.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
@@ -49,7 +52,7 @@ TEST_F(ScenarioSampleTest, LoadsWithoutANoteWithTheSampleMap) {
   EXPECT_EQ(g_scenarioNumber, 9001);
   EXPECT_EQ(g_mapNumber, scntest::kSampleMap);
   EXPECT_EQ(g_solitaireAllowed, 1);
-  EXPECT_EQ(g_objectivePolygonCount, 2);
+  EXPECT_EQ(g_objectivePolygonCount, 3);  // Hill A, Hill B and the objective, Hill A again
   EXPECT_EQ(g_plotObjectives, 1);
   EXPECT_NE(g_restrictedAreas, nullptr);
   EXPECT_EQ(CountGroups(FORCE_BLUE), 3);
@@ -192,6 +195,174 @@ TEST_F(ScenarioSampleTest, EveryScenarioBringsItsUnitsOnInsideTheMapFrame) {
   EXPECT_GE(scenarios, 1);
   EXPECT_GE(waypoints, 1);
   EXPECT_GE(rows, 1);
+}
+
+// The ground a side's mission is judged on: its mission type looks at the objective, 'POLY'
+// 4000, for the goals that look at ground (4 to 11); each of its objective entries of goal 4 to
+// 10 at the entry's polygon, 0 being 4000 again. Goal 3 looks at set-up areas, 1 and 2 at exits.
+struct GroundRead {
+  int force;
+  int entry;  // 0: the mission type, else the objective entry 1..5
+  int goal;
+  int polygon;
+  std::string What() const {
+    return std::string(force == FORCE_BLUE ? "Blue" : "Red") +
+           (entry == 0 ? " mission type "
+                       : " objective entry " + std::to_string(entry) + ", goal ") +
+           std::to_string(goal);
+  }
+};
+
+std::vector<GroundRead> GroundTheMissionsRead() {
+  std::vector<GroundRead> reads;
+  for (int force : {FORCE_BLUE, FORCE_RED}) {
+    const ForceRecord& f = g_forces[force];
+    if (f.missionType >= 4 && f.missionType <= 11) {
+      reads.push_back({force, 0, f.missionType, DEFAULT_OBJECTIVE_POLYGON});
+    }
+    for (int k = 0; k < 5; ++k) {
+      const MissionGoal& g = f.missionGoals[k];
+      if (g.code >= 4 && g.code <= 10) {
+        reads.push_back(
+            {force, k + 1, g.code, g.polygonId == 0 ? DEFAULT_OBJECTIVE_POLYGON : g.polygonId});
+      }
+    }
+  }
+  return reads;
+}
+
+// A 'POLY' resource's ground as the rules make it (the winding rule over its vertices), when its
+// vertex count fits the resource.
+struct Ground {
+  std::vector<PackedPoint> vertices;
+  ShortRect box{};
+  std::optional<PackedPoint> inside;  // the first point of it, row by row
+  bool centred = false;               // it holds the map's centre
+};
+
+std::optional<Ground> PolygonGround(int id) {
+  const ResourceData poly = GetScenarioResource("POLY", id);
+  if (!poly || poly.size < 20) return std::nullopt;
+  const int n = GetI16(poly.data + 18);
+  if (n < 1 || poly.size < 20u + 4u * size_t(n)) return std::nullopt;
+  Ground g;
+  for (int k = 0; k < n; ++k) {
+    g.vertices.push_back(
+        PackedPoint{GetI16(poly.data + 20 + 4 * k), GetI16(poly.data + 22 + 4 * k)});
+  }
+  Region* region = PolygonRegion(g.vertices.data(), n, 2);
+  if (region == nullptr) return std::nullopt;
+  RegionBounds(region, &g.box);
+  for (int v = g.box.top; v < g.box.bottom && !g.inside; ++v) {
+    for (int h = g.box.left; h < g.box.right && !g.inside; ++h) {
+      if (PointInRegion(PackedPoint{int16_t(v), int16_t(h)}, region)) {
+        g.inside = PackedPoint{int16_t(v), int16_t(h)};
+      }
+    }
+  }
+  g.centred = PointInRegion(PackedPoint{int16_t((g_mapRect.top + g_mapRect.bottom) / 2),
+                                        int16_t((g_mapRect.left + g_mapRect.right) / 2)},
+                            region) != 0;
+  DisposeRegion(region);
+  return g;
+}
+
+// The drawn objective the map labels with the letter: a 'POLY' of kind 1 or 3 whose polygon id
+// gives the letter (1 A, 2 B, ...); 0 when there is none.
+int LabelledObjective(char letter) {
+  const int count = CountResources(g_scenarioModule, "POLY");
+  for (int i = 1; i <= count; ++i) {
+    int id = 0;
+    const ResourceData poly = GetIndResource(g_scenarioModule, "POLY", i, &id);
+    if (poly.size < 20) continue;
+    const int kind = GetI16(poly.data);
+    if ((kind == 1 || kind == 3) && GetI16(poly.data + 4) == letter - 64) return id;
+  }
+  return 0;
+}
+
+// What each scenario the build ships tells its players, in its English mission notes, of the
+// ground its missions are judged on: the mission type or objective entry, the words, the
+// lettered objective they name and where they put it.
+enum class Where { kAnywhere, kMapCentre, kEastOfA };
+struct Briefed {
+  const char* scenario;
+  int force;
+  int entry;  // 0: the mission type
+  const char* words;
+  char letter;
+  Where where;
+};
+const Briefed kBriefings[] = {
+    {"Sample.sce", FORCE_BLUE, 0, "Seize Hill A in the centre of the map", 'A', Where::kMapCentre},
+    {"Sample.sce", FORCE_BLUE, 1, "Seize Hill A", 'A', Where::kAnywhere},
+    {"Sample.sce", FORCE_BLUE, 2, "hold Hill B to the east", 'B', Where::kEastOfA},
+    {"Sample.sce", FORCE_RED, 0, "must keep Blue off Hill A", 'A', Where::kAnywhere},
+    {"Sample.sce", FORCE_RED, 1, "must keep Blue off Hill A", 'A', Where::kAnywhere},
+};
+
+// Every shipped scenario holds the ground each of its missions is judged on, as the rules read
+// it: a polygon inside the map on which a unit standing there is on the objective. Without it
+// nobody is ever on the objective, and the results are decided before the game starts. And that
+// ground is the one its briefing names.
+TEST_F(ScenarioSampleTest, EveryScenarioHoldsTheGroundItsMissionsAreJudgedOn) {
+  int scenarios = 0, reads = 0;
+  for (const std::filesystem::path& file : scntest::ShippedScenarios()) {
+    ++scenarios;
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(LoadShippedScenario(file));
+    const ResourceData notes = GetScenarioResource("MSNT", 1000);
+    ASSERT_TRUE(notes);
+    const std::string text(reinterpret_cast<const char*>(notes.data), notes.size);
+    for (const GroundRead& r : GroundTheMissionsRead()) {
+      ++reads;
+      SCOPED_TRACE(r.What() + " reads 'POLY' " + std::to_string(r.polygon));
+      const std::optional<Ground> ground = PolygonGround(r.polygon);
+      if (!ground.has_value()) {
+        ADD_FAILURE() << "the scenario has no such polygon, or a broken one";
+        continue;
+      }
+      for (const PackedPoint& p : ground->vertices) {
+        EXPECT_TRUE(PointInRect(p, g_mapRect)) << "vertex h " << p.h << ", v " << p.v;
+      }
+      ASSERT_TRUE(ground->inside.has_value()) << "a polygon without ground";
+      // A unit of a force that has none, standing on it.
+      const int probe = FORCE_SLOTS - 1;
+      ASSERT_EQ(g_forces[probe].units, nullptr);
+      Place(probe, 1001, 1, ground->inside->h, ground->inside->v);
+      EXPECT_EQ(ForceHasUnitInPolygon(probe, r.polygon), 1)
+          << "a unit at h " << ground->inside->h << ", v " << ground->inside->v << " is not on it";
+      scntest::FreeList(&g_forces[probe].units);
+
+      const Briefed* briefed = nullptr;
+      for (const Briefed& b : kBriefings) {
+        if (name == b.scenario && b.force == r.force && b.entry == r.entry) briefed = &b;
+      }
+      ASSERT_NE(briefed, nullptr) << "the table has no briefing for it";
+      EXPECT_NE(text.find(briefed->words), std::string::npos)
+          << "the notes do not say \"" << briefed->words << "\"";
+      const int labelled = LabelledObjective(briefed->letter);
+      ASSERT_NE(labelled, 0) << "the map shows no objective " << briefed->letter;
+      const std::optional<Ground> named = PolygonGround(labelled);
+      ASSERT_TRUE(named.has_value());
+      EXPECT_TRUE(std::equal(ground->vertices.begin(), ground->vertices.end(),
+                             named->vertices.begin(), named->vertices.end(),
+                             [](PackedPoint a, PackedPoint b) { return a.h == b.h && a.v == b.v; }))
+          << "it is not objective " << briefed->letter << " ('POLY' " << labelled << ")";
+      if (briefed->where == Where::kMapCentre) {
+        EXPECT_TRUE(ground->centred) << "it is not in the centre of the map";
+      }
+      if (briefed->where == Where::kEastOfA) {
+        const std::optional<Ground> a = PolygonGround(LabelledObjective('A'));
+        ASSERT_TRUE(a.has_value());
+        EXPECT_GE(ground->box.left, a->box.right) << "it is not east of objective A";
+      }
+    }
+    ReleaseScenarioModule();
+  }
+  EXPECT_GE(scenarios, 1);
+  EXPECT_GE(reads, 1);
 }
 
 TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {

@@ -20,6 +20,7 @@
 #include "opponent/opfor_common.h"
 #include "opponent/opfor_orders.h"
 #include "orders/orders_phase.h"
+#include "reports/game_status_lines.h"
 #include "solitaire_fixture.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
@@ -190,6 +191,13 @@ TEST_F(OpponentSample, SolitaireGamePlaysToItsEnd) {
   const std::string dump = PlayToTheEnd();
   golden_file::ExpectGoldenFile(
       fs::path(KORVAN_SOURCE_DIR) / "tests/opponent/golden/solitaire_end.txt", dump);
+  // Blue ends the game with a tank on Hill A, cleared of Red, having reached Hill B: the game
+  // status report gives Blue its mission and Red, which was to keep Blue off Hill A, a failure.
+  ReportLines lines;
+  ASSERT_EQ(BuildGameStatusLines(STATUS_FINAL_RESULTS, &lines), 0);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2].text, "    Blue - Mission accomplished");
+  EXPECT_EQ(lines[3].text, "    Red - Mission failure");
   // Every seat and symbol size plays the same game.
   for (int seat : {FORCE_BLUE, FORCE_RED}) {
     for (int size : {1, 3}) {
