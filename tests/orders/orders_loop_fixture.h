@@ -186,6 +186,11 @@ class OrdersLoopTest : public ShellTest {
         tries);
   }
 
+  // The screen point of a map point in the main window's view.
+  static pf::Point ScreenOf(PackedPoint p) {
+    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
+  }
+
   static void Shot(const std::string& name) {
     namespace fs = std::filesystem;
     fs::create_directories(KORVAN_ARTIFACTS_DIR);

@@ -75,11 +75,6 @@ class OrdersMenu : public OrdersLoopTest {
     OrdersLoopTest::TearDown();
   }
 
-  // The screen point of a map point in the main window.
-  static pf::Point ScreenOf(PackedPoint p) {
-    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
-  }
-
   bool Played(const std::string& id) const {
     for (const auto& e : audio_->Played()) {
       if (e.name.find(id) != std::string::npos) return true;

@@ -67,12 +67,6 @@ class PickModes : public BlueOrdersPhaseTest {
     return u;
   }
 
-  // The screen point of a map point.
-  static pf::Point ScreenOf(PackedPoint p) {
-    return pf::ClientToScreen(g_mainWindow->window,
-                              {p.h - g_viewRect.left, p.v - g_viewRect.top});
-  }
-
   // A point of the view (dh, dv) from its top left under which no unit is shown.
   static PackedPoint EmptySpot(int dh, int dv) {
     const PackedPoint p{std::int16_t(g_viewRect.top + dv), std::int16_t(g_viewRect.left + dh)};

@@ -60,29 +60,19 @@ PackedPoint At(int h, int v) {
   return PackedPoint{std::int16_t(v), std::int16_t(h)};
 }
 
-class SupportWindows : public OrdersLoopTest {
+class SupportWindows : public BlueOrdersPhaseTest {
  protected:
   void SetUp() override {
-    OrdersLoopTest::SetUp();
     g_artilleryWindowHeight = 0;
     g_airWindowHeight = 0;
-    BlueOrdersInSolitaire(true);
+    BlueOrdersPhaseTest::SetUp();
   }
   void TearDown() override {
-    g_ordersPhaseRunning = 0;
-    g_pendingOrdersUnit = nullptr;
-    g_supportWindowRequest = 0;
-    g_selectedSupportIndex = 0;
     g_artilleryWindowHeight = 0;
     g_airWindowHeight = 0;
-    g_ownForce = 0;
-    g_turn = 0;
-    OrdersLoopTest::TearDown();
+    BlueOrdersPhaseTest::TearDown();
   }
 
-  static pf::Point ScreenOf(PackedPoint p) {
-    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
-  }
   // A point of the map inside the view, (dh, dv) from its top-left corner.
   static PackedPoint InView(int dh, int dv) {
     return At(g_viewRect.left + dh, g_viewRect.top + dv);

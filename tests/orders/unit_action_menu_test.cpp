@@ -71,9 +71,6 @@ class UnitMenu : public OrdersLoopTest {
     ChooseUnitSymbolImage(u);
     return u;
   }
-  static pf::Point ScreenOf(PackedPoint p) {
-    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
-  }
   // Right-clicks the unit, then, once the menu is up, clicks its entry (1-based, separators
   // counted); entry 0 closes the menu with Escape. The screenshot, when named, shows the menu.
   void RightClickAndChoose(UnitRecord* unit, int entry, const std::string& shot = "") {

@@ -62,9 +62,6 @@ class OrganisationCommands : public OrdersLoopTest {
     }
     return u;
   }
-  static pf::Point ScreenOf(PackedPoint p) {
-    return pf::ClientToScreen(g_mainWindow->window, {p.h - g_viewRect.left, p.v - g_viewRect.top});
-  }
   static int CountUnits() {
     int n = 0;
     for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) ++n;
