@@ -546,7 +546,7 @@ void MapToolDialogEventStep(PortRecord* dialog, int* index, std::int32_t* id,
       // Nothing came: rest until something does instead of spinning through the loop. A message
       // handed to its window (a mouse move) returns at once instead: the caller's loop first
       // catches up with it (the terrain readout under the cursor), and rests at its next step.
-      if (!fetched) pf::IdleWait();
+      if (!fetched) MapToolRest();
       break;
     default:
       break;
@@ -844,7 +844,7 @@ int WaitForMapClick(PackedPoint* out) {
   for (;;) {
     const int what = MapToolNextEvent(-1, &g_event, 0, nullptr);
     if (what == EVENT_NONE) {
-      pf::IdleWait();
+      MapToolRest();
     } else if (what == EVENT_UPDATE) {
       MapToolUpdateEvent();
     } else if (what == EVENT_MOUSE_DOWN) {

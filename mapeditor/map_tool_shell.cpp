@@ -226,7 +226,7 @@ void MapToolEventLoopPass() {
   }
   MapToolReadoutStep();
   // With nothing to do the loop rests until input comes or a window needs painting.
-  if (what == EVENT_NONE) pf::IdleWait();
+  if (what == EVENT_NONE) MapToolRest();
 }
 
 int MapToolMain() {
@@ -573,6 +573,10 @@ int MapToolAskSaveBeforeQuit() {
 void MapToolRequestQuit() {
   MapToolStopSound();
   g_quitRequested = 1;
+}
+
+void MapToolRest() {
+  if (!g_quitRequested) pf::IdleWait();
 }
 
 void MapToolStopSound() {

@@ -113,6 +113,10 @@ bool MapToolItemEnabled(MenuHandle menu, int position);
 int MapToolConfirmQuit();
 int MapToolAskSaveBeforeQuit();
 void MapToolRequestQuit();
+// Every loop of the editor rests here when it has nothing to do, until input comes or a window
+// needs painting; once the quit has been asked it rests no more, so that the loop goes round,
+// sees the quit and ends, whatever asked for it inside the step (a menu command, a question).
+void MapToolRest();
 // The end of the run: the sound stopped, the map released, then what start-up loaded.
 void MapToolShutdown();
 // Frees the map's picture and cells (g_mapLoaded cleared); the program's own surfaces stay.

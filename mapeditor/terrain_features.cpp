@@ -306,7 +306,7 @@ bool ToolWindowCommonHit(PortRecord* toolWindow, int hit) {
 
 void ToolWindowStepEnd(int index) {
   MapToolReadoutStep();
-  if (index == 0) pf::IdleWait();
+  if (index == 0) MapToolRest();
 }
 
 void CloseToolWindow(PortRecord* toolWindow, PortRecord* savedPort) {

@@ -1,9 +1,11 @@
 // The map editor's loops that follow the held mouse (a pressed button, the grow box's outline, a
 // window's outline move, a brush stroke): a close request that comes while the button is held
 // waits for after the release, and the loop rests meanwhile, also with the map waiting to be
-// painted; and the editing modes' cursor readout shows where the mouse stopped.
+// painted; the editing modes' cursor readout shows where the mouse stopped; and a quit asked
+// inside an editing mode ends it and the editor without waiting for more input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,66 @@ TEST_F(EditorLoopsTest, TheReadoutOfTheEditingModeShowsWhereTheMouseStopped) {
   Drain();
   EXPECT_EQ(g_moveCostModeActive, 0);
   maptool::g_cursorReadout = 0;
+}
+
+// The editor quit from inside an editing mode, by Ctrl+Q or File > Quit, and "No Save": the mode
+// ends and the editor with it at once, without resting for input that nothing needs any more.
+TEST_F(EditorLoopsTest, AQuitInsideAnEditingModeEndsItWithoutWaitingForInput) {
+  SmallMap();
+  const struct Case {
+    const char* what;
+    int editor;  // the menu command of the editing mode
+    bool byKey;  // Ctrl+Q, else File > Quit
+  } cases[] = {
+      {"terrain features, Ctrl+Q", 201, true},
+      {"terrain features, File > Quit", 201, false},
+      {"move costs, Ctrl+Q", 202, true},
+      {"move costs, File > Quit", 202, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_quitRequested = 0;
+    pf::testing::RestProbe probe;
+    Command(c.editor);
+    // The mode rests first, its tool window drawn, as it does before the player acts.
+    script().Call([&probe] { probe.Hold(); });
+    script().Call([&probe] { ASSERT_TRUE(probe.Rested()) << "the mode spins"; });
+    if (c.byKey) {
+      script().PressKey('Q', {pf::kVkControl});
+    } else {
+      script().Call([this] { Command(106); });
+    }
+    script().Call([] {
+      // "No Save" of "Save map work before quitting?", in front.
+      auto* front =
+          reinterpret_cast<PortRecord*>(pf::GetWindowWord(pf::TopLevelWindows().front()));
+      ASSERT_NE(front, nullptr);
+      DialogItem* item = front->firstItem;
+      while (item != nullptr && std::string(item->text) != "No Save") item = item->next;
+      ASSERT_NE(item, nullptr) << "no save question in front";
+      pf::InjectMouseMove(
+          pf::ClientToScreen(front->window, {item->rect.left + 3, item->rect.top + 3}));
+      pf::InjectMouseButton(pf::MouseButton::kLeft, true);
+      pf::InjectMouseButton(pf::MouseButton::kLeft, false);
+    });
+    // Looks at every wait for input until the program ends: none may come once the quit has
+    // been asked.
+    bool waitedAfterTheQuit = false;
+    std::function<void()> look = [&] {
+      if (g_quitRequested != 0) {
+        waitedAfterTheQuit = true;
+      } else {
+        script().Call(look);
+      }
+    };
+    script().Call(look);
+    Drain();
+    EXPECT_EQ(g_quitRequested, 1);
+    EXPECT_EQ(g_featuresModeActive + g_moveCostModeActive, 0);
+    EXPECT_FALSE(waitedAfterTheQuit) << "the editor waited for input after the quit";
+    script().ClearScript();
+  }
+  g_quitRequested = 0;
 }
 
 }  // namespace
