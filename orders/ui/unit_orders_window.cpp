@@ -765,13 +765,14 @@ void ChangeAltitude(int popup) {
   } else {
     choice = (GetItemValue(d, ORDERS_ITEM_ALTITUDE, 0) + 1) % 3;
   }
-  // The rule decides first; the control then shows the altitude the unit keeps, whatever was
-  // chosen.
+  // The rule decides first; the control, and the unit's line under the map, then show the
+  // altitude the unit keeps, whatever was chosen.
   const int result = ChooseAltitude(u, choice);
   const int shown = u->altitude <= ALTITUDE_MEDIUM ? u->altitude : ALTITUDE_LANDED;
   SetItemValue(d, ORDERS_ITEM_ALTITUDE, 0, shown);
   SetItemText(d, ORDERS_ITEM_ALTITUDE, 0, kTexts[shown]);
   RedrawWindow();
+  ShowUnitStatusLine(0, u, 1);
   if (result == -2)
     ShowAlert(1, 0, 200, 100, kSoundRefusal, 0, 0,
               "Can't give order to land helicopter unless cancel all other orders first.");

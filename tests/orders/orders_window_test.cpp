@@ -772,6 +772,8 @@ TEST_F(OrdersWindow, ARefusedLandingLeavesTheAltitudeTheControlShows) {
               {noe, water, ALTITUDE_NOE},    {noe, orders, ALTITUDE_NOE},
               {landed, orders, ALTITUDE_LANDED}};
   const char* const kTexts[3] = {"Landed", "Nap of the Earth", "Medium Altitude"};
+  // The unit's line under the map names its altitude too.
+  const char* const kLineTexts[3] = {"Landed", "NOE Altitude", "Med Altitude"};
   constexpr int kControlX = 384, kControlY = 45;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.start.what) + ", " + row.cause.what);
@@ -780,7 +782,7 @@ TEST_F(OrdersWindow, ARefusedLandingLeavesTheAltitudeTheControlShows) {
     if (row.cause.ordersQueued) Queue(heli, ORDER_MOVE, 200, 200);
     const int refusals = Sounds("13071");
     int value = -1;
-    std::string text;
+    std::string text, line;
     if (row.start.popup) script().KeyDown(pf::kVkControl);
     ClickWindow(kControlX, kControlY);
     if (row.start.popup) {
@@ -796,6 +798,7 @@ TEST_F(OrdersWindow, ARefusedLandingLeavesTheAltitudeTheControlShows) {
       char shown[256] = {};
       GetItemText(g_ordersWindow, ORDERS_ITEM_ALTITUDE, 0, shown);
       text = shown;
+      line = g_messageLine1;
     });
     Close();
     RunUnitOrdersWindow(heli);
@@ -803,6 +806,7 @@ TEST_F(OrdersWindow, ARefusedLandingLeavesTheAltitudeTheControlShows) {
     EXPECT_EQ(heli->altitude, row.kept);
     EXPECT_EQ(value, heli->altitude) << "the control's value";
     EXPECT_EQ(text, kTexts[row.kept]);
+    EXPECT_NE(line.find(kLineTexts[row.kept]), std::string::npos) << "the unit's line: " << line;
     script().ClearScript();
   }
   type = kept;
