@@ -32,23 +32,14 @@ namespace {
 constexpr pf::ColorRef kGreen = pf::MakeColorRef(0, 255, 0) & 0xFFFFFF;
 constexpr pf::ColorRef kRed = pf::MakeColorRef(255, 0, 0) & 0xFFFFFF;
 
-class WindowMarks : public OrdersLoopTest {
+class WindowMarks : public BlueOrdersPhaseTest {
  protected:
   void SetUp() override {
-    OrdersLoopTest::SetUp();
-    BlueOrdersInSolitaire(true);
-    UpdateMenusForState();
+    BlueOrdersPhaseTest::SetUp();
     // The windows open at the right, off the marks, which a player sees beside them.
     g_prefs.dialogWindowPos = PackedPoint{60, 600};
     g_prefs.infoWindowPos = g_prefs.dialogWindowPos;
     RedrawMapWindow();
-  }
-  void TearDown() override {
-    g_ordersPhaseRunning = 0;
-    g_pendingOrdersUnit = nullptr;
-    g_ownForce = 0;
-    g_turn = 0;
-    OrdersLoopTest::TearDown();
   }
 
   // What the map window shows once it has painted what is pending (as a player sees it when
