@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/bridges.h"
 #include "combat/fire_helpers.h"
 #include "combat/unit_losses.h"
 #include "gamedata/carry_links.h"
@@ -47,7 +48,7 @@ bool Overlaps(const ShortRect& a, const ShortRect& b) {
 // Passengers and towed loads that cannot survive where they are set down.
 bool LostWhereSetDown(const UnitRecord* p, int inWater, const BridgeRecord* bridge) {
   if (g_ordersPhaseRunning != 0 || (p->flags4 & FLAGS4_AMPHIBIOUS) != 0) return false;
-  return inWater != 0 || (bridge != nullptr && bridge->capacity < TypeOfUnit(p).weightKg);
+  return inWater != 0 || (bridge != nullptr && !BridgeHolds(*bridge, p));
 }
 
 void SpreadPin(UnitRecord* p) {
@@ -157,6 +158,14 @@ int CanBoardTransport(UnitRecord* t, UnitRecord* u) {
   if (CarriesOrTows(u)) incoming += CargoWeight(u);
   if (int64_t(t->elements) * tt.towCapacityKg < CargoWeight(t) + incoming) return 71;
   return IsHelicopter(t) ? VehicleSlotsCheck(t, u) : CargoAreaFits(t, u);
+}
+
+bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge) {
+  bool tooHeavy = false;
+  ForEachUnitLinkedTo(carrier, [&](const UnitRecord* p) {
+    tooHeavy = tooHeavy || (RidesIn(p, carrier) && !BridgeHolds(bridge, p));
+  });
+  return tooHeavy;
 }
 
 int UnloadAllCargo(UnitRecord* c, int mode) {

@@ -3,6 +3,7 @@
 
 #include "combat/unit_transport.h"
 
+struct BridgeRecord;
 struct UnitRecord;
 
 // 0 when the unit may board the transport, else the reason code (text 8000 + code).
@@ -11,6 +12,9 @@ int CanBoardTransport(UnitRecord* transport, UnitRecord* unit);
 int VehicleSlotsCheck(UnitRecord* helicopter, UnitRecord* unit);
 // 0 or 67; records the unit's element placements in the cargo area.
 int CargoAreaFits(UnitRecord* transport, UnitRecord* unit);
+// Whether some passenger of the carrier is too heavy for the bridge to be set down on it: an
+// unload there is not carried out.
+bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge);
 // A player's unload and release are made through RunUnitOperation (orders/unit_operations.h).
 // Non-zero when the carrier was carrying. A non-zero mode marks the passengers to load again and
 // spares them in water.

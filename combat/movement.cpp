@@ -72,11 +72,6 @@ float TypeSpeed(float speed) {
   return speed > 0.0f ? speed : kMinimumSpeed;
 }
 
-int64_t TypeWeight(const UnitRecord* u) {
-  const UnitTypeRecord* type = UnitTypeOf(u->typeId);
-  return type != nullptr ? type->weightKg : 0;
-}
-
 ObstacleRecord* StandingObstacleAt(PackedPoint p) {
   for (ObstacleRecord* o = g_obstacles; o != nullptr; o = o->next)
     if (o->state == 0 && PointInRect(p, o->rect)) return o;
@@ -138,27 +133,13 @@ bool IsAirCushionType(int typeId) {
   return false;
 }
 
-// Where bridges overlap, the step may take any of them that holds the unit.
-const BridgeRecord* BridgeCarryingAt(PackedPoint p, int64_t weight) {
-  for (const BridgeRecord* b = g_bridges; b != nullptr; b = b->next)
-    if (PointInRect(p, b->rect) && b->capacity >= weight) return b;
-  return nullptr;
-}
-
-// The bridge a unit crosses at the point: the one its step was planned over (the first that
-// holds it), else the first there, which then cannot hold it.
-const BridgeRecord* BridgeCrossedAt(PackedPoint p, int64_t weight) {
-  if (const BridgeRecord* b = BridgeCarryingAt(p, weight)) return b;
-  return BridgeAtPoint(p);
-}
-
 // A force's units in play, other than the unit, inside the bridge's rectangle push the load
 // past its capacity.
 bool BridgeOverloaded(const UnitRecord* unit, const BridgeRecord& bridge, int64_t weight) {
   int64_t load = weight;
   for (const UnitRecord* u = g_forces[unit->force].units; u != nullptr; u = u->next) {
     if (u == unit || u->state == UNIT_OFF_MAP || !PointInRect(u->position, bridge.rect)) continue;
-    load += TypeWeight(u);
+    load += WeightOnBridge(u);
     if (load > bridge.capacity) return true;
   }
   return load > bridge.capacity;
@@ -174,7 +155,7 @@ enum class WaterCrossing {
 
 WaterCrossing CrossWater(const UnitRecord* unit, PackedPoint step) {
   if (!Has(unit->classFlags, CLASS_WATERCRAFT) &&
-      BridgeCarryingAt(step, TypeWeight(unit)) != nullptr)
+      BridgeHoldingAt(step, WeightOnBridge(unit)) != nullptr)
     return WaterCrossing::kBridge;
   if (Has(unit->flags4, FLAGS4_AMPHIBIOUS)) return WaterCrossing::kSwims;
   if (IsBridgeLayerType(unit->typeId)) return WaterCrossing::kWaitsAtBank;
@@ -193,12 +174,6 @@ void FaceTo(UnitRecord* u, int facing) {
   if (facing < 0 || facing >= kFacingDirections) return;
   u->facing = uint8_t(facing);
   g_combatPresenter->RefreshUnitSymbol(u);
-}
-
-bool PassengerTooHeavy(const UnitRecord* carrier, const BridgeRecord& bridge) {
-  for (const UnitRecord* u = g_forces[carrier->force].units; u != nullptr; u = u->next)
-    if (u->carrier == carrier && TypeWeight(u) > bridge.capacity) return true;
-  return false;
 }
 
 // The stops of the last combat phase not yet told, in the order they came; a unit keeps its
@@ -361,7 +336,7 @@ void AdvanceUnit(UnitRecord* unit) {
     SetAltitudeState(unit, ALTITUDE_NOE);
   const PackedPoint next = unit->nextStepPoint;
   if (!air && !Has(cls, CLASS_WATERCRAFT)) {
-    const int64_t weight = TypeWeight(unit);
+    const int64_t weight = WeightOnBridge(unit);
     if (const BridgeRecord* bridge = BridgeCrossedAt(next, weight)) {
       if (bridge->capacity < weight) {
         if (!Has(unit->flags4, FLAGS4_AMPHIBIOUS)) {
@@ -450,7 +425,7 @@ void DoUnitSpecialAction(UnitRecord* unit) {
     case ORDER_UNLOAD: {
       if (unit->state == UNIT_OFF_MAP || UnitInWater(unit, 1, nullptr)) break;
       const BridgeRecord* bridge = BridgeAtPoint(unit->position);
-      if (bridge != nullptr && PassengerTooHeavy(unit, *bridge)) break;
+      if (bridge != nullptr && PassengerTooHeavyFor(unit, *bridge)) break;
       UnloadAllCargo(unit, 0);
       break;
     }
@@ -694,6 +669,7 @@ int SimulateLegTime(const UnitRecord* unit, PackedPoint from, PackedPoint to) {
   if (unit == nullptr) return -1;
   UnitRecord copy = *unit;
   copy.next = nullptr;
+  const WeighedAsScope weighedAs(&copy, unit);
   copy.position = from;
   copy.nextStepPoint = from;
   if (DriveTravelCopy(&copy, to) != TRAVEL_ARRIVED) return -1;

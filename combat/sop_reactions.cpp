@@ -81,12 +81,6 @@ bool Handled(const UnitRecord* u, int field) {
   return (u->sop.word1 & kFields[field].handled) != 0;
 }
 
-bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge) {
-  for (const UnitRecord* p = g_forces[carrier->force].units; p != nullptr; p = p->next)
-    if (RidesIn(p, carrier) && int64_t(TypeOfUnit(p).weightKg) > bridge.capacity) return true;
-  return false;
-}
-
 void RefreshUnit(UnitRecord* u) {
   Presenter().RefreshUnitSymbol(u);
   UpdateUnitVisibility(u);

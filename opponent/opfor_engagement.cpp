@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "combat/bridges.h"
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
 #include "gamedata/game_globals.h"
@@ -61,6 +62,7 @@ int FirstMoveWaypoint(const UnitRecord* unit, PackedPoint* point) {
 int TravelTime(UnitRecord* unit, PackedPoint waypoint, PackedPoint facing) {
   UnitRecord copy = *unit;
   copy.next = nullptr;
+  const WeighedAsScope weighedAs(&copy, unit);
   copy.nextStepPoint = copy.position;
   DriveTravelCopy(&copy, waypoint);
   g_arrivalFacing[unit] = uint8_t(DirectionSector(ORDER_MOVE, copy.position, facing));
@@ -78,6 +80,7 @@ int TakeArrivalFacing(const UnitRecord* unit) {
 PackedPoint PredictUnitPosition(const UnitRecord* unit, int until) {
   UnitRecord copy = *unit;
   copy.next = nullptr;
+  const WeighedAsScope weighedAs(&copy, unit);
   PackedPoint result = unit->position;
   const int16_t savedClock = g_gameClock;
   bool stopped = false;

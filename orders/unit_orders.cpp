@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/bridges.h"
 #include "combat/movement.h"
 #include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
@@ -439,6 +440,7 @@ std::vector<WaypointTime> EstimateWaypointTimes(const UnitRecord* unit) {
   if (unit == nullptr || unit->orderCount == 0) return times;
   UnitRecord copy = *unit;
   copy.next = nullptr;
+  const WeighedAsScope weighedAs(&copy, unit);
   PackedPoint previous = unit->position;
   int total = 0;
   bool valid = true;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "combat/bridges.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/terrain_map.h"
-#include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "gamedata/map_scale.h"
 #include "toolbox/texts.h"
@@ -35,21 +35,12 @@ void DescribeCellTerrain(PackedPoint point, int column, int row, char* text,
   } else if (terrainClass >= TERRAIN_CLASS_ROUGH1 && terrainClass <= TERRAIN_CLASS_ROUGH4) {
     AppendWord(text, 6189 + terrainClass - TERRAIN_CLASS_ROUGH1);
   } else if (terrainClass == TERRAIN_CLASS_WATER) {
-    // For a unit, the bridge it would cross here: the first that holds it, as its move takes;
-    // where none holds it, the first there, which leaves it in the water.
-    const UnitTypeRecord* type = unit != nullptr ? UnitTypeOf(unit->typeId) : nullptr;
-    const BridgeRecord* bridge = nullptr;
-    for (const BridgeRecord* b = g_bridges; b != nullptr && bridge == nullptr; b = b->next) {
-      if (PointInRect(point, b->rect) && (type == nullptr || b->capacity >= type->weightKg))
-        bridge = b;
-    }
-    for (const BridgeRecord* b = g_bridges; b != nullptr && bridge == nullptr; b = b->next) {
-      if (PointInRect(point, b->rect)) bridge = b;
-    }
-    bool water = bridge == nullptr;
+    // A unit stands on a bridge here only where one holds it with all it carries and tows, as
+    // its move takes it; elsewhere it is in the water.
+    bool water = BridgeAtPoint(point) == nullptr;
     if (!water && unit != nullptr) {
       water = (unit->classFlags & CLASS_WATERCRAFT) != 0 ||
-              (type != nullptr && bridge->capacity < type->weightKg);
+              BridgeHoldingAt(point, WeightOnBridge(unit)) == nullptr;
     }
     AppendWord(text, water ? 6087 : 6058);
   }

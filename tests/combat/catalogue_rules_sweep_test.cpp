@@ -23,6 +23,8 @@
 #include "combat/air_defence.h"
 #include "combat/artillery_missions.h"
 #include "combat/blasts.h"
+#include "combat/bridges.h"
+#include "combat/cargo.h"
 #include "combat/direct_fire.h"
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
@@ -41,6 +43,7 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
+#include "orders/towing.h"
 #include "reports/unit_data_lines.h"
 #include "setup/support_admin.h"
 #include "toolbox/geometry.h"
@@ -581,6 +584,74 @@ void AddMovementRows(std::vector<Row>& rows) {
                           stopped != 0 ? "stopped at the water" : std::to_string(time) + " s"});
          }
        }});
+}
+
+// Bridges: a unit meets a bridge with all it carries and tows, so a tank a bridge refuses does not
+// cross on a transporter. Every type that carries vehicles or tows, with the heaviest type of the
+// catalogue its rules let it take up (boarding for a carrier, the tow check for a tower), weighs
+// on a bridge exactly its own type and that load: never the carrier alone.
+void AddBridgeRows(std::vector<Row>& rows) {
+  // Every type that moves on the ground or is towed, heaviest first: the loads to try.
+  const auto heaviestFirst = [] {
+    std::vector<int> ids;
+    for (int i = 1; i <= g_unitTypeCount; ++i)
+      if (g_unitTypes[i].typeId != 0 && !Has(g_unitTypes[i].classFlags, CLASS_AIRCRAFT))
+        ids.push_back(g_unitTypes[i].typeId);
+    std::stable_sort(ids.begin(), ids.end(), [](int a, int b) {
+      return UnitTypeOf(a)->weightKg > UnitTypeOf(b)->weightKg;
+    });
+    return ids;
+  };
+  const auto sweep = [heaviestFirst](bool towing) {
+    return [heaviestFirst, towing](std::vector<Failure>& out, int& applied) {
+      const std::vector<int> loads = heaviestFirst();
+      for (int i = 1; i <= g_unitTypeCount; ++i) {
+        const UnitTypeRecord& t = g_unitTypes[i];
+        if (t.typeId == 0) continue;
+        if (towing ? t.canTow == 0 : !Has(t.typeFlags6, 0x8000)) continue;
+        if (t.towCapacityKg <= 0) continue;
+        UnitRecord* holder = PlaceIn(FORCE_BLUE, t.typeId, 0);
+        UnitRecord* load = nullptr;
+        for (int id : loads) {
+          if (UnitTypeOf(id)->weightKg > t.towCapacityKg) continue;
+          load = PlaceIn(FORCE_BLUE, id, 0);
+          const int refusal = towing ? CheckTowCandidate(holder, load) : CanBoardTransport(holder, load);
+          if (refusal == 0) break;
+          Remove(load);
+          load = nullptr;
+        }
+        if (load != nullptr) {
+          ++applied;
+          load->state = UNIT_OFF_MAP;
+          if (towing) {
+            load->tower = holder;
+            load->carryState |= CARRY_TOWED;
+            holder->carryState |= CARRY_TOWING;
+          } else {
+            load->carrier = holder;
+            load->carryState |= CARRY_CARRIED;
+            holder->carryState |= CARRY_CARRYING;
+          }
+          const std::int64_t want = std::int64_t(t.weightKg) + UnitTypeOf(load->typeId)->weightKg;
+          const std::int64_t weighs = WeightOnBridge(holder);
+          if (weighs != want)
+            out.push_back({t.typeId, TypeName(t),
+                           "with " + std::to_string(load->typeId) + " weighs " +
+                               std::to_string(weighs) + " kg, not " + std::to_string(want)});
+          Remove(load);
+        }
+        Remove(holder);
+      }
+    };
+  };
+  rows.push_back({"WeightOnBridge (carrying)",
+                  "every type that carries vehicles, with the heaviest type that may board it: "
+                  "its own weight and the load's",
+                  sweep(false)});
+  rows.push_back({"WeightOnBridge (towing)",
+                  "every type that tows, with the heaviest type it may hook up: its own weight and "
+                  "the load's",
+                  sweep(true)});
 }
 
 // Reload: after a shot a slot waits its reload before it fires again; a guided missile keeps its
@@ -1399,6 +1470,12 @@ TEST_F(CatalogueRules, EngagementRangesReachTheWeaponsThatFire) {
 TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
   std::vector<Row> rows;
   AddMovementRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, ACarrierMeetsABridgeWithItsHeaviestLoad) {
+  std::vector<Row> rows;
+  AddBridgeRows(rows);
   CheckRows(rows);
 }
 

@@ -16,7 +16,9 @@
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_moves.h"
 #include "orders/ordering_force.h"
+#include "opponent/opfor_engagement.h"
 #include "orders/orders_phase.h"
+#include "orders/unit_orders.h"
 #include "setup/optional_groups.h"
 #include "setup/seat.h"
 #include "shell/unit_symbols.h"
@@ -30,6 +32,20 @@ namespace {
 constexpr int ORDER_WAIT = 20;
 
 class Movement : public CombatFixture {};
+
+// Puts the load aboard the carrier, or on its hook, as the transport rules leave them.
+void Aboard(UnitRecord* load, UnitRecord* carrier) {
+  load->carrier = carrier;
+  load->carryState |= CARRY_CARRIED;
+  load->state = UNIT_OFF_MAP;
+  carrier->carryState |= CARRY_CARRYING;
+}
+void Hooked(UnitRecord* load, UnitRecord* tower) {
+  load->tower = tower;
+  load->carryState |= CARRY_TOWED;
+  load->state = UNIT_OFF_MAP;
+  tower->carryState |= CARRY_TOWING;
+}
 
 struct StepCase {
   const char* what;
@@ -235,6 +251,79 @@ TEST_F(Movement, OverOverlappingBridgesTheDueStepCrossesTheBridgeItsPlanTook) {
   EXPECT_EQ(tank->position.h, 19);
   EXPECT_EQ(tank->orderCount, 1);
   EXPECT_EQ(tank->guidingTimer, 45);
+}
+
+// What a unit on the bridge carries and tows weighs on the bridge with it: a truck laden with a
+// tank fills a bridge that an empty truck leaves room on.
+TEST_F(Movement, TheLoadsOfAUnitOnTheBridgeCountInItsLoad) {
+  struct Case {
+    const char* what;
+    bool laden;
+    bool crosses;
+  } cases[] = {
+      {"an empty truck on the bridge: 10 + 10 of 45", false, true},
+      {"a truck on the bridge carrying a tank: 10 + 30 + 10 of 45", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawTerrain({"..~~..", "......"});
+    BridgeRecord* bridge = Append(g_bridges);
+    bridge->rect = ShortRect{0, 20, 10, 40};
+    bridge->capacity = 45;
+    UnitRecord* onBridge = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 30});
+    if (c.laden) Aboard(Unit(FORCE_BLUE, TANK, PackedPoint{5, 30}), onBridge);
+    UnitRecord* truck = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 19});
+    Order(truck, ORDER_MOVE, CellCentre(5, 0));
+    truck->nextStepPoint = PackedPoint{5, 20};
+    g_gameClock = 40;
+    AdvanceUnit(truck);
+    EXPECT_EQ(truck->position.h, c.crosses ? 20 : 19);
+    EXPECT_EQ(truck->guidingTimer, c.crosses ? 0 : 45);
+    EXPECT_EQ(truck->orderCount, 1);
+    for (ForceRecord& f : g_forces) FreeRecordList(f.units);
+    FreeRecordList(g_bridges);
+  }
+}
+
+// A copy of a unit driven ahead (the waypoint times of the orders window, the computer
+// opponent's foresight of where a unit will be) weighs what the unit carries and tows, as the
+// unit's own steps do: over a bridge that holds the truck but not its tank, the route ends at the
+// bank.
+TEST_F(Movement, ARouteDrivenAheadWeighsTheLoadsAsTheMoveDoes) {
+  struct Case {
+    const char* what;
+    bool laden;
+    bool crosses;
+  } cases[] = {
+      {"an empty truck", false, true},
+      {"a truck carrying a tank", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawTerrain({"..~~..", "......"});
+    BridgeRecord* bridge = Append(g_bridges);
+    bridge->rect = ShortRect{0, 20, 10, 40};
+    bridge->capacity = 20;
+    UnitRecord* truck = Unit(FORCE_BLUE, TRUCK, PackedPoint{5, 15});
+    if (c.laden) Aboard(Unit(FORCE_BLUE, TANK, PackedPoint{5, 15}), truck);
+    Order(truck, ORDER_MOVE, CellCentre(5, 0));
+    const std::vector<WaypointTime> times = EstimateWaypointTimes(truck);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0].seconds >= 0, c.crosses) << times[0].seconds;
+    g_gameClock = 0;
+    const PackedPoint seen = PredictUnitPosition(truck, 200);
+    EXPECT_EQ(seen.h >= 20, c.crosses) << seen.h;
+    // The unit itself meets the bridge as its copies did.
+    truck->nextActionTime = 0;
+    int stopped = 0;
+    for (int step = 0; step < 10 && stopped == 0 && truck->position.h < 25; ++step) {
+      stopped = MoveUnitOneStep(truck);
+      if (stopped == 0) AdvanceUnit(truck);
+    }
+    EXPECT_EQ(truck->position.h >= 20, c.crosses) << truck->position.h;
+    for (ForceRecord& f : g_forces) FreeRecordList(f.units);
+    FreeRecordList(g_bridges);
+  }
 }
 
 TEST_F(Movement, AFullBridgeMakesTheNextUnitWait) {

@@ -1,7 +1,11 @@
 // Transport: every refusal a transport can give, the special types, setting loads down on land,
 // in water and on a bridge too weak for them, and the load orders.
 #include "combat/cargo.h"
+#include "combat/fire_helpers.h"
+#include "combat/movement.h"
+#include "combat/sop_reactions.h"
 #include "combat/unit_transport.h"
+#include "gamedata/order_queue.h"
 #include "fire_fixture.h"
 
 using namespace fire;
@@ -219,6 +223,70 @@ TEST_F(TransportTest, SettingDownOnLandInWaterAndOnABridgeTooWeak) {
     EXPECT_EQ(g_forces[FORCE_BLUE].lossValue - lossBefore, c.lost ? 20 : 0) << c.what;
     EXPECT_EQ(truck->carryState & (CARRY_CARRYING | CARRY_TOWING), 0) << c.what;
     EXPECT_EQ(UnloadAllCargo(truck, 0), 0) << c.what;
+  }
+}
+
+// A passenger is weighed against the bridge under its carrier with what it carries and tows
+// itself, by every way it gets off there: the unload order and the unload reaction are not carried
+// out while a passenger is too heavy for the bridge, and a passenger set down outside the orders
+// phase (a carrier that must let its load off) is lost there.
+TEST_F(TransportTest, APassengerMeetsTheBridgeWithItsOwnLoadsHoweverItGetsOff) {
+  // Column 0 dry land; columns 1..4 water, a bridge over column 3 holding 10000.
+  sketch::DrawTerrain({".~~~~", ".~~~~"});
+  g_bridges = new BridgeRecord{};
+  g_bridges->rect = ShortRect{0, 30, 20, 40};
+  g_bridges->capacity = 10000;
+  T(kTruck).weightKg = 8000;
+  T(kTowedGun).weightKg = 3000;
+  T(kSquad).weightKg = 900;
+  struct Case {
+    const char* what;
+    int gunsTowed;     // by the passenger truck
+    int squadsAboard;  // of 3 elements each, in the passenger truck
+    bool tooHeavy;
+  } cases[] = {
+      {"a truck alone: 8000", 0, 0, false},
+      {"a truck with a squad of 3 aboard: 8000 + 2700", 0, 1, true},
+      {"a truck towing a gun: 8000 + 3000", 1, 0, true},
+  };
+  enum Way { kUnloadOrder, kUnloadReaction, kSetDown };
+  for (const Case& c : cases) {
+    for (Way way : {kUnloadOrder, kUnloadReaction, kSetDown}) {
+      SCOPED_TRACE(std::string(c.what) + ", way " + std::to_string(int(way)));
+      g_ordersPhaseRunning = 0;
+      UnitRecord* carrier = At(kCarrier, 1, 35, 5);
+      UnitRecord* truck = At(kTruck, 1, 35, 5);
+      Board(truck, carrier);
+      for (int i = 0; i < c.gunsTowed; ++i) Hitch(At(kTowedGun, 1, 35, 5), truck);
+      for (int i = 0; i < c.squadsAboard; ++i) Board(At(kSquad, 3, 35, 5), truck);
+      const int lossBefore = g_forces[FORCE_BLUE].lossValue;
+      switch (way) {
+        case kUnloadOrder:
+          carrier->orderCount = 1;
+          carrier->orders[1].kind = ORDER_UNLOAD;
+          DoUnitSpecialAction(carrier);
+          break;
+        case kUnloadReaction: {
+          int out = 0, done = 0;
+          DoSopReaction(SOP_UNLOAD, SOP_FIELD_HIT, &out, carrier, &done, nullptr);
+          break;
+        }
+        case kSetDown:
+          UnloadAllCargo(carrier, 0);
+          break;
+      }
+      const bool aboard = RidesIn(truck, carrier);
+      const bool lost = !aboard && truck->state == UNIT_OFF_MAP;
+      if (way == kSetDown) {
+        EXPECT_FALSE(aboard);
+        EXPECT_EQ(lost, c.tooHeavy);
+        EXPECT_EQ(g_forces[FORCE_BLUE].lossValue > lossBefore, c.tooHeavy);
+      } else {
+        EXPECT_EQ(aboard, c.tooHeavy) << "the unload is not carried out";
+        EXPECT_FALSE(lost);
+        EXPECT_EQ(g_forces[FORCE_BLUE].lossValue, lossBefore);
+      }
+    }
   }
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "combat/combat_phase.h"
+#include "combat/movement.h"
 #include "combat/terrain_sketch.h"
+#include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -474,6 +476,144 @@ TEST_F(MapInteraction, StatusLinesOfAPlacedAndAWaitingUnit) {
   EXPECT_EQ(line1.find('V'), std::string::npos) << "no ranges while waiting: " << line1;
   EXPECT_NE(line1.find(" Click mouse to continue"), std::string::npos);
   EXPECT_STREQ(g_messageLine2, " -  dug in");
+}
+
+// A unit meets a bridge with all it carries and tows: a tank the bridge refuses does not cross on a
+// transporter, nor a truck with its gun where the truck alone would. Each carrier below is ordered
+// from the bank across a river on a bridge that holds it with its loads, holds that but has a
+// HMMWV of its force on it already, holds the carrier alone, or holds nothing of it; the player
+// meets the step planned onto the bridge, the step itself (crosses, waits, stops and what the
+// status line says) and the terrain word of the unit's line once it stands on the bridge.
+TEST_F(MapInteraction, AUnitMeetsABridgeWithAllItCarriesAndTows) {
+  constexpr int kTank = 1001, kSquad = 1004, kHowitzer = 1010, kTruck = 1011, kHmmwv = 1012,
+                kTransporter = 1289;
+  struct Load {
+    int typeId;
+    int elements;
+    bool towed;
+    std::vector<Load> loads;  // what the load itself carries and tows
+  };
+  struct Row {
+    const char* what;
+    int typeId;
+    int elements;
+    std::vector<Load> loads;
+    int weight;  // kg on the bridge: one element with its share, at least the heaviest load
+  };
+  const Row rows[] = {
+      {"an M1A2 alone", kTank, 1, {}, 66000},
+      {"four M1A2s alone", kTank, 4, {}, 66000},
+      {"an M1070 carrying an M1A2", kTransporter, 1, {{kTank, 1, false, {}}}, 103000},
+      {"two M1070s carrying two M1A2s", kTransporter, 2, {{kTank, 2, false, {}}}, 103000},
+      {"two M1070s carrying one M1A2: the tank weighs whole on one", kTransporter, 2,
+       {{kTank, 1, false, {}}}, 103000},
+      {"an MTVR carrying a rifle squad", kTruck, 1, {{kSquad, 1, false, {}}}, 14900},
+      {"two MTVRs carrying three rifle squads: 2700 kg shared", kTruck, 2,
+       {{kSquad, 3, false, {}}}, 15350},
+      {"an MTVR towing an M777", kTruck, 1, {{kHowitzer, 1, true, {}}}, 18200},
+      {"an MTVR carrying a rifle squad and towing an M777", kTruck, 1,
+       {{kSquad, 1, false, {}}, {kHowitzer, 1, true, {}}}, 19100},
+      {"three MTVRs carrying three rifle squads and towing three M777s", kTruck, 3,
+       {{kSquad, 3, false, {}}, {kHowitzer, 3, true, {}}}, 19100},
+      {"an M1070 carrying an MTVR that tows an M777", kTransporter, 1,
+       {{kTruck, 1, false, {{kHowitzer, 1, true, {}}}}}, 55200},
+  };
+  enum Bridge { kHoldsTheWhole, kHoldsTheWholeButIsFull, kHoldsTheCarrierOnly, kHoldsNone };
+  struct Met {
+    bool planned;       // the step onto the bridge is planned
+    const char* ahead;  // what the status line says when it is not ("" nothing)
+    const char* step;   // the step itself: "crosses", "waits", "stops"
+    const char* told;   // what the status line says at the step
+    const char* word;   // the terrain word of the unit's line on the bridge
+  };
+  const char* const kNoBridge = "can't cross the water ahead: no bridge there holds it.";
+  const char* const kTooWeak = "can't cross: the bridge ahead can't hold its weight.";
+  const auto expected = [&](Bridge b, bool laden) {
+    if (b == kHoldsTheWhole || (b == kHoldsTheCarrierOnly && !laden))
+      return Met{true, "", "crosses", "", "Bridge"};
+    if (b == kHoldsTheWholeButIsFull) return Met{true, "", "waits", "", "Bridge"};
+    return Met{false, kNoBridge, "stops", kTooWeak, "Water"};
+  };
+  // Columns 20 and 21 are river; the bridge spans them on the row the units move along.
+  std::vector<std::string> terrain(60, std::string(80, '.'));
+  for (std::string& row : terrain) row.replace(20, 2, "~~");
+  sketch::DrawTerrain(terrain);
+  const PackedPoint bank{110, 199}, onBridge{110, 200}, across{110, 260};
+  std::function<void(UnitRecord*, const std::vector<Load>&)> loadUp = [&](UnitRecord* holder,
+                                                                        const std::vector<Load>& loads) {
+    for (const Load& l : loads) {
+      UnitRecord* u = AddUnit(FORCE_BLUE, l.typeId, bank.h, bank.v, l.elements);
+      u->state = UNIT_OFF_MAP;
+      if (l.towed) {
+        u->tower = holder;
+        u->carryState |= CARRY_TOWED;
+        holder->carryState |= CARRY_TOWING;
+      } else {
+        u->carrier = holder;
+        u->carryState |= CARRY_CARRIED;
+        holder->carryState |= CARRY_CARRYING;
+      }
+      loadUp(u, l.loads);
+    }
+  };
+  const auto line = [] { return std::string(g_messageLine1) + " | " + g_messageLine2; };
+  for (const Row& row : rows) {
+    const int typeWeight = UnitTypeOf(row.typeId)->weightKg;
+    for (Bridge b : {kHoldsTheWhole, kHoldsTheWholeButIsFull, kHoldsTheCarrierOnly, kHoldsNone}) {
+      SCOPED_TRACE(std::string(row.what) + ", bridge " + std::to_string(int(b)));
+      const Met want = expected(b, !row.loads.empty());
+      auto* bridge = new BridgeRecord{};
+      bridge->rect = ShortRect{100, 200, 120, 220};
+      bridge->capacity = b == kHoldsTheCarrierOnly ? typeWeight
+                         : b == kHoldsNone         ? typeWeight - 1
+                                                   : row.weight;
+      g_bridges = bridge;
+      if (b == kHoldsTheWholeButIsFull) AddUnit(FORCE_BLUE, kHmmwv, 210, 110);
+      UnitRecord* unit = AddUnit(FORCE_BLUE, row.typeId, bank.h, bank.v, row.elements);
+      loadUp(unit, row.loads);
+      const auto orderAcross = [&] {
+        unit->position = bank;
+        unit->nextStepPoint = bank;
+        unit->orderCount = 1;
+        unit->orders[1] = OrderEntry{across.v, across.h, 0, std::uint8_t(ORDER_MOVE), 0};
+        ClearMessageLines();
+      };
+      // The step onto the bridge, planned.
+      orderAcross();
+      const int planned = MoveUnitOneStep(unit);
+      EXPECT_EQ(planned == 0, want.planned) << line();
+      EXPECT_EQ(unit->orderCount, want.planned ? 1 : 0);
+      if (*want.ahead == '\0') {
+        EXPECT_STREQ(g_messageLine1, "");
+      } else {
+        EXPECT_NE(line().find(want.ahead), std::string::npos) << line();
+        EXPECT_NE(line().find("Its orders were dropped."), std::string::npos) << line();
+      }
+      // The step itself, due.
+      orderAcross();
+      unit->nextStepPoint = onBridge;
+      g_gameClock = 100;
+      unit->guidingTimer = 0;
+      AdvanceUnit(unit);
+      const std::string step = PointsEqual(unit->position, onBridge) ? "crosses"
+                               : unit->guidingTimer > g_gameClock  ? "waits"
+                               : unit->orderCount == 0             ? "stops"
+                                                                   : "stays with its orders";
+      EXPECT_EQ(step, want.step);
+      if (*want.told == '\0')
+        EXPECT_STREQ(g_messageLine1, "");
+      else
+        EXPECT_NE(line().find(want.told), std::string::npos) << line();
+      // Its line, standing on the bridge.
+      unit->position = PackedPoint{110, 205};
+      ShowUnitStatusLine(0, unit, 1);
+      const std::string own = g_messageLine1;
+      EXPECT_NE(own.find(std::string(" ") + want.word + "]"), std::string::npos) << own;
+      for (ForceRecord& f : g_forces) FreeRecordList(f.units);
+      delete bridge;
+      g_bridges = nullptr;
+    }
+  }
 }
 
 TEST_F(MapInteraction, TheUmpireSeesWhoseUnitItIs) {
