@@ -168,6 +168,13 @@ bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge)
   return tooHeavy;
 }
 
+bool MaySetDownHere(UnitRecord* carrier, const UnitRecord* only) {
+  if (UnitInWater(carrier, 1, nullptr) != 0) return false;
+  const BridgeRecord* bridge = BridgeAtPoint(carrier->position);
+  if (bridge == nullptr) return true;
+  return only != nullptr ? BridgeHolds(*bridge, only) : !PassengerTooHeavyFor(carrier, *bridge);
+}
+
 int UnloadAllCargo(UnitRecord* c, int mode) {
   if (c == nullptr) return 0;
   c->load = 0;

@@ -15,6 +15,10 @@ int CargoAreaFits(UnitRecord* transport, UnitRecord* unit);
 // Whether some passenger of the carrier is too heavy for the bridge to be set down on it: an
 // unload there is not carried out.
 bool PassengerTooHeavyFor(const UnitRecord* carrier, const BridgeRecord& bridge);
+// Whether the carrier may set its passengers down where it stands (only the one given, when one
+// is): not in water, and not on a bridge too weak for one of them. Every unload, the player's, a
+// reaction's and the computer's, asks it first.
+bool MaySetDownHere(UnitRecord* carrier, const UnitRecord* only = nullptr);
 // A player's unload and release are made through RunUnitOperation (orders/unit_operations.h).
 // Non-zero when the carrier was carrying. A non-zero mode marks the passengers to load again and
 // spares them in water.

@@ -423,9 +423,7 @@ void DoUnitSpecialAction(UnitRecord* unit) {
       FaceTo(unit, unit->facing >= 7 ? 0 : unit->facing + 1);
       break;
     case ORDER_UNLOAD: {
-      if (unit->state == UNIT_OFF_MAP || UnitInWater(unit, 1, nullptr)) break;
-      const BridgeRecord* bridge = BridgeAtPoint(unit->position);
-      if (bridge != nullptr && PassengerTooHeavyFor(unit, *bridge)) break;
+      if (unit->state == UNIT_OFF_MAP || !MaySetDownHere(unit)) break;
       UnloadAllCargo(unit, 0);
       break;
     }

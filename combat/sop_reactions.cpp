@@ -154,9 +154,7 @@ int DoSopReaction(int kind, int field, int* out, UnitRecord* u, int* f1, int* f2
       u->sop.word1 |= SOP_MARK_REVERSED;
       return 1;
     case SOP_UNLOAD: {
-      if (UnitInWater(u, 1, nullptr) != 0 || f1 == nullptr || *f1) return 0;
-      const BridgeRecord* bridge = BridgeAtPoint(u->position);
-      if (bridge != nullptr && PassengerTooHeavyFor(u, *bridge)) return 0;
+      if (f1 == nullptr || *f1 || !MaySetDownHere(u)) return 0;
       SopUnload(u);
       *f1 = 1;
       u->sop.word1 |= SOP_MARK_UNLOADED;

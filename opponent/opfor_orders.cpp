@@ -4,6 +4,7 @@
 
 #include "combat/air_strikes.h"
 #include "combat/artillery_missions.h"
+#include "combat/cargo.h"
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
 #include "combat/unit_losses.h"
@@ -132,7 +133,7 @@ int DismountNearEnemy(int force, int enemy) {
   for (UnitRecord* c = g_forces[force].units; c != nullptr; c = c->next) {
     if (!OnMap(c) || (c->carryState & CARRY_CARRYING) == 0 || AirUnit(c)) continue;
     UnitRecord* x = FindNearestVisibleEnemy(enemy, c, ENEMY_ANY, g_sqRange500);
-    if (x == nullptr || UnitInWater(c, 1, nullptr) != 0) continue;
+    if (x == nullptr || !MaySetDownHere(c)) continue;
     c->flags2 &= uint16_t(~FLAGS2_ATGM_FIELD);
     for (UnitRecord* p = g_forces[force].units; p != nullptr; p = p->next) {
       if (!CarriedBy(p, c)) continue;
@@ -169,7 +170,7 @@ int UnloadCarriersNearEnemy(int force, int enemy) {
     if (x == nullptr) continue;
     for (UnitRecord* p = g_forces[force].units; p != nullptr; p = p->next) {
       if (!CarriedBy(p, c) || (p->classFlags & CLASS_ATGM) == 0 || p->ammunition[0] == 0) continue;
-      if (UnitInWater(c, 1, nullptr) != 0) continue;
+      if (!MaySetDownHere(c, p)) continue;
       c->load = int16_t(c->load - p->personnel);
       UnloadPassenger(p, c);
       UpdateCarrierLoadFlags(c);

@@ -1,6 +1,7 @@
 // The computer opponent's turn: task codes, the searches, objective areas, route plans and their
 // branches, group movement, withdrawal, mounting, merging and alternate positions.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../combat/combat_fixture.h"
@@ -484,6 +485,38 @@ TEST_F(OpforTest, DismountedInfantryPopSmokeWhenTheirCarrierWasFiredOnInThePhase
     EXPECT_EQ(squad->carrier, nullptr);
     EXPECT_EQ(Kinds(squad), c.squadOrders);
     for (UnitRecord* u : {truck, squad, tank}) u->state = UNIT_OFF_MAP;
+  }
+}
+
+// The computer sets its passengers down only where the player's unload could: never on a bridge
+// too weak for one of them (the passenger then stays aboard), by either way it dismounts.
+TEST_F(OpforTest, TheComputersDismountsLeaveNoPassengerOnABridgeTooWeakForIt) {
+  enum Way { kDismount, kAntiTankTeam };
+  for (Way way : {kDismount, kAntiTankTeam}) {
+    for (bool holds : {true, false}) {
+      SCOPED_TRACE(std::string(way == kDismount ? "dismount" : "anti-tank team") +
+                   (holds ? ", the bridge holds the squad" : ", the bridge is too weak"));
+      TaskGroup* g = Group(TASK_MOVE);
+      UnitRecord* truck = Red(g, TRUCK, 500, 500);
+      UnitRecord* squad = Red(g, SQUAD, 500, 500);
+      ASSERT_EQ(LoadUnitIntoTransport(truck, squad, 0, 0), 0);
+      if (way == kAntiTankTeam) {
+        truck->flags2 = uint16_t((truck->flags2 & ~FLAGS2_ATGM_FIELD) | FLAGS2_CARRIES_ATGM_TEAM);
+        squad->classFlags |= CLASS_ATGM;
+        squad->ammunition[0] = 2;
+      }
+      delete g_bridges;
+      g_bridges = new BridgeRecord{};
+      g_bridges->rect = ShortRect{490, 490, 510, 510};
+      g_unitTypes[SQUAD - 1000].weightKg = 900;
+      g_bridges->capacity = holds ? 900 : 899;
+      UnitRecord* tank = Blue(TANK, 500, 480);  // 200 m away
+      const int setDown = way == kDismount ? DismountNearEnemy(FORCE_RED, FORCE_BLUE)
+                                           : UnloadCarriersNearEnemy(FORCE_RED, FORCE_BLUE);
+      EXPECT_EQ(setDown, holds ? 1 : 0);
+      EXPECT_EQ(squad->carrier == truck, !holds);
+      for (UnitRecord* u : {truck, squad, tank}) u->state = UNIT_OFF_MAP;
+    }
   }
 }
 
