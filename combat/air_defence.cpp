@@ -10,6 +10,7 @@
 #include "combat/fire_presenter.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
+#include "combat/line_of_sight.h"
 #include "combat/visibility.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
@@ -87,7 +88,7 @@ int AirShotChance(const WeaponRecord* w, const UnitRecord* f, const UnitRecord* 
   return chance == 0 && *hit > 0 && *kill > 0 ? 1 : chance;
 }
 
-int AirDefenceFireChance(const UnitRecord* f, const UnitRecord* /*target*/) {
+int AirDefenceFireChance(const UnitRecord* f, const UnitRecord* target) {
   if (f == nullptr) return 0;
   int a;
   const UnitRecord* cellOf = f;
@@ -108,7 +109,7 @@ int AirDefenceFireChance(const UnitRecord* f, const UnitRecord* /*target*/) {
   }
   const TerrainCell cell = CellBitsAt(cellOf->position);
   if ((cell & CELL_SMOKE) != 0) {
-    if (f->thermalSight == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
+    if (target == nullptr || ThermalAgainst(f, target) == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
     a -= 50;
   }
   if ((cell & CELL_WOODS) != 0) a -= 5;

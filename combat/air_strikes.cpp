@@ -228,15 +228,16 @@ void GroundFireAtAircraft(UnitRecord* aircraft, int* alive) {
   }
 }
 
-bool SmokeBlindsFirer(const UnitRecord* u) {
+bool SmokeBlindsFirer(const UnitRecord* u, const UnitRecord* aircraft) {
   const TerrainCell cell = CellBitsAt(u->position);
   if ((cell & CELL_SMOKE) == 0) return false;
-  return u->thermalSight == 0 || (cell & CELL_THERMAL_SMOKE) != 0;
+  return ThermalAgainst(u, aircraft) == 0 || (cell & CELL_THERMAL_SMOKE) != 0;
 }
 
 void GroundUnitFireAtAircraft(UnitRecord* firer, UnitRecord* aircraft, double distance,
                               int* alive) {
-  if (PinnedOrSuppressed(firer) || !Hostile(firer, aircraft) || SmokeBlindsFirer(firer)) return;
+  if (PinnedOrSuppressed(firer) || !Hostile(firer, aircraft) || SmokeBlindsFirer(firer, aircraft))
+    return;
   FireChoice choice{};
   for (int s = 0; s < WEAPON_SLOTS; ++s) {
     const WeaponRecord* w = WeaponAt(firer->weaponSlots[s]);
@@ -245,7 +246,8 @@ void GroundUnitFireAtAircraft(UnitRecord* firer, UnitRecord* aircraft, double di
   for (int e = firer->elements - 1; e >= 0 && *alive != 0; --e) {
     const int d = Random(100);
     if (e >= MAX_ELEMENTS) continue;
-    if (AdjacentCellSight(firer->thermalSight, firer->position, aircraft) == 0) continue;
+    if (AdjacentCellSight(ThermalAgainst(firer, aircraft), firer->position, aircraft) == 0)
+      continue;
     if (d > (IsMoving(firer) ? 25 : 90)) continue;
     OfferAircraft(aircraft, distance, &choice);
     choice.element = e;
@@ -408,7 +410,7 @@ int AircraftExposure(const UnitRecord* f, const UnitRecord* aircraft) {
   }
   const TerrainCell cell = CellBitsAt(position);
   if ((cell & CELL_SMOKE) != 0) {
-    if (f->thermalSight == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
+    if (ThermalAgainst(f, aircraft) == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
     chance -= 50;
   }
   // Woods and town are two rules, and a cell with both takes both. Each asks for a sight of the
@@ -416,7 +418,7 @@ int AircraftExposure(const UnitRecord* f, const UnitRecord* aircraft) {
   const bool woods = (cell & CELL_WOODS) != 0;
   const bool town = (cell & CELL_TOWN) != 0;
   if ((woods || (town && (carried || !IsFootUnit(f)))) &&
-      AdjacentCellSight(f->thermalSight, position, aircraft) == 0)
+      AdjacentCellSight(ThermalAgainst(f, aircraft), position, aircraft) == 0)
     return 0;
   if (woods) chance -= 5;
   if (town) chance -= 5;

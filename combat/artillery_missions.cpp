@@ -38,9 +38,8 @@ int32_t SquaredUnits(PackedPoint a, PackedPoint b) {
 // Whether the on-map firer sees its own target: then the first rounds come soon after its
 // reload.
 bool FirerSeesTarget(const UnitRecord* u, PackedPoint target) {
-  const int32_t cap = u->thermalSight != 0 ? g_maxThermalRange : g_maxVisualRange;
-  if (SquaredUnits(u->position, target) >= cap) return false;
-  return PointLineOfSight(u->sightElevation, u->thermalSight, u->position, target) != 0;
+  if (SquaredUnits(u->position, target) >= GroundSightCap(u)) return false;
+  return PointLineOfSight(u->sightElevation, ThermalAgainstGround(u), u->position, target) != 0;
 }
 
 // The smoke fallback: ICM, else HE; a human-played battery first adjusts the new munition.
@@ -143,8 +142,7 @@ void ObserveTarget(const ArtilleryRecord* r, int force, bool* observed, bool* fo
              ((u->carryState & CARRY_CARRYING) != 0 && carriesDirector(u));
     };
     if (*observed && !directs()) return true;
-    const int thermal = (type.typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 0 : u->thermalSight;
-    if (sight.From(u->sightElevation, thermal, u->position) == 0) return true;
+    if (sight.From(u->sightElevation, ThermalAgainstGround(u), u->position) == 0) return true;
     if (*observed || directs()) *forwardObserver = true;
     *observed = true;
     return !*forwardObserver;
@@ -166,9 +164,8 @@ bool OwnForceSpots(const UnitRecord* unit, bool samePinOnly) {
     if (samePinOnly && s->pin != g_ownPin) continue;
     const int32_t distance = SquaredUnits(s->position, unit->position);
     // The unit's own ranges: how far sights see it, thermal ones or not.
-    const int32_t range = samePinOnly            ? std::max(g_maxVisualRange, g_maxThermalRange)
-                          : s->thermalSight != 0 ? unit->thermalVisibleRange
-                                                 : unit->visibleRange;
+    const int32_t range =
+        samePinOnly ? std::max(g_maxVisualRange, g_maxThermalRange) : SeenRange(s, unit);
     if (distance <= range && UnitLineOfSight(s, unit) != 0) return true;
   }
   return false;

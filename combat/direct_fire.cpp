@@ -41,7 +41,7 @@ bool IsSpent(const UnitRecord* t) {
 
 // The squared range at which the unit sees the target, with the recon rule.
 double SightRange(const UnitRecord* u, const UnitRecord* t, bool reconRule) {
-  double range = u->thermalSight != 0 ? t->thermalVisibleRange : t->visibleRange;
+  double range = SeenRange(u, t);
   if (reconRule && (t->classFlags & CLASS_RECON) == 0) {
     if (t->visibleRange < g_sqRange1500) range = g_sqRange1500;
     if (range > g_maxThermalRange) range = g_maxThermalRange;
@@ -86,7 +86,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
   const std::int64_t h = u->position.h, v = u->position.v;
   // What SightRange and TypeOfUnit read that no turn changes, read once: the tests below run for
   // every enemy in reach.
-  const bool thermal = u->thermalSight != 0;
+  const ThermalSight thermal = ThermalSightOf(u);
   const std::int64_t range1500 = g_sqRange1500, thermalCap = g_maxThermalRange;
   const UnitTypeRecord* const types = g_unitTypes;
   const int typeLimit = g_unitTypeCount + 1;
@@ -102,7 +102,8 @@ int SpotInto(UnitRecord* u, bool sniper) {
     // so is SightRange's, so they compare as whole numbers.
     const std::int64_t dh = std::int64_t(t->position.h) - h, dv = std::int64_t(t->position.v) - v;
     const std::int64_t squared = dh * dh + dv * dv;
-    std::int64_t range = thermal ? t->thermalVisibleRange : t->visibleRange;
+    std::int64_t range =
+        ThermalAgainstKind(thermal, t->classFlags) != 0 ? t->thermalVisibleRange : t->visibleRange;
     if (sniper && (t->classFlags & CLASS_RECON) == 0) {
       if (t->visibleRange < range1500) range = range1500;
       if (range > thermalCap) range = thermalCap;
@@ -239,6 +240,7 @@ class FireTurn {
 [[gnu::flatten]] bool ScoreCandidate(UnitRecord* u, UnitRecord* c, int index, FireChoice* choice) {
   const int e = choice->element;
   int thermalOnly = -1;  // not yet known
+  int thermal = -1;      // whether u's thermal sight works against c; not yet known
   bool any = false;
   for (int s = 0; s < WEAPON_SLOTS; ++s) {
     const WeaponRecord* w = choice->weapon[s];
@@ -246,9 +248,15 @@ class FireTurn {
     if (w != nullptr && u->ammunition[s] != 0 && c->sortDistance <= w->maxRangeSq &&
         u->reloadReadyAt[s][e] <= g_gameClock) {
       // Whether only a thermal sight sees the candidate counts only for a slot that cannot use
-      // one: for any other it is not walked.
-      if (thermalOnly < 0 && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0))
-        thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
+      // the firer's against it: for any other it is not walked.
+      if (thermalOnly < 0) {
+        bool slotSees = (u->flags4 & kThermalSlotBits[s]) != 0;
+        if (slotSees) {
+          if (thermal < 0) thermal = ThermalAgainst(u, c);
+          slotSees = thermal != 0;
+        }
+        if (!slotSees) thermalOnly = ThermalOnly(u, c, index) ? 1 : 0;
+      }
       score = WeaponEngageScore(thermalOnly > 0 ? 1 : 0, s, w, u, c);
     }
     choice->score[s] = score;
@@ -527,7 +535,8 @@ int WeaponEngageScore(int thermalOnly, int s, const WeaponRecord* w, UnitRecord*
   if ((w->weaponFlags & WEAPON_GUIDED_MISSILE) != 0 && c->inboundMissiles >= 2 * c->elements)
     return 0;
   if ((w->weaponFlags & WEAPON_FIXED_FORWARD) != 0 && !InFixedMountArc(u, c)) return 0;
-  if (thermalOnly && (u->thermalSight == 0 || (u->flags4 & kThermalSlotBits[s]) == 0)) return 0;
+  if (thermalOnly && (ThermalAgainst(u, c) == 0 || (u->flags4 & kThermalSlotBits[s]) == 0))
+    return 0;
   const double range = c->sortDistance;
   if (airborne) {
     int hit = 0, kill = 0;

@@ -10,6 +10,7 @@
 
 #include "gamedata/combat_counts.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/situation_header.h"
 #include "gamedata/smoke_cells.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_types.h"
@@ -198,16 +199,19 @@ int WalkCells(int thermal, CellPos a, CellPos b, TerrainCell cellA, TerrainCell 
   return 1;
 }
 
+}  // namespace
 
-int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
-  if (observer->thermalSight == 0) return 0;
+ThermalSight ThermalSightOf(const UnitRecord* observer) {
+  if (observer->thermalSight == 0) return ThermalSight::kNone;
   const UnitTypeRecord* type = UnitTypeOf(observer->typeId);
   if (type != nullptr && (type->typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0)
-    return (target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0;
-  return 1;
+    return ThermalSight::kAircraftOnly;
+  return ThermalSight::kAll;
 }
 
-}  // namespace
+std::int32_t GroundSightCap(const UnitRecord* observer) {
+  return ThermalAgainstGround(observer) != 0 ? g_maxThermalRange : g_maxVisualRange;
+}
 
 namespace sight_line_detail {
 SightMemo g_sightMemo;
@@ -299,10 +303,7 @@ int UnitLineOfSight(const UnitRecord* observer, const UnitRecord* target) {
 
 SightFrom::SightFrom(const UnitRecord* observer)
     : observer_(observer), position_(observer->position) {
-  if (observer->thermalSight != 0) {
-    const UnitTypeRecord* type = UnitTypeOf(observer->typeId);
-    thermal_ = type != nullptr && (type->typeFlags5 & TYPE5_THERMAL_VS_AIR) != 0 ? 2 : 1;
-  }
+  thermal_ = ThermalSightOf(observer);
   air_ = observer->sightElevation >= 2;
   if (g_cellSize <= 0) return;
   const CellPos a = CellOf(position_);
@@ -315,14 +316,13 @@ SightFrom::SightFrom(const UnitRecord* observer)
   const bool open = KeptAnswersOpen();
   ground_ = !air_ && (cell_ & CELL_SMOKE) == 0 && open;
   keyHigh_ = (std::uint64_t(index_) << 32) | (1u << 31);
-  toBits_ = (1u << 31) | (thermal_ == 1 ? 1u << 30 : 0u);
+  toBits_ = 1u << 31;
 }
 
 int SightFrom::To(const UnitRecord* target) const {
   assert(observer_->position.h == position_.h && observer_->position.v == position_.v);
   if (target == nullptr || !inGrid_) return 0;
-  const int thermal =
-      thermal_ == 2 ? ((target->classFlags & CLASS_AIRCRAFT) != 0 ? 1 : 0) : thermal_;
+  const int thermal = ThermalAgainstKind(thermal_, target->classFlags);
   const CellPos b = CellOf(target->position);
   if (!InGrid(b)) return 0;
   const bool targetAir = target->sightElevation >= 2;

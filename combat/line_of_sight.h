@@ -19,6 +19,38 @@ constexpr int MAX_FIRE_CANDIDATES = 100;
 // Candidate targets of the firing unit, sorted by their `sortDistance`.
 extern UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
 
+// The thermal sight a unit looks through: none, one that works against every target, or an
+// air-defence sight that works only against aircraft (its type's TYPE5_THERMAL_VS_AIR). Every
+// choice between a unit's plain and thermal sight, of the line of sight and of the range, asks
+// ThermalAgainst (or ThermalAgainstKind with this, worked out once for many targets).
+enum class ThermalSight : std::uint8_t { kNone, kAll, kAircraftOnly };
+ThermalSight ThermalSightOf(const UnitRecord* observer);
+// 1 when a thermal sight of the kind works against a target of the class bits, else 0.
+inline int ThermalAgainstKind(ThermalSight sight, std::uint16_t targetClass) {
+  if (sight == ThermalSight::kAircraftOnly) return (targetClass & CLASS_AIRCRAFT) != 0 ? 1 : 0;
+  return sight == ThermalSight::kAll ? 1 : 0;
+}
+// 1 when the observer sees the target through its thermal sight, else 0 (its plain sight).
+inline int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
+  if (observer->thermalSight == 0) return 0;
+  return ThermalAgainstKind(ThermalSightOf(observer), target->classFlags);
+}
+// The same for a point on the ground: an artillery target, a map object, the end of a line of
+// sight check.
+inline int ThermalAgainstGround(const UnitRecord* observer) {
+  if (observer->thermalSight == 0) return 0;
+  return ThermalAgainstKind(ThermalSightOf(observer), 0);
+}
+// The squared range within which the observer sees the target: the target's thermal range where
+// the observer's thermal sight works against it, else its normal range (before any rule of the
+// observer's own, as a recon team's).
+inline std::int32_t SeenRange(const UnitRecord* observer, const UnitRecord* target) {
+  return ThermalAgainst(observer, target) != 0 ? target->thermalVisibleRange
+                                               : target->visibleRange;
+}
+// The visibility cap of the observer's sight against a point on the ground.
+std::int32_t GroundSightCap(const UnitRecord* observer);
+
 // 1 when a sight at the elevation level (2 or more: airborne), thermal or not, sees from one
 // point to the other; 0 when blocked or when either end is off the grid.
 int PointLineOfSight(int elevationLevel, int thermal, PackedPoint from, PackedPoint to);
@@ -42,7 +74,7 @@ class SightFrom {
  private:
   const UnitRecord* observer_;
   PackedPoint position_;
-  int thermal_ = 0;  // 0 none, 1 against every target, 2 against aircraft only
+  ThermalSight thermal_ = ThermalSight::kNone;
   bool inGrid_ = false, air_ = false;
   int column_ = 0, row_ = 0;
   std::uint16_t cell_ = 0;
@@ -51,7 +83,7 @@ class SightFrom {
   // with the smoke cells.
   bool ground_ = false;
   std::uint64_t keyHigh_ = 0;  // the kept answers' key of its cell, with the test of cover
-  std::uint32_t toBits_ = 0;   // the key's bits of a target cell: cover, and thermal against all
+  std::uint32_t toBits_ = 0;   // the key's bits of a target cell: cover
 };
 
 // PointLineOfSight from many points to one, for the observers of an artillery target: the target
@@ -133,8 +165,8 @@ inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const 
   const TerrainCell cellB = g_terrainGrid[cell];
   if ((cellB & CELL_SMOKE) != 0) return To(target);
   if (std::uint32_t(cell) == index_) return 1;
-  std::uint32_t to = std::uint32_t(cell) | toBits_;
-  if (thermal_ == 2 && (target->classFlags & CLASS_AIRCRAFT) != 0) to |= 1u << 30;
+  const std::uint32_t to = std::uint32_t(cell) | toBits_ |
+                          std::uint32_t(ThermalAgainstKind(thermal_, target->classFlags)) << 30;
   sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
   if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
     return e.answer;

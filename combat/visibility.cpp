@@ -103,7 +103,7 @@ template <class RangeOf>
 bool ForceSeesPoint(int force, PackedPoint point, RangeOf rangeOf, bool useThermal) {
   for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     if (!InPlay(u)) continue;
-    if (PointSeenBy(u, rangeOf(u), useThermal ? u->thermalSight : 0, point)) return true;
+    if (PointSeenBy(u, rangeOf(u), useThermal ? ThermalAgainstGround(u) : 0, point)) return true;
   }
   return false;
 }
@@ -249,7 +249,7 @@ void InitialSpotting(int force) {
       if (other == force) continue;
       for (const UnitRecord* o = g_forces[other].units; o != nullptr && !seen; o = o->next) {
         if (!InPlay(o)) continue;
-        std::int32_t range = o->thermalSight != 0 ? u->thermalVisibleRange : u->visibleRange;
+        std::int32_t range = SeenRange(o, u);
         if (IsRecon(o) && !IsRecon(u) && u->visibleRange < g_sqRange1500)
           range = std::min(g_sqRange1500, g_maxThermalRange);
         seen = static_cast<std::int64_t>(SquaredDistance(o->position, u->position)) <= range &&

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "combat/fire_helpers.h"
+#include "combat/line_of_sight.h"
 #include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/order_queue.h"
@@ -77,7 +78,7 @@ inline void MoveTo(UnitRecord* u, PackedPoint p) {
 }
 // Squared map units within which the observer can see the unit.
 inline int64_t SeenWithin(const UnitRecord* observer, const UnitRecord* x) {
-  return observer->thermalSight != 0 ? x->thermalVisibleRange : x->visibleRange;
+  return SeenRange(observer, x);
 }
 template <typename Fn>
 void ForGroupUnits(int force, const TaskGroup* group, Fn fn) {

@@ -84,6 +84,18 @@ struct Sight {
   std::int32_t rangeCap = 0;
 };
 
+// The unit's sight for the tool. The line ends on the ground, so a thermal sight that works only
+// against aircraft looks as a plain one, to the plain sight's cap.
+Sight SightOfUnit(const UnitRecord* unit) {
+  Sight sight;
+  sight.start = unit->position;
+  sight.elevation = unit->sightElevation;
+  sight.thermal = ThermalAgainstGround(unit);
+  sight.rangeCap = GroundSightCap(unit);
+  if ((unit->classFlags & CLASS_AIRCRAFT) != 0) sight.aircraft = unit;
+  return sight;
+}
+
 // How often the map scrolls while the mouse stays in the edge zone, moving or still.
 constexpr std::uint32_t kEdgeScrollRepeatMs = 100;
 
@@ -210,15 +222,16 @@ int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRec
   return cursor;
 }
 
+int ReadUnitLineOfSight(const UnitRecord* unit, PackedPoint end, char* text) {
+  const Sight sight = SightOfUnit(unit);
+  return ReadLineOfSight(sight.start, sight.elevation, sight.thermal, sight.aircraft,
+                         sight.rangeCap, end, text);
+}
+
 void LosToolFromUnit(UnitRecord* unit) {
   if (unit == nullptr || g_mainWindow == nullptr) return;
   ClickWaitHold hold;
-  Sight sight;
-  sight.start = unit->position;
-  sight.elevation = unit->sightElevation;
-  sight.thermal = unit->thermalSight != 0 ? 1 : 0;
-  sight.rangeCap = sight.thermal != 0 ? g_maxThermalRange : g_maxVisualRange;
-  if ((unit->classFlags & CLASS_AIRCRAFT) != 0) sight.aircraft = unit;
+  const Sight sight = SightOfUnit(unit);
   PortRecord* saved = SetCurrentPort(g_mainWindow);
   int cursor = CURSOR_LOS_CLEAR;
   SetCursorShape(cursor);

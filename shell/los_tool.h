@@ -24,5 +24,7 @@ void LosToolFromPoint(int thermal);
 // unit to unit against a target standing on the end cell.
 int ReadLineOfSight(PackedPoint start, int elevation, int thermal, const UnitRecord* aircraft,
                     std::int32_t rangeCap, PackedPoint end, char* text);
+// The same reading as the tool from the unit draws it, from its place and with its sight.
+int ReadUnitLineOfSight(const UnitRecord* unit, PackedPoint end, char* text);
 // The view scroll (dh, dv) for a mouse near a view edge, first match only; 0, 0 elsewhere.
 void EdgeScrollStep(PackedPoint mouse, int* dh, int* dv);

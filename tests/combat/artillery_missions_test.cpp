@@ -75,6 +75,52 @@ TEST_F(FireMissionTest, FirerThatSeesItsTargetFiresAfterItsReload) {
   EXPECT_EQ(r->adjustLevel, 0);
 }
 
+// A firer and an observer look at a point on the ground, where a thermal sight made for aircraft
+// does not work: by night (300 m plain, 2,500 m thermal) it gives the firer neither the thermal
+// cap nor, in smoke, a line to the target. An observer's reach stays the thermal cap whatever
+// its sight: only its line of sight asks which sight works.
+TEST_F(FireMissionTest, AThermalSightMadeForAircraftDoesNotWatchTheGround) {
+  struct Case {
+    const char* name;
+    uint16_t typeFlags5;
+    bool firerSees;     // the first salvo follows the firer's reload
+    bool observesOpen;  // an observer 2,000 m off sees the target in the open
+    bool observesSmoke; // and in smoke
+  } cases[] = {
+      {"plain sight", 0, false, true, false},
+      {"thermal sight", TYPE5_THERMAL_SIGHT, true, true, true},
+      {"thermal sight vs air", TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR, false, true, false},
+  };
+  g_maxVisualRange = int32_t(fire::Sq(300));
+  g_maxThermalRange = int32_t(fire::Sq(2500));
+  const PackedPoint target = At(300, 100);
+  TerrainCell& targetCell =
+      g_terrainGrid[target.h / g_cellSize + target.v / g_cellSize * g_mapColumns];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    T(kTank).typeFlags5 = c.typeFlags5;
+    UnitRecord* gun = Place(FORCE_BLUE, kTank, 1, 100, 100);  // 2,000 m from the target
+    ArtilleryRecord* r = Battery(FORCE_BLUE, target);
+    r->unit = gun;
+    FixRandom(59);
+    ScheduleNextSalvo(r, SALVO_FIRST, 0, 0, 0);
+    EXPECT_EQ(r->adjustLevel, c.firerSees ? 3 : 0);
+    EXPECT_EQ(r->nextSalvoTime, g_gameClock + (c.firerSees ? 14 : 60 + 59));
+    for (bool smoke : {false, true}) {
+      targetCell = smoke ? TerrainCell(targetCell | CELL_SMOKE)
+                         : TerrainCell(targetCell & ~CELL_SMOKE);
+      ArtilleryRecord aim{};
+      aim.target = target;
+      DisperseSalvoAim(&aim, FORCE_BLUE);
+      EXPECT_EQ(aim.adjustLevel, (smoke ? c.observesSmoke : c.observesOpen) ? 1 : 0)
+          << (smoke ? "in smoke" : "in the open");
+    }
+    targetCell = TerrainCell(targetCell & ~CELL_SMOKE);
+    FreeRecordList(g_forces[FORCE_BLUE].units);
+  }
+  T(kTank).typeFlags5 = 0;
+}
+
 TEST_F(FireMissionTest, HoldDefersOnlyItsOwnRecord) {
   ArtilleryRecord* held = Battery(FORCE_BLUE, At(300, 200));
   held->salvosLeft = ARTY_HOLD_SALVOS;

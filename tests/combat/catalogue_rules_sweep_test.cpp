@@ -29,6 +29,7 @@
 #include "combat/fire_helpers.h"
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
+#include "combat/line_of_sight.h"
 #include "combat/missile_flight.h"
 #include "combat/movement.h"
 #include "combat/salvo_effects.h"
@@ -400,6 +401,61 @@ void AddVisibilityRows(std::vector<Row>& rows) {
                                 (cases[c].firing ? ", firing" : "") + ")"});
              break;
            }
+         }
+       }});
+}
+
+// Sight: a thermal sight made for air defence (TYPE5_THERMAL_VS_AIR) works against aircraft only.
+// Against every other kind its unit sees as with a plain sight, so by night an air-defence unit
+// is no better a spotter of the ground than a jeep, and no worse a watcher of the sky than a
+// tank. One type of every class word is set 900 m from the observer over open ground, moving
+// (aircraft landed and at medium altitude), by night: 300 m plain, 6,000 m thermal.
+void AddSightRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"SeenRange, SpotTargets",
+       "every type whose thermal sight works only against aircraft, against one type of every "
+       "class of target 900 m off by night: a ground kind at its plain range and unseen, an "
+       "aircraft at its thermal range and seen",
+       [](std::vector<Failure>& out, int& applied) {
+         sketch::DrawTerrain({"..........", "..........", ".........."}, 10, 10);
+         g_maxVisualRange = int32_t(SquaredAt(300));
+         std::map<uint16_t, int> kinds;
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           if (t.typeId > 1000 && !Has(t.classFlags, CLASS_ITEM))
+             kinds.emplace(t.classFlags, t.typeId);
+         }
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& o = g_unitTypes[i];
+           if (!Has(o.typeFlags5, TYPE5_THERMAL_SIGHT) || !Has(o.typeFlags5, TYPE5_THERMAL_VS_AIR))
+             continue;
+           ++applied;
+           UnitRecord* observer = PlaceIn(FORCE_BLUE, o.typeId, kFirerCell);
+           std::string shown;
+           for (const auto& [classFlags, id] : kinds) {
+             const bool aircraft = Has(classFlags, CLASS_AIRCRAFT);
+             for (int altitude : {int(ALTITUDE_LANDED), int(ALTITUDE_MEDIUM)}) {
+               if (!aircraft && altitude != ALTITUDE_LANDED) continue;
+               UnitRecord* t = PlaceIn(FORCE_RED, id, 0);
+               t->posture = POSTURE_MOVING;
+               t->flags2 |= FLAGS2_MOVING;
+               t->altitude = uint8_t(altitude);
+               UpdateUnitElevation(t);
+               UpdateUnitVisibility(t);
+               const std::int32_t range = SeenRange(observer, t);
+               SpotTargets(observer);
+               const bool seen = (t->spottedByMask & g_forceBits[FORCE_BLUE]) != 0;
+               const std::int32_t want = aircraft ? t->thermalVisibleRange : t->visibleRange;
+               if (shown.empty() && (range != want || seen != aircraft))
+                 shown = "against " + std::to_string(id) + " (" + TypeName(g_unitTypes[id - 1000]) +
+                         (aircraft ? (altitude != 0 ? ", in the air" : ", landed") : "") + "): " +
+                         std::to_string(int(SquaredToMeters(range))) + " m, " +
+                         (seen ? "seen" : "unseen");
+               Remove(t);
+             }
+           }
+           Remove(observer);
+           if (!shown.empty()) out.push_back({o.typeId, TypeName(o), shown});
          }
        }});
 }
@@ -1452,6 +1508,12 @@ TEST_F(CatalogueRules, UnitsAtOnePointCanHitEachOther) {
 TEST_F(CatalogueRules, VehiclesAreSeenBeyondTeams) {
   std::vector<Row> rows;
   AddVisibilityRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, AirDefenceSightsSeeTheGroundAsPlainSights) {
+  std::vector<Row> rows;
+  AddSightRows(rows);
   CheckRows(rows);
 }
 

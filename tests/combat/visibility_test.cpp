@@ -2,9 +2,18 @@
 // state at phase start; map objects spotted and smoke dissipating; teammates under fog.
 #include "combat/visibility.h"
 
+#include <string>
+
+#include "combat/air_strikes.h"
+#include "combat/artillery_missions.h"
+#include "combat/direct_fire.h"
+#include "combat/line_of_sight.h"
+#include "combat/movement.h"
 #include "combat_fixture.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/place_index.h"
 #include "gamedata/smoke_cells.h"
+#include "opponent/opfor_common.h"
 
 using namespace combat_test;
 using sketch::CellCentre;
@@ -290,6 +299,226 @@ TEST_F(Visibility, EntrenchmentsAreSeenCloseAndByScoutsFarther) {
   Unit(FORCE_GREEN_FOR_TEST, SCOUT_TEAM, PackedPoint{5, 105});  // 100 units: 1000 m
   SpotMapObjects();
   EXPECT_NE(hole->knownMask & g_forceBits[FORCE_GREEN_FOR_TEST], 0);
+}
+
+}  // namespace
+
+// ---- Which sight an observer looks through ---------------------------------------------------
+//
+// An air-defence thermal sight works only against aircraft, landed or in the air: against
+// anything else its unit sees as with a plain sight, to the plain range and through smoke only
+// close in. The table sets one observer 1,000 m from one target, by day (caps 3,000 m plain,
+// 4,000 m thermal), by night (300 m, 2,500 m) and by day with the target in smoke, and reads the
+// range each spotting rule uses and whether the spotting passes see the target.
+
+namespace {
+
+constexpr int AIR_DEFENCE_VEHICLE = 1100;  // tracked; its thermal sight works against aircraft
+constexpr int UAV_TYPE = 1101;
+
+enum class Observer { kPlain, kThermal, kThermalVsAir, kScoutTeam };
+enum class Target { kVehicle, kTeam, kLandedHelicopter, kFlyingHelicopter, kStrikeAircraft, kUav };
+enum class Light { kDay, kNight, kSmoke };
+
+const char* Name(Observer o) {
+  static const char* const names[] = {"plain sight", "thermal sight", "thermal sight vs air",
+                                      "scout team"};
+  return names[int(o)];
+}
+const char* Name(Target t) {
+  static const char* const names[] = {"vehicle under way", "team under way",
+                                      "landed helicopter that fired", "helicopter in the air",
+                                      "strike aircraft", "UAV"};
+  return names[int(t)];
+}
+const char* Name(Light l) {
+  static const char* const names[] = {"day", "night", "day, target in smoke"};
+  return names[int(l)];
+}
+
+struct Seen {
+  int metres;  // the squared range used, in metres
+  bool spotted;
+};
+struct SightCase {
+  Target target;
+  Light light;
+  Seen by[4];  // by each Observer
+};
+
+// The ranges are the target's own (its plain and thermal ranges under the caps); the observer
+// picks one. A scout team lifts a small range to 1,500 m but keeps its plain sight's line. A
+// vehicle in smoke is seen at 125 m, 12 whole map units here: 120 m.
+const SightCase kSightCases[] = {
+    //                                  plain          thermal        vs air         scout team
+    {Target::kVehicle, Light::kDay, {{3000, true}, {4000, true}, {3000, true}, {3000, true}}},
+    {Target::kVehicle, Light::kNight, {{300, false}, {2500, true}, {300, false}, {1500, true}}},
+    {Target::kVehicle, Light::kSmoke, {{120, false}, {4000, true}, {120, false}, {1500, false}}},
+    {Target::kTeam, Light::kDay, {{2000, true}, {2000, true}, {2000, true}, {2000, true}}},
+    {Target::kTeam, Light::kNight, {{300, false}, {2000, true}, {300, false}, {1500, true}}},
+    {Target::kTeam, Light::kSmoke, {{100, false}, {2000, true}, {100, false}, {1500, false}}},
+    {Target::kLandedHelicopter, Light::kDay,
+     {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
+    {Target::kLandedHelicopter, Light::kNight,
+     {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
+    {Target::kLandedHelicopter, Light::kSmoke,
+     {{120, false}, {4000, true}, {4000, true}, {1500, false}}},
+    {Target::kFlyingHelicopter, Light::kDay,
+     {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
+    {Target::kFlyingHelicopter, Light::kNight,
+     {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
+    // Masking is read at the low end of a line to the air: smoke round the helicopter hides
+    // nothing.
+    {Target::kFlyingHelicopter, Light::kSmoke,
+     {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
+    {Target::kStrikeAircraft, Light::kDay,
+     {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
+    {Target::kStrikeAircraft, Light::kNight,
+     {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
+    // A strike aircraft flies low: the line to it is walked, and only a thermal sight pierces
+    // the smoke.
+    {Target::kStrikeAircraft, Light::kSmoke,
+     {{3000, false}, {4000, true}, {4000, true}, {3000, false}}},
+    {Target::kUav, Light::kDay, {{1500, true}, {1500, true}, {1500, true}, {1500, true}}},
+    {Target::kUav, Light::kNight, {{300, false}, {1500, true}, {1500, true}, {1500, true}}},
+    {Target::kUav, Light::kSmoke, {{1500, true}, {1500, true}, {1500, true}, {1500, true}}},
+};
+
+class SightChoice : public Visibility {
+ protected:
+  void SetUp() override {
+    Visibility::SetUp();
+    UnitTypeRecord& ad = g_unitTypes[AIR_DEFENCE_VEHICLE - 1000];
+    ad.typeId = AIR_DEFENCE_VEHICLE;
+    ad.classFlags = CLASS_TRACKED | CLASS_GROUND | CLASS_AIR_DEFENCE;
+    ad.typeFlags5 = TYPE5_THERMAL_SIGHT | TYPE5_THERMAL_VS_AIR;
+    UnitTypeRecord& uav = g_unitTypes[UAV_TYPE - 1000];
+    uav.typeId = UAV_TYPE;
+    uav.classFlags = CLASS_AIRCRAFT | CLASS_UAV;
+  }
+
+  void SetLight(Light light) {
+    const bool night = light == Light::kNight;
+    g_maxVisualRange = night ? g_sqRange300 : g_sqRange3000;
+    g_maxThermalRange = night ? MetersToSquaredUnits(2500) : g_sqRange4000;
+    std::string row(20, '.');
+    if (light == Light::kSmoke) row[10] = 's';
+    DrawTerrain({row, std::string(20, '.')});
+  }
+
+  static UnitRecord* MakeObserver(Observer o) {
+    static const int types[] = {TANK, TANK, AIR_DEFENCE_VEHICLE, SCOUT_TEAM};
+    UnitRecord* u = Unit(FORCE_BLUE, types[int(o)], CellCentre(0, 0));
+    u->thermalSight = o == Observer::kThermal || o == Observer::kThermalVsAir ? 1 : 0;
+    return u;
+  }
+
+  // The target 1,000 m east of the observer, its ranges set as the game sets them.
+  static UnitRecord* MakeTarget(Target t) {
+    const PackedPoint at = CellCentre(10, 0);
+    if (t == Target::kStrikeAircraft) {
+      AirSortieRecord sortie{};
+      sortie.target = at;
+      UnitRecord* a = NewStrikeAircraft(FORCE_RED, &sortie);
+      UnitRecord** link = &g_forces[FORCE_RED].units;
+      while (*link != nullptr) link = &(*link)->next;
+      *link = a;
+      return a;
+    }
+    static const int types[] = {TANK, SQUAD, HELICOPTER, HELICOPTER, 0, UAV_TYPE};
+    UnitRecord* u = Unit(FORCE_RED, types[int(t)], at);
+    u->posture = POSTURE_MOVING;
+    u->flags2 |= FLAGS2_MOVING;
+    u->altitude = t == Target::kLandedHelicopter ? ALTITUDE_LANDED
+                  : (u->classFlags & CLASS_AIRCRAFT) != 0 ? ALTITUDE_MEDIUM
+                                                          : ALTITUDE_LANDED;
+    if (t == Target::kLandedHelicopter) {
+      u->posture = POSTURE_HALTED;
+      u->flags2 = 0;
+      u->firingSignatureTimer = 60;
+    }
+    UpdateUnitElevation(u);
+    UpdateUnitVisibility(u);
+    return u;
+  }
+};
+
+int MetresOf(std::int64_t squared) {
+  return int(SquaredToMeters(std::int32_t(squared)) + 0.5);
+}
+
+TEST_F(SightChoice, EachObserverUsesTheSightThatWorksAgainstTheTarget) {
+  const uint16_t blue = g_forceBits[FORCE_BLUE];
+  for (const SightCase& c : kSightCases) {
+    for (Observer o : {Observer::kPlain, Observer::kThermal, Observer::kThermalVsAir,
+                       Observer::kScoutTeam}) {
+      SCOPED_TRACE(std::string(Name(o)) + " against a " + Name(c.target) + ", " + Name(c.light));
+      const Seen& expected = c.by[int(o)];
+      SetLight(c.light);
+      UnitRecord* observer = MakeObserver(o);
+      UnitRecord* target = MakeTarget(c.target);
+      const bool scout = o == Observer::kScoutTeam;
+
+      // The range: what the fire segment, the phase start and the computer's orders read.
+      std::int64_t range = SeenRange(observer, target);
+      if (scout && target->visibleRange < g_sqRange1500)
+        range = std::min(g_sqRange1500, g_maxThermalRange);  // the scouts' own rule on top
+      EXPECT_EQ(MetresOf(range), expected.metres);
+      EXPECT_EQ(opfor::SeenWithin(observer, target), SeenRange(observer, target));
+
+      // The fire segment's spotting, from the force lists and from the place index, with the
+      // sight lines kept or not.
+      for (int pass = 0; pass < 2; ++pass) {
+        target->spottedByMask = 0;
+        target->spottedByMask2 = 0;
+        target->flags1 = 0;
+        if (pass == 0) {
+          SpotTargets(observer);
+        } else {
+          const PlaceIndexScope places;
+          const SightLineMemoScope lines;
+          SpotTargets(observer);
+        }
+        EXPECT_EQ((target->spottedByMask & blue) != 0, expected.spotted) << "fire pass " << pass;
+      }
+
+      // The phase start: whether an enemy still sees the unit.
+      target->spottedByMask = blue;
+      InitialSpotting(FORCE_RED);
+      EXPECT_EQ((target->flags1 & FLAGS1_SPOTTED) != 0, expected.spotted) << "phase start";
+
+      // This seat's view of the enemy under fog (no scouts' rule there).
+      if (!scout) {
+        g_gameMode = 0;
+        g_ownForce = FORCE_BLUE;
+        g_fogForces = g_forceBits[FORCE_RED];
+        EXPECT_EQ(UnitSeenByViewer(target), expected.spotted ? 1 : 0) << "viewer";
+        g_gameMode = MODE_HOT_SEAT;
+        g_ownForce = 0;
+        g_fogForces = 0;
+      }
+      FreeRecordList(g_forces[FORCE_BLUE].units);
+      FreeRecordList(g_forces[FORCE_RED].units);
+    }
+  }
+}
+
+// Map objects are points on the ground: a minefield in smoke 300 m off is seen through a thermal
+// sight, not through one made for aircraft.
+TEST_F(SightChoice, MapObjectsInSmokeAreSeenOnlyThroughAThermalSightForTheGround) {
+  DrawTerrain({"...s", "...."});
+  for (Observer o : {Observer::kThermal, Observer::kThermalVsAir, Observer::kPlain}) {
+    SCOPED_TRACE(Name(o));
+    MinefieldRecord* field = Append(g_minefields);
+    field->owner = FORCE_RED;
+    field->location = CellCentre(3, 0);
+    field->spottingDistance = 500;
+    MakeObserver(o);
+    SpotMapObjects();
+    EXPECT_EQ((field->knownMask & g_forceBits[FORCE_BLUE]) != 0, o == Observer::kThermal);
+    FreeRecordList(g_forces[FORCE_BLUE].units);
+    FreeRecordList(g_minefields);
+  }
 }
 
 }  // namespace

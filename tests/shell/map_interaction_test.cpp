@@ -12,11 +12,13 @@
 #include "combat/combat_phase.h"
 #include "combat/movement.h"
 #include "combat/terrain_sketch.h"
+#include "gamedata/map_scale.h"
 #include "gamedata/record_lists.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
+#include "gamedata/unit_types.h"
 #include "map_fixture.h"
 #include "network/net_players.h"
 #include "orders/ui/unit_action_menu.h"
@@ -674,6 +676,41 @@ TEST_F(MapInteraction, LineOfSightReadoutAndCursors) {
   EXPECT_STREQ(text, "kept");
   ReadLineOfSight(start, 0, 0, nullptr, 1000 * 1000, sketch::CellCentre(0, 2), text);
   EXPECT_STREQ(text, "200 meters E1 Clear UTM 000001");
+}
+
+// The tool from a unit reads the line with the unit's own sight. Its end lies on the ground, so an
+// air-defence thermal sight (the Avenger's) reads as a plain one: by night (300 m plain, 2,500 m
+// thermal) a point 1,000 m off is beyond its range, and a point in smoke 220 m off is hidden,
+// where a tank's thermal sight sees both.
+TEST_F(MapInteraction, LineOfSightFromAUnitReadsWithTheSightThatWorksOnTheGround) {
+  sketch::DrawTerrain({"..s.........", "............"});
+  const std::int32_t visual = g_maxVisualRange, thermal = g_maxThermalRange;
+  g_maxVisualRange = MetersToSquaredUnits(300);
+  g_maxThermalRange = MetersToSquaredUnits(2500);
+  constexpr int kTank = 1001, kJeep = 1012, kAvenger = 1021;
+  ASSERT_NE(UnitTypeOf(kAvenger)->typeFlags5 & TYPE5_THERMAL_VS_AIR, 0);
+  const struct {
+    int typeId;
+    int cursorFar, cursorInSmoke;
+  } cases[] = {
+      {kJeep, CURSOR_LOS_BEYOND, CURSOR_LOS_BLOCKED},
+      {kTank, CURSOR_LOS_CLEAR, CURSOR_LOS_CLEAR},
+      {kAvenger, CURSOR_LOS_BEYOND, CURSOR_LOS_BLOCKED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typeId);
+    UnitRecord u{};
+    u.typeId = std::int16_t(c.typeId);
+    u.classFlags = UnitTypeOf(c.typeId)->classFlags;
+    u.thermalSight = (UnitTypeOf(c.typeId)->typeFlags5 & TYPE5_THERMAL_SIGHT) != 0 ? 1 : 0;
+    u.state = UNIT_ON_MAP;
+    u.position = sketch::CellCentre(0, 1);
+    char text[256] = {};
+    EXPECT_EQ(ReadUnitLineOfSight(&u, sketch::CellCentre(10, 1), text), c.cursorFar);
+    EXPECT_EQ(ReadUnitLineOfSight(&u, sketch::CellCentre(2, 0), text), c.cursorInSmoke);
+  }
+  g_maxVisualRange = visual;
+  g_maxThermalRange = thermal;
 }
 
 TEST_F(MapInteraction, PlotAllAndNoneAndClearWrecksAnsweredNoKeepsThem) {
