@@ -547,9 +547,11 @@ void UpdateUnitElevation(UnitRecord* unit) {
     return;
   const int column = unit->position.h / g_cellSize, row = unit->position.v / g_cellSize;
   if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return;
-  if (Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude == ALTITUDE_LANDED &&
-      CannotLandHere(unit, unit->position, 0))
-    unit->altitude = ALTITUDE_NOE;
+  // An aircraft on the ground where it may not stay landed lifts off: it is then seen as a unit
+  // in the air, whatever its ranges were worked out from before.
+  const bool lifted = Has(unit->classFlags, CLASS_AIRCRAFT) &&
+                      unit->altitude == ALTITUDE_LANDED && CannotLandHere(unit, unit->position, 0);
+  if (lifted) unit->altitude = ALTITUDE_NOE;
   const int high = MapCellBits(column, row, MAP_CELL_HIGH_GROUND);
   const bool airborne = Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude != ALTITUDE_LANDED;
   if (airborne && unit->altitude == ALTITUDE_NOE) {
@@ -561,6 +563,7 @@ void UpdateUnitElevation(UnitRecord* unit) {
   } else {
     unit->sightElevation = int16_t(high);
   }
+  if (lifted) UpdateUnitVisibility(unit);
 }
 
 int IsNearWater(PackedPoint p, int metres) {

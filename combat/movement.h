@@ -18,7 +18,8 @@ void AdvanceUnit(UnitRecord* unit);
 void DoUnitSpecialAction(UnitRecord* unit);
 // `nextActionTime` = the game clock + the duration of the order kind.
 void SetActionDuration(UnitRecord* unit, int kind, int parameter);
-// Sets the unit's `sightElevation`.
+// Sets the unit's `sightElevation`. An aircraft standing landed where it may not land is lifted
+// to nap of the earth first, and its visibility ranges are worked out again for the new height.
 void UpdateUnitElevation(UnitRecord* unit);
 // The point one map unit away in the direction (0 up, clockwise to 7 up-left).
 PackedPoint StepPoint(PackedPoint point, int direction);

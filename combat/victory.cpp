@@ -261,6 +261,17 @@ int ObjectiveMet(int force, MissionGoal* entry, int mark) {
   return MissionGoalMet(force, entry->code, entry->code == 3 ? 0 : entry->polygonId);
 }
 
+namespace {
+
+// Goals that hold while something has not happened (the enemy has not reached its exit goal,
+// is not on the objective, has not held it long enough) can turn false at any time: they are
+// settled only when the game is judged, and until then looked at afresh at every check.
+bool GoalHoldsUntilJudged(int code) {
+  return code == 2 || code == 4 || code == 5 || code == 11;
+}
+
+}  // namespace
+
 int CheckForceObjectives(int force, int mark) {
   if (force < 1 || force >= FORCE_SLOTS) return 0;
   int all = 1;
@@ -270,7 +281,7 @@ int CheckForceObjectives(int force, int mark) {
       all = 0;
       continue;
     }
-    if (g.code != 2 || mark != 0) g.achieved = 1;
+    if (!GoalHoldsUntilJudged(g.code) || mark != 0) g.achieved = 1;
   }
   return all;
 }

@@ -20,8 +20,9 @@ extern int g_redVictoryAwarded;
 // side's mission is decided; g_gameOver then holds EndGame's result.
 void CheckVictoryConditions();
 int MissionGoalMet(int force, int goal, int polygonId);
-// 1 when every set, not yet achieved entry is met now; met entries are marked achieved (goal 2
-// entries only with mark).
+// 1 when every set, not yet achieved entry is met now; met entries are marked achieved. The
+// entries that hold while the enemy has not done something (goals 2, 4, 5 and 11) are marked
+// only with mark (the final judgement); during play they are judged afresh at each check.
 int CheckForceObjectives(int force, int mark);
 int ObjectiveMet(int force, MissionGoal* entry, int mark);
 // 0 no verdict, 1 will accomplish, 2 can not accomplish (Blue and Red only).

@@ -9,11 +9,17 @@
 #include "combat/direct_fire.h"
 #include "combat/line_of_sight.h"
 #include "combat/movement.h"
+#include "combat/unit_losses.h"
 #include "combat_fixture.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/place_index.h"
 #include "gamedata/smoke_cells.h"
+#include "gamedata/terrain_grid.h"
+#include "gamedata/unit_life.h"
 #include "opponent/opfor_common.h"
+#include "orders/unit_orders.h"
+#include "shell/map_interaction.h"
+#include "shell/unit_selection.h"
 
 using namespace combat_test;
 using sketch::CellCentre;
@@ -130,6 +136,131 @@ TEST_F(Visibility, FiringSignatureAndAirUnits) {
   UpdateUnitVisibility(outside);
   EXPECT_EQ(outside->visibleRange, 7);
 }
+
+// Every way a unit comes to stand somewhere or changes height leaves it with the ranges a fresh
+// look at it gives: a helicopter that may not stay landed in woods is lifted, and is then seen
+// as a unit in the air, not as one on the ground.
+enum class Way { kSetUpPlacement, kUmpirePlacing, kUnloading, kEdgeEntry, kAltitudeControl };
+enum class Kind { kHelicopter, kUav, kGround };
+
+struct WayCase {
+  const char* what;
+  Way way;
+  Kind kind;
+  int altitude;  // afterwards
+};
+
+void PrintTo(const WayCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RangesAfterAWay : public Visibility, public testing::WithParamInterface<WayCase> {
+ protected:
+  void TearDown() override {
+    g_turn = 0;
+    g_umpireTools = 0;
+    DeselectAllUnits();
+    Visibility::TearDown();
+  }
+  // A unit of the kind, landed, halted, where the way finds it before it is moved.
+  static UnitRecord* Make(Kind kind, PackedPoint at) {
+    UnitRecord* u = Unit(FORCE_BLUE, kind == Kind::kGround ? TANK : HELICOPTER, at);
+    if (kind == Kind::kUav) u->classFlags = CLASS_AIRCRAFT | CLASS_UAV;
+    u->altitude = ALTITUDE_LANDED;
+    UpdateUnitVisibility(u);
+    return u;
+  }
+  static void Select(UnitRecord* u) {
+    u->flags1 |= FLAGS1_SELECTED;
+    g_selectionCount = 1;
+  }
+};
+
+TEST_P(RangesAfterAWay, AreThoseAFreshLookGives) {
+  const WayCase& c = GetParam();
+  // Woods in the first two columns, open ground to the east.
+  DrawTerrain({"WW....", "WW....", "WW...."});
+  g_mapInnerRect = ShortRect{0, 0, 30, 60};
+  g_maxVisualRange = g_sqRange3000;
+  g_maxThermalRange = g_sqRange4000;
+  const PackedPoint woods = CellCentre(1, 1);
+  const PackedPoint open = CellCentre(4, 1);
+  UnitRecord* u = nullptr;
+  switch (c.way) {
+    case Way::kSetUpPlacement:  // from the set-up window onto woods
+      u = Make(c.kind, PackedPoint{0, 0});
+      u->state = UNIT_AWAITING_SETUP;
+      g_turn = 0;
+      Select(u);
+      PlaceSelectedUnitsAt(FORCE_BLUE, woods);
+      break;
+    case Way::kUmpirePlacing:  // moved by the umpire from the open into the woods
+      u = Make(c.kind, open);
+      g_turn = 5;
+      g_umpireTools = 1;
+      Select(u);
+      PlaceSelectedUnitsAt(FORCE_BLUE, woods);
+      break;
+    case Way::kUnloading: {  // set down beside its carrier in the woods
+      UnitRecord* carrier = Unit(FORCE_BLUE, TRUCK, woods);
+      carrier->carryState = CARRY_CARRYING;
+      u = Make(c.kind, woods);
+      u->state = UNIT_OFF_MAP;
+      u->carryState = CARRY_CARRIED;
+      u->carrier = carrier;
+      UnloadPassenger(u, carrier);
+      break;
+    }
+    case Way::kEdgeEntry:  // comes on at the west edge, in the woods
+      u = Make(c.kind, PackedPoint{15, -40});
+      u->state = UNIT_OFF_MAP;
+      u->nextStepPoint = PackedPoint{15, -40};
+      BringUnitOntoMap(u);
+      break;
+    case Way::kAltitudeControl:  // takes off from the open
+      u = Make(c.kind, open);
+      ChooseAltitude(u, ALTITUDE_NOE);
+      break;
+  }
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->state, UNIT_ON_MAP) << c.what;
+  EXPECT_EQ(u->altitude, c.altitude) << c.what;
+  const std::int32_t normal = u->visibleRange, thermal = u->thermalVisibleRange;
+  UpdateUnitVisibility(u);
+  EXPECT_EQ(normal, u->visibleRange) << c.what;
+  EXPECT_EQ(thermal, u->thermalVisibleRange) << c.what;
+  if (c.kind == Kind::kHelicopter && c.altitude != ALTITUDE_LANDED) {
+    EXPECT_EQ(normal, g_sqRange3000) << c.what << ": seen as a helicopter in the air";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysAndKinds, RangesAfterAWay,
+    testing::Values(
+        WayCase{"helicopter placed from the set-up window", Way::kSetUpPlacement,
+                Kind::kHelicopter, ALTITUDE_NOE},
+        WayCase{"UAV placed from the set-up window", Way::kSetUpPlacement, Kind::kUav,
+                ALTITUDE_NOE},
+        WayCase{"tank placed from the set-up window", Way::kSetUpPlacement, Kind::kGround,
+                ALTITUDE_LANDED},
+        WayCase{"helicopter placed by the umpire", Way::kUmpirePlacing, Kind::kHelicopter,
+                ALTITUDE_NOE},
+        WayCase{"UAV placed by the umpire", Way::kUmpirePlacing, Kind::kUav, ALTITUDE_NOE},
+        WayCase{"tank placed by the umpire", Way::kUmpirePlacing, Kind::kGround,
+                ALTITUDE_LANDED},
+        WayCase{"helicopter unloaded beside its carrier", Way::kUnloading, Kind::kHelicopter,
+                ALTITUDE_NOE},
+        WayCase{"UAV unloaded beside its carrier", Way::kUnloading, Kind::kUav, ALTITUDE_NOE},
+        WayCase{"tank unloaded beside its carrier", Way::kUnloading, Kind::kGround,
+                ALTITUDE_LANDED},
+        WayCase{"helicopter entering at an edge", Way::kEdgeEntry, Kind::kHelicopter,
+                ALTITUDE_NOE},
+        WayCase{"UAV entering at an edge", Way::kEdgeEntry, Kind::kUav, ALTITUDE_NOE},
+        WayCase{"tank entering at an edge", Way::kEdgeEntry, Kind::kGround, ALTITUDE_LANDED},
+        WayCase{"helicopter taking off with the altitude control", Way::kAltitudeControl,
+                Kind::kHelicopter, ALTITUDE_NOE},
+        WayCase{"UAV taking off with the altitude control", Way::kAltitudeControl, Kind::kUav,
+                ALTITUDE_NOE}));
 
 TEST_F(Visibility, InitialSpottingKeepsOnlyUnitsAnEnemyStillSees) {
   DrawTerrain({"..........", "......WW..", ".........."});

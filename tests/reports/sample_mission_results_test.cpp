@@ -152,4 +152,108 @@ TEST_F(SampleMissionResults, TheStatusReportAtTheEndJudgesTheHills) {
   }
 }
 
+// Objectives that hold while the enemy has not done something (is not on the ground, has not
+// held it long enough, has not left by its exit) are judged when they are looked at, never
+// settled early: Blue is given a made-up mission, to occupy Hill A (its mission type 7 and an
+// entry of goal 7 there) with a second entry of the goal under test on Hill B. Blue's first tank
+// stands off Hill A at minute 60 and on it near the end, its second tank on Hill B throughout;
+// the enemy is there or not at each of the two checks.
+struct GoalCase {
+  const char* what;
+  int goal;                  // of the entry on Hill B
+  bool enemyEarlier, enemyLate;
+  const char* midGameLine;   // Blue's line of the report opened after minute 60
+  bool endsOnTheVerdict;     // "Blue has occupied its objective." near the end
+  const char* finalResult;   // Blue's final line
+};
+
+void PrintTo(const GoalCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RecordingPresenter : public CombatPresenter {
+ public:
+  std::vector<std::string> messages;
+  void ShowMessage(const char* text, int) override { messages.push_back(text); }
+};
+
+class ObjectivesByGoal : public SampleMissionResults,
+                         public testing::WithParamInterface<GoalCase> {
+ protected:
+  // The enemy of the entry's goal is there: a Red tank on Hill B (goals 4 and 5), Red's minutes
+  // on its objective beyond those it needs (11), Red's exit goal reached (2).
+  void PutTheEnemy(bool there) {
+    ForceRecord& red = g_forces[FORCE_RED];
+    red.objectiveMinutesNeeded = 15;
+    red.objectiveMinutes = there ? 20 : 0;
+    red.forceValue = 1000;
+    red.exitPercent = 50;
+    red.exitedValue = there ? 600 : 0;
+  }
+  std::string Line(int flag, int index) {
+    ReportLines lines;
+    EXPECT_EQ(BuildGameStatusLines(flag, &lines), 0);
+    return lines.size() > size_t(index) ? lines[size_t(index)].text : std::string();
+  }
+};
+
+TEST_P(ObjectivesByGoal, MidGameLineEndAndFinalVerdict) {
+  const GoalCase& c = GetParam();
+  combat_harness::ScriptedHost host;
+  RecordingPresenter presenter;
+  combat_harness::ScopedCombatIo io(&presenter, &host);
+  ASSERT_NO_FATAL_FAILURE(StartTheSample());
+  // Red's set-up holds Hill B: only the case's Red tank stays in play, and it stands back in
+  // Blue's set-up area when the case has it off Hill B.
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next) {
+    if (u != tanks_[2]) u->state = UNIT_OFF_MAP;
+  }
+  ForceRecord& blue = g_forces[FORCE_BLUE];
+  blue.missionType = 7;
+  for (MissionGoal& g : blue.missionGoals) g = MissionGoal{};
+  blue.missionGoals[0].code = 7;
+  blue.missionGoals[0].polygonId = 1;  // Hill A
+  blue.missionGoals[1].code = uint8_t(c.goal);
+  blue.missionGoals[1].polygonId = 2;  // Hill B
+
+  PutTheEnemy(c.enemyEarlier);
+  EndOfMinute(60, {kWest, kHillB, c.enemyEarlier ? kHillB : kWest});
+  ASSERT_EQ(g_gameOver, 0) << "Blue is not on Hill A yet";
+  EXPECT_EQ(Line(0, 2), std::string("    Blue - ") + c.midGameLine);
+  // Red's own entry, to keep Blue off Hill A, is not settled while the game runs either.
+  EXPECT_EQ(Line(0, 3), "    Red - ");
+
+  PutTheEnemy(c.enemyLate);
+  EndOfMinute(g_timeLimit - 1, {kHillA, kHillB, c.enemyLate ? kHillB : kWest});
+  EXPECT_EQ(g_gameOver != 0, c.endsOnTheVerdict);
+  EXPECT_EQ(presenter.messages,
+            c.endsOnTheVerdict ? std::vector<std::string>{"Blue has occupied its objective."}
+                               : std::vector<std::string>{});
+  if (g_gameOver == 0) EndOfMinute(g_timeLimit, {kHillA, kHillB, c.enemyLate ? kHillB : kWest});
+  ASSERT_NE(g_gameOver, 0);
+  EXPECT_EQ(Line(STATUS_FINAL_RESULTS, 2), std::string("    Blue - ") + c.finalResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleWithMadeUpGoals, ObjectivesByGoal,
+    testing::Values(
+        GoalCase{"Red off Hill B, then on it: goal 4", 4, false, true, "", false, kFailure},
+        GoalCase{"Red on Hill B, then off it: goal 4", 4, true, false, "", true, kAccomplished},
+        GoalCase{"Red off Hill B throughout: goal 4", 4, false, false, "", true, kAccomplished},
+        GoalCase{"Red on Hill B throughout: goal 4", 4, true, true, "", false, kFailure},
+        GoalCase{"Red off Hill B, then on it: goal 5", 5, false, true, "", false, kFailure},
+        GoalCase{"Red off Hill B throughout: goal 5", 5, false, false, "", true, kAccomplished},
+        GoalCase{"Red held its objective 20 of 15 minutes by the end: goal 11", 11, false, true,
+                 "", false, kFailure},
+        GoalCase{"Red never held its objective long enough: goal 11", 11, false, false, "", true,
+                 kAccomplished},
+        GoalCase{"Red reached its exit goal by the end: goal 2", 2, false, true, "", false,
+                 kFailure},
+        // A goal of reaching something stays met once met.
+        GoalCase{"Blue held Hill B clear of Red, then Red came: goal 8", 8, false, true,
+                 "B Accomplished", true, kAccomplished}),
+    [](const testing::TestParamInfo<GoalCase>& info) {
+      return "Goal" + std::to_string(info.param.goal) + "_" + std::to_string(info.index);
+    });
+
 }  // namespace
