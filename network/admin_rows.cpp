@@ -383,31 +383,32 @@ int CopiedPinOf(const UnitRecord* unit) {
 
 void TransferPlayerPins(int force, int from, int to) {
   if (force < 1 || force >= FORCE_SLOTS) return;
+  PinCommand command;
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
     const int current = CarriedOrTowed(u) ? u->originPin : u->pin;
     if (current != from) continue;
     if (PinUsedByOtherForce(1, to, u) != 0) break;
-    SetUnitPin(u, to);
+    command.Unit(u, to);
   }
   for (ArtilleryRecord* r = g_forces[force].artillery; r != nullptr; r = r->next)
-    if (r->unit == nullptr && r->pin == from) r->pin = std::uint8_t(to);
+    if (r->unit == nullptr && r->pin == from) command.Record(&r->pin, to);
   for (AirSortieRecord* a = g_forces[force].airSorties; a != nullptr; a = a->next)
-    if (a->pin == from) a->pin = std::uint8_t(to);
+    if (a->pin == from) command.Record(&a->pin, to);
   for (TrpRecord* t = g_trps; t != nullptr; t = t->next)
-    if (t->force == force && t->pin == from) t->pin = std::uint8_t(to);
+    if (t->force == force && t->pin == from) command.Record(&t->pin, to);
   for (MissileInFlight* m = g_missilesInFlight; m != nullptr; m = m->next)
-    if (m->force == force && m->pin == from) m->pin = std::uint8_t(to);
+    if (m->force == force && m->pin == from) command.Record(&m->pin, to);
 }
 
 void PasteAdminPin(int lineKind, void* record, int pin) {
   if (record == nullptr) return;
-  if (g_isHost != 0) AdvanceSettingsSerial();
+  PinCommand command;
   if (lineKind == REPORT_LINE_UNIT) {
     auto* u = static_cast<UnitRecord*>(record);
-    if (PinUsedByOtherForce(1, pin, u) == 0) SetUnitPin(u, pin);
+    if (PinUsedByOtherForce(1, pin, u) == 0) command.Unit(u, pin);
   } else if (lineKind == REPORT_LINE_ARTILLERY) {
-    static_cast<ArtilleryRecord*>(record)->pin = std::uint8_t(pin);
+    command.Record(&static_cast<ArtilleryRecord*>(record)->pin, pin);
   } else if (lineKind == REPORT_LINE_AIR_SORTIE) {
-    static_cast<AirSortieRecord*>(record)->pin = std::uint8_t(pin);
+    command.Record(&static_cast<AirSortieRecord*>(record)->pin, pin);
   }
 }

@@ -22,10 +22,11 @@ std::string TimedListFileName(int stemTextId);
 
 // Moves everything of PIN `from` in the force to PIN `to`: units (stopping at the first one
 // another force colour refuses, after its alert), off-map artillery, sorties, TRPs and missiles.
+// On the host the settings serial steps when anything moved.
 void TransferPlayerPins(int force, int from, int to);
 // The PIN a unit row copies: a carried or towed unit's PIN of origin, else its PIN.
 int CopiedPinOf(const UnitRecord* unit);
 // 'V' in an administration window: the PIN goes to the row's record (kind REPORT_LINE_UNIT,
 // _ARTILLERY or _AIR_SORTIE); a unit takes it through SetUnitPin unless another force colour
-// holds it (alert 5575). On the host the settings serial steps first.
+// holds it (alert 5575). On the host the settings serial steps when the PIN changed.
 void PasteAdminPin(int lineKind, void* record, int pin);

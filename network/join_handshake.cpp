@@ -198,8 +198,15 @@ void ProcessPendingJoin() {
                             "");
   presenter.UpdateMenus();
   if ((g_gameMode & MODE_TEAMS_NETWORK) == 0) {
-    // A two-player newcomer starts as if a combat phase ran elsewhere, and no situation update
-    // comes to end that: it is told here that none runs, so that it may give its orders.
+    // A two-player newcomer at another turn or time (one come back from an older save) holds an
+    // old picture of its force, which the next orders exchange would merge over the host's: it
+    // is sent the host's situation first, which also lets it give its orders.
+    if ((mask & (MISMATCH_TURN | MISMATCH_CLOCK)) != 0) {
+      if (IsListedPlayer(record) && EndpointOpen(record->endpoint)) SendSituationUpdate(record);
+      return;
+    }
+    // One in step starts as if a combat phase ran elsewhere, and no situation update comes to
+    // end that: it is told here that none runs, so that it may give its orders.
     if (g_remoteCombatRunning == 0 && SendShortMessage(endpoint, NET_MSG_ALL_COMBAT_DONE) != 0 &&
         IsListedPlayer(record))
       DisconnectPlayer(record, 0);

@@ -171,16 +171,13 @@ bool AllOfPin(const std::uint8_t* raw, std::size_t count, std::uint8_t pin, int 
     R r{};
     typename T::KeyType keys{};
     if (!T::Decode(raw + i * T::size, &r, &keys)) return false;
-    if (r.pin != pin) return false;
-    if constexpr (std::is_same_v<R, UnitRecord> || std::is_same_v<R, ArtilleryRecord> ||
-                  std::is_same_v<R, AirSortieRecord>) {
-      if (r.force != force) return false;
-    }
+    if (r.pin != pin || r.force != force) return false;
   }
   return true;
 }
 
-// What the host takes from the player it pulls from: that player's own force, its own PIN.
+// What the host takes from the player it pulls from: that player's own force, its own PIN, on
+// every record of every kind (a TRP or a missile naming another force is not the player's).
 bool FromPulledPlayer(int kind, int force, const std::uint8_t* raw, std::size_t count) {
   const NetPlayer* p = g_blockSourcePlayer;
   if (p == nullptr) return false;
@@ -191,8 +188,8 @@ bool FromPulledPlayer(int kind, int force, const std::uint8_t* raw, std::size_t 
       return force == p->force && AllOfPin<AirSortieRecord>(raw, count, p->pin, force);
     case NET_BLOCK_ARTILLERY:
       return force == p->force && AllOfPin<ArtilleryRecord>(raw, count, p->pin, force);
-    case NET_BLOCK_TRPS: return AllOfPin<TrpRecord>(raw, count, p->pin, 0);
-    case NET_BLOCK_MISSILES: return AllOfPin<MissileInFlight>(raw, count, p->pin, 0);
+    case NET_BLOCK_TRPS: return AllOfPin<TrpRecord>(raw, count, p->pin, p->force);
+    case NET_BLOCK_MISSILES: return AllOfPin<MissileInFlight>(raw, count, p->pin, p->force);
     default: return false;  // the map objects are never asked of a player
   }
 }

@@ -163,7 +163,8 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
   if (Fill(kind, force, list) == 0) {
     ShowWindowNoActivate(d);
     DrawMockDialog(d, 0);
-    int memory = 0;
+    // The PIN 'C' copied; 'V' pastes nothing before a copy (PIN 0 is the umpire's).
+    std::optional<int> memory;
     TextLinesWindow w(d, list);
     w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
     w.Grip(info.grip, info.defaultHeight, info.height);
@@ -188,9 +189,9 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
         if (row == nullptr) return LinesHit::kHandled;
         if (c == 'C' || c == 'c') {
           memory = CopyPinOfRow(row);
-        } else if (c == 'V' || c == 'v') {
+        } else if ((c == 'V' || c == 'v') && memory.has_value()) {
           void* record = row->data;
-          PasteAdminPin(row->value, record, memory);
+          PasteAdminPin(row->value, record, *memory);
           SetCurrentPort(d);
           Fill(kind, force, list);
           Reselect(record, list);

@@ -201,8 +201,7 @@ int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const 
       GetItemText(d, kItemPin, 0, text);
       if (text[0] != 0 && (pin == 0 || pin > 200)) {
         ShowNumberRangeError(1, 200);
-        SetItemText(d, kItemPin, 0, "");
-        DrawMockDialog(d, 0);
+        ReturnToField(d, kItemPin, "");
       }
       continue;
     }
@@ -220,12 +219,12 @@ int JoinRequestDialog(int mask, NetPlayer* player, const JoinRecord& own, const 
     const int pin = observer ? 201 : int(GetItemNumber(d, kItemPin, 0));
     if (pin == 0) {
       ShowAlertWithTimeout(1, 0, 0, 0, kSoundRefusal, 0, 5576, nullptr, 3);
+      ReturnToField(d, kItemPin, nullptr);
       continue;
     }
     if (pin != 201 && PinTakenByOther(pin)) {
       ShowAlertWithTimeout(1, 0, 0, 0, kSoundRefusal, 0, 5577, nullptr, 3);
-      SetItemText(d, kItemPin, 0, "");
-      DrawMockDialog(d, 0);
+      ReturnToField(d, kItemPin, "");
       continue;
     }
     result = 1;

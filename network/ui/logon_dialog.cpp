@@ -97,9 +97,7 @@ bool CheckField(PortRecord* d, int id, int low, int high, int shownLow) {
   const long value = std::strtol(text, nullptr, 10);
   if (value >= low && value <= high) return true;
   ShowNumberRangeError(shownLow, high);
-  SetItemText(d, id, 0, "");
-  FocusDialogItem(d, id, 0);
-  DrawMockDialog(d, 0);
+  ReturnToField(d, id, "");
   return false;
 }
 

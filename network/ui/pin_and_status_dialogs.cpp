@@ -16,10 +16,12 @@
 #include "network/unit_pins.h"
 #include "orders/ordering_force.h"
 #include "setup/seat.h"
+#include "shell/alerts.h"
 #include "shell/map_interaction.h"
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "shell/unit_selection.h"
+#include "toolbox/sound_ids.h"
 #include "toolbox/texts.h"
 #include "toolbox/ui/dialog_event_step.h"
 #include "toolbox/ui/dialogs.h"
@@ -45,15 +47,17 @@ void RunOkDialog(PortRecord* d) {
   }
 }
 
+constexpr int kTextChooseSide = 15192;
+
 // Units picked one by one on the map: each unit of the ordering force takes the PIN until a key,
 // a click on empty map, another force's unit or a refusal ends it.
-void PickUnitsForPin(PortRecord* dialog, int pin) {
+void PickUnitsForPin(PortRecord* dialog, int pin, PinCommand& command) {
   for (;;) {
     int cancelled = 0;
     UnitRecord* unit = PickUnitByClick(dialog, 1, &cancelled, 28, nullptr);
     if (unit == nullptr || unit->force != g_orderingForce) return;
     if (PinUsedByOtherForce(1, pin, unit) != 0) return;
-    SetUnitPin(unit, pin);
+    command.Unit(unit, pin);
     PlayResourceSound(kSoundAlert);
   }
 }
@@ -138,8 +142,7 @@ void SelectedUnitsPinDialog(int greyMenus) {
     }
     if (id == kItemPinField && GetItemNumber(d, kItemPinField, 0) > 200) {
       ShowNumberRangeError(1, 200);
-      SetItemText(d, kItemPinField, 0, "");
-      DrawMockDialog(d, 0);
+      ReturnToField(d, kItemPinField, "");
     } else if (id >= kItemSelectAll && id < kItemSelectAll + 8) {
       const int on = GetItemValue(d, id, 0) ? 0 : 1;
       for (int other = kItemSelectAll; other < kItemSelectAll + 8; ++other)
@@ -151,7 +154,7 @@ void SelectedUnitsPinDialog(int greyMenus) {
   if (ok) {
     const int pin = int(GetItemNumber(d, kItemPinField, 0));
     g_lastAssignedPin = std::uint8_t(pin);
-    if (g_isHost != 0) AdvanceSettingsSerial();
+    PinCommand command;
     int allForce = 0;
     for (int f = 1; f <= 8; ++f)
       if (GetItemValue(d, kItemSelectAll + f - 1, 0)) allForce = f;
@@ -163,7 +166,7 @@ void SelectedUnitsPinDialog(int greyMenus) {
           refused = true;
           break;
         }
-        SetUnitPin(u, pin);
+        command.Unit(u, pin);
       }
       if (!refused) PlayResourceSound(kSoundAlert);
     } else if (AnyUnitSelected()) {
@@ -178,16 +181,20 @@ void SelectedUnitsPinDialog(int greyMenus) {
             refused = true;
             break;
           }
-          SetUnitPin(u, pin);
+          command.Unit(u, pin);
         }
       if (!refused) {
         g_selectionCount = 0;
         PlayResourceSound(kSoundAlert);
       }
+    } else if (g_orderingForce < 1 || g_orderingForce >= FORCE_SLOTS) {
+      // Units are picked for the side giving orders; without one no click could take the PIN.
+      ShowHideWindow(d, 0);
+      ShowAlert(0, 1, 0, 0, kSoundRefusal, 0, kTextChooseSide, nullptr);
     } else {
       ShowHideWindow(d, 0);
       RedrawMapWindow();
-      PickUnitsForPin(d, pin);
+      PickUnitsForPin(d, pin, command);
     }
   }
   SetCurrentPort(saved);

@@ -47,9 +47,7 @@ constexpr int kToField = 202;
 void RefuseAbove200(PortRecord* d, int id) {
   if (GetItemNumber(d, id, 0) <= kMaxPin) return;
   ShowNumberRangeError(1, kMaxPin);
-  SetCurrentPort(d);
-  SetItemText(d, id, 0, "");
-  DrawMockDialog(d, 0);
+  ReturnToField(d, id, "");
 }
 
 std::string ColourName(int force) {
@@ -102,10 +100,6 @@ int RecordPinWindow(int force, const PackedPoint* position, int prompt, int curr
   return ok;
 }
 
-void TakePin(int pin) {
-  g_lastAssignedPin = std::uint8_t(pin);
-  if (g_isHost != 0) AdvanceSettingsSerial();
-}
 
 // Every unit of the unit's force that the unit carries or tows.
 template <typename F>
@@ -126,14 +120,15 @@ int ArtilleryPinDialog(int force, const PackedPoint* position, ArtilleryRecord* 
   bool all = false;
   int pin = 0;
   if (RecordPinWindow(force, position, 5501, record->pin, &all, &pin) == 0) return 0;
-  TakePin(pin);
+  g_lastAssignedPin = std::uint8_t(pin);
+  PinCommand command;
   if (all) {
     if (AnyUnitSelected()) DeselectAllUnits();
     for (ArtilleryRecord* r = g_forces[force].artillery; r != nullptr; r = r->next)
-      if (r->unit == nullptr) r->pin = std::uint8_t(pin);
+      if (r->unit == nullptr) command.Record(&r->pin, pin);
     PlayResourceSound(kSoundDone);
   } else if (record->unit == nullptr) {
-    record->pin = std::uint8_t(pin);
+    command.Record(&record->pin, pin);
     PlayResourceSound(kSoundDone);
   }
   RedrawMapWindow();
@@ -145,12 +140,13 @@ int AirPinDialog(int force, const PackedPoint* position, AirSortieRecord* sortie
   bool all = false;
   int pin = 0;
   if (RecordPinWindow(force, position, 5504, sortie->pin, &all, &pin) == 0) return 0;
-  TakePin(pin);
+  g_lastAssignedPin = std::uint8_t(pin);
+  PinCommand command;
   if (all) {
     for (AirSortieRecord* a = g_forces[force].airSorties; a != nullptr; a = a->next)
-      a->pin = std::uint8_t(pin);
+      command.Record(&a->pin, pin);
   } else {
-    sortie->pin = std::uint8_t(pin);
+    command.Record(&sortie->pin, pin);
   }
   PlayResourceSound(kSoundDone);
   RedrawMapWindow();
@@ -205,9 +201,7 @@ int UnitPinDialog(UnitRecord* unit, const PackedPoint* position) {
       const int pin = int(GetItemNumber(d, kUnitPinField, 0));
       if (PinUsedByOtherForce(0, pin, unit) != 0) {
         ShowAlertWithTimeout(0, 1, 0, 0, kSoundRefusal, 0, 5574, nullptr, 3);
-        SetCurrentPort(d);
-        SetItemText(d, kUnitPinField, 0, "");
-        DrawMockDialog(d, 0);
+        ReturnToField(d, kUnitPinField, "");
         continue;
       }
       ok = 1;
@@ -216,16 +210,22 @@ int UnitPinDialog(UnitRecord* unit, const PackedPoint* position) {
   }
   if (ok) {
     const int pin = int(GetItemNumber(d, kUnitPinField, 0));
-    if (g_isHost != 0) AdvanceSettingsSerial();
+    PinCommand command;
     char newName[256] = {};
     GetItemText(d, kUnitNameField, 0, newName);
     newName[15] = '\0';
-    SetName(unit, newName);
+    // A new name is news to the players too; the same name again is not.
+    const auto rename = [&](UnitRecord* u) {
+      char before[sizeof u->itemName];
+      std::memcpy(before, u->itemName, sizeof before);
+      SetName(u, newName);
+      if (std::memcmp(before, u->itemName, sizeof before) != 0) command.Note();
+    };
+    rename(unit);
     g_combatPresenter->InvalidateUnitLabel(unit);
-    if (holds && GetItemValue(d, kSameNameBox, 0) != 0)
-      ForEachOwnLoad(unit, [&](UnitRecord* load) { SetName(load, newName); });
+    if (holds && GetItemValue(d, kSameNameBox, 0) != 0) ForEachOwnLoad(unit, rename);
     g_copiedPin = std::int16_t(pin);
-    if (PinUsedByOtherForce(1, pin, unit) == 0) SetUnitPin(unit, pin);
+    if (PinUsedByOtherForce(1, pin, unit) == 0) command.Unit(unit, pin);
   }
   SetCurrentPort(saved == d ? nullptr : saved);
   DisposeProgramWindow(d);
@@ -266,7 +266,6 @@ void TransferPlayerDialog(int greyMenus) {
     if (id == kFromField || id == kToField) RefuseAbove200(d, id);
   }
   if (ok) {
-    if (g_isHost != 0) AdvanceSettingsSerial();
     TransferPlayerPins(force, int(GetItemNumber(d, kFromField, 0)),
                        int(GetItemNumber(d, kToField, 0)));
   }

@@ -9,7 +9,6 @@
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/units.h"
-#include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/ui/unit_pin_dialog.h"
 #include "network/unit_pins.h"
@@ -125,7 +124,8 @@ void ShowInfo(UnitRecord* unit, bool fromMain) {
 
 void PastePinToUnit(UnitRecord* unit) {
   if (PinUsedByOtherForce(1, g_copiedPin, unit) != 0) return;
-  SetUnitPin(unit, g_copiedPin);
+  PinCommand command;
+  command.Unit(unit, g_copiedPin);
   if (unit->state == UNIT_AWAITING_SETUP) {
     FlashDeploymentUnitMarker(unit);
   } else {
@@ -148,11 +148,9 @@ void ActOnSelection(int choice, UnitRecord* unit, bool fromMain) {
     case UNIT_MENU_PASTE_ORDERS: PasteCommand(force, COPY_ORDERS); break;
     case UNIT_MENU_PASTE_SOP: PasteCommand(force, COPY_SOP); break;
     case UNIT_MENU_SET_PIN:
-      if (g_isHost) AdvanceSettingsSerial();
       SetPinOfSelectedUnits();
       break;
     case UNIT_MENU_PASTE_PIN:
-      if (g_isHost) AdvanceSettingsSerial();
       PastePinToSelectedUnits(g_copiedPin);
       break;
     default:
@@ -183,12 +181,10 @@ void ActOnUnit(int choice, UnitRecord* unit, bool fromMain) {
       PlayResourceSound(kPasteSound);
       break;
     case UNIT_MENU_SET_PIN:
-      if (g_isHost) AdvanceSettingsSerial();
       UnitPinDialog(unit);
       break;
     case UNIT_MENU_COPY_PIN: g_copiedPin = unit->pin; break;
     case UNIT_MENU_PASTE_PIN:
-      if (g_isHost) AdvanceSettingsSerial();
       PastePinToUnit(unit);
       break;
     default:

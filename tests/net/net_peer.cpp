@@ -5,8 +5,8 @@
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
 //            [scenario=NAME] [expect=N] [seconds=N] [game=sample [scenario-version=NNNN]]
 //            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|
-//                    chat-tow]
-//            [save=FILE]
+//                    chat-tow|rejoin]
+//            [save=FILE] [behind=1]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
 // by PINs 11 and 13; in a two-player game each force's units are its player's; with
 // scenario-version a copy of the sample revised to that version), and every
@@ -15,7 +15,12 @@
 // may save writes its saved game there each time, and says "saved". Every chat a computer shows
 // is printed as "chat: <text>". The host with script=update2 updates every player twice; a player
 // with script=chat-tow, told that the second update comes, chats to all and has the other
-// player's tower take its gun in tow at once.
+// player's tower take its gun in tow at once. A player with behind=1 comes back from a save a
+// minute older (its clock and its own force's units set back); with script=rejoin the host sends
+// no update of its own but runs an orders exchange once the players are done, and a player gives
+// its orders as soon as it may. Every computer prints "red-held <hash>" of where Red's units
+// stand with their elements after each update or exchange, just before its "dump" line (the host
+// also "red-held-at-start").
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -217,11 +222,49 @@ void SaveCopy() {
   Say(ec ? "save-failed " + ec.message() : "saved");
 }
 
+// Where every unit of Red (a two-player joiner's force) stands and how many elements it has, as
+// this computer holds it.
+std::string RedHeld() {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto add = [&h](long long v) {
+    for (char c : std::to_string(v) + ",") h = (h ^ std::uint8_t(c)) * 1099511628211ull;
+  };
+  for (const UnitRecord* u = g_forces[2].units; u != nullptr; u = u->next)
+    for (long long v : {(long long)u->unitId, (long long)u->force, (long long)u->state,
+                        (long long)u->position.v, (long long)u->position.h,
+                        (long long)u->elements})
+      add(v);
+  return std::to_string(h);
+}
+
+// This computer comes back from a save a minute older than the game: the clock a minute back,
+// its own force's units where they stood then, with the elements they have lost since.
+void SetBackAMinute() {
+  if (g_clockMinute > 0) {
+    --g_clockMinute;
+  } else {
+    g_clockMinute = 59;
+    --g_clockHour;
+  }
+  for (UnitRecord* u = g_forces[g_ownForce].units; u != nullptr; u = u->next) {
+    if (u->state != UNIT_ON_MAP) continue;
+    for (int step : {3, -3}) {
+      const PackedPoint before{u->position.v, std::int16_t(u->position.h + step)};
+      if (!PointInRect(before, g_mapRect)) continue;
+      u->position = before;
+      break;
+    }
+    if (u->elements < MAX_ELEMENTS) ++u->elements;
+  }
+  Say("red-held-behind " + RedHeld());
+}
+
 void Dump(const char* what) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : StateText()) h = (h ^ c) * 1099511628211ull;
   std::size_t units = 0;
   for (int f = 1; f < FORCE_SLOTS; ++f) units += CountRecords(g_forces[f].units);
+  Say("red-held " + RedHeld());
   Say(std::string(what) + " " + std::to_string(h) + " units " + std::to_string(units) +
       " random-index " + std::to_string(g_gameRandomIndex));
   if (std::strcmp(what, "dump") == 0) {
@@ -401,11 +444,14 @@ void HostDataScript(const std::string& script, Clock::time_point deadline) {
   // A save places the units still awaiting set-up, as the game's saves do: the players are sent
   // the state the save holds.
   SaveCopy();
-  if (script == "update2") Say("first-update " + std::to_string(SendSituationUpdate(nullptr)));
-  const int updated = SendSituationUpdate(nullptr);
-  Dump("dump");
-  Say("update " + std::to_string(updated));
-  Say(Serials());
+  // With rejoin the players go on from the join, as a two-player game does.
+  if (script != "rejoin") {
+    if (script == "update2") Say("first-update " + std::to_string(SendSituationUpdate(nullptr)));
+    const int updated = SendSituationUpdate(nullptr);
+    Dump("dump");
+    Say("update " + std::to_string(updated));
+    Say(Serials());
+  }
   if (script == "update" || script == "update2" || script == "board" || script == "tow") return;
   while (Clock::now() < deadline && !AllPlayersDone()) {
     HostPass();
@@ -443,6 +489,7 @@ int RunHost(Clock::time_point deadline) {
     return 1;
   }
   Say("listening");
+  Say("red-held-at-start " + RedHeld());
   const int expect = std::atoi(Arg("expect", "1").c_str());
   const std::string script = Arg("script", "wait");
   bool scripted = false;
@@ -555,6 +602,13 @@ int RunJoiner(Clock::time_point deadline) {
       changed = true;
       Say("changed " + std::to_string(SendOrdersDone()));
     }
+    if (script == "rejoin" && ordersOpen && !changed && g_gamePaused == 0 &&
+        g_remoteCombatRunning == 0) {
+      // Back in the game: its orders are given as soon as it may give them.
+      ChangeOwnOrders();
+      changed = true;
+      Say("changed " + std::to_string(SendOrdersDone()));
+    }
     if (script == "board" && updates == 1 && !operated && g_gamePaused == 0) {
       operated = true;
       Say("board " + std::to_string(RunUnitOperation(UNIT_OP_LOAD, Named("BOARD-T"),
@@ -636,6 +690,7 @@ int main(int argc, char** argv) {
   } else {
     // A player opens the same scenario; the host's updates then replace what it holds.
     if (Arg("game") == "sample" && !LoadSampleGame()) return 1;
+    if (Arg("behind") == "1") SetBackAMinute();
     std::strncpy(g_scenarioName, Arg("scenario", "Sample").c_str(), sizeof g_scenarioName - 1);
     result = RunJoiner(deadline);
   }

@@ -401,6 +401,38 @@ TEST(NetSaves, TwoPlayersSavesAfterAnExchangeHoldTheSameGame) {
   EXPECT_EQ(CombatRunHash(folder.File("red.kvn"), 1), bluePlayed);
 }
 
+// The value of the last "<key> <value>" line a computer printed.
+std::string LastValue(const Peer& p, const std::string& key) {
+  const std::string out = "\n" + p.Output();
+  const std::size_t at = out.rfind("\n" + key + " ");
+  if (at == std::string::npos) return "none";
+  const std::size_t from = at + key.size() + 2;
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+// A two-player joiner that comes back from its save of a minute ago is sent the host's situation
+// as it joins: after the next orders exchange, which takes Red's units from the joiner, both
+// computers hold them where the host had them, with the elements it had, not the older ones the
+// joiner came back with.
+TEST(NetSaves, ATwoPlayerJoinerBackFromAnOlderSaveGoesOnFromTheHostsSituation) {
+  const int port = FreePort();
+  Peer host("rejoin_blue", {"role=host", "mode=two", PortArg(port), "call=Blue", "pin=1",
+                            "force=1", "expect=1", "game=sample", "script=rejoin"});
+  ASSERT_TRUE(host.WaitFor("listening")) << host.Output();
+  Peer red("rejoin_red", {"role=join", "mode=two", PortArg(port), "call=Red", "pin=2", "force=2",
+                          "game=sample", "script=rejoin", "behind=1"});
+  ASSERT_TRUE(host.WaitFor("\nexchange ")) << host.Output();
+  const std::string start = LastValue(host, "red-held-at-start");
+  ASSERT_NE(start, "none") << host.Output();
+  EXPECT_NE(LastValue(red, "red-held-behind"), start)
+      << "the joiner comes back with its older picture";
+  EXPECT_TRUE(host.Has("\nexchange 0")) << host.Output();
+  EXPECT_EQ(LastValue(host, "red-held"), start) << host.Output();
+  ASSERT_TRUE(red.WaitFor(LastDump(host))) << red.Output();
+  EXPECT_EQ(LastValue(red, "red-held"), start) << red.Output();
+  net_test::KillTogether({&host, &red});
+}
+
 // In a teams game only the umpire saves; after its update every player and the observer hold
 // the situation of the umpire's save.
 TEST(NetSaves, EveryTeamsPlayerHoldsTheUmpiresSavedSituation) {

@@ -430,6 +430,19 @@ TEST_F(AdminRows, TransferStopsUnitsAtAClashButMovesEverythingElse) {
   EXPECT_EQ(first->pin, 6);
   EXPECT_EQ(second->pin, 6);
   EXPECT_EQ(battery->pin, 4);
+
+  // On the host a transfer asks the players to take a new situation only when it moved a PIN.
+  g_isHost = 1;
+  g_settingsSerial = 5;
+  TransferPlayerPins(1, 3, 8);
+  EXPECT_EQ(g_settingsSerial, 5) << "nothing of PIN 3 is left";
+  TransferPlayerPins(1, 6, 8);
+  EXPECT_EQ(first->pin, 8);
+  EXPECT_EQ(g_settingsSerial, 6);
+  TransferPlayerPins(1, 4, 9);
+  EXPECT_EQ(trp->pin, 9) << "records without a unit move too";
+  EXPECT_EQ(g_settingsSerial, 7);
+  g_isHost = 0;
 }
 
 TEST_F(AdminRows, TransferTakesALoadAlongWithItsCarrierWhereverItIsListed) {
@@ -473,12 +486,15 @@ TEST_F(AdminRows, CopyAndPasteOfAPin) {
   PasteAdminPin(U, tank, 40);
   EXPECT_EQ(tank->pin, 8) << "another force colour's PIN is refused";
   EXPECT_EQ(presenter.alerts, std::vector<int>{5575});
-  EXPECT_EQ(g_settingsSerial, 7) << "the serial rises first, refused or not";
+  EXPECT_EQ(g_settingsSerial, 6) << "a refused paste changes nothing the players must learn";
+  PasteAdminPin(U, tank, 8);
+  EXPECT_EQ(g_settingsSerial, 6) << "nor does the PIN the unit has";
   PasteAdminPin(A, battery, 40);
   EXPECT_EQ(battery->pin, 40) << "artillery records are not tested";
+  EXPECT_EQ(g_settingsSerial, 7);
   g_isHost = 0;
   PasteAdminPin(A, battery, 41);
-  EXPECT_EQ(g_settingsSerial, 8) << "a player's paste leaves the serial";
+  EXPECT_EQ(g_settingsSerial, 7) << "a player's paste leaves the serial";
 }
 
 }  // namespace

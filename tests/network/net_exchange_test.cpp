@@ -499,6 +499,118 @@ TEST_F(Exchange, ABlockThatBreaksARuleClosesItsConnectionAndAppendsNothing) {
   EXPECT_EQ(CountRecords(g_forces[3].receivedUnits), 1u);
 }
 
+// The host takes from the player it pulls from only records of that player's own force, of every
+// kind the player sends: a unit, battery, air sortie, TRP or missile in flight that names another
+// force, no force or a force past the last is refused with its whole block, and the connection is
+// closed. Player PIN 10 of force 2.
+TEST_F(Exchange, APulledPlayersRecordsOfEveryKindAreHeldToItsForce) {
+  const auto records = [](int kind, int force) {
+    std::vector<std::uint8_t> raw;
+    switch (kind) {
+      case NET_BLOCK_UNITS: {
+        UnitRecord u{};
+        u.force = std::uint8_t(force);
+        u.pin = u.originPin = 10;
+        u.unitId = 7;
+        u.elements = 1;
+        u.state = UNIT_ON_MAP;
+        u.position = PackedPoint{100, 100};
+        raw.resize(UNIT_RECORD_SIZE);
+        EncodeUnitRecord(u, raw.data());
+        break;
+      }
+      case NET_BLOCK_ARTILLERY: {
+        ArtilleryRecord a{};
+        a.force = std::uint8_t(force);
+        a.pin = 10;
+        raw.resize(ARTILLERY_RECORD_SIZE);
+        EncodeArtilleryRecord(a, raw.data());
+        break;
+      }
+      case NET_BLOCK_AIR: {
+        AirSortieRecord a{};
+        a.force = std::uint8_t(force);
+        a.pin = 10;
+        raw.resize(AIR_SORTIE_RECORD_SIZE);
+        EncodeAirSortieRecord(a, raw.data());
+        break;
+      }
+      case NET_BLOCK_TRPS: {
+        TrpRecord t{};
+        t.force = std::uint8_t(force);
+        t.pin = 10;
+        t.point = PackedPoint{50, 60};
+        raw.resize(TRP_RECORD_SIZE);
+        EncodeTrpRecord(t, raw.data());
+        break;
+      }
+      default: {
+        MissileInFlight m{};
+        m.force = std::int16_t(force);
+        m.pin = 10;
+        m.weaponIndex = 3;
+        m.secondsToImpact = 4;
+        raw.resize(MISSILE_IN_FLIGHT_SIZE);
+        EncodeMissileInFlight(m, raw.data());
+        break;
+      }
+    }
+    return raw;
+  };
+  const auto taken = [](int kind) -> std::size_t {
+    switch (kind) {
+      case NET_BLOCK_UNITS: return CountRecords(g_forces[2].receivedUnits);
+      case NET_BLOCK_ARTILLERY: return CountRecords(g_forces[2].receivedArtillery);
+      case NET_BLOCK_AIR: return CountRecords(g_forces[2].receivedAirSorties);
+      case NET_BLOCK_TRPS: return CountRecords(g_incomingTrps);
+      default: return CountRecords(g_incomingMissiles);
+    }
+  };
+  const struct Kind {
+    const char* name;
+    int kind;
+  } kinds[] = {{"a unit", NET_BLOCK_UNITS},
+               {"a battery", NET_BLOCK_ARTILLERY},
+               {"an air sortie", NET_BLOCK_AIR},
+               {"a TRP", NET_BLOCK_TRPS},
+               {"a missile in flight", NET_BLOCK_MISSILES}};
+  const struct Force {
+    const char* name;
+    int force;
+  } forces[] = {{"of its own force", 2}, {"of another force", 3}, {"of no force", 0},
+                {"of force 200", 200}};
+  NetEndpoint endpoints[20];
+  int n = 0;
+  for (const Kind& k : kinds) {
+    for (const Force& f : forces) {
+      const std::string what = std::string(k.name) + " " + f.name;
+      const bool forceKind =
+          k.kind == NET_BLOCK_UNITS || k.kind == NET_BLOCK_ARTILLERY || k.kind == NET_BLOCK_AIR;
+      std::vector<std::uint8_t> message;
+      // A force's list travels in that force's block; TRPs and missiles in one block of no force.
+      ASSERT_TRUE(BuildBlockMessage(k.kind, forceKind ? 2 : 0, 1, records(k.kind, f.force),
+                                    &message));
+      NetEndpoint* from = &endpoints[n++];
+      from->admission = NetAdmission::kPlayer;
+      NetPlayer player{};
+      player.pin = 10;
+      player.force = 2;
+      player.endpoint = from;
+      g_blockSource = from;
+      g_blockSourcePlayer = &player;
+      ++from->repliesAwaited[int(NetReply::kPullData)];
+      Deliver(from, message);
+      const bool own = f.force == 2;
+      EXPECT_EQ(from->violated, !own) << what;
+      EXPECT_EQ(taken(k.kind), own ? 1u : 0u) << what;
+      --from->repliesAwaited[int(NetReply::kPullData)];
+      ForgetUnawaitedReplies(from);
+      FreeIncomingLists();
+      ForgetLinkKeys();
+    }
+  }
+}
+
 // A unit's item name that fills its 16 bytes without an end (no game sends one) is taken as its
 // first 15 characters, the most the naming dialog gives, as the file readers take it: the item
 // windows read the name up to its end. So on the host pulling a player's units and on a player

@@ -476,3 +476,73 @@ TEST_F(NetworkDialogs, APinAlertOfTheRestingAcceptDialogRestsUntilItIsRead) {
     script().ClearScript();
   }
 }
+
+// After each alert of the accept dialog about its PIN (none given, one another player has, one
+// out of range), the PIN field takes the keys again: the PIN the umpire types next, without a
+// click, is the one given.
+TEST_F(NetworkDialogs, TheAcceptDialogsPinFieldTakesTheKeysAgainAfterEachAlert) {
+  g_isHost = 1;
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  JoinRecord own;
+  std::strcpy(own.callSign, "Ump");
+  JoinRecord other = own;
+  std::strcpy(other.callSign, "Anna");
+  other.pin = 0;
+  other.force = 1;
+  NetPlayer umpire;
+  umpire.pin = 0;
+  NetPlayer taken;
+  taken.pin = 5;
+  umpire.next = &taken;
+  struct Listed {
+    ~Listed() { g_netPlayers = nullptr; }
+  } listed;
+  const struct Case {
+    const char* what;
+    const char* typed;
+    bool ok;  // OK is chosen after the typing
+    std::string told;
+  } cases[] = {
+      {"no PIN", "", true, "You failed to enter a PIN."},
+      {"a PIN another player has", "5", true,
+       "Another player has already been given this PIN.  Please choose a different PIN."},
+      {"PIN 0", "0", false, "Error: Number must be from 1 to 200"},
+      {"a PIN above 200", "250", false, "Error: Number must be from 1 to 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_netPlayers = &umpire;
+    NetPlayer record;
+    record.pin = 201;
+    int sendUpdate = 0;
+    Shown whileShown;
+    Shown typedAfter;
+    script().TypeText(c.typed);
+    if (c.ok) {
+      script().PressKey(pf::kVkReturn);  // leaves the PIN field
+      script().PressKey(pf::kVkReturn);  // OK: the PIN is refused
+    }
+    script().Call([&] {
+      whileShown = WhatIsShown();
+      if (whileShown.alertDialog == nullptr) {
+        ClickItemOf(whileShown.acceptDialog, 202);
+        return;
+      }
+      ClickItemOf(whileShown.alertDialog, 1);
+      script().Call([&] {
+        script().TypeText("12");
+        script().Call([&] {
+          // OK when the field took the PIN; else No, which ends the dialog all the same.
+          typedAfter = WhatIsShown();
+          ClickItemOf(typedAfter.acceptDialog, typedAfter.pinField == "12" ? 1 : 202);
+        });
+      });
+    });
+    EXPECT_EQ(JoinRequestDialog(0, &record, own, other, &sendUpdate), 1);
+    EXPECT_EQ(whileShown.alert, c.told);
+    EXPECT_EQ(typedAfter.pinField, "12") << "the PIN typed after the alert went elsewhere";
+    EXPECT_EQ(record.pin, 12);
+    g_netPlayers = nullptr;
+    script().ClearScript();
+  }
+}

@@ -295,6 +295,32 @@ TEST_F(NetToolWindows, UnitAdministrationCopiesAndPastesAPinAndReopensTaller) {
   EXPECT_TRUE(script().ScriptExhausted());
 }
 
+// 'V' pastes only a PIN that 'C' copied: before any copy (and after a 'C' with no row selected)
+// it gives nothing, above all not PIN 0, the umpire's. A paste asks the players to take a new
+// situation only when it changed a PIN.
+TEST_F(NetToolWindows, UnitAdministrationPastesOnlyAPinThatWasCopied) {
+  UnitRecord* truck = Unit(1, 1011, "*Log", 3);
+  UnitRecord* tank = Unit(1, 1001, "Alpha", 7);
+  const auto pins = [&](const char* after, int truckPin, int tankPin, int serial) {
+    return [=] {
+      EXPECT_EQ(truck->pin, truckPin) << after;
+      EXPECT_EQ(tank->pin, tankPin) << after;
+      EXPECT_EQ(g_settingsSerial, serial) << after;
+    };
+  };
+  Steps({Look([](PortRecord* d) {
+           ScrollingList* list = ListOf(d, 201);
+           ASSERT_NE(list, nullptr);
+           EXPECT_EQ(list->selected, 0) << "no row is selected at first";
+         }),
+         Key('C'), ClickRow(201, 2), Key('V'), pins("'V' after a 'C' on no row", 3, 7, 1),
+         Key('V'), pins("'V' before any copy", 3, 7, 1),
+         ClickRow(201, 0), Key('C'), ClickRow(201, 2), Key('V'), pins("a paste", 3, 3, 2),
+         Key('V'), pins("the same PIN pasted again", 3, 3, 2), Key(pf::kVkEscape)});
+  EXPECT_EQ(UnitAdminWindow(1, 1), 0);
+  EXPECT_TRUE(script().ScriptExhausted());
+}
+
 TEST_F(NetToolWindows, UnitAdministrationKeepsTheFirstRowSelected) {
   Unit(1, 1011, "*Log", 3);
   Unit(1, 1001, "Alpha", 7);

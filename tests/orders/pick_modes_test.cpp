@@ -124,7 +124,9 @@ class PickModes : public BlueOrdersPhaseTest {
 // Network > Change PIN Selected Units... with no unit selected: the window goes and the umpire
 // clicks units one by one. The host must live through it, and each answer does what the player
 // meets: the ordering force's units take the PIN until a key, empty map, another force's unit
-// or a refusal ends the pick.
+// or a refusal ends the pick. With no side giving orders the umpire is told to choose one, and
+// "Select all" and the selected units take the PIN all the same. The players are asked to take a
+// new situation (the settings serial steps) only when a PIN changed.
 TEST_F(PickModes, TheUmpiresPinWindowPicksUnitsUntilAnotherForceEmptyMapOrAKey) {
   g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
   g_isHost = 1;
@@ -134,64 +136,110 @@ TEST_F(PickModes, TheUmpiresPinWindowPicksUnitsUntilAnotherForceEmptyMapOrAKey) 
   UnitRecord* blue2 = AddShown(FORCE_BLUE, 1004, 300, 200);
   UnitRecord* red = AddShown(FORCE_RED, 1001, 400, 200);
   for (UnitRecord* u : {blue1, blue2, red}) ASSERT_NE(u, nullptr);
+  // Red's other units keep a PIN of their own, which Blue is never given here.
+  for (UnitRecord* u = g_forces[FORCE_RED].units; u != nullptr; u = u->next)
+    if (u != red) u->pin = u->originPin = 30;
   const PackedPoint empty = EmptySpot(500, 450);
   const auto on = [](UnitRecord* u) { return [u] { return ScreenOf(u->position); }; };
   const Answer blueOne{"a Blue unit", on(blue1)}, blueTwo{"another Blue unit", on(blue2)},
       redOne{"a Red unit", on(red)}, emptyMap{"empty map", [empty] { return ScreenOf(empty); }},
       key{"a key", nullptr};
   constexpr int kPin = 7;
+  constexpr int kSelectAllBlue = 201;
   const std::string prompt = "Click on a unit to select it.";
   const std::string refusal =
       "Error.  An attempt was made to assign the same PIN to markers with different force "
       "colors.  The attempt was ignored.";
+  const std::string chooseSide =
+      "No side is giving orders.  Choose one in the Orders menu, then pick its units.";
+  std::vector<UnitRecord*> blues;
+  for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) blues.push_back(u);
   struct Case {
     const char* name;
     std::vector<Answer> answers;
     int redPin;  // a Red unit that already has the PIN refuses it to Blue
     std::vector<UnitRecord*> pinned;
-    std::string alert;  // the refusal shown, answered with Return
+    std::string alert;  // the alert shown, answered with Return
+    int side = FORCE_BLUE;
+    bool selectAll = false;  // Blue's "Select all" ticked
+    UnitRecord* selected = nullptr;
+    int bluePin = 10;
   } cases[] = {
       {"Blue units take the PIN until a key", {blueOne, blueTwo, key}, 20, {blue1, blue2}, ""},
       {"a Red unit ends the pick", {blueOne, redOne}, 20, {blue1}, ""},
+      {"a Red unit at once ends the pick", {redOne}, 20, {}, ""},
       {"empty map ends the pick", {emptyMap}, 20, {}, ""},
       {"a key ends the pick", {key}, 20, {}, ""},
       {"a refused unit ends the pick", {blueOne}, kPin, {}, refusal},
+      {"a Blue unit that has the PIN already", {blueOne, key}, 20, {blue1}, "", FORCE_BLUE,
+       false, nullptr, kPin},
+      {"no side giving orders", {}, 20, {}, chooseSide, NO_FORCE},
+      {"Select all", {}, 20, blues, "", FORCE_BLUE, true},
+      {"Select all with no side", {}, 20, blues, "", NO_FORCE, true},
+      {"Select all of the PIN they have", {}, 20, blues, "", FORCE_BLUE, true, nullptr, kPin},
+      {"a selected unit with no side", {}, 20, {blue2}, "", NO_FORCE, false, blue2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (UnitRecord* u : {blue1, blue2}) u->pin = u->originPin = 10;
+    for (UnitRecord* u : blues) {
+      u->pin = u->originPin = std::uint8_t(c.bluePin);
+      if (u->artilleryRecord != nullptr) u->artilleryRecord->pin = std::uint8_t(c.bluePin);
+    }
     red->pin = red->originPin = std::uint8_t(c.redPin);
     DeselectAllUnits();
+    if (c.selected != nullptr) ToggleUnitSelection(c.selected);
+    g_orderingForce = std::int16_t(c.side);
     g_lastAssignedPin = 0;
+    g_settingsSerial = 40;
+    bool pinChanges = false;
+    for (UnitRecord* u : c.pinned) pinChanges = pinChanges || u->pin != kPin;
     std::string alert;
-    script().Call([&] {
-      PressKeyWhenShownThen(200, pf::kVkBack, [&] {
-        script().TypeText(std::to_string(kPin));
-        ClickDialogItemThen(1, [&] {
-          script().Call([&] {
-            WhenPromptThen(prompt, [&] {
-              for (const Answer& a : c.answers) Give(a);
-              if (!c.alert.empty()) {
-                script().Call([&] {
-                  alert = FrontAlertText();
-                  script().PressKey(pf::kVkReturn);
-                });
-              }
-            });
+    const auto answerAlert = [&] {
+      if (c.alert.empty()) return;
+      script().Call([&] {
+        alert = FrontAlertText();
+        if (c.side == NO_FORCE) Shot("net-pin-no-side.png");
+        script().PressKey(pf::kVkReturn);
+      });
+    };
+    const auto ok = [&] {
+      ClickDialogItemThen(1, [&] {
+        if (c.selectAll || c.selected != nullptr) return;
+        if (c.side == NO_FORCE) {
+          answerAlert();
+          return;
+        }
+        script().Call([&] {
+          WhenPromptThen(prompt, [&] {
+            for (const Answer& a : c.answers) Give(a);
+            answerAlert();
           });
         });
       });
+    };
+    script().Call([&] {
+      PressKeyWhenShownThen(200, pf::kVkBack, [&] {
+        script().TypeText(std::to_string(kPin));
+        if (c.selectAll) {
+          ClickDialogItemThen(kSelectAllBlue, [&] { script().Call(ok); });
+        } else {
+          ok();
+        }
+      });
     });
     SelectedUnitsPinDialog(1);
+    g_orderingForce = FORCE_BLUE;
     EXPECT_TRUE(script().ScriptExhausted()) << "shown:" << ShownWindows();
     script().ClearScript();
     EXPECT_EQ(alert, c.alert);
     EXPECT_EQ(g_lastAssignedPin, kPin);
     for (UnitRecord* u : {blue1, blue2}) {
       const bool pinned = std::find(c.pinned.begin(), c.pinned.end(), u) != c.pinned.end();
-      EXPECT_EQ(u->pin, pinned ? kPin : 10) << u->typeId;
+      EXPECT_EQ(u->pin, pinned ? kPin : c.bluePin) << u->typeId;
     }
     EXPECT_EQ(red->pin, c.redPin) << "another force's unit keeps its PIN";
+    EXPECT_EQ(g_settingsSerial, pinChanges ? 41 : 40)
+        << "the players need a new situation only when a PIN changed";
     EXPECT_EQ(FrontDialog(), nullptr) << "shown:" << ShownWindows();
     EXPECT_NE(EnabledMenuTitles(g_mainWindow->window).find("File"), std::string::npos)
         << "the menus come back after the pick";

@@ -74,6 +74,11 @@ void FocusDialogItem(PortRecord* dialog, std::int32_t id, int index);
 // No edit item keeps the focus; the one that had it is drawn again.
 void EndEditFocus(PortRecord* dialog);
 void FocusEditItemByClick(PortRecord* dialog, DialogItem* item);
+// Back in the dialog after an alert about a field's value (the alert took the keys, a click on OK
+// or Return ended the field's focus): the field shows the text given (keeps its own for null),
+// takes the keys again and the dialog is drawn. Every dialog that refuses a typed value goes on
+// through here, so that the next value typed goes into the field without a click.
+void ReturnToField(PortRecord* dialog, std::int32_t id, const char* text);
 // Moves the focus to the next enabled edit item (needs two or more).
 void CycleEditFocus(PortRecord* dialog);
 // A key for the focused edit item.

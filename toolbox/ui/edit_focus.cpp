@@ -2,6 +2,7 @@
 #include "toolbox/ui/dialog_event_step.h"
 
 #include "toolbox/ui/dialog_items.h"
+#include "toolbox/ui/dialogs.h"
 
 void FocusDialogItem(PortRecord* dialog, std::int32_t id, int index) {
   DialogItem* item = FindItem(dialog, id, index);
@@ -41,4 +42,15 @@ void CycleEditFocus(PortRecord* dialog) {
   dialog->focusedEditItem = next;
   dialog->editPosition = 0;
   InvalItem(next);
+}
+
+void ReturnToField(PortRecord* dialog, std::int32_t id, const char* text) {
+  if (!dialog) return;
+  DialogItem* item = FindItem(dialog, id, 0);
+  if (!item) return;
+  SetCurrentPort(dialog);
+  if (text) SetItemText(dialog, id, 0, text);
+  // As after a click on it: the next key typed starts the field anew.
+  FocusEditItemByClick(dialog, item);
+  DrawMockDialog(dialog, 0);
 }
