@@ -60,7 +60,6 @@ void DuplicateUnits() {
                    LoadTextString(kSuggestionTitle).c_str(), pf::kBoxOk);
     return;
   }
-  if (g_isHost) AdvanceSettingsSerial();
   const int source = FirstSelectedForce();
   if (source == 0) return;
   int target = 0;
@@ -75,6 +74,8 @@ void DuplicateUnits() {
     SetMenusOrdersPhase();
   }
   const int copied = DuplicateSelectedUnits(source, target);
+  // Every player needs an update once the copies exist; a cancelled pick changes nothing.
+  if (copied > 0 && g_isHost) AdvanceSettingsSerial();
   if (copied < 0) {
     DeselectAllUnits();
     return;

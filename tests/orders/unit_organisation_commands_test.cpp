@@ -268,4 +268,29 @@ TEST_F(OrganisationCommands, DuplicateAsksForASelectionAndShiftOutsideTheTeamsHo
   EXPECT_FALSE(AnyUnitSelected());
 }
 
+// The teams host's copies tell every player it needs an update, and a cancelled pick of the
+// force to copy for changes nothing, the serial included.
+TEST_F(OrganisationCommands, DuplicateRaisesTheSerialOnlyWhenSomethingWasCopied) {
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_isHost = 1;
+  g_umpireTools = 1;
+  const int before = CountUnits();
+  Add(kTank, 1, 0, 0, true);
+  g_settingsSerial = 40;
+  g_event.modifiers = MODIFIER_SHIFT;
+  script().PressKey(pf::kVkEscape);  // no force picked
+  DuplicateUnits();
+  g_event.modifiers = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(CountUnits(), before + 1);
+  EXPECT_EQ(g_settingsSerial, 40) << "a cancelled pick raised the serial";
+  Add(kTank, 1, 0, 0, true);
+  script().Call([] { g_quitRequested = 1; });  // ends the copies' set-up window
+  DuplicateUnits();
+  g_quitRequested = 0;
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(CountUnits(), before + 3);
+  EXPECT_EQ(g_settingsSerial, 41);
+}
+
 }  // namespace
