@@ -15,7 +15,12 @@
 // may save writes its saved game there each time, and says "saved". Every chat a computer shows
 // is printed as "chat: <text>". The host with script=update2 updates every player twice; a player
 // with script=chat-tow, told that the second update comes, chats to all and has the other
-// player's tower take its gun in tow at once.
+// player's tower take its gun in tow at once. A player with script=orders, once updated, gives
+// its first unit two waypoints and plots a reference point, finishes its orders, and after each
+// later pull prints "queue <unit id> <orders>" of that unit. The host with script=reupdate or
+// collect-reupdate, once the players are done, moves the first unit of PIN 11 as the umpire and
+// updates every player again (collecting their orders first with collect-reupdate), then prints
+// "host-queue <unit id> <orders> <h>" of that unit.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -395,6 +400,14 @@ bool AllPlayersDone() {
   return true;
 }
 
+// The first unit of the PIN on the map.
+UnitRecord* FirstUnitOf(int pin) {
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (u->pin == pin && u->state == UNIT_ON_MAP) return u;
+  return nullptr;
+}
+
 // The host's data flows: an update, then (by the script) an exchange once the players are done.
 void HostDataScript(const std::string& script, Clock::time_point deadline) {
   g_settingsSerial = 7;
@@ -410,6 +423,16 @@ void HostDataScript(const std::string& script, Clock::time_point deadline) {
   while (Clock::now() < deadline && !AllPlayersDone()) {
     HostPass();
     Sleep(5);
+  }
+  if (script == "reupdate" || script == "collect-reupdate") {
+    UnitRecord* moved = FirstUnitOf(11);
+    moved->position.h = std::int16_t(moved->position.h + 1);
+    AdvanceSettingsSerial();
+    if (script == "collect-reupdate") Say("collected " + std::to_string(ReceivePlayerOrders(nullptr)));
+    Say("update2 " + std::to_string(SendSituationUpdate(nullptr)));
+    Say("host-queue " + std::to_string(moved->unitId) + " " + std::to_string(moved->orderCount) +
+        " " + std::to_string(moved->position.h));
+    return;
   }
   g_combatStartMode = std::int16_t(script == "mode2" ? 2 : 1);
   if (script == "mode2" || script == "cancel") {
@@ -520,6 +543,7 @@ int RunJoiner(Clock::time_point deadline) {
   bool changed = false;
   bool operated = false;
   bool ordersOpen = false;
+  const UnitRecord* given = nullptr;
   while (Clock::now() < deadline) {
     TransportIdle();
     if (!ordersOpen && g_remoteCombatRunning == 0) {
@@ -535,6 +559,10 @@ int RunJoiner(Clock::time_point deadline) {
     if (g_presenter.pulls != updates) {
       updates = g_presenter.pulls;
       Dump("dump");
+      if (given != nullptr) {
+        const UnitRecord* u = FirstUnitOf(g_ownPin);
+        Say("queue " + std::to_string(u->unitId) + " " + std::to_string(u->orderCount));
+      }
     }
     if (g_presenter.updateAnnounced || updates > 0) SayLinks();
     if (g_joinProblemText[0] != 0) {
@@ -554,6 +582,21 @@ int RunJoiner(Clock::time_point deadline) {
       ChangeOwnOrders();
       changed = true;
       Say("changed " + std::to_string(SendOrdersDone()));
+    }
+    if (script == "orders" && updates == 1 && given == nullptr && g_gamePaused == 0) {
+      // As the orders window: two waypoints for the first unit, and a reference point.
+      UnitRecord* u = FirstUnitOf(g_ownPin);
+      u->orderCount = 2;
+      for (int i = 1; i <= 2; ++i)
+        u->orders[i] = OrderEntry{std::int16_t(u->position.v + 10 * i),
+                                  std::int16_t(u->position.h + 10 * i), 0, 1, 0};
+      auto* trp = new TrpRecord{};
+      trp->pin = g_ownPin;
+      trp->force = std::uint8_t(g_ownForce);
+      trp->point = u->position;
+      *ListTail(&g_trps) = trp;
+      given = u;
+      Say("given " + std::to_string(u->unitId) + " " + std::to_string(SendOrdersDone()));
     }
     if (script == "board" && updates == 1 && !operated && g_gamePaused == 0) {
       operated = true;
