@@ -372,7 +372,9 @@ void PutBackHeldLists(SituationStash* s) {
   FreeRecordList(g_smokeClouds);
   FreeRecordList(g_wrecks);
   SwapBack(s);
-  if (g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
+  // The lists were set aside with their links as identifiers, wherever the pull stopped.
+  g_refState = REFS_IDENTIFIERS;
+  UnitIdsToRefs();
   ClearEverySmokeCell();
   for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
   RebuildKnownMinefieldRegions();
