@@ -19,8 +19,8 @@
 // its first unit two waypoints and plots a reference point, finishes its orders, and after each
 // later pull prints "queue <unit id> <orders>" of that unit. The host with script=reupdate or
 // collect-reupdate, once the players are done, moves the first unit of PIN 11 as the umpire and
-// updates every player again (collecting their orders first with collect-reupdate), then prints
-// "host-queue <unit id> <orders> <h>" of that unit.
+// updates every player again (collecting their orders first with collect-reupdate); it prints
+// "moved <unit id> <h>" after the move and "host-queue <unit id> <orders> <h>" at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -400,11 +400,11 @@ bool AllPlayersDone() {
   return true;
 }
 
-// The first unit of the PIN on the map.
+// The first unit of the PIN in play.
 UnitRecord* FirstUnitOf(int pin) {
   for (int f = 1; f < FORCE_SLOTS; ++f)
     for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
-      if (u->pin == pin && u->state == UNIT_ON_MAP) return u;
+      if (u->pin == pin && u->state != UNIT_OFF_MAP) return u;
   return nullptr;
 }
 
@@ -428,8 +428,13 @@ void HostDataScript(const std::string& script, Clock::time_point deadline) {
     UnitRecord* moved = FirstUnitOf(11);
     moved->position.h = std::int16_t(moved->position.h + 1);
     AdvanceSettingsSerial();
+    Say("moved " + std::to_string(moved->unitId) + " " + std::to_string(moved->position.h));
+    const std::uint32_t id = moved->unitId;
+    const int force = moved->force;
     if (script == "collect-reupdate") Say("collected " + std::to_string(ReceivePlayerOrders(nullptr)));
     Say("update2 " + std::to_string(SendSituationUpdate(nullptr)));
+    // The merge may have replaced the record: the unit is looked up again.
+    for (moved = g_forces[force].units; moved != nullptr && moved->unitId != id;) moved = moved->next;
     Say("host-queue " + std::to_string(moved->unitId) + " " + std::to_string(moved->orderCount) +
         " " + std::to_string(moved->position.h));
     return;

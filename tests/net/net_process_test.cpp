@@ -340,7 +340,7 @@ TEST(NetDataFlows, AnUmpiresUpdateKeepsThePlayersOrdersOnlyWhenCollectedAndTells
     ASSERT_TRUE(game.ok) << game.host.Output();
     ASSERT_TRUE(game.host.WaitFor(c.kept || std::string(c.host) == "reupdate" ? "host-queue"
                                                                                : "exchange 0"))
-        << game.host.Output();
+        << game.host.Output() << game.players[0]->Output();
     for (int i = 0; i < 2; ++i) {
       Peer& p = *game.players[std::size_t(i)];
       ASSERT_TRUE(p.WaitFor(LastDump(game.host))) << p.Output();
@@ -357,10 +357,11 @@ TEST(NetDataFlows, AnUmpiresUpdateKeepsThePlayersOrdersOnlyWhenCollectedAndTells
       const std::size_t at = out.find("host-queue ");
       ASSERT_NE(at, std::string::npos);
       std::istringstream line(out.substr(at + 11));
-      std::string id;
+      std::string id, h;
       int orders = -1;
-      line >> id >> orders;
+      line >> id >> orders >> h;
       EXPECT_EQ(orders, c.kept ? 2 : 0) << out;
+      EXPECT_TRUE(game.host.Has("moved " + id + " " + h + "\n")) << out;
       EXPECT_TRUE(game.players[0]->Has("queue " + id)) << game.players[0]->Output();
     }
   }
