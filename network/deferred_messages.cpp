@@ -14,7 +14,6 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/net_waits.h"
-#include "network/situation_lists.h"
 #include "network/transport.h"
 #include "toolbox/texts.h"
 
@@ -100,7 +99,6 @@ int HandlePendingMessage() {
     }
     case NET_MSG_FETCH_SITUATION: {
       g_pendingMessageType = 0;
-      ClearSituationLists(1);
       const int result = PullSession(g_netPlayers, 1);
       if (result != 0) {
         ShowExchangeFailed(1, result);
@@ -111,7 +109,6 @@ int HandlePendingMessage() {
     }
     case NET_MSG_FETCH_ORDERS: {
       g_pendingMessageType = 0;
-      if (g_isClient != 0) ClearSituationLists(1);
       const int result = PullSession(g_netPlayers, 2);
       if (result != 0) ShowExchangeFailed(2, result);
       break;

@@ -16,6 +16,7 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/net_waits.h"
+#include "network/seat_orders.h"
 #include "network/transport.h"
 #include "setup/scenario_markers.h"
 #include "toolbox/texts.h"
@@ -252,6 +253,7 @@ int SendSituationUpdate(NetPlayer* only) {
     ShowSecondLine(LoadTextString(kTextSendingUpdateTo) + Label(p));
     const int r = SendAndAwaitPull(p, NET_MSG_FETCH_SITUATION);
     if (r == 0) {
+      NoteUnitsHandedTo(p);
       p->updateSeconds = SecondsSince(t);
       pulled.push_back(p);
       continue;
@@ -338,6 +340,7 @@ int RunOrdersExchange() {
     const std::int32_t t = Ticks();
     const int r = SendAndAwaitPull(p, NET_MSG_FETCH_ORDERS);
     if (r == 0) {
+      NoteUnitsHandedTo(p);
       p->exchangeSeconds = std::uint16_t(p->exchangeSeconds + SecondsSince(t));
     } else if (r == NET_RESULT_CANCELLED) {
       return cancelled();

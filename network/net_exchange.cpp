@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "combat/known_minefields.h"
 #include "combat/visibility.h"
@@ -26,6 +27,7 @@
 #include "network/net_players.h"
 #include "network/net_state.h"
 #include "network/net_waits.h"
+#include "network/seat_orders.h"
 #include "network/situation_lists.h"
 #include "network/transport.h"
 #include "setup/scenario_markers.h"
@@ -276,6 +278,111 @@ void DropStaleCopies(int force) {
 
 }  // namespace
 
+namespace {
+// The lists a pull or a read of the backup replaces, kept aside until the new ones have all
+// arrived.
+struct SituationStash {
+  UnitRecord* units[FORCE_SLOTS] = {};
+  ArtilleryRecord* artillery[FORCE_SLOTS] = {};
+  AirSortieRecord* air[FORCE_SLOTS] = {};
+  TrpRecord* trps = nullptr;
+  MissileInFlight* missiles = nullptr;
+  BridgeRecord* bridges = nullptr;
+  EntrenchmentRecord* entrenchments = nullptr;
+  LandingZoneRecord* landingZones = nullptr;
+  MinefieldRecord* minefields = nullptr;
+  ObstacleRecord* obstacles = nullptr;
+  UnitTally* tallies = nullptr;
+  SmokeCloud* smoke = nullptr;
+  WreckMarker* wrecks = nullptr;
+};
+
+template <class R>
+void Move(R*& to, R*& from) {
+  to = from;
+  from = nullptr;
+}
+
+void SwapOut(SituationStash* s) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    Move(s->units[f], g_forces[f].units);
+    Move(s->artillery[f], g_forces[f].artillery);
+    Move(s->air[f], g_forces[f].airSorties);
+  }
+  Move(s->trps, g_trps);
+  Move(s->missiles, g_missilesInFlight);
+  Move(s->bridges, g_bridges);
+  Move(s->entrenchments, g_entrenchments);
+  Move(s->landingZones, g_landingZones);
+  Move(s->minefields, g_minefields);
+  Move(s->obstacles, g_obstacles);
+  Move(s->tallies, g_unitTallies);
+  Move(s->smoke, g_smokeClouds);
+  Move(s->wrecks, g_wrecks);
+}
+
+void SwapBack(SituationStash* s) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    Move(g_forces[f].units, s->units[f]);
+    Move(g_forces[f].artillery, s->artillery[f]);
+    Move(g_forces[f].airSorties, s->air[f]);
+  }
+  Move(g_trps, s->trps);
+  Move(g_missilesInFlight, s->missiles);
+  Move(g_bridges, s->bridges);
+  Move(g_entrenchments, s->entrenchments);
+  Move(g_landingZones, s->landingZones);
+  Move(g_minefields, s->minefields);
+  Move(g_obstacles, s->obstacles);
+  Move(g_unitTallies, s->tallies);
+  Move(g_smokeClouds, s->smoke);
+  Move(g_wrecks, s->wrecks);
+}
+
+void FreeStash(SituationStash* s) {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    FreeRecordList(s->units[f]);
+    FreeRecordList(s->artillery[f]);
+    FreeRecordList(s->air[f]);
+  }
+  FreeRecordList(s->trps);
+  FreeRecordList(s->missiles);
+  FreeRecordList(s->bridges);
+  FreeRecordList(s->entrenchments);
+  FreeRecordList(s->landingZones);
+  FreeRecordList(s->minefields);
+  FreeRecordList(s->obstacles);
+  FreeRecordList(s->tallies);
+  FreeRecordList(s->smoke);
+  FreeRecordList(s->wrecks);
+}
+
+// A player's failed pull: what arrived goes, and the lists set aside come back whole.
+void PutBackHeldLists(SituationStash* s) {
+  FreeIncomingLists();
+  for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
+  FreeRecordList(g_trps);
+  FreeRecordList(g_missilesInFlight);
+  FreeRecordList(g_bridges);
+  FreeRecordList(g_entrenchments);
+  FreeRecordList(g_landingZones);
+  FreeRecordList(g_minefields);
+  FreeRecordList(g_obstacles);
+  FreeRecordList(g_unitTallies);
+  FreeRecordList(g_smokeClouds);
+  FreeRecordList(g_wrecks);
+  SwapBack(s);
+  // The lists were set aside with their links as identifiers, wherever the pull stopped.
+  g_refState = REFS_IDENTIFIERS;
+  UnitIdsToRefs();
+  ClearEverySmokeCell();
+  for (const SmokeCloud* c = g_smokeClouds; c != nullptr; c = c->next) MarkSmokeCells(*c);
+  RebuildKnownMinefieldRegions();
+  g_combatPresenter->RebuildMapPicture();
+  g_combatPresenter->InvalidateMainWindow();
+}
+}  // namespace
+
 int RequestAndWait(NetEndpoint* endpoint, int type) {
   const int result = SendShortMessage(endpoint, type);
   if (result != 0) return result;
@@ -304,10 +411,16 @@ int PullSession(NetPlayer* player, int kind) {
   const bool client = g_isClient != 0;
   ClearSectionFlags(&player->pullFlags);
   Line2(LoadTextString(kind == 2 ? kTextAskingOrders : kTextAskingSituation));
+  // A player's own lists wait aside until the host's have all arrived: a pull that fails or is
+  // cancelled part-way leaves the player the game it had, its orders in it, to be pulled again.
+  SituationStash held;
+  GivenOrders given;
   if (client) {
+    NoteGivenOrders(g_ownPin, &given);
+    g_ordersReplacedNote = 0;
     if (g_refState == REFS_POINTERS) UnitRefsToIds();
-    for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
-    if (g_missilesInFlight != nullptr) FreeRecordList(g_missilesInFlight);
+    FreeIncomingLists();
+    SwapOut(&held);
     if (AnyTaskGroups()) FreeGroupRouteLists();
   }
   IncomingCounts before;
@@ -327,12 +440,29 @@ int PullSession(NetPlayer* player, int kind) {
     DropIncomingAfter(before);
     ClearSectionFlags(&player->pullFlags);
   }
-  if (result != 0 && client && g_refState == REFS_IDENTIFIERS) UnitIdsToRefs();
+  if (client) {
+    if (result != 0) {
+      PutBackHeldLists(&held);
+    } else {
+      FreeStash(&held);
+      if (!GivenOrdersKept(given)) {
+        // The seat says so until its next pull.
+        g_ordersReplacedNote = 1;
+        g_combatPresenter->SetMessageLines(1, 0, 0, 0, 0, OrdersReplacedText(),
+                                           LoadTextString(kind == 2 ? kTextOrdersReceived
+                                                                    : kTextUpdateReceived)
+                                               .c_str());
+        g_combatPresenter->PlaySound(kSoundError);
+      }
+    }
+  }
   return result;
 }
 
 void MergeReceivedOrders(NetPlayer* only) {
   for (int f = 1; f < FORCE_SLOTS; ++f) DropStaleCopies(f);
+  const std::vector<const UnitRecord*> umpireKept = KeepUmpireChanges(only);
+  const std::unordered_set<const UnitRecord*> keep(umpireKept.begin(), umpireKept.end());
   const std::uint8_t onlyPin = only != nullptr ? only->pin : 0;
   const int onlyForce = only != nullptr ? only->force : 0;
   const std::uint16_t onlyFlags = only != nullptr ? only->pullFlags : 0;
@@ -340,7 +470,8 @@ void MergeReceivedOrders(NetPlayer* only) {
     ForceRecord& force = g_forces[f];
     if (only == nullptr) {
       RemoveWhere(force.units, [&](const UnitRecord& u) {
-        return Replaceable(u.pin) && PulledWithList(u.pin, f, SECTION_UNITS);
+        return Replaceable(u.pin) && PulledWithList(u.pin, f, SECTION_UNITS) &&
+               keep.count(&u) == 0;
       });
       RemoveWhere(force.artillery, [&](const ArtilleryRecord& r) {
         return Replaceable(r.pin) && PulledWithList(r.pin, 0, SECTION_ARTILLERY);
@@ -349,7 +480,8 @@ void MergeReceivedOrders(NetPlayer* only) {
         return Replaceable(r.pin) && PulledWithList(r.pin, 0, SECTION_AIR);
       });
     } else if (f == onlyForce && Replaceable(onlyPin)) {
-      RemoveWhere(force.units, [&](const UnitRecord& u) { return u.pin == onlyPin; });
+      RemoveWhere(force.units,
+                  [&](const UnitRecord& u) { return u.pin == onlyPin && keep.count(&u) == 0; });
       RemoveWhere(force.artillery, [&](const ArtilleryRecord& r) { return r.pin == onlyPin; });
       RemoveWhere(force.airSorties, [&](const AirSortieRecord& r) { return r.pin == onlyPin; });
     }
@@ -410,6 +542,8 @@ int ReceivePlayerOrders(NetPlayer* only) {
   forEach([&](NetPlayer* p) {
     const int r = PullSession(p, 2);
     if (r != 0) pulled = false;
+    // The host holds its orders now: an update no longer replaces any it could keep.
+    if (r == 0) p->ordersCollected = 1;
     return r;
   });
   if (only == nullptr || (pulled && IsListedPlayer(only))) {
@@ -519,10 +653,12 @@ void ShowExchangeFailed(int kind, int error) {
   }
   std::string first = LoadTextString(kind == 2 ? kTextExchangeFailed : kTextUpdateFailed);
   if (error != 0) first += LoadTextString(kTextErrorNumber) + std::to_string(error) + ".";
+  // A pull that replaced orders this seat had given keeps saying so.
   presenter.SetMessageLines(1, 0, 0, 0, 0, first.c_str(),
-                            LoadTextString(kTextHostWillBeAdvised).c_str());
+                            g_ordersReplacedNote != 0
+                                ? OrdersReplacedText()
+                                : LoadTextString(kTextHostWillBeAdvised).c_str());
   presenter.PlaySound(kSoundError);
-  ClearSituationLists(1);
   g_gamePaused = 0;
   presenter.ShowOwnOrdersDone(0);
   presenter.UpdateMenus();
@@ -544,84 +680,6 @@ void ResetExchangeState() {
   presenter.UpdateMenus();
 }
 
-namespace {
-// The lists a read of the backup replaces, kept aside until the read has succeeded.
-struct SituationStash {
-  UnitRecord* units[FORCE_SLOTS] = {};
-  ArtilleryRecord* artillery[FORCE_SLOTS] = {};
-  AirSortieRecord* air[FORCE_SLOTS] = {};
-  TrpRecord* trps = nullptr;
-  MissileInFlight* missiles = nullptr;
-  BridgeRecord* bridges = nullptr;
-  EntrenchmentRecord* entrenchments = nullptr;
-  LandingZoneRecord* landingZones = nullptr;
-  MinefieldRecord* minefields = nullptr;
-  ObstacleRecord* obstacles = nullptr;
-  UnitTally* tallies = nullptr;
-  SmokeCloud* smoke = nullptr;
-  WreckMarker* wrecks = nullptr;
-};
-
-template <class R>
-void Move(R*& to, R*& from) {
-  to = from;
-  from = nullptr;
-}
-
-void SwapOut(SituationStash* s) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    Move(s->units[f], g_forces[f].units);
-    Move(s->artillery[f], g_forces[f].artillery);
-    Move(s->air[f], g_forces[f].airSorties);
-  }
-  Move(s->trps, g_trps);
-  Move(s->missiles, g_missilesInFlight);
-  Move(s->bridges, g_bridges);
-  Move(s->entrenchments, g_entrenchments);
-  Move(s->landingZones, g_landingZones);
-  Move(s->minefields, g_minefields);
-  Move(s->obstacles, g_obstacles);
-  Move(s->tallies, g_unitTallies);
-  Move(s->smoke, g_smokeClouds);
-  Move(s->wrecks, g_wrecks);
-}
-
-void SwapBack(SituationStash* s) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    Move(g_forces[f].units, s->units[f]);
-    Move(g_forces[f].artillery, s->artillery[f]);
-    Move(g_forces[f].airSorties, s->air[f]);
-  }
-  Move(g_trps, s->trps);
-  Move(g_missilesInFlight, s->missiles);
-  Move(g_bridges, s->bridges);
-  Move(g_entrenchments, s->entrenchments);
-  Move(g_landingZones, s->landingZones);
-  Move(g_minefields, s->minefields);
-  Move(g_obstacles, s->obstacles);
-  Move(g_unitTallies, s->tallies);
-  Move(g_smokeClouds, s->smoke);
-  Move(g_wrecks, s->wrecks);
-}
-
-void FreeStash(SituationStash* s) {
-  for (int f = 1; f < FORCE_SLOTS; ++f) {
-    FreeRecordList(s->units[f]);
-    FreeRecordList(s->artillery[f]);
-    FreeRecordList(s->air[f]);
-  }
-  FreeRecordList(s->trps);
-  FreeRecordList(s->missiles);
-  FreeRecordList(s->bridges);
-  FreeRecordList(s->entrenchments);
-  FreeRecordList(s->landingZones);
-  FreeRecordList(s->minefields);
-  FreeRecordList(s->obstacles);
-  FreeRecordList(s->tallies);
-  FreeRecordList(s->smoke);
-  FreeRecordList(s->wrecks);
-}
-}  // namespace
 
 int g_exchangeBackupWritten = 0;
 

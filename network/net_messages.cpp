@@ -17,6 +17,7 @@
 #include "network/net_blocks.h"
 #include "network/net_exchange.h"
 #include "network/net_players.h"
+#include "network/seat_orders.h"
 #include "network/net_waits.h"
 #include "network/transport.h"
 #include "platform/net_socket.h"
@@ -281,6 +282,8 @@ void ActAtOnce(std::uint8_t type, const std::uint8_t* payload, std::uint32_t len
       g_gamePaused = 0;
       presenter.UpdateMenus();
       presenter.ClearMessageLines();
+      // Orders this seat had given and the pull replaced: the seat keeps saying so.
+      if (g_ordersReplacedNote != 0) StatusLine(OrdersReplacedText());
       if (type == NET_MSG_SITUATION_UPDATE_DONE) Play(kSoundNews);
       break;
     case NET_MSG_IDENTIFY:

@@ -8,6 +8,17 @@ struct NetEndpoint;
 // The size of a join record as it comes over the network.
 constexpr unsigned NET_PLAYER_JOIN_BYTES = 106;
 
+// What the host last handed a player of one unit: the facts an umpire's change alters.
+struct NetUnitFacts {
+  uint32_t unitId = 0;
+  uint8_t force = 0;
+  uint8_t pin = 0;
+  uint8_t elements = 0;
+  int16_t typeId = 0;
+  int16_t h = 0;
+  int16_t v = 0;
+};
+
 // One participant. The own record (first of g_netPlayers) holds this computer's endpoint: a
 // host's listening endpoint, a joined computer's connection to the host.
 struct NetPlayer {
@@ -27,6 +38,11 @@ struct NetPlayer {
   uint8_t joinPending = 0;   // 1 while the record is in g_pendingPlayers
   uint8_t collectionAsked = 0;  // host: its orders are to be collected (it or the umpire asked)
   uint8_t updateAsked = 0;      // host: the umpire asked for its situation update in a wait
+  // Host: its orders were collected after it last received the host's lists.
+  uint8_t ordersCollected = 0;
+  // Host: every unit as the player last received it, once it has received the host's lists.
+  uint8_t unitsHanded = 0;
+  std::vector<NetUnitFacts> handedUnits;
   // The join handshake of a pending record: asked to identify itself, by when, and the join
   // record it answered with.
   uint8_t identifyAsked = 0;

@@ -11,6 +11,7 @@
 #include "network/net_chat.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
+#include "network/seat_orders.h"
 #include "network/transport.h"
 #include "orders/orders_time_limit.h"
 #include "toolbox/texts.h"
@@ -84,6 +85,7 @@ void ResetNetworkGlobals() {
   g_joinProblemText[0] = 0;
   g_situationUpdateRequested = 0;
   g_ordersCollectionRequested = 0;
+  g_ordersReplacedNote = 0;
   g_lastAssignedPin = 0;
   // What a host allowed its players lasts as long as that game.
   g_allowManualOrders = 0;

@@ -1,6 +1,8 @@
 #include "gamedata/game_globals.h"
+#include "network/net_exchange.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/seat_orders.h"
 #include "network/transport.h"
 #include "network/ui/network_dialogs.h"
 #include "network/ui/network_tools.h"
@@ -11,6 +13,8 @@
 #include "shell/map_window.h"
 #include "shell/menu_states.h"
 #include "toolbox/texts.h"
+#include "platform/ui/msgbox.h"
+#include "toolbox/ui/main_window_state.h"
 #include "toolbox/ui/menus.h"
 #include "toolbox/ui/standard_dialogs.h"
 
@@ -36,6 +40,8 @@ void SendUpdateToAll() {
     const int answer = AskYesNo(1, 0, 0, kTextOverwriteOpponent, 0, nullptr);
     RedrawMapWindow();
     if (answer == 0) return;
+  } else if (!AskToCollectBeforeUpdate(nullptr)) {
+    return;
   }
   g_situationUpdateRequested = 1;
 }
@@ -59,6 +65,25 @@ void AdminForForce(Window window) {
 }
 
 }  // namespace
+
+bool AskToCollectBeforeUpdate(NetPlayer* only) {
+  if (!OrdersUncollected(only)) return true;
+  const char* text =
+      only == nullptr
+          ? "Players' orders have not been collected since they last received the situation. "
+            "The update replaces the orders they have given.\n\nCollect their orders first?"
+          : "This player's orders have not been collected since he last received the situation. "
+            "The update replaces the orders he has given.\n\nCollect his orders first?";
+  const int answer =
+      PortMessageBox(g_mainWindow, text, "", pf::kBoxYesNoCancel | pf::kBoxIconQuestion);
+  RedrawMapWindow();
+  if (answer == pf::kAnswerYes) {
+    ReceivePlayerOrders(only);
+  } else if (answer != pf::kAnswerNo) {
+    return false;
+  }
+  return true;
+}
 
 void NetworkMenuCommand(int item) {
   switch (item) {

@@ -137,6 +137,7 @@ int NetworkStatusWindow() {
       case kGetOrders:
         if (player == nullptr || CombatStillRunningElsewhere()) return LinesHit::kHandled;
         if (code == kUpdate) {
+          if (!AskToCollectBeforeUpdate(player)) return LinesHit::kHandled;
           SendSituationUpdate(player);
         } else {
           ReceivePlayerOrders(player);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct ScrollingList;
+struct NetPlayer;
 
 // Heights chosen with the grow boxes; 0 opens each window at its default height.
 extern std::int16_t g_unitAdminWindowHeight;
@@ -25,3 +26,7 @@ int NetworkStatusWindow();
 int MoreNetworkToolsDialog();
 // Network > More Network Tools...: the dialog and what its result asks for.
 void MoreNetworkToolsCommand();
+// Before an update the umpire asked for (one player, or every player with null): when players'
+// orders were not collected since they last received the host's lists, asks whether to collect
+// them first, update anyway or not at all. False when the update is not to run.
+bool AskToCollectBeforeUpdate(NetPlayer* only);

@@ -5,7 +5,7 @@
 //   net_peer role=host|join mode=teams|two port=N [call=NAME] [pin=N] [force=N]
 //            [scenario=NAME] [expect=N] [seconds=N] [game=sample [scenario-version=NNNN]]
 //            [script=ping-pause|combat|wait|update|update2|exchange|mode2|cancel|board|tow|die|
-//                    chat-tow|rejoin]
+//                    chat-tow|rejoin|orders|reupdate|collect-reupdate]
 //            [save=FILE] [behind=1]
 // With game=sample the host plays the sample scenario grown to 400 units (force 1's units shared
 // by PINs 11 and 13; in a two-player game each force's units are its player's; with
@@ -20,7 +20,11 @@
 // no update of its own but runs an orders exchange once the players are done, and a player gives
 // its orders as soon as it may. Every computer prints "red-held <hash>" of where Red's units
 // stand with their elements after each update or exchange, just before its "dump" line (the host
-// also "red-held-at-start").
+// also "red-held-at-start"). A player with script=orders, once updated, gives its first unit two
+// waypoints and plots a reference point, finishes its orders, and after each later pull prints "queue <unit id> <orders>" of that unit. The host with script=reupdate or
+// collect-reupdate, once the players are done, moves the first unit of PIN 11 as the umpire and
+// updates every player again (collecting their orders first with collect-reupdate); it prints
+// "moved <unit id> <h>" after the move and "host-queue <unit id> <orders> <h>" at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -438,6 +442,14 @@ bool AllPlayersDone() {
   return true;
 }
 
+// The first unit of the PIN in play.
+UnitRecord* FirstUnitOf(int pin) {
+  for (int f = 1; f < FORCE_SLOTS; ++f)
+    for (UnitRecord* u = g_forces[f].units; u != nullptr; u = u->next)
+      if (u->pin == pin && u->state != UNIT_OFF_MAP) return u;
+  return nullptr;
+}
+
 // The host's data flows: an update, then (by the script) an exchange once the players are done.
 void HostDataScript(const std::string& script, Clock::time_point deadline) {
   g_settingsSerial = 7;
@@ -456,6 +468,21 @@ void HostDataScript(const std::string& script, Clock::time_point deadline) {
   while (Clock::now() < deadline && !AllPlayersDone()) {
     HostPass();
     Sleep(5);
+  }
+  if (script == "reupdate" || script == "collect-reupdate") {
+    UnitRecord* moved = FirstUnitOf(11);
+    moved->position.h = std::int16_t(moved->position.h + 1);
+    AdvanceSettingsSerial();
+    Say("moved " + std::to_string(moved->unitId) + " " + std::to_string(moved->position.h));
+    const std::uint32_t id = moved->unitId;
+    const int force = moved->force;
+    if (script == "collect-reupdate") Say("collected " + std::to_string(ReceivePlayerOrders(nullptr)));
+    Say("update2 " + std::to_string(SendSituationUpdate(nullptr)));
+    // The merge may have replaced the record: the unit is looked up again.
+    for (moved = g_forces[force].units; moved != nullptr && moved->unitId != id;) moved = moved->next;
+    Say("host-queue " + std::to_string(moved->unitId) + " " + std::to_string(moved->orderCount) +
+        " " + std::to_string(moved->position.h));
+    return;
   }
   g_combatStartMode = std::int16_t(script == "mode2" ? 2 : 1);
   if (script == "mode2" || script == "cancel") {
@@ -567,6 +594,7 @@ int RunJoiner(Clock::time_point deadline) {
   bool changed = false;
   bool operated = false;
   bool ordersOpen = false;
+  const UnitRecord* given = nullptr;
   while (Clock::now() < deadline) {
     TransportIdle();
     if (!ordersOpen && g_remoteCombatRunning == 0) {
@@ -582,6 +610,10 @@ int RunJoiner(Clock::time_point deadline) {
     if (g_presenter.pulls != updates) {
       updates = g_presenter.pulls;
       Dump("dump");
+      if (given != nullptr) {
+        const UnitRecord* u = FirstUnitOf(g_ownPin);
+        Say("queue " + std::to_string(u->unitId) + " " + std::to_string(u->orderCount));
+      }
     }
     if (g_presenter.updateAnnounced || updates > 0) SayLinks();
     if (g_joinProblemText[0] != 0) {
@@ -608,6 +640,21 @@ int RunJoiner(Clock::time_point deadline) {
       ChangeOwnOrders();
       changed = true;
       Say("changed " + std::to_string(SendOrdersDone()));
+    }
+    if (script == "orders" && updates == 1 && given == nullptr && g_gamePaused == 0) {
+      // As the orders window: two waypoints for the first unit, and a reference point.
+      UnitRecord* u = FirstUnitOf(g_ownPin);
+      u->orderCount = 2;
+      for (int i = 1; i <= 2; ++i)
+        u->orders[i] = OrderEntry{std::int16_t(u->position.v + 10 * i),
+                                  std::int16_t(u->position.h + 10 * i), 0, 1, 0};
+      auto* trp = new TrpRecord{};
+      trp->pin = g_ownPin;
+      trp->force = std::uint8_t(g_ownForce);
+      trp->point = u->position;
+      *ListTail(&g_trps) = trp;
+      given = u;
+      Say("given " + std::to_string(u->unitId) + " " + std::to_string(SendOrdersDone()));
     }
     if (script == "board" && updates == 1 && !operated && g_gamePaused == 0) {
       operated = true;

@@ -313,6 +313,60 @@ TEST(NetDataFlows, StartMode2HandsOutTheHostsStateWithoutCollecting) {
   for (auto& p : game.players) ASSERT_TRUE(p->WaitFor(LastDump(game.host))) << p->Output();
 }
 
+// The last "queue <id> <orders>" line a player printed: the unit it gave orders to, after its
+// last pull.
+std::string LastQueue(const Peer& p) {
+  const std::string out = p.Output();
+  const std::size_t at = out.rfind("\nqueue ");
+  if (at == std::string::npos) return "none";
+  return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
+
+// Both players give their first unit waypoints and plot a reference point, and finish their
+// orders; the umpire moves Anna's unit and updates everyone, with and without collecting their
+// orders first; start mode 2 hands out the host's state without collecting. What each seat holds
+// and says afterwards.
+TEST(NetDataFlows, AnUmpiresUpdateKeepsThePlayersOrdersOnlyWhenCollectedAndTellsThemOtherwise) {
+  const std::string note =
+      "status: The host's situation replaced orders you had given. Give them again.";
+  struct Case {
+    const char* host;
+    bool kept;
+  };
+  for (const Case& c : {Case{"collect-reupdate", true}, Case{"reupdate", false},
+                        Case{"mode2", false}}) {
+    SCOPED_TRACE(c.host);
+    SampleGame game(std::string("orders_") + c.host, c.host, "orders", "orders");
+    ASSERT_TRUE(game.ok) << game.host.Output();
+    ASSERT_TRUE(game.host.WaitFor(c.kept || std::string(c.host) == "reupdate" ? "host-queue"
+                                                                               : "exchange 0"))
+        << game.host.Output() << game.players[0]->Output();
+    for (int i = 0; i < 2; ++i) {
+      Peer& p = *game.players[std::size_t(i)];
+      ASSERT_TRUE(p.WaitFor(LastDump(game.host))) << p.Output();
+      const std::string out = p.Output();
+      const std::size_t at = out.find("given ");
+      ASSERT_NE(at, std::string::npos) << out;
+      const std::string id = out.substr(at + 6, out.find(' ', at + 6) - at - 6);
+      EXPECT_EQ(LastQueue(p), "queue " + id + (c.kept ? " 2" : " 0")) << out;
+      EXPECT_EQ(p.Has(note), !c.kept) << out;
+    }
+    if (std::string(c.host) != "mode2") {
+      // The umpire's move stands in every case; the orders with it only when collected.
+      const std::string out = game.host.Output();
+      const std::size_t at = out.find("host-queue ");
+      ASSERT_NE(at, std::string::npos);
+      std::istringstream line(out.substr(at + 11));
+      std::string id, h;
+      int orders = -1;
+      line >> id >> orders >> h;
+      EXPECT_EQ(orders, c.kept ? 2 : 0) << out;
+      EXPECT_TRUE(game.host.Has("moved " + id + " " + h + "\n")) << out;
+      EXPECT_TRUE(game.players[0]->Has("queue " + id)) << game.players[0]->Output();
+    }
+  }
+}
+
 TEST(NetDataFlows, ACancelledExchangeRestoresTheHostFromItsBackup) {
   SampleGame game("cancel", "cancel", "exchange", "exchange");
   ASSERT_TRUE(game.ok) << game.host.Output();

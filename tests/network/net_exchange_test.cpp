@@ -26,6 +26,7 @@
 #include "network/net_exchange.h"
 #include "network/net_messages.h"
 #include "network/net_state.h"
+#include "network/seat_orders.h"
 #include "network/situation_lists.h"
 #include "network/unit_mirror.h"
 #include "orders/orders_phase.h"
@@ -814,7 +815,7 @@ TEST_F(Exchange, TheEndOfEveryonesCombatInvitesOrdersOnlyWhileTheGameGoesOn) {
   g_ownForce = 0;
 }
 
-TEST_F(Exchange, APlayersFailedPullLeavesItEmptyWithTheNumber) {
+TEST_F(Exchange, APlayersFailedPullKeepsItsGameWithTheNumber) {
   BecomePullingPlayer(nullptr, 10, 1);
   AddPlayer(10, 1);
   AddUnit(1, 1, 10);
@@ -822,7 +823,7 @@ TEST_F(Exchange, APlayersFailedPullLeavesItEmptyWithTheNumber) {
   ShowExchangeFailed(2, NET_RESULT_TIMEOUT);
   EXPECT_EQ(presenter.line1, LoadTextString(5569) + LoadTextString(5571) + "601.");
   EXPECT_EQ(presenter.line2, LoadTextString(9014));
-  EXPECT_EQ(g_forces[1].units, nullptr);
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{1}));  // to be updated again, nothing lost
   EXPECT_EQ(g_ownOrdersDone, 0);
   EXPECT_EQ(presenter.sounds.back(), 13071);
   ShowExchangeFailed(1, 0);
@@ -1379,4 +1380,166 @@ TEST_F(Exchange, APlayerThatDropsDuringASendMakesNoOneBehindItMissIt) {
     g_gamePaused = 0;
     g_netState = NET_STATE_IDLE;
   }
+}
+
+namespace {
+
+void GiveOrders(UnitRecord* u, int count) {
+  u->orderCount = std::uint8_t(count);
+  for (int i = 1; i <= count; ++i)
+    u->orders[i] = OrderEntry{std::int16_t(300 + i), std::int16_t(400 + i), 0, 1, 2};
+  u->sop.word0 = 0x55;
+}
+
+// A copy of the unit as its player holds it, in the received list of its force.
+UnitRecord* Received(const UnitRecord& as) {
+  auto* r = new UnitRecord(as);
+  r->next = nullptr;
+  *ListTail(&g_forces[as.force].receivedUnits) = r;
+  return r;
+}
+
+}  // namespace
+
+// A collection brings the player's orders, fire missions and reference points to the host. A unit
+// the umpire changed after the player last received the host's lists keeps the umpire's change
+// (PIN, type, position, elements) with the player's orders added; one the umpire took out stays
+// out; one the umpire gave the player since stays though the player had none to send. Before
+// anything was handed to a player the received records stand as they came.
+TEST_F(Exchange, ACollectionKeepsTheUmpiresChangesAndAddsThePlayersOrders) {
+  struct Case {
+    const char* what;
+    std::function<void(UnitRecord*)> umpire;  // null: the unit is left alone
+    bool deleted;
+    std::uint8_t pin;
+    std::int16_t typeId;
+    std::int16_t h;
+    std::uint8_t elements;
+  };
+  const std::vector<Case> cases = {
+      {"left alone", nullptr, false, 10, 100, 201, 3},
+      {"PIN changed", [](UnitRecord* u) { u->pin = u->originPin = 12; }, false, 12, 100, 202, 3},
+      {"type changed", [](UnitRecord* u) { u->typeId = 150; }, false, 10, 150, 203, 3},
+      {"moved", [](UnitRecord* u) { u->position.h = 900; }, false, 10, 100, 900, 3},
+      {"elements changed", [](UnitRecord* u) { u->elements = 1; }, false, 10, 100, 205, 1},
+      {"taken out", nullptr, true, 0, 0, 0, 0},
+  };
+  for (bool onePlayer : {false, true}) {
+    SCOPED_TRACE(onePlayer ? "one player" : "every player");
+    AddPlayer(0, 0);
+    NetPlayer* a = AddPlayer(10, 1);
+    std::vector<UnitRecord*> units;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      units.push_back(AddUnit(1, std::uint32_t(1 + i), 10));
+      units.back()->typeId = 100;
+      units.back()->elements = 3;
+    }
+    UnitRecord* given = AddUnit(1, 20, 12);  // the umpire's, given to the player below
+    NoteUnitsHandedTo(a);
+    EXPECT_TRUE(OrdersUncollected(nullptr));
+    // The player gives orders to every unit it holds, a fire mission and a reference point.
+    std::vector<UnitRecord> held;
+    for (UnitRecord* u : units) {
+      held.push_back(*u);
+      GiveOrders(&held.back(), 2);
+    }
+    // The umpire's changes.
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      if (cases[i].umpire) cases[i].umpire(units[i]);
+    given->pin = given->originPin = 10;
+    UnitRecord* gone = g_forces[1].units;
+    while (gone->next->unitId != 6) gone = gone->next;
+    UnitRecord* six = gone->next;
+    gone->next = six->next;
+    FreeRecord(six);
+    // What the collection brought.
+    a->pullFlags = SECTION_UNITS | SECTION_ARTILLERY | SECTION_TRPS;
+    for (const UnitRecord& u : held) Received(u);
+    auto* mission = new ArtilleryRecord{};
+    mission->force = 1;
+    mission->pin = 10;
+    mission->active = 1;
+    mission->target = PackedPoint{77, 88};
+    g_forces[1].receivedArtillery = mission;
+    AddTrp(g_incomingTrps, 10);
+    MergeReceivedOrders(onePlayer ? a : nullptr);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.what);
+      const UnitRecord* u = FindUnit(1, std::uint32_t(1 + i));
+      if (c.deleted) {
+        EXPECT_EQ(u, nullptr);
+        continue;
+      }
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(u->pin, c.pin);
+      EXPECT_EQ(u->typeId, c.typeId);
+      EXPECT_EQ(u->position.h, c.h);
+      EXPECT_EQ(u->elements, c.elements);
+      EXPECT_EQ(u->orderCount, 2);
+      EXPECT_EQ(u->orders[2].h, 402);
+      EXPECT_EQ(u->sop.word0, 0x55);
+    }
+    EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{2, 3, 4, 5, 20, 1}));
+    ASSERT_NE(FindUnit(1, 20), nullptr);
+    EXPECT_EQ(FindUnit(1, 20)->pin, 10);
+    ASSERT_NE(g_forces[1].artillery, nullptr);
+    EXPECT_EQ(g_forces[1].artillery->target.h, 88);
+    ASSERT_EQ(CountRecords(g_trps), 1u);
+    EXPECT_EQ(g_trps->pin, 10);
+    ClearSituationLists(0);
+    FreePlayerList(g_netPlayers);
+  }
+}
+
+// A player that pulls notes what it had given; a pull whose lists do not hold it all says so on
+// the seat until its next pull, and the end of the host's operation does not wipe the note. A
+// pull that fails leaves the player's own lists as they were.
+TEST_F(Exchange, APlayerIsToldWhenAPullReplacedItsOrdersAndAFailedPullKeepsThem) {
+  NetEndpoint closed;
+  BecomePullingPlayer(&closed, 10, 1);
+  NetPlayer* own = AddPlayer(10, 1, &closed);
+  UnitRecord* tank = AddUnit(1, 1, 10);
+  GiveOrders(tank, 3);
+  AddUnit(1, 2, 11);
+  AddTrp(g_trps, 10);
+  GivenOrders given;
+  NoteGivenOrders(10, &given);
+  EXPECT_TRUE(GivenOrdersKept(given));
+  EXPECT_NE(PullSession(own, 1), 0);
+  EXPECT_EQ(Ids(1), (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(FindUnit(1, 1)->orderCount, 3);
+  EXPECT_EQ(CountRecords(g_trps), 1u);
+  EXPECT_EQ(g_refState, REFS_POINTERS);
+  EXPECT_TRUE(GivenOrdersKept(given));
+  EXPECT_EQ(g_ordersReplacedNote, 0);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"the orders came back", [] {}, true},
+      {"the unit's orders gone", [] { FindUnit(1, 1)->orderCount = 0; }, false},
+      {"another waypoint", [] { FindUnit(1, 1)->orders[3].h = 1; }, false},
+      {"the reference point gone", [] { FreeRecordList(g_trps); }, false},
+      {"another player's unit changed", [] { FindUnit(1, 2)->orderCount = 0; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NoteGivenOrders(10, &given);
+    c.change();
+    EXPECT_EQ(GivenOrdersKept(given), c.kept);
+    GiveOrders(FindUnit(1, 1), 3);
+    if (g_trps == nullptr) AddTrp(g_trps, 10);
+  }
+
+  // The note outlasts the host's end of the operation.
+  g_ordersReplacedNote = 1;
+  const std::uint8_t done[2] = {NET_MSG_SITUATION_UPDATE_DONE, 0};
+  NetReceiveMessage(done, 2);
+  EXPECT_EQ(presenter.line1, OrdersReplacedText());
+  g_ordersReplacedNote = 0;
+  g_gamePaused = 0;
 }

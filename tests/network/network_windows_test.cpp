@@ -783,3 +783,41 @@ TEST_F(NetToolWindows, NetworkErrorsWindowListsClosesByItselfAndSavesCrLf) {
 }
 
 }  // namespace
+
+// The umpire's update to all asks first while a player's orders were not collected since he last
+// received the host's lists: Yes collects them, No updates anyway, Cancel (or Escape) leaves
+// everything as it was. Once collected, nothing is asked. An observer gives no orders.
+TEST_F(NetToolWindows, AnUpdateToAllAsksWhilePlayersOrdersAreNotCollected) {
+  const struct Case {
+    const char* what;
+    int pin;
+    int collected;
+    int key;  // 0: no question
+    int updateAsked;
+  } cases[] = {
+      {"update anyway", 3, 0, 'N', 1},
+      {"Escape leaves it", 3, 0, pf::kVkEscape, 0},
+      {"collected since", 3, 1, 0, 1},
+      {"only an observer", 201, 0, 0, 1},
+  };
+  g_remoteCombatRunning = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* own = new NetPlayer{};
+    auto* p = new NetPlayer{};
+    own->next = p;
+    p->prev = own;
+    p->pin = std::uint8_t(c.pin);
+    p->force = c.pin == 201 ? 0 : 1;
+    p->ordersCollected = std::uint8_t(c.collected);
+    g_netPlayers = own;
+    g_netState = NET_STATE_CONNECTED;
+    g_situationUpdateRequested = 0;
+    if (c.key != 0) script().PressKey(c.key);
+    NetworkMenuCommand(2);
+    EXPECT_EQ(g_situationUpdateRequested, c.updateAsked);
+    EXPECT_TRUE(script().ScriptExhausted());
+    FreePlayerList(g_netPlayers);
+  }
+  g_situationUpdateRequested = 0;
+}
