@@ -32,8 +32,8 @@ void HourMinute(int seconds, int* hour, int* minute) {
 }  // namespace
 
 bool AwaitsEntry(const UnitRecord* u) {
-  // A unit taken out of play waits off the map with no element until it is freed.
-  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u) && u->elements > 0 &&
+  // A unit taken out of play waits off the map at h -999 until it is freed.
+  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u) && u->position.h != -999 &&
          u->typeId > LAST_MARKER_KIND;
 }
 
