@@ -1,8 +1,10 @@
 #include "combat/unit_tallies.h"
 
+#include <cstdint>
 #include <new>
 
 #include "gamedata/combat_presenter.h"
+#include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/units.h"
@@ -56,4 +58,26 @@ void RecountForceStrength(int withValues) {
   if (withValues != 0) {
     for (int f = 1; f < FORCE_SLOTS; ++f) g_forces[f].supplyLevel *= ratio[f];
   }
+}
+
+void CountUnitJoiningForce(const UnitRecord* unit) {
+  if (unit == nullptr || g_turn <= 0 || unit->typeId <= LAST_MARKER_KIND) return;
+  TallyUnitType(unit->typeId, unit);
+  if (unit->force >= 1 && unit->force < FORCE_SLOTS)
+    g_forces[unit->force].forceValue += UnitTypeValue(unit->typeId) * unit->elements;
+}
+
+void CountTypeChange(int oldTypeId, const UnitRecord* unit) {
+  if (unit == nullptr || g_turn <= 0) return;
+  if (oldTypeId <= LAST_MARKER_KIND || unit->typeId <= LAST_MARKER_KIND) return;
+  for (UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
+    if (t->typeId != oldTypeId || t->force != unit->force) continue;
+    t->elements = static_cast<int16_t>(t->elements - unit->elements);
+    break;
+  }
+  TallyUnitType(unit->typeId, unit);
+  if (unit->force < 1 || unit->force >= FORCE_SLOTS) return;
+  std::int32_t& value = g_forces[unit->force].forceValue;
+  value += (UnitTypeValue(unit->typeId) - UnitTypeValue(oldTypeId)) * unit->elements;
+  if (value < 0) value = 0;
 }

@@ -342,6 +342,10 @@ int AskEndGame(int offerBlue, int offerRed, int line1, int line2) {
   return choice == 104 ? 1 : 0;
 }
 
+int GameMinutesLeft() {
+  return g_timeLimit > g_elapsedMinutes ? g_timeLimit - g_elapsedMinutes : 0;
+}
+
 void CheckVictoryConditions() {
   bool ended = g_elapsedMinutes >= g_timeLimit;
   int r[2] = {kNone, kNone};

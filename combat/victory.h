@@ -16,6 +16,9 @@ extern int g_askToEndGame;
 extern int g_blueVictoryAwarded;
 extern int g_redVictoryAwarded;
 
+// The minutes of play left: the game length less the minutes played, never below 0 (the game
+// ends once the minutes played reach the length, however the length was set).
+int GameMinutesLeft();
 // After each combat phase: ends the game on the time limit, when no unit is left or when a
 // side's mission is decided; g_gameOver then holds EndGame's result.
 void CheckVictoryConditions();

@@ -34,8 +34,9 @@ struct RuleHooks {
   // Whether a unit of these class flags may ride in the transport by its kind (0 when it may):
   // a game's links read back hold to it as a load does.
   int (*aircraftBoardingRefusal)(const UnitRecord* transport, std::uint16_t unitClassFlags);
-  // A scenario's unit joins the tally of its type for the end-of-game reports.
-  void (*tallyUnitType)(int typeId, const UnitRecord* unit);
+  // A scenario's unit that joins its force after set-up counts in the tally of its type and the
+  // force's start value.
+  void (*countUnitJoiningForce)(const UnitRecord* unit);
   // A saved task group's route plan, appended to its list.
   void (*addTaskRoute)(TaskGroup* group, std::int32_t routePlanId);
   // A loaded game settles this seat: whether it is the umpire's, the umpire's tools, the force

@@ -1009,10 +1009,7 @@ int ReadOobUnits(int force, const std::vector<ScenarioUnitRecord>& units) {
       carried = g_ruleHooks.loadUnitIntoTransport(carrier, unit, 1, 0) == 0;
     }
     if (unit->state == UNIT_OFF_MAP && !carried) g_ruleHooks.takeUnitOffMap(unit, 1, 0);
-    if (g_turn > 0) {
-      g_ruleHooks.tallyUnitType(unit->typeId, unit);
-      g_forces[force].forceValue += unit->elements * UnitTypeValue(unit->typeId);
-    }
+    g_ruleHooks.countUnitJoiningForce(unit);
   }
   return created;
 }

@@ -32,11 +32,7 @@ UnitPlacement PlacementOf(const UnitRecord* u, UnitRecord* insertAfter, int forc
 
 // After set-up a new unit counts in the tallies and its force's value.
 void CountNewUnit(UnitRecord* copy) {
-  if (g_turn <= 0) return;
-  TallyUnitType(copy->typeId, copy);
-  if (copy->force >= 1 && copy->force < FORCE_SLOTS) {
-    g_forces[copy->force].forceValue += UnitTypeValue(copy->typeId) * copy->elements;
-  }
+  CountUnitJoiningForce(copy);
 }
 
 bool FiresAtAircraft(const UnitRecord* u) {

@@ -192,13 +192,9 @@ int BuildGameStatusLines(int flag, ReportLines* lines) {
   char t[256] = {};
   AppendTextById(t, 19079, 0);
   AppendText(t, " ");
-  if (g_timeLimit < g_elapsedMinutes) {
-    AppendTextById(t, 6015, 0);
-    AppendText(t, ".");
-  } else {
-    AppendNumber(t, g_timeLimit - g_elapsedMinutes);
-    AppendTextById(t, 6016, 0);
-  }
+  // Every game has its length: once the minutes played reach it none is left.
+  AppendNumber(t, GameMinutesLeft());
+  AppendTextById(t, 6016, 0);
   Add(lines, t);
   Add(lines, Text(19078).c_str());
   const bool final = (flag & STATUS_FINAL_RESULTS) != 0 || g_gameOver != 0;

@@ -4,6 +4,7 @@
 
 #include "combat/fire_helpers.h"
 #include "combat/unit_tallies.h"
+#include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
@@ -57,6 +58,11 @@ bool PrepareAddedUnitAt(UnitRecord* unit, PackedPoint point) {
 
 void CountAddedUnit(UnitRecord* unit) {
   BumpSettingsSerialOnHost();
+  if (g_turn > 0) {
+    CountUnitJoiningForce(unit);
+    return;
+  }
+  // During set-up the tallies show what there is so far; the end of set-up counts every unit.
   if (g_unitTallies == nullptr)
     RecountForceStrength(0);
   else

@@ -1,6 +1,7 @@
 #include "setup/follow_on.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 
@@ -31,7 +32,109 @@ void HourMinute(int seconds, int* hour, int* minute) {
 }  // namespace
 
 bool AwaitsEntry(const UnitRecord* u) {
-  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u);
+  // A unit taken out of play waits off the map at h -999 until it is freed.
+  return u->state == UNIT_OFF_MAP && !RidesWithAnother(u) && u->position.h != -999 &&
+         u->typeId > LAST_MARKER_KIND;
+}
+
+namespace {
+
+// The map edge nearest the point (0 for a point never set).
+int EdgeNearest(PackedPoint p) {
+  if (p.h == 0 && p.v == 0) return 0;
+  const ShortRect& b = g_mapInnerRect;
+  const struct {
+    int edge, distance;
+  } sides[4] = {{EDGE_NORTH, std::abs(p.v - b.top)},
+                {EDGE_EAST, std::abs(b.right - p.h)},
+                {EDGE_SOUTH, std::abs(b.bottom - p.v)},
+                {EDGE_WEST, std::abs(p.h - b.left)}};
+  int best = 0;
+  for (int i = 1; i < 4; ++i)
+    if (sides[i].distance < sides[best].distance) best = i;
+  return sides[best].edge;
+}
+
+bool Holds(const std::vector<UnitRecord*>& units, const UnitRecord* u) {
+  for (const UnitRecord* v : units)
+    if (v == u) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<UnitRecord*> GroupUnits(int force, const TaskGroup* group) {
+  std::vector<UnitRecord*> units;
+  if (force < 0 || force >= FORCE_SLOTS) return units;
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+    if (u->group == group) units.push_back(u);
+  return units;
+}
+
+std::vector<EntrySet> UnitsStillToEnter(int force) {
+  std::vector<EntrySet> sets;
+  if (force < 1 || force >= FORCE_SLOTS) return sets;
+  for (TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next) {
+    // Only a group that enters from an edge has an entry time to change.
+    if (g->taskValue4 == 0) continue;
+    EntrySet set;
+    set.group = g;
+    set.units = GroupUnits(force, g);
+    for (const UnitRecord* u : set.units) {
+      if (!AwaitsEntry(u)) continue;
+      sets.push_back(std::move(set));
+      break;
+    }
+  }
+  // The units that no longer name a group, by the point where they come on.
+  const std::size_t grouped = sets.size();
+  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+    if (u->group != nullptr || !AwaitsEntry(u)) continue;
+    EntrySet* into = nullptr;
+    for (std::size_t i = grouped; i < sets.size() && into == nullptr; ++i)
+      if (sets[i].entryPoint.h == u->nextStepPoint.h && sets[i].entryPoint.v == u->nextStepPoint.v)
+        into = &sets[i];
+    if (into == nullptr) {
+      sets.emplace_back();
+      into = &sets.back();
+      into->entryPoint = u->nextStepPoint;
+      into->edge = EdgeNearest(u->nextStepPoint);
+    }
+    into->units.push_back(u);
+  }
+  // With them what they carry and tow, cargo of cargo too, in list order.
+  for (std::size_t i = grouped; i < sets.size(); ++i) {
+    std::vector<UnitRecord*>& units = sets[i].units;
+    for (bool more = true; more;) {
+      more = false;
+      std::vector<UnitRecord*> shown;
+      for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
+        const bool rides = u->group == nullptr && u->state == UNIT_OFF_MAP &&
+                           RidesWithAnother(u) &&
+                           (Holds(units, u->carrier) || Holds(units, u->tower));
+        if (Holds(units, u)) {
+          shown.push_back(u);
+        } else if (rides) {
+          shown.push_back(u);
+          more = true;
+        }
+      }
+      units = std::move(shown);
+    }
+  }
+  return sets;
+}
+
+void ShiftEntryTimes(const EntrySet& set, int shift) {
+  for (UnitRecord* u : set.units) {
+    if (!AwaitsEntry(u)) continue;
+    // No shift takes a unit to or before the start; one that enters at the start stays there
+    // unless the shift is later.
+    const double time = u->nextActionTime;
+    const double moved = time + shift;
+    const double floor = time < 1 ? time : 1;
+    u->nextActionTime = moved < floor ? floor : moved;
+  }
 }
 
 bool IsPendingFollowOnGroup(const TaskGroup* group) {
@@ -40,13 +143,15 @@ bool IsPendingFollowOnGroup(const TaskGroup* group) {
 
 int EarliestGroupEntryTime(int force, const TaskGroup* group, int* hour, int* minute,
                            char* text) {
+  return EarliestEntryTime(GroupUnits(force, group), hour, minute, text);
+}
+
+int EarliestEntryTime(const std::vector<UnitRecord*>& units, int* hour, int* minute, char* text) {
   int earliest = 0;
-  if (force >= 0 && force < FORCE_SLOTS) {
-    for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-      if (u->group != group || !AwaitsEntry(u)) continue;
-      const int seconds = int(u->nextActionTime);
-      if (seconds > 0 && (earliest == 0 || seconds < earliest)) earliest = seconds;
-    }
+  for (const UnitRecord* u : units) {
+    if (!AwaitsEntry(u)) continue;
+    const int seconds = int(u->nextActionTime);
+    if (seconds > 0 && (earliest == 0 || seconds < earliest)) earliest = seconds;
   }
   if (earliest < 1) earliest = 1;
   int h = 0, m = 0;

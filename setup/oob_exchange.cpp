@@ -299,12 +299,7 @@ bool MakeUnits(int force, int toDeploymentWindow, const std::vector<OobRow>& row
     }
     made.push_back(unit);
   }
-  if (g_turn != 0) {
-    for (UnitRecord* unit : made) {
-      TallyUnitType(unit->typeId, unit);
-      g_forces[force].forceValue += UnitTypeValue(unit->typeId) * unit->elements;
-    }
-  }
+  for (UnitRecord* unit : made) CountUnitJoiningForce(unit);
   return true;
 }
 

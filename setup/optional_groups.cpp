@@ -142,8 +142,8 @@ int BringArrivedUnitsOn(int force, const TaskGroup* group) {
   int entered = 0;
   CombatPresenter& show = *g_combatPresenter;
   for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->group != group || u->orderCount < 1 || RidesWithAnother(u)) continue;
-    if (u->state != UNIT_OFF_MAP || u->nextActionTime > g_gameClock) continue;
+    if (u->group != group || u->orderCount < 1 || !AwaitsEntry(u)) continue;
+    if (u->nextActionTime > g_gameClock) continue;
     BringUnitOntoMap(u);
     show.PlaceUnitSymbol(u, u->position);
     if ((u->flags2 & FLAGS2_VISIBLE) != 0) show.ShowUnitArriving(u);

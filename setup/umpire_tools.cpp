@@ -30,6 +30,10 @@ void BumpSettingsSerialOnHost() {
   if (g_isHost != 0) AdvanceSettingsSerial();
 }
 
+int ShortestGameLength() {
+  return g_elapsedMinutes > MIN_GAME_LENGTH ? g_elapsedMinutes : MIN_GAME_LENGTH;
+}
+
 bool OptionsItemNeedsBluePassword(int item) {
   switch (item) {
     case 1:
@@ -89,31 +93,8 @@ void EntryTimeFromField(int number, int startHour, int* hour, int* minute) {
   *minute = m;
 }
 
-void ShiftGroupEntryTimes(int force, const TaskGroup* group, int shift) {
-  if (force < 1 || force >= FORCE_SLOTS || group == nullptr) return;
-  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->group != group || !AwaitsEntry(u)) continue;
-    // No shift takes a unit to or before the start; one that enters at the start stays there
-    // unless the shift is later.
-    const double time = u->nextActionTime;
-    const double moved = time + shift;
-    const double floor = time < 1 ? time : 1;
-    u->nextActionTime = moved < floor ? floor : moved;
-  }
-}
-
-bool GroupHasChangeableEntryTimes(int force, const TaskGroup* group) {
-  if (force < 1 || force >= FORCE_SLOTS || group == nullptr || group->taskValue4 == 0) return false;
-  for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
-    if (u->group == group && AwaitsEntry(u)) return true;
-  return false;
-}
-
 bool HasChangeableEntryTimes(int force) {
-  if (force < 1 || force >= FORCE_SLOTS) return false;
-  for (const TaskGroup* g = g_forces[force].groups; g != nullptr; g = g->next)
-    if (GroupHasChangeableEntryTimes(force, g)) return true;
-  return false;
+  return !UnitsStillToEnter(force).empty();
 }
 
 int LastSupplyForce() {

@@ -6,8 +6,6 @@
 
 #include "orders/orders_time_limit.h"
 
-struct TaskGroup;
-
 // With 1 asks the passwords of all eight forces and switches the umpire tools on; 0 when a
 // password was refused. With 0 switches them off.
 int SetUmpireTools(int on);
@@ -20,6 +18,9 @@ bool OptionsItemNeedsBluePassword(int item);
 constexpr int MAX_COMBAT_DELAY = 3600;
 constexpr int MIN_GAME_LENGTH = 5;
 constexpr int MAX_GAME_LENGTH = 10080;
+// The shortest game length the umpire may set: MIN_GAME_LENGTH, or the minutes already played
+// when more.
+int ShortestGameLength();
 
 // The orders time limit: 0 switches it off; 1..600 seconds sets it with its deadline counted
 // from now (ticks of 1/60 s). False, with nothing changed, for any other total.
@@ -34,13 +35,7 @@ bool FogBlueAndRedOnly();
 // The hour and minute an entry-time field number gives: hour raised to the start hour or
 // lowered to 17, minute held within 0..59.
 void EntryTimeFromField(int number, int startHour, int* hour, int* minute);
-// Moves the entry time of every unit of the group that still awaits its entry, whatever its
-// time, by the shift in seconds. A shifted time never falls below 1 s, and a unit at 0 s is never
-// moved by a shift that is not later. Units on the map and cargo keep their times.
-void ShiftGroupEntryTimes(int force, const TaskGroup* group, int shiftSeconds);
-// Whether the group enters from an edge and has a unit that still awaits its entry.
-bool GroupHasChangeableEntryTimes(int force, const TaskGroup* group);
-// Whether any of the force's task groups has such a changeable entry time.
+// Whether the force has units still to enter whose entry time may be changed (UnitsStillToEnter).
 bool HasChangeableEntryTimes(int force);
 
 // The forces the supply dialog considers: Blue and Red in solitaire, play by mail and two-player

@@ -208,16 +208,6 @@ void UnloadTroops(UnitRecord* carrier) {
   carrier->carryState = uint16_t(carrier->carryState & ~CARRY_CARRYING);
 }
 
-void UpdateTalliesForTypeChange(int oldTypeId, UnitRecord* u) {
-  if (oldTypeId <= LAST_MARKER_KIND || u->typeId <= LAST_MARKER_KIND) return;
-  for (UnitTally* t = g_unitTallies; t != nullptr; t = t->next) {
-    if (t->typeId != oldTypeId || t->force != u->force) continue;
-    t->elements = int16_t(t->elements - u->elements);
-    break;
-  }
-  TallyUnitType(u->typeId, u);
-}
-
 void ApplyUnitTypeChange(UnitRecord* u, int newTypeId) {
   if (CarrierRefusesType(u, newTypeId)) LeaveCarrier(u);
   const int oldTypeId = u->typeId;
@@ -248,7 +238,7 @@ void ApplyUnitTypeChange(UnitRecord* u, int newTypeId) {
   }
   const UnitTypeRecord* t = TypeOf(newTypeId);
   u->smokeCharges = t != nullptr && (t->typeFlags6 & TYPE6_SMOKE) != 0 ? 3 : 0;
-  if (g_turn > 0) UpdateTalliesForTypeChange(oldTypeId, u);
+  CountTypeChange(oldTypeId, u);
 }
 
 void SplitIntoSingleElements(UnitRecord* u) {

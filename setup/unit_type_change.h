@@ -54,8 +54,6 @@ bool CarrierRefusesType(const UnitRecord* unit, int newTypeId);
 void LeaveCarrier(UnitRecord* unit);
 // Every unit riding on the carrier gets off while the carrier's load is above 0.
 void UnloadTroops(UnitRecord* carrier);
-// Moves the unit's elements from the old type's tally to its new type's (made when missing).
-void UpdateTalliesForTypeChange(int oldTypeId, UnitRecord* unit);
 // Rebuilds the unit as the new type (its identity, place, orders and links kept); a unit whose
 // carrier may not carry the new type leaves it first.
 void ApplyUnitTypeChange(UnitRecord* unit, int newTypeId);

@@ -56,7 +56,7 @@ int ListChoiceWindow(int greyMenus, int width, int height, const char* title,
       ListArrowKey(hit == HIT_UP_ARROW ? KEY_UP_ARROW : KEY_DOWN_ARROW, list);
     } else if (hit == HIT_WHEEL_UP || hit == HIT_WHEEL_DOWN) {
       ScrollListOneRow(list, hit);
-    } else if (hit == HIT_LIST_DOUBLE_CLICK || (hit == 1 && selected >= 0)) {
+    } else if (ListDoubleClicked(id) || (hit == 1 && selected >= 0)) {
       if (selected >= 0) {
         *row = selected;
         chosen = 1;

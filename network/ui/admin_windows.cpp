@@ -169,7 +169,7 @@ int AdminWindow(AdminKind kind, int force, int greyMenus) {
     w.CopyAndSave(LINES_COPY_ID, LINES_SAVE_ID, fileName.c_str());
     w.Grip(info.grip, info.defaultHeight, info.height);
     w.ownHit = [&](int code) {
-      if (code == HIT_LIST_DOUBLE_CLICK) {
+      if (ListDoubleClicked(code)) {
         ListRow* row = SelectedRow(list);
         if (row == nullptr) return LinesHit::kHandled;
         void* record = row->data;

@@ -125,7 +125,7 @@ int NetworkStatusWindow() {
     const Selection selection = SelectedPlayer(list, &player);
     const bool acts = code == kDisconnect || code == kUpdate || code == kGetOrders ||
                       code == kPing ||
-                      (code == HIT_LIST_DOUBLE_CLICK && (g_event.modifiers & MODIFIER_OPTION) != 0);
+                      (ListDoubleClicked(code) && (g_event.modifiers & MODIFIER_OPTION) != 0);
     // The selected player has left since the rows were built: nothing, and fresh rows.
     if (acts && selection == Selection::kGone) return LinesHit::kReopen;
     switch (code) {

@@ -151,7 +151,7 @@ void SendSoundWindow(NetPlayer* player) {
       g_lastSoundRow = short(list->selected - 1);
       return LinesHit::kHandled;
     }
-    if (code != kSend && code != HIT_LIST_DOUBLE_CLICK) return LinesHit::kNotMine;
+    if (code != kSend && !ListDoubleClicked(code, kList)) return LinesHit::kNotMine;
     if (list != nullptr && list->selected != 0) g_lastSoundRow = short(list->selected - 1);
     const std::string name = SelectedName(list);
     if (name.empty()) return LinesHit::kHandled;

@@ -106,10 +106,13 @@ bool HasCapacity(const UnitRecord* u) {
 
 }  // namespace
 
-UnitRecord* PickUnitForCommand(int, int prompt) {
+UnitRecord* PickUnitForCommand(int force, int prompt) {
   int cancelled = 0;
   PortRecord* window = nullptr;
   UnitRecord* unit = PickUnitByClick(nullptr, 0, &cancelled, prompt, &window);
+  // Only the ordering force's own units are reorganised: another force's unit, however plainly
+  // in view, ends the command as a given one does, and is not selected.
+  if (unit != nullptr && unit->force != force) return nullptr;
   if (unit != nullptr && !Selected(unit)) {
     PlayResourceSound(kPickSound);
     unit->flags1 |= FLAGS1_SELECTED;

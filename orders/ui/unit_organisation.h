@@ -9,7 +9,9 @@ constexpr int UNLOAD_CARRIED = 0x02;
 constexpr int UNLOAD_TOWED = 0x10;
 
 // Lets the player click a unit on the map or in the deployment window (prompt text 10000 +
-// prompt); a picked unit that was not selected is selected. Null for a key or empty map.
+// prompt); a picked unit that was not selected is selected. Null for a key, empty map or a unit
+// of another force than the one given (which stays as it was): every command that picks a unit
+// to reorganise picks through here.
 UnitRecord* PickUnitForCommand(int force, int prompt);
 void SplitUnits(int force, UnitRecord* unit);
 void JoinUnits(int force, UnitRecord* unit);

@@ -180,7 +180,7 @@ void PhotoDataBaseWindow() {
         DrawPhoto(d, entries[shown].photoNumber, area, entries[shown]);
       } else if (hit == 1 || hit == HIT_NETWORK_MESSAGE) {
         break;
-      } else if (hit == kListItem || hit == HIT_LIST_DOUBLE_CLICK) {
+      } else if (hit == kListItem || ListDoubleClicked(id, kListItem)) {
         if (selected && row != shown && row < count) {
           SetCurrentPort(d);
           EraseRect(area);

@@ -256,8 +256,7 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
         else
           ShowHideWindow(d, 1);
       }
-    } else if (hit == kAddUnit || (hit == HIT_LIST_DOUBLE_CLICK && g_lastHitItem != nullptr &&
-                                   g_lastHitItem->id == ITEM_RECORD_LIST)) {
+    } else if (hit == kAddUnit || ListDoubleClicked(id, ITEM_RECORD_LIST)) {
       if (AddOneUnit(d, &s, keepOpen, groupKey, insertAfter, made.get())) open = false;
     } else if (hit == HIT_TITLE_DRAG) {
       HandleWindowDrag(d);

@@ -49,16 +49,6 @@ bool TeamsHost() {
   return (g_gameMode & MODE_TEAMS_NETWORK) != 0 && g_isHost != 0;
 }
 
-std::string EdgeWord(int edge) {
-  switch (edge) {
-    case EDGE_NORTH: return LoadTextString(6010);
-    case EDGE_EAST: return LoadTextString(6034);
-    case EDGE_SOUTH: return LoadTextString(6011);
-    case EDGE_WEST: return LoadTextString(6032);
-    default: return {};
-  }
-}
-
 std::string Instruction(int edge) {
   const std::string word = EdgeWord(edge);
   // A group without a named edge may enter anywhere on the map.
@@ -87,14 +77,28 @@ int ReadPin(PortRecord* d) {
 
 }  // namespace
 
+std::string EdgeWord(int edge) {
+  switch (edge) {
+    case EDGE_NORTH: return LoadTextString(6010);
+    case EDGE_EAST: return LoadTextString(6034);
+    case EDGE_SOUTH: return LoadTextString(6011);
+    case EDGE_WEST: return LoadTextString(6032);
+    default: return {};
+  }
+}
+
 void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* group) {
-  if (window == nullptr || window->dc == nullptr || force < 1 || force >= FORCE_SLOTS) return;
+  if (force < 1 || force >= FORCE_SLOTS) return;
+  DrawEntryUnits(window, GroupUnits(force, group));
+}
+
+void DrawEntryUnits(PortRecord* window, const std::vector<UnitRecord*>& units) {
+  if (window == nullptr || window->dc == nullptr) return;
   PortRecord* saved = SetCurrentPort(window);
   SetPortFont(3, 9, 0);
   const int slot = std::max(g_symbolWidth + 2, 29);
   int index = 0;
-  for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) {
-    if (u->group != group) continue;
+  for (UnitRecord* u : units) {
     // The units are drawn at their slots and then put back where they stand.
     const PackedPoint position = u->position;
     const ShortRect symbol = u->symbolRect, frame = u->frameRect;

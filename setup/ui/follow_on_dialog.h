@@ -2,11 +2,19 @@
 // on the map that chooses where along its edge they enter.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct PortRecord;
 struct TaskGroup;
+struct UnitRecord;
 
 // Draws the group's units with their entry times into the window.
 void DrawFollowOnGroupUnits(PortRecord* window, int force, const TaskGroup* group);
+// Draws the units, twelve a row, each awaiting its entry with its entry time under it.
+void DrawEntryUnits(PortRecord* window, const std::vector<UnitRecord*>& units);
+// The words for the edge a follow-on group enters along ("Northern" ...; empty for no edge).
+std::string EdgeWord(int edge);
 // Returns once a valid entry point was chosen, or when the player quits. A network message the
 // orders loop must serve ends it first, the group still pending: the window is asked again for
 // the group, as it was left, once that message has been served (AskPutOffFollowOnEntries). A

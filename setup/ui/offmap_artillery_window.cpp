@@ -278,12 +278,15 @@ int AddArtilleryTypeDialog(int force, int* chosen, int lastIndex,
   };
   showCounts();
   const bool ok = RunAddDialog(d, saved, [&](int index, std::int32_t id) {
+    (void)index;
     const int row = SelectedRow(list);
-    if ((id == 200 || index == HIT_LIST_DOUBLE_CLICK) && row >= 0 && row <= lastIndex) {
+    // A double click chooses the row and acts as OK.
+    const bool doubleClicked = ListDoubleClicked(id, 200);
+    if ((id == 200 || doubleClicked) && row >= 0 && row <= lastIndex) {
       *chosen = row;
       showCounts();
     }
-    return id == 1 || index == HIT_LIST_DOUBLE_CLICK;
+    return id == 1 || doubleClicked;
   });
   if (!ok) return 0;
   // Without memory nothing was added, and the window is told so.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
@@ -290,6 +291,19 @@ void ChangePasswordCommand() {
 
 // ---- Entry time of follow-on groups ------------------------------------------------------------
 
+namespace {
+
+// The heading of a set of units still to enter: its group's name, or, once the units name no
+// group, the edge they come on along.
+std::string EntrySetName(const EntrySet& set) {
+  if (set.group != nullptr) return set.group->name;
+  const std::string edge = EdgeWord(set.edge);
+  if (edge.empty()) return "Units still to enter the map";
+  return "Units entering along the " + edge + LoadTextString(7521);
+}
+
+}  // namespace
+
 void ChangeEntryTimeDialog(int force) {
   constexpr int kField = 202, kSetIt = 203, kNext = 204, kCancel = 205;
   if (!HasChangeableEntryTimes(force)) {
@@ -303,11 +317,11 @@ void ChangeEntryTimeDialog(int force) {
   const int savedSize = g_prefs.symbolSizeMode;
   SetUnitSymbolSet(3, 0, g_prefs.symbolStyle);
   bool cancelled = false;
-  for (TaskGroup* g = g_forces[force].groups; g != nullptr && !cancelled; g = g->next) {
-    if (!GroupHasChangeableEntryTimes(force, g)) continue;
-    int units = 0;
-    for (const UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
-      units += u->group == g;
+  // The sets are taken once: shifting their times changes none of them.
+  const std::vector<EntrySet> sets = UnitsStillToEnter(force);
+  for (std::size_t k = 0; k < sets.size() && !cancelled; ++k) {
+    const EntrySet& set = sets[k];
+    const int units = int(set.units.size());
     const int width = French() ? 390 : 365;
     int height = (g_symbolHeight + 12) * ((units + 11) / 12) + 75;
     height = height < 150 ? 150 : height + 20;
@@ -316,8 +330,8 @@ void ChangeEntryTimeDialog(int force) {
     PortRecord* d = s.d;
     int hour = 0, minute = 0;
     char text[8] = {};
-    EarliestGroupEntryTime(force, g, &hour, &minute, text);
-    Text(d, 10, 8, width - 10, 22, g->name);
+    EarliestEntryTime(set.units, &hour, &minute, text);
+    Text(d, 10, 8, width - 10, 22, EntrySetName(set));
     Text(d, 10, 30, 180, 45, "Entry time for leading unit:");
     AddEditField(d, Rect(185, 29, 230, 45), text, kField, 4, true);
     const ShortRect setIt[3] = {Rect(240, 27, 300, 47), {}, {}};
@@ -328,7 +342,7 @@ void ChangeEntryTimeDialog(int force) {
     AddDialogItem(d, 3, cancel, "Cancel", 0, 0, 1, 0, ITEM_PUSH_BUTTON, kCancel, 0, 10);
     FocusDialogItem(d, kField, 0);
     s.Show();
-    DrawFollowOnGroupUnits(d, force, g);
+    DrawEntryUnits(d, set.units);
     for (;;) {
       const int hit = s.Step();
       if (hit == kCancel || hit == HIT_NETWORK_MESSAGE) {
@@ -336,16 +350,16 @@ void ChangeEntryTimeDialog(int force) {
         break;
       }
       if (hit == kNext) break;
-      if (hit == HIT_UPDATE_DIALOG) DrawFollowOnGroupUnits(d, force, g);
+      if (hit == HIT_UPDATE_DIALOG) DrawEntryUnits(d, set.units);
       if (hit != kSetIt) continue;
       BumpSettingsSerialOnHost();
       int newHour = 0, newMinute = 0;
       EntryTimeFromField(int(GetItemNumber(d, kField, 0)), g_startHour, &newHour, &newMinute);
-      ShiftGroupEntryTimes(force, g, (newHour - hour) * 3600 + (newMinute - minute) * 60);
-      EarliestGroupEntryTime(force, g, &hour, &minute, text);
+      ShiftEntryTimes(set, (newHour - hour) * 3600 + (newMinute - minute) * 60);
+      EarliestEntryTime(set.units, &hour, &minute, text);
       SetItemText(d, kField, 0, text);
       DrawMockDialog(d, 0);
-      DrawFollowOnGroupUnits(d, force, g);
+      DrawEntryUnits(d, set.units);
       PlayResourceSound(kDoneSound);
     }
   }
@@ -419,12 +433,14 @@ void GameLengthDialog() {
     if (hit == 2 || hit == HIT_NETWORK_MESSAGE) return;
     if (hit != 1) continue;
     const std::int32_t length = GetItemNumber(d, kField, 0);
-    if (length >= MIN_GAME_LENGTH && length <= MAX_GAME_LENGTH) {
+    // No length below the minutes already played: the game would be over before it was told.
+    const int shortest = ShortestGameLength();
+    if (length >= shortest && length <= MAX_GAME_LENGTH) {
       g_timeLimit = std::int16_t(length);
       BumpSettingsSerialOnHost();
       return;
     }
-    ShowNumberRangeError(MIN_GAME_LENGTH, MAX_GAME_LENGTH);
+    ShowNumberRangeError(shortest, MAX_GAME_LENGTH);
     FocusDialogItem(d, kField, 0);
   }
 }

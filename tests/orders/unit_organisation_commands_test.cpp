@@ -1,6 +1,7 @@
 // The organisation commands in the real orders loop over the sample (solitaire, Blue orders):
 // the load walk over a selection that stops at the first refusal, unloading a given carrier,
 // splitting a selection, and joining units picked on the map one after another.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,9 +63,10 @@ class OrganisationCommands : public OrdersLoopTest {
     }
     return u;
   }
-  static int CountUnits() {
+  static int CountUnits() { return CountOf(FORCE_BLUE); }
+  static int CountOf(int force) {
     int n = 0;
-    for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) ++n;
+    for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) ++n;
     return n;
   }
   // The strengths of the force's units of the type that are in play, in list order.
@@ -247,6 +249,101 @@ TEST_F(OrganisationCommands, JoinTakesPickedUnitsUntilTheClickFindsNone) {
   EXPECT_EQ(a->elements, 4);
   EXPECT_EQ(far->elements, 1);
   EXPECT_EQ(CountUnits(), before - 1);  // the emptied unit is freed
+}
+
+// Each organisation command takes the ordering force's own unit, given or picked on the map, and
+// refuses another force's unit in plain view the same way, given or picked: nothing of the other
+// force changes, its list keeps every unit and nothing stays selected.
+TEST_F(OrganisationCommands, EveryCommandRefusesAnotherForcesUnitGivenOrPicked) {
+  struct Units {
+    UnitRecord* unit;   // the unit the command is given or the player picks first
+    UnitRecord* other;  // the second unit it works with
+  };
+  struct Command {
+    const char* name;
+    Units (*make)(int force);
+    void (*run)(UnitRecord* given);
+    // Scripts what the player does after the first pick when the command goes on.
+    void (*afterPick)(OrganisationCommands* test, const Units& units);
+    bool (*acted)(const Units& units);
+  };
+  const Command commands[] = {
+      {"Split",
+       [](int force) { return Units{Add(kTank, 4, 0, 0, false, force), nullptr}; },
+       [](UnitRecord* given) { SplitUnits(FORCE_BLUE, given); },
+       [](OrganisationCommands* t, const Units&) { t->script().PressKey('X'); },
+       [](const Units& u) { return u.unit->elements == 2; }},
+      {"Join",
+       [](int force) {
+         return Units{Add(kTank, 2, 0, 0, false, force), Add(kTank, 2, 8, 0, false, force)};
+       },
+       [](UnitRecord* given) { JoinUnits(FORCE_BLUE, given); },
+       [](OrganisationCommands* t, const Units& u) {
+         const pf::Point at = ScreenOf(
+             PackedPoint{u.other->position.v, std::int16_t(u.other->symbolRect.right - 2)});
+         t->script().Click(at.x, at.y);
+         t->script().PressKey('X');
+       },
+       [](const Units& u) { return u.unit->elements == 4; }},
+      {"Unload",
+       [](int force) {
+         UnitRecord* apc = Add(kApc, 1, 0, 0, false, force);
+         UnitRecord* squad = Add(kSquad, 1, 30, 0, false, force);
+         EXPECT_EQ(LoadUnitIntoTransport(apc, squad, 1, 0), 0);
+         return Units{apc, squad};
+       },
+       [](UnitRecord* given) { UnloadUnits(FORCE_BLUE, UNLOAD_CARRIED, given); },
+       [](OrganisationCommands*, const Units&) {},
+       [](const Units& u) { return !Carried(u.other); }},
+      {"Load",
+       [](int force) {
+         // 150 m apart: near enough to board.
+         return Units{Add(kApc, 1, 0, 0, false, force), Add(kSquad, 1, 15, 0, false, force)};
+       },
+       [](UnitRecord* given) { LoadUnit(FORCE_BLUE, given); },
+       [](OrganisationCommands* t, const Units& u) {
+         const pf::Point at = ScreenOf(
+             PackedPoint{u.other->position.v, std::int16_t(u.other->symbolRect.right - 2)});
+         t->script().Click(at.x, at.y);
+         t->script().PressKey('X');
+       },
+       [](const Units& u) { return Carried(u.other); }},
+  };
+  for (const Command& c : commands) {
+    for (const int force : {FORCE_BLUE, FORCE_RED}) {
+      for (const bool given : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (force == FORCE_BLUE ? ", own unit" : ", Red's unit") +
+                     (given ? ", given" : ", picked"));
+        std::vector<UnitRecord*> kept;
+        for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next) kept.push_back(u);
+        const Units units = c.make(force);
+        const int before = CountOf(force);
+        const int elements = units.unit->elements;
+        if (!given) {
+          // At its symbol's left edge, clear of a second unit beside it.
+          const pf::Point at = ScreenOf(
+              PackedPoint{units.unit->position.v, std::int16_t(units.unit->symbolRect.left + 2)});
+          script().Click(at.x, at.y);
+        }
+        const bool own = force == FORCE_BLUE;
+        // The split of a picked unit asks for the next one until a key ends it.
+        if (own && (!given || std::string(c.name) != "Split")) c.afterPick(this, units);
+        c.run(given ? units.unit : nullptr);
+        EXPECT_TRUE(script().ScriptExhausted());
+        EXPECT_EQ(c.acted(units), own);
+        if (!own) {
+          EXPECT_EQ(units.unit->elements, elements);
+          EXPECT_EQ(CountOf(force), before) << "the other force's list";
+          EXPECT_NE(units.unit->position.h, -999) << "the unit stays in play";
+        }
+        EXPECT_FALSE(AnyUnitSelected());
+        // Out of the way of the next case: the units it made, and the parts of a split.
+        for (UnitRecord* u = g_forces[force].units; u != nullptr; u = u->next)
+          if (!std::count(kept.begin(), kept.end(), u)) RemoveUnitFromPlay(u, 0);
+        PurgeRemovedUnits(force);
+      }
+    }
+  }
 }
 
 }  // namespace

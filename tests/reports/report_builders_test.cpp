@@ -741,7 +741,7 @@ TEST_F(GameStatus, FinalWithAwardsAndOppositeRed) {
       {0, 1, "    Blue - Mission failure", "    Red - Mission accomplished"},
       {0, 0, "    Blue - Mission failure", "    Red - Mission accomplished"},
   };
-  g_timeLimit = 30;  // below the elapsed minutes
+  g_timeLimit = 30;  // below the elapsed minutes: the game is over, no minute is left
   g_scenarioFlags = 0x800;
   g_forces[FORCE_RED].missionType = 3;
   for (const Case& c : cases) {
@@ -751,9 +751,34 @@ TEST_F(GameStatus, FinalWithAwardsAndOppositeRed) {
     ReportLines lines;
     ASSERT_EQ(BuildGameStatusLines(6, &lines), 0);
     ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0].text, "Time Left: Unlimited.");
+    EXPECT_EQ(lines[0].text, "Time Left: 0 minutes");
     EXPECT_EQ(lines[2].text, c.blue);
     EXPECT_EQ(lines[3].text, c.red);
+  }
+}
+
+// Every game has its length, so the first line counts the minutes left down to 0: a last phase
+// of five minutes that starts at 118 of 120 ends the game at 123 with none left.
+TEST_F(GameStatus, TimeLeftNeverFallsBelowNoMinutes) {
+  const struct {
+    int length, elapsed;
+    const char* line;
+  } cases[] = {
+      {120, 100, "Time Left: 20 minutes"},
+      {120, 118, "Time Left: 2 minutes"},
+      {120, 120, "Time Left: 0 minutes"},
+      {120, 123, "Time Left: 0 minutes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elapsed);
+    g_timeLimit = std::int16_t(c.length);
+    g_elapsedMinutes = std::int16_t(c.elapsed);
+    for (const int flag : {0, 6}) {
+      ReportLines lines;
+      ASSERT_EQ(BuildGameStatusLines(flag, &lines), 0);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0].text, c.line) << "flag " << flag;
+    }
   }
 }
 

@@ -29,13 +29,16 @@
 #include "setup/follow_on.h"
 #include "setup/optional_groups.h"
 #include "setup/sample_start.h"
+#include "setup/scenario_markers.h"
 #include "setup/start_choices.h"
 #include "setup/ui/follow_on_dialog.h"
 #include "setup/ui/optional_units.h"
+#include "setup/ui/settings_dialogs.h"
 #include "shell/game_loading.h"
 #include "shell/map_scrolling.h"
 #include "shell/map_window.h"
 #include "shell/shell_fixture.h"
+#include "tests/platform/front_alert.h"
 #include "tests/platform/title_drag.h"
 #include "toolbox/random.h"
 #include "tools/combatrun/combat_dump.h"
@@ -337,5 +340,151 @@ TEST_F(ComingOn, TheFollowOnWindowIsDraggedAsideAndEveryEdgePointCanBePicked) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The sample after set-up in each mode: which of Blue's units are still to enter, and the Change
+// Entry Time window that offers them and moves their time. Without the computer the task groups
+// go at the end of set-up, at every update and pull, and a game saved since holds none: the units
+// still to enter are found by what they keep.
+struct EntryMode {
+  const char* name;
+  std::int16_t mode;
+  bool computer;
+  // What happens to the situation after set-up before the umpire opens the window.
+  void (*after)(class StillToEnter*);
+};
+
+void PrintTo(const EntryMode& m, std::ostream* os) {
+  *os << m.name;
+}
+
+class StillToEnter : public ShellTest, public ::testing::WithParamInterface<EntryMode> {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartSampleSolitaireWithBlueOnTheMap());
+  }
+
+ public:
+  void SaveAndLoad() {
+    ASSERT_EQ(SaveGame(SAVE_LOW_MEMORY), 0);
+    ASSERT_EQ(
+        MakeFileSpec(0, pf::GamePath(root_.string()) + "\\", LowMemorySaveName(), &g_savedGameSpec),
+        0);
+    ASSERT_EQ(LoadSavedGame(1, 0), 1) << "message " << g_savedGameMessage;
+    ASSERT_EQ(StartGame(1, LOAD_SAVED_GAME), 0);
+  }
+};
+
+std::vector<std::uint32_t> Ids(const std::vector<UnitRecord*>& units) {
+  std::vector<std::uint32_t> ids;
+  for (const UnitRecord* u : units)
+    if (AwaitsEntry(u)) ids.push_back(u->unitId);
+  return ids;
+}
+
+// The ids of the units awaiting their entry in each set offered to Blue.
+std::vector<std::vector<std::uint32_t>> OfferedToBlue() {
+  std::vector<std::vector<std::uint32_t>> offered;
+  for (const EntrySet& set : UnitsStillToEnter(FORCE_BLUE)) offered.push_back(Ids(set.units));
+  return offered;
+}
+
+TEST_P(StillToEnter, ChangeEntryTimeOffersBluesReserveUntilItHasEntered) {
+  constexpr std::int32_t kField = 202, kSetIt = 203, kCancel = 205;
+  const EntryMode& m = GetParam();
+  g_gameMode = m.mode;
+  g_computerOpponent = m.computer ? 1 : 0;
+  // The start sequence gives the Reserve its entry point on the west edge.
+  TaskGroup* reserve = nullptr;
+  for (TaskGroup* g = g_forces[FORCE_BLUE].groups; g != nullptr && reserve == nullptr; g = g->next)
+    if (IsPendingFollowOnGroup(g)) reserve = g;
+  ASSERT_NE(reserve, nullptr);
+  SetFollowOnEntryPoint(FORCE_BLUE, reserve, PackedPoint{400, 20}, 0);
+  const std::vector<std::uint32_t> reserveIds = Ids(GroupUnits(FORCE_BLUE, reserve));
+  ASSERT_EQ(reserveIds.size(), 2u) << "units 11 and 12";
+  EndSetupPhase();
+  g_turn = 1;
+  if (m.after != nullptr) ASSERT_NO_FATAL_FAILURE(m.after(this));
+  std::vector<std::vector<std::uint32_t>> offered = OfferedToBlue();
+  ASSERT_FALSE(offered.empty()) << "nothing offered";
+  EXPECT_EQ(offered.front(), reserveIds) << "the Reserve, offered first";
+
+  // The umpire moves the Reserve from 06:20 to 06:30.
+  std::string opened, afterSet;
+  script().Wait(50);
+  script().Call([&] { opened = setuptest::ShownTexts(); });
+  setuptest::ScriptClickItem(kField, {}, [&] {
+    script().PressKey(pf::kVkEnd);
+    for (int i = 0; i < 6; ++i) script().PressKey(pf::kVkBack);
+    script().TypeText("0630");
+    setuptest::ScriptClickItem(kSetIt, {}, [&] {
+      script().Call([&] { afterSet = setuptest::ShownTexts(); });
+      setuptest::ScriptClickItem(kCancel);
+    });
+  });
+  ChangeEntryTimeDialog(FORCE_BLUE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_NE(opened.find("Entry time for leading unit:|0620|"), std::string::npos)
+      << "the window opened on: " << opened;
+  EXPECT_NE(afterSet.find("|0630|"), std::string::npos) << "the window shows: " << afterSet;
+  std::vector<UnitRecord*> units;
+  for (const std::uint32_t id : reserveIds) units.push_back(FindUnitById(id));
+  for (const UnitRecord* u : units) {
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->nextActionTime, 1800) << "unit " << u->unitId;
+  }
+
+  // Once they have entered, they are no longer offered.
+  for (UnitRecord* u : units) BringUnitOntoMap(u);
+  offered = OfferedToBlue();
+  for (const auto& set : offered)
+    for (const std::uint32_t id : reserveIds)
+      EXPECT_EQ(std::count(set.begin(), set.end(), id), 0) << "unit " << id << " has entered";
+  if (!offered.empty()) return;
+  std::string told;
+  script().Wait(50);
+  script().Call([&] {
+    told = FrontAlertText();
+    script().PressKey(pf::kVkReturn);
+  });
+  ChangeEntryTimeDialog(FORCE_BLUE);
+  EXPECT_TRUE(script().ScriptExhausted());
+  EXPECT_EQ(told, "No off map units with changeable entry times.");
+}
+
+// A teams game: the engineers added after an update stay offered after the next one, each set
+// at its own entry point.
+void GroupAddedThenNextUpdate(StillToEnter*) {
+  FreeGroupRouteLists();  // the host's first update
+  setuptest::ScriptEntryPoint(20, 300);
+  AddOptionalGroup(FORCE_BLUE, kEngineers);
+  FreeGroupRouteLists();  // the next one
+  const auto offered = OfferedToBlue();
+  ASSERT_EQ(offered.size(), 2u) << "the Reserve and the engineers";
+  EXPECT_FALSE(offered[1].empty());
+}
+
+const EntryMode kEntryModes[] = {
+    {"Solitaire", MODE_SOLITAIRE, true, nullptr},
+    {"SolitaireSavedAndLoaded", MODE_SOLITAIRE, true, [](StillToEnter* t) { t->SaveAndLoad(); }},
+    {"HotSeat", MODE_HOT_SEAT, false, nullptr},
+    {"HotSeatSavedAndLoaded", MODE_HOT_SEAT, false, [](StillToEnter* t) { t->SaveAndLoad(); }},
+    {"PlayByMail", MODE_PBM, false, nullptr},
+    {"TwoPlayerNetwork", std::int16_t(MODE_NETWORK | MODE_TWO_PLAYER_NETWORK), false, nullptr},
+    // The host's update and a pull on a seat both free the groups again.
+    {"TeamsAfterAnUpdateOrAPull", std::int16_t(MODE_NETWORK | MODE_TEAMS_NETWORK), false,
+     [](StillToEnter*) { FreeGroupRouteLists(); }},
+    {"TeamsGroupAddedAfterAnUpdate", std::int16_t(MODE_NETWORK | MODE_TEAMS_NETWORK), false,
+     GroupAddedThenNextUpdate},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, StillToEnter, ::testing::ValuesIn(kEntryModes),
+                         [](const ::testing::TestParamInfo<EntryMode>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

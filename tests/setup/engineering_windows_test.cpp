@@ -43,6 +43,7 @@
 #include "shell/message_lines.h"
 #include "shell/status_bar.h"
 #include "shell/alerts.h"
+#include "shell/dialog_utilities.h"
 #include "shell/shell_fixture.h"
 #include "toolbox/ui/scrolling_list.h"
 
@@ -470,6 +471,47 @@ class OffMapArtillery : public EngineeringWindows {
     };
   }
 };
+
+// Every list whose double click chooses: a double click on a row chooses it and acts as OK.
+TEST_F(OffMapArtillery, ADoubleClickOnAListRowChoosesItAndActsAsOk) {
+  const auto doubleRow = [](int id, int row) -> Step {
+    return [id, row] {
+      Row(id, row)();
+      Row(id, row)();
+    };
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::function<void()> run;  // runs the dialog and checks what was chosen
+  };
+  const Case cases[] = {
+      {"Add artillery type: 08.  US MLRS Bn 227mm",
+       {Item(302), doubleRow(200, 7), CloseBox()},
+       [] {
+         RunOffMapArtilleryWindow(FORCE_RED);
+         const ArtilleryRecord* r = g_forces[FORCE_RED].artillery;
+         ASSERT_NE(r, nullptr) << "no battery was added";
+         EXPECT_EQ(r->weaponKey, 1012);
+         EXPECT_EQ(r->next, nullptr);
+       }},
+      {"a list-choice window (optional units, target types)",
+       {doubleRow(202, 1)},
+       [] {
+         const char texts[3][64] = {"Alpha", "Bravo", "Charlie"};
+         int row = -1;
+         EXPECT_EQ(ListChoiceWindow(1, 0, 0, "Choose", texts, 3, &row, nullptr), 1);
+         EXPECT_EQ(row, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Steps(c.steps);
+    c.run();
+    EXPECT_TRUE(script().ScriptExhausted());
+    script().ClearScript();
+  }
+}
 
 TEST_F(OffMapArtillery, TypeTableInItsOrderWithRowsByClass) {
   int last = 0;

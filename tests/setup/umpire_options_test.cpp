@@ -242,22 +242,34 @@ TEST_F(UmpireOptions, SettingsDialogsTakeTheirEdgeValuesAndRefuseTheNextOnes) {
     int fieldX, fieldY;
     int okX, okY;
     std::string refused, accepted;
+    std::string told;   // the refusal
+    int elapsed = 0;    // minutes played
   };
   const Case cases[] = {
-      {"combat speed", [] { CombatSpeedDialog(); }, 313, 154, 30, 98, 170, 133, "3601", "3600"},
-      {"game length low", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "4", "5"},
-      {"game length high", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "10081", "10080"},
+      {"combat speed", [] { CombatSpeedDialog(); }, 313, 154, 30, 98, 170, 133, "3601", "3600",
+       "Delay must be in the range 0 to 3600."},
+      {"game length low", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "4", "5",
+       "Error: Number must be from 5 to 10080"},
+      {"game length high", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285, 90, "10081", "10080",
+       "Error: Number must be from 5 to 10080"},
+      // The game would be over before it was told: the minutes played are the shortest length.
+      {"game length below the minutes played", [] { GameLengthDialog(); }, 320, 110, 30, 48, 285,
+       90, "122", "123", "Error: Number must be from 123 to 10080", 123},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    g_elapsedMinutes = std::int16_t(c.elapsed);
     const std::uint16_t serial = g_settingsSerial;
     TypeIn(c.width, c.height, c.fieldX, c.fieldY, c.refused);
     ClickIn(c.width, c.height, c.okX, c.okY);
+    std::string told;
+    script().Call([&told] { told = FrontAlertText(); });
     script().PressKey(pf::kVkReturn);  // the refusal
     TypeIn(c.width, c.height, c.fieldX, c.fieldY, c.accepted);
     ClickIn(c.width, c.height, c.okX, c.okY);
     c.dialog();
     EXPECT_TRUE(script().ScriptExhausted());
+    EXPECT_EQ(told, c.told);
     if (c.dialog == cases[0].dialog) {
       EXPECT_EQ(g_combatDelay, 3600);
       EXPECT_EQ(pf::GetMenuItemText(g_optionsMenu, 4, pf::MenuBy::kPosition),
@@ -268,8 +280,9 @@ TEST_F(UmpireOptions, SettingsDialogsTakeTheirEdgeValuesAndRefuseTheNextOnes) {
       EXPECT_EQ(g_settingsSerial, serial + 1);
     }
   }
-  // Each refusal sounds once: the combat-speed alert and the two range errors.
-  EXPECT_EQ(Sounds("13071"), 3);
+  g_elapsedMinutes = 0;
+  // Each refusal sounds once: the combat-speed alert and the three range errors.
+  EXPECT_EQ(Sounds("13071"), 4);
 }
 
 TEST_F(UmpireOptions, OrdersTimeLimitRangeOffAndTheTeamsChoice) {
@@ -561,6 +574,8 @@ TEST(EntryTimes, OnlyUnitsStillOffTheMapAreShiftedMeasuredAndOffered) {
     std::vector<UnitRecord> units(c.units.size() + 1);
     for (std::size_t i = 0; i < units.size(); ++i) {
       units[i].force = 1;
+      units[i].typeId = 1001;
+      units[i].elements = 1;
       units[i].group = &group;
       if (i + 1 < units.size()) units[i].next = &units[i + 1];
     }
@@ -574,9 +589,13 @@ TEST(EntryTimes, OnlyUnitsStillOffTheMapAreShiftedMeasuredAndOffered) {
     elsewhere.group = &other;
     elsewhere.nextActionTime = 600;
     g_forces[1].units = units.data();
-    EXPECT_EQ(GroupHasChangeableEntryTimes(1, &group), c.offered);
+    const std::vector<EntrySet> sets = UnitsStillToEnter(1);
+    const EntrySet* set = nullptr;
+    for (const EntrySet& s : sets)
+      if (s.group == &group) set = &s;
+    EXPECT_EQ(set != nullptr, c.offered);
     EXPECT_EQ(HasChangeableEntryTimes(1), c.offered);
-    ShiftGroupEntryTimes(1, &group, c.shift);
+    if (set != nullptr) ShiftEntryTimes(*set, c.shift);
     for (std::size_t i = 0; i < c.units.size(); ++i)
       EXPECT_EQ(units[i].nextActionTime, c.after[i]) << c.units[i].what;
     EXPECT_EQ(elsewhere.nextActionTime, 600) << "another group's unit";

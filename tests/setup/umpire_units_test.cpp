@@ -2,10 +2,13 @@
 // the weapon exchange and the type change with its transport problems, the rules of engagement
 // between forces, and the Add Unit rules and window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,11 +21,14 @@
 #include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "network/transport.h"
+#include "orders/duplicate_units.h"
 #include "orders/ui/deployment_window.h"
+#include "platform/files.h"
 #include "platform/ui/draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sound.h"
 #include "setup/add_unit.h"
+#include "setup/oob_exchange.h"
 #include "setup/roe_matrix.h"
 #include "setup/ui/add_unit_window.h"
 #include "setup/ui/change_units_window.h"
@@ -1112,6 +1118,81 @@ TEST_F(UmpireUnits, AddUnitQuantitiesAndTheRegistrationMarker) {
   EXPECT_EQ(Tally(kTank, FORCE_BLUE), 4);
   CountAddedUnit(tank);
   EXPECT_EQ(Tally(kTank, FORCE_BLUE), 8);
+}
+
+// Every way a unit joins a force once set-up has ended counts it as the force's own units count:
+// its elements in its type's start tally and its value in the force's start value, so that the
+// report's start counts, start value and casualty percentage agree. A type change moves both.
+TEST_F(UmpireUnits, EveryUnitThatJoinsAfterSetUpCountsItsElementsAndItsValue) {
+  constexpr int kTankValue = 60, kApcValue = 25;
+  const int tankValue = g_unitTypes[kTank - 1000].valuePerElement;
+  const int apcValue = g_unitTypes[kApc - 1000].valuePerElement;
+  g_unitTypes[kTank - 1000].valuePerElement = kTankValue;
+  g_unitTypes[kApc - 1000].valuePerElement = kApcValue;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("korvan_joins_" + std::to_string(::getpid()) + ".xls");
+  struct Way {
+    const char* name;
+    // Makes the new unit of Blue (or changes one); the type whose tally grows and by how much.
+    std::function<void()> join;
+    int typeId, elements, value;
+  };
+  const Way ways[] = {
+      {"Add Unit",
+       [] { CountAddedUnit(CreateAddedUnit(FORCE_BLUE, kTank, 1, 2, 3, nullptr)); },
+       kTank, 3, 3 * kTankValue},
+      {"a duplicate",
+       [] {
+         UnitRecord* source = CreateAddedUnit(FORCE_BLUE, kTank, 1, 2, 3, nullptr);
+         Select(source);
+         EXPECT_EQ(DuplicateSelectedUnits(FORCE_BLUE, 0), 1);
+       },
+       kTank, 3, 3 * kTankValue},
+      {"an order-of-battle import",
+       [&path] {
+         std::ofstream(path, std::ios::binary)
+             << "5021\t;first\rBlue\t;second\r;Code\r1007\t3\t500\t500\tN\t\t0\t0\t\rend\t;last\r";
+         FileHandle file = pf::OpenGameFile(pf::GamePath(path.string()), pf::kFileRead,
+                                            pf::FileCreation::kExisting);
+         ASSERT_NE(file, nullptr);
+         EXPECT_EQ(ReadOobMagic(file), 1);
+         int force = 0;
+         std::string error;
+         EXPECT_EQ(ImportOobFile(file, 0, 1, &force, &error), 0) << error;
+         pf::CloseGameFile(file);
+       },
+       kTank, 3, 3 * kTankValue},
+      {"a type change (3 APCs become tanks)",
+       [] {
+         UnitRecord* apc = CreateAddedUnit(FORCE_BLUE, kApc, 1, 2, 3, nullptr);
+         AddTally(kApc, FORCE_BLUE, 3);
+         g_forces[FORCE_BLUE].forceValue += 3 * kApcValue;
+         ApplyUnitTypeChange(apc, kTank);
+         EXPECT_EQ(Tally(kApc, FORCE_BLUE), 0) << "the APCs' tally";
+       },
+       // The APCs counted at their value before; the tanks count at theirs.
+       kTank, 3, 3 * kTankValue},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    while (UnitRecord* u = g_forces[FORCE_BLUE].units) FreeUnit(u);
+    while (g_unitTallies != nullptr) {
+      UnitTally* next = g_unitTallies->next;
+      delete g_unitTallies;
+      g_unitTallies = next;
+    }
+    AddTally(kTank, FORCE_BLUE, 4);  // the force's own tanks
+    g_forces[FORCE_BLUE].forceValue = 4 * kTankValue;
+    g_selectionCount = 0;
+    g_turn = 5;
+    w.join();
+    EXPECT_EQ(Tally(w.typeId, FORCE_BLUE), 4 + w.elements) << "START";
+    EXPECT_EQ(g_forces[FORCE_BLUE].forceValue, 4 * kTankValue + w.value)
+        << "Force Lethality Value, Start";
+  }
+  std::filesystem::remove(path);
+  g_unitTypes[kTank - 1000].valuePerElement = std::int16_t(tankValue);
+  g_unitTypes[kApc - 1000].valuePerElement = std::int16_t(apcValue);
 }
 
 TEST_F(UmpireUnits, AddUnitWindowPlacesTheSelectedTypeWithItsQuantity) {

@@ -21,6 +21,11 @@
 #include "toolbox/key_codes.h"
 
 DialogItem* g_lastHitItem = nullptr;
+
+bool ListDoubleClicked(std::int32_t id, std::int32_t listId) {
+  if (id != HIT_LIST_DOUBLE_CLICK) return false;
+  return listId == 0 || (g_lastHitItem != nullptr && g_lastHitItem->id == listId);
+}
 char g_editClipText[256] = {};
 
 namespace {

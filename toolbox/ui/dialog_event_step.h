@@ -50,6 +50,10 @@ enum : int {
 
 // The item (or list check cell) hit by the last click; cleared at every step.
 extern DialogItem* g_lastHitItem;
+// Whether the step reported a double click on a row of a list: the code comes in the step's id
+// output (its index output names the list item), so every dialog reads it from there (or from a
+// code taken as the id when that is not 0). With a list id, only a double click in that list.
+bool ListDoubleClicked(std::int32_t id, std::int32_t listId = 0);
 // The clipboard of edit items (Ctrl+C and Ctrl+V).
 extern char g_editClipText[256];
 

@@ -317,7 +317,7 @@ class FileDialog {
         GetItemText(dialog_, kIdName, 0, typed);
         if (Accept(typed, name)) return 1;
         FocusDialogItem(dialog_, kIdName, 0);
-      } else if (id == HIT_LIST_DOUBLE_CLICK) {
+      } else if (ListDoubleClicked(id, kIdList)) {
         int row = SelectedRow();
         if (row >= 0 && OpenRow(row, name)) return 1;
       } else if (id == kIdList) {
