@@ -19,6 +19,10 @@
 int16_t g_isClient = 0;
 int16_t g_netState = NET_STATE_IDLE;
 int16_t g_gamePaused = 0;
+
+bool PlayerAccessBlocked() {
+  return g_isClient != 0 && g_gamePaused != 0;
+}
 int g_remoteCombatRunning = 1;
 int16_t g_allowManualOrders = 0;
 int16_t g_netTransferRunning = 0;

@@ -10,6 +10,9 @@ constexpr int16_t NET_STATE_DIED = 2;       // a connection died; the next idle 
 extern int16_t g_isClient;  // this computer joined a network game
 extern int16_t g_netState;  // NET_STATE_IDLE without a connection
 extern int16_t g_gamePaused;
+// A player's seat that the host has paused (the umpire's pause, or an update, exchange or
+// collection under way): no window gives orders, an open one neither.
+bool PlayerAccessBlocked();
 // Set while the combat phase runs on the other computers of a network game.
 extern int g_remoteCombatRunning;
 // The host lets players send orders to the umpire by hand.

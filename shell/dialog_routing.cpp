@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamedata/game_globals.h"
+#include "network/net_state.h"
 #include "network/transport.h"
 #include "platform/ui/message.h"
 #include "platform/ui/text.h"
@@ -60,6 +61,8 @@ class GameDialogRouting final : public DialogRouting {
     }
     return 0;
   }
+
+  bool PlayerAccessBlocked() override { return ::PlayerAccessBlocked(); }
 
   void DialogStepMenuCommand(std::int32_t command) override { DispatchMenuCommand(command); }
 

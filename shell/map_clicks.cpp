@@ -451,7 +451,8 @@ int PickMapPoint(PackedPoint* out, int cursor) {
     if (done) break;
     if (Network()) {
       NetIdle();
-      if (g_pendingMessageType != 0) break;
+      // A pause blanks the map: nothing is picked on it.
+      if (g_pendingMessageType != 0 || PlayerAccessBlocked()) break;
     }
     // The read-out is taken after the event, so that the loop rests showing where the mouse is.
     if (g_cursorReadout != 0) {

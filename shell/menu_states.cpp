@@ -291,7 +291,7 @@ void UpdateMenusForState() {
   if (g_mainWindow == nullptr) return;
   if (g_menuHoldingWindows > 0) {
     DisableMenuBar();
-  } else if (g_gamePaused && g_isClient) {
+  } else if (PlayerAccessBlocked()) {
     SetMenusPausedClient();
   } else if (WindowPort(WindowId::kOrders) != nullptr) {
     SetMenusOrdersWindow();

@@ -11,6 +11,8 @@ char g_messageLine2[256] = {};
 
 namespace {
 
+char s_standingNotice[256] = {};
+
 void FillLine(char* line, int base, int offset, const char* text) {
   line[0] = '\0';
   if (base != 0) {
@@ -44,9 +46,13 @@ void SetMessageLine2(int redrawNow, int base, int offset, const char* text) {
 }
 
 void ClearMessageLines() {
-  g_messageLine1[0] = '\0';
+  std::strcpy(g_messageLine1, s_standingNotice);
   g_messageLine2[0] = '\0';
   InvalidateMessageArea();
+}
+
+void SetStandingNotice(const char* text) {
+  FillLine(s_standingNotice, 0, 0, text);
 }
 
 void InvalidateMessageArea() {

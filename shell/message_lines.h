@@ -10,7 +10,10 @@ void SetMessageLines(int redrawNow, int base1, int offset1, int base2, int offse
                      const char* text1, const char* text2);
 // The same for the second line only.
 void SetMessageLine2(int redrawNow, int base, int offset, const char* text);
-// Empties both lines and invalidates the message area.
+// Empties both lines and invalidates the message area; a standing notice comes back on the first.
 void ClearMessageLines();
+// A notice the lines show again whenever they are cleared (a paused seat's: what the windows
+// that end under it clear never takes it away); null or empty takes it away.
+void SetStandingNotice(const char* text);
 // Invalidates the status strip right of the clock box (nothing without a main window).
 void InvalidateMessageArea();

@@ -119,8 +119,10 @@ void ComputeUnitSymbolRect(UnitRecord* unit, PackedPoint point) {
   UpdateOverlayRect(unit);
 }
 
-void ChooseUnitSymbolImage(UnitRecord* unit) {
-  if (!unit) return;
+namespace {
+
+// The image of the unit as the info mode chooses it.
+void ChooseImageForMode(UnitRecord* unit, int infoMode) {
   if (IsMarker(unit)) {
     MarkerSpriteRect(unit->typeId, &unit->symbolSourceCell);
     unit->sizeMarkCode = 0;
@@ -132,9 +134,9 @@ void ChooseUnitSymbolImage(UnitRecord* unit) {
   const ForceRecord* force = unit->force < FORCE_SLOTS ? &g_forces[unit->force] : &g_forces[0];
   if (g_symbolSizeMode == SYMBOL_SIZE_SMALL) {
     unit->symbolSourceCell = force->symbolColourCell;
-  } else if (g_symbolInfoMode == SYMBOL_INFO_POSTURE) {
+  } else if (infoMode == SYMBOL_INFO_POSTURE) {
     unit->symbolSourceCell = Cell(unit->facing & 7, PostureRow(unit->posture));
-  } else if (g_symbolInfoMode == SYMBOL_INFO_STATUS) {
+  } else if (infoMode == SYMBOL_INFO_STATUS) {
     int column = 8;
     if (unit->force == g_orderingForce || g_umpireSeat) {
       bool checked = (unit->flags1 & FLAGS1_CHECKED) != 0;
@@ -160,11 +162,21 @@ void ChooseUnitSymbolImage(UnitRecord* unit) {
     code = SizeMarkCode(unit);
   }
   // Only the type symbols of sizes 2 and 3 carry the size-class mark.
-  bool typeMode = g_symbolSizeMode != SYMBOL_SIZE_SMALL &&
-                  g_symbolInfoMode != SYMBOL_INFO_POSTURE && g_symbolInfoMode != SYMBOL_INFO_STATUS;
+  bool typeMode = g_symbolSizeMode != SYMBOL_SIZE_SMALL && infoMode != SYMBOL_INFO_POSTURE &&
+                  infoMode != SYMBOL_INFO_STATUS;
   unit->sizeMarkCode = std::uint8_t(typeMode ? code : 0);
   if (!typeMode) unit->sizeMarkCell = {};
   UpdateOverlayRect(unit);
+}
+
+}  // namespace
+
+void ChooseUnitSymbolImage(UnitRecord* unit) {
+  if (unit) ChooseImageForMode(unit, g_symbolInfoMode);
+}
+
+void ChooseTypeSymbolImage(UnitRecord* unit) {
+  if (unit) ChooseImageForMode(unit, SYMBOL_INFO_NATO);
 }
 
 void UpdateOverlayRect(UnitRecord* unit) {

@@ -11,6 +11,9 @@ struct UnitRecord;
 void ComputeUnitSymbolRect(UnitRecord* unit, PackedPoint point);
 // Sets `symbolSourceCell`, `sizeMarkCode` and `sizeMarkCell` by size, info mode and style.
 void ChooseUnitSymbolImage(UnitRecord* unit);
+// The same choice made for the unit's type whatever the map's info mode: what a list of types
+// shows for each (the order-of-battle lines, the colour samples).
+void ChooseTypeSymbolImage(UnitRecord* unit);
 // Places the size-class mark from `sizeMarkCode` relative to the symbol rectangle.
 void UpdateOverlayRect(UnitRecord* unit);
 // Composes the symbol into the context at the destination: the force-colour patch shaped by the

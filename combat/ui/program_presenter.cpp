@@ -70,6 +70,8 @@
 
 namespace {
 
+// The status line of a seat the umpire paused.
+constexpr int kTextPausedNotice = 8565;
 constexpr int kEntrenchmentMarkerKind = 1;
 
 // What this seat's map shows. The rules decide alike on every seat and then ask for letters,
@@ -357,7 +359,11 @@ class ShellPresenter : public FirePresenter {
   void InvalidateNetIcon() override {
     if (g_mainWindow != nullptr) InvalidatePortRect(g_mainWindow, &g_netIconRect);
   }
-  void SetMapBlanked(int blanked) override { g_mapBlanked = blanked; }
+  // The blanked map of a paused seat keeps its notice on the message lines until the resume.
+  void SetMapBlanked(int blanked) override {
+    g_mapBlanked = blanked;
+    SetStandingNotice(blanked != 0 ? LoadTextString(kTextPausedNotice).c_str() : nullptr);
+  }
   void AbortDelay(int messageType) override { g_delayAbort = messageType; }
   bool CommsWindowOpen() override { return g_commsWindow != nullptr; }
   void CloseCommsWindow() override {

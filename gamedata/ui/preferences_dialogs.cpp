@@ -332,7 +332,7 @@ void DrawSample(PortRecord* d, int force, int variant) {
   sample->force = static_cast<uint8_t>(force);
   sample->typeId = kSampleType;  // a fresh unit is the map marker 0 until it has its type
   InitUnitFromType(sample, kSampleType, 1);
-  ChooseUnitSymbolImage(sample);
+  ChooseTypeSymbolImage(sample);
   // Only for the drawing: the force's variant and colour cell are those of the working choice.
   const uint8_t keptVariant = g_prefs.colourVariant[force];
   const ShortRect keptCell = g_forces[force].symbolColourCell;

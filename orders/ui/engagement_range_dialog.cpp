@@ -69,6 +69,7 @@ int EngagementRangeDialog(int force, UnitRecord* unit, int* metres, int* useMaxi
   const int first = shown != nullptr ? int(SquaredToMeters(shown->engagementRange)) : 0;
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, kWidth, kHeight, "", nullptr);
+  MarkOrderWindow(d);
   if (d == nullptr) return ENGAGEMENT_RANGE_CANCEL;
   SetCurrentPort(d);
   d->defaultItem = AddOkButton(d, 173, 39, 231, 59);

@@ -171,6 +171,7 @@ void InstallItemWindow(UnitRecord* item) {
   PortRecord* saved = g_currentPort;
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_CLOSABLE, 230, 100, title, &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   // The menus stay greyed until the window is gone, an alert or a window inside it included.
   MenusHeldGreyed holdMenus;
@@ -229,6 +230,7 @@ void LogisticsPackageWindow(UnitRecord* item, int editable) {
   PackedPoint at = g_prefs.dialogWindowPos;
   const int width = 240;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, 100, "", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(d);
@@ -287,6 +289,7 @@ void ExplosiveItemWindow(UnitRecord* item, int editable) {
   PackedPoint at = g_prefs.dialogWindowPos;
   const int width = radiusEditable ? 320 : 260;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, width, 130, "", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(d);

@@ -236,6 +236,7 @@ void ResupplyWindow(UnitRecord* unit) {
   Resupply r;
   r.unit = unit;
   r.d = NewMockDialog(DIALOG_BORDERED, width, kHeight, "", nullptr);
+  MarkOrderWindow(r.d);
   if (r.d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(r.d);

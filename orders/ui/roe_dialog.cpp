@@ -71,6 +71,7 @@ void RulesOfEngagementDialog(UnitRecord* unit) {
   PortRecord* saved = g_currentPort;
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, kWidth, kHeight, "", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(d);

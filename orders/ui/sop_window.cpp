@@ -278,6 +278,7 @@ void SopDialog(UnitRecord* unit) {
   const int width = French() ? kWidthFrench : kWidth;
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_TITLE_ITEM, width, kHeight, "SOP", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(d);

@@ -292,6 +292,7 @@ class SupportWindow {
 bool SupportWindow::OpenWindow(int force, const char* what, int width, int height) {
   const std::string title = WindowTitle(force, what);
   d_ = NewMockDialog(DIALOG_TITLED, width, height, title.c_str(), &g_prefs.supportWindowPos);
+  MarkOrderWindow(d_);
   if (d_ == nullptr) return false;
   SetCurrentPort(d_);
   SetPortFont(3, 10, 0);

@@ -370,6 +370,7 @@ PortRecord* BuildTargetPrioritiesWindow(Window& w) {
   w.width = French() ? kWidthFrench : kWidth;
   PackedPoint at = g_prefs.dialogWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, w.width, kHeight, "", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return nullptr;
   const int width = w.width;
   ShortRect box = R(1, 1, 16, 16);

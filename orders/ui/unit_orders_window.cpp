@@ -447,7 +447,7 @@ void RunUnitOrdersWindow(UnitRecord* unit) {
     Refuse("Waiting for the combat/movement phase to finish on other computers.");
     return;
   }
-  if (NetworkGame() && g_isClient && g_gamePaused) {
+  if (PlayerAccessBlocked()) {
     g_pendingOrdersUnit = nullptr;
     return;
   }
@@ -490,6 +490,7 @@ void RunUnitOrdersWindow(UnitRecord* unit) {
 
   ShowUnitStatusLine(0, unit, 1);
   g_ordersWindow = BuildUnitOrdersWindow(unit);
+  MarkOrderWindow(g_ordersWindow);
   if (g_ordersWindow == nullptr) {
     g_ordersWindowUnit = nullptr;
     g_ordersWindowRunning = 0;

@@ -52,6 +52,28 @@ int CountEntries(int force) {
   return entries;
 }
 
+// The map's symbols are drawn at size 2 while order-of-battle windows are open. The hold is
+// taken as a window opens, keeping the size the player had, and the last close puts that back.
+void HoldMediumSymbols() {
+  if (g_oobSavedSymbolSize != 0 || g_symbolSizeMode == SYMBOL_SIZE_MEDIUM) return;
+  g_oobSavedSymbolSize = g_symbolSizeMode;
+  SetUnitSymbolSet(SYMBOL_SIZE_MEDIUM, 1, g_symbolStyle);
+}
+
+void ReleaseMediumSymbols() {
+  if (g_oobSavedSymbolSize == 0) return;
+  const int kept = g_oobSavedSymbolSize;
+  g_oobSavedSymbolSize = 0;
+  SetUnitSymbolSet(kept, 1, g_symbolStyle);
+}
+
+bool AnyOobWindow() {
+  for (int f = 1; f < FORCE_SLOTS; ++f) {
+    if (g_oobWindows[f] != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int OobRowHeight() {
@@ -98,16 +120,17 @@ void ShowOobReport() {
 
 int OpenOobWindow(int force) {
   if (force < 1 || force >= FORCE_SLOTS || !Shown(force)) return 0;
-  if (g_symbolSizeMode != SYMBOL_SIZE_MEDIUM) {
-    if (g_oobSavedSymbolSize == 0) g_oobSavedSymbolSize = g_symbolSizeMode;
-    SetUnitSymbolSet(SYMBOL_SIZE_MEDIUM, 1, g_symbolStyle);
-  }
   const int entries = CountEntries(force);
   if (entries == 0 && force != FORCE_BLUE && force != FORCE_RED) return 0;
+  // Only a window that opens switches the map's symbols; the rows are measured at that size.
+  HoldMediumSymbols();
   const ShortRect size = OobWindowSize(entries);
   PortRecord* w = NewMockDialog(DIALOG_PANELLED, size.right, size.bottom, "",
                                 &g_prefs.oobWindowPos[force]);
-  if (w == nullptr) return 0;
+  if (w == nullptr) {
+    if (!AnyOobWindow()) ReleaseMediumSymbols();
+    return 0;
+  }
   g_oobWindowsOpen = 1;
   g_oobWindows[force] = w;
   w->windowKind = WINDOW_KIND_OOB + force;
@@ -148,7 +171,7 @@ void DrawOobWindow(PortRecord* window, int force) {
     scratch.state = UNIT_ON_MAP;
     scratch.elements = 1;
     scratch.posture = POSTURE_HALTED;
-    ChooseUnitSymbolImage(&scratch);
+    ChooseTypeSymbolImage(&scratch);
     const int w = g_symbolWidth > 0 ? g_symbolWidth : 16;
     const int h = g_symbolHeight > 0 ? g_symbolHeight : 16;
     const ShortRect dest = {std::int16_t(line - h + 4), std::int16_t(x), std::int16_t(line + 4),
@@ -190,10 +213,7 @@ void CloseOobWindows() {
     DisposeProgramWindow(w);
     g_oobWindows[f] = nullptr;
   }
-  if (g_oobSavedSymbolSize != 0) {
-    SetUnitSymbolSet(g_oobSavedSymbolSize, 1, g_symbolStyle);
-    g_oobSavedSymbolSize = 0;
-  }
+  ReleaseMediumSymbols();
   UpdateMenusForState();
   if (g_replayWindow != nullptr) ShowPortWindow(g_replayWindow, 1);
 }

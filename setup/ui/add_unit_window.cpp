@@ -204,6 +204,7 @@ void AddUnitWindow(int keepOpen, int force, int groupKey, int, UnitRecord* inser
   if (force < 1 || force > 8) return;
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   SetCurrentPort(d);
   AddUnitState s;

@@ -131,6 +131,7 @@ void LabelledField(PortRecord* d, int id, int left, int top, int width, int digi
 PortRecord* MakeObstacleDialog(int force) {
   const PackedPoint at = g_prefs.adminWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_OK_CANCEL, 410, 450, "Build Obstacle", &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return nullptr;
   SetCurrentPort(d);
   Label(d, 10, 25, 400, "Select Type of Obstacle:");

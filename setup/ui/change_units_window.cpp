@@ -319,6 +319,7 @@ void ChangeUnitsWindow(int force, int mode) {
   w.force = force;
   w.mode = mode;
   w.d = NewMockDialog(DIALOG_TITLED, kWidth, kHeight, "", &g_prefs.dataBaseWindowPos);
+  MarkOrderWindow(w.d);
   if (w.d == nullptr) return;
   PortRecord* d = w.d;
   SetCurrentPort(d);
@@ -401,6 +402,7 @@ void EasySmallArmsChange(int force, int mode) {
       {108, "US", "Rifle 5.56, AT4 LAAW"},    {109, "OPFOR", "AK74 Rifle, RPG22 LAAW"}};
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 367, 175, "", nullptr);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   SetCurrentPort(d);
   AddLabel(d, Rect(10, 8, 357, 40),

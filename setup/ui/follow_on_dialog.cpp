@@ -144,6 +144,7 @@ void RunEntryWindow(const FollowOnEntryPutOff& asked, TaskGroup* group) {
   PortRecord* saved = g_currentPort;
   PackedPoint at = g_prefs.supportWindowPos;
   PortRecord* d = NewMockDialog(DIALOG_TITLED, kWidth, height, LoadTextString(15025).c_str(), &at);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   SetCurrentPort(d);
   MenusHeldGreyed holdMenus;

@@ -11,6 +11,7 @@
 #include "reports/ui/oob_windows.h"
 #include "shell/map_menu.h"
 #include "shell/map_window.h"
+#include "shell/message_lines.h"
 #include "shell/menu_states.h"
 #include "shell/situation_map.h"
 #include "shell/stack_expansion.h"
@@ -50,6 +51,8 @@ void ForgetGameWindows() {
   g_rangeCircleRadius = 0;
   DisposeMapSurface();
   g_mapLoaded = 0;
+  // A pause of the last game's host leaves no notice on the next game's lines.
+  SetStandingNotice(nullptr);
   ForgetPerGameState(PerGameSide::kDisplay);
 }
 

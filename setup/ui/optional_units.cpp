@@ -97,6 +97,7 @@ int Preview(int force, const ResourceData& res) {
   const int height = rows * slot + 48;
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
+  MarkOrderWindow(d);
   int answer = 0;
   std::optional<MenusHeldGreyed> holdMenus;
   if (d != nullptr) {

@@ -52,6 +52,7 @@ void ToggleRoeMatrixBox(PortRecord* d, int boxId) {
 void RoeMatrixWindow() {
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, kWidth, kHeight, "", nullptr);
+  MarkOrderWindow(d);
   if (d == nullptr) return;
   MenusHeldGreyed holdMenus;
   SetCurrentPort(d);

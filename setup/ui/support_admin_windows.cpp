@@ -23,6 +23,7 @@ using namespace tooldlg;
 PortRecord* NewAddDialog(int width, int height, const ShortRect& ok, const ShortRect& cancel,
                          const char* prompt) {
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, width, height, "", nullptr);
+  MarkOrderWindow(d);
   if (d == nullptr) return nullptr;
   SetCurrentPort(d);
   d->defaultItem = PushButton(d, 1, "OK", ok);

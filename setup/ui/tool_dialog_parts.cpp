@@ -101,6 +101,7 @@ void SetFieldNumber(PortRecord* d, int id, std::int32_t value) {
 }
 
 void ShowToolWindow(PortRecord* d) {
+  MarkOrderWindow(d);
   DisableMenuBar();
   DialogShowHook(0);
   ShowWindowNoActivate(d);

@@ -29,7 +29,8 @@ void ChooseOne(PortRecord* d, int first, int last, int chosen);
 // The number in the field: its leading digits, at most 9 of them (0 for none).
 std::int32_t FieldNumber(PortRecord* d, int id);
 void SetFieldNumber(PortRecord* d, int id, std::int32_t value);
-// Greys the menu bar and shows the window in front, drawn.
+// Marks the window as one that gives orders, greys the menu bar and shows the window in front,
+// drawn.
 void ShowToolWindow(PortRecord* d);
 // Shows a window again after its tool or add dialog, in front and active, as the current port.
 void ReshowToolWindow(PortRecord* d);

@@ -130,6 +130,7 @@ int TypeChangeProblemWindow(PortRecord* window, UnitRecord* u, int newType, int 
   RedrawMapWindow();
   PortRecord* saved = g_currentPort;
   PortRecord* d = NewMockDialog(DIALOG_BORDERED, 450, 275, "", nullptr);
+  MarkOrderWindow(d);
   if (d == nullptr) {
     if (window != nullptr) ShowHideWindow(window, 1);
     return 2;

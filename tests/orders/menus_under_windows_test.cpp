@@ -23,6 +23,7 @@
 #include "orders/orders_loop_fixture.h"
 #include "orders/fire_missions.h"
 #include "orders/resupply.h"
+#include "orders/ui/engagement_range_dialog.h"
 #include "orders/ui/find_unit_dialog.h"
 #include "orders/ui/obstacle_info.h"
 #include "orders/ui/orders_window_commands.h"
@@ -41,7 +42,15 @@
 #include "network/ui/network_errors_window.h"
 #include "network/ui/send_sound_window.h"
 #include "orders/unit_orders.h"
+#include "network/net_message_types.h"
+#include "network/net_messages.h"
+#include "network/transport.h"
+#include "setup/ui/add_unit_window.h"
+#include "setup/ui/change_units_window.h"
 #include "setup/ui/engineering_tools.h"
+#include "setup/ui/roe_matrix_window.h"
+#include "shell/message_lines.h"
+#include "toolbox/texts.h"
 #include "setup/ui/umpire_tool_windows.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
@@ -680,6 +689,99 @@ TEST_F(MenusUnderWindows, EveryWaitForAClickOrAKeyHoldsTheBarGreyed) {
   };
   for (const HeldWait& w : waits) CheckWaitUnder(w);
   g_plotFireSupport = 0;
+}
+
+// The umpire's pause reaches a player's seat while a window that gives orders is open: the
+// window ends at once, taking none of the keys and clicks that come after it, and the paused
+// notice stays on the message lines once it has gone. After the resume the windows open again.
+TEST_F(MenusUnderWindows, APauseEndsEveryOpenWindowThatGivesOrders) {
+  UnitRecord* tank = FirstUnit(FORCE_BLUE, 1001);
+  ASSERT_NE(tank, nullptr);
+  UnitRecord* package = AddItem(PACKAGE_TYPE_ID);
+  UnitRecord* bomb = AddItem(1455);
+  ASSERT_TRUE(package != nullptr && bomb != nullptr);
+  bomb->classFlags = CLASS_ITEM;
+  int metres = 0, useMaximum = 0;
+  const std::vector<HeldWindow> windows = {
+      {"Unit orders", [tank] { RunUnitOrdersWindow(tank); }},
+      {"SOP", [tank] { SopDialog(tank); }},
+      {"Rules of Engagement", [tank] { RulesOfEngagementDialog(tank); }},
+      {"Target Priorities", [tank] { TargetPrioritiesDialog(tank, 57); }},
+      {"Engagement range", [&] { EngagementRangeDialog(FORCE_BLUE, tank, &metres, &useMaximum); }},
+      {"Resupply", [tank] { ResupplyWindow(tank); }},
+      {"Artillery Support", [] { RunArtillerySupportWindow(1); }},
+      {"Air Support", [] { RunAirSupportWindow(1); }},
+      {"Logistics Package", [package] { LogisticsPackageWindow(package, 1); }},
+      {"Explosive item", [bomb] { ExplosiveItemWindow(bomb, 1); }},
+      {"the umpire's Add Unit", [] { AddUnitWindow(1, FORCE_BLUE, 0, 0, nullptr, nullptr); }},
+      {"the umpire's Change Units", [] { ChangeUnitsWindow(FORCE_BLUE, 0); }},
+      {"the umpire's Engineering", [] { EngineeringWindow(); }},
+      {"the umpire's smoke tools", [] { SmokeToolsWindow(); }},
+      {"the umpire's Off Map Artillery", [] { RunOffMapArtilleryWindow(FORCE_BLUE); }},
+      {"the umpire's Air Support", [] { RunAirSupportAdminWindow(FORCE_BLUE); }},
+      {"the umpire's rules of engagement", [] { RoeMatrixWindow(); }},
+  };
+  const auto message = [](std::uint8_t type) {
+    const std::uint8_t bytes[2] = {type, 0};
+    g_currentEndpoint = nullptr;
+    NetReceiveMessage(bytes, 2);
+  };
+  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+  g_isClient = 1;
+  g_remoteCombatRunning = 0;  // this seat's orders phase runs
+  g_ownPin = tank->pin;
+  const std::string notice = LoadTextString(8565);
+  const int orders = tank->orderCount;
+  for (const HeldWindow& w : windows) {
+    SCOPED_TRACE(w.name);
+    script().ClearScript();
+    bool shown = false;
+    script().Call([this, &shown, &message, tank] {
+      shown = FrontDialog() != nullptr;
+      message(NET_MSG_PAUSE);
+      // What the player does next: a click on the map, a waypoint for an open orders window,
+      // and the keys that would end a window.
+      const pf::Point p = pf::ClientToScreen(
+          g_mainWindow->window, {tank->position.h + 80 - g_viewRect.left,
+                                 tank->position.v - g_viewRect.top});
+      script().Click(p.x, p.y);
+      script().PressKey(pf::kVkReturn);
+      script().PressKey(pf::kVkEscape);
+    });
+    w.open();
+    EXPECT_TRUE(shown) << "the window showed";
+    // Both keys still wait, untaken: in the script, or queued once a held button's release was
+    // waited for.
+    int keys = 0;
+    if (script().ScriptExhausted()) {
+      EventRecord e{};
+      while (GetNextEvent(0xffff, &e, 0, nullptr) != EVENT_NONE) keys += e.what == EVENT_KEY_DOWN;
+    }
+    EXPECT_TRUE(!script().ScriptExhausted() || keys == 2)
+        << "the window took the player's keys after the pause; shown:" << ShownWindows();
+    EXPECT_EQ(tank->orderCount, orders) << "the click after the pause gave no waypoint";
+    EXPECT_EQ(FrontDialog(), nullptr) << "shown:" << ShownWindows();
+    EXPECT_EQ(std::string(g_messageLine1), notice) << "the paused notice";
+    script().ClearScript();
+    message(NET_MSG_RESUME);
+    EXPECT_NE(std::string(g_messageLine1), notice);
+  }
+  // Resumed, a window takes the player's input again.
+  tank->orderCount = 0;
+  const pf::Point at = pf::ClientToScreen(
+      g_mainWindow->window, {tank->position.h + 80 - g_viewRect.left,
+                             tank->position.v - g_viewRect.top});
+  script().Call([this, at] {
+    script().Click(at.x, at.y);
+    script().Wait(400);
+    script().TypeText("w");  // the window's key that closes it
+  });
+  RunUnitOrdersWindow(tank);
+  EXPECT_GT(tank->orderCount, 0) << "the click gave a waypoint";
+  script().ClearScript();
+  g_isClient = 0;
+  g_ownPin = 0;
+  g_gameMode = MODE_SOLITAIRE;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // check box, the game status report, the order-of-battle windows and their roster click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -35,7 +36,9 @@
 #include "shell/dialog_utilities.h"
 #include "shell/menu_dispatch.h"
 #include "shell/shell_fixture.h"
+#include "shell/map_menu.h"
 #include "shell/unit_symbol_sets.h"
+#include "shell/unit_symbols.h"
 #include "shell/window_steps.h"
 #include "tests/platform/front_alert.h"
 #include "toolbox/event_record.h"
@@ -664,6 +667,81 @@ TEST_F(ReportWindows, OrderOfBattleGeometryAndRosterClick) {
   EXPECT_EQ(g_oobWindowsOpen, 0);
   EXPECT_EQ(g_oobWindows[FORCE_BLUE], nullptr);
   EXPECT_EQ(g_symbolSizeMode, 1) << "the size mode comes back";
+}
+
+// The pixels of the symbol on the k-th line (from 1) of the first column of a force's window.
+std::vector<pf::ColorRef> OobLineSymbol(int force, int k) {
+  std::vector<pf::ColorRef> pixels;
+  PortRecord* w = g_oobWindows[force];
+  if (w == nullptr || w->dc == nullptr) return pixels;
+  const int line = 15 + k * OobRowHeight();
+  for (int y = line - g_symbolHeight + 4; y < line + 4; ++y)
+    for (int x = 10; x < 10 + g_symbolWidth; ++x) pixels.push_back(pf::GetPixelAt(*w->dc, x, y));
+  return pixels;
+}
+
+// Each line shows the symbol of its own type whatever the map's info mode: the same picture in
+// the type, posture and status modes, and two types with different symbols differ on screen.
+TEST_F(ReportWindows, OrderOfBattleLinesShowTheirTypesSymbolInEveryInfoMode) {
+  const int style = g_symbolStyle == 1 ? 0 : 1;
+  int other = 2;
+  while (other < g_unitTypeCount &&
+         g_unitTypes[other].symbolCodes[style] == g_unitTypes[1].symbolCodes[style]) {
+    ++other;
+  }
+  ASSERT_LT(other, g_unitTypeCount) << "two types with different symbols";
+  Place(FORCE_BLUE, 1001, 1);
+  Place(FORCE_BLUE, 1000 + other, 1);
+  SetUnitSymbolSet(SYMBOL_SIZE_MEDIUM, 0, g_symbolStyle);  // the sheets the map draws from
+  const int keptMode = g_symbolInfoMode;
+  std::vector<pf::ColorRef> typeFirst, typeSecond;
+  for (int mode : {SYMBOL_INFO_NATO, SYMBOL_INFO_POSTURE, SYMBOL_INFO_STATUS}) {
+    SCOPED_TRACE(mode);
+    SetSymbolInfoMode(mode);
+    ShowOobReport();
+    ASSERT_NE(g_oobWindows[FORCE_BLUE], nullptr);
+    const std::vector<pf::ColorRef> first = OobLineSymbol(FORCE_BLUE, 1);
+    const std::vector<pf::ColorRef> second = OobLineSymbol(FORCE_BLUE, 2);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(std::count(first.begin(), first.end(), first.front()), std::ptrdiff_t(first.size()))
+        << "a symbol, not a plain patch";
+    EXPECT_NE(first, second) << "two types, two symbols";
+    if (mode == SYMBOL_INFO_NATO) {
+      typeFirst = first;
+      typeSecond = second;
+    } else {
+      EXPECT_EQ(first, typeFirst) << "the first type's own symbol";
+      EXPECT_EQ(second, typeSecond) << "the second type's own symbol";
+    }
+    CloseOobWindows();
+    EXPECT_EQ(g_symbolInfoMode, mode) << "the map keeps its info mode";
+  }
+  SetSymbolInfoMode(keptMode);
+}
+
+// The map's symbols go to size 2 only while a window shows, and come back to the size the
+// player had: a report that opens nothing changes nothing, not even the size a later close
+// puts back.
+TEST_F(ReportWindows, OrderOfBattleHoldsTheSymbolSizeOnlyWhileAWindowShows) {
+  Place(FORCE_BLUE, 1001, 2);
+  const int keptSize = g_symbolSizeMode;
+  SetUnitSymbolSet(SYMBOL_SIZE_LARGE, 0, g_symbolStyle);
+  g_perGamePrefs.noEnemyOobReports = 1;
+  g_orderingForce = 3;  // a force without units: no window is shown
+  ShowOobReport();
+  EXPECT_EQ(g_oobWindowsOpen, 0);
+  EXPECT_EQ(g_symbolSizeMode, SYMBOL_SIZE_LARGE) << "nothing opened: the map keeps its size";
+  CycleSymbolSize();  // the player's own choice: large -> small
+  ASSERT_EQ(g_symbolSizeMode, SYMBOL_SIZE_SMALL);
+  g_orderingForce = FORCE_BLUE;
+  ShowOobReport();
+  ASSERT_NE(g_oobWindows[FORCE_BLUE], nullptr);
+  EXPECT_EQ(g_oobWindows[FORCE_RED], nullptr);
+  EXPECT_EQ(g_symbolSizeMode, SYMBOL_SIZE_MEDIUM);
+  CloseOobWindows();
+  EXPECT_EQ(g_symbolSizeMode, SYMBOL_SIZE_SMALL) << "the player's size comes back";
+  g_perGamePrefs.noEnemyOobReports = 0;
+  SetUnitSymbolSet(keptSize, 0, g_symbolStyle);
 }
 
 // The French bar's Reports menu carries the same commands under their French names.

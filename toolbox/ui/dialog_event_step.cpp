@@ -281,6 +281,15 @@ void RestWhileMessageWaits(PortRecord* dialog) {
   if (dialog != nullptr) dialog->restsWhileMessageWaits = 1;
 }
 
+void MarkOrderWindow(PortRecord* dialog) {
+  if (dialog != nullptr) dialog->givesOrders = 1;
+}
+
+bool SteppingOrderWindowBlocked() {
+  const PortRecord* d = g_steppingDialog;
+  return d != nullptr && d->givesOrders != 0 && g_dialogRouting->PlayerAccessBlocked();
+}
+
 bool SteppingDialogLetsMessageWait() {
   // A dialog put away without being disposed of runs no loop any more.
   const PortRecord* d = g_steppingDialog;
@@ -310,6 +319,14 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
     pf::KeepModalInFront(dialog->window);
     int what = GetNextEvent(-1, &g_event, 5, region);
     const int code = g_dialogRouting->DialogStepIdle();
+    if (SteppingOrderWindowBlocked()) {
+      // Nothing the player does reaches an order window once access is blocked, not even what
+      // was fetched with the news: the window ends.
+      ReportBoth(index, id, HIT_NETWORK_MESSAGE);
+      g_steppingDialog = nullptr;
+      SetCurrentPort(saved);
+      return;
+    }
     if (code == 0) dialog->idleCodeTold = 0;
     // A dialog that lets the message wait is never told of it again; one that ends at it ends
     // at the first step without input for it, so that no click or key it took is lost.

@@ -67,6 +67,12 @@ void DialogEventStep(int fetch, PortRecord* dialog, int* index, std::int32_t* id
 // must leave stored for after the dialog): the step never reports it to the dialog, and the
 // loops its input starts (a held button, a list's thumb, a drag, a menu) go on meanwhile.
 void RestWhileMessageWaits(PortRecord* dialog);
+// Marks a dialog that gives orders: while the program blocks the player's access
+// (DialogRouting::PlayerAccessBlocked) its step reports HIT_NETWORK_MESSAGE at once and hands it
+// no input, so that it ends as cancelled, and every loop its input started ends too.
+void MarkOrderWindow(PortRecord* dialog);
+// Whether the dialog that stepped last gives orders while the player's access is blocked.
+bool SteppingOrderWindowBlocked();
 // Whether the dialog that stepped last lets the message wait: a dialog marked so, or one that
 // went on after the step told it of the message.
 bool SteppingDialogLetsMessageWait();

@@ -7,9 +7,10 @@ namespace {
 DialogRouting g_noRouting;
 
 // A loop that a dialog's input started (a held button, a list's thumb, a drag, a menu) is that
-// dialog's: a message the dialog lets wait ends none of them.
+// dialog's: a message the dialog lets wait ends none of them, and a blocked order window's end.
 bool RoutedLoopIdle() {
-  return g_dialogRouting->DialogStepIdle() != 0 && !SteppingDialogLetsMessageWait();
+  if (g_dialogRouting->DialogStepIdle() != 0 && !SteppingDialogLetsMessageWait()) return true;
+  return SteppingOrderWindowBlocked();
 }
 }  // namespace
 

@@ -22,6 +22,9 @@ class DialogRouting {
   // pf::LoopIdle), where a nonzero code ends the loop unless the dialog whose input started it
   // lets the message wait.
   virtual int DialogStepIdle() { return 0; }
+  // The player's access is blocked (a paused network game's player): no order window takes
+  // input (MarkOrderWindow).
+  virtual bool PlayerAccessBlocked() { return false; }
   // A menu command chosen while the dialog lets menus run.
   virtual void DialogStepMenuCommand(std::int32_t /*command*/) {}
   // The record of the program's own window a button press in `window` belongs to, or null.

@@ -59,6 +59,9 @@ struct PortRecord {
   std::uint8_t restsWhileMessageWaits = 0;
   // The step has told the dialog of that message and no step since found it gone.
   std::uint8_t idleCodeTold = 0;
+  // The dialog gives orders (MarkOrderWindow): while the program blocks the player's access it
+  // takes no input and is told to end.
+  std::uint8_t givesOrders = 0;
 };
 
 // The program-drawn dialog whose event step ran last; null once it is disposed of.
