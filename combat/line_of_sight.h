@@ -50,8 +50,7 @@ inline int ThermalAgainstGround(const UnitRecord* observer) {
 // the observer's thermal sight works against it, else its normal range (before any rule of the
 // observer's own, as a recon team's).
 inline std::int32_t SeenRange(const UnitRecord* observer, const UnitRecord* target) {
-  return ThermalAgainst(observer, target) != 0 ? target->thermalVisibleRange
-                                               : target->visibleRange;
+  return ThermalAgainst(observer, target) != 0 ? target->thermalVisibleRange : target->visibleRange;
 }
 // The visibility cap of the observer's sight against a point on the ground.
 std::int32_t GroundSightCap(const UnitRecord* observer);
@@ -170,8 +169,8 @@ inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const 
   const TerrainCell cellB = g_terrainGrid[cell];
   if ((cellB & CELL_SMOKE) != 0) return To(target);
   if (std::uint32_t(cell) == index_) return 1;
-  const std::uint32_t to = std::uint32_t(cell) | toBits_ |
-                          std::uint32_t(ThermalAgainstKind(thermal_, target)) << 30;
+  const std::uint32_t to =
+      std::uint32_t(cell) | toBits_ | std::uint32_t(ThermalAgainstKind(thermal_, target)) << 30;
   sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
   if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
     return e.answer;

@@ -11,6 +11,7 @@
 
 #include "combat/combat_phase.h"
 #include "combat/terrain_sketch.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/map_scale.h"
 #include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
@@ -19,13 +20,14 @@
 #include "gamedata/unit_types.h"
 #include "map_fixture.h"
 #include "network/net_players.h"
+#include "orders/ui/pick_map_unit.h"
 #include "orders/ui/unit_action_menu.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/keys.h"
+#include "setup/ui/engineering_tools.h"
 #include "setup/unit_placement.h"
 #include "shell/alerts.h"
 #include "shell/cursors.h"
-#include "gamedata/game_globals.h"
 #include "shell/los_tool.h"
 #include "shell/map_interaction.h"
 #include "shell/map_menu.h"
@@ -33,11 +35,9 @@
 #include "shell/stack_expansion.h"
 #include "shell/unit_hiding.h"
 #include "shell/unit_selection.h"
-#include "orders/ui/pick_map_unit.h"
-#include "setup/ui/engineering_tools.h"
 #include "tests/platform/rest_probe.h"
-#include "toolbox/ui/events.h"
 #include "toolbox/texts.h"
+#include "toolbox/ui/events.h"
 
 // The set-up rule stands in here: it refuses the placement numbered g_refuseAt (from 0).
 int g_refuseAt = -1;
