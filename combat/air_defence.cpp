@@ -109,7 +109,8 @@ int AirDefenceFireChance(const UnitRecord* f, const UnitRecord* target) {
   }
   const TerrainCell cell = CellBitsAt(cellOf->position);
   if ((cell & CELL_SMOKE) != 0) {
-    if (target == nullptr || ThermalAgainst(f, target) == 0 || (cell & CELL_THERMAL_SMOKE) != 0) return 0;
+    if (target == nullptr || ThermalAgainst(f, target) == 0 || (cell & CELL_THERMAL_SMOKE) != 0)
+      return 0;
     a -= 50;
   }
   if ((cell & CELL_WOODS) != 0) a -= 5;

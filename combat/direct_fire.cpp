@@ -103,7 +103,7 @@ int SpotInto(UnitRecord* u, bool sniper) {
     const std::int64_t dh = std::int64_t(t->position.h) - h, dv = std::int64_t(t->position.v) - v;
     const std::int64_t squared = dh * dh + dv * dv;
     std::int64_t range =
-        ThermalAgainstKind(thermal, t->classFlags) != 0 ? t->thermalVisibleRange : t->visibleRange;
+        ThermalAgainstKind(thermal, t) != 0 ? t->thermalVisibleRange : t->visibleRange;
     if (sniper && (t->classFlags & CLASS_RECON) == 0) {
       if (t->visibleRange < range1500) range = range1500;
       if (range > thermalCap) range = thermalCap;

@@ -322,7 +322,7 @@ SightFrom::SightFrom(const UnitRecord* observer)
 int SightFrom::To(const UnitRecord* target) const {
   assert(observer_->position.h == position_.h && observer_->position.v == position_.v);
   if (target == nullptr || !inGrid_) return 0;
-  const int thermal = ThermalAgainstKind(thermal_, target->classFlags);
+  const int thermal = ThermalAgainstKind(thermal_, target);
   const CellPos b = CellOf(target->position);
   if (!InGrid(b)) return 0;
   const bool targetAir = target->sightElevation >= 2;

@@ -25,28 +25,32 @@ extern UnitRecord* g_fireCandidates[MAX_FIRE_CANDIDATES];
 // ThermalAgainst (or ThermalAgainstKind with this, worked out once for many targets).
 enum class ThermalSight : std::uint8_t { kNone, kAll, kAircraftOnly };
 ThermalSight ThermalSightOf(const UnitRecord* observer);
-// 1 when a thermal sight of the kind works against a target of the class bits, else 0.
-inline int ThermalAgainstKind(ThermalSight sight, std::uint16_t targetClass) {
-  if (sight == ThermalSight::kAircraftOnly) return (targetClass & CLASS_AIRCRAFT) != 0 ? 1 : 0;
-  return sight == ThermalSight::kAll ? 1 : 0;
+// 1 when a thermal sight of the kind works against an aircraft (or anything else), else 0.
+inline int ThermalAgainstClass(ThermalSight sight, bool aircraft) {
+  return sight == ThermalSight::kAll || (sight == ThermalSight::kAircraftOnly && aircraft) ? 1 : 0;
+}
+// The same against the target. Its class is read only for a sight that asks it: spotting runs
+// this for every enemy in reach, and the class lies apart from the ranges read with it.
+inline int ThermalAgainstKind(ThermalSight sight, const UnitRecord* target) {
+  if (sight != ThermalSight::kAircraftOnly) return ThermalAgainstClass(sight, false);
+  return ThermalAgainstClass(sight, (target->classFlags & CLASS_AIRCRAFT) != 0);
 }
 // 1 when the observer sees the target through its thermal sight, else 0 (its plain sight).
 inline int ThermalAgainst(const UnitRecord* observer, const UnitRecord* target) {
   if (observer->thermalSight == 0) return 0;
-  return ThermalAgainstKind(ThermalSightOf(observer), target->classFlags);
+  return ThermalAgainstKind(ThermalSightOf(observer), target);
 }
 // The same for a point on the ground: an artillery target, a map object, the end of a line of
 // sight check.
 inline int ThermalAgainstGround(const UnitRecord* observer) {
   if (observer->thermalSight == 0) return 0;
-  return ThermalAgainstKind(ThermalSightOf(observer), 0);
+  return ThermalAgainstClass(ThermalSightOf(observer), false);
 }
 // The squared range within which the observer sees the target: the target's thermal range where
 // the observer's thermal sight works against it, else its normal range (before any rule of the
 // observer's own, as a recon team's).
 inline std::int32_t SeenRange(const UnitRecord* observer, const UnitRecord* target) {
-  return ThermalAgainst(observer, target) != 0 ? target->thermalVisibleRange
-                                               : target->visibleRange;
+  return ThermalAgainst(observer, target) != 0 ? target->thermalVisibleRange : target->visibleRange;
 }
 // The visibility cap of the observer's sight against a point on the ground.
 std::int32_t GroundSightCap(const UnitRecord* observer);
@@ -165,8 +169,8 @@ inline int SightFrom::ToCell(const UnitRecord* target, std::int32_t cell) const 
   const TerrainCell cellB = g_terrainGrid[cell];
   if ((cellB & CELL_SMOKE) != 0) return To(target);
   if (std::uint32_t(cell) == index_) return 1;
-  const std::uint32_t to = std::uint32_t(cell) | toBits_ |
-                          std::uint32_t(ThermalAgainstKind(thermal_, target->classFlags)) << 30;
+  const std::uint32_t to =
+      std::uint32_t(cell) | toBits_ | std::uint32_t(ThermalAgainstKind(thermal_, target)) << 30;
   sight_line_detail::SightMemoEntry& e = sight_line_detail::SightMemoSlot(keyHigh_ | to);
   if (e.generation == sight_line_detail::g_sightMemo.generation && e.from == index_ && e.to == to)
     return e.answer;

@@ -121,9 +121,8 @@ void MoveToFirePosition(UnitRecord* u, UnitRecord* x, PackedPoint t) {
   MoveTo(u, f);
   // The sight from F is judged at the elevation U has now; only a unit that must climb takes
   // an elevation reckoned at F, and a unit that stays low keeps the one of its own place.
-  if (PointInRect(f, g_mapRect) != 0 &&
-      PointLineOfSight(u->sightElevation, x != nullptr ? ThermalAgainst(u, x) : ThermalAgainstGround(u),
-                       f, t) == 0) {
+  const int thermal = x != nullptr ? ThermalAgainst(u, x) : ThermalAgainstGround(u);
+  if (PointInRect(f, g_mapRect) != 0 && PointLineOfSight(u->sightElevation, thermal, f, t) == 0) {
     const PackedPoint at = u->position;
     u->altitude = ALTITUDE_MEDIUM;
     u->position = f;

@@ -83,9 +83,9 @@ TEST_F(FireMissionTest, AThermalSightMadeForAircraftDoesNotWatchTheGround) {
   struct Case {
     const char* name;
     uint16_t typeFlags5;
-    bool firerSees;     // the first salvo follows the firer's reload
-    bool observesOpen;  // an observer 2,000 m off sees the target in the open
-    bool observesSmoke; // and in smoke
+    bool firerSees;      // the first salvo follows the firer's reload
+    bool observesOpen;   // an observer 2,000 m off sees the target in the open
+    bool observesSmoke;  // and in smoke
   } cases[] = {
       {"plain sight", 0, false, true, false},
       {"thermal sight", TYPE5_THERMAL_SIGHT, true, true, true},
@@ -107,8 +107,8 @@ TEST_F(FireMissionTest, AThermalSightMadeForAircraftDoesNotWatchTheGround) {
     EXPECT_EQ(r->adjustLevel, c.firerSees ? 3 : 0);
     EXPECT_EQ(r->nextSalvoTime, g_gameClock + (c.firerSees ? 14 : 60 + 59));
     for (bool smoke : {false, true}) {
-      targetCell = smoke ? TerrainCell(targetCell | CELL_SMOKE)
-                         : TerrainCell(targetCell & ~CELL_SMOKE);
+      targetCell =
+          smoke ? TerrainCell(targetCell | CELL_SMOKE) : TerrainCell(targetCell & ~CELL_SMOKE);
       ArtilleryRecord aim{};
       aim.target = target;
       DisperseSalvoAim(&aim, FORCE_BLUE);

@@ -47,12 +47,12 @@
 #include "orders/towing.h"
 #include "reports/unit_data_lines.h"
 #include "setup/support_admin.h"
+#include "tests/gamedata/catalogue_names.h"
 #include "toolbox/geometry.h"
 #include "toolbox/random.h"
 #include "toolbox/texts.h"
 #include "tools/combatrun/combat_harness.h"
 #include "tools/soundgen/shot_sounds.h"
-#include "tests/gamedata/catalogue_names.h"
 
 namespace {
 
@@ -448,8 +448,8 @@ void AddSightRows(std::vector<Row>& rows) {
                const std::int32_t want = aircraft ? t->thermalVisibleRange : t->visibleRange;
                if (shown.empty() && (range != want || seen != aircraft))
                  shown = "against " + std::to_string(id) + " (" + TypeName(g_unitTypes[id - 1000]) +
-                         (aircraft ? (altitude != 0 ? ", in the air" : ", landed") : "") + "): " +
-                         std::to_string(int(SquaredToMeters(range))) + " m, " +
+                         (aircraft ? (altitude != 0 ? ", in the air" : ", landed") : "") +
+                         "): " + std::to_string(int(SquaredToMeters(range))) + " m, " +
                          (seen ? "seen" : "unseen");
                Remove(t);
              }

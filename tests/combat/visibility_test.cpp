@@ -457,9 +457,9 @@ const char* Name(Observer o) {
   return names[int(o)];
 }
 const char* Name(Target t) {
-  static const char* const names[] = {"vehicle under way", "team under way",
-                                      "landed helicopter that fired", "helicopter in the air",
-                                      "strike aircraft", "UAV"};
+  static const char* const names[] = {
+      "vehicle under way",     "team under way",  "landed helicopter that fired",
+      "helicopter in the air", "strike aircraft", "UAV"};
   return names[int(t)];
 }
 const char* Name(Light l) {
@@ -488,27 +488,36 @@ const SightCase kSightCases[] = {
     {Target::kTeam, Light::kDay, {{2000, true}, {2000, true}, {2000, true}, {2000, true}}},
     {Target::kTeam, Light::kNight, {{300, false}, {2000, true}, {300, false}, {1500, true}}},
     {Target::kTeam, Light::kSmoke, {{100, false}, {2000, true}, {100, false}, {1500, false}}},
-    {Target::kLandedHelicopter, Light::kDay,
+    {Target::kLandedHelicopter,
+     Light::kDay,
      {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
-    {Target::kLandedHelicopter, Light::kNight,
+    {Target::kLandedHelicopter,
+     Light::kNight,
      {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
-    {Target::kLandedHelicopter, Light::kSmoke,
+    {Target::kLandedHelicopter,
+     Light::kSmoke,
      {{120, false}, {4000, true}, {4000, true}, {1500, false}}},
-    {Target::kFlyingHelicopter, Light::kDay,
+    {Target::kFlyingHelicopter,
+     Light::kDay,
      {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
-    {Target::kFlyingHelicopter, Light::kNight,
+    {Target::kFlyingHelicopter,
+     Light::kNight,
      {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
     // Masking is read at the low end of a line to the air: smoke round the helicopter hides
     // nothing.
-    {Target::kFlyingHelicopter, Light::kSmoke,
+    {Target::kFlyingHelicopter,
+     Light::kSmoke,
      {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
-    {Target::kStrikeAircraft, Light::kDay,
+    {Target::kStrikeAircraft,
+     Light::kDay,
      {{3000, true}, {4000, true}, {4000, true}, {3000, true}}},
-    {Target::kStrikeAircraft, Light::kNight,
+    {Target::kStrikeAircraft,
+     Light::kNight,
      {{300, false}, {2500, true}, {2500, true}, {1500, true}}},
     // A strike aircraft flies low: the line to it is walked, and only a thermal sight pierces
     // the smoke.
-    {Target::kStrikeAircraft, Light::kSmoke,
+    {Target::kStrikeAircraft,
+     Light::kSmoke,
      {{3000, false}, {4000, true}, {4000, true}, {3000, false}}},
     {Target::kUav, Light::kDay, {{1500, true}, {1500, true}, {1500, true}, {1500, true}}},
     {Target::kUav, Light::kNight, {{300, false}, {1500, true}, {1500, true}, {1500, true}}},
@@ -560,7 +569,7 @@ class SightChoice : public Visibility {
     UnitRecord* u = Unit(FORCE_RED, types[int(t)], at);
     u->posture = POSTURE_MOVING;
     u->flags2 |= FLAGS2_MOVING;
-    u->altitude = t == Target::kLandedHelicopter ? ALTITUDE_LANDED
+    u->altitude = t == Target::kLandedHelicopter          ? ALTITUDE_LANDED
                   : (u->classFlags & CLASS_AIRCRAFT) != 0 ? ALTITUDE_MEDIUM
                                                           : ALTITUDE_LANDED;
     if (t == Target::kLandedHelicopter) {
@@ -581,8 +590,8 @@ int MetresOf(std::int64_t squared) {
 TEST_F(SightChoice, EachObserverUsesTheSightThatWorksAgainstTheTarget) {
   const uint16_t blue = g_forceBits[FORCE_BLUE];
   for (const SightCase& c : kSightCases) {
-    for (Observer o : {Observer::kPlain, Observer::kThermal, Observer::kThermalVsAir,
-                       Observer::kScoutTeam}) {
+    for (Observer o :
+         {Observer::kPlain, Observer::kThermal, Observer::kThermalVsAir, Observer::kScoutTeam}) {
       SCOPED_TRACE(std::string(Name(o)) + " against a " + Name(c.target) + ", " + Name(c.light));
       const Seen& expected = c.by[int(o)];
       SetLight(c.light);
