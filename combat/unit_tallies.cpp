@@ -62,10 +62,7 @@ void RecountForceStrength(int withValues) {
 
 void CountUnitJoiningForce(const UnitRecord* unit) {
   if (unit == nullptr || g_turn <= 0 || unit->typeId <= LAST_MARKER_KIND) return;
-  if (g_unitTallies == nullptr)
-    RecountForceStrength(0);
-  else
-    TallyUnitType(unit->typeId, unit);
+  TallyUnitType(unit->typeId, unit);
   if (unit->force >= 1 && unit->force < FORCE_SLOTS)
     g_forces[unit->force].forceValue += UnitTypeValue(unit->typeId) * unit->elements;
 }

@@ -12,8 +12,7 @@ void RecountForceStrength(int withValues);
 // A unit that joins its force once set-up has ended (a unit the umpire adds, a duplicate, an
 // imported order of battle's unit, an optional group's unit): its elements count in the tally of
 // its type and its value (type value per element x elements) in the force's start value, as the
-// units the force began with count. The tallies are made from every unit when there are none.
-// Nothing during set-up, whose end counts every unit.
+// units the force began with count. Nothing during set-up, whose end counts every unit.
 void CountUnitJoiningForce(const UnitRecord* unit);
 // A unit whose type changed once set-up has ended: its elements leave the old type's tally for the
 // new one's, and the force's start value counts them at the new type's value (never below 0).
