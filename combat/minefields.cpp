@@ -142,7 +142,7 @@ void VehicleMineStrike(UnitRecord* unit) {
     // The installed item takes the blast in place of the vehicle.
     const int c = Random(100);
     if (c < 100 / itemClass - 5) {
-      SetItemClass(unit, 7);
+      SetItemClass(unit, ITEM_CLASS_LOST);
       if (Has(unit->flags3, FLAGS3_WORKING)) {
         unit->flags3 &= uint16_t(~FLAGS3_WORKING);
         unit->workSite = PackedPoint{};

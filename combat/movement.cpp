@@ -41,9 +41,8 @@ constexpr int kFacingDirections = 8;
 
 // Air-cushion landing craft may only cross clear ground, rough 1 and water.
 constexpr int kAirCushionTypes[] = {1222, 1226};
-// A unit whose installed item a mine took (item class 7) crosses a minefield at the speed of this
-// type, the main battle tank with nothing fitted.
-constexpr int kLostItemClass = 7;
+// A unit whose installed item a mine took crosses a minefield at the speed of this type, the main
+// battle tank with nothing fitted.
 constexpr int kLostItemSpeedTypeId = 1001;
 constexpr int kWaterBoundMetres = 50;
 constexpr float kDiagonalFactor = 0.707f;
@@ -128,7 +127,7 @@ float MineCrossingSpeed(const UnitRecord* u, const UnitTypeRecord* own) {
   const UnitTypeRecord* type = own;
   if (u->attachmentTypeId != 0)
     type = UnitTypeOf(u->attachmentTypeId);
-  else if (((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) == kLostItemClass)
+  else if (((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) == ITEM_CLASS_LOST)
     type = UnitTypeOf(kLostItemSpeedTypeId);
   return type != nullptr ? type->minefieldSpeed : 0.0f;
 }
