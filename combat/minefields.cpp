@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "combat/bursts.h"
 #include "combat/combat_phase.h"
@@ -15,6 +16,7 @@
 #include "gamedata/map_scale.h"
 #include "gamedata/support_records.h"
 #include "gamedata/unit_life.h"
+#include "gamedata/unit_types.h"
 #include "gamedata/units.h"
 #include "toolbox/random.h"
 
@@ -105,20 +107,13 @@ void StrikeChance(const UnitRecord* unit, const MinefieldRecord& field, float* x
     *x = plain;
     return;
   }
-  struct Factor {
-    int key;
-    float factor;
-  };
-  static constexpr Factor kFactors[] = {
-      {1246, 0.2f},  {1256, 0.2f},  {1277, 0.2f},  {1333, 0.2f},  {1335, 0.2f}, {1632, 0.2f},
-      {1257, 0.05f}, {1280, 0.05f}, {1365, 0.05f}, {1538, 0.05f}, {1258, 1.0f}, {1487, 1.0f},
-      {1364, 0.1f},  {1397, 0.1f},  {1486, 0.1f},  {1524, 0.1f},
-  };
+  // The lane-clearing values of the installed item, or of the unit's own type.
   const int key = unit->attachmentTypeId != 0 ? unit->attachmentTypeId : unit->typeId;
-  const Factor* f = std::find_if(std::begin(kFactors), std::end(kFactors),
-                                 [key](const Factor& e) { return e.key == key; });
-  if (f != std::end(kFactors))
-    *x = float(field.otherEncounterPercent) * f->factor;
+  const UnitTypeRecord* keyType = UnitTypeOf(key);
+  const std::optional<LaneClearing> lane =
+      LaneClearingOf(key, keyType != nullptr ? AttachmentClassOf(*keyType) : 0);
+  if (lane.has_value())
+    *x = float(field.otherEncounterPercent) * lane->strikeFactor;
   else
     *x = plain * 0.01f;
   if ((infantry && Has(unit->classFlags2, CLASS2_CLEARS_MINES)) || !(*x > 0.0f)) {
@@ -147,7 +142,7 @@ void VehicleMineStrike(UnitRecord* unit) {
     // The installed item takes the blast in place of the vehicle.
     const int c = Random(100);
     if (c < 100 / itemClass - 5) {
-      SetItemClass(unit, 7);
+      SetItemClass(unit, ITEM_CLASS_LOST);
       if (Has(unit->flags3, FLAGS3_WORKING)) {
         unit->flags3 &= uint16_t(~FLAGS3_WORKING);
         unit->workSite = PackedPoint{};

@@ -11,6 +11,8 @@ constexpr int MINE_KIND_BURIED = 2;
 constexpr int MINE_KIND_SURFACE = 5;
 constexpr int MINE_KIND_SCATTERABLE = 7;
 constexpr int MINE_GRID_SIZE = 11;
+// The installed-item class of a unit whose blade, plough or roller a mine took.
+constexpr int ITEM_CLASS_LOST = 7;
 
 // The distance in metres from which a minefield of the kind at the point can be seen.
 int MinefieldVisibility(int kind, PackedPoint location);

@@ -41,9 +41,9 @@ constexpr int kFacingDirections = 8;
 
 // Air-cushion landing craft may only cross clear ground, rough 1 and water.
 constexpr int kAirCushionTypes[] = {1222, 1226};
-// Type whose mine-crossing speed an installed attachment of class 7 uses.
-constexpr int kMinePlowTypeId = 1001;
-constexpr int kMinePlowAttachmentClass = 7;
+// A unit whose installed item a mine took crosses a minefield at the speed of this type, the main
+// battle tank with nothing fitted.
+constexpr int kLostItemSpeedTypeId = 1001;
 constexpr int kWaterBoundMetres = 50;
 constexpr float kDiagonalFactor = 0.707f;
 constexpr float kMinimumSpeed = 0.01f;
@@ -122,8 +122,8 @@ float MineCrossingSpeed(const UnitRecord* u, const UnitTypeRecord* own) {
   const UnitTypeRecord* type = own;
   if (u->attachmentTypeId != 0)
     type = UnitTypeOf(u->attachmentTypeId);
-  else if (((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) == kMinePlowAttachmentClass)
-    type = UnitTypeOf(kMinePlowTypeId);
+  else if (((u->flags3 & FLAGS3_ATTACHMENT_CLASS) >> 2) == ITEM_CLASS_LOST)
+    type = UnitTypeOf(kLostItemSpeedTypeId);
   return type != nullptr ? type->minefieldSpeed : 0.0f;
 }
 

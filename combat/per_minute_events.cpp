@@ -33,10 +33,16 @@ bool Has(uint16_t flags, uint16_t bits) {
   return (flags & bits) != 0;
 }
 
+// The most hours a charge's set hour may lie below the clock's and still be today's.
+constexpr int kHoursBeforeTomorrow = 12;
+
 bool TimerDue(const UnitRecord* u) {
   if (!Has(u->classFlags, CLASS_ITEM) || u->itemArmed != 1) return false;
   if (u->timerHour == 0 && u->timerMinute == 0) return false;
-  // Hour and minute are compared each on its own, as stored games and replays expect.
+  // A charge set for an hour more than half a day below the clock's is set for after midnight:
+  // it waits for the clock to wrap to it. Otherwise hour and minute are compared each on its own,
+  // as stored games and replays expect.
+  if (g_clockHour - u->timerHour > kHoursBeforeTomorrow) return false;
   return u->timerHour <= g_clockHour && u->timerMinute <= g_clockMinute;
 }
 

@@ -57,12 +57,50 @@ bool IdIn(int id, std::initializer_list<int> ids) {
   return false;
 }
 
+// The lane-clearing types the rules name: blades, ploughs and rollers, fitted or of their own.
+struct NamedLaneClearer {
+  int typeId;
+  LaneClearing values;
+};
+constexpr NamedLaneClearer kNamedLaneClearers[] = {
+    {1246, {3.34f, 0.2f}},  {1256, {3.34f, 0.2f}},  {1277, {3.34f, 0.2f}},  {1333, {3.34f, 0.2f}},
+    {1335, {3.34f, 0.2f}},  {1632, {3.34f, 0.2f}},  {1364, {3.34f, 0.1f}},  {1397, {3.34f, 0.1f}},
+    {1486, {3.34f, 0.1f}},  {1524, {3.34f, 0.1f}},  {1257, {1.34f, 0.05f}}, {1280, {1.34f, 0.05f}},
+    {1365, {1.34f, 0.05f}}, {1538, {1.34f, 0.05f}}, {1258, {1.67f, 1.0f}},  {1487, {1.67f, 1.0f}},
+};
+// The named tanks with a plough and with a roller of their own, whose values any other type with
+// one of its own takes.
+constexpr int kOwnPloughTypeId = 1333;
+constexpr int kOwnRollerTypeId = 1365;
+constexpr int kPloughClass = 2;
+constexpr int kRollerClass = 3;
+
+const LaneClearing* NamedLaneClearing(int typeId) {
+  for (const NamedLaneClearer& n : kNamedLaneClearers)
+    if (n.typeId == typeId) return &n.values;
+  return nullptr;
+}
+
 // Slot-interlock words 80..99: the bit of `slotInterlock` each sets, or -1 for the words that
 // go to `typeFlags5` (83, 87, 91, 95 set bits 1..4).
 constexpr int INTERLOCK_BIT[20] = {8, 9,  10, -1, 11, 12, 13, -1, 14, 15,
                                    0, -1, 1,  2,  3,  -1, 4,  5,  6,  7};
 
 }  // namespace
+
+std::optional<LaneClearing> LaneClearingOf(int typeId, int attachmentClass) {
+  const LaneClearing* named = NamedLaneClearing(typeId);
+  if (named == nullptr && attachmentClass == kPloughClass)
+    named = NamedLaneClearing(kOwnPloughTypeId);
+  if (named == nullptr && attachmentClass == kRollerClass)
+    named = NamedLaneClearing(kOwnRollerTypeId);
+  if (named == nullptr) return std::nullopt;
+  return *named;
+}
+
+int AttachmentClassOf(const UnitTypeRecord& type) {
+  return (type.typeFlags6 & TYPE6_ATTACHMENT_CLASS) >> 11;
+}
 
 bool BuildUnitType(const uint8_t* data, size_t size, int index, UnitTypeRecord* out) {
   if (data == nullptr || size < UNIT_RESOURCE_WORDS * 2) return false;
@@ -161,11 +199,8 @@ bool BuildUnitType(const uint8_t* data, size_t size, int index, UnitTypeRecord* 
   t.minefieldSpeed = 0.055f;
   if ((t.classFlags & (CLASS_AIRCRAFT | CLASS_WATERCRAFT | CLASS_ITEM)) != 0)
     t.minefieldSpeed = 0.0f;
-  if (IdIn(typeId, {1246, 1256, 1277, 1333, 1335, 1364, 1397, 1486, 1524, 1632})) {
-    t.minefieldSpeed = 3.34f;
-  }
-  if (IdIn(typeId, {1257, 1280, 1365, 1538})) t.minefieldSpeed = 1.34f;
-  if (IdIn(typeId, {1258, 1487})) t.minefieldSpeed = 1.67f;
+  if (const std::optional<LaneClearing> lane = LaneClearingOf(typeId, AttachmentClassOf(t)))
+    t.minefieldSpeed = lane->speed;
   if ((t.classFlags & CLASS_INFANTRY) != 0 && (t.classFlags2 & CLASS2_CLEARS_MINES) != 0) {
     t.minefieldSpeed = 0.11f;
   }

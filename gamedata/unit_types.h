@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/color.h"
@@ -175,6 +176,21 @@ const UnitTypeRecord* UnitTypeOf(int typeId);
 // quantity, an imported strength, a type change, the computer's merges) asks this; a unit's
 // divide class, which split and join read, is copied from the same word when the unit is made.
 bool TypeHasSeveralElements(int typeId);
+
+// What a type that clears a lane brings to a known minefield it crosses at breaching speed: its
+// speed there and the share of the vehicles' encounter chance it meets.
+struct LaneClearing {
+  float speed;         // m/s
+  float strikeFactor;  // of the minefield's vehicle encounter percentage
+};
+// The lane-clearing values of a type, by its id and its built-in attachment class (1 dozer blade,
+// 2 plough, 3 roller); none for a type that clears no lane. The blades, ploughs and rollers the
+// rules name by id keep their own values; any other type with a plough or roller of its own
+// crosses as the named tanks with one of their own do. A type's `minefieldSpeed` is built from
+// it, and the breaching strike chance reads it.
+std::optional<LaneClearing> LaneClearingOf(int typeId, int attachmentClass);
+// The built-in attachment class of a type (0 none).
+int AttachmentClassOf(const UnitTypeRecord& type);
 
 // The palette: the colour table of the sprite sheet bitmap, read into `g_gamePalette`.
 extern std::vector<pf::ColorRef> g_gamePalette;

@@ -30,6 +30,7 @@
 #include "combat/fire_resolution.h"
 #include "combat/hit_chance.h"
 #include "combat/line_of_sight.h"
+#include "combat/minefields.h"
 #include "combat/missile_flight.h"
 #include "combat/movement.h"
 #include "combat/salvo_effects.h"
@@ -1022,6 +1023,98 @@ class FixedDraws {
   int16_t index_;
 };
 
+// Breaching: a type with a plough or roller of its own clears a lane through a known minefield
+// it crosses at breaching speed. It crosses at the speed, and meets the strike chance, of the
+// tanks the rules name with one of that class of their own (the plough tank 1333, the roller
+// tank 1365), unless the rules name it with values of its own: a mine-clearing vehicle that
+// crosses as slowly as a tank with nothing fitted, and strikes as often, clears nothing.
+void AddBreachingRows(std::vector<Row>& rows) {
+  rows.push_back(
+      {"MoveUnitOneStep, MineStrikeCheck (a known minefield at breaching speed)",
+       "every type with a plough or roller of its own (built-in attachment class 2 or 3) "
+       "crosses at the speed and meets the strike chance of the named tank with one of its "
+       "class of its own, or the rules name it",
+       [](std::vector<Failure>& out, int& applied) {
+         // The blades, ploughs and rollers the rules name by id, each with values of its own.
+         static const std::set<int> kNamed = {1246, 1256, 1257, 1258, 1277, 1280,
+                                              1333, 1335, 1364, 1365, 1397, 1486,
+                                              1487, 1524, 1538, 1632};
+         const int cell = 0;  // open ground
+         const PackedPoint at = sketch::CellCentre(cell, 1);
+         // A buried field round the cell, known to Blue, every mine met in full.
+         MinefieldRecord definition{};
+         definition.kind = MINE_KIND_BURIED;
+         definition.knownMask = g_forceBits[FORCE_BLUE];
+         definition.owner = FORCE_RED;
+         definition.active = 1;
+         definition.infantryEncounterPercent = 100;
+         definition.otherEncounterPercent = 100;
+         MinefieldRecord* field = NewMinefieldFromDefinition(definition, 0, at);
+         ASSERT_NE(field, nullptr);
+         const auto breaching = [&](int typeId) {
+           UnitRecord* u = PlaceIn(FORCE_BLUE, typeId, cell);
+           u->sop.word1 |= SOP_CROSS_MINES_BREACHING_SPEED;
+           return u;
+         };
+         // The seconds of one step east through the field.
+         const auto stepSeconds = [&](int typeId) {
+           UnitRecord* u = breaching(typeId);
+           u->flags1 |= FLAGS1_IN_KNOWN_MINEFIELD;
+           u->posture = POSTURE_MOVING;
+           u->orderCount = 1;
+           u->orders[1].kind = ORDER_MOVE;
+           u->orders[1].v = at.v;
+           u->orders[1].h = int16_t(at.h + 4);
+           u->nextActionTime = 0;
+           const int stopped = MoveUnitOneStep(u);
+           const double t = stopped == 0 ? u->nextActionTime : -1.0;
+           Remove(u);
+           return t;
+         };
+         // The lowest draw that strikes no mine: the strike chance in percent.
+         const auto strikeChance = [&](int typeId) {
+           FixedDraws draws;
+           for (int draw = 0; draw < 100; ++draw) {
+             for (auto& column : field->cells)
+               for (auto& c : column) c[1] = 100;
+             draws.Set(draw);
+             UnitRecord* u = breaching(typeId);
+             const int struck = MineStrikeCheck(u);
+             Remove(u);
+             if (struck == 0) return draw;
+           }
+           return 100;
+         };
+         const int kPlough = 2, kRoller = 3;
+         const std::map<int, int> reference = {{kPlough, 1333}, {kRoller, 1365}};
+         std::map<int, std::pair<double, int>> expected;
+         for (const auto& [kind, id] : reference)
+           expected[kind] = {stepSeconds(id), strikeChance(id)};
+         for (int i = 1; i <= g_unitTypeCount; ++i) {
+           const UnitTypeRecord& t = g_unitTypes[i];
+           const int kind = AttachmentClassOf(t);
+           if ((kind != kPlough && kind != kRoller) || kNamed.count(t.typeId) != 0) continue;
+           ++applied;
+           const double seconds = stepSeconds(t.typeId);
+           const int chance = strikeChance(t.typeId);
+           const auto [wantSeconds, wantChance] = expected[kind];
+           if (std::abs(seconds - wantSeconds) < 1e-6 && chance == wantChance) continue;
+           out.push_back({t.typeId, TypeName(t),
+                          std::to_string(seconds) + " s a map unit, strike chance " +
+                              std::to_string(chance) + " % (the named " +
+                              (kind == kPlough ? "plough" : "roller") + " tank's " +
+                              std::to_string(wantSeconds) + " s, " + std::to_string(wantChance) +
+                              " %)"});
+         }
+         for (MinefieldRecord** link = &g_minefields; *link != nullptr; link = &(*link)->next) {
+           if (*link != field) continue;
+           *link = field->next;
+           delete field;
+           break;
+         }
+       }});
+}
+
 // The altitudes a type is swept at: the ground, and nap of the earth and medium altitude for an
 // aircraft.
 std::vector<int> SweptAltitudes(const UnitTypeRecord& t) {
@@ -1538,6 +1631,12 @@ TEST_F(CatalogueRules, UnitsThatMoveMoveAtTheirOwnSpeed) {
 TEST_F(CatalogueRules, ACarrierMeetsABridgeWithItsHeaviestLoad) {
   std::vector<Row> rows;
   AddBridgeRows(rows);
+  CheckRows(rows);
+}
+
+TEST_F(CatalogueRules, APloughOrRollerOfItsOwnClearsALaneAsTheNamedOnesDo) {
+  std::vector<Row> rows;
+  AddBreachingRows(rows);
   CheckRows(rows);
 }
 

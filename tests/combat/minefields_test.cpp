@@ -70,12 +70,14 @@ struct StrikeCase {
   int density;
   int roll;
   int expected;
+  int ownClass = 0;  // the built-in attachment class of the unit's type
 };
 
 class StrikeChance : public Minefields, public testing::WithParamInterface<StrikeCase> {};
 
 TEST_P(StrikeChance, RollAgainstTheChanceOfTheCell) {
   const StrikeCase& c = GetParam();
+  g_unitTypes[c.typeId - 1000].typeFlags6 |= uint16_t(c.ownClass << 11);
   MinefieldRecord* m = Field(FORCE_RED, kCentre, c.known ? g_forceBits[FORCE_BLUE] : 0);
   m->cells[5][5][1] = uint8_t(c.density);
   UnitRecord* u = Unit(FORCE_BLUE, c.typeId, kCentre);
@@ -105,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         StrikeCase{"plough of factor 1.0", TRUCK, true, true, 0, 1258, 100, 54, 1},
         StrikeCase{"roller of factor 0.2", TRUCK, true, true, 0, 1246, 100, 10, 1},
         StrikeCase{"roller of factor 0.2, missed", TRUCK, true, true, 0, 1246, 100, 11, 0},
+        // A plough or roller of the type's own that the rules do not name by id: as the tanks
+        // they name with one of their own; a dozer blade of its own: as any other type.
+        StrikeCase{"own roller: 0.05", TANK, true, true, 0, 0, 100, 2, 1, 3},
+        StrikeCase{"own roller: 0.05, missed", TANK, true, true, 0, 0, 100, 3, 0, 3},
+        StrikeCase{"own plough: 0.2", TANK, true, true, 0, 0, 100, 10, 1, 2},
+        StrikeCase{"own plough: 0.2, missed", TANK, true, true, 0, 0, 100, 11, 0, 2},
+        StrikeCase{"own dozer blade: 1 %", TANK, true, true, 0, 0, 100, 0, 1, 1},
+        StrikeCase{"own dozer blade: 1 %, missed", TANK, true, true, 0, 0, 100, 1, 0, 1},
         StrikeCase{"engineers: one in 1000", SQUAD, true, true, CLASS2_CLEARS_MINES, 0, 100, 0, 1},
         StrikeCase{"engineers: one in 1000, missed", SQUAD, true, true, CLASS2_CLEARS_MINES, 0, 100,
                    1, 0}));

@@ -45,7 +45,7 @@ struct ChargeCase {
 
 class TimedCharge : public PerMinute, public testing::WithParamInterface<ChargeCase> {};
 
-TEST_P(TimedCharge, HourAndMinuteComparedApart) {
+TEST_P(TimedCharge, HourAndMinuteComparedApartAndAfterMidnightWaitsForMidnight) {
   const ChargeCase& c = GetParam();
   UnitRecord* item = Unit(FORCE_BLUE, SQUAD, P(100, 100));
   item->classFlags |= CLASS_ITEM;
@@ -55,8 +55,10 @@ TEST_P(TimedCharge, HourAndMinuteComparedApart) {
   g_clockHour = int16_t(c.clockHour);
   g_clockMinute = int16_t(c.clockMinute);
   DetonateTimedCharges();
-  const bool cleared = item->timerHour == 0 && item->timerMinute == 0;
-  EXPECT_EQ(cleared, c.goesOff) << c.what;
+  // A charge that goes off is taken out of play by its blast, its clock cleared.
+  const bool wentOff = g_forces[FORCE_BLUE].unitsRemoved != 0;
+  EXPECT_EQ(wentOff, c.goesOff) << c.what;
+  if (wentOff) EXPECT_TRUE(item->timerHour == 0 && item->timerMinute == 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ChargeCase{"a minute early", 10, 50, 10, 49, false},
                     ChargeCase{"later hour, earlier minute", 10, 50, 11, 5, false},
                     ChargeCase{"an hour later on the minute", 10, 50, 11, 50, true},
-                    ChargeCase{"earlier hour, later minute", 11, 5, 10, 50, false}));
+                    ChargeCase{"earlier hour, later minute", 11, 5, 10, 50, false},
+                    // The clock wraps from 23 to 0: a charge set for just after midnight waits.
+                    ChargeCase{"00:10 while the clock shows 23:40", 0, 10, 23, 40, false},
+                    ChargeCase{"00:50 while the clock shows 23:50", 0, 50, 23, 50, false},
+                    ChargeCase{"00:10 once the clock shows 00:10", 0, 10, 0, 10, true},
+                    ChargeCase{"10:59 at 23:59, 13 hours before", 10, 59, 23, 59, false},
+                    ChargeCase{"11:59 at 23:59, 12 hours before", 11, 59, 23, 59, true},
+                    ChargeCase{"00:00 is no timer, at midnight", 0, 0, 0, 0, false},
+                    ChargeCase{"00:00 is no timer, before midnight", 0, 0, 23, 59, false}));
 
 TEST_F(PerMinute, UnarmedOrUnsetChargesStay) {
   UnitRecord* unarmed = Unit(FORCE_BLUE, SQUAD, P(100, 100));

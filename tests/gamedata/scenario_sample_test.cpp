@@ -2,6 +2,7 @@
 // for the other parts of the game (objectives, route plans, target lists, mission notes) have
 // the layouts those parts read.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -13,10 +14,14 @@
 #include "combat/minefields.h"
 #include "combat/victory.h"
 #include "combat/visibility.h"
+#include "gamedata/artillery_weapon_data.h"
+#include "gamedata/game_globals.h"
 #include "gamedata/le_bytes.h"
 #include "gamedata/map_scale.h"
+#include "gamedata/optional_group_records.h"
 #include "gamedata/preferences.h"
 #include "gamedata/scenario_module.h"
+#include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/unit_life.h"
 #include "scenario_fixture.h"
@@ -363,6 +368,165 @@ TEST_F(ScenarioSampleTest, EveryScenarioHoldsTheGroundItsMissionsAreJudgedOn) {
   }
   EXPECT_GE(scenarios, 1);
   EXPECT_GE(reads, 1);
+}
+
+// A role a group's name may say, by whole words (or their plural, in any case), and whether a
+// type of the catalogue plays it, by what the type can do.
+struct GroupRole {
+  const char* role;
+  std::vector<std::vector<std::string>> words;
+  bool (*plays)(const UnitTypeRecord&);
+};
+
+bool HasBits(unsigned flags, unsigned bits) {
+  return (flags & bits) != 0;
+}
+
+bool FiresAMortar(const UnitTypeRecord& t) {
+  if (!HasBits(t.classFlags, CLASS_INDIRECT_FIRE) || t.artilleryWeaponKey == 0) return false;
+  ArtilleryRecord battery{};
+  battery.weaponKey = t.artilleryWeaponKey;
+  LoadArtilleryWeaponData(&battery, nullptr);
+  return battery.nameIndex != 0 && LoadTextString(4000 + battery.nameIndex).rfind("Mortar", 0) == 0;
+}
+
+bool CarriesAirDefenceWeapon(const UnitTypeRecord& t) {
+  for (const WeaponSlotData& slot : t.slots) {
+    const int index = slot.weaponIndex;
+    if (index > 0 && index <= g_weaponCount &&
+        HasBits(g_weapons[index].weaponFlags, WEAPON_AIR_DEFENCE))
+      return true;
+  }
+  return false;
+}
+
+const GroupRole kGroupRoles[] = {
+    {"engineers (clears mines and works obstacles)",
+     {{"engineer"}, {"sapper"}, {"pioneer"}},
+     [](const UnitTypeRecord& t) { return HasBits(t.classFlags2, CLASS2_CLEARS_MINES); }},
+    {"mortars (fires a mortar)", {{"mortar"}}, FiresAMortar},
+    {"tanks (a tank)",
+     {{"tank"}, {"armor"}, {"armour"}},
+     [](const UnitTypeRecord& t) { return HasBits(t.classFlags, CLASS_TANK); }},
+    {"recon (a recon team or artillery direction)",
+     {{"recon"}, {"reconnaissance"}, {"scout"}},
+     [](const UnitTypeRecord& t) {
+       return HasBits(t.classFlags, CLASS_RECON) ||
+              HasBits(t.typeFlags6, TYPE6_ARTILLERY_DIRECTION);
+     }},
+    {"air defence (an air-defence weapon)",
+     {{"air", "defence"}, {"air", "defense"}, {"ad"}, {"sam"}, {"flak"}},
+     CarriesAirDefenceWeapon},
+};
+
+// The lower-case words of a name.
+std::vector<std::string> NameWords(const std::string& name) {
+  std::vector<std::string> words(1);
+  for (char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+      words.back() += char(std::tolower(static_cast<unsigned char>(c)));
+    else if (!words.back().empty())
+      words.emplace_back();
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+bool NameSaysRole(const std::string& name, const GroupRole& role) {
+  const std::vector<std::string> words = NameWords(name);
+  for (const std::vector<std::string>& says : role.words) {
+    for (size_t at = 0; at + says.size() <= words.size(); ++at) {
+      bool match = true;
+      for (size_t k = 0; k < says.size() && match; ++k) {
+        const std::string& w = words[at + k];
+        match = w == says[k] || (k + 1 == says.size() && w == says[k] + "s");
+      }
+      if (match) return true;
+    }
+  }
+  return false;
+}
+
+// One group a scenario may bring on: where it is written, its names and its units' types.
+struct NamedGroup {
+  std::string where;
+  std::vector<std::string> names;
+  std::vector<int> typeIds;
+};
+
+void AddOrderOfBattleGroups(const ScenarioOrderOfBattle& oob, std::vector<NamedGroup>* out) {
+  for (const ScenarioGroupRecord& g : oob.groups) {
+    NamedGroup group{oob.resource + " group \"" + g.name + "\"", {g.name}, {}};
+    for (const ScenarioUnitRecord& u : oob.units)
+      if (u.words[2] == g.words[0]) group.typeIds.push_back(u.words[0]);
+    out->push_back(std::move(group));
+  }
+}
+
+// Every group a shipped scenario brings on, in its orders of battle (every one the computer may
+// be given included) and in every force's optional lists and the computer's variants of them,
+// plays the role its name says: a unit of it can do what the name promises. A group called
+// "Engineers" that holds only a mortar carrier gives a player no engineer order at all.
+TEST_F(ScenarioSampleTest, EveryGroupPlaysTheRoleItsNameSays) {
+  int scenarios = 0, checked = 0;
+  for (const std::filesystem::path& file : scntest::ShippedScenarios()) {
+    ++scenarios;
+    SCOPED_TRACE(file.filename().string());
+    ASSERT_NO_FATAL_FAILURE(LoadShippedScenario(file));
+    std::vector<NamedGroup> groups;
+    // Blue's and Red's first orders of battle, and every one the computer may draw for Red.
+    const int16_t savedComputer = g_computerOpponent;
+    for (const int computer : {0, 1}) {
+      g_computerOpponent = int16_t(computer);
+      ScenarioContents contents;
+      std::string why;
+      ASSERT_TRUE(ReadScenarioContents(*g_scenarioModule, &contents, &why)) << why;
+      AddOrderOfBattleGroups(contents.blue, &groups);
+      for (const ScenarioOrderOfBattle& red : contents.redCandidates)
+        AddOrderOfBattleGroups(red, &groups);
+    }
+    g_computerOpponent = savedComputer;
+    // Every force's list and the computer's variants.
+    for (int force = 1; force < FORCE_SLOTS; ++force) {
+      for (const bool variants : {false, true}) {
+        const std::string type = OptionalListType(force, variants);
+        const int count = CountResources(g_scenarioModule, ResourceType(type));
+        for (int i = 1; i <= count; ++i) {
+          int id = 0;
+          const ResourceData res = GetIndResource(g_scenarioModule, ResourceType(type), i, &id);
+          OptionalGroup read;
+          std::string why;
+          ASSERT_TRUE(res && ParseOptionalGroup(res.data, res.size, &read, &why))
+              << "'" << type << "' " << id << ": " << why;
+          NamedGroup group{"'" + type + "' " + std::to_string(id) + " \"" + read.displayName + "\"",
+                           {read.displayName, read.group.name},
+                           {}};
+          for (const ScenarioUnitRecord& u : read.units) group.typeIds.push_back(u.words[0]);
+          groups.push_back(std::move(group));
+        }
+      }
+    }
+    for (const NamedGroup& group : groups) {
+      for (const GroupRole& role : kGroupRoles) {
+        bool says = false;
+        for (const std::string& name : group.names) says = says || NameSaysRole(name, role);
+        if (!says) continue;
+        ++checked;
+        std::string types;
+        bool plays = false;
+        for (int id : group.typeIds) {
+          const UnitTypeRecord* t = UnitTypeOf(id);
+          types += " " + std::to_string(id);
+          plays = plays || (t != nullptr && role.plays(*t));
+        }
+        EXPECT_TRUE(plays) << group.where << " says " << role.role
+                           << ", and none of its units plays it; its types:" << types;
+      }
+    }
+    ReleaseScenarioModule();
+  }
+  EXPECT_GE(scenarios, 1);
+  EXPECT_GE(checked, 1);
 }
 
 TEST_F(ScenarioSampleTest, CarriedInfantryRidesInTheCarrierBeforeIt) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -79,7 +80,7 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
     int id;
     float speed;
   } speeds[] = {{1256, 3.34f},  {1333, 3.34f}, {1632, 3.34f}, {1257, 1.34f},
-                {1538, 1.34f},  {1258, 1.67f}, {1487, 1.67f}, {1533, 0.11f},
+                {1538, 1.34f},  {1258, 1.67f}, {1487, 1.67f}, {1533, 0.11f}, {1676, 1.34f},
                 {1001, 0.055f}, {1016, 0.0f},  {1222, 0.0f},  {1455, 0.0f}};
   for (auto& s : speeds) EXPECT_FLOAT_EQ(UnitTypeOf(s.id)->minefieldSpeed, s.speed) << s.id;
   // A slot without a weapon keeps 0, never -1000.
@@ -88,6 +89,42 @@ TEST_F(UnitTables, SpeciallyTreatedTypesCarryTheirRules) {
   EXPECT_EQ(UnitTypeOf(1001)->photoNumber, 1001);
   EXPECT_EQ(std::string(UnitTypeOf(1001)->nation, 2), "US");
   EXPECT_FLOAT_EQ(UnitTypeOf(1001)->speed, 67 * 0.278f);
+}
+
+// A type with a plough or roller of its own (word 110: class 2 or 3) breaches a minefield as the
+// tanks the rules name with one of their own, unless the rules name it; a dozer blade of its own
+// leaves a type the rules do not name at the default.
+TEST_F(UnitTables, APloughOrRollerOfItsOwnBreachesAsTheNamedOnesOfItsClass) {
+  struct Case {
+    const char* what;
+    int index;
+    int attachmentClass;
+    float minefieldSpeed;
+    std::optional<float> strikeFactor;
+  } cases[] = {
+      {"a roller of its own, not named", 676, 3, 1.34f, 0.05f},
+      {"a plough of its own, not named", 676, 2, 3.34f, 0.2f},
+      {"a dozer blade of its own, not named", 676, 1, 0.055f, std::nullopt},
+      {"nothing fitted, not named", 676, 0, 0.055f, std::nullopt},
+      {"the named tank with a roller of its own", 365, 3, 1.34f, 0.05f},
+      {"the named breacher with a plough of its own", 364, 2, 3.34f, 0.1f},
+      {"the named roller kit keeps its own values", 258, 3, 1.67f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ": type " << 1000 + c.index);
+    uint8_t data[UNIT_RESOURCE_WORDS * 2] = {};
+    PutI16(data + 2 * 6, 1);  // a tracked vehicle
+    PutI16(data + 2 * 110, int16_t(c.attachmentClass));
+    UnitTypeRecord t{};
+    ASSERT_TRUE(BuildUnitType(data, sizeof data, c.index, &t));
+    EXPECT_FLOAT_EQ(t.minefieldSpeed, c.minefieldSpeed);
+    const std::optional<LaneClearing> lane = LaneClearingOf(t.typeId, AttachmentClassOf(t));
+    ASSERT_EQ(lane.has_value(), c.strikeFactor.has_value());
+    if (lane.has_value()) {
+      EXPECT_FLOAT_EQ(lane->speed, t.minefieldSpeed);
+      EXPECT_FLOAT_EQ(lane->strikeFactor, *c.strikeFactor);
+    }
+  }
 }
 
 // Word 23 marks an engineer beside the ids the rules name: foot engineers then also breach a

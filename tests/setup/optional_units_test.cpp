@@ -221,19 +221,28 @@ TEST_F(OptionalUnits, AGroupOfItsOwnEntersAtItsEdgeWhenItsTimeHasCome) {
   ASSERT_NE(engineers, nullptr);
   EXPECT_FALSE(IsPendingFollowOnGroup(engineers));
   EXPECT_FALSE(OptionalGroupUsed(FORCE_BLUE, 2));  // may be taken again
-  UnitRecord* sapper = nullptr;
+  // The engineer squad rides in its carrier: the carrier is the unit that enters.
+  UnitRecord* carrier = nullptr;
+  UnitRecord* squad = nullptr;
   for (UnitRecord* u = g_forces[FORCE_BLUE].units; u != nullptr; u = u->next) {
-    if (u->group == engineers) sapper = u;
+    if (u->group != engineers) continue;
+    if ((u->carryState & CARRY_CARRIED) != 0)
+      squad = u;
+    else
+      carrier = u;
   }
-  ASSERT_NE(sapper, nullptr);
-  EXPECT_EQ(sapper->state, UNIT_OFF_MAP);  // its time has not come
-  EXPECT_EQ(sapper->orderCount, 1);
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_NE(squad, nullptr);
+  EXPECT_EQ(squad->carrier, carrier);
+  EXPECT_EQ(carrier->state, UNIT_OFF_MAP);  // its time has not come
+  EXPECT_EQ(carrier->orderCount, 1);
   // Once the clock is past its time it comes on at once, its move dropped.
-  g_gameClock = std::int16_t(sapper->nextActionTime + 1);
+  g_gameClock = std::int16_t(carrier->nextActionTime + 1);
   EXPECT_EQ(BringArrivedUnitsOn(FORCE_BLUE, engineers), 1);
-  EXPECT_EQ(sapper->state, UNIT_ON_MAP);
-  EXPECT_EQ(sapper->position.h, 20);
-  EXPECT_EQ(sapper->orderCount, 0);
+  EXPECT_EQ(carrier->state, UNIT_ON_MAP);
+  EXPECT_EQ(carrier->position.h, 20);
+  EXPECT_EQ(carrier->orderCount, 0);
+  EXPECT_EQ(squad->carrier, carrier);  // still aboard
   g_gameClock = 0;
 }
 
