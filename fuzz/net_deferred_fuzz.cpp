@@ -17,6 +17,7 @@
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/preferences.h"
+#include "gamedata/saved_games.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/unit_life.h"
 #include "gamedata/unit_types.h"
@@ -41,14 +42,10 @@ class FuzzPresenter : public CombatPresenter {
 
 using fuzz_forces::MakeForces;
 
+// The units go with their artillery records (the guns have one each), so that an input leaves
+// nothing behind it.
 void FreeForces() {
-  for (ForceRecord& force : g_forces) {
-    while (force.units != nullptr) {
-      UnitRecord* next = force.units->next;
-      delete force.units;
-      force.units = next;
-    }
-  }
+  for (int f = 0; f < FORCE_SLOTS; ++f) FreeForceLists(f);
 }
 
 bool Served(std::uint8_t type) {

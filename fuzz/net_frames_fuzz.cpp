@@ -1,13 +1,16 @@
-// The frame reassembly of a connection: a byte stream from the peer, written onto the wire in
-// pieces of any size (from one byte up), is handed on as exactly the messages a reading of the
-// whole stream finds, in order, up to the first frame that breaks the protocol, after which the
-// connection takes nothing more. The first two bytes pick the piece sizes.
+// The frame reassembly of a connection: a byte stream from the peer, arriving in pieces of any
+// size (from one byte up), is handed on as exactly the messages a reading of the whole stream
+// finds, in order, up to the first frame that breaks the protocol, after which the connection
+// takes nothing more. The first two bytes pick the piece sizes. The connection library is held
+// in memory (memory_net.cpp): each piece is there for the transport's next idle pass to read,
+// with no socket and no wait between.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "fuzz/fuzz_network.h"
+#include "fuzz/memory_net.h"
+#include "network/net_players.h"
 #include "network/transport.h"
 
 namespace {
@@ -55,13 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   // One connection serves input after input while each leaves it between two frames; one left
   // inside a frame or closed for a broken rule is replaced by a new one.
-  static LoopbackLink& link = *new LoopbackLink;
   static bool open = false;
-  if (!open && !(open = link.Open(Record, Lost))) return 0;
+  if (!open && !(open = OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), NET_DEFAULT_PORT,
+                                            Record, Lost)))
+    return 0;
   // The connection still open at the end of the run is closed before the transport's own
   // records go (they are made by the first opening, so this runs first).
   static const bool closesAtExit = std::atexit([] {
-    link.Close();
+    CloseAllConnections();
     open = false;
   }) == 0;
   (void)closesAtExit;
@@ -77,22 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state ^= state >> 17;
     state ^= state << 5;
     const std::size_t piece = std::min(length - at, 1 + std::size_t(state % largest));
-    if (!link.Send(stream + at, piece)) break;
+    memory_net::Arrive(stream + at, piece);
     at += piece;
     TransportIdle();
-    link.Drain();
   }
   bool whole = false;
   const std::vector<std::vector<std::uint8_t>> expected = Expected(stream, length, &whole);
-  // What is still on its way is taken in further passes.
-  for (int pass = 0; pass < 200 && g_delivered.size() < expected.size(); ++pass) {
-    if (pass > 0) ::usleep(1000);
-    TransportIdle();
-    link.Drain();
-  }
+  // What the ring had no room for yet is taken in further passes.
+  for (int pass = 0; pass < 200 && g_delivered.size() < expected.size(); ++pass) TransportIdle();
   if (g_delivered != expected) __builtin_trap();
-  if (!whole || !EndpointOpen(link.Endpoint())) {
-    link.Close();
+  if (!whole || g_netPlayers == nullptr || !EndpointOpen(g_netPlayers->endpoint)) {
+    CloseAllConnections();
     open = false;
   }
   return 0;

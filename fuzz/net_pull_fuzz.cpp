@@ -1,7 +1,8 @@
-// The pull of a situation or of orders over a real connection, with the fuzz input as the peer's
+// The pull of a situation or of orders over a connection, with the fuzz input as the peer's
 // answers: this computer asks as the pull does, and at each step of its waits the peer sends the
 // next message of the input (frames as in the message target); when the input runs out the wait
-// is cancelled. The first byte picks whether this computer joined (the situation or the orders
+// is cancelled. The connection library is held in memory (memory_net.cpp): what the peer sends
+// is there for the transport's next read, with no socket and no wait between. The first byte picks whether this computer joined (the situation or the orders
 // pulled from its host) or hosts (one player's orders or everyone's collected and merged into
 // the game), the game kind and the peer's force. Two small forces stand on a small map, their
 // units' ids 1 .. 8. Whatever arrives, the game's lists end as pointers again and hold nothing
@@ -14,7 +15,7 @@
 
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_forces.h"
-#include "fuzz/fuzz_network.h"
+#include "fuzz/memory_net.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/record_lists.h"
@@ -38,17 +39,19 @@
 
 namespace {
 
-LoopbackLink g_link;
-
-// The peer: at each step of a wait it sends the next message of the input; past the last one
-// the wait is cancelled.
+// The peer: at each step of a wait it sends the next message of the input, as a data frame in
+// one piece; past the last one the wait is cancelled.
 class Feeder : public NullCombatHost {
  public:
   bool ServeNetworkWaitEvent() override {
-    g_link.Drain();
     if (next < messages.size()) {
       const std::vector<std::uint8_t>& m = messages[next++];
-      if (!g_link.SendMessage(m.data(), std::uint32_t(m.size()))) g_netCancel = 1;
+      const std::uint32_t length = std::uint32_t(m.size());
+      const std::uint8_t head[5] = {FRAME_DATA, std::uint8_t(length >> 24),
+                                    std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                    std::uint8_t(length)};
+      memory_net::Arrive(head, sizeof head);
+      memory_net::Arrive(m.data(), length);
     } else {
       g_netCancel = 1;
     }
@@ -119,8 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_refState = REFS_POINTERS;
   MakeForces();
 
-  if (g_link.Open(NetReceiveMessage, NetConnectionLost)) {
-    NetEndpoint* endpoint = g_link.Endpoint();
+  if (OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), NET_DEFAULT_PORT, NetReceiveMessage,
+                          NetConnectionLost)) {
+    NetEndpoint* endpoint = g_netPlayers->endpoint;
     g_netCancel = 0;
     if (client) {
       g_isClient = 1;
@@ -154,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     g_netCancel = 0;
-    g_link.Close();
+    CloseAllConnections();
   }
   FreeGame();
   g_terrainGrid = nullptr;
