@@ -1,11 +1,11 @@
 // The rules of the umpire's Add Unit window: the type of the selected row, the quantity, the
 // new unit and its placement, and counting it into the force.
 #pragma once
+#include "orders/unit_orders.h"  // LOGISTICS_PACKAGE_TYPE
 #include "toolbox/geometry.h"
 
 struct UnitRecord;
 
-constexpr int LOGISTICS_PACKAGE_TYPE = 1491;
 constexpr int LOGISTICS_PACKAGE_POINTS = 5000;
 constexpr int ADD_MAX_QUANTITY = 15;
 
