@@ -280,8 +280,7 @@ void HelicopterEvasion(UnitRecord* f, UnitRecord* h) {
     v2 = std::clamp(v2, g_mapInnerRect.top + 1,
                     std::max(g_mapInnerRect.top + 1, g_mapInnerRect.bottom - 1));
   h->orderCount = 0;
-  h->altitude = ALTITUDE_NOE;
-  UpdateUnitElevation(h);
+  SetUnitAltitude(h, ALTITUDE_NOE);
   AddMoveOrder(0, h, ORDER_MOVE, PackedPoint{static_cast<int16_t>(v2), static_cast<int16_t>(h2)},
                0);
 }

@@ -542,16 +542,15 @@ void SetActionDuration(UnitRecord* unit, int kind, int parameter) {
   unit->nextActionTime = double(g_gameClock) + seconds;
 }
 
-void UpdateUnitElevation(UnitRecord* unit) {
+namespace {
+
+// The sight elevation the unit's altitude gives over the cell it stands on (nothing for a unit
+// out of play or off the grid).
+void WorkOutSightElevation(UnitRecord* unit) {
   if (unit == nullptr || unit->state == UNIT_OFF_MAP || g_terrainGrid == nullptr || g_cellSize <= 0)
     return;
   const int column = unit->position.h / g_cellSize, row = unit->position.v / g_cellSize;
   if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return;
-  // An aircraft on the ground where it may not stay landed lifts off: it is then seen as a unit
-  // in the air, whatever its ranges were worked out from before.
-  const bool lifted = Has(unit->classFlags, CLASS_AIRCRAFT) &&
-                      unit->altitude == ALTITUDE_LANDED && CannotLandHere(unit, unit->position, 0);
-  if (lifted) unit->altitude = ALTITUDE_NOE;
   const int high = MapCellBits(column, row, MAP_CELL_HIGH_GROUND);
   const bool airborne = Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude != ALTITUDE_LANDED;
   if (airborne && unit->altitude == ALTITUDE_NOE) {
@@ -563,7 +562,30 @@ void UpdateUnitElevation(UnitRecord* unit) {
   } else {
     unit->sightElevation = int16_t(high);
   }
-  if (lifted) UpdateUnitVisibility(unit);
+}
+
+}  // namespace
+
+void SetUnitAltitude(UnitRecord* unit, int altitude) {
+  if (unit == nullptr) return;
+  unit->altitude = static_cast<uint8_t>(altitude);
+  WorkOutSightElevation(unit);
+  UpdateUnitVisibility(unit);
+}
+
+void UpdateUnitElevation(UnitRecord* unit) {
+  if (unit == nullptr || unit->state == UNIT_OFF_MAP || g_terrainGrid == nullptr || g_cellSize <= 0)
+    return;
+  const int column = unit->position.h / g_cellSize, row = unit->position.v / g_cellSize;
+  if (column < 0 || row < 0 || column >= g_mapColumns || row >= g_mapRows) return;
+  // An aircraft on the ground where it may not stay landed lifts off: it is then seen as a unit
+  // in the air, whatever its ranges were worked out from before.
+  if (Has(unit->classFlags, CLASS_AIRCRAFT) && unit->altitude == ALTITUDE_LANDED &&
+      CannotLandHere(unit, unit->position, 0)) {
+    SetUnitAltitude(unit, ALTITUDE_NOE);
+    return;
+  }
+  WorkOutSightElevation(unit);
 }
 
 int IsNearWater(PackedPoint p, int metres) {

@@ -21,6 +21,10 @@ void SetActionDuration(UnitRecord* unit, int kind, int parameter);
 // Sets the unit's `sightElevation`. An aircraft standing landed where it may not land is lifted
 // to nap of the earth first, and its visibility ranges are worked out again for the new height.
 void UpdateUnitElevation(UnitRecord* unit);
+// The one way an aircraft's altitude changes: the new altitude, then the sight elevation it
+// gives where the unit stands, then the visibility ranges. The altitude is the caller's to
+// choose: a unit forced down stays down even where a landing is not allowed. Shows nothing.
+void SetUnitAltitude(UnitRecord* unit, int altitude);
 // The point one map unit away in the direction (0 up, clockwise to 7 up-left).
 PackedPoint StepPoint(PackedPoint point, int direction);
 // 1 when water lies at the point or the given metres away in one of the eight directions.

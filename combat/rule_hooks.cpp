@@ -35,6 +35,7 @@ void SetOrderingForce(int force) {
 constinit const RuleHooks g_ruleHooks = {
     .updateUnitVisibility = UpdateUnitVisibility,
     .updateUnitElevation = UpdateUnitElevation,
+    .setUnitAltitude = SetUnitAltitude,
     .endArtilleryMission = EndArtilleryMission,
     .stepUnitOrder = StepUnitOrder,
     .rebuildKnownMinefields = RebuildKnownMinefieldRegions,

@@ -556,7 +556,9 @@ void ImmobilizeElement(UnitRecord* u, int suppress, int (*releaseTow)(UnitRecord
   }
   x->flags2 |= FLAGS2_IMMOBILIZED;
   if ((u->classFlags & (CLASS_HELICOPTER | CLASS_UAV)) != 0) {
-    u->altitude = ALTITUDE_LANDED;
+    // Forced down where it is, even where it could not choose to land: how high it sees and how
+    // far it is seen are those of a unit on the ground from now on.
+    SetUnitAltitude(u, ALTITUDE_LANDED);
     u->sop.word1 &= static_cast<uint16_t>(~SOP_EVASIVE_ACTION);
   }
   x->group = nullptr;

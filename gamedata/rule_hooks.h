@@ -17,6 +17,8 @@ struct RuleHooks {
   void (*updateUnitVisibility)(UnitRecord* unit);
   // A unit was placed: its elevation from the terrain under it.
   void (*updateUnitElevation)(UnitRecord* unit);
+  // An aircraft's altitude changes: its sight elevation and visibility ranges follow.
+  void (*setUnitAltitude)(UnitRecord* unit, int altitude);
   // A battery record is freed while its mission runs (its unit leaves play, changes type, or
   // the umpire deletes it): the mission ends.
   void (*endArtilleryMission)(ArtilleryRecord* record);

@@ -291,6 +291,10 @@ UnitRecord* DetachUnitElements(UnitRecord* unit, int elements) {
   UnitRecord* part = CreateUnit(p);
   if (part == nullptr) return nullptr;
   CopyUnitState(unit, part, elements, 1, 0);
+  // A part split off an aircraft in the air is made on the ground (or lifted where it may not
+  // stay landed): it is seen as a unit at its own altitude, not with the ranges of the unit it
+  // came from.
+  if (part->altitude != unit->altitude) g_ruleHooks.updateUnitVisibility(part);
   unit->capacity = static_cast<int16_t>(unit->capacity - part->capacity);
   unit->personnel = static_cast<int16_t>(unit->personnel - part->personnel);
   unit->elements = static_cast<uint8_t>(unit->elements > elements ? unit->elements - elements : 0);
@@ -600,9 +604,7 @@ void SetAltitudeState(UnitRecord* unit, int altitude) {
   if (unit == nullptr) return;
   bool onMap = unit->state == UNIT_ON_MAP || unit->state == UNIT_FIXED_POSITION;
   if (altitude == ALTITUDE_LANDED && onMap && CannotLandHere(unit, unit->position, 0)) return;
-  unit->altitude = static_cast<uint8_t>(altitude);
-  g_ruleHooks.updateUnitElevation(unit);
-  g_ruleHooks.updateUnitVisibility(unit);
+  g_ruleHooks.setUnitAltitude(unit, altitude);
   if (g_ordersPhaseRunning) g_combatPresenter->ShowUnitStatusLine(0, unit, 0);
 }
 

@@ -109,9 +109,8 @@ PackedPoint PredictUnitPosition(const UnitRecord* unit, int until) {
 void MoveToFirePosition(UnitRecord* u, UnitRecord* x, PackedPoint t) {
   using namespace opfor;
   ClearOrders(u);
-  u->altitude = ALTITUDE_NOE;
-  UpdateUnitElevation(u);
-  Refresh(u);
+  SetUnitAltitude(u, ALTITUDE_NOE);
+  g_combatPresenter->RefreshUnitSymbol(u);
   const int metres = (x != nullptr && (x->classFlags & CLASS_INFANTRY) != 0) ? 500 : 1500;
   const int c = metres / g_metersPerUnit;
   static constexpr int kBack[8][2] = {{0, 1},  {-1, 1}, {-1, 0}, {-1, -1},
@@ -124,9 +123,8 @@ void MoveToFirePosition(UnitRecord* u, UnitRecord* x, PackedPoint t) {
   const int thermal = x != nullptr ? ThermalAgainst(u, x) : ThermalAgainstGround(u);
   if (PointInRect(f, g_mapRect) != 0 && PointLineOfSight(u->sightElevation, thermal, f, t) == 0) {
     const PackedPoint at = u->position;
-    u->altitude = ALTITUDE_MEDIUM;
     u->position = f;
-    UpdateUnitElevation(u);
+    SetUnitAltitude(u, ALTITUDE_MEDIUM);
     u->position = at;
     Refresh(u);
   }

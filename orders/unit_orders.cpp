@@ -348,25 +348,25 @@ void MarkTakeOffPoint(UnitRecord* unit) {
 
 int ChooseAltitude(UnitRecord* unit, int choice) {
   int result = choice;
+  int altitude = unit->altitude;
   if (choice == ALTITUDE_NOE || choice == ALTITUDE_MEDIUM) {
     MarkTakeOffPoint(unit);
-    unit->altitude = uint8_t(choice);
+    altitude = choice;
   } else if (CannotLandHere(unit, unit->position, 1) != 0) {
     result = -1;
   } else if (unit->orderCount > 0) {
     result = -2;
   } else {
-    unit->altitude = ALTITUDE_LANDED;
+    altitude = ALTITUDE_LANDED;
   }
   // A landing refused leaves a helicopter in the air at nap of the earth, as if that had been
   // chosen, so that the control's next step from there is medium again; one on the ground
   // stays there.
-  if (result < 0 && unit->altitude > ALTITUDE_NOE) {
+  if (result < 0 && altitude > ALTITUDE_NOE) {
     MarkTakeOffPoint(unit);
-    unit->altitude = ALTITUDE_NOE;
+    altitude = ALTITUDE_NOE;
   }
-  UpdateUnitElevation(unit);
-  UpdateUnitVisibility(unit);
+  SetUnitAltitude(unit, altitude);
   return result;
 }
 

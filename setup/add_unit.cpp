@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "combat/fire_helpers.h"
+#include "combat/movement.h"
 #include "combat/unit_tallies.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/support_records.h"
@@ -41,7 +42,12 @@ UnitRecord* CreateAddedUnit(int force, int typeId, int groupKey, int facing, int
   p.taskCode = 0;
   p.elements = quantity;
   UnitRecord* unit = CreateUnit(p);
-  if (unit != nullptr) unit->flags2 = std::uint16_t(unit->flags2 | FLAGS2_VISIBLE);
+  if (unit == nullptr) return nullptr;
+  unit->flags2 = std::uint16_t(unit->flags2 | FLAGS2_VISIBLE);
+  // Its place is not chosen yet: an aircraft lifted off the woods, town or water of the map's
+  // corner stands landed again, as any new one does, until the placement decides.
+  if ((unit->classFlags & CLASS_AIRCRAFT) != 0 && (unit->classFlags & CLASS_UAV) == 0)
+    SetUnitAltitude(unit, ALTITUDE_LANDED);
   return unit;
 }
 

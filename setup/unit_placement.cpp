@@ -1,6 +1,7 @@
 #include "setup/unit_placement.h"
 
 #include "combat/movement.h"
+#include "combat/visibility.h"
 #include "gamedata/combat_presenter.h"
 #include "gamedata/game_globals.h"
 #include "gamedata/map_hit_tests.h"
@@ -61,7 +62,7 @@ int PlaceUnitAtPoint(UnitRecord* unit, PackedPoint point) {
   // 2.
   if ((unit->classFlags & CLASS_HELICOPTER) != 0) {
     if (unit->altitude == ALTITUDE_LANDED && CannotLandHere(unit, point, 1) != 0) {
-      unit->altitude = ALTITUDE_NOE;
+      SetUnitAltitude(unit, ALTITUDE_NOE);
     }
   } else if (RefusedInWater(unit, point)) {
     Refuse(kWaterText);
@@ -111,6 +112,10 @@ int PlaceUnitAtPoint(UnitRecord* unit, PackedPoint point) {
     unit->posture = POSTURE_HALTED;
     show.RefreshUnitSymbol(unit);
   }
+  // How high it sees and how far it is seen are those of its new place, whichever tool put it
+  // there (elevation first: an aircraft that may not stay landed there lifts off).
+  UpdateUnitElevation(unit);
+  UpdateUnitVisibility(unit);
   show.DrawUnit(unit);
   show.InvalidateMapArea(unit->frameRect);
   unit->orderCount = 0;

@@ -5,6 +5,7 @@
 #include "combat/air_defence.h"
 #include "combat/engagement_range.h"
 #include "combat/fire_helpers.h"
+#include "combat/movement.h"
 #include "combat/unit_losses.h"
 #include "combat/unit_tallies.h"
 #include "combat/unit_transport.h"
@@ -231,11 +232,13 @@ void ApplyUnitTypeChange(UnitRecord* u, int newTypeId) {
   ApplyOpforPrefsToUnit(u);
   // The engagement range starts at the new weapons' kept maximum, as a new unit's does.
   u->engagementRange = u->maxEngagementRange;
-  u->altitude = 0;
+  int altitude = ALTITUDE_LANDED;
   if ((u->classFlags & CLASS_AIRCRAFT) != 0 && (u->classFlags & CLASS_UAV) != 0) {
     u->posture = POSTURE_MOVING;
-    u->altitude = 2;
+    altitude = ALTITUDE_MEDIUM;
   }
+  // Seen and seeing as the new kind at its altitude from now on.
+  SetUnitAltitude(u, altitude);
   const UnitTypeRecord* t = TypeOf(newTypeId);
   u->smokeCharges = t != nullptr && (t->typeFlags6 & TYPE6_SMOKE) != 0 ? 3 : 0;
   CountTypeChange(oldTypeId, u);

@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "combat/combat_phase.h"
-#include "combat/movement.h"
-#include "combat/visibility.h"
 #include "gamedata/situation_header.h"
 #include "gamedata/terrain_grid.h"
 #include "gamedata/units.h"
@@ -273,8 +271,6 @@ void PlaceSelectedUnitsAt(int force, PackedPoint point) {
     DeselectUnit(u);
     InvalidateUnitSymbol(u);
     if (PlaceUnitAtPoint(u, point) != 0) break;  // the rule has said why
-    UpdateUnitVisibility(u);
-    UpdateUnitElevation(u);
   }
   DeselectAllUnits();
   g_currentUnit = nullptr;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "combat/unit_tallies.h"
-#include "combat/visibility.h"
 #include "gamedata/preferences.h"
 #include "gamedata/support_records.h"
 #include "gamedata/terrain_grid.h"
@@ -175,7 +174,6 @@ bool AddOneUnit(PortRecord* d, AddUnitState* s, int keepOpen, int groupKey, Unit
       refused = PlaceUnitAtPoint(unit, point);
     }
     if (refused == 0) {
-      UpdateUnitVisibility(unit);
       if ((unit->classFlags & CLASS_ITEM) != 0) ExplosiveItemWindow(unit, 1);
       if (unit->typeId == LOGISTICS_PACKAGE_TYPE) {
         unit->itemValue = LOGISTICS_PACKAGE_POINTS;

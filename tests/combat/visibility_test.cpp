@@ -18,6 +18,8 @@
 #include "gamedata/unit_life.h"
 #include "opponent/opfor_common.h"
 #include "orders/unit_orders.h"
+#include "setup/add_unit.h"
+#include "setup/unit_placement.h"
 #include "shell/map_interaction.h"
 #include "shell/unit_selection.h"
 
@@ -137,10 +139,21 @@ TEST_F(Visibility, FiringSignatureAndAirUnits) {
   EXPECT_EQ(outside->visibleRange, 7);
 }
 
-// Every way a unit comes to stand somewhere or changes height leaves it with the ranges a fresh
-// look at it gives: a helicopter that may not stay landed in woods is lifted, and is then seen
-// as a unit in the air, not as one on the ground.
-enum class Way { kSetUpPlacement, kUmpirePlacing, kUnloading, kEdgeEntry, kAltitudeControl };
+// Every way a unit comes to stand somewhere or changes height leaves it with the ranges and the
+// sight elevation a fresh look at it gives: a helicopter that may not stay landed in woods is
+// lifted, and is then seen as a unit in the air, not as one on the ground; one forced down by a
+// hit is seen, and sees, as a unit on the ground; a unit the umpire adds sees from its place,
+// not from the map's corner where it was made.
+enum class Way {
+  kSetUpPlacement,
+  kUmpirePlacing,
+  kUnloading,
+  kEdgeEntry,
+  kAltitudeControl,
+  kDisabled,       // a one-element unit in the air over town is immobilized by a hit
+  kDisabledSplit,  // the same with two elements: one is split off immobilized, the unit lands
+  kUmpireAdded,    // made by the umpire's Add Unit at the corner, then placed on high ground
+};
 enum class Kind { kHelicopter, kUav, kGround };
 
 struct WayCase {
@@ -163,8 +176,8 @@ class RangesAfterAWay : public Visibility, public testing::WithParamInterface<Wa
     Visibility::TearDown();
   }
   // A unit of the kind, landed, halted, where the way finds it before it is moved.
-  static UnitRecord* Make(Kind kind, PackedPoint at) {
-    UnitRecord* u = Unit(FORCE_BLUE, kind == Kind::kGround ? TANK : HELICOPTER, at);
+  static UnitRecord* Make(Kind kind, PackedPoint at, int elements = 1) {
+    UnitRecord* u = Unit(FORCE_BLUE, kind == Kind::kGround ? TANK : HELICOPTER, at, elements);
     if (kind == Kind::kUav) u->classFlags = CLASS_AIRCRAFT | CLASS_UAV;
     u->altitude = ALTITUDE_LANDED;
     UpdateUnitVisibility(u);
@@ -178,14 +191,26 @@ class RangesAfterAWay : public Visibility, public testing::WithParamInterface<Wa
 
 TEST_P(RangesAfterAWay, AreThoseAFreshLookGives) {
   const WayCase& c = GetParam();
-  // Woods in the first two columns, open ground to the east.
-  DrawTerrain({"WW....", "WW....", "WW...."});
-  g_mapInnerRect = ShortRect{0, 0, 30, 60};
+  // Woods in the first two columns, open ground to the east, then town and high ground.
+  DrawTerrain({"WW....TH", "WW....TH", "WW....TH"});
+  g_mapInnerRect = ShortRect{0, 0, 30, 80};
   g_maxVisualRange = g_sqRange3000;
   g_maxThermalRange = g_sqRange4000;
   const PackedPoint woods = CellCentre(1, 1);
   const PackedPoint open = CellCentre(4, 1);
+  const PackedPoint town = CellCentre(6, 1);  // a helicopter of the test's size may land here
+  const PackedPoint high = CellCentre(7, 1);
   UnitRecord* u = nullptr;
+  UnitRecord* splitOff = nullptr;
+  const auto inTheAir = [&](int elements) {
+    UnitRecord* a = Make(c.kind, town, elements);
+    if (c.kind != Kind::kGround) {
+      a->altitude = c.kind == Kind::kUav ? ALTITUDE_MEDIUM : ALTITUDE_NOE;
+      UpdateUnitElevation(a);
+      UpdateUnitVisibility(a);
+    }
+    return a;
+  };
   switch (c.way) {
     case Way::kSetUpPlacement:  // from the set-up window onto woods
       u = Make(c.kind, PackedPoint{0, 0});
@@ -221,16 +246,50 @@ TEST_P(RangesAfterAWay, AreThoseAFreshLookGives) {
       u = Make(c.kind, open);
       ChooseAltitude(u, ALTITUDE_NOE);
       break;
+    case Way::kDisabled:
+      u = inTheAir(1);
+      ImmobilizeElement(u, 0);
+      break;
+    case Way::kDisabledSplit:
+      u = inTheAir(2);
+      ImmobilizeElement(u, 0);
+      if (c.kind != Kind::kUav) {
+        splitOff = u->next;
+        ASSERT_NE(splitOff, nullptr) << c.what;
+        EXPECT_NE(splitOff->flags2 & FLAGS2_IMMOBILIZED, 0) << c.what;
+      }
+      break;
+    case Way::kUmpireAdded: {
+      if (c.kind == Kind::kUav) {
+        g_unitTypes[HELICOPTER - 1000].classFlags = CLASS_AIRCRAFT | CLASS_UAV;
+      }
+      g_turn = 5;
+      g_umpireTools = 1;
+      u = CreateAddedUnit(FORCE_BLUE, c.kind == Kind::kGround ? TANK : HELICOPTER, 1, 2, 1,
+                          nullptr);
+      ASSERT_NE(u, nullptr) << c.what;
+      PrepareAddedUnitAt(u, high);
+      EXPECT_EQ(PlaceUnitAtPoint(u, high), 0) << c.what;
+      break;
+    }
   }
   ASSERT_NE(u, nullptr);
-  EXPECT_EQ(u->state, UNIT_ON_MAP) << c.what;
-  EXPECT_EQ(u->altitude, c.altitude) << c.what;
-  const std::int32_t normal = u->visibleRange, thermal = u->thermalVisibleRange;
-  UpdateUnitVisibility(u);
-  EXPECT_EQ(normal, u->visibleRange) << c.what;
-  EXPECT_EQ(thermal, u->thermalVisibleRange) << c.what;
-  if (c.kind == Kind::kHelicopter && c.altitude != ALTITUDE_LANDED) {
-    EXPECT_EQ(normal, g_sqRange3000) << c.what << ": seen as a helicopter in the air";
+  for (UnitRecord* x : {u, splitOff}) {
+    if (x == nullptr) continue;
+    const std::string what = std::string(c.what) + (x == splitOff ? " (the element split off)" : "");
+    EXPECT_EQ(x->state, UNIT_ON_MAP) << what;
+    EXPECT_EQ(x->altitude, c.altitude) << what;
+    const std::int32_t normal = x->visibleRange, thermal = x->thermalVisibleRange;
+    const int elevation = x->sightElevation;
+    UpdateUnitElevation(x);
+    UpdateUnitVisibility(x);
+    EXPECT_EQ(x->altitude, c.altitude) << what << ": a fresh look changes its altitude";
+    EXPECT_EQ(normal, x->visibleRange) << what;
+    EXPECT_EQ(thermal, x->thermalVisibleRange) << what;
+    EXPECT_EQ(elevation, x->sightElevation) << what << ": sight elevation";
+    if (c.kind == Kind::kHelicopter && c.altitude != ALTITUDE_LANDED) {
+      EXPECT_EQ(normal, g_sqRange3000) << what << ": seen as a helicopter in the air";
+    }
   }
 }
 
@@ -260,7 +319,23 @@ INSTANTIATE_TEST_SUITE_P(
         WayCase{"helicopter taking off with the altitude control", Way::kAltitudeControl,
                 Kind::kHelicopter, ALTITUDE_NOE},
         WayCase{"UAV taking off with the altitude control", Way::kAltitudeControl, Kind::kUav,
-                ALTITUDE_NOE}));
+                ALTITUDE_NOE},
+        WayCase{"helicopter disabled in the air", Way::kDisabled, Kind::kHelicopter,
+                ALTITUDE_LANDED},
+        WayCase{"UAV hit in the air (not disabled)", Way::kDisabled, Kind::kUav,
+                ALTITUDE_MEDIUM},
+        WayCase{"tank disabled", Way::kDisabled, Kind::kGround, ALTITUDE_LANDED},
+        WayCase{"two helicopters, one disabled, in the air", Way::kDisabledSplit,
+                Kind::kHelicopter, ALTITUDE_LANDED},
+        WayCase{"two UAVs hit in the air (not disabled)", Way::kDisabledSplit, Kind::kUav,
+                ALTITUDE_MEDIUM},
+        WayCase{"two tanks, one disabled", Way::kDisabledSplit, Kind::kGround,
+                ALTITUDE_LANDED},
+        WayCase{"helicopter added by the umpire", Way::kUmpireAdded, Kind::kHelicopter,
+                ALTITUDE_LANDED},
+        WayCase{"UAV added by the umpire", Way::kUmpireAdded, Kind::kUav, ALTITUDE_MEDIUM},
+        WayCase{"tank added by the umpire", Way::kUmpireAdded, Kind::kGround,
+                ALTITUDE_LANDED}));
 
 TEST_F(Visibility, InitialSpottingKeepsOnlyUnitsAnEnemyStillSees) {
   DrawTerrain({"..........", "......WW..", ".........."});
