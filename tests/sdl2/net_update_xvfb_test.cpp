@@ -84,11 +84,24 @@ TEST_F(NetUpdate, AnUpdateReachesThePlayerAndBeginCombatRunsEverywhere) {
   EXPECT_TRUE(SymbolAt(image, kSetUp, ox_, oy_));
   EXPECT_FALSE(SymbolAt(image, kMoved, ox_, oy_));
 
-  // Network > Send Situation Update To All (item 2): the stack moves on the player's map.
+  // Network > Send Situation Update To All (item 2). The player's orders were never collected,
+  // so the umpire is asked first; he updates anyway (No) and the stack moves on the player's map.
   Use(kHost);
   ASSERT_TRUE(Locate());
+  Image plain;
+  ASSERT_TRUE(Screenshot(&plain));
   ASSERT_TRUE(PressInGame(274, 33));
   ASSERT_TRUE(PressInGame(320, 57 + 20));
+  auto asked = [&] {
+    if (!Screenshot(&image)) return false;
+    int changed = 0;
+    for (int y = image.height / 2 - 30; y < image.height / 2 + 30; ++y)
+      changed += image.Differences(plain, y, image.width / 2 - 120, image.width / 2 + 120);
+    return changed > 500;
+  };
+  ASSERT_TRUE(Eventually(asked)) << "the umpire was not asked before the update:"
+                                 << WhatSeatsShow("update-not-asked");
+  ASSERT_TRUE(Key("n"));
   Use(kPlayer);
   ASSERT_TRUE(Locate());
   ASSERT_TRUE(Eventually([&] {
