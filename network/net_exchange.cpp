@@ -359,18 +359,7 @@ void FreeStash(SituationStash* s) {
 
 // A player's failed pull: what arrived goes, and the lists set aside come back whole.
 void PutBackHeldLists(SituationStash* s) {
-  FreeIncomingLists();
-  for (int f = 1; f < FORCE_SLOTS; ++f) FreeForceLists(f);
-  FreeRecordList(g_trps);
-  FreeRecordList(g_missilesInFlight);
-  FreeRecordList(g_bridges);
-  FreeRecordList(g_entrenchments);
-  FreeRecordList(g_landingZones);
-  FreeRecordList(g_minefields);
-  FreeRecordList(g_obstacles);
-  FreeRecordList(g_unitTallies);
-  FreeRecordList(g_smokeClouds);
-  FreeRecordList(g_wrecks);
+  ClearSituationLists(0);
   SwapBack(s);
   // The lists were set aside with their links as identifiers, wherever the pull stopped.
   g_refState = REFS_IDENTIFIERS;
