@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One connection serves input after input while each leaves it between two frames; one left
   // inside a frame or closed for a broken rule is replaced by a new one.
   static bool open = false;
+  // The last input's closed connection is held by nothing now: the target's loop lets it go.
+  ReleaseClosedEndpoints();
   if (!open && !(open = OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), NET_DEFAULT_PORT,
                                             Record, Lost)))
     return 0;

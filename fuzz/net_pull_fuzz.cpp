@@ -122,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_refState = REFS_POINTERS;
   MakeForces();
 
+  // The last input's closed connection is held by nothing now: the target's loop lets it go.
+  ReleaseClosedEndpoints();
   if (OpenNetworkEndpoint(false, PackIPv4(127, 0, 0, 1), NET_DEFAULT_PORT, NetReceiveMessage,
                           NetConnectionLost)) {
     NetEndpoint* endpoint = g_netPlayers->endpoint;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "gamedata/combat_presenter.h"
 #include "network/join_handshake.h"
+#include "network/net_blocks.h"
 #include "network/net_messages.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
@@ -38,28 +41,92 @@ NetMessageHandler g_messageHandler = nullptr;
 NetLostHandler g_connectionLostHandler = nullptr;
 std::size_t g_localAddressIndex = 0;
 
-// Every endpoint opened in this run. A closed one keeps its (emptied) record, so that a pointer
-// a wait or a record still holds never dangles.
+// The endpoints the idle passes serve: every open one, and those closed since the last pass
+// that set them aside.
 std::vector<std::unique_ptr<NetEndpoint>>& Endpoints() {
   static std::vector<std::unique_ptr<NetEndpoint>> endpoints;
   return endpoints;
+}
+// The closed ones set aside. A closed endpoint keeps its (emptied) record, so that a pointer a
+// wait or a record still holds never dangles, until the program's loop lets it go
+// (ReleaseClosedEndpoints); set aside, it costs the passes nothing.
+std::vector<std::unique_ptr<NetEndpoint>>& ClosedEndpoints() {
+  static std::vector<std::unique_ptr<NetEndpoint>> endpoints;
+  return endpoints;
+}
+// Idle passes under way (a wait inside a handler runs one inside another), and walks over the
+// endpoints under way: the closed records move aside only when neither is.
+int g_idlePasses = 0;
+int g_endpointWalks = 0;
+
+class EndpointWalk {
+ public:
+  EndpointWalk() { ++g_endpointWalks; }
+  ~EndpointWalk() { --g_endpointWalks; }
+  EndpointWalk(const EndpointWalk&) = delete;
+  EndpointWalk& operator=(const EndpointWalk&) = delete;
+};
+
+void SetAsideClosedEndpoints() {
+  if (g_idlePasses != 0 || g_endpointWalks != 0) return;
+  auto& open = Endpoints();
+  const auto firstClosed = std::stable_partition(open.begin(), open.end(), [](const auto& e) {
+    return e->socket != nullptr || e->delivering || e->diedQueued;
+  });
+  auto& closed = ClosedEndpoints();
+  closed.insert(closed.end(), std::make_move_iterator(firstClosed),
+                std::make_move_iterator(open.end()));
+  open.erase(firstClosed, open.end());
 }
 // Connections that died and are still to be reported, in the order they died.
 std::vector<NetEndpoint*> g_diedQueue;
 
 void EndpointCallback(pf::NetSocket* socket, void* context, int event, int error, void* cookie);
 
+// The buffers of the last connection closed, kept for the next one: connections that come and
+// go cost no fresh allocation of their buffers each.
+struct SpareBuffers {
+  std::unique_ptr<std::uint8_t[]> send;
+  std::unique_ptr<std::uint8_t[]> ring;
+  std::unique_ptr<std::uint8_t[]> parse;
+};
+SpareBuffers g_spareBuffers;
+
+std::unique_ptr<std::uint8_t[]> TakeBuffer(std::unique_ptr<std::uint8_t[]>& spare,
+                                           std::size_t size) {
+  // Nothing reads a cell before it is written: the counts and the ring's ends say what holds.
+  if (spare == nullptr) return std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  return std::move(spare);
+}
+
+void KeepBuffer(std::unique_ptr<std::uint8_t[]>& buffer, std::unique_ptr<std::uint8_t[]>& spare) {
+  if (spare == nullptr) spare = std::move(buffer);
+  buffer.reset();
+}
+
 NetEndpoint* NewEndpoint(pf::NetSocket* socket, bool listening) {
   auto endpoint = std::make_unique<NetEndpoint>();
   endpoint->socket = socket;
   endpoint->listening = listening;
   if (!listening) {
-    endpoint->sendBuffer = std::make_unique<std::uint8_t[]>(NET_BUFFER_SIZE);
-    endpoint->ring = std::make_unique<std::uint8_t[]>(kRingCells);
-    endpoint->parse = std::make_unique<std::uint8_t[]>(NET_BUFFER_SIZE);
+    endpoint->sendBuffer = TakeBuffer(g_spareBuffers.send, NET_BUFFER_SIZE);
+    endpoint->ring = TakeBuffer(g_spareBuffers.ring, kRingCells);
+    endpoint->parse = TakeBuffer(g_spareBuffers.parse, NET_BUFFER_SIZE);
   }
   Endpoints().push_back(std::move(endpoint));
   return Endpoints().back().get();
+}
+
+// A closed connection gives up what it held: its buffers (kept for the next connection), its
+// held replies and the messages given back to it.
+void ReleaseBuffers(NetEndpoint* e) {
+  if (e->delivering) return;  // DeliverFrames releases them when it ends
+  KeepBuffer(e->sendBuffer, g_spareBuffers.send);
+  KeepBuffer(e->ring, g_spareBuffers.ring);
+  KeepBuffer(e->parse, g_spareBuffers.parse);
+  e->parseUsed = e->sendUsed = 0;
+  e->heldReplies.clear();
+  e->givenBack.clear();
 }
 
 NetEndpoint* EndpointOfSocket(const pf::NetSocket* socket) {
@@ -311,14 +378,7 @@ void DeliverFrames(NetEndpoint* e) {
     if (paused && AwaitedNow(e)) DeliverPastWaiting(e);
   }
   e->delivering = false;
-  if (e->socket == nullptr) {
-    e->sendBuffer.reset();
-    e->ring.reset();
-    e->parse.reset();
-    e->parseUsed = e->sendUsed = 0;
-    e->heldReplies.clear();
-    e->givenBack.clear();
-  }
+  if (e->socket == nullptr) ReleaseBuffers(e);
 }
 
 void ServeEndpoint(NetEndpoint* e) {
@@ -334,6 +394,7 @@ void ServeEndpoint(NetEndpoint* e) {
 
 void DeliverAll() {
   // Handlers may open or close endpoints: walk by index over the endpoints present now.
+  const EndpointWalk walk;
   const std::size_t count = Endpoints().size();
   for (std::size_t i = 0; i < count && i < Endpoints().size(); ++i) ServeEndpoint(Endpoints()[i].get());
 }
@@ -345,15 +406,6 @@ void QueueDied(NetEndpoint* e) {
   g_netState = NET_STATE_DIED;
 }
 
-void ReleaseBuffers(NetEndpoint* e) {
-  if (e->delivering) return;  // DeliverFrames releases them when it ends
-  e->sendBuffer.reset();
-  e->ring.reset();
-  e->parse.reset();
-  e->parseUsed = e->sendUsed = 0;
-  e->heldReplies.clear();
-  e->givenBack.clear();
-}
 
 void CloseEndpoint(NetEndpoint* e) {
   if (e == nullptr || e->socket == nullptr) return;
@@ -370,8 +422,9 @@ bool OwnEndpointOpen() {
 
 // Connections that broke the protocol lose their connection, and nothing else changes.
 void SettleViolations() {
-  for (auto& owned : Endpoints()) {
-    NetEndpoint* e = owned.get();
+  const EndpointWalk walk;
+  for (std::size_t i = 0; i < Endpoints().size(); ++i) {
+    NetEndpoint* e = Endpoints()[i].get();
     if (!e->violated || e->socket == nullptr || e->delivering) continue;
     if (g_isClient != 0) {
       QueueDied(e);
@@ -487,7 +540,40 @@ void EndpointCallback(pf::NetSocket* socket, void*, int event, int, void* cookie
   }
 }
 
+// Whether anything may still look at the closed endpoint: a player record (a pooled one too), a
+// message or report under way, a wait, a transfer or a pull.
+bool ClosedEndpointHeld(const NetEndpoint* e) {
+  if (e == g_currentEndpoint || e == g_diedEndpoint || e == g_deferredEndpoint ||
+      e == g_blockSource)
+    return true;
+  if (e->delivering || e->diedQueued || e->pullsAwaited != 0 || e->creditAwaited != 0 ||
+      e->transfersBounded != 0)
+    return true;
+  for (const std::uint8_t n : e->repliesAwaited)
+    if (n != 0) return true;
+  if (FindConnection(e) != nullptr) return true;
+  for (const NetPlayer* p = g_playerNodePool; p != nullptr; p = p->next)
+    if (p->endpoint == e) return true;
+  return false;
+}
+
 }  // namespace
+
+void ReleaseClosedEndpoints() {
+  if (g_netWaitsRunning != 0 || g_idlePasses != 0 || g_endpointWalks != 0) return;
+  SetAsideClosedEndpoints();
+  auto& closed = ClosedEndpoints();
+  closed.erase(std::remove_if(closed.begin(), closed.end(),
+                              [](const auto& e) { return !ClosedEndpointHeld(e.get()); }),
+               closed.end());
+}
+
+std::size_t ClosedEndpointRecords() {
+  std::size_t count = ClosedEndpoints().size();
+  for (const auto& e : Endpoints())
+    if (e->socket == nullptr) ++count;
+  return count;
+}
 
 std::uint32_t PackIPv4(int a, int b, int c, int d) {
   return std::uint32_t(a & 0xff) | (std::uint32_t(b & 0xff) << 8) |
@@ -595,11 +681,15 @@ bool CheckConnectionState() {
 
 void TransportIdle() {
   if (g_netIdleSuspended != 0) return;
-  if (!CheckConnectionState()) return;
-  pf::NetLibraryIdle();
-  DeliverAll();
-  for (auto& e : Endpoints()) FlushSendBuffer(e.get());
-  SettleViolations();
+  SetAsideClosedEndpoints();
+  ++g_idlePasses;
+  if (CheckConnectionState()) {
+    pf::NetLibraryIdle();
+    DeliverAll();
+    for (std::size_t i = 0; i < Endpoints().size(); ++i) FlushSendBuffer(Endpoints()[i].get());
+    SettleViolations();
+  }
+  --g_idlePasses;
 }
 
 NetPlayer* FindConnection(const NetEndpoint* endpoint) {

@@ -147,6 +147,13 @@ bool CheckConnectionState();
 void CloseConnection(NetPlayer* player, NetEndpoint* endpoint);
 // Closes every connection of this computer and frees every NetPlayer.
 void CloseAllConnections();
+// A closed connection's record stays, readable as closed, while anything may hold it. This frees
+// those nothing holds any more: no player record, no message or report under way, no wait, no
+// transfer. Called only where the program's loop holds no connection of its own (the end of the
+// orders loop's network steps); it does nothing inside a wait or an idle pass.
+void ReleaseClosedEndpoints();
+// How many closed connections' records are kept.
+std::size_t ClosedEndpointRecords();
 // The record of an endpoint: in g_netPlayers, else g_pendingPlayers, else the record being
 // identified; null when none.
 NetPlayer* FindConnection(const NetEndpoint* endpoint);

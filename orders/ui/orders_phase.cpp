@@ -12,6 +12,7 @@
 #include "network/net_message_types.h"
 #include "network/net_players.h"
 #include "network/net_state.h"
+#include "network/transport.h"
 #include "network/ui/begin_combat_dialog.h"
 #include "orders/ordering_force.h"
 #include "orders/orders_phase.h"
@@ -184,7 +185,9 @@ void NetworkSteps() {
     // Told without a sound: the refusal's sound comes with the lost connection.
     ShowAlert(1, 1, 0, 0, 0, 0, 0, text);
   }
+  // Nothing of this pass holds a released player or a closed connection any more.
   if (g_playerNodePool != nullptr) FreePlayerNodePool();
+  ReleaseClosedEndpoints();
 }
 
 void TimeLimitBeginsCombat() {

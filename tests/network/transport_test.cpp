@@ -11,9 +11,12 @@ using namespace net_test;
 namespace {
 
 std::vector<std::vector<std::uint8_t>> g_delivered;
+// What a test's handler does after recording a message, on the connection it came from.
+std::function<void(NetEndpoint*)> g_afterDelivery;
 
 void Record(const std::uint8_t* payload, std::uint32_t length) {
   g_delivered.emplace_back(payload, payload + length);
+  if (g_afterDelivery) g_afterDelivery(g_currentEndpoint);
 }
 
 // A host whose messages are only recorded.
@@ -29,6 +32,7 @@ class Transport : public ::testing::Test {
     ASSERT_TRUE(OpenNetworkEndpoint(true, Loopback(), port_, Record, NetConnectionLost));
   }
   void TearDown() override {
+    g_afterDelivery = nullptr;
     CloseAllConnections();
     g_netClock = pf::NetMilliseconds;
     g_combatPresenter = savedPresenter_;
@@ -264,6 +268,104 @@ TEST(LocalAddresses, TheRealListEndsWithTheLoopback) {
   for (std::uint32_t a = GetNextLocalIPv4(); a != 0; a = GetNextLocalIPv4()) seen.push_back(a);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back() & 0xff, 127u);
+}
+
+// Connections come and go all game long. A closed one's record outlives it for whoever still
+// holds it (a wait, a handler), while the passes go on serving every open one: one closed by its
+// own handler inside a nested pass, one closed for garbage, one whose peer went away.
+TEST_F(Transport, ClosedConnectionsStayReadableWhileTheOpenOnesAreServed) {
+  std::vector<NetEndpoint*> closedOnes;
+  g_afterDelivery = [&](NetEndpoint* from) {
+    if (g_delivered.back()[0] != 201) return;
+    CloseConnection(nullptr, from);
+    closedOnes.push_back(from);
+    for (int i = 0; i < 3; ++i) TransportIdle();  // as a wait inside the handler would
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    g_delivered.clear();
+    RawPeer closesItself(port_);
+    NetEndpoint* const first = Accept();
+    RawPeer talker(port_);
+    NetEndpoint* const second = Accept();
+    RawPeer garbage(port_);
+    NetEndpoint* const third = Accept();
+    RawPeer leaver(port_);
+    NetEndpoint* const fourth = Accept();
+    ASSERT_TRUE(first && second && third && fourth);
+    leaver.Close();
+    garbage.Send({FRAME_DATA, 0, 0, 0, 0});
+    closesItself.Send(DataFrame({201, std::uint8_t(round)}));
+    talker.Send(DataFrame({202, std::uint8_t(round)}));
+    ASSERT_TRUE(IdleUntil([&] {
+      return g_delivered.size() == 2 && !EndpointOpen(third) && !EndpointOpen(fourth);
+    }));
+    for (int i = 0; i < 5; ++i) TransportIdle();
+    EXPECT_EQ(g_delivered,
+              (std::vector<std::vector<std::uint8_t>>{{201, std::uint8_t(round)},
+                                                      {202, std::uint8_t(round)}}));
+    EXPECT_FALSE(EndpointOpen(first));
+    EXPECT_TRUE(EndpointOpen(second));
+    closedOnes.insert(closedOnes.end(), {third, fourth});
+    CloseConnection(nullptr, second);
+    closedOnes.push_back(second);
+  }
+  // Every record closed along the way still reads as closed, empty and out of every wait.
+  for (const NetEndpoint* e : closedOnes) {
+    EXPECT_FALSE(EndpointOpen(e));
+    EXPECT_EQ(e->parseUsed + e->sendUsed, 0u);
+    EXPECT_FALSE(AwaitedNow(e));
+  }
+}
+
+// The program's loop lets a closed connection's record go only once nothing may look at it:
+// not while a player record (a released one too), the record being identified, the stored
+// message or a wait holds it, nor from inside an idle pass.
+TEST_F(Transport, AClosedConnectionsRecordGoesOnlyWhenNothingHoldsIt) {
+  enum Holder { kNothing, kReleasedRecord, kIdentified, kStoredMessage, kWait, kIdlePass };
+  for (Holder holder :
+       {kNothing, kReleasedRecord, kIdentified, kStoredMessage, kWait, kIdlePass}) {
+    SCOPED_TRACE(holder);
+    g_delivered.clear();
+    FreePlayerNodePool();
+    ReleaseClosedEndpoints();
+    ASSERT_EQ(ClosedEndpointRecords(), 0u);
+    RawPeer peer(port_);
+    NetEndpoint* const e = Accept();  // its record goes to the released ones
+    ASSERT_NE(e, nullptr);
+    if (holder == kIdlePass) {
+      RawPeer other(port_);
+      ASSERT_NE(Accept(), nullptr);
+      FreePlayerNodePool();
+      CloseConnection(nullptr, e);
+      g_afterDelivery = [](NetEndpoint*) { ReleaseClosedEndpoints(); };
+      other.Send(DataFrame({202, 1}));
+      ASSERT_TRUE(IdleUntil([] { return !g_delivered.empty(); }));
+      g_afterDelivery = nullptr;
+      EXPECT_EQ(ClosedEndpointRecords(), 1u);
+      EXPECT_FALSE(EndpointOpen(e));
+      continue;
+    }
+    if (holder != kReleasedRecord) FreePlayerNodePool();
+    NetPlayer identified{};
+    identified.endpoint = e;
+    if (holder == kIdentified) g_joiningPlayer = &identified;
+    if (holder == kStoredMessage) g_deferredEndpoint = e;
+    if (holder == kWait) ++g_netWaitsRunning;
+    CloseConnection(nullptr, e);
+    if (holder == kIdentified) identified.endpoint = e;  // the handshake still holds it
+    for (int i = 0; i < 3; ++i) TransportIdle();
+    ReleaseClosedEndpoints();
+    EXPECT_EQ(ClosedEndpointRecords(), holder == kNothing ? 0u : 1u);
+    if (holder != kNothing) EXPECT_FALSE(EndpointOpen(e));
+    // Once it is let go, the next pass of the loop frees it.
+    FreePlayerNodePool();
+    if (holder == kIdentified) g_joiningPlayer = nullptr;
+    if (holder == kStoredMessage) g_deferredEndpoint = nullptr;
+    if (holder == kWait) --g_netWaitsRunning;
+    ReleaseClosedEndpoints();
+    EXPECT_EQ(ClosedEndpointRecords(), 0u);
+  }
 }
 
 TEST_F(Transport, ConnectingToNobodyFails) {
