@@ -406,7 +406,6 @@ void QueueDied(NetEndpoint* e) {
   g_netState = NET_STATE_DIED;
 }
 
-
 void CloseEndpoint(NetEndpoint* e) {
   if (e == nullptr || e->socket == nullptr) return;
   pf::NetClose(e->socket);
