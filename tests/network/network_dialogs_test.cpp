@@ -194,15 +194,44 @@ TEST_F(NetworkDialogs, ATeamsJoinerAsObserverLogsNothingWhenNoHostAnswers) {
   EXPECT_EQ(onDisk.forcePreference, 2);
 }
 
-TEST_F(NetworkDialogs, TheAcceptDialogGivesThePinTyped) {
-  g_isHost = 1;
-  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+namespace {
+
+// The umpire "Ump" hosting a teams game, asked by "Anna" to join for Blue with no PIN given.
+struct JoinAsked {
   JoinRecord own;
-  std::strcpy(own.callSign, "Ump");
-  JoinRecord other = own;
-  std::strcpy(other.callSign, "Anna");
-  other.pin = 0;
-  other.force = 1;
+  JoinRecord other;
+  JoinAsked() {
+    g_isHost = 1;
+    g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
+    std::strcpy(own.callSign, "Ump");
+    other = own;
+    std::strcpy(other.callSign, "Anna");
+    other.pin = 0;
+    other.force = 1;
+  }
+};
+
+// The umpire and a player already given PIN 5. The records are the test's own: no teardown frees
+// them, however the test ends.
+struct UmpireAndPin5Listed {
+  NetPlayer umpire;
+  NetPlayer taken;
+  UmpireAndPin5Listed() {
+    umpire.pin = 0;
+    taken.pin = 5;
+    umpire.next = &taken;
+  }
+  ~UmpireAndPin5Listed() { g_netPlayers = nullptr; }
+  UmpireAndPin5Listed(const UmpireAndPin5Listed&) = delete;
+  UmpireAndPin5Listed& operator=(const UmpireAndPin5Listed&) = delete;
+};
+
+}  // namespace
+
+TEST_F(NetworkDialogs, TheAcceptDialogGivesThePinTyped) {
+  const JoinAsked asked;
+  const JoinRecord& own = asked.own;
+  JoinRecord other = asked.other;
   other.turn = 2;
   other.clockHour = 6;
   other.clockMinute = 5;
@@ -242,14 +271,9 @@ void ClickShownItem(std::int32_t id) {
 // and none takes input it does not use. A dialog that neither ends nor rests polls without end
 // and fails the run (the script runs dry).
 TEST_F(NetworkDialogs, EveryDialogAWaitingMessageReachesEndsOrRestsAndDropsNothing) {
-  g_isHost = 1;
-  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-  JoinRecord own;
-  std::strcpy(own.callSign, "Ump");
-  JoinRecord other = own;
-  std::strcpy(other.callSign, "Anna");
-  other.pin = 0;
-  other.force = 1;
+  const JoinAsked asked;
+  const JoinRecord& own = asked.own;
+  const JoinRecord& other = asked.other;
   TaskGroup group{};
   group.taskValue4 = 1;
   group.flags = GROUP_TASK_VALUE4_SET;
@@ -405,24 +429,10 @@ void ClickItemOf(PortRecord* d, std::int32_t id) {
 // umpire closes it; only then is the field emptied. The PIN typed next is taken, and the message
 // is still stored for the orders loop.
 TEST_F(NetworkDialogs, APinAlertOfTheRestingAcceptDialogRestsUntilItIsRead) {
-  g_isHost = 1;
-  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-  JoinRecord own;
-  std::strcpy(own.callSign, "Ump");
-  JoinRecord other = own;
-  std::strcpy(other.callSign, "Anna");
-  other.pin = 0;
-  other.force = 1;
-  // The umpire and a player already given PIN 5.
-  NetPlayer umpire;
-  umpire.pin = 0;
-  NetPlayer taken;
-  taken.pin = 5;
-  umpire.next = &taken;
-  // The records are this test's own: no teardown frees them, however the test ends.
-  struct Listed {
-    ~Listed() { g_netPlayers = nullptr; }
-  } listed;
+  const JoinAsked asked;
+  const JoinRecord& own = asked.own;
+  const JoinRecord& other = asked.other;
+  UmpireAndPin5Listed listed;
   const struct Case {
     const char* what;
     const char* typed;
@@ -434,7 +444,7 @@ TEST_F(NetworkDialogs, APinAlertOfTheRestingAcceptDialogRestsUntilItIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_netPlayers = &umpire;
+    g_netPlayers = &listed.umpire;
     NetPlayer record;
     record.pin = 201;
     int sendUpdate = 0;
@@ -481,22 +491,10 @@ TEST_F(NetworkDialogs, APinAlertOfTheRestingAcceptDialogRestsUntilItIsRead) {
 // out of range), the PIN field takes the keys again: the PIN the umpire types next, without a
 // click, is the one given.
 TEST_F(NetworkDialogs, TheAcceptDialogsPinFieldTakesTheKeysAgainAfterEachAlert) {
-  g_isHost = 1;
-  g_gameMode = MODE_NETWORK | MODE_TEAMS_NETWORK;
-  JoinRecord own;
-  std::strcpy(own.callSign, "Ump");
-  JoinRecord other = own;
-  std::strcpy(other.callSign, "Anna");
-  other.pin = 0;
-  other.force = 1;
-  NetPlayer umpire;
-  umpire.pin = 0;
-  NetPlayer taken;
-  taken.pin = 5;
-  umpire.next = &taken;
-  struct Listed {
-    ~Listed() { g_netPlayers = nullptr; }
-  } listed;
+  const JoinAsked asked;
+  const JoinRecord& own = asked.own;
+  const JoinRecord& other = asked.other;
+  UmpireAndPin5Listed listed;
   const struct Case {
     const char* what;
     const char* typed;
@@ -511,7 +509,7 @@ TEST_F(NetworkDialogs, TheAcceptDialogsPinFieldTakesTheKeysAgainAfterEachAlert) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_netPlayers = &umpire;
+    g_netPlayers = &listed.umpire;
     NetPlayer record;
     record.pin = 201;
     int sendUpdate = 0;
